@@ -1,0 +1,16 @@
+#pragma once
+// The one pair of conversions between text in memory (UTF-8) and text on disk (GBK, code page 936).
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// GBK bytes to UTF-8. A byte sequence that is not GBK (a lone lead byte, a bad trail byte)
+// becomes "?" and the conversion goes on after it.
+std::string GbkToUtf8(std::string_view gbk);
+
+// UTF-8 to GBK bytes. Invalid UTF-8 and characters that GBK cannot hold become "?".
+std::string Utf8ToGbk(std::string_view utf8);
+
+// Width of a UTF-8 text once written as GBK: ASCII counts 1, every other character 2
+// (a character GBK cannot hold is written as "?" and counts 1).
+std::size_t GbkWidth(std::string_view utf8);

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds and runs every test.
+#   scripts/test.sh          normal build + tests
+#   scripts/test.sh --full   also the sanitizer build, the fuzzers (60 s each) and a benchmark smoke run
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+FULL=0
+[ "${1:-}" = "--full" ] && FULL=1
+JOBS=$(nproc)
+
+bash scripts/setup.sh
+
+build() {  # build DIR [cmake args...]
+  local dir=$1; shift
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+echo "== build"
+build build
+echo "== tests"
+(cd build && ctest --output-on-failure -j "$JOBS")
+
+if [ "$FULL" = 1 ]; then
+  echo "== sanitizer build (ASan + UBSan)"
+  build build-asan -DCMAKE_BUILD_TYPE=Debug -DHV_SANITIZE=ON -DHV_BENCH=OFF
+  (cd build-asan && ctest --output-on-failure -j "$JOBS")
+
+  echo "== fuzzers"
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DHV_FUZZ=ON -DHV_BENCH=OFF >/dev/null
+  targets=$(cd "$ROOT/fuzz" && ls fuzz_*.cpp 2>/dev/null | sed 's/\.cpp$//' || true)
+  if [ -n "$targets" ]; then
+    # shellcheck disable=SC2086
+    cmake --build build-fuzz -j "$JOBS" --target $targets
+    pids=()
+    for t in $targets; do
+      mkdir -p "build-fuzz/corpus/$t"
+      seeds="$ROOT/fuzz/corpus/$t"
+      [ -d "$seeds" ] || seeds=""
+      (build-fuzz/fuzz/$t -max_total_time=60 -rss_limit_mb=4096 -max_len=65536 \
+          "build-fuzz/corpus/$t" $seeds > "build-fuzz/$t.log" 2>&1 \
+        && echo "fuzz $t: ok" || { echo "fuzz $t: FAILED"; tail -50 "build-fuzz/$t.log"; exit 1; }) &
+      pids+=($!)
+    done
+    for p in "${pids[@]}"; do wait "$p"; done
+  fi
+
+  echo "== benchmark smoke run"
+  for b in build/bench/bench_*; do
+    [ -x "$b" ] || continue
+    "$b" --benchmark_min_time=0.01 >/dev/null
+    echo "bench $(basename "$b"): ran"
+  done
+fi
+echo "== all tests passed"

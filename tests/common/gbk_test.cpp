@@ -1,0 +1,24 @@
+#include "common/gbk.h"
+
+#include <gtest/gtest.h>
+
+TEST(Gbk, RoundTripsChineseText) {
+    const std::string utf8 = "\xE6\xB6\xA8\xE5\x81\x9C";  // 涨停
+    EXPECT_EQ(Utf8ToGbk(utf8), "\xD5\xC7\xCD\xA3");
+    EXPECT_EQ(GbkToUtf8("\xD5\xC7\xCD\xA3"), utf8);
+    EXPECT_EQ(Utf8ToGbk(""), "");
+    EXPECT_EQ(GbkToUtf8(""), "");
+}
+
+TEST(Gbk, BadInputBecomesQuestionMarks) {
+    EXPECT_EQ(Utf8ToGbk("a\xFF" "b"), "a?b");
+    EXPECT_EQ(Utf8ToGbk("\xF0\x9F\x98\x80"), "?");          // emoji: not in GBK
+    EXPECT_EQ(GbkToUtf8("x\xD5"), "x?");                    // truncated double-byte character
+    EXPECT_EQ(Utf8ToGbk("\xE6\xB6"), "?");                  // truncated UTF-8
+}
+
+TEST(Gbk, WidthCountsChineseAsTwo) {
+    EXPECT_EQ(GbkWidth("AI\xE8\x8A\xAF\xE7\x89\x87"), 6u);  // AI芯片
+    EXPECT_EQ(GbkWidth(""), 0u);
+    EXPECT_EQ(GbkWidth("\xF0\x9F\x98\x80"), 1u);
+}
