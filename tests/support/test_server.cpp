@@ -475,6 +475,7 @@ TestServer::~TestServer() {
         std::lock_guard<std::mutex> lock(impl_->mu);
         impl_->stopping = true;
         for (int fd : impl_->openFds) ::shutdown(fd, SHUT_RDWR);
+        ::shutdown(impl_->listenFd, SHUT_RDWR);  // wakes the accept loop's poll at once
     }
     impl_->cv.notify_all();
     impl_->acceptThread.join();
