@@ -9,6 +9,7 @@
 #include "common/file_bytes.h"
 #include "common/gbk.h"
 #include "common/ini.h"
+#include "common/regex_matcher.h"
 #include "common/tdx_blocks.h"
 
 namespace {
@@ -190,22 +191,7 @@ std::uint32_t SwapRedBlue(std::uint32_t argb, std::uint8_t* alpha) {
 }
 
 std::string FlattenInterpretation(std::string_view text) {
-    // Blank lines go: every LF followed by blanks up to a CR loses that stretch (LF to the last CR).
-    std::string kept;
-    kept.reserve(text.size());
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '\n') {
-            std::size_t lastCr = std::string_view::npos;
-            for (std::size_t k = i + 1; k < text.size() && isSpace(text[k]); ++k)
-                if (text[k] == '\r') lastCr = k;
-            if (lastCr != std::string_view::npos) {
-                i = lastCr + 1;
-                continue;
-            }
-        }
-        kept.push_back(text[i++]);
-    }
+    std::string kept = RemoveBlankLines(text);
     ReplaceAll(kept, "\r\n", ":");
     return WithoutLineBreaks(kept);
 }
