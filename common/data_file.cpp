@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "common/gbk.h"
+#include "common/program_folder.h"
 
 #ifdef _WIN32
 #include <process.h>
-#include <windows.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,28 +35,9 @@ std::mutex& StateMutex() {
     return m;
 }
 
-std::string& ProgramFolderOverride() {
-    static std::string folder;
-    return folder;
-}
-
 std::function<bool(const std::string&)>& WriteHook() {
     static std::function<bool(const std::string&)> hook;
     return hook;
-}
-
-std::string ExecutableFolder() {
-#ifdef _WIN32
-    std::wstring buf(32768, L'\0');
-    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
-    buf.resize(n);
-    return Utf8Of(fs::path(buf).parent_path());
-#else
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return Utf8Of(fs::current_path(ec));
-    return Utf8Of(exe.parent_path());
-#endif
 }
 
 std::string ReadBytes(const std::string& path, bool* exists) {
@@ -180,22 +161,6 @@ std::string JsonToGbk(const std::string& json) {
 }
 
 }  // namespace
-
-std::string ProgramFolder() {
-    {
-        std::lock_guard<std::mutex> lock(StateMutex());
-        if (!ProgramFolderOverride().empty()) return ProgramFolderOverride();
-    }
-    static const std::string folder = ExecutableFolder();
-    return folder;
-}
-
-void SetProgramFolder(const std::string& folder) {
-    std::lock_guard<std::mutex> lock(StateMutex());
-    std::string f = folder;
-    while (f.size() > 1 && (f.back() == '/' || f.back() == '\\')) f.pop_back();
-    ProgramFolderOverride() = f;
-}
 
 std::string DataFolder() { return ProgramFolder() + "/数据"; }
 

@@ -16,11 +16,7 @@
 #include <type_traits>
 
 #include "common/json_reader.h"
-
-// The executable's folder, without a trailing "/". SetProgramFolder overrides it (tests); an empty
-// text goes back to the executable's folder.
-std::string ProgramFolder();
-void SetProgramFolder(const std::string& folder);
+#include "common/program_folder.h"  // ProgramFolder(), SetProgramFolder()
 
 // ProgramFolder() + "/数据", and a file in it: DataFilePath("题材列表.json").
 std::string DataFolder();
