@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <mutex>
 
-std::vector<WindowSystem::Handle> tdxWindowList;
-
 namespace {
+// The TongDaXin windows of the last search; only the link's own window thread calls use it, the
+// lock just keeps a stray call from another thread harmless.
+std::mutex tdxMutex;
+std::vector<WindowSystem::Handle> tdxWindows;
 std::mutex notifierMutex;
 std::function<void(const std::string&)> notifier;
 
@@ -66,22 +68,33 @@ std::string TdxPrefixedCode(const std::string& code) {
     }
 }
 
+std::vector<WindowSystem::Handle> LastTdxWindows() {
+    std::lock_guard lock(tdxMutex);
+    return tdxWindows;
+}
+
 void CollectTdxWindow(WindowSystem::Handle window, const std::string& className) {
-    if (className.find(kTdxWindowClass) != std::string::npos) tdxWindowList.push_back(window);
+    if (className.find(kTdxWindowClass) == std::string::npos) return;
+    std::lock_guard lock(tdxMutex);
+    tdxWindows.push_back(window);
 }
 
 void SendCodeToTongDaXin(const std::string& code) {
     std::string prefixed = TdxPrefixedCode(code);
     WindowSystem& ws = CurrentWindowSystem();
-    tdxWindowList.clear();
+    {
+        std::lock_guard lock(tdxMutex);
+        tdxWindows.clear();
+    }
     for (const WindowSystem::TopWindow& w : ws.TopLevelWindows()) CollectTdxWindow(w.handle, w.className);
-    if (tdxWindowList.empty()) {
+    std::vector<WindowSystem::Handle> found = LastTdxWindows();
+    if (found.empty()) {
         Notify("请打开通达信！");
         return;
     }
     unsigned message = ws.RegisterMessage("Stock");
     std::uintptr_t wParam = LeadingNumber(prefixed);
-    for (WindowSystem::Handle h : tdxWindowList) ws.Post(h, message, wParam, 0);
+    for (WindowSystem::Handle h : found) ws.Post(h, message, wParam, 0);
 }
 
 int FindWindowsByClass(WindowSystem::Handle parent, std::vector<WindowSystem::Handle>& result,

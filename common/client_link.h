@@ -9,7 +9,8 @@
 #include "common/platform/window_system.h"
 
 // The TongDaXin main windows found by the last SendCodeToTongDaXin (emptied at the start of each call).
-extern std::vector<WindowSystem::Handle> tdxWindowList;
+// The link keeps this list itself; it is not one of the program's globals.
+std::vector<WindowSystem::Handle> LastTdxWindows();
 
 // Shows the stock (six digits) in every running TongDaXin client: the registered message "Stock" with
 // the code behind its market prefix ("7" for 6…, "6" for 0…/3…, "4" for 8…/4…; other codes post 0).
@@ -28,7 +29,7 @@ bool IsProcessRunning(const std::string& exeName, bool caseSensitive = false);
 std::string TdxPrefixedCode(const std::string& code);
 
 // ---- window routines used by the links ----
-// Appends `window` to tdxWindowList when its class name contains "TdxW_MainFrame_Class".
+// Appends `window` to the TongDaXin window list when its class name contains "TdxW_MainFrame_Class".
 void CollectTdxWindow(WindowSystem::Handle window, const std::string& className);
 // All windows of the class under `parent` (only top level windows, parent 0, are supported) -> count.
 int FindWindowsByClass(WindowSystem::Handle parent, std::vector<WindowSystem::Handle>& result,

@@ -88,7 +88,7 @@ TEST_F(ClientLinkTest, EveryTongDaXinWindowGetsTheMessageInEnumerationOrder) {
     ASSERT_EQ(fake.posted.size(), 2u);
     EXPECT_EQ(fake.posted[0].window, 21u);
     EXPECT_EQ(fake.posted[1].window, 9u);  // the class name only has to contain the text (exact case)
-    EXPECT_EQ(tdxWindowList, (std::vector<WindowSystem::Handle>{21, 9}));
+    EXPECT_EQ(LastTdxWindows(), (std::vector<WindowSystem::Handle>{21, 9}));
 }
 
 TEST_F(ClientLinkTest, NoTongDaXinWindowTellsTheUserOncePerCall) {
@@ -98,7 +98,7 @@ TEST_F(ClientLinkTest, NoTongDaXinWindowTellsTheUserOncePerCall) {
     SendCodeToTongDaXin("000001");
     EXPECT_EQ(notes.size(), 2u);
     EXPECT_TRUE(fake.posted.empty());
-    EXPECT_TRUE(tdxWindowList.empty());
+    EXPECT_TRUE(LastTdxWindows().empty());
 }
 
 TEST_F(ClientLinkTest, TongHuaShunCodeGoesToTheFirstInputAndTheClickToTheFirstTarget) {
