@@ -1,5 +1,10 @@
 #include "common/json_reader.h"
 
+// RapidJSON's member iterators predate C++20's rewritten comparisons; clang warns at every loop.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wambiguous-reversed-operator"
+#endif
+
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
