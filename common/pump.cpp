@@ -7,8 +7,9 @@
 #include <thread>
 
 namespace {
-std::mutex pumpMutex;
-EventPump installedPump;
+// Never destroyed: workers may still wait through here while the process ends.
+std::mutex& pumpMutex = *new std::mutex;
+EventPump& installedPump = *new EventPump;
 std::thread::id windowThread;
 
 EventPump CurrentPumpForThisThread() {

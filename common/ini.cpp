@@ -1,0 +1,386 @@
+#include "common/ini.h"
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <sstream>
+
+#include "common/gbk.h"
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::mutex& IniMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::filesystem::path PathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// Whole file as bytes; `exists` false when it cannot be opened.
+std::string ReadWholeFile(const std::string& path, bool* exists) {
+    std::ifstream in(PathOf(path), std::ios::binary);
+    if (!in) {
+        if (exists) *exists = false;
+        return {};
+    }
+    if (exists) *exists = true;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Writes `bytes` to a temporary file beside `path` and moves it over `path`.
+bool ReplaceFile(const std::string& path, const std::string& bytes) {
+    static std::atomic<unsigned> counter{0};
+#ifdef _WIN32
+    const long pid = _getpid();
+#else
+    const long pid = static_cast<long>(getpid());
+#endif
+    const std::string tmp = path + ".tmp" + std::to_string(pid) + "_" + std::to_string(counter++);
+    bool ok = false;
+#ifdef _WIN32
+    {
+        std::ofstream out(PathOf(tmp), std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.flush();
+            ok = static_cast<bool>(out);
+        }
+    }
+#else
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ok = true;
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ok = false;
+                break;
+            }
+            done += static_cast<size_t>(n);
+        }
+        if (ok && ::fsync(fd) != 0) ok = false;
+        if (::close(fd) != 0) ok = false;
+    }
+#endif
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(PathOf(tmp), PathOf(path), ec);
+        ok = !ec;
+    }
+    if (!ok) std::filesystem::remove(PathOf(tmp), ec);
+    return ok;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool IsLeadByte(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}
+
+// Position of the ASCII byte `c` in GBK text, stepping over double-byte characters.
+size_t FindAscii(std::string_view s, char c) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
+            ++i;
+            continue;
+        }
+        if (s[i] == c) return i;
+    }
+    return std::string_view::npos;
+}
+
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Equality of two GBK names, ASCII letters compared without case.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+            ++i;
+            continue;
+        }
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    }
+    return true;
+}
+
+struct Line {
+    size_t begin = 0;  // first byte
+    size_t end = 0;    // end of the content (before the line break)
+    size_t next = 0;   // first byte of the next line
+    enum Kind { kOther, kSection, kKey } kind = kOther;
+    std::string_view name;   // section or key name, trimmed
+    std::string_view value;  // key value, trimmed
+};
+
+std::vector<Line> SplitLines(std::string_view text) {
+    std::vector<Line> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        Line ln;
+        ln.begin = pos;
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) {
+            ln.end = ln.next = text.size();
+        } else {
+            ln.next = nl + 1;
+            ln.end = (nl > pos && text[nl - 1] == '\r') ? nl - 1 : nl;
+        }
+        std::string_view content = Trim(text.substr(ln.begin, ln.end - ln.begin));
+        if (!content.empty() && content.front() == '[') {
+            std::string_view inner = content.substr(1);
+            size_t close = FindAscii(inner, ']');
+            ln.kind = Line::kSection;
+            ln.name = Trim(close == std::string_view::npos ? inner : inner.substr(0, close));
+        } else if (!content.empty() && content.front() != ';' && content.front() != '#') {
+            size_t eq = FindAscii(content, '=');
+            if (eq != std::string_view::npos) {
+                ln.kind = Line::kKey;
+                ln.name = Trim(content.substr(0, eq));
+                ln.value = Trim(content.substr(eq + 1));
+            }
+        }
+        lines.push_back(ln);
+        pos = ln.next;
+    }
+    return lines;
+}
+
+// Index range [first, last) of the body lines of the first section named `section`;
+// `header` gets the header's index. False when there is no such section.
+bool FindSection(const std::vector<Line>& lines, std::string_view section, size_t* header, size_t* first,
+                 size_t* last) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind != Line::kSection || !SameName(lines[i].name, section)) continue;
+        size_t j = i + 1;
+        while (j < lines.size() && lines[j].kind != Line::kSection) ++j;
+        *header = i;
+        *first = i + 1;
+        *last = j;
+        return true;
+    }
+    return false;
+}
+
+std::string_view Unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+// The line break the file already uses ("\r\n" when it has none).
+std::string_view LineBreakOf(std::string_view text) {
+    size_t nl = text.find('\n');
+    if (nl == std::string_view::npos || (nl > 0 && text[nl - 1] == '\r')) return "\r\n";
+    return "\n";
+}
+
+bool HasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string IniReadFromText(std::string_view gbkText, std::string_view section, std::string_view key) {
+    const std::string sec = Utf8ToGbk(Trim(section));
+    const std::string k = Utf8ToGbk(Trim(key));
+    const auto lines = SplitLines(gbkText);
+    size_t header, first, last;
+    if (!FindSection(lines, sec, &header, &first, &last)) return {};
+    for (size_t i = first; i < last; ++i) {
+        if (lines[i].kind == Line::kKey && SameName(lines[i].name, k))
+            return GbkToUtf8(Unquote(lines[i].value));
+    }
+    return {};
+}
+
+std::string IniWriteToText(std::string_view gbkText, std::string_view section, std::string_view key,
+                           std::string_view value, bool* ok) {
+    if (ok) *ok = false;
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || Trim(section).empty() ||
+        Trim(key).empty())
+        return std::string(gbkText);
+    if (ok) *ok = true;
+    const std::string sec = Utf8ToGbk(Trim(section));
+    const std::string k = Utf8ToGbk(Trim(key));
+    const std::string v = Utf8ToGbk(value);
+    const std::string_view br = LineBreakOf(gbkText);
+    const auto lines = SplitLines(gbkText);
+    std::string out;
+    out.reserve(gbkText.size() + sec.size() + k.size() + v.size() + 8);
+
+    size_t header, first, last;
+    if (!FindSection(lines, sec, &header, &first, &last)) {
+        out.append(gbkText);
+        if (!out.empty() && out.back() != '\n') out.append(br);
+        out.append("[").append(sec).append("]").append(br);
+        out.append(k).append("=").append(v).append(br);
+        return out;
+    }
+    for (size_t i = first; i < last; ++i) {
+        if (lines[i].kind != Line::kKey || !SameName(lines[i].name, k)) continue;
+        // Keep the key as the file spells it; only the value changes.
+        const size_t keyEnd = lines[i].name.data() + lines[i].name.size() - gbkText.data();
+        out.append(gbkText.substr(0, keyEnd));
+        out.append("=").append(v);
+        out.append(gbkText.substr(lines[i].end));
+        return out;
+    }
+    // New key: after the last non-blank line of the section (or right after its header).
+    size_t after = header;
+    for (size_t i = first; i < last; ++i) {
+        if (!Trim(gbkText.substr(lines[i].begin, lines[i].end - lines[i].begin)).empty()) after = i;
+    }
+    const Line& prev = lines[after];
+    out.append(gbkText.substr(0, prev.next));
+    if (prev.next == prev.end) out.append(br);  // the last line had no line break
+    out.append(k).append("=").append(v).append(br);
+    out.append(gbkText.substr(prev.next));
+    return out;
+}
+
+std::string IniDeleteFromText(std::string_view gbkText, std::string_view section, std::string_view key,
+                              bool* changed) {
+    if (changed) *changed = false;
+    const std::string sec = Utf8ToGbk(Trim(section));
+    const std::string k = Utf8ToGbk(Trim(key));
+    const auto lines = SplitLines(gbkText);
+    size_t header, first, last;
+    if (!FindSection(lines, sec, &header, &first, &last)) return std::string(gbkText);
+    std::string out;
+    size_t copied = 0;
+    for (size_t i = first; i < last; ++i) {
+        if (lines[i].kind != Line::kKey || !SameName(lines[i].name, k)) continue;
+        out.append(gbkText.substr(copied, lines[i].begin - copied));
+        copied = lines[i].next;
+        if (changed) *changed = true;
+    }
+    out.append(gbkText.substr(copied));
+    return out;
+}
+
+std::string IniRead(const std::string& path, std::string_view section, std::string_view key) {
+    std::lock_guard<std::mutex> lock(IniMutex());
+    bool exists = false;
+    const std::string text = ReadWholeFile(path, &exists);
+    if (!exists) return {};
+    return IniReadFromText(text, section, key);
+}
+
+bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
+              std::string_view value) {
+    std::lock_guard<std::mutex> lock(IniMutex());
+    bool exists = false;
+    const std::string text = ReadWholeFile(path, &exists);
+    bool ok = false;
+    std::string updated = IniWriteToText(text, section, key, value, &ok);
+    if (!ok) return false;
+    if (exists && updated == text) return true;
+    return ReplaceFile(path, updated);
+}
+
+bool IniDeleteKey(const std::string& path, std::string_view section, std::string_view key) {
+    std::lock_guard<std::mutex> lock(IniMutex());
+    bool exists = false;
+    const std::string text = ReadWholeFile(path, &exists);
+    if (!exists) return true;
+    bool changed = false;
+    std::string updated = IniDeleteFromText(text, section, key, &changed);
+    if (!changed) return true;
+    return ReplaceFile(path, updated);
+}
+
+std::vector<std::string> IniListKeys(const std::string& path, std::string_view section) {
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(IniMutex());
+        text = ReadWholeFile(path, nullptr);
+    }
+    std::vector<std::string> keys;
+    const auto lines = SplitLines(text);
+    size_t header, first, last;
+    if (!FindSection(lines, Utf8ToGbk(Trim(section)), &header, &first, &last)) return keys;
+    for (size_t i = first; i < last; ++i) {
+        if (lines[i].kind == Line::kKey) keys.push_back(GbkToUtf8(lines[i].name));
+    }
+    return keys;
+}
+
+std::vector<std::string> IniListSections(const std::string& path) {
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(IniMutex());
+        text = ReadWholeFile(path, nullptr);
+    }
+    std::vector<std::string> names;
+    for (const auto& ln : SplitLines(text)) {
+        if (ln.kind == Line::kSection) names.push_back(GbkToUtf8(ln.name));
+    }
+    return names;
+}
+
+std::string IniColorText(std::uint32_t argb) {
+    return std::to_string(static_cast<std::int32_t>(argb));
+}
+
+namespace {
+
+// Leading blanks, optional sign, leading digits. `overflow` values saturate.
+long long LeadingInteger(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    long long v = 0;
+    const long long cap = 1LL << 40;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        if (v < cap) v = v * 10 + (text[i] - '0');
+        ++i;
+    }
+    return negative ? -v : v;
+}
+
+}  // namespace
+
+std::uint32_t IniColorValue(std::string_view text) {
+    const long long v = LeadingInteger(text);
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::uint32_t>::max())
+        return 0;
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(v));
+}
+
+int IniIntValue(std::string_view text) {
+    const long long v = LeadingInteger(text);
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Text and line routines: cutting record texts at separators and markers, CRLF line lists.
+//
+// Texts are UTF-8 in memory and GBK on disk. Every position and length that these routines take or
+// give counts bytes of the text as written in GBK, 1-based: an ASCII character counts 1, a Chinese
+// character 2 (a character GBK cannot hold is written as "?" and counts 1). Searches step over whole
+// characters, so a match never starts or ends inside a character. Ignoring case folds ASCII letters
+// only. None of the routines changes its arguments; bad UTF-8 is stepped over byte-wise, never crashes.
+//
+// Line texts are split on CRLF: empty lines between two CRLFs are kept, the empty piece after a final
+// CRLF is not, and an empty text has no lines. Line indexes are 1-based.
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text after the chosen occurrence of the separator; empty when there is none.
+// position >= 0: the last occurrence lying wholly within the first (width - position) bytes
+// (0: the last occurrence in the text). position < 0: the first occurrence starting at or after
+// byte |position| (-1: the first occurrence). An empty separator gives the whole text.
+std::string TextRightOfSeparator(std::string_view text, std::string_view separator, int position = 0,
+                                 bool ignoreCase = false);
+
+// The text before the chosen occurrence of the separator; empty when there is none.
+// position >= 0: the first occurrence starting at or after byte position (0 and 1: from the start).
+// position = -1: the last occurrence; position <= -2: the last occurrence lying wholly within the
+// first (width - |position|) bytes. An empty separator gives the empty text.
+std::string TextLeftOfSeparator(std::string_view text, std::string_view separator, int position = 1,
+                                bool ignoreCase = false);
+
+// The text between the first start marker at or after byte position and the first end marker after
+// it; empty when either is missing. "#引号" in a marker stands for one double-quote character.
+std::string TextBetweenMarkers(std::string_view text, std::string_view startMarker,
+                               std::string_view endMarker, int position = 1, bool ignoreCase = false);
+
+// Number of line-feed bytes + 1 (also when the text ends with a line break); 0 for an empty text.
+int CountLines(std::string_view text);
+
+// The text without leading and trailing spaces (byte 0x20 only; tabs and line breaks stay).
+std::string RemoveBlanks(std::string_view text);
+
+// One find/replacement pair of ReplaceTextChain.
+struct TextReplacement {
+    std::string_view find;
+    std::string_view replacement;
+};
+
+// Applies the pairs in order, each to the result of the previous one. Occurrences beginning at or after
+// byte `start` are replaced left to right without overlap; `count` < 0 replaces all, otherwise only the
+// first `count` (0 replaces nothing). ASCII letters match without case unless caseSensitive. A pair with
+// an empty find text does nothing.
+std::string ReplaceTextChain(std::string_view text, std::initializer_list<TextReplacement> pairs,
+                             int count = -1, int start = 1, bool caseSensitive = false);
+std::string ReplaceTextChain(std::string_view text, std::string_view find, std::string_view replacement,
+                             int count = -1, int start = 1, bool caseSensitive = false);
+
+// A new copy of the text.
+std::string CopyText(std::string_view text);
+
+// 1-based index of the first CRLF line that contains `search` (ASCII case ignored unless caseSensitive);
+// 0 when none. An empty search text finds the first non-empty line.
+int FindLineIndex(std::string_view text, std::string_view search, bool caseSensitive = false);
+
+// The CRLF line with the 1-based index; empty when the index is below 1 or past the last line.
+std::string GetLineAt(std::string_view text, int index);
+
+// The same line found by scanning for CRLF pairs: empty for index 0 or past the last line; a negative
+// index gives the first line.
+std::string GetLineAtByScan(std::string_view text, int index);
+
+// The lines of the text without the indexed one, joined by CRLF with none after the last. An index out
+// of range gives the lines re-joined (a final CRLF is dropped).
+std::string DeleteTextLine(std::string_view text, int index);
+
+// The text with the insertion placed at `position`, counted in the text's full-width form (every
+// character 2 bytes): the insertion goes before byte offset position - 2 (position 6: after the second
+// character). The result comes back in half width, so full-width ASCII forms in the input become ASCII.
+// InsertTextAtChar("0930", ":", 6) == "09:30".
+std::string InsertTextAtChar(std::string_view text, std::string_view insertion, int position);
+
+// Splits on the separator: empty items between two separators are kept, the empty remainder after a final
+// separator is not, an empty text has no items. Matches start on whole characters; exact case.
+// An empty separator gives the whole text as one item.
+std::vector<std::string> SplitText(std::string_view text, std::string_view separator);
+
+// SplitText(text, "\r\n").
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Lines joined with CRLF between them and none after the last.
+std::string JoinLines(const std::vector<std::string>& lines);
+
+// Byte offset (0-based, in the UTF-8 text) of the first occurrence of `needle` starting at or after UTF-8
+// offset `from` on a character boundary; std::string::npos when none. An empty needle is found at `from`.
+std::size_t FindText(std::string_view text, std::string_view needle, std::size_t from = 0,
+                     bool ignoreCase = false);
+
+// True when `needle` occurs in the text (on character boundaries).
+bool ContainsText(std::string_view text, std::string_view needle, bool ignoreCase = false);

@@ -1,0 +1,80 @@
+#include "common/threads.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+#include "common/pump.h"
+
+namespace {
+
+std::atomic<ThreadHandle> lastHandle{0};
+
+// Starts `body` on a detached thread; 0 when the system refuses a new thread.
+ThreadHandle Launch(std::function<void()> body, std::thread::id* threadId) {
+    try {
+        std::thread worker(std::move(body));
+        if (threadId) *threadId = worker.get_id();
+        worker.detach();
+    } catch (const std::system_error&) {
+        return 0;
+    }
+    return ++lastHandle;
+}
+
+}  // namespace
+
+ThreadHandle StartThread(std::function<void(int)> routine, int argument, std::thread::id* threadId) {
+    if (!routine) return 0;
+    return Launch([routine = std::move(routine), argument] { routine(argument); }, threadId);
+}
+
+ThreadHandle StartThreadWithArgs(std::function<void(const ThreadArgs&)> routine,
+                                 std::initializer_list<ThreadArg> args, std::thread::id* threadId) {
+    if (!routine) return 0;
+    ThreadArgs copies;
+    for (const ThreadArg& a : args) {
+        if (!a.given() || copies.size() == kMaxThreadArgs) break;
+        copies.push_back(a.value());
+    }
+    // The worker owns the copies; they live until its routine has returned.
+    return Launch([routine = std::move(routine), copies = std::move(copies)] { routine(copies); }, threadId);
+}
+
+bool DelayWithMessages(std::int64_t amount, std::int64_t unit) {
+    double perUnit;
+    switch (unit) {
+        case 0:
+            perUnit = 1;
+            break;
+        case 1:
+            perUnit = 1000;
+            break;
+        case 2:
+            perUnit = 60000;
+            break;
+        case 3:
+            perUnit = 3600000;
+            break;
+        default:
+            perUnit = static_cast<double>(unit);
+            break;
+    }
+    double total = static_cast<double>(amount) * perUnit;
+    if (!(total >= 1)) return true;  // 0, negative, or not a number
+    constexpr double kChunk = std::numeric_limits<int>::max();
+    while (total >= 1) {
+        const double step = total > kChunk ? kChunk : std::trunc(total);
+        SleepWhilePumping(static_cast<int>(step));
+        total -= step;
+    }
+    return true;
+}
+
+void EndProcessNow(int code) {
+    std::fflush(nullptr);
+    std::quick_exit(code);
+}
