@@ -1,0 +1,177 @@
+#include "common/kit/controls.h"
+
+#include "common/kit/kit.h"
+
+namespace {
+void SetTextColorOf(QWidget* w, std::uint32_t argb) {
+    QPalette p = w->palette();
+    QColor c = ArgbColor(argb);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::ButtonText, c);
+    p.setColor(QPalette::Text, c);
+    w->setPalette(p);
+}
+}  // namespace
+
+// ---- KitCheckBox
+KitCheckBox::KitCheckBox(const std::string& caption, QWidget* parent) : QCheckBox(ToQ(caption), parent) {}
+bool KitCheckBox::Checked() const {
+    CheckWindowThread("KitCheckBox::Checked");
+    return isChecked();
+}
+void KitCheckBox::SetChecked(bool checked) {
+    CheckWindowThread("KitCheckBox::SetChecked");
+    setChecked(checked);
+}
+void KitCheckBox::SetTextColor(std::uint32_t argb) {
+    CheckWindowThread("KitCheckBox::SetTextColor");
+    SetTextColorOf(this, argb);
+}
+
+// ---- KitRadio
+KitRadio::KitRadio(const std::string& caption, QWidget* parent) : QRadioButton(ToQ(caption), parent) {}
+bool KitRadio::Checked() const {
+    CheckWindowThread("KitRadio::Checked");
+    return isChecked();
+}
+void KitRadio::SetChecked(bool checked) {
+    CheckWindowThread("KitRadio::SetChecked");
+    setChecked(checked);
+}
+void KitRadio::SetTextColor(std::uint32_t argb) {
+    CheckWindowThread("KitRadio::SetTextColor");
+    SetTextColorOf(this, argb);
+}
+
+// ---- KitComboBox
+KitComboBox::KitComboBox(QWidget* parent) : QComboBox(parent) {}
+int KitComboBox::AddItem(const std::string& text, std::int64_t data) {
+    CheckWindowThread("KitComboBox::AddItem");
+    addItem(ToQ(text), QVariant::fromValue<qlonglong>(data));
+    return count() - 1;
+}
+void KitComboBox::SetItems(const std::vector<std::string>& texts) {
+    CheckWindowThread("KitComboBox::SetItems");
+    QStringList list;
+    list.reserve(qsizetype(texts.size()));
+    for (const auto& t : texts) list << ToQ(t);
+    clear();
+    addItems(list);
+}
+void KitComboBox::Clear() {
+    CheckWindowThread("KitComboBox::Clear");
+    clear();
+}
+int KitComboBox::Count() const {
+    CheckWindowThread("KitComboBox::Count");
+    return count();
+}
+std::string KitComboBox::ItemText(int index) const {
+    CheckWindowThread("KitComboBox::ItemText");
+    return FromQ(itemText(index));
+}
+std::int64_t KitComboBox::ItemData(int index) const {
+    CheckWindowThread("KitComboBox::ItemData");
+    return itemData(index).toLongLong();
+}
+int KitComboBox::CurrentIndex() const {
+    CheckWindowThread("KitComboBox::CurrentIndex");
+    return currentIndex();
+}
+void KitComboBox::SetCurrentIndex(int index) {
+    CheckWindowThread("KitComboBox::SetCurrentIndex");
+    setCurrentIndex(index);
+}
+std::string KitComboBox::CurrentText() const {
+    CheckWindowThread("KitComboBox::CurrentText");
+    return FromQ(currentText());
+}
+int KitComboBox::Find(const std::string& text) const {
+    CheckWindowThread("KitComboBox::Find");
+    return findText(ToQ(text), Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+// ---- KitEdit
+KitEdit::KitEdit(const std::string& text, QWidget* parent) : QLineEdit(ToQ(text), parent) {}
+std::string KitEdit::Text() const {
+    CheckWindowThread("KitEdit::Text");
+    return FromQ(text());
+}
+void KitEdit::SetText(const std::string& text) {
+    CheckWindowThread("KitEdit::SetText");
+    setText(ToQ(text));
+}
+void KitEdit::SetTextColor(std::uint32_t argb) {
+    CheckWindowThread("KitEdit::SetTextColor");
+    SetTextColorOf(this, argb);
+}
+
+// ---- KitLabel
+KitLabel::KitLabel(const std::string& text, QWidget* parent) : QLabel(ToQ(text), parent) {}
+std::string KitLabel::Text() const {
+    CheckWindowThread("KitLabel::Text");
+    return FromQ(text());
+}
+void KitLabel::SetText(const std::string& text) {
+    CheckWindowThread("KitLabel::SetText");
+    setText(ToQ(text));
+}
+void KitLabel::SetTextColor(std::uint32_t argb) {
+    CheckWindowThread("KitLabel::SetTextColor");
+    text_ = argb;
+    Restyle();
+}
+void KitLabel::SetBackColor(std::uint32_t argb) {
+    CheckWindowThread("KitLabel::SetBackColor");
+    back_ = argb;
+    Restyle();
+}
+void KitLabel::Restyle() {
+    QPalette p = palette();
+    if (text_) p.setColor(QPalette::WindowText, ArgbColor(text_));
+    p.setColor(QPalette::Window, back_ ? ArgbColor(back_) : QColor(Qt::transparent));
+    setAutoFillBackground(back_ != 0);
+    setPalette(p);
+}
+
+// ---- KitGroupBox
+KitGroupBox::KitGroupBox(const std::string& title, QWidget* parent) : QGroupBox(ToQ(title), parent) {}
+void KitGroupBox::SetTitle(const std::string& title) {
+    CheckWindowThread("KitGroupBox::SetTitle");
+    setTitle(ToQ(title));
+}
+
+// ---- KitButton
+KitButton::KitButton(const std::string& caption, QWidget* parent) : QPushButton(ToQ(caption), parent) {}
+std::string KitButton::Caption() const {
+    CheckWindowThread("KitButton::Caption");
+    return FromQ(text());
+}
+void KitButton::SetCaption(const std::string& caption) {
+    CheckWindowThread("KitButton::SetCaption");
+    setText(ToQ(caption));
+}
+void KitButton::SetColors(std::uint32_t textArgb, std::uint32_t backArgb) {
+    CheckWindowThread("KitButton::SetColors");
+    text_ = textArgb;
+    back_ = backArgb;
+    QPalette p = QPalette();
+    if (text_) p.setColor(QPalette::ButtonText, ArgbColor(text_));
+    if (back_) p.setColor(QPalette::Button, ArgbColor(back_));
+    setPalette(p);
+}
+
+// ---- KitSlider
+KitSlider::KitSlider(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent) {}
+int KitSlider::Position() const {
+    CheckWindowThread("KitSlider::Position");
+    return value();
+}
+void KitSlider::SetPosition(int value) {
+    CheckWindowThread("KitSlider::SetPosition");
+    setValue(value);
+}
+void KitSlider::SetRange(int minimum, int maximum) {
+    CheckWindowThread("KitSlider::SetRange");
+    setRange(minimum, maximum);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The small controls: check box, radio button, combo box, edit box, label, group box, button, slider.
+// Each is the Qt widget plus UTF-8 text helpers and ARGB colours; everything else is plain Qt.
+// Give each the control's name: `Named(new KitCheckBox("过滤ST", page), "选择框_过滤ST")`.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class KitCheckBox : public QCheckBox {
+    Q_OBJECT
+  public:
+    explicit KitCheckBox(const std::string& caption = {}, QWidget* parent = nullptr);
+    bool Checked() const;
+    void SetChecked(bool checked);
+    // The "真"/"假" form used by the settings files.
+    std::string CheckedText() const { return Checked() ? "真" : "假"; }
+    void SetCheckedText(const std::string& value) { SetChecked(value == "真"); }
+    void SetTextColor(std::uint32_t argb);
+};
+
+class KitRadio : public QRadioButton {
+    Q_OBJECT
+  public:
+    explicit KitRadio(const std::string& caption = {}, QWidget* parent = nullptr);
+    bool Checked() const;
+    void SetChecked(bool checked);
+    void SetTextColor(std::uint32_t argb);
+};
+
+class KitComboBox : public QComboBox {
+    Q_OBJECT
+  public:
+    explicit KitComboBox(QWidget* parent = nullptr);
+    int AddItem(const std::string& text, std::int64_t data = 0);  // returns its index
+    void SetItems(const std::vector<std::string>& texts);         // replaces every entry
+    void Clear();
+    int Count() const;
+    std::string ItemText(int index) const;
+    std::int64_t ItemData(int index) const;
+    int CurrentIndex() const;  // -1 when none
+    void SetCurrentIndex(int index);
+    std::string CurrentText() const;
+    // Index of the first entry with exactly this text, or -1.
+    int Find(const std::string& text) const;
+};
+
+class KitEdit : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit KitEdit(const std::string& text = {}, QWidget* parent = nullptr);
+    std::string Text() const;
+    void SetText(const std::string& text);
+    void SetTextColor(std::uint32_t argb);
+};
+
+class KitLabel : public QLabel {
+    Q_OBJECT
+  public:
+    explicit KitLabel(const std::string& text = {}, QWidget* parent = nullptr);
+    std::string Text() const;
+    void SetText(const std::string& text);
+    void SetTextColor(std::uint32_t argb);
+    void SetBackColor(std::uint32_t argb);  // 0: transparent
+
+  private:
+    void Restyle();
+    std::uint32_t text_ = 0, back_ = 0;
+};
+
+class KitGroupBox : public QGroupBox {
+    Q_OBJECT
+  public:
+    explicit KitGroupBox(const std::string& title = {}, QWidget* parent = nullptr);
+    void SetTitle(const std::string& title);
+};
+
+class KitButton : public QPushButton {
+    Q_OBJECT
+  public:
+    explicit KitButton(const std::string& caption = {}, QWidget* parent = nullptr);
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    // Colours of the face and caption (0: the kit's default).
+    void SetColors(std::uint32_t textArgb, std::uint32_t backArgb = 0);
+    std::uint32_t BackColor() const { return back_; }
+
+  private:
+    std::uint32_t text_ = 0, back_ = 0;
+};
+
+class KitSlider : public QSlider {
+    Q_OBJECT
+  public:
+    explicit KitSlider(Qt::Orientation orientation = Qt::Horizontal, QWidget* parent = nullptr);
+    int Position() const;
+    void SetPosition(int value);
+    void SetRange(int minimum, int maximum);
+};

@@ -1,0 +1,142 @@
+#include "common/kit/kit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QFont>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QThread>
+#include <QTimer>
+#include <mutex>
+
+#include "common/client_link.h"
+#include "common/pump.h"
+
+namespace {
+std::atomic<int> threadViolations{0};
+std::mutex hookMutex;
+MessageBoxHook messageBoxHook;
+
+// Runs window events until done() is true; done() is polled every few milliseconds because it may be
+// set by a thread that does not wake the event loop.
+void PumpUntil(const std::function<bool()>& done) {
+    if (done()) return;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(2);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start();
+    loop.exec();
+}
+
+void ApplyLook() {
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPointSize(9);
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // A calm dark trading look.
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x1E, 0x22, 0x2A));
+    p.setColor(QPalette::WindowText, QColor(0xE6, 0xE6, 0xE6));
+    p.setColor(QPalette::Base, QColor(0x14, 0x17, 0x1D));
+    p.setColor(QPalette::AlternateBase, QColor(0x1A, 0x1E, 0x25));
+    p.setColor(QPalette::Text, QColor(0xE6, 0xE6, 0xE6));
+    p.setColor(QPalette::Button, QColor(0x2B, 0x31, 0x3B));
+    p.setColor(QPalette::ButtonText, QColor(0xE6, 0xE6, 0xE6));
+    p.setColor(QPalette::Highlight, QColor(0x2F, 0x5D, 0x8C));
+    p.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
+    p.setColor(QPalette::ToolTipBase, QColor(0x2B, 0x31, 0x3B));
+    p.setColor(QPalette::ToolTipText, QColor(0xF0, 0xF0, 0xF0));
+    p.setColor(QPalette::PlaceholderText, QColor(0x80, 0x86, 0x90));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x70, 0x70, 0x70));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x70, 0x70, 0x70));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x70, 0x70, 0x70));
+    QApplication::setPalette(p);
+}
+
+void ShowMessageBoxNow(const QString& text, QWidget* parent) {
+    QMessageBox box(parent);
+    box.setWindowTitle(QString::fromUtf8(kMessageBoxTitle));
+    box.setText(text);
+    box.setIcon(QMessageBox::NoIcon);
+    QPushButton* ok = box.addButton(QString::fromUtf8(kMessageBoxButton), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+}  // namespace
+
+void InitKit() {
+    Q_ASSERT(QApplication::instance());
+    InstallEventPump(PumpUntil);
+    ApplyLook();
+    SetClientLinkNotifier([](const std::string& text) { ShowMessageBox(text); });
+}
+
+bool IsWindowThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void RunOnWindowThread(std::function<void()> work) {
+    RunOnWindowThread(QCoreApplication::instance(), std::move(work));
+}
+
+void RunOnWindowThread(QObject* context, std::function<void()> work) {
+    if (!context || !work) return;
+    // A queued call is posted as an event to the context's thread; Qt drops it when the context is
+    // destroyed first, and events posted from one thread are delivered in order.
+    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+}
+
+void CheckWindowThread(const char* what) {
+    if (IsWindowThread()) return;
+    if (threadViolations.fetch_add(1) < 20) qWarning("kit: %s called off the window thread", what);
+    Q_ASSERT_X(false, what, "widget touched off the window thread");
+}
+
+int KitThreadViolations() {
+    return threadViolations.load();
+}
+
+void LoadGeneration::Post(QObject* context, Token token, std::function<void()> work) {
+    if (!IsCurrent(token)) return;  // already superseded: not even worth queueing
+    QPointer<QObject> guard(context);
+    RunOnWindowThread(context, [current = current_, guard, token, work = std::move(work)] {
+        if (guard && current->load() == token) work();
+    });
+}
+
+void ShowMessageBox(const std::string& text, QWidget* parent) {
+    {
+        std::lock_guard lock(hookMutex);
+        if (messageBoxHook) {
+            messageBoxHook(kMessageBoxTitle, text, kMessageBoxButton);
+            return;
+        }
+    }
+    QString qtext = ToQ(text);
+    if (IsWindowThread()) {
+        ShowMessageBoxNow(qtext, parent);
+        return;
+    }
+    QPointer<QWidget> owner(parent);
+    RunOnWindowThread([qtext, owner, hadOwner = parent != nullptr] {
+        if (hadOwner && !owner) return;
+        ShowMessageBoxNow(qtext, owner);
+    });
+}
+
+void SetMessageBoxHook(MessageBoxHook hook) {
+    std::lock_guard lock(hookMutex);
+    messageBoxHook = std::move(hook);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The interface kit: start-up, the hand-over of work to the window thread, message boxes and the
+// small conversions every control uses.
+//
+// Threading rule: only the window thread (the thread that called InitKit, the QApplication's thread)
+// touches a widget. A worker hands every write over with RunOnWindowThread; the closures run on the
+// window thread in the order they were handed over. Every kit control checks the thread on each write:
+// a write from another thread is counted (KitThreadViolations) and fails an assertion in debug builds.
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+// Call once, after the QApplication exists, on its thread: installs the event pump of common/pump.h,
+// the kit's fonts and look, and the message box used by the trading-client link.
+void InitKit();
+
+// ---- window thread -------------------------------------------------------------------------------
+
+// True on the QApplication's thread.
+bool IsWindowThread();
+
+// Runs `work` on the window thread, queued behind everything handed over before it (also when called
+// on the window thread itself: it never runs inline). With a context object, the closure is dropped
+// when the context has been destroyed before it runs.
+void RunOnWindowThread(std::function<void()> work);
+void RunOnWindowThread(QObject* context, std::function<void()> work);
+
+// Called by every kit control before it changes or reads a widget. Off the window thread it counts a
+// violation and, in debug builds, fails an assertion.
+void CheckWindowThread(const char* what);
+// Number of widget accesses made off the window thread since start (tests expect 0).
+int KitThreadViolations();
+
+// A load that can be superseded: each Begin() starts a newer load; closures posted for an older load
+// are dropped on the window thread. Typical use in a page:
+//
+//     auto load = listLoads.Begin();                  // on the window thread or the worker
+//     listLoads.Post(list, load, [list] { list->DeleteAllRows(); });
+//     ... for each row: listLoads.Post(list, load, [list, row] { list->AddRowTexts(row); });
+//
+// The first closure of a load empties the control, so two loads' rows never mix.
+class LoadGeneration {
+  public:
+    using Token = std::uint64_t;
+    Token Begin() { return ++*current_; }
+    bool IsCurrent(Token token) const { return current_->load() == token; }
+    // Hands `work` to the window thread; it runs only if `token` is still the newest load and
+    // `context` still exists.
+    void Post(QObject* context, Token token, std::function<void()> work);
+
+  private:
+    // Shared with the queued closures, so they stay safe even if this object goes first.
+    std::shared_ptr<std::atomic<Token>> current_ = std::make_shared<std::atomic<Token>>(0);
+};
+
+// ---- message box ---------------------------------------------------------------------------------
+
+// The title and the single button of every message box of the programs.
+inline constexpr const char* kMessageBoxTitle = "提示";
+inline constexpr const char* kMessageBoxButton = "确认";
+
+// Shows `text` in a modal box titled "提示" with the one button "确认". From a worker the box is
+// handed to the window thread (the worker does not wait for it).
+void ShowMessageBox(const std::string& text, QWidget* parent = nullptr);
+
+// Tests: while a hook is set, message boxes are recorded through it instead of being shown.
+// The hook gets the title, the text and the button text.
+using MessageBoxHook =
+    std::function<void(const std::string& title, const std::string& text, const std::string& button)>;
+void SetMessageBoxHook(MessageBoxHook hook);
+
+// ---- conversions ---------------------------------------------------------------------------------
+
+// UTF-8 std::string <-> QString.
+inline QString ToQ(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+inline std::string FromQ(const QString& s) {
+    QByteArray b = s.toUtf8();
+    return std::string(b.constData(), size_t(b.size()));
+}
+// 0xAARRGGBB as the programs give colours.
+inline QColor ArgbColor(std::uint32_t argb) {
+    return QColor::fromRgba(argb);
+}
+inline std::uint32_t ColorArgb(const QColor& c) {
+    return c.rgba();
+}
+
+// Gives `widget` the control's name (its objectName) and returns it, so controls read like
+// `auto* list = Named(new SuperList(page), "超级列表框_涨停");`.
+template <class W>
+W* Named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}

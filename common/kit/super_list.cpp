@@ -1,0 +1,711 @@
+#include "common/kit/super_list.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <memory>
+#include <optional>
+
+#include "common/kit/kit.h"
+
+namespace {
+
+struct SlotDef {
+    SuperList::SlotKind kind = SuperList::SlotKind::Text;
+    QRect rect;
+    QFont font;
+    bool defined = false;
+};
+
+struct SlotValue {
+    QString text;
+    std::uint32_t argb = 0;
+    bool checked = false;
+    bool visible = true;
+};
+
+struct CellExtra {
+    std::vector<SlotValue> elements;
+    std::optional<QFont> font;
+};
+
+struct Cell {
+    QString text;
+    std::uint32_t color = 0;
+    std::uint32_t skin = 0;
+    std::unique_ptr<CellExtra> extra;
+};
+
+struct Row {
+    std::vector<Cell> cells;
+    std::int64_t data = 0;
+    std::uint32_t skin = 0;
+};
+
+struct HeaderButton {
+    bool present = false;
+    QString caption;
+    QRect rect;
+    std::uint32_t text = 0;
+    std::uint32_t back = 0;
+};
+
+struct Column {
+    QString title;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    std::vector<SlotDef> elements;
+    HeaderButton button;
+};
+
+// Rectangle of an element inside `cell`; a negative left counts from the right edge.
+QRect PlaceIn(const QRect& cell, const QRect& r) {
+    int left = r.left() >= 0 ? cell.left() + r.left() : cell.right() + 1 + r.left() - r.width();
+    return QRect(left, cell.top() + r.top(), r.width(), r.height());
+}
+
+QString DisplayText(const QString& text) {
+    if (!text.contains(QLatin1Char('\r'))) return text;
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+class SuperListModel : public QAbstractTableModel {
+    friend class SuperList;
+
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(columns.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const Cell* c = CellAt(index.row(), index.column());
+        switch (role) {
+            case Qt::DisplayRole:
+                return c ? DisplayText(c->text) : QString();
+            case Qt::ForegroundRole:
+                if (c && c->color) return QBrush(ArgbColor(c->color));
+                return {};
+            case Qt::BackgroundRole: {
+                std::uint32_t skin = c ? c->skin : 0;
+                if (!skin && index.row() >= 0 && index.row() < int(rows.size()))
+                    skin = rows[index.row()].skin;
+                if (skin) return QBrush(ArgbColor(skin));
+                return {};
+            }
+            case Qt::FontRole:
+                if (c && c->extra && c->extra->font) return *c->extra->font;
+                return {};
+            case Qt::TextAlignmentRole:
+                if (index.column() < int(columns.size()))
+                    return QVariant::fromValue(columns[index.column()].alignment | Qt::AlignVCenter);
+                return {};
+            default:
+                return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= int(columns.size())) return {};
+        if (role == Qt::DisplayRole) return columns[section].title;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(columns[section].alignment | Qt::AlignVCenter);
+        return {};
+    }
+
+    const Cell* CellAt(int row, int column) const {
+        if (row < 0 || row >= int(rows.size()) || column < 0) return nullptr;
+        const Row& r = rows[row];
+        return column < int(r.cells.size()) ? &r.cells[column] : nullptr;
+    }
+    // The cell for writing (created on demand); nullptr when out of range.
+    Cell* MutableCell(int row, int column) {
+        if (row < 0 || row >= int(rows.size()) || column < 0 || column >= int(columns.size())) return nullptr;
+        Row& r = rows[row];
+        if (column >= int(r.cells.size())) r.cells.resize(columns.size());
+        return &r.cells[column];
+    }
+    SlotValue* MutableSlot(int row, int column, int slot) {
+        if (slot < 0 || slot > 64) return nullptr;
+        Cell* c = MutableCell(row, column);
+        if (!c) return nullptr;
+        if (!c->extra) c->extra = std::make_unique<CellExtra>();
+        if (slot >= int(c->extra->elements.size())) c->extra->elements.resize(size_t(slot) + 1);
+        return &c->extra->elements[slot];
+    }
+    const SlotValue* SlotAt(int row, int column, int slot) const {
+        const Cell* c = CellAt(row, column);
+        if (!c || !c->extra || slot < 0 || slot >= int(c->extra->elements.size())) return nullptr;
+        return &c->extra->elements[slot];
+    }
+    void CellChanged(int row, int column) {
+        QModelIndex i = index(row, column);
+        emit dataChanged(i, i);
+    }
+    Row MakeRow(const std::vector<std::string>& texts, std::int64_t data) const {
+        Row r;
+        r.data = data;
+        r.cells.resize(columns.size());
+        for (size_t c = 0; c < texts.size() && c < columns.size(); ++c) r.cells[c].text = ToQ(texts[c]);
+        return r;
+    }
+
+    std::vector<Row> rows;
+    std::vector<Column> columns;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Draws the cells, then the element elements laid out for their column.
+class SuperListDelegate : public QStyledItemDelegate {
+  public:
+    SuperListDelegate(SuperList* list) : QStyledItemDelegate(list), list_(list) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        // Keep the cell's own text colour when selected: the colours carry meaning (up red, down green).
+        QVariant fg = index.data(Qt::ForegroundRole);
+        if (fg.isValid()) opt.palette.setBrush(QPalette::HighlightedText, fg.value<QBrush>());
+        QStyledItemDelegate::paint(p, opt, index);
+        const SuperListModel* m = list_->model_;
+        if (index.column() >= int(m->columns.size())) return;
+        const std::vector<SlotDef>& defs = m->columns[index.column()].elements;
+        if (defs.empty()) return;
+        const Cell* cell = m->CellAt(index.row(), index.column());
+        if (!cell || !cell->extra) return;
+        p->save();
+        for (size_t s = 0; s < defs.size() && s < cell->extra->elements.size(); ++s) {
+            const SlotDef& d = defs[s];
+            const SlotValue& v = cell->extra->elements[s];
+            if (!d.defined || !v.visible) continue;
+            QRect r = PlaceIn(option.rect, d.rect);
+            switch (d.kind) {
+                case SuperList::SlotKind::ColorBlock:
+                    if (v.argb) p->fillRect(r, ArgbColor(v.argb));
+                    break;
+                case SuperList::SlotKind::Text:
+                    if (v.text.isEmpty()) break;
+                    p->setFont(d.font);
+                    p->setPen(v.argb ? ArgbColor(v.argb) : option.palette.color(QPalette::Text));
+                    p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                                DisplayText(v.text));
+                    break;
+                case SuperList::SlotKind::Check: {
+                    QStyleOptionButton box;
+                    box.rect = r;
+                    box.state = QStyle::State_Enabled | (v.checked ? QStyle::State_On : QStyle::State_Off);
+                    if (v.argb) box.palette.setColor(QPalette::Base, ArgbColor(v.argb));
+                    list_->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, list_);
+                    break;
+                }
+            }
+        }
+        p->restore();
+    }
+
+  private:
+    SuperList* list_;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Header with optional buttons inside its cells.
+class SuperListHeader : public QHeaderView {
+  public:
+    SuperListHeader(SuperList* list) : QHeaderView(Qt::Horizontal, list), list_(list) {
+        setMouseTracking(true);
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+
+    QRect ButtonRect(int section) const {
+        QRect cell(sectionViewportPosition(section), 0, sectionSize(section), height());
+        return PlaceIn(cell, list_->model_->columns[section].button.rect);
+    }
+    int ButtonAt(QPoint pos) const {
+        int s = logicalIndexAt(pos);
+        if (s < 0 || s >= int(list_->model_->columns.size())) return -1;
+        if (!list_->model_->columns[s].button.present) return -1;
+        return ButtonRect(s).contains(pos) ? s : -1;
+    }
+
+  protected:
+    void paintSection(QPainter* p, const QRect& rect, int section) const override {
+        p->save();
+        QHeaderView::paintSection(p, rect, section);
+        p->restore();
+        if (section < 0 || section >= int(list_->model_->columns.size())) return;
+        const HeaderButton& b = list_->model_->columns[section].button;
+        if (!b.present) return;
+        QRect r = PlaceIn(rect, b.rect);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        QColor back = b.back ? ArgbColor(b.back)
+                             : palette().color(QPalette::Button).lighter(section == hover_ ? 150 : 125);
+        p->setBrush(back);
+        p->setPen(palette().color(QPalette::Mid));
+        p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        p->setPen(b.text ? ArgbColor(b.text) : palette().color(QPalette::ButtonText));
+        p->drawText(r, Qt::AlignCenter, b.caption);
+        p->restore();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        int b = ButtonAt(e->position().toPoint());
+        if (b != hover_) {
+            hover_ = b;
+            viewport()->update();
+            if (b >= 0) emit list_->HeaderButtonEvent(SuperList::kButtonHover, b);
+        }
+        QHeaderView::mouseMoveEvent(e);
+    }
+    void leaveEvent(QEvent* e) override {
+        hover_ = -1;
+        viewport()->update();
+        QHeaderView::leaveEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        pressedButton_ = e->button() == Qt::LeftButton ? ButtonAt(e->position().toPoint()) : -1;
+        if (pressedButton_ >= 0) return;  // a button press is not a header click
+        QHeaderView::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (pressedButton_ >= 0) {
+            int b = pressedButton_;
+            pressedButton_ = -1;
+            if (ButtonAt(e->position().toPoint()) == b)
+                emit list_->HeaderButtonEvent(SuperList::kButtonClicked, b);
+            return;
+        }
+        QHeaderView::mouseReleaseEvent(e);
+    }
+
+  private:
+    SuperList* list_;
+    int hover_ = -1;
+    int pressedButton_ = -1;
+};
+
+// ---------------------------------------------------------------------------------------------------
+SuperList::SuperList(QWidget* parent) : QTableView(parent), model_(new SuperListModel(this)) {
+    auto* header = new SuperListHeader(this);
+    setHorizontalHeader(header);
+    setModel(model_);
+    setItemDelegate(new SuperListDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setShowGrid(false);
+    setAlternatingRowColors(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(defaultRowHeight_);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(1);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { emit HeaderClicked(column); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) {
+                emit CurrentRowChanged(current.isValid() ? current.row() : -1);
+            });
+}
+
+SuperList::~SuperList() = default;
+
+// ---- columns
+int SuperList::InsertColumn(const std::string& title, int width, int index) {
+    CheckWindowThread("SuperList::InsertColumn");
+    int n = int(model_->columns.size());
+    if (index < 0 || index > n) index = n;
+    model_->beginInsertColumns(QModelIndex(), index, index);
+    Column c;
+    c.title = ToQ(title);
+    model_->columns.insert(model_->columns.begin() + index, std::move(c));
+    for (Row& r : model_->rows)
+        if (index <= int(r.cells.size())) r.cells.insert(r.cells.begin() + index, Cell());
+    model_->endInsertColumns();
+    horizontalHeader()->resizeSection(index, width);
+    return index;
+}
+
+int SuperList::ColumnCount() const {
+    CheckWindowThread("SuperList::ColumnCount");
+    return int(model_->columns.size());
+}
+
+void SuperList::DeleteColumn(int column) {
+    CheckWindowThread("SuperList::DeleteColumn");
+    if (column < 0 || column >= int(model_->columns.size())) return;
+    model_->beginRemoveColumns(QModelIndex(), column, column);
+    model_->columns.erase(model_->columns.begin() + column);
+    for (Row& r : model_->rows)
+        if (column < int(r.cells.size())) r.cells.erase(r.cells.begin() + column);
+    model_->endRemoveColumns();
+}
+
+void SuperList::DeleteAllColumns() {
+    CheckWindowThread("SuperList::DeleteAllColumns");
+    model_->beginResetModel();
+    model_->columns.clear();
+    for (Row& r : model_->rows) r.cells.clear();
+    model_->endResetModel();
+}
+
+void SuperList::SetColumnTitle(int column, const std::string& title) {
+    CheckWindowThread("SuperList::SetColumnTitle");
+    if (column < 0 || column >= int(model_->columns.size())) return;
+    model_->columns[column].title = ToQ(title);
+    emit model_->headerDataChanged(Qt::Horizontal, column, column);
+}
+
+std::string SuperList::ColumnTitle(int column) const {
+    CheckWindowThread("SuperList::ColumnTitle");
+    if (column < 0 || column >= int(model_->columns.size())) return {};
+    return FromQ(model_->columns[column].title);
+}
+
+void SuperList::SetColumnWidth(int column, int width) {
+    CheckWindowThread("SuperList::SetColumnWidth");
+    if (column >= 0 && column < int(model_->columns.size())) horizontalHeader()->resizeSection(column, width);
+}
+
+int SuperList::ColumnWidth(int column) const {
+    CheckWindowThread("SuperList::ColumnWidth");
+    return horizontalHeader()->sectionSize(column);
+}
+
+void SuperList::SetColumnAlignment(int column, Qt::Alignment alignment) {
+    CheckWindowThread("SuperList::SetColumnAlignment");
+    if (column < 0 || column >= int(model_->columns.size())) return;
+    model_->columns[column].alignment = alignment & Qt::AlignHorizontal_Mask;
+    emit model_->headerDataChanged(Qt::Horizontal, column, column);
+    if (!model_->rows.empty())
+        emit model_->dataChanged(model_->index(0, column),
+                                 model_->index(int(model_->rows.size()) - 1, column));
+}
+
+// ---- rows
+int SuperList::AddRow(const std::vector<std::string>& texts, std::int64_t data) {
+    return InsertRow(-1, texts, data);
+}
+
+int SuperList::InsertRow(int row, const std::vector<std::string>& texts, std::int64_t data) {
+    CheckWindowThread("SuperList::InsertRow");
+    int n = int(model_->rows.size());
+    if (row < 0 || row > n) row = n;
+    model_->beginInsertRows(QModelIndex(), row, row);
+    model_->rows.insert(model_->rows.begin() + row, model_->MakeRow(texts, data));
+    model_->endInsertRows();
+    return row;
+}
+
+void SuperList::AddRows(const std::vector<std::vector<std::string>>& rows) {
+    CheckWindowThread("SuperList::AddRows");
+    if (rows.empty()) return;
+    int n = int(model_->rows.size());
+    model_->beginInsertRows(QModelIndex(), n, n + int(rows.size()) - 1);
+    model_->rows.reserve(model_->rows.size() + rows.size());
+    for (const auto& texts : rows) model_->rows.push_back(model_->MakeRow(texts, 0));
+    model_->endInsertRows();
+}
+
+void SuperList::DeleteRow(int row) {
+    CheckWindowThread("SuperList::DeleteRow");
+    if (row < 0 || row >= int(model_->rows.size())) return;
+    model_->beginRemoveRows(QModelIndex(), row, row);
+    model_->rows.erase(model_->rows.begin() + row);
+    model_->endRemoveRows();
+}
+
+void SuperList::DeleteAllRows() {
+    CheckWindowThread("SuperList::DeleteAllRows");
+    model_->beginResetModel();
+    model_->rows.clear();
+    model_->rows.shrink_to_fit();
+    model_->endResetModel();
+}
+
+int SuperList::RowCount() const {
+    CheckWindowThread("SuperList::RowCount");
+    return int(model_->rows.size());
+}
+
+// ---- cells
+void SuperList::SetText(int row, int column, const std::string& text) {
+    CheckWindowThread("SuperList::SetText");
+    if (Cell* c = model_->MutableCell(row, column)) {
+        c->text = ToQ(text);
+        model_->CellChanged(row, column);
+    }
+}
+
+std::string SuperList::Text(int row, int column) const {
+    CheckWindowThread("SuperList::Text");
+    const Cell* c = model_->CellAt(row, column);
+    return c ? FromQ(c->text) : std::string();
+}
+
+void SuperList::SetTextColor(int row, int column, std::uint32_t argb) {
+    CheckWindowThread("SuperList::SetTextColor");
+    if (Cell* c = model_->MutableCell(row, column)) {
+        c->color = argb;
+        model_->CellChanged(row, column);
+    }
+}
+
+std::uint32_t SuperList::TextColor(int row, int column) const {
+    CheckWindowThread("SuperList::TextColor");
+    const Cell* c = model_->CellAt(row, column);
+    return c ? c->color : 0;
+}
+
+void SuperList::SetCellSkin(int row, int column, std::uint32_t argb) {
+    CheckWindowThread("SuperList::SetCellSkin");
+    if (Cell* c = model_->MutableCell(row, column)) {
+        c->skin = argb;
+        model_->CellChanged(row, column);
+    }
+}
+
+std::uint32_t SuperList::CellSkin(int row, int column) const {
+    CheckWindowThread("SuperList::CellSkin");
+    const Cell* c = model_->CellAt(row, column);
+    return c ? c->skin : 0;
+}
+
+void SuperList::SetRowSkin(int row, std::uint32_t argb) {
+    CheckWindowThread("SuperList::SetRowSkin");
+    if (row < 0 || row >= int(model_->rows.size())) return;
+    model_->rows[row].skin = argb;
+    if (!model_->columns.empty())
+        emit model_->dataChanged(model_->index(row, 0), model_->index(row, int(model_->columns.size()) - 1));
+}
+
+void SuperList::ClearSkins() {
+    CheckWindowThread("SuperList::ClearSkins");
+    for (Row& r : model_->rows) {
+        r.skin = 0;
+        for (Cell& c : r.cells) c.skin = 0;
+    }
+    viewport()->update();
+}
+
+void SuperList::SetCellFont(int row, int column, const QFont& font) {
+    CheckWindowThread("SuperList::SetCellFont");
+    if (Cell* c = model_->MutableCell(row, column)) {
+        if (!c->extra) c->extra = std::make_unique<CellExtra>();
+        c->extra->font = font;
+        model_->CellChanged(row, column);
+    }
+}
+
+// ---- row data
+void SuperList::SetRowData(int row, std::int64_t data) {
+    CheckWindowThread("SuperList::SetRowData");
+    if (row >= 0 && row < int(model_->rows.size())) model_->rows[row].data = data;
+}
+
+std::int64_t SuperList::RowData(int row) const {
+    CheckWindowThread("SuperList::RowData");
+    return row >= 0 && row < int(model_->rows.size()) ? model_->rows[row].data : 0;
+}
+
+// ---- current row, scrolling, heights
+int SuperList::CurrentRow() const {
+    CheckWindowThread("SuperList::CurrentRow");
+    QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void SuperList::SetCurrentRow(int row) {
+    CheckWindowThread("SuperList::SetCurrentRow");
+    if (row < 0 || row >= int(model_->rows.size())) {
+        selectionModel()->clearCurrentIndex();
+        selectionModel()->clearSelection();
+        return;
+    }
+    int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    selectionModel()->setCurrentIndex(model_->index(row, std::max(0, column)),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void SuperList::ScrollToRow(int row) {
+    CheckWindowThread("SuperList::ScrollToRow");
+    if (row < 0 || row >= int(model_->rows.size()) || model_->columns.empty()) return;
+    int column = std::max(0, columnAt(0));
+    scrollTo(model_->index(row, column), QAbstractItemView::EnsureVisible);
+}
+
+void SuperList::SetRowHeight(int height) {
+    CheckWindowThread("SuperList::SetRowHeight");
+    defaultRowHeight_ = std::max(1, height);
+    verticalHeader()->setDefaultSectionSize(defaultRowHeight_);
+}
+
+void SuperList::SetRowHeight(int row, int height) {
+    CheckWindowThread("SuperList::SetRowHeight");
+    if (row >= 0 && row < int(model_->rows.size())) verticalHeader()->resizeSection(row, std::max(1, height));
+}
+
+int SuperList::RowHeight(int row) const {
+    CheckWindowThread("SuperList::RowHeight");
+    return rowHeight(row);
+}
+
+void SuperList::SetHeaderHeight(int height) {
+    CheckWindowThread("SuperList::SetHeaderHeight");
+    horizontalHeader()->setFixedHeight(std::max(1, height));
+}
+
+void SuperList::LockDrawing() {
+    CheckWindowThread("SuperList::LockDrawing");
+    if (lockDepth_++ == 0) setUpdatesEnabled(false);
+}
+
+void SuperList::UnlockDrawing() {
+    CheckWindowThread("SuperList::UnlockDrawing");
+    if (lockDepth_ > 0 && --lockDepth_ == 0) setUpdatesEnabled(true);
+}
+
+// ---- element elements
+void SuperList::DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, const QFont& font) {
+    CheckWindowThread("SuperList::DefineCellSlot");
+    if (column < 0 || column >= int(model_->columns.size()) || slot < 0 || slot > 64) return;
+    auto& defs = model_->columns[column].elements;
+    if (slot >= int(defs.size())) defs.resize(size_t(slot) + 1);
+    defs[slot] = SlotDef{kind, rect, font, true};
+    viewport()->update();
+}
+
+void SuperList::SetCellSlotText(int row, int column, int slot, const std::string& text, std::uint32_t argb) {
+    CheckWindowThread("SuperList::SetCellSlotText");
+    if (SlotValue* v = model_->MutableSlot(row, column, slot)) {
+        v->text = ToQ(text);
+        if (argb) v->argb = argb;
+        model_->CellChanged(row, column);
+    }
+}
+
+std::string SuperList::CellSlotText(int row, int column, int slot) const {
+    CheckWindowThread("SuperList::CellSlotText");
+    const SlotValue* v = model_->SlotAt(row, column, slot);
+    return v ? FromQ(v->text) : std::string();
+}
+
+void SuperList::SetCellSlotColor(int row, int column, int slot, std::uint32_t argb) {
+    CheckWindowThread("SuperList::SetCellSlotColor");
+    if (SlotValue* v = model_->MutableSlot(row, column, slot)) {
+        v->argb = argb;
+        model_->CellChanged(row, column);
+    }
+}
+
+std::uint32_t SuperList::CellSlotColor(int row, int column, int slot) const {
+    CheckWindowThread("SuperList::CellSlotColor");
+    const SlotValue* v = model_->SlotAt(row, column, slot);
+    return v ? v->argb : 0;
+}
+
+void SuperList::SetCellSlotChecked(int row, int column, int slot, bool checked) {
+    CheckWindowThread("SuperList::SetCellSlotChecked");
+    if (SlotValue* v = model_->MutableSlot(row, column, slot)) {
+        v->checked = checked;
+        model_->CellChanged(row, column);
+    }
+}
+
+bool SuperList::CellSlotChecked(int row, int column, int slot) const {
+    CheckWindowThread("SuperList::CellSlotChecked");
+    const SlotValue* v = model_->SlotAt(row, column, slot);
+    return v && v->checked;
+}
+
+void SuperList::SetCellSlotVisible(int row, int column, int slot, bool visible) {
+    CheckWindowThread("SuperList::SetCellSlotVisible");
+    if (SlotValue* v = model_->MutableSlot(row, column, slot)) {
+        v->visible = visible;
+        model_->CellChanged(row, column);
+    }
+}
+
+// ---- header buttons
+void SuperList::SetHeaderButton(int column, const std::string& caption, QRect rect, std::uint32_t textArgb,
+                                std::uint32_t backArgb) {
+    CheckWindowThread("SuperList::SetHeaderButton");
+    if (column < 0 || column >= int(model_->columns.size())) return;
+    model_->columns[column].button = HeaderButton{true, ToQ(caption), rect, textArgb, backArgb};
+    horizontalHeader()->viewport()->update();
+}
+
+void SuperList::RemoveHeaderButton(int column) {
+    CheckWindowThread("SuperList::RemoveHeaderButton");
+    if (column < 0 || column >= int(model_->columns.size())) return;
+    model_->columns[column].button = HeaderButton{};
+    horizontalHeader()->viewport()->update();
+}
+
+// ---- mouse
+bool SuperList::SlotHit(const QModelIndex& index, QPoint pos, int* slot) const {
+    if (!index.isValid() || index.column() >= int(model_->columns.size())) return false;
+    const auto& defs = model_->columns[index.column()].elements;
+    QRect cell = visualRect(index);
+    for (int s = 0; s < int(defs.size()); ++s) {
+        if (!defs[s].defined) continue;
+        const SlotValue* v = model_->SlotAt(index.row(), index.column(), s);
+        if (!v || !v->visible) continue;
+        if (PlaceIn(cell, defs[s].rect).contains(pos)) {
+            *slot = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SuperList::mousePressEvent(QMouseEvent* event) {
+    QTableView::mousePressEvent(event);
+    QModelIndex index = indexAt(event->position().toPoint());
+    pressed_ = index;
+    if (event->button() == Qt::RightButton && index.isValid())
+        emit ItemEvent(index.row(), index.column(), kRightClick);
+}
+
+void SuperList::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !index.isValid() || index != QModelIndex(pressed_)) return;
+    int slot = -1;
+    if (SlotHit(index, event->position().toPoint(), &slot)) {
+        const auto& defs = model_->columns[index.column()].elements;
+        if (defs[slot].kind == SlotKind::Check) {
+            SlotValue* v = model_->MutableSlot(index.row(), index.column(), slot);
+            v->checked = !v->checked;
+            model_->CellChanged(index.row(), index.column());
+        }
+        emit SlotEvent(kSlotClicked, index.row(), index.column(), slot);
+    }
+    emit ItemEvent(index.row(), index.column(), kLeftClick);
+}
+
+void SuperList::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && event->button() == Qt::LeftButton)
+        emit ItemEvent(index.row(), index.column(), kDoubleClick);
+}
+
+QAbstractItemModel* SuperList::Model() const {
+    return model_;
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The super list: a table of rows and columns with header titles, cell texts and colours, cell skins,
+// one 64-bit data value per row, element slots drawn inside the cells (colour blocks, text slots in a
+// given font, tick boxes), header buttons, a current row and item events.
+//
+// It is a QTableView over its own model, so filling thousands of rows stays cheap: rows are appended
+// to the model, no column is resized per row. Rows and columns are 0-based. Colours are 0xAARRGGBB;
+// the colour 0 means "the list's default". Texts are UTF-8; a CR LF or LF in a cell starts a new line.
+//
+// Every call belongs on the window thread (see kit.h); workers hand rows over with RunOnWindowThread.
+#include <QFont>
+#include <QRect>
+#include <QTableView>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class SuperListModel;
+
+class SuperList : public QTableView {
+    Q_OBJECT
+  public:
+    // Click codes of ItemEvent.
+    static constexpr int kRightClick = 1;
+    static constexpr int kDoubleClick = 2;
+    static constexpr int kLeftClick = 3;
+    // Events of HeaderButtonEvent and SlotEvent.
+    static constexpr int kButtonHover = 65537;
+    static constexpr int kButtonClicked = 65538;
+    static constexpr int kSlotClicked = 0x10000;
+
+    enum class SlotKind { ColorBlock, Text, Check };
+
+    explicit SuperList(QWidget* parent = nullptr);
+    ~SuperList() override;
+
+    // ---- columns
+    // Appends a column (or inserts it before `index`); returns its index.
+    int InsertColumn(const std::string& title, int width = 80, int index = -1);
+    int ColumnCount() const;
+    void DeleteColumn(int column);
+    void DeleteAllColumns();
+    void SetColumnTitle(int column, const std::string& title);
+    std::string ColumnTitle(int column) const;
+    void SetColumnWidth(int column, int width);
+    int ColumnWidth(int column) const;
+    // Horizontal alignment of a column's cells and title: Qt::AlignLeft, AlignHCenter or AlignRight.
+    void SetColumnAlignment(int column, Qt::Alignment alignment);
+
+    // ---- rows
+    // Appends a row with the given cell texts (missing cells stay empty); returns its index.
+    int AddRow(const std::vector<std::string>& texts = {}, std::int64_t data = 0);
+    // Inserts a row before `row` (at the end when row is out of range); returns its index.
+    int InsertRow(int row, const std::vector<std::string>& texts = {}, std::int64_t data = 0);
+    // Appends many rows at once (one model change).
+    void AddRows(const std::vector<std::vector<std::string>>& rows);
+    void DeleteRow(int row);
+    void DeleteAllRows();
+    int RowCount() const;
+
+    // ---- cells
+    void SetText(int row, int column, const std::string& text);
+    std::string Text(int row, int column) const;
+    void SetTextColor(int row, int column, std::uint32_t argb);
+    std::uint32_t TextColor(int row, int column) const;
+    // Background skin of one cell / a whole row; ClearSkins removes all of them.
+    void SetCellSkin(int row, int column, std::uint32_t argb);
+    std::uint32_t CellSkin(int row, int column) const;
+    void SetRowSkin(int row, std::uint32_t argb);
+    void ClearSkins();
+    // Font of one cell (default: the list's font).
+    void SetCellFont(int row, int column, const QFont& font);
+
+    // ---- row data
+    void SetRowData(int row, std::int64_t data);
+    std::int64_t RowData(int row) const;
+
+    // ---- current row, scrolling, heights, drawing
+    int CurrentRow() const;  // -1 when none
+    void SetCurrentRow(int row);
+    void ScrollToRow(int row);
+    void SetRowHeight(int height);           // every row, also rows added later
+    void SetRowHeight(int row, int height);  // one row
+    int RowHeight(int row) const;
+    void SetHeaderHeight(int height);
+    // Suspends drawing while a long fill runs (calls nest).
+    void LockDrawing();
+    void UnlockDrawing();
+
+    // ---- element slots inside cells
+    // Lays out slot `slot` in every cell of `column`: a rectangle relative to the cell (a negative left
+    // counts from the cell's right edge), drawn as a colour block, a text in `font`, or a tick box.
+    void DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, const QFont& font = QFont());
+    void SetCellSlotText(int row, int column, int slot, const std::string& text, std::uint32_t argb = 0);
+    std::string CellSlotText(int row, int column, int slot) const;
+    void SetCellSlotColor(int row, int column, int slot, std::uint32_t argb);
+    std::uint32_t CellSlotColor(int row, int column, int slot) const;
+    void SetCellSlotChecked(int row, int column, int slot, bool checked);
+    bool CellSlotChecked(int row, int column, int slot) const;
+    void SetCellSlotVisible(int row, int column, int slot, bool visible);
+
+    // ---- header buttons
+    // Puts a button into the header cell of `column` (rect relative to the header cell, negative left
+    // from its right edge). Clicking it emits HeaderButtonEvent(kButtonClicked, column); moving onto
+    // it emits kButtonHover.
+    void SetHeaderButton(int column, const std::string& caption, QRect rect, std::uint32_t textArgb = 0,
+                         std::uint32_t backArgb = 0);
+    void RemoveHeaderButton(int column);
+
+    // The model behind the view (for tests and for views that want the same rows).
+    QAbstractItemModel* Model() const;
+
+  signals:
+    // A click on a cell: the row, the column and the click code (kLeftClick, kRightClick, kDoubleClick).
+    void ItemEvent(int row, int column, int clickCode);
+    // The current row changed (-1: none).
+    void CurrentRowChanged(int row);
+    // A click on a header title (outside a header button).
+    void HeaderClicked(int column);
+    void HeaderButtonEvent(int event, int column);
+    // A click on a cell slot (kSlotClicked); tick boxes have already flipped.
+    void SlotEvent(int event, int row, int column, int slot);
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    bool SlotHit(const QModelIndex& index, QPoint pos, int* slot) const;
+
+    SuperListModel* model_;
+    QPersistentModelIndex pressed_;
+    int lockDepth_ = 0;
+    int defaultRowHeight_ = 24;
+    friend class SuperListDelegate;
+    friend class SuperListHeader;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The two XuanGuBao requests: the limit-up pool of a day and the day's surge themes.
+//
+// Both are GETs of the URL alone over HTTPS on the XuanGuBao API host; both answers are UTF-8 JSON.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// "https://<host>/api/pool/detail?pool_name=limit_up": the service's current pool, whatever day the
+// caller has in mind.
+std::string XuanGuBaoLimitUpPoolUrl();
+// "https://<host>/api/pool/detail?pool_name=limit_up&date=" + day ("yyyy-MM-dd").
+std::string XuanGuBaoLimitUpPoolUrl(std::string_view day);
+// "https://<host>/api/pool/detail?pool_name=limit_up_broken": stocks whose limit-up broke today.
+std::string XuanGuBaoBrokenPoolUrl();
+
+// "https://<host>/api/surge_stock/plates?date=" + XuanGuBaoDayKey(day).
+std::string XuanGuBaoSurgePlatesUrl(std::string_view day);
+
+// The surge-themes key of a day ("yyyy-MM-dd", or "yyyyMMdd"): that day's 00:00 as ten-digit Unix
+// seconds counted from "1970-01-01 08:00:00", so one calendar day maps to one key whatever the
+// machine's time zone ("2024-05-10" gives "1715270400"). Empty for a text that is not a day.
+std::string XuanGuBaoDayKey(std::string_view day);
+
+// Paths of the members read from the answers, with 0-based indexes i and k:
+//   pool:   data[i]['symbol'] (code "." market), ['stock_chi_name'], ['first_limit_up'],
+//           ['last_limit_up'] (Unix timestamps as text), ['limit_up_days'], ['break_limit_up_times'],
+//           ['surge_reason']['stock_reason'], ['surge_reason']['related_plates'][k]['plate_name'],
+//           ['price'], ['change_percent'], ['buy_lock_volume_ratio'], ['turnover_ratio'],
+//           ['total_capital']
+//   themes: data.items[i].name, data.items[i].description

@@ -1,0 +1,235 @@
+#include "common/kit/super_list.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "kit_test_util.h"
+
+namespace {
+
+class SuperListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitKit();
+        list = Named(new SuperList, "超级列表框_涨停");
+        list->resize(600, 300);
+        list->InsertColumn("编号", 50);
+        list->InsertColumn("股票", 80);
+        list->InsertColumn("涨幅", 60);
+    }
+    void TearDown() override { delete list; }
+    SuperList* list = nullptr;
+};
+
+TEST_F(SuperListTest, ColumnsRowsTextsColoursAndData) {
+    EXPECT_EQ(list->objectName(), QString::fromUtf8("超级列表框_涨停"));
+    EXPECT_EQ(list->ColumnCount(), 3);
+    EXPECT_EQ(list->ColumnTitle(1), "股票");
+    EXPECT_EQ(list->ColumnWidth(0), 50);
+    list->SetColumnTitle(2, "涨速");
+    EXPECT_EQ(list->ColumnTitle(2), "涨速");
+
+    EXPECT_EQ(list->AddRow({"1", "贵州茅台\r\n600519", "1.5%"}, 42), 0);
+    EXPECT_EQ(list->AddRow({"2"}), 1);
+    EXPECT_EQ(list->InsertRow(0, {"0", "平安银行"}), 0);
+    EXPECT_EQ(list->RowCount(), 3);
+    EXPECT_EQ(list->Text(1, 1), "贵州茅台\r\n600519");  // stored as given
+    EXPECT_EQ(list->Model()->index(1, 1).data().toString(), QString::fromUtf8("贵州茅台\n600519"));
+    EXPECT_EQ(list->RowData(1), 42);
+    EXPECT_EQ(list->Text(2, 2), "");
+    list->SetText(2, 2, "-0.3%");
+    EXPECT_EQ(list->Text(2, 2), "-0.3%");
+
+    list->SetTextColor(1, 2, 0xFFFF0000);
+    EXPECT_EQ(list->TextColor(1, 2), 0xFFFF0000u);
+    EXPECT_EQ(list->Model()->index(1, 2).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    list->SetRowSkin(0, 0xFF00CED1);
+    list->SetCellSkin(0, 1, 0xFFFF00FF);
+    EXPECT_EQ(list->Model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(0, 0xCE, 0xD1));
+    EXPECT_EQ(list->Model()->index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(255, 0, 255));
+    list->ClearSkins();
+    EXPECT_FALSE(list->Model()->index(0, 1).data(Qt::BackgroundRole).isValid());
+
+    // Out of range: ignored, empty.
+    list->SetText(9, 0, "x");
+    list->SetText(0, 9, "x");
+    EXPECT_EQ(list->Text(9, 0), "");
+    EXPECT_EQ(list->RowData(-1), 0);
+
+    list->DeleteRow(0);
+    EXPECT_EQ(list->Text(0, 0), "1");
+    list->DeleteAllRows();
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+TEST_F(SuperListTest, InsertedColumnShiftsExistingCells) {
+    list->AddRow({"a", "b", "c"});
+    list->InsertColumn("代码", 60, 1);
+    EXPECT_EQ(list->Text(0, 0), "a");
+    EXPECT_EQ(list->Text(0, 1), "");
+    EXPECT_EQ(list->Text(0, 2), "b");
+    list->DeleteColumn(0);
+    EXPECT_EQ(list->Text(0, 1), "b");
+}
+
+TEST_F(SuperListTest, CurrentRowScrollAndHeights) {
+    list->show();
+    list->SetRowHeight(40);
+    for (int i = 0; i < 100; ++i) list->AddRow({std::to_string(i)}, i + 1);
+    EXPECT_EQ(list->CurrentRow(), -1);
+    EXPECT_EQ(list->RowHeight(5), 40);
+    list->SetRowHeight(5, 60);
+    EXPECT_EQ(list->RowHeight(5), 60);
+
+    QSignalSpy changed(list, &SuperList::CurrentRowChanged);
+    list->SetCurrentRow(80);
+    EXPECT_EQ(list->CurrentRow(), 80);
+    EXPECT_EQ(changed.count(), 1);
+    list->ScrollToRow(80);
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->Model()->index(80, 0))));
+    list->SetCurrentRow(-1);
+    EXPECT_EQ(list->CurrentRow(), -1);
+}
+
+TEST_F(SuperListTest, ClicksGiveItemEventsWithClickCodes) {
+    list->show();
+    for (int i = 0; i < 5; ++i) list->AddRow({std::to_string(i), "x", "y"});
+    QSignalSpy events(list, &SuperList::ItemEvent);
+    QRect cell = list->visualRect(list->Model()->index(2, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(events.count(), 1);
+    EXPECT_EQ(events[0][0].toInt(), 2);
+    EXPECT_EQ(events[0][1].toInt(), 1);
+    EXPECT_EQ(events[0][2].toInt(), SuperList::kLeftClick);
+    EXPECT_EQ(list->CurrentRow(), 2);
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, cell.center());
+    EXPECT_EQ(events.last()[2].toInt(), SuperList::kRightClick);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(events.last()[2].toInt(), SuperList::kDoubleClick);
+}
+
+TEST_F(SuperListTest, CellSlotsHoldTextsColoursAndTicks) {
+    list->show();
+    list->SetRowHeight(40);
+    list->DefineCellSlot(0, 1, SuperList::SlotKind::ColorBlock, QRect(2, 20, 40, 15));
+    list->DefineCellSlot(0, 2, SuperList::SlotKind::Text, QRect(2, 20, 40, 18),
+                         QFont("WenQuanYi Micro Hei", 9));
+    list->DefineCellSlot(1, 0, SuperList::SlotKind::Check, QRect(25, 10, 15, 15));
+    list->AddRow({"1", "", ""});
+    list->SetCellSlotText(0, 0, 2, "机器人", 0xFFFF8C00);
+    list->SetCellSlotColor(0, 0, 1, 0xFF00FF00);
+    list->SetCellSlotText(0, 0, 1, "600519");  // a hidden text kept in a slot
+    EXPECT_EQ(list->CellSlotText(0, 0, 2), "机器人");
+    EXPECT_EQ(list->CellSlotColor(0, 0, 2), 0xFFFF8C00u);
+    EXPECT_EQ(list->CellSlotText(0, 0, 1), "600519");
+    EXPECT_EQ(list->CellSlotColor(0, 0, 1), 0xFF00FF00u);
+    EXPECT_EQ(list->CellSlotText(0, 2, 0), "");
+
+    list->SetCellSlotChecked(0, 1, 0, false);
+    QSignalSpy slotEvents(list, &SuperList::SlotEvent);
+    QRect cell = list->visualRect(list->Model()->index(0, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(30, 15));
+    ASSERT_EQ(slotEvents.count(), 1);
+    EXPECT_EQ(slotEvents[0][0].toInt(), SuperList::kSlotClicked);
+    EXPECT_EQ(slotEvents[0][3].toInt(), 0);
+    EXPECT_TRUE(list->CellSlotChecked(0, 1, 0));
+    list->grab();  // paints the slots without trouble
+}
+
+TEST_F(SuperListTest, HeaderButtonsReportClicks) {
+    list->show();
+    list->SetHeaderHeight(30);
+    list->SetHeaderButton(1, "导入通达信", QRect(2, 3, 60, 24));
+    QSignalSpy buttons(list, &SuperList::HeaderButtonEvent);
+    QSignalSpy titles(list, &SuperList::HeaderClicked);
+    QHeaderView* header = list->horizontalHeader();
+    int left = header->sectionViewportPosition(1);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(left + 10, 10));
+    ASSERT_GE(buttons.count(), 1);
+    EXPECT_EQ(buttons.last()[0].toInt(), SuperList::kButtonClicked);
+    EXPECT_EQ(buttons.last()[1].toInt(), 1);
+    EXPECT_EQ(titles.count(), 0);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 5, 10));
+    ASSERT_EQ(titles.count(), 1);
+    EXPECT_EQ(titles[0][0].toInt(), 2);
+}
+
+// A worker builds the rows and hands them over; it never touches the list itself.
+void FillFromWorker(SuperList* list, LoadGeneration& loads, LoadGeneration::Token load,
+                    const std::string& tag, int rows, const std::function<void(int)>& afterRow = {}) {
+    loads.Post(list, load, [list] { list->DeleteAllRows(); });
+    for (int i = 0; i < rows; ++i) {
+        std::vector<std::string> texts{std::to_string(i), tag, tag + std::to_string(i)};
+        loads.Post(list, load, [list, texts = std::move(texts), i] { list->AddRow(texts, i + 1); });
+        if (afterRow) afterRow(i);
+    }
+}
+
+TEST_F(SuperListTest, WorkerFillsFiveThousandRowsOnlyThroughTheWindowThread) {
+    int before = KitThreadViolations();
+    LoadGeneration loads;
+    auto load = loads.Begin();
+    std::thread worker([&] { FillFromWorker(list, loads, load, "A", 5000); });
+    worker.join();
+    ASSERT_TRUE(PumpUntil([&] { return list->RowCount() == 5000; }));
+    EXPECT_EQ(KitThreadViolations(), before);
+    EXPECT_EQ(list->Text(4999, 2), "A4999");
+    EXPECT_EQ(list->RowData(4999), 5000);
+}
+
+TEST_F(SuperListTest, RowsOfTwoLoadsNeverMix) {
+    LoadGeneration loads;
+    // The first load is held after 2,500 rows until the second load has begun and handed over all of
+    // its rows; its late rows must be dropped.
+    std::mutex m;
+    std::condition_variable cv;
+    bool secondStarted = false;
+    auto first = loads.Begin();
+    std::thread a([&] {
+        FillFromWorker(list, loads, first, "A", 5000, [&](int i) {
+            if (i != 2500) return;
+            std::unique_lock lock(m);
+            cv.wait(lock, [&] { return secondStarted; });
+        });
+    });
+    // Let some of the first load's rows reach the list.
+    ASSERT_TRUE(PumpUntil([&] { return list->RowCount() > 100; }));
+    auto second = loads.Begin();
+    std::thread b([&] { FillFromWorker(list, loads, second, "B", 3000); });
+    b.join();
+    {
+        std::lock_guard lock(m);
+        secondStarted = true;
+    }
+    cv.notify_all();
+    a.join();
+    ASSERT_TRUE(PumpUntil([&] { return list->RowCount() == 3000; }));
+    DrainEvents();
+    ASSERT_EQ(list->RowCount(), 3000);
+    for (int r = 0; r < list->RowCount(); ++r) ASSERT_EQ(list->Text(r, 1), "B") << r;
+
+    // Two loads racing freely: only the newer one's rows remain.
+    auto third = loads.Begin();
+    std::thread c([&] { FillFromWorker(list, loads, third, "C", 4000); });
+    auto fourth = loads.Begin();
+    std::thread d([&] { FillFromWorker(list, loads, fourth, "D", 2000); });
+    c.join();
+    d.join();
+    DrainEvents();
+    ASSERT_EQ(list->RowCount(), 2000);
+    for (int r = 0; r < list->RowCount(); ++r) ASSERT_EQ(list->Text(r, 1), "D") << r;
+    EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/xuangubao_requests.h"
+#include "harvane/shell/globals.h"
+
+namespace {
+
+TEST(KaiPanLaForm, UrlsKeepTheQueryByteForByte) {
+    const std::string query =
+        "c=ZhiShuRanking&a=RealRankingInfo&Order=1&st=80&Index=0&ZSType=7&PhoneOSNew=1"
+        "&DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&apiv=w31&Type=1";
+    EXPECT_EQ(KaiPanLaUrl(KaiPanLaHost::kLive, query),
+              "https://apphwhq.longhuvip.com/w1/api/index.php?" + query);
+    EXPECT_EQ(KaiPanLaUrl(KaiPanLaHost::kHistory, "c=HisHomeDingPan&a=HisDaBanList&Day=2024-05-09"),
+              "https://apphis.longhuvip.com/w1/api/index.php?c=HisHomeDingPan&a=HisDaBanList&Day=2024-05-09");
+    EXPECT_EQ(KaiPanLaFormUrl(),
+              "https://apphwhq.longhuvip.com/w1/api/index.php?apiv=w30&PhoneOSNew=1&VerSion=5.6.0.2");
+    EXPECT_EQ(KaiPanLaFormHeaderLine(), "Content-Type: application/x-www-form-urlencoded; charset=UTF-8");
+    EXPECT_EQ(KaiPanLaDeviceId(), "7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936");
+    EXPECT_EQ(KaiPanLaRankingDeviceId(), "3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63");
+}
+
+TEST(KaiPanLaForm, TodayTestsOnASaturdayAfterAFridaySession) {
+    // Saturday 2024-05-11; the newest trading day is Friday 2024-05-10.
+    const std::vector<std::string> days{"2024-05-08", "2024-05-09", "2024-05-10"};
+    EXPECT_TRUE(IsSelectedDayToday("2024-05-10", days));
+    EXPECT_FALSE(IsSelectedDayToday("2024-05-09", days));
+    EXPECT_FALSE(IsSelectedDayToday("", {}));
+
+    EXPECT_TRUE(IsTradingDateToday("2024-05-10", "2024-05-10"));
+    EXPECT_FALSE(IsTradingDateToday("2024-05-09", "2024-05-10"));
+    EXPECT_FALSE(IsTradingDateToday("", ""));
+
+    // The Friday is the trading date but not the calendar's today: the history host is asked.
+    EXPECT_FALSE(IsCalendarToday("2024-05-10", "2024-05-10", "2024-05-11"));
+    EXPECT_TRUE(IsCalendarToday("2024-05-10", "2024-05-10", "2024-05-10"));
+    EXPECT_FALSE(IsCalendarToday("2024-05-09", "2024-05-10", "2024-05-10"));
+}
+
+TEST(KaiPanLaForm, TodayTestsReadTheGlobals) {
+    InitGlobals();
+    EXPECT_FALSE(IsSelectedDayToday());
+    moodDayList.Set({"2024-05-09", "2024-05-10"});
+    selectedMoodDay.Set("2024-05-10");
+    currentTradingDate.Set("2024-05-10");
+    EXPECT_TRUE(IsSelectedDayToday());
+    EXPECT_TRUE(IsTradingDateToday("2024-05-10"));
+    EXPECT_FALSE(IsTradingDateToday("2024-05-09"));
+    selectedMoodDay.Set("2024-05-09");
+    EXPECT_FALSE(IsSelectedDayToday());
+    InitGlobals();
+}
+
+TEST(XuanGuBaoRequests, PoolAndThemeUrls) {
+    EXPECT_EQ(XuanGuBaoLimitUpPoolUrl(), "https://flash-api.xuangubao.cn/api/pool/detail?pool_name=limit_up");
+    EXPECT_EQ(XuanGuBaoLimitUpPoolUrl("2024-05-10"),
+              "https://flash-api.xuangubao.cn/api/pool/detail?pool_name=limit_up&date=2024-05-10");
+    EXPECT_EQ(XuanGuBaoBrokenPoolUrl(),
+              "https://flash-api.xuangubao.cn/api/pool/detail?pool_name=limit_up_broken");
+    EXPECT_EQ(XuanGuBaoSurgePlatesUrl("2024-05-10"),
+              "https://flash-api.xuangubao.cn/api/surge_stock/plates?date=1715270400");
+}
+
+TEST(XuanGuBaoRequests, DayKeyIsMidnightChinaTime) {
+    EXPECT_EQ(XuanGuBaoDayKey("2024-05-10"), "1715270400");
+    EXPECT_EQ(XuanGuBaoDayKey("20240510"), "1715270400");
+    EXPECT_EQ(XuanGuBaoDayKey("2023-01-03"), "1672675200");
+    EXPECT_EQ(XuanGuBaoDayKey("2024-02-30"), "");
+    EXPECT_EQ(XuanGuBaoDayKey("today"), "");
+    EXPECT_EQ(XuanGuBaoDayKey(""), "");
+}
+
+}  // namespace
