@@ -138,6 +138,10 @@ ParseOutcome ParseInto(Dom& doc, std::string_view text) {
         return true;
     };
     doc.Populate(generate);
+    if (out.code == rapidjson::kParseErrorNone && is.Tell() != text.size()) {
+        out.code = rapidjson::kParseErrorDocumentRootNotSingular;  // a NUL byte ended the text early
+        out.offset = is.Tell();
+    }
     if (out.code != rapidjson::kParseErrorNone) {
         doc.SetNull();
         return out;
@@ -452,7 +456,8 @@ Value* FollowForWrite(JsonReader::Document& d, const StepSource& src, std::size_
 void ResolveText(const JsonReader::Document& d, std::string_view text, ResolvedPath& rp) {
     rp.valid = ParsePath(text, rp.steps);
     if (!rp.valid) return;
-    if (rp.steps.Size() > 0 && IsRootName(rp.steps[0])) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    if (text.substr(0, 2) == "da" && rp.steps.Size() > 0 && IsRootName(rp.steps[0])) {
         StepSource src{&rp.steps, nullptr, 1};
         const Value* v = Follow(d, src, src.Size());
         if (v && !v->IsNull()) rp.first = 1;

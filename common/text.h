@@ -7,8 +7,8 @@
 // characters, so a match never starts or ends inside a character. Ignoring case folds ASCII letters
 // only. None of the routines changes its arguments; bad UTF-8 is stepped over byte-wise, never crashes.
 //
-// Line texts are split on CRLF: empty lines between two CRLFs are kept, the empty piece after a final
-// CRLF is not, and an empty text has no lines. Line indexes are 1-based.
+// Line texts are split on CRLF: empty lines between two CRLFs are kept, nothing after a final CRLF
+// counts as a line, and an empty text has no lines. Line indexes are 1-based.
 #include <cstddef>
 #include <initializer_list>
 #include <string>

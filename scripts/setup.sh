@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-charts-dev qt6-multimedia-dev libqt6opengl6-dev
   libxkbcommon-dev libgl1-mesa-dev
-  libcurl4-openssl-dev nlohmann-json3-dev rapidjson-dev libcpp-httplib-dev libssl-dev
+  libcurl4-openssl-dev libpcre2-dev nlohmann-json3-dev rapidjson-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps imagemagick fonts-wqy-microhei unicode-data
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "common/json_reader.h"
 #include "harvane/shell/services.h"
 
 namespace {
@@ -56,4 +57,46 @@ std::string XuanGuBaoDayKey(std::string_view day) {
     if (!ymd.ok()) return {};
     const long long days = sys_days{ymd}.time_since_epoch().count();
     return std::to_string(days * 86400 - 8 * 3600);
+}
+
+std::vector<XuanGuBaoPoolStock> ParseXuanGuBaoPool(std::string_view answer) {
+    std::vector<XuanGuBaoPoolStock> stocks;
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return stocks;
+    const int count = reader.GetCount("data");
+    stocks.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const JsonReader item = reader.GetItemReader(i, "data");
+        XuanGuBaoPoolStock s;
+        s.symbol = item.GetText("symbol");
+        s.name = item.GetText("stock_chi_name");
+        s.firstLimitUp = item.GetText("first_limit_up");
+        s.lastLimitUp = item.GetText("last_limit_up");
+        s.limitUpDays = item.GetText("limit_up_days");
+        s.breakLimitUpTimes = item.GetText("break_limit_up_times");
+        s.stockReason = item.GetText("surge_reason.stock_reason");
+        const int plates = item.GetCount("surge_reason.related_plates");
+        for (int k = 0; k < plates; ++k)
+            s.relatedPlates.push_back(
+                item.GetText("surge_reason.related_plates[" + std::to_string(k) + "].plate_name"));
+        s.price = item.GetText("price");
+        s.changePercent = item.GetText("change_percent");
+        s.buyLockVolumeRatio = item.GetText("buy_lock_volume_ratio");
+        s.turnoverRatio = item.GetText("turnover_ratio");
+        s.totalCapital = item.GetText("total_capital");
+        stocks.push_back(std::move(s));
+    }
+    return stocks;
+}
+
+std::vector<XuanGuBaoSurgePlate> ParseXuanGuBaoSurgePlates(std::string_view answer) {
+    std::vector<XuanGuBaoSurgePlate> plates;
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return plates;
+    const int count = reader.GetCount("data.items");
+    for (int i = 0; i < count; ++i) {
+        const std::string at = "data.items[" + std::to_string(i) + "]";
+        plates.push_back({reader.GetText(at + ".name"), reader.GetText(at + ".description")});
+    }
+    return plates;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // "https://<host>/api/pool/detail?pool_name=limit_up": the service's current pool, whatever day the
 // caller has in mind.
@@ -22,7 +23,36 @@ std::string XuanGuBaoSurgePlatesUrl(std::string_view day);
 // machine's time zone ("2024-05-10" gives "1715270400"). Empty for a text that is not a day.
 std::string XuanGuBaoDayKey(std::string_view day);
 
-// Paths of the members read from the answers, with 0-based indexes i and k:
+// One stock of a pool answer, every member as the answer's text ("" when missing or null).
+struct XuanGuBaoPoolStock {
+    std::string symbol;                      // code with a market suffix: "603978.SS"
+    std::string name;                        // stock_chi_name
+    std::string firstLimitUp;                // first_limit_up, Unix seconds as text
+    std::string lastLimitUp;                 // last_limit_up
+    std::string limitUpDays;                 // limit_up_days, consecutive limit-up days ("1": first board)
+    std::string breakLimitUpTimes;           // break_limit_up_times
+    std::string stockReason;                 // surge_reason.stock_reason
+    std::vector<std::string> relatedPlates;  // surge_reason.related_plates[k].plate_name
+    std::string price;
+    std::string changePercent;       // change_percent
+    std::string buyLockVolumeRatio;  // buy_lock_volume_ratio
+    std::string turnoverRatio;       // turnover_ratio
+    std::string totalCapital;        // total_capital
+};
+
+// The stocks of a pool answer (UTF-8 JSON), in answer order; none when it does not parse.
+std::vector<XuanGuBaoPoolStock> ParseXuanGuBaoPool(std::string_view answer);
+
+// One surge theme: its name and the reason (description; missing on "公告" and "其他").
+struct XuanGuBaoSurgePlate {
+    std::string name;
+    std::string description;
+};
+
+// The themes of a surge-plates answer (data.items), in answer order; none when it does not parse.
+std::vector<XuanGuBaoSurgePlate> ParseXuanGuBaoSurgePlates(std::string_view answer);
+
+// Member paths, with 0-based indexes i and k, for code that reads an answer with its own JsonReader:
 //   pool:   data[i]['symbol'] (code "." market), ['stock_chi_name'], ['first_limit_up'],
 //           ['last_limit_up'] (Unix timestamps as text), ['limit_up_days'], ['break_limit_up_times'],
 //           ['surge_reason']['stock_reason'], ['surge_reason']['related_plates'][k]['plate_name'],

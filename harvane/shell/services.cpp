@@ -1,6 +1,8 @@
 #include "harvane/shell/services.h"
 
-#include <ctime>
+#include <cstdio>
+
+#include "common/clock.h"
 
 std::string ServiceHost(ServiceRole role) {
     switch (role) {
@@ -33,14 +35,9 @@ std::string ServiceKey(ServiceKeyName key) {
 }
 
 std::string ClockDateText() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-#ifdef _WIN32
-    localtime_s(&tm, &now);
-#else
-    localtime_r(&now, &tm);
-#endif
+    CivilDateTime parts;
+    if (!SplitDateTime(Today(), parts)) return {};
     char buf[16];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", parts.year, parts.month, parts.day);
     return buf;
 }

@@ -3,14 +3,6 @@
 #include "common/ini.h"
 #include "common/program_folder.h"
 
-std::string DataFolder() {
-    return ProgramFolder() + "/数据";
-}
-
-std::string DataFilePath(std::string_view name) {
-    return DataFolder() + "/" + std::string(name);
-}
-
 std::string MainSettingsFile() {
     return DataFilePath("通达信配置.ini");
 }

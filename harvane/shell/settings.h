@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/data_file.h"  // DataFolder(), DataFilePath()
+
 struct SettingKey {
     std::string_view section;
     std::string_view name;
@@ -78,10 +80,6 @@ inline constexpr std::string_view kDefaultSectorStockCount = "50";
 inline constexpr std::uint32_t kDefaultIndustryColor = 0xFF00FF00u;
 }  // namespace settings
 
-// ProgramFolder() + "/数据".
-std::string DataFolder();
-// DataFolder() + "/" + name, e.g. DataFilePath("交易日.txt").
-std::string DataFilePath(std::string_view name);
 // DataFilePath("通达信配置.ini").
 std::string MainSettingsFile();
 

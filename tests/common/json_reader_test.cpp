@@ -95,3 +95,212 @@ TEST(JsonReader, RejectsAnythingButStrictJson) {
     EXPECT_TRUE(r.ParseJsonText("0"));
     EXPECT_EQ(r.GetText(""), "0");
 }
+
+TEST(JsonReader, TextValuesRoundTripByteForByte) {
+    const std::string awkward = "it's \"quoted\" C:\\dir\\ \\n not a newline\r\nline2\n\t\x01 ␀ 芯片";
+    JsonReader r;
+    r.SetText("name", awkward);
+    EXPECT_EQ(r.GetText("name"), awkward);
+    std::vector<std::string> values;
+    ASSERT_EQ(r.JoinNodeValues(values, ""), 1);
+    EXPECT_EQ(values[0], awkward);
+
+    // The serialised document is valid JSON that reads back to the same document.
+    const std::string json = r.ToJsonText();
+    JsonReader again;
+    ASSERT_TRUE(again.ParseJsonText(json)) << json;
+    EXPECT_EQ(again.GetText("name"), awkward);
+    EXPECT_EQ(again.ToJsonText(), json);
+
+    JsonReader lone;
+    lone.SetText("p", "a\\b");
+    EXPECT_EQ(lone.ToJsonText(), R"({"p":"a\\b"})");
+}
+
+TEST(JsonReader, UntrustedNamesStayOneMember) {
+    const std::vector<std::string> names = {"a']['b", "a.b", "x]", "'); alert(1); ('", "[0]", "da", "题材'名"};
+    JsonReader r;
+    for (const auto& name : names) r.SetText(JsonPath().Key(name), "v:" + name);
+    std::vector<std::string> members;
+    ASSERT_EQ(r.GetMemberNames(members, ""), static_cast<int>(names.size()));
+    EXPECT_EQ(members, names);
+    for (const auto& name : names) {
+        EXPECT_EQ(r.GetText(JsonPath().Key(name)), "v:" + name) << name;
+        EXPECT_EQ(r.GetText(QuotePathKey(name)), "v:" + name) << name;
+    }
+    EXPECT_FALSE(r.HasPath("a"));
+    EXPECT_FALSE(r.HasPath("a.b"));  // "a" has no member "b": only the literal name "a.b" exists
+
+    // Built paths go through objects and arrays as text paths do.
+    JsonReader doc = Parsed(R"({"选股宝":{"2023-01-05":[{"tcmc":"AI"}]}})");
+    EXPECT_EQ(doc.GetText(JsonPath().Key("选股宝").Key("2023-01-05").Index(0).Key("tcmc")), "AI");
+    EXPECT_EQ(doc.GetText(JsonPath().Key("选股宝").Key("2023-01-05").Key("0").Key("tcmc")), "AI");
+}
+
+TEST(JsonReader, SetTextObjectModeAssignsThenMerges) {
+    JsonReader r;
+    r.SetText("day", R"({"a":1,"n":{"x":"1"},"arr":[1]})", true);
+    EXPECT_EQ(r.GetJsonText("day"), R"({"a":1,"n":{"x":"1"},"arr":[1]})");
+    r.SetText("day", R"({"b":"2","n":{"y":true},"arr":[2,3],"a":5})", true);
+    EXPECT_EQ(r.GetJsonText("day"), R"({"a":5,"n":{"x":"1","y":true},"arr":[1,2,3],"b":"2"})");
+
+    r.SetText("empty", "", true);
+    EXPECT_EQ(r.GetJsonText("empty"), "{}");
+    EXPECT_EQ(r.GetType("empty"), kJsonObject);
+
+    r.SetText("s", "text");
+    r.SetText("s", R"({"k":1})", true);  // not an object yet: assigned
+    EXPECT_EQ(r.GetJsonText("s"), R"({"k":1})");
+
+    r.SetText("bad", "{k:1}", true);  // not JSON: nothing happens
+    EXPECT_FALSE(r.HasPath("bad"));
+
+    r.SetText("no.parent", "x");  // the parent does not exist: nothing happens
+    EXPECT_FALSE(r.HasPath("no"));
+    r.SetText(JsonPath().Key("day").Key("new"), "x");
+    EXPECT_EQ(r.GetText("day.new"), "x");
+}
+
+TEST(JsonReader, ArrayItems) {
+    JsonReader r = Parsed(R"({"s":"text","a":[1]})");
+    r.AddArrayItem(R"({"k":1})", "s", true);
+    EXPECT_EQ(r.GetJsonText("s"), R"([{"k":1}])");
+    r.AddArrayItem("2", "a", true);
+    r.AddArrayItem("first", "a", false, true);
+    EXPECT_EQ(r.GetJsonText("a"), R"(["first",1,2])");
+    r.AddArrayItem("x", "missing");
+    EXPECT_EQ(r.GetJsonText("missing"), R"(["x"])");
+    r.AddArrayItem("not json", "a", true);
+    EXPECT_EQ(r.GetCount("a"), 3);
+
+    EXPECT_EQ(r.GetItemText(0, "a"), "first");
+    EXPECT_EQ(r.GetItemText(1, "a"), "");  // only string items give a text
+    EXPECT_EQ(r.GetItemText(1, "a", true), "1");
+    r.SetItem(4, "a", "e");
+    EXPECT_EQ(r.GetJsonText("a"), R"(["first",1,2,null,"e"])");
+    r.RemoveItem(-1, "a");
+    r.RemoveItem(0, "a");
+    r.RemoveItem(9, "a");
+    EXPECT_EQ(r.GetJsonText("a"), R"([1,2,null])");
+
+    JsonReader item = r.GetItemReader(1, "a");
+    EXPECT_EQ(item.ToJsonText(), "2");
+    JsonReader sub = r.GetSubReader("s[0]");
+    EXPECT_EQ(sub.GetText("k"), "1");
+    sub.SetText("k", "changed");  // a copy: the original is untouched
+    EXPECT_EQ(r.GetText("s[0].k"), "1");
+    JsonReader none = r.GetSubReader("missing.x");
+    EXPECT_EQ(none.ToJsonText(), "");
+    EXPECT_FALSE(none.HasPath(""));
+}
+
+TEST(JsonReader, MembersNumbersAndDeletes) {
+    JsonReader r = Parsed(R"({"n":"12.5","b":true,"x":3,"big":1e21,"small":1e-7,"o":{"q":1,"p":2}})");
+    EXPECT_DOUBLE_EQ(r.GetNumber("n"), 12.5);
+    EXPECT_DOUBLE_EQ(r.GetNumber("x"), 3);
+    EXPECT_DOUBLE_EQ(r.GetNumber("b"), 1);
+    EXPECT_EQ(r.GetNumber("o"), 0);
+    EXPECT_EQ(r.GetText("big"), "1e+21");
+    EXPECT_EQ(r.GetText("small"), "1e-7");
+    r.SetNumber("x", 0.1 + 0.2);
+    EXPECT_EQ(r.GetText("x"), "0.30000000000000004");
+    r.SetNumber("y", 100);
+    EXPECT_EQ(r.GetJsonText("y"), "100");
+
+    std::vector<std::string> names{"old"};
+    EXPECT_EQ(r.GetMemberNames(names, "o"), 2);
+    EXPECT_EQ(names, (std::vector<std::string>{"q", "p"}));
+    EXPECT_EQ(r.GetMemberNames(names, "x"), 0);
+    EXPECT_TRUE(names.empty());
+
+    r.DeleteMember("o.q");
+    r.DeleteMember("nothing.there");
+    EXPECT_EQ(r.GetJsonText("o"), R"({"p":2})");
+
+    // A duplicate member name keeps one value: the last, in the first place.
+    JsonReader dup = Parsed(R"({"a":1,"b":2,"a":3})");
+    EXPECT_EQ(dup.ToJsonText(), R"({"a":3,"b":2})");
+
+    r.ClearDocument();
+    EXPECT_EQ(r.ToJsonText(), "{}");
+}
+
+TEST(JsonReader, NumberTexts) {
+    const std::vector<std::pair<double, std::string>> cases = {
+        {0, "0"},       {-0.0, "0"},          {1.5, "1.5"},        {-2, "-2"},           {100, "100"},
+        {1e21, "1e+21"}, {1e20, "100000000000000000000"}, {123e-9, "1.23e-7"}, {0.000001, "0.000001"},
+        {1.0 / 3, "0.3333333333333333"}, {9007199254740993.0, "9007199254740992"}, {-1.25e-10, "-1.25e-10"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(JsNumberText(value), text) << text;
+}
+
+TEST(JsonReader, JoinNodeValues) {
+    JsonReader r = Parsed(R"({"s":"x","o":{"n":2,"z":null,"a":[true]}})");
+    std::vector<std::string> values;
+    EXPECT_EQ(r.JoinNodeValues(values, ""), 1);
+    EXPECT_EQ(values, (std::vector<std::string>{"x"}));
+    EXPECT_EQ(r.JoinNodeValues(values, "", true), 3);
+    EXPECT_EQ(values, (std::vector<std::string>{"x", "2", "true"}));
+    EXPECT_EQ(r.JoinNodeValues(values, "missing"), 0);
+}
+
+TEST(JsonReader, SortsArraysAndObjects) {
+    SortingJsonReader r;
+    ASSERT_TRUE(r.ParseJsonText(R"({"a":[{"n":1,"id":"a"},{"n":3,"id":"b"},{"n":2,"id":"c"}],)"
+                                R"("s":["b","a","10","9"],"m":[3,"10",2],"o":{"b":1,"a":2,"c":3}})"));
+    r.SortArray("a", "n", false);
+    EXPECT_EQ(r.GetJsonText("a"), R"([{"n":3,"id":"b"},{"n":2,"id":"c"},{"n":1,"id":"a"}])");
+    r.SortArray("a", "n");
+    EXPECT_EQ(r.GetText("a[0].id") + r.GetText("a[1].id") + r.GetText("a[2].id"), "acb");
+    r.SortArray("s", "", true);  // strings compare as texts
+    EXPECT_EQ(r.GetJsonText("s"), R"(["10","9","a","b"])");
+    r.SortArray("m", "", true);  // a number and a numeric string compare by value
+    EXPECT_EQ(r.GetJsonText("m"), R"([2,3,"10"])");
+    r.SortObject("o", false);
+    EXPECT_EQ(r.GetJsonText("o"), R"({"c":3,"b":1,"a":2})");
+    r.SortObject("o");
+    EXPECT_EQ(r.GetJsonText("o"), R"({"a":2,"b":1,"c":3})");
+
+    SortingJsonReader sub = r.GetSubReader("a");
+    sub.SortArray("", "n", false);
+    EXPECT_EQ(sub.GetText("[0].n"), "3");
+}
+
+TEST(JsonReader, CopySharesTheDocumentUntilAParse) {
+    JsonReader r;
+    JsonReader c = r.Copy();
+    c.SetText("k", "v");
+    EXPECT_EQ(r.GetText("k"), "v");
+    c.ParseJsonText("[1]");
+    EXPECT_EQ(r.GetText("k"), "v");
+    EXPECT_EQ(c.GetCount(""), 1);
+}
+
+TEST(JsonReader, BadInputNeverCrashes) {
+    JsonReader r;
+    ScriptErrorInfo info;
+    EXPECT_FALSE(r.ParseJsonText(std::string(100000, '[') + std::string(100000, ']'), false, &info));
+    EXPECT_NE(info.Number, 0);
+    EXPECT_EQ(info.Description, "nested too deeply");
+
+    std::string deepOk = std::string(kJsonMaxDepth, '[') + std::string(kJsonMaxDepth, ']');
+    EXPECT_TRUE(r.ParseJsonText(deepOk, false, &info));
+    EXPECT_EQ(info.Number, 0);
+    EXPECT_EQ(r.ToJsonText(), deepOk);
+
+    EXPECT_FALSE(r.ParseJsonText("{\"a\":\n [1,2,", false, &info));
+    EXPECT_EQ(info.Line, 2);
+
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
+    EXPECT_FALSE(r.ParseJsonText(binary));
+    EXPECT_FALSE(r.ParseJsonText(std::string_view("{\"a\":1}\0x", 9)));
+
+    // A huge but valid answer parses.
+    std::string huge = "[";
+    const std::string row = R"({"code":"600001","name":"\u82af\u7247","v":1234.5},)";
+    while (huge.size() < 50u * 1024 * 1024) huge += row;
+    huge.back() = ']';
+    EXPECT_TRUE(r.ParseJsonText(huge));
+    EXPECT_EQ(r.GetText("[1000].name"), "芯片");
+    EXPECT_FALSE(r.ParseJsonText(std::string_view(huge).substr(0, huge.size() - 7)));  // truncated
+}

@@ -72,3 +72,66 @@ TEST(XuanGuBaoRequests, DayKeyIsMidnightChinaTime) {
 }
 
 }  // namespace
+
+#include "common/clock.h"
+
+namespace {
+
+TEST(KaiPanLaForm, CalendarTestReadsTheClock) {
+    InitGlobals();
+    currentTradingDate.Set("2024-05-10");
+    moodDayList.Set({"2024-05-09", "2024-05-10"});
+    selectedMoodDay.Set("2024-05-10");
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 30));  // Saturday
+    EXPECT_TRUE(IsSelectedDayToday());
+    EXPECT_TRUE(IsTradingDateToday("2024-05-10"));
+    EXPECT_FALSE(IsCalendarToday("2024-05-10"));
+    SetTestClock(MakeDateTime(2024, 5, 10, 14, 0));  // the Friday itself
+    EXPECT_TRUE(IsCalendarToday("2024-05-10"));
+    ClearTestClock();
+    InitGlobals();
+}
+
+}  // namespace
+
+#include "support/fixtures.h"
+
+namespace {
+
+TEST(XuanGuBaoRequests, PoolAnswerMembers) {
+    const auto stocks = ParseXuanGuBaoPool(ReadFixture("boards/xuangubao_pool.json"));
+    ASSERT_EQ(stocks.size(), 3u);
+    EXPECT_EQ(stocks[0].symbol, "603978.SS");
+    EXPECT_EQ(stocks[0].name, "深圳新星");
+    EXPECT_EQ(stocks[0].firstLimitUp, "1715304600");
+    EXPECT_EQ(stocks[0].lastLimitUp, "1715306100");
+    EXPECT_EQ(stocks[0].limitUpDays, "3");
+    EXPECT_EQ(stocks[0].breakLimitUpTimes, "1");
+    EXPECT_EQ(stocks[0].stockReason, "公司主营六氟磷酸锂");
+    EXPECT_EQ(stocks[0].relatedPlates, (std::vector<std::string>{"锂电池", "氟化工"}));
+    EXPECT_EQ(stocks[0].changePercent, "0.1001");
+    EXPECT_EQ(stocks[0].totalCapital, "3500000000");
+    // A null surge_reason and missing members read as empty.
+    EXPECT_TRUE(stocks[1].relatedPlates.empty());
+    EXPECT_EQ(stocks[1].stockReason, "");
+    EXPECT_EQ(stocks[2].firstLimitUp, "");
+    EXPECT_EQ(stocks[2].limitUpDays, "1");
+}
+
+TEST(XuanGuBaoRequests, SurgePlatesAnswer) {
+    const auto plates = ParseXuanGuBaoSurgePlates(ReadFixture("boards/xuangubao_surge_plates.json"));
+    ASSERT_EQ(plates.size(), 3u);
+    EXPECT_EQ(plates[0].name, "锂电池");
+    EXPECT_EQ(plates[0].description, "碳酸锂期货大涨");
+    EXPECT_EQ(plates[1].name, "公告");
+    EXPECT_EQ(plates[1].description, "");
+}
+
+TEST(XuanGuBaoRequests, BrokenAnswersGiveNothing) {
+    for (const char* bad : {"", "{", "<html>502</html>", "{\"data\":{}}", "{\"data\":null}", "[1,2]"}) {
+        EXPECT_TRUE(ParseXuanGuBaoPool(bad).empty()) << bad;
+        EXPECT_TRUE(ParseXuanGuBaoSurgePlates(bad).empty()) << bad;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// The program's data files: JSON caches and text files under the "数据" folder.
+//
+// Files are GBK on disk and UTF-8 in memory. A write replaces the whole file through a temporary
+// file beside it that is renamed over the old one, so a reader or a crash only ever sees the old
+// file or the new one. Each file has one process-wide lock: UpdateDataFile holds it from the read to
+// the write, so two threads updating one cache never lose each other's change. A non-empty file that
+// is not JSON is never overwritten by an update (it may be half a foreign file, or a user's edit).
+//
+// Characters that GBK cannot hold (emoji, rare characters) are written into JSON files as \uXXXX
+// escapes, so they come back unchanged; in text files they become "?".
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "common/json_reader.h"
+#include "common/program_folder.h"  // ProgramFolder(), SetProgramFolder()
+
+// ProgramFolder() + "/数据", and a file in it: DataFilePath("题材列表.json").
+std::string DataFolder();
+std::string DataFilePath(std::string_view name);
+
+// The lock of one file (the same object for every spelling of the same path). Recursive: the
+// routines below may be called while holding it.
+std::recursive_mutex& DataFileLock(const std::string& path);
+
+// The whole file as UTF-8; "" when it is missing or unreadable (exists tells which).
+std::string ReadDataFile(const std::string& path, bool* exists = nullptr);
+// As ReadDataFile, with "{}" for a missing or empty file.
+std::string ReadJsonDataFile(const std::string& path);
+
+// Writes the whole file in GBK (creating the folder when needed). False when it cannot be written;
+// the old file is then unchanged.
+bool WriteDataFile(const std::string& path, std::string_view utf8Text);
+
+// Reads a JSON file into doc: a missing or empty file gives {} and true; a file that is not JSON
+// gives false and a doc without document.
+bool LoadJsonDataFile(const std::string& path, JsonReader& doc);
+// Writes doc as JSON. A doc without document (its parse failed) is refused: false, file untouched.
+bool SaveJsonDataFile(const std::string& path, const JsonReader& doc);
+
+// Read-modify-write of a JSON file under its lock: change(doc) edits the document (a missing or
+// empty file reads as {}), which is then written back. change may return bool: false means "nothing
+// to write". Returns false when the file exists but is not JSON (change is not called and the file
+// is left as it is) or when the write fails.
+bool UpdateDataFileWith(const std::string& path, const std::function<bool(SortingJsonReader&)>& change);
+
+template <class F>
+bool UpdateDataFile(const std::string& path, F&& change) {
+    return UpdateDataFileWith(path, [&](SortingJsonReader& doc) -> bool {
+        if constexpr (std::is_void_v<std::invoke_result_t<F&, SortingJsonReader&>>) {
+            change(doc);
+            return true;
+        } else {
+            return static_cast<bool>(change(doc));
+        }
+    });
+}
+
+// Read-modify-write of a text file under its lock (a missing file reads as ""). change returns
+// false for "nothing to write".
+bool UpdateTextDataFile(const std::string& path, const std::function<bool(std::string&)>& change);
+
+// Test hook: called with the temporary file's path once it is fully written, before it replaces the
+// target. Returning false makes the write fail there (the temporary file is removed). An empty
+// function removes the hook.
+void SetDataFileWriteHook(std::function<bool(const std::string& tempPath)> hook);
