@@ -1,7 +1,9 @@
 #include "harvane/boards/kaipanla_board_lists.h"
 
+#include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/text.h"
+#include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/limit_up_rows.h"
 
 namespace {
@@ -139,3 +141,23 @@ std::vector<ListRow> BuildBoardListRows(int button, const std::string& answer) {
     }
     return rows;
 }
+
+std::string BoardListUrl(int button) {
+    std::string query = BoardListQuery(button);
+    if (query.empty()) return "";
+    // The literals carry their path; the form adds the host and the path before the query.
+    return KaiPanLaUrl(KaiPanLaHost::kLive, query.substr(query.find('?') + 1));
+}
+
+std::vector<ListRow> LoadBoardList(int button) {
+    std::string url = BoardListUrl(button);
+    if (url.empty()) return {};
+    // These answers are read as they arrive (their Chinese text comes as JSON escapes).
+    return BuildBoardListRows(button, HttpRequest(url));
+}
+
+std::vector<ListRow> LoadOneWordBoards() { return LoadBoardList(kButtonOneWord); }
+std::vector<ListRow> LoadBrokenBoards() { return LoadBoardList(kButtonBroken); }
+std::vector<ListRow> LoadAuctionBoards() { return LoadBoardList(kButtonAuction); }
+std::vector<ListRow> LoadLimitDownBoards() { return LoadBoardList(kButtonLimitDown); }
+std::vector<ListRow> LoadSharpWithdrawals() { return LoadBoardList(kButtonSharpDrop); }

@@ -1,7 +1,13 @@
 #include "harvane/boards/limit_up_rows.h"
 
+#include "common/datetime.h"
+#include "common/encoding.h"
+#include "common/hosts.h"
+#include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/text.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/xuangubao_requests.h"
 
 namespace {
 
@@ -176,4 +182,43 @@ LimitUpListResult BuildTongHuaShunLimitUpList(const std::string& answer, const s
         result.rows.push_back(AddLimitUpListRow(code, name, boards, reason, time, shown, "", rawFirst));
     }
     return result;
+}
+
+std::string LimitUpPlatesQueryUrl() {
+    return KaiPanLaUrl(KaiPanLaHost::kLive,
+                       "a=GetPlateInfo&st=50&apiv=w29&c=DailyLimitResumption&PhoneOSNew=1&"
+                       "DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&");
+}
+
+std::string ThsLimitUpPoolQueryUrl(const std::string& tradingDate) {
+    return ServiceUrl(ServiceKey::TongHuaShunDataHost,
+                      "/dataapi/limit_up/limit_up_pool?page=1&limit=500&field=199112,10,9001,330323,330324,"
+                      "330325,9002,330329,133971,133970,1968584,3475914,9003,9004&filter=HS,GEM2STAR&"
+                      "order_field=330324&order_type=0&date=" +
+                          ReformatDateText(tradingDate, 3) + "&_=1657953843175",
+                      "https");
+}
+
+LimitUpListResult LoadLimitUpList(int source, const std::string& theme, bool filterSt,
+                                  const std::string& tradingDate) {
+    switch (source) {
+        case kSourceXuanGuBao: {
+            std::string pool = Utf8ToAnsi(HttpRequest(XuanGuBaoLimitUpPoolUrl()));
+            // The theme list is keyed by the trading day; without one there is nothing to ask for.
+            std::string plates;
+            if (!XuanGuBaoDayKey(tradingDate).empty())
+                plates = Utf8ToAnsi(HttpRequest(XuanGuBaoSurgePlatesUrl(tradingDate)));
+            return BuildXuanGuBaoLimitUpList(pool, plates, theme, filterSt);
+        }
+        case kSourceKaiPanLa:
+            return BuildKaiPanLaLimitUpList(Utf8ToAnsi(HttpRequest(LimitUpPlatesQueryUrl())), theme, filterSt);
+        case kSourceTongHuaShun: {
+            std::string answer;
+            if (!ReformatDateText(tradingDate, 3).empty())
+                answer = Utf8ToAnsi(HttpRequest(ThsLimitUpPoolQueryUrl(tradingDate)));
+            return BuildTongHuaShunLimitUpList(answer, theme, filterSt);
+        }
+        default:
+            return LimitUpListResult{};
+    }
 }

@@ -66,7 +66,7 @@ TEST(LimitUpRows, AddLimitUpListRowCutsTheSymbolAndColoursTheRow) {
 }
 
 TEST(LimitUpRows, KaiPanLaUnfiltered) {
-    LimitUpListResult r = BuildKaiPanLaLimitUpList(ReadFixture("boards/kaipanla_limit_up.json"), "", false);
+    LimitUpListResult r = BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "", false);
     EXPECT_FALSE(r.showNotUpdatedMessage);
     ASSERT_EQ(r.rows.size(), 5u);
     EXPECT_EQ(Column(r.rows, kColNumber), (Texts{"1", "2", "3", "4", "5"}));
@@ -105,7 +105,7 @@ TEST(LimitUpRows, KaiPanLaUnfiltered) {
 
 TEST(LimitUpRows, KaiPanLaStFilterStopsAtTheStPlate) {
     // "ST板块" is the third of four plates: the plates from there on give nothing.
-    LimitUpListResult r = BuildKaiPanLaLimitUpList(ReadFixture("boards/kaipanla_limit_up.json"), "", true);
+    LimitUpListResult r = BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "", true);
     EXPECT_EQ(Column(r.rows, kColCode), (Texts{"603666", "002527", "300474"}));
     EXPECT_EQ(r.themeItems, (Texts{"标记全部", "机器人", "芯片"}));
     EXPECT_EQ(Column(r.themeRows, 0), (Texts{"机器人", "芯片"}));
@@ -114,7 +114,7 @@ TEST(LimitUpRows, KaiPanLaStFilterStopsAtTheStPlate) {
 TEST(LimitUpRows, KaiPanLaThemeFilter) {
     for (bool filterSt : {false, true}) {
         LimitUpListResult r =
-            BuildKaiPanLaLimitUpList(ReadFixture("boards/kaipanla_limit_up.json"), "机器人", filterSt);
+            BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "机器人", filterSt);
         ASSERT_EQ(r.rows.size(), 2u);
         EXPECT_EQ(Column(r.rows, kColNumber), (Texts{"1", "2"}));
         EXPECT_EQ(Column(r.rows, kColReason), (Texts{"人形机器人", ""}));
@@ -125,14 +125,14 @@ TEST(LimitUpRows, KaiPanLaThemeFilter) {
         EXPECT_TRUE(r.replaceThemeItems);
         EXPECT_EQ(r.themeItems.front(), "标记全部");
     }
-    LimitUpListResult chips = BuildKaiPanLaLimitUpList(ReadFixture("boards/kaipanla_limit_up.json"), "芯片", false);
+    LimitUpListResult chips = BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "芯片", false);
     EXPECT_EQ(Column(chips.rows, kColCode), (Texts{"300474"}));
     EXPECT_EQ(Column(chips.rows, kColNumber), (Texts{"1"}));
 }
 
 TEST(LimitUpRows, KaiPanLaEmptyOrFailedAnswer) {
     for (const std::string& answer :
-         {ReadFixture("boards/kaipanla_limit_up_empty.json"), std::string(), std::string("<html>busy</html>"),
+         {ReadFixture("boards/daily_review/kaipanla_limit_up_empty.json"), std::string(), std::string("<html>busy</html>"),
           std::string(R"({"list":null,"errcode":"0"})")}) {
         LimitUpListResult r = BuildKaiPanLaLimitUpList(answer, "", false);
         EXPECT_TRUE(r.showNotUpdatedMessage);
@@ -162,8 +162,8 @@ TEST(LimitUpRows, KaiPanLaOddMembersReadAsEmpty) {
 }
 
 TEST(LimitUpRows, XuanGuBaoUnfiltered) {
-    const std::string pool = ReadFixture("boards/xuangubao_pool.json");
-    const std::string plates = ReadFixture("boards/xuangubao_plates.json");
+    const std::string pool = ReadFixture("boards/daily_review/xuangubao_pool.json");
+    const std::string plates = ReadFixture("boards/daily_review/xuangubao_plates.json");
     LimitUpListResult r = BuildXuanGuBaoLimitUpList(pool, plates, "", false);
     EXPECT_EQ(Column(r.rows, kColNumber), (Texts{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(Column(r.rows, kColCode), (Texts{"603666", "600654", "002527", "300474", "601012"}));
@@ -192,20 +192,20 @@ TEST(LimitUpRows, XuanGuBaoUnfiltered) {
 }
 
 TEST(LimitUpRows, XuanGuBaoStFilterHidesOnlyTheSingleStPlate) {
-    LimitUpListResult r = BuildXuanGuBaoLimitUpList(ReadFixture("boards/xuangubao_pool.json"),
-                                                    ReadFixture("boards/xuangubao_plates.json"), "", true);
+    LimitUpListResult r = BuildXuanGuBaoLimitUpList(ReadFixture("boards/daily_review/xuangubao_pool.json"),
+                                                    ReadFixture("boards/daily_review/xuangubao_plates.json"), "", true);
     EXPECT_EQ(Column(r.rows, kColCode), (Texts{"603666", "002527", "300474", "601012"}));
     EXPECT_EQ(Column(r.rows, kColNumber), (Texts{"1", "2", "3", "4"}));
 }
 
 TEST(LimitUpRows, XuanGuBaoThemeFilter) {
-    LimitUpListResult r = BuildXuanGuBaoLimitUpList(ReadFixture("boards/xuangubao_pool.json"),
-                                                    ReadFixture("boards/xuangubao_plates.json"), "机器人", true);
+    LimitUpListResult r = BuildXuanGuBaoLimitUpList(ReadFixture("boards/daily_review/xuangubao_pool.json"),
+                                                    ReadFixture("boards/daily_review/xuangubao_plates.json"), "机器人", true);
     EXPECT_EQ(Column(r.rows, kColCode), (Texts{"603666", "002527"}));
     EXPECT_EQ(Column(r.rows, kColNumber), (Texts{"1", "2"}));
     EXPECT_FALSE(r.replaceThemeItems);
     // The theme filter does not look at the ST box: "ST股" as a theme finds the ST stocks.
-    LimitUpListResult st = BuildXuanGuBaoLimitUpList(ReadFixture("boards/xuangubao_pool.json"), "", "ST股", true);
+    LimitUpListResult st = BuildXuanGuBaoLimitUpList(ReadFixture("boards/daily_review/xuangubao_pool.json"), "", "ST股", true);
     EXPECT_EQ(Column(st.rows, kColCode), (Texts{"600654", "002527"}));
     EXPECT_EQ(Column(st.rows, kColNumber), (Texts{"1", "2"}));
 }
@@ -228,7 +228,7 @@ TEST(LimitUpRows, TongHuaShunBoards) {
 }
 
 TEST(LimitUpRows, TongHuaShunList) {
-    const std::string answer = ReadFixture("boards/ths_limit_up_pool.json");
+    const std::string answer = ReadFixture("boards/daily_review/ths_limit_up_pool.json");
     LimitUpListResult r = BuildTongHuaShunLimitUpList(answer, "", false);
     EXPECT_EQ(Column(r.rows, kColBoards), (Texts{"1", "2", "3", "1", "5天3板", ""}));
     EXPECT_EQ(Column(r.rows, kColCode), (Texts{"603666", "002527", "300474", "600654", "601012", "000001"}));
