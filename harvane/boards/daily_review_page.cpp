@@ -7,7 +7,7 @@
 
 #include "common/kit/controls.h"
 #include "common/kit/super_list.h"
-#include "common/kit/toolbar.h"
+#include "common/kit/widgets.h"
 #include "common/threads.h"
 #include "harvane/boards/kaipanla_board_lists.h"
 #include "harvane/boards/limit_up_rows.h"
@@ -79,7 +79,8 @@ DailyReviewPage::DailyReviewPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("DailyReviewPage"));
 
     // Source, filter and theme picker.
-    auto* dayButton = Named(new KitButton(currentTradingDate.Get(), this), "多功能按钮_涨停时间");
+    auto* dayButton = Named(new KitMultiButton(KitMultiButton::Style::Date, this), "多功能按钮_涨停时间");
+    dayButton->SetCaption(currentTradingDate.Get());
     xuanGuBaoRadio_ = Named(new KitRadio("选股宝", this), "单选框_选股宝");
     kaiPanLaRadio_ = Named(new KitRadio("开盘啦", this), "单选框_开盘啦");
     tongHuaShunRadio_ = Named(new KitRadio("同花顺", this), "单选框_同花顺");
@@ -103,7 +104,9 @@ DailyReviewPage::DailyReviewPage(QWidget* parent) : QWidget(parent) {
     boardBar_ = Named(new KitToolBar(this), "工具条_板块叠加");
     for (int b = 0; b < kBoardOverlayButtonCount; ++b)
         boardBar_->AddButton(BoardOverlayButtonAt(b).caption, BoardOverlayButtonAt(b).width);
-    boardBar_->SetPressed(boardOverlayButton.load(), true);
+    // The click handler moves the pressed state itself.
+    boardBar_->SetPressOnClick(false);
+    boardBar_->SetPressed(boardOverlayButton.load());
 
     limitUpList_ = MakeList(this, "超级列表框_涨停", kLimitUpColumns, kLimitUpColumnCount);
     limitUpList_->SetRowHeight(25);
@@ -125,8 +128,9 @@ DailyReviewPage::DailyReviewPage(QWidget* parent) : QWidget(parent) {
     markModes->addButton(addMark);
     markModes->addButton(replaceMark);
     replaceMark->SetChecked(true);
-    auto* colour = Named(new KitButton("颜色", marks), "多功能按钮_颜色");
-    colour->SetColors(0xFFFFFFFF, 0xFFFF0000);
+    auto* colour = Named(new KitMultiButton(KitMultiButton::Style::Color, marks), "多功能按钮_颜色");
+    colour->SetCaption("颜色");
+    colour->SetColor(kCellRed);
     auto* startMark = Named(new KitButton("开始标记", marks), "按钮_开始标记");
     auto* tdxPath = Named(new KitButton("通达信路径", marks), "按钮_通达信路径");
     auto* clearAges = new QButtonGroup(marks);
@@ -257,8 +261,7 @@ void DailyReviewPage::ReloadLimitUpListForTheme() {
 
 void DailyReviewPage::LoadKaiPanLaBoardLists(int button) {
     if (button < 0 || button >= kBoardOverlayButtonCount) return;
-    boardBar_->SetPressed(boardOverlayButton.load(), false);
-    boardBar_->SetPressed(button, true);
+    boardBar_->SetPressed(button);
     boardOverlayButton = button;
 
     // Every click empties the list and supersedes whatever was loading into it.

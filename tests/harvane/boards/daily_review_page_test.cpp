@@ -12,7 +12,7 @@
 #include "common/kit/controls.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
-#include "common/kit/toolbar.h"
+#include "common/kit/widgets.h"
 #include "harvane/boards/kaipanla_board_lists.h"
 #include "harvane/boards/limit_up_rows.h"
 #include "harvane/boards/theme_limit_up_rows.h"
@@ -126,7 +126,7 @@ TEST_F(DailyReviewPageTest, ControlsAreNamed) {
     EXPECT_EQ(list->ColumnWidth(6), 150);
     EXPECT_TRUE(Find<KitRadio>("单选框_今天")->Checked());
     EXPECT_TRUE(Find<KitRadio>("单选框_覆盖标记")->Checked());
-    EXPECT_EQ(Find<KitButton>("多功能按钮_涨停时间")->Caption(), "2026-12-11");
+    EXPECT_EQ(Find<KitMultiButton>("多功能按钮_涨停时间")->Caption(), "2026-12-11");
 }
 
 TEST_F(DailyReviewPageTest, KaiPanLaFillsListThemesAndPicker) {
@@ -323,9 +323,8 @@ TEST_F(DailyReviewPageTest, BoardListButtonsWithoutKaiPanLaOnlyEmptyTheList) {
         WaitIdle();
         EXPECT_EQ(List()->RowCount(), 0);
         EXPECT_EQ(boardOverlayButton.load(), b);
-        EXPECT_TRUE(Find<KitToolBar>("工具条_板块叠加")->IsPressed(b));
+        EXPECT_EQ(Find<KitToolBar>("工具条_板块叠加")->Pressed(), b);
     }
-    EXPECT_FALSE(Find<KitToolBar>("工具条_板块叠加")->IsPressed(0));
     EXPECT_EQ(server.RequestCount(), before);
 }
 
@@ -376,4 +375,21 @@ TEST_F(DailyReviewPageTest, ThemeLimitUpListFromAWorker) {
     FillThemeLimitUpList({"机器人@603666$1|亿嘉和|1796952303"}, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowCount() == 0; }, 5000));
     themeLimitUpListObject.Reset();
+}
+
+// A look at the filled page: with HV_SCREENSHOT_DIR set (run under Xvfb with QT_QPA_PLATFORM=xcb), the
+// page is shown filled from the KaiPanLa answer and saved as daily_review_page.png there.
+TEST_F(DailyReviewPageTest, Screenshot) {
+    const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set HV_SCREENSHOT_DIR to take a screenshot";
+    InitKit();
+    page->setWindowTitle(QStringLiteral("Harvane - 每日复盘"));
+    page->show();
+    page->SelectKaiPanLaSource();
+    WaitIdle();
+    List()->SetCurrentRow(0);
+    Find<QPlainTextEdit>("编辑框_涨停原因")->setPlainText(QString::fromUtf8(List()->Text(0, 14)));
+    QTest::qWait(300);
+    ASSERT_TRUE(page->grab().save(dir + QStringLiteral("/daily_review_page.png")));
+    if (qEnvironmentVariableIsSet("HV_SCREENSHOT_WAIT")) QTest::qWait(qEnvironmentVariableIntValue("HV_SCREENSHOT_WAIT"));
 }
