@@ -1,0 +1,281 @@
+#include "common/tdx_blocks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "common/file_bytes.h"
+#include "common/gbk.h"
+
+namespace {
+
+using Byte = unsigned char;
+
+Byte At(std::string_view s, std::size_t i) { return static_cast<Byte>(s[i]); }
+
+// Length of the GBK character at `i`: 2 for a lead byte with a byte after it, else 1.
+std::size_t GbkCharLength(std::string_view gbk, std::size_t i) {
+    return (At(gbk, i) >= 0x81 && i + 1 < gbk.size()) ? 2 : 1;
+}
+
+// First pinyin letter of a hanzi of the first GB2312 level, which is ordered by pinyin: the first
+// code of each initial's run.
+struct InitialRun {
+    unsigned first;
+    char letter;
+};
+constexpr InitialRun kLevelOneRuns[] = {
+    {0xB0A1, 'a'}, {0xB0C5, 'b'}, {0xB2C1, 'c'}, {0xB4EE, 'd'}, {0xB6EA, 'e'}, {0xB7A2, 'f'},
+    {0xB8C1, 'g'}, {0xB9FE, 'h'}, {0xBBF7, 'j'}, {0xBFA6, 'k'}, {0xC0AC, 'l'}, {0xC2E8, 'm'},
+    {0xC4C3, 'n'}, {0xC5B6, 'o'}, {0xC5BE, 'p'}, {0xC6DA, 'q'}, {0xC8BB, 'r'}, {0xC8F6, 's'},
+    {0xCBFA, 't'}, {0xCDDA, 'w'}, {0xCEF4, 'x'}, {0xD1B9, 'y'}, {0xD4D1, 'z'},
+};
+
+char HanziInitial(Byte lead, Byte trail) {
+    unsigned code = (static_cast<unsigned>(lead) << 8) | trail;
+    if (code < 0xB0A1 || code > 0xD7F9) return 0;
+    char letter = 0;
+    for (const auto& run : kLevelOneRuns) {
+        if (code >= run.first) letter = run.letter;
+    }
+    return letter;
+}
+
+// Initials of GBK text, character by character (see PinyinInitialsPairwise).
+std::string InitialsOfGbk(std::string_view gbk) {
+    std::string out;
+    for (std::size_t i = 0; i < gbk.size();) {
+        std::size_t n = GbkCharLength(gbk, i);
+        Byte b1 = At(gbk, i);
+        if (n == 1) {
+            // Printable ASCII stays itself; control bytes and a lone lead byte add nothing.
+            if (b1 >= 0x20 && b1 <= 0x7E) out.push_back(static_cast<char>(b1));
+        } else {
+            Byte b2 = At(gbk, i + 1);
+            if (b1 == 0xA3 && b2 >= 0xA1 && b2 <= 0xFE) {
+                out.push_back(static_cast<char>(b2 - 0x80));  // full-width ASCII
+            } else if (b1 == 0xA1 && b2 == 0xA1) {
+                out.push_back(' ');
+            } else if (b1 == 0xA1 && b2 == 0xAB) {
+                out.push_back('~');
+            } else if (b1 == 0xA1 && (b2 == 0xEE || b2 == 0xEF)) {
+                out.push_back('*');
+            } else if (b1 >= 0xB0 && b1 <= 0xF7 && b2 >= 0xA1 && b2 <= 0xFE) {
+                if (char c = HanziInitial(b1, b2)) out.push_back(c);
+            }
+        }
+        i += n;
+    }
+    return out;
+}
+
+bool KeepInFileStem(char c) {
+    if (std::isalnum(static_cast<Byte>(c))) return true;
+    if (c == '-' || c == '_' || c == '~') return true;
+#ifndef _WIN32
+    if (c == '*') return true;
+#endif
+    return false;
+}
+
+std::string StemOfGbk(std::string_view gbk) {
+    std::string stem;
+    for (char c : InitialsOfGbk(gbk)) {
+        if (!KeepInFileStem(c)) continue;
+        stem.push_back(static_cast<char>(std::toupper(static_cast<Byte>(c))));
+    }
+    return stem;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) return folder + name;
+    return folder + "/" + name;
+}
+
+std::string WriteFailure(const std::string& path, const std::string& why) {
+    return "写入文件失败：" + path + "（" + why + "）";
+}
+
+}  // namespace
+
+std::string TdxMarketDigit(std::string_view code) {
+    if (code.empty()) return {};
+    switch (code[0]) {
+        case '6': return "1";
+        case '0':
+        case '3': return "0";
+        case '8':
+        case '4': return "2";
+        default: return {};
+    }
+}
+
+std::string TdxBlockLine(std::string_view code) { return TdxMarketDigit(code) + std::string(code); }
+
+std::string PinyinInitialsPairwise(std::string_view text) { return InitialsOfGbk(Utf8ToGbk(text)); }
+
+std::string TdxBlockFileStem(std::string_view blockName) { return StemOfGbk(Utf8ToGbk(blockName)); }
+
+std::string TdxRegisterNameBytes(std::string_view blockName) {
+    std::string gbk = Utf8ToGbk(blockName);
+    if (gbk.size() <= kTdxBlockNameField) return gbk;
+    std::size_t end = 0;
+    while (end < gbk.size()) {
+        std::size_t n = GbkCharLength(gbk, end);
+        if (end + n > kTdxBlockNameField - 1) break;
+        end += n;
+    }
+    return gbk.substr(0, end);
+}
+
+std::string BuildTdxBlockRecord(std::string_view gbkName, std::string_view fileStem) {
+    std::string record(kTdxBlockRecordSize, '\0');
+    record.replace(0, std::min(gbkName.size(), kTdxBlockNameField), gbkName.substr(0, kTdxBlockNameField));
+    record.replace(kTdxBlockNameField, std::min(fileStem.size(), kTdxBlockFileField),
+                   fileStem.substr(0, kTdxBlockFileField));
+    return record;
+}
+
+bool TdxBlockIsRegistered(std::string_view registerBytes, std::string_view gbkName) {
+    for (std::size_t at = 0; at + kTdxBlockRecordSize <= registerBytes.size(); at += kTdxBlockRecordSize) {
+        std::string_view field = registerBytes.substr(at, kTdxBlockNameField);
+        std::size_t zero = field.find('\0');
+        if (zero != std::string_view::npos) field = field.substr(0, zero);
+        if (field == gbkName) return true;
+    }
+    return false;
+}
+
+std::string BuildBlkText(const std::vector<std::string>& codes) {
+    std::string text;
+    for (const auto& code : codes) text += TdxBlockLine(code) + "\r\n";
+    return text;
+}
+
+std::string AppendBlkLines(std::string oldText, const std::vector<std::string>& codes) {
+    for (const auto& code : codes) {
+        std::string line = TdxBlockLine(code);
+        if (oldText.find(line) == std::string::npos) oldText += "\r\n" + line;
+    }
+    return oldText;
+}
+
+std::string BytesToHexText(std::string_view bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char c : bytes) {
+        out.push_back(kDigits[static_cast<Byte>(c) >> 4]);
+        out.push_back(kDigits[static_cast<Byte>(c) & 0xF]);
+    }
+    return out;
+}
+
+std::string HexTextToBytes(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i + 2 <= text.size(); i += 2) {
+        std::size_t k = i;
+        const std::size_t end = i + 2;
+        while (k < end && std::isspace(At(text, k))) ++k;
+        unsigned value = 0;
+        int digits = 0;
+        for (; k < end && std::isxdigit(At(text, k)); ++k, ++digits) {
+            char c = static_cast<char>(std::toupper(At(text, k)));
+            value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'A' + 10);
+        }
+        if (digits > 0) PokeByte(out, out.size(), static_cast<std::uint8_t>(value));
+    }
+    return out;
+}
+
+void PokeByte(std::string& buffer, std::size_t position, std::uint8_t value) {
+    if (position >= buffer.size()) buffer.resize(position + 1, '\0');
+    buffer[position] = static_cast<char>(value);
+}
+
+long FindBytes(std::string_view haystack, std::string_view needle, long start) {
+    if (haystack.empty() || needle.empty()) return -1;
+    if (start < 1) start = 1;
+    std::size_t from = static_cast<std::size_t>(start - 1);
+    if (from > haystack.size() || needle.size() > haystack.size() - from) return -1;
+    std::size_t at = haystack.find(needle, from);
+    return at == std::string_view::npos ? -1 : static_cast<long>(at + 1);
+}
+
+bool FileExists(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathFromUtf8(path), ec);
+}
+
+TdxBlockWriteResult WriteTdxCustomBlock(const std::string& folder, const std::string& blockName,
+                                        const std::vector<std::string>& codes, bool append) {
+    TdxBlockWriteResult result;
+    if (blockName.empty()) {
+        result.error = "自定义板块名称不能为空";
+        return result;
+    }
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(PathFromUtf8(folder), ec)) {
+        result.error = "通达信自定义板块文件夹不存在：" + folder;
+        return result;
+    }
+    const std::string gbkName = TdxRegisterNameBytes(blockName);
+    const std::string stem = StemOfGbk(gbkName);
+    const std::string cfgPath = JoinPath(folder, kTdxBlockRegisterFile);
+    result.blkPath = JoinPath(folder, stem + ".blk");
+
+    std::string registerBytes;
+    ReadFileBytes(cfgPath, registerBytes);
+    if (!TdxBlockIsRegistered(registerBytes, gbkName)) {
+        registerBytes += BuildTdxBlockRecord(gbkName, stem);
+        result.registered = true;
+    }
+
+    std::string blkText;
+    if (append) {
+        std::string oldText;
+        ReadFileBytes(result.blkPath, oldText);
+        blkText = AppendBlkLines(std::move(oldText), codes);
+    } else {
+        blkText = BuildBlkText(codes);
+    }
+
+    std::string why;
+    if (!WriteFileBytesAtomically(cfgPath, registerBytes, &why)) {
+        result.registered = false;
+        result.error = WriteFailure(cfgPath, why);
+        return result;
+    }
+    if (!WriteFileBytesAtomically(result.blkPath, blkText, &why)) {
+        result.error = WriteFailure(result.blkPath, why);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+std::string BoardListCellCode(std::string_view cell) {
+    std::size_t at = cell.rfind("\r\n");
+    return at == std::string_view::npos ? std::string() : std::string(cell.substr(at + 2));
+}
+
+std::string BoardListBlkText(const std::vector<std::string>& nameCodeCells) {
+    std::string text;
+    for (const auto& cell : nameCodeCells) text += TdxBlockLine(BoardListCellCode(cell)) + "\r\n";
+    return text;
+}
+
+TdxBlockWriteResult WriteBoardListBlk(const std::string& path, const std::vector<std::string>& nameCodeCells) {
+    TdxBlockWriteResult result;
+    result.blkPath = path;
+    std::string why;
+    if (!WriteFileBytesAtomically(path, BoardListBlkText(nameCodeCells), &why)) {
+        result.error = WriteFailure(path, why);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}

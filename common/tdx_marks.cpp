@@ -1,0 +1,395 @@
+#include "common/tdx_marks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <map>
+
+#include "common/clock.h"
+#include "common/file_bytes.h"
+#include "common/gbk.h"
+#include "common/ini.h"
+#include "common/regex_matcher.h"
+#include "common/tdx_blocks.h"
+
+namespace {
+
+constexpr const char* kMarkSections[] = {"TIME", "TIPCOLOR", "TIPWORD", "MARK", "TIP"};
+
+// Stands in for an entry's value while its line is found and cut out; no mark value holds it.
+constexpr std::string_view kDeleteMarker = "Qz7RtXmKv9LpW2sNdHj4";
+
+bool IsDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string WithoutLineBreaks(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c != '\r' && c != '\n') out.push_back(c);
+    return out;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    std::size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool IsLeadByte(char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u >= 0x81 && u <= 0xFE;
+}
+
+std::size_t FindAscii(std::string_view s, char c) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (IsLeadByte(s[i]) && i + 1 < s.size()) {
+            ++i;
+            continue;
+        }
+        if (s[i] == c) return i;
+    }
+    return std::string_view::npos;
+}
+
+// A GBK name with its ASCII letters folded, for matching names without case.
+std::string FoldName(std::string_view s) {
+    std::string out(s);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (IsLeadByte(out[i]) && i + 1 < out.size()) {
+            ++i;
+            continue;
+        }
+        if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+    }
+    return out;
+}
+
+// One line of an INI text as the profile routines see it: split at LF, a CR before the LF belongs
+// to the line break; a section header starts with "[", an entry holds "=" and is no comment.
+struct IniLine {
+    std::string content;
+    std::string lineBreak;  // "", "\n" or "\r\n"
+    enum Kind { kOther, kSection, kKey } kind = kOther;
+    std::string name;   // trimmed, folded
+    std::string value;  // trimmed, unquoted (entries only)
+    bool deleted = false;
+};
+
+std::vector<IniLine> ParseIni(std::string_view text) {
+    std::vector<IniLine> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        IniLine ln;
+        std::size_t nl = text.find('\n', pos);
+        std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+        std::size_t next = nl == std::string_view::npos ? text.size() : nl + 1;
+        if (nl != std::string_view::npos && nl > pos && text[nl - 1] == '\r') --end;
+        ln.content = std::string(text.substr(pos, end - pos));
+        ln.lineBreak = std::string(text.substr(end, next - end));
+        std::string_view content = Trim(ln.content);
+        if (!content.empty() && content.front() == '[') {
+            std::string_view inner = content.substr(1);
+            std::size_t close = FindAscii(inner, ']');
+            ln.kind = IniLine::kSection;
+            ln.name = FoldName(Trim(close == std::string_view::npos ? inner : inner.substr(0, close)));
+        } else if (!content.empty() && content.front() != ';' && content.front() != '#') {
+            std::size_t eq = FindAscii(content, '=');
+            if (eq != std::string_view::npos) {
+                ln.kind = IniLine::kKey;
+                ln.name = FoldName(Trim(content.substr(0, eq)));
+                std::string_view v = Trim(content.substr(eq + 1));
+                if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+                    v = v.substr(1, v.size() - 2);
+                ln.value = std::string(v);
+            }
+        }
+        lines.push_back(std::move(ln));
+        pos = next;
+    }
+    return lines;
+}
+
+std::string JoinIni(const std::vector<IniLine>& lines) {
+    std::string out;
+    for (const auto& ln : lines)
+        if (!ln.deleted) out += ln.content + ln.lineBreak;
+    return out;
+}
+
+// Index of the first header of `section` (folded GBK name), or npos.
+std::size_t FindSectionHeader(const std::vector<IniLine>& lines, std::string_view foldedSection) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == IniLine::kSection && lines[i].name == foldedSection) return i;
+    return std::string::npos;
+}
+
+// The calendar day of "yyyyMMdd" or "yyyy-MM-dd" as a whole date-time value; false when not a date.
+bool DayOf(std::string_view text, double& day) {
+    std::string digits;
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        digits = std::string(text.substr(0, 4)) + std::string(text.substr(5, 2)) + std::string(text.substr(8, 2));
+    } else {
+        digits = std::string(text);
+    }
+    if (digits.size() != 8 || !IsDigits(digits)) return false;
+    int y = std::stoi(digits.substr(0, 4)), m = std::stoi(digits.substr(4, 2)), d = std::stoi(digits.substr(6, 2));
+    if (!IsValidDate(y, m, d)) return false;
+    day = MakeDateTime(y, m, d);
+    return true;
+}
+
+bool ShouldClear(std::string_view timeValue, TdxMarkAge age, bool haveTradingDay, double tradingDay) {
+    if (timeValue == "0") return true;
+    double day = 0;
+    bool readable = DayOf(timeValue, day);
+    if (age == TdxMarkAge::Today) return readable && haveTradingDay && tradingDay - day == 0;
+    // Unreadable dates count as far older than any limit.
+    if (!readable) return true;
+    if (!haveTradingDay) return false;
+    const double limit = age == TdxMarkAge::Days3 ? 3 : age == TdxMarkAge::Days5 ? 5 : 10;
+    return tradingDay - day > limit;
+}
+
+TdxMarkFileResult CheckMarkPath(const std::string& path) {
+    TdxMarkFileResult r;
+    if (path.empty() || !FileExists(path)) {
+        r.message = kNoMarkFileMessage;
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+}  // namespace
+
+std::string TdxMarkName(std::string_view code) {
+    if (code.size() != 6 || !IsDigits(code)) return {};
+    switch (code[0]) {
+        case '0':
+        case '3': return "00" + std::string(code);
+        case '8':
+        case '4': return "02" + std::string(code);
+        default: return "01" + std::string(code);
+    }
+}
+
+std::uint32_t SwapRedBlue(std::uint32_t argb, std::uint8_t* alpha) {
+    if (alpha) *alpha = static_cast<std::uint8_t>(argb >> 24);
+    return ((argb & 0x0000FFu) << 16) | (argb & 0x00FF00u) | ((argb & 0xFF0000u) >> 16);
+}
+
+std::string FlattenInterpretation(std::string_view text) {
+    std::string kept = RemoveBlankLines(text);
+    ReplaceAll(kept, "\r\n", ":");
+    return WithoutLineBreaks(kept);
+}
+
+std::string TdxMarkTimeText(std::string_view tradingDate) {
+    double day = 0;
+    if (tradingDate.size() != 10 || !DayOf(tradingDate, day)) return "0";
+    return std::string(tradingDate.substr(0, 4)) + std::string(tradingDate.substr(5, 2)) +
+           std::string(tradingDate.substr(8, 2));
+}
+
+std::string ApplyTdxMarks(std::string_view gbkText, const std::vector<TdxMarkRow>& rows,
+                          const TdxMarkOptions& options) {
+    std::string text(gbkText);
+    const std::string tag = WithoutLineBreaks(options.sourceTag);
+    const std::string date = WithoutLineBreaks(options.tradingDate);
+    const std::string color = std::to_string(SwapRedBlue(options.colorArgb));
+    const std::string time = TdxMarkTimeText(options.tradingDate);
+    for (const auto& row : rows) {
+        const std::string name = TdxMarkName(row.code);
+        if (name.empty()) continue;
+        std::string reason = WithoutLineBreaks(row.reason);
+        std::string word = reason;
+        word.erase(std::remove(word.begin(), word.end(), '+'), word.end());
+        if (options.boardCountInFront) {
+            const std::string board = WithoutLineBreaks(row.boardCount) + "-";
+            word = board + word;
+            reason = board + reason;
+        }
+        const std::string first = WithoutLineBreaks(row.firstLimitUp);
+        const std::string interpretation = FlattenInterpretation(row.interpretation);
+
+        text = IniWriteToText(text, "MARK", name, "7");
+        text = IniWriteToText(text, "TIPWORD", name, word);
+        text = IniWriteToText(text, "TIPCOLOR", name, color);
+        text = IniWriteToText(text, "TIME", name, time);
+        const std::string oldTip = IniReadFromText(text, "TIP", name);
+        if (options.overlay) {
+            if (oldTip.find(tag + " " + date) != std::string::npos) continue;
+            text = IniWriteToText(text, "TIP", name,
+                                  oldTip + "#$" + tag + " " + date + " " + first + "  " + reason + "  " + interpretation);
+        } else {
+            text = IniWriteToText(text, "TIP", name,
+                                  tag + " " + date + " " + first + " " + reason + " " + interpretation);
+        }
+    }
+    return text;
+}
+
+TdxMarkFileResult MarkStocksInTdxFile(const std::string& path, const std::vector<TdxMarkRow>& rows,
+                                      const TdxMarkOptions& options) {
+    TdxMarkFileResult r = CheckMarkPath(path);
+    if (!r.ok) return r;
+    std::string text;
+    if (!ReadFileBytes(path, text)) {
+        r.ok = false;
+        r.message = "读取通达信mark文件失败：" + path;
+        return r;
+    }
+    std::string updated = ApplyTdxMarks(text, rows, options);
+    std::string why;
+    if (updated != text && !WriteFileBytesAtomically(path, updated, &why)) {
+        r.ok = false;
+        r.message = "写入通达信mark文件失败：" + path + "（" + why + "）";
+        return r;
+    }
+    for (const auto& row : rows) r.rowsWritten += TdxMarkName(row.code).empty() ? 0 : 1;
+    return r;
+}
+
+std::vector<std::string> ListIniSectionKeysInText(std::string_view gbkText, std::string_view section) {
+    std::vector<std::string> names;
+    const auto lines = ParseIni(gbkText);
+    std::size_t header = FindSectionHeader(lines, FoldName(Utf8ToGbk(Trim(section))));
+    if (header == std::string::npos) return names;
+    for (std::size_t i = header + 1; i < lines.size() && lines[i].kind != IniLine::kSection; ++i) {
+        if (lines[i].kind != IniLine::kKey) continue;
+        std::string_view content = Trim(lines[i].content);
+        names.push_back(GbkToUtf8(Trim(content.substr(0, FindAscii(content, '=')))));
+    }
+    return names;
+}
+
+std::vector<std::string> ListIniSectionKeys(const std::string& path, std::string_view section) {
+    std::string text;
+    if (!ReadFileBytes(path, text)) return {};
+    return ListIniSectionKeysInText(text, section);
+}
+
+std::string DeleteIniKeyFromText(std::string_view gbkText, std::string_view section, std::string_view name) {
+    bool ok = false;
+    std::string text = IniWriteToText(gbkText, section, name, kDeleteMarker, &ok);
+    if (!ok) return std::string(gbkText);
+    std::size_t at = text.find(kDeleteMarker);
+    if (at == std::string::npos) return std::string(gbkText);
+    std::size_t lineStart = text.rfind('\n', at);
+    lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+    std::size_t lineEnd = text.find('\n', at);
+    lineEnd = lineEnd == std::string::npos ? text.size() : lineEnd + 1;
+    text.erase(lineStart, lineEnd - lineStart);
+    return text;
+}
+
+bool DeleteIniKey(const std::string& path, std::string_view section, std::string_view name) {
+    std::string text;
+    if (!ReadFileBytes(path, text)) return true;  // nothing to delete
+    std::string updated = DeleteIniKeyFromText(text, section, name);
+    return updated == text || WriteFileBytesAtomically(path, updated);
+}
+
+std::string ClearTdxMarksInText(std::string_view gbkText, TdxMarkAge age, std::string_view tradingDate) {
+    if (age == TdxMarkAge::All) return {};
+    double tradingDay = 0;
+    const bool haveTradingDay = DayOf(tradingDate, tradingDay);
+
+    std::vector<IniLine> lines = ParseIni(gbkText);
+    // Entry lines of the first header of each mark section, by name, in file order.
+    struct Section {
+        std::string name;
+        std::size_t header = std::string::npos;
+        std::map<std::string, std::deque<std::size_t>> entries;
+    };
+    std::vector<Section> sections;
+    for (const char* s : kMarkSections) {
+        Section sec;
+        sec.name = s;
+        sec.header = FindSectionHeader(lines, FoldName(s));
+        if (sec.header != std::string::npos) {
+            for (std::size_t i = sec.header + 1; i < lines.size() && lines[i].kind != IniLine::kSection; ++i)
+                if (lines[i].kind == IniLine::kKey) sec.entries[lines[i].name].push_back(i);
+        }
+        sections.push_back(std::move(sec));
+    }
+    if (sections[0].header == std::string::npos) return std::string(gbkText);
+
+    // The line break a new line gets: that of the text's first line break.
+    auto lineBreak = [&]() -> std::string {
+        for (const auto& ln : lines)
+            if (!ln.deleted && !ln.lineBreak.empty()) return ln.lineBreak;
+        return "\r\n";
+    };
+    auto lastLiveLine = [&]() -> IniLine* {
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            if (!it->deleted) return &*it;
+        return nullptr;
+    };
+    // Deleting an entry: its first line goes. A missing entry would be added and cut out again,
+    // which only leaves a line break on a last line that had none; a missing section stays behind
+    // as an empty header.
+    auto remove = [&](Section& sec, const std::string& foldedName) {
+        if (sec.header == std::string::npos) {
+            if (IniLine* last = lastLiveLine(); last && last->lineBreak.empty()) last->lineBreak = lineBreak();
+            IniLine header;
+            header.content = "[" + sec.name + "]";
+            header.lineBreak = lineBreak();
+            header.kind = IniLine::kSection;
+            header.name = FoldName(sec.name);
+            lines.push_back(std::move(header));
+            sec.header = lines.size() - 1;
+            return;
+        }
+        auto found = sec.entries.find(foldedName);
+        if (found != sec.entries.end() && !found->second.empty()) {
+            lines[found->second.front()].deleted = true;
+            found->second.pop_front();
+            return;
+        }
+        std::size_t after = sec.header;
+        for (std::size_t i = sec.header + 1; i < lines.size() && lines[i].kind != IniLine::kSection; ++i)
+            if (!lines[i].deleted && !Trim(lines[i].content).empty()) after = i;
+        if (lines[after].lineBreak.empty()) lines[after].lineBreak = lineBreak();
+    };
+
+    for (const std::string& name : ListIniSectionKeysInText(gbkText, "TIME")) {
+        const std::string folded = FoldName(Utf8ToGbk(name));
+        if (folded.empty()) continue;
+        const auto& timeEntries = sections[0].entries[folded];
+        const std::string value = timeEntries.empty() ? std::string() : lines[timeEntries.front()].value;
+        if (!ShouldClear(value, age, haveTradingDay, tradingDay)) continue;
+        for (auto& sec : sections) remove(sec, folded);
+    }
+    return JoinIni(lines);
+}
+
+TdxMarkFileResult ClearTdxMarksInFile(const std::string& path, TdxMarkAge age, std::string_view tradingDate) {
+    TdxMarkFileResult r = CheckMarkPath(path);
+    if (!r.ok) return r;
+    std::string text;
+    if (!ReadFileBytes(path, text)) {
+        r.ok = false;
+        r.message = "读取通达信mark文件失败：" + path;
+        return r;
+    }
+    std::string updated = ClearTdxMarksInText(text, age, tradingDate);
+    std::string why;
+    if (updated != text && !WriteFileBytesAtomically(path, updated, &why)) {
+        r.ok = false;
+        r.message = "写入通达信mark文件失败：" + path + "（" + why + "）";
+    }
+    return r;
+}

@@ -1,0 +1,237 @@
+#include "common/tdx_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/gbk.h"
+#include "temp_folder.h"
+#include "tdx_folder_reader.h"
+
+namespace {
+
+std::string Zeros(std::size_t n) { return std::string(n, '\0'); }
+
+}  // namespace
+
+TEST(TdxBlocks, MarketDigitByFirstCharacter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"600519", "1600519"}, {"000001", "0000001"}, {"300750", "0300750"},
+        {"830799", "2830799"}, {"430047", "2430047"}, {"900901", "900901"}, {"", ""},
+    };
+    for (auto [code, line] : cases) EXPECT_EQ(TdxBlockLine(code), line) << code;
+}
+
+TEST(TdxBlocks, FileStemFromPinyinInitials) {
+    EXPECT_EQ(PinyinInitialsPairwise("开盘啦-机器人_KPL"), "kpl-jqr_KPL");
+    EXPECT_EQ(TdxBlockFileStem("开盘啦-机器人_KPL"), "KPL-JQR_KPL");
+    EXPECT_EQ(PinyinInitialsPairwise("安二中"), "aez");  // syllables without an initial give their vowel
+    EXPECT_EQ(PinyinInitialsPairwise("ＡＩ芯片"), "AIxp");  // full-width letters become half-width
+    EXPECT_EQ(PinyinInitialsPairwise("～＊"), "~*");
+    EXPECT_EQ(TdxBlockFileStem("光伏、储能"), "GFCN");  // Chinese punctuation leaves no trace
+    EXPECT_EQ(PinyinInitialsPairwise("a\tb"), "ab");   // control characters add nothing
+}
+
+TEST(TdxBlocks, FileStemCannotLeaveTheFolder) {
+    EXPECT_EQ(TdxBlockFileStem("..\\..\\x"), "X");
+    EXPECT_EQ(TdxBlockFileStem("../../x"), "X");
+    EXPECT_EQ(TdxBlockFileStem("C:\\Windows\\win"), "CWINDOWSWIN");
+    EXPECT_EQ(TdxBlockFileStem("ａ／ｂ．．"), "AB");  // full-width separators turn half-width, then go
+    EXPECT_EQ(TdxBlockFileStem("A B+(1)"), "AB1");
+}
+
+TEST(TdxBlocks, HexTextRoundTrip) {
+    EXPECT_EQ(BytesToHexText(std::string("\x00\x4A\xFF", 3)), "004AFF");
+    EXPECT_EQ(BytesToHexText(""), "");
+    EXPECT_EQ(HexTextToBytes("4A0"), "\x4A");
+    EXPECT_EQ(HexTextToBytes("zz41"), "\x41");
+    EXPECT_EQ(HexTextToBytes(" 4ff"), std::string("\x04\xFF"));
+    EXPECT_EQ(HexTextToBytes("4a"), "\x4A");
+    EXPECT_EQ(HexTextToBytes(""), "");
+    const std::string all = [] {
+        std::string s;
+        for (int i = 0; i < 256; ++i) s.push_back(static_cast<char>(i));
+        return s;
+    }();
+    EXPECT_EQ(HexTextToBytes(BytesToHexText(all)), all);
+}
+
+TEST(TdxBlocks, FindBytesPositionsAndMisses) {
+    EXPECT_EQ(FindBytes("abcabc", "bc"), 2);
+    EXPECT_EQ(FindBytes("abcabc", "bc", 3), 5);
+    EXPECT_EQ(FindBytes("abcabc", "bc", -4), 2);
+    EXPECT_EQ(FindBytes("abcabc", "x"), -1);
+    EXPECT_EQ(FindBytes("", "a"), -1);
+    EXPECT_EQ(FindBytes("abc", ""), -1);
+    EXPECT_EQ(FindBytes("abc", "bcd"), -1);
+    EXPECT_EQ(FindBytes("abc", "bc", 3), -1);  // longer than what is left
+    EXPECT_EQ(FindBytes("abc", "c", 3), 3);
+    EXPECT_EQ(FindBytes("abc", "c", 9), -1);
+}
+
+TEST(TdxBlocks, FreshFolderGetsOneExactRecordAndTheCodeList) {
+    TempFolder dir;
+    auto r = WriteTdxCustomBlock(dir.Path(), "开盘啦-机器人_KPL", {"600519", "000001", "830799"}, false);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.registered);
+    const std::string name = Utf8ToGbk("开盘啦-机器人_KPL");
+    EXPECT_EQ(dir.Read("blocknew.cfg"), name + Zeros(50 - name.size()) + "KPL-JQR_KPL" + Zeros(70 - 11));
+    EXPECT_EQ(dir.Read("KPL-JQR_KPL.blk"), "1600519\r\n0000001\r\n2830799\r\n");
+    EXPECT_EQ(dir.Count(), 2u);  // no temporary file left behind
+}
+
+TEST(TdxBlocks, SameBlockAgainAddsNoRecord) {
+    TempFolder dir;
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", {"600519"}, false).ok);
+    const std::string before = dir.Read("blocknew.cfg");
+    auto r = WriteTdxCustomBlock(dir.Path(), "机器人", {"300750"}, false);
+    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(r.registered);
+    EXPECT_EQ(dir.Read("blocknew.cfg"), before);
+    EXPECT_EQ(dir.Read("JQR.blk"), "0300750\r\n");
+}
+
+TEST(TdxBlocks, ShorterNameInsideALongerOneStillRegisters) {
+    TempFolder dir;
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "AI芯片", {"600519"}, false).ok);
+    auto r = WriteTdxCustomBlock(dir.Path(), "AI", {"000001"}, false);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.registered);
+    EXPECT_EQ(dir.Read("blocknew.cfg").size(), 240u);
+    // A name that only appears inside a file-name field is not a registered name either.
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "XP", {}, false).ok);
+    EXPECT_EQ(dir.Read("blocknew.cfg").size(), 360u);
+}
+
+TEST(TdxBlocks, KeepsForeignRecordsAndMatchesWholeNameFields) {
+    TempFolder dir;
+    const std::string foreign = BuildTdxBlockRecord(Utf8ToGbk("自选股"), "ZXG");
+    dir.Write("blocknew.cfg", foreign);
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "自选股", {"600519"}, true).ok);
+    EXPECT_EQ(dir.Read("blocknew.cfg"), foreign);
+    const std::string full50(50, 'N');
+    EXPECT_TRUE(TdxBlockIsRegistered(BuildTdxBlockRecord(full50, "N"), full50));
+    EXPECT_FALSE(TdxBlockIsRegistered(BuildTdxBlockRecord(full50, "N"), std::string(49, 'N')));
+}
+
+TEST(TdxBlocks, ReplaceWithEmptyListEmptiesTheFile) {
+    TempFolder dir;
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", {"600519"}, false).ok);
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", {}, false).ok);
+    EXPECT_TRUE(dir.Has("JQR.blk"));
+    EXPECT_EQ(dir.Read("JQR.blk"), "");
+}
+
+TEST(TdxBlocks, AppendAddsOnlyMissingLines) {
+    TempFolder dir;
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", {"600519", "000001", "600519"}, true).ok);
+    EXPECT_EQ(dir.Read("JQR.blk"), "\r\n1600519\r\n0000001");
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", {"000001", "300750"}, true).ok);
+    EXPECT_EQ(dir.Read("JQR.blk"), "\r\n1600519\r\n0000001\r\n0300750");
+    // A line contained in a longer one counts as present.
+    EXPECT_EQ(AppendBlkLines("10000001", {"000001"}), "10000001");
+}
+
+TEST(TdxBlocks, NameLengthsKeepRecordsAt120Bytes) {
+    TempFolder dir;
+    std::string sixty;
+    for (int i = 0; i < 30; ++i) sixty += "龙";
+    ASSERT_EQ(Utf8ToGbk(sixty).size(), 60u);
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), sixty, {"600519"}, false).ok);
+    std::string cfg = dir.Read("blocknew.cfg");
+    ASSERT_EQ(cfg.size(), 120u);
+    EXPECT_EQ(cfg.substr(0, 48), Utf8ToGbk(sixty).substr(0, 48));
+    EXPECT_EQ(cfg.substr(48, 2), Zeros(2));
+
+    // An odd cut: one ASCII letter in front moves the character boundary.
+    EXPECT_EQ(TdxRegisterNameBytes("A" + sixty).size(), 49u);
+    // 50 bytes fit exactly, with no zero byte in the name field.
+    std::string fifty;
+    for (int i = 0; i < 25; ++i) fifty += "龙";
+    EXPECT_EQ(TdxRegisterNameBytes(fifty), Utf8ToGbk(fifty));
+    EXPECT_EQ(BuildTdxBlockRecord(Utf8ToGbk(fifty), "L").substr(0, 50), Utf8ToGbk(fifty));
+    EXPECT_EQ(BuildTdxBlockRecord(Utf8ToGbk("龙"), "L").substr(2, 48), Zeros(48));
+
+    // Writing the long name again finds its (cut) record.
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), sixty, {}, false).ok);
+    EXPECT_EQ(dir.Read("blocknew.cfg").size(), 120u);
+}
+
+TEST(TdxBlocks, HostileNamesStayInsideTheFolder) {
+    TempFolder root;
+    std::filesystem::create_directories(root.File("T0002/blocknew"));
+    const std::string folder = root.File("T0002/blocknew");
+    for (const char* name : {"..\\..\\x", "../../x", "/etc/x", "..", "a:b"}) {
+        auto r = WriteTdxCustomBlock(folder, name, {"600519"}, false);
+        ASSERT_TRUE(r.ok) << name;
+        EXPECT_EQ(std::filesystem::path(r.blkPath).parent_path(), std::filesystem::path(folder)) << name;
+    }
+    EXPECT_EQ(root.Count(), 1u);  // only T0002
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.File("T0002")), {}), 1);
+    EXPECT_TRUE(root.Has("T0002/blocknew/X.blk"));
+    EXPECT_TRUE(root.Has("T0002/blocknew/AB.blk"));
+}
+
+TEST(TdxBlocks, EmptyNameWritesNothing) {
+    TempFolder dir;
+    auto r = WriteTdxCustomBlock(dir.Path(), "", {"600519"}, false);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(dir.Count(), 0u);
+}
+
+TEST(TdxBlocks, FailedWritesAreReported) {
+    TempFolder dir;
+    auto gone = WriteTdxCustomBlock(dir.File("missing"), "机器人", {"600519"}, false);
+    EXPECT_FALSE(gone.ok);
+    EXPECT_FALSE(gone.error.empty());
+
+    // The code list's path is taken by a folder: the write fails and says so.
+    std::filesystem::create_directories(dir.File("JQR.blk"));
+    auto blocked = WriteTdxCustomBlock(dir.Path(), "机器人", {"600519"}, false);
+    EXPECT_FALSE(blocked.ok);
+    EXPECT_NE(blocked.error.find("JQR.blk"), std::string::npos);
+}
+
+TEST(TdxBlocks, IndependentReaderAcceptsTheFolder) {
+    TempFolder dir;
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "开盘啦-机器人_KPL", {"600519", "000001"}, false).ok);
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "AI芯片", {"300750"}, true).ok);
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "AI芯片", {"830799", "430047"}, true).ok);
+    std::string longName;
+    for (int i = 0; i < 40; ++i) longName += "链";
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), longName, {"688001"}, false).ok);
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "../AI", {"002230"}, false).ok);
+
+    TdxFolderReport report = ReadTdxBlockFolder(dir.Path());
+    for (const auto& c : report.complaints) ADD_FAILURE() << c;
+    ASSERT_EQ(report.blocks.size(), 4u);
+    EXPECT_EQ(report.blocks[0].name, "开盘啦-机器人_KPL");
+    EXPECT_EQ(report.blocks[0].lines, (std::vector<std::string>{"1600519", "0000001"}));
+    EXPECT_EQ(report.blocks[1].name, "AI芯片");
+    EXPECT_EQ(report.blocks[1].lines, (std::vector<std::string>{"0300750", "2830799", "2430047"}));
+    EXPECT_EQ(report.blocks[2].stem, std::string(24, 'L'));
+    EXPECT_EQ(report.blocks[3].stem, "AI");
+}
+
+TEST(TdxBlocks, BoardListExport) {
+    TempFolder dir;
+    const std::vector<std::string> cells = {"贵州茅台\r\n600519", "宁德时代\r\n300750", "no code"};
+    EXPECT_EQ(BoardListCellCode("贵州茅台\r\n600519"), "600519");
+    EXPECT_EQ(BoardListCellCode("a\r\nb\r\n000001"), "000001");
+    auto r = WriteBoardListBlk(dir.File("ladder.blk"), cells);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(dir.Read("ladder.blk"), "1600519\r\n0300750\r\n\r\n");
+    ASSERT_TRUE(WriteBoardListBlk(dir.File("ladder.blk"), {}).ok);
+    EXPECT_EQ(dir.Read("ladder.blk"), "");
+    EXPECT_FALSE(WriteBoardListBlk(dir.File("gone/ladder.blk"), cells).ok);
+}
+
+TEST(TdxBlocks, FileExistsOnlyForFiles) {
+    TempFolder dir;
+    dir.Write("mark.dat", "x");
+    EXPECT_TRUE(FileExists(dir.File("mark.dat")));
+    EXPECT_FALSE(FileExists(dir.Path()));
+    EXPECT_FALSE(FileExists(dir.File("none.dat")));
+    EXPECT_FALSE(FileExists(""));
+}
