@@ -37,9 +37,14 @@ std::string ShortNumberText(double value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.13g", value);
     std::string text = buf;
-    // %g keeps an exponent for very large or small values: write those out in full.
+    // %g writes very large or small values with an exponent: write those out in full, rounded to
+    // 13 significant digits.
     if (text.find('e') != std::string::npos) {
-        std::snprintf(buf, sizeof buf, "%.13f", value);
+        std::snprintf(buf, sizeof buf, "%.12e", value);
+        const double rounded = std::strtod(buf, nullptr);
+        const int exponent = int(std::floor(std::log10(std::fabs(rounded))));
+        const int decimals = exponent >= 12 ? 0 : 12 - exponent;
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
         text = buf;
         if (text.find('.') != std::string::npos) {
             while (!text.empty() && text.back() == '0') text.pop_back();

@@ -37,6 +37,7 @@ TEST(LimitUpRows, AmountsAndTimes) {
     EXPECT_EQ(ShortNumberText(1.5), "1.5");
     EXPECT_EQ(ShortNumberText(150000000000.0), "150000000000");
     EXPECT_EQ(ShortNumberText(1234567890123456.0), "1234567890123000");
+    EXPECT_EQ(ShortNumberText(0.00001234), "0.00001234");
 
     EXPECT_EQ(TimeOfDayText("1796952303"), "09:25:03");   // 2026-12-11 09:25:03 +08:00
     EXPECT_EQ(TimeOfDayText("1796952303000"), "09:25:03");
