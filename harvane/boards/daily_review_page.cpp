@@ -128,9 +128,9 @@ DailyReviewPage::DailyReviewPage(QWidget* parent) : QWidget(parent) {
     markModes->addButton(addMark);
     markModes->addButton(replaceMark);
     replaceMark->SetChecked(true);
-    auto* colour = Named(new KitMultiButton(KitMultiButton::Style::Color, marks), "多功能按钮_颜色");
-    colour->SetCaption("颜色");
-    colour->SetColor(kCellRed);
+    // The tip colour is the button's face colour.
+    auto* colour = Named(new KitButton("颜色", marks), "多功能按钮_颜色");
+    colour->SetColors(0, kCellRed);
     auto* startMark = Named(new KitButton("开始标记", marks), "按钮_开始标记");
     auto* tdxPath = Named(new KitButton("通达信路径", marks), "按钮_通达信路径");
     auto* clearAges = new QButtonGroup(marks);
