@@ -50,8 +50,6 @@ Guarded<std::string> limitUpListTheme;
 Guarded<std::string> limitUpListThemeCodes;
 std::atomic<int> themeOpenedOutsideGrid{0};
 std::atomic<int> dailyListSortOrder{0};
-std::atomic<int> osVersion{0};
-std::atomic<int> programCodePage{0};
 Guarded<std::string> plateDirectoryText;
 Guarded<std::string> limitUpCacheText;
 Guarded<std::string> marketLadderCacheText;
@@ -111,8 +109,6 @@ void InitGlobals() {
                                 &limitUpListDayColumn,
                                 &themeOpenedOutsideGrid,
                                 &dailyListSortOrder,
-                                &osVersion,
-                                &programCodePage,
                                 &selectedThemeDayIndex,
                                 &ladderViewButton,
                                 &mainCalendarOwner,

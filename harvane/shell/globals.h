@@ -22,6 +22,7 @@
 
 #include "common/byte_buffer.h"
 #include "common/guarded.h"
+#include "common/sysinfo.h"  // osVersion, programCodePage
 
 using TextList = std::vector<std::string>;
 using NumberList = std::vector<std::int64_t>;
@@ -98,8 +99,6 @@ extern Guarded<std::string> limitUpListTheme;       // the theme shown in 超级
 extern Guarded<std::string> limitUpListThemeCodes;  // its stocks' codes, one per CRLF line
 extern std::atomic<int> themeOpenedOutsideGrid;
 extern std::atomic<int> dailyListSortOrder;
-extern std::atomic<int> osVersion;
-extern std::atomic<int> programCodePage;
 extern Guarded<std::string> plateDirectoryText;
 extern Guarded<std::string> limitUpCacheText;
 extern Guarded<std::string> marketLadderCacheText;

@@ -77,10 +77,20 @@ TEST(Conversions, BadAndHugeInput) {
         MultiByteToWideBytes(b, 936);
         WideBytesToAnsiText(b, 65001);
     }
-    std::string big;
-    while (big.size() < 10 * 1024 * 1024) big.append("\xE6\xB6\xA8\xE5\x81\x9C,abc\xF0\x9F\x98\x80\xFF;");
-    std::string ansi = Utf8ToAnsi(big);
+    // Dense bad sequences in a moderate text, sparse ones in a huge text.
+    std::string dense;
+    while (dense.size() < 256 * 1024) dense.append("\xE6\xB6\xA8\xE5\x81\x9C,abc\xF0\x9F\x98\x80\xFF;");
+    std::string ansi = Utf8ToAnsi(dense);
     EXPECT_EQ(ansi.substr(0, 13), "涨停,abc??;");
+    EXPECT_EQ(WideBytesToText(TextToWideBytes(ansi)), ansi);
+    std::string huge;
+    std::size_t blocks = 0;
+    for (; huge.size() < 10 * 1024 * 1024; ++blocks) {
+        for (int k = 0; k < 4096; ++k) huge.append("{\"name\":\"\xE6\xB6\xA8\xE5\x81\x9C\"},");
+        huge.append("\xF0\x9F\x98\x80\xFF");
+    }
+    ansi = Utf8ToAnsi(huge);
+    EXPECT_EQ(ansi.size(), huge.size() - 3 * blocks);  // each emoji and 0xFF became one "?"
     EXPECT_EQ(WideBytesToText(TextToWideBytes(ansi)), ansi);
 }
 

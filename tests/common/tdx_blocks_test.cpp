@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "common/gbk.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "tdx_folder_reader.h"
 
 namespace {

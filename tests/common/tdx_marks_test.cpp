@@ -6,7 +6,7 @@
 
 #include "common/gbk.h"
 #include "common/ini.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

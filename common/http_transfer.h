@@ -1,0 +1,50 @@
+#pragma once
+// The libcurl core under the two web requests (http_request.h, wininet.h): one exchange on a fresh
+// easy handle, nothing kept between calls. The caller builds the header lines; this core sends exactly
+// those (plus the transport's own Host and Content-Length) and nothing that libcurl would add by itself.
+//
+// Safety: https peers are always verified against the system's certificate store (host name included);
+// an untrusted, expired or wrong-name certificate fails the exchange in its connect stage.
+#include <string>
+#include <vector>
+
+struct HttpTransferRequest {
+    std::string url;   // absolute http or https URL, already redirected (RedirectedUrl)
+    std::string verb;  // "GET", "POST", "HEAD", ...
+    bool sendBody = false;
+    std::string body;
+    std::vector<std::string> headerLines;  // "Name: value", sent in this order
+    std::string userAgent;                 // when not empty: a "User-Agent" line of the transport's own
+    bool followRedirects = true;           // up to 10 redirects, http and https only
+    std::string proxy;                     // "" = no proxy at all (also none from the environment)
+    bool socksProxy = false;               // the proxy is a SOCKS (version 4) proxy
+    std::string userName, password;        // server credentials (Basic), used when both are set
+    std::string proxyUserName, proxyPassword;
+    long timeoutMs = 30000;  // resolve + connect limit, and the longest time without any byte moving
+};
+
+struct HttpTransferResult {
+    // Where the exchange stopped.
+    enum class Stage {
+        Setup,    // the URL or an option was refused before anything was sent
+        Send,     // resolving, connecting, the TLS handshake or sending the request failed
+        Receive,  // the request went out but no complete response header arrived
+        Read,     // the response header arrived, the body broke off (body holds what came)
+        Done,     // the whole answer arrived
+    };
+    Stage stage = Stage::Setup;
+    int curlCode = 0;
+    std::string rawHeaders;  // status line and header lines of the last response, each ending CRLF,
+                             // then an empty line (CRLF); "" when no complete header arrived
+    std::string body;        // body bytes of the last response (what arrived of it)
+};
+
+// False when libcurl could not be set up on this machine (then no exchange can run).
+bool HttpTransferAvailable();
+
+// Runs one exchange on the calling thread.
+HttpTransferResult RunHttpTransfer(const HttpTransferRequest& request);
+
+// The URL with every byte that may not stand in a URL as it is (space, control bytes, bytes of 0x80
+// and above: UTF-8 text) written as %XX, the way the platform request escapes an object name.
+std::string EscapeUrlBytes(const std::string& url);

@@ -1,0 +1,166 @@
+#include "harvane/exports/tdx_panel.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QStringList>
+
+#include "common/color.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/tdx_blocks.h"
+#include "common/tdx_marks.h"
+#include "harvane/exports/toast.h"
+#include "harvane/shell/globals.h"
+#include "harvane/shell/settings.h"
+
+namespace {
+
+TdxOpenFileChooser& FileChooser() {
+    static TdxOpenFileChooser chooser;
+    return chooser;
+}
+
+TdxColorChooser& ColorChooser() {
+    static TdxColorChooser chooser;
+    return chooser;
+}
+
+// "显示|*.a|显示2|*.b" as the Qt dialog's "显示 (*.a);;显示2 (*.b)".
+QString QtFilter(const std::string& filter) {
+    QStringList parts = ToQ(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+    return out.join(QStringLiteral(";;"));
+}
+
+std::string ChooseOpenFile(QWidget* owner, const std::string& title, const std::string& filter) {
+    if (FileChooser()) return FileChooser()(owner, title, filter);
+    return FromQ(QFileDialog::getOpenFileName(owner, ToQ(title), QString(), QtFilter(filter)));
+}
+
+std::optional<std::uint32_t> ChooseColor(QWidget* owner, QRect where, std::uint32_t current) {
+    if (ColorChooser()) return ColorChooser()(owner, where, current);
+    QColorDialog dialog(ArgbColor(current), owner);
+    dialog.setWindowTitle(QStringLiteral("颜色"));
+    // Red, blue and green stand ready as preset colours.
+    QColorDialog::setCustomColor(0, ArgbColor(ColorToArgb(0x0000FF)));
+    QColorDialog::setCustomColor(1, ArgbColor(ColorToArgb(0xFF0000)));
+    QColorDialog::setCustomColor(2, ArgbColor(ColorToArgb(0x00FF00)));
+    dialog.move(where.topLeft());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return ColorArgb(dialog.selectedColor());
+}
+
+template <class T>
+T* Find(QWidget* window, const char* name) {
+    return window ? window->findChild<T*>(QString::fromUtf8(name)) : nullptr;
+}
+
+bool RadioOn(QWidget* window, const char* name) {
+    auto* radio = Find<KitRadio>(window, name);
+    return radio && radio->Checked();
+}
+
+}  // namespace
+
+void SetTdxOpenFileChooser(TdxOpenFileChooser chooser) { FileChooser() = std::move(chooser); }
+void SetTdxColorChooser(TdxColorChooser chooser) { ColorChooser() = std::move(chooser); }
+
+std::vector<std::string> BoardListNameCodeCells(QWidget* window) {
+    std::vector<std::string> cells;
+    if (auto* list = Find<SuperList>(window, "超级列表框_连板")) {
+        for (int row = 0; row < list->RowCount(); ++row) cells.push_back(list->Text(row, 0));
+    }
+    return cells;
+}
+
+void ExportBoardListToBlk(QWidget* window) {
+    const std::string path = ChooseOpenFile(window, "打开通达信自定义板块", "自定义板块(.blk)|*.blk");
+    if (path.empty()) return;
+    TdxBlockWriteResult r = WriteBoardListBlk(path, BoardListNameCodeCells(window));
+    if (!r.ok) ShowMessageBox(r.error, window);
+}
+
+std::vector<TdxMarkRow> LimitUpRowsForMarks(QWidget* window) {
+    std::vector<TdxMarkRow> rows;
+    auto* list = Find<SuperList>(window, "超级列表框_涨停");
+    if (!list) return rows;
+    for (int row = 0; row < list->RowCount(); ++row) {
+        rows.push_back(TdxMarkRow{list->Text(row, 1), list->Text(row, 5), list->Text(row, 6), list->Text(row, 8),
+                                  list->Text(row, 14)});
+    }
+    return rows;
+}
+
+TdxMarkOptions MarkOptionsOfPanel(QWidget* window) {
+    TdxMarkOptions o;
+    // The last selected source wins.
+    if (RadioOn(window, "单选框_开盘啦")) o.sourceTag = "[开盘啦]";
+    if (RadioOn(window, "单选框_选股宝")) o.sourceTag = "[选股宝]";
+    if (RadioOn(window, "单选框_同花顺")) o.sourceTag = "[同花顺]";
+    auto* board = Find<KitCheckBox>(window, "选择框_连板高度");
+    o.boardCountInFront = board && board->Checked();
+    o.overlay = RadioOn(window, "单选框_叠加标记");
+    auto* color = Find<KitButton>(window, "多功能按钮_颜色");
+    o.colorArgb = color ? color->BackColor() : 0xFFFF0000u;
+    o.tradingDate = currentTradingDate.Get();
+    return o;
+}
+
+void MarkLimitUpStocksInTdx(QWidget* window) {
+    const TdxMarkOptions options = MarkOptionsOfPanel(window);
+    const std::string path = ReadSetting(settings::kTdxMarkFilePath);
+    TdxMarkFileResult r = MarkStocksInTdxFile(path, LimitUpRowsForMarks(window), options);
+    if (!r.ok) {
+        ShowMessageBox(r.message, window);
+        return;
+    }
+    ShowToast(kMarkDoneNote, Find<QWidget>(window, "分组框_弹出提示1"), window);
+}
+
+void ChooseTdxMarkFile(QWidget* window) {
+    const std::string path = ChooseOpenFile(window, "选择mark文件路径", "mark文件|*.dat");
+    if (!path.empty()) WriteSetting(settings::kTdxMarkFilePath, path);
+}
+
+void ChooseMarkColor(QWidget* window) {
+    auto* button = Find<KitButton>(window, "多功能按钮_颜色");
+    if (!button || !window) return;
+    // Below the button, its right part level with the button's right edge.
+    const QPoint inWindow = button->mapTo(window, QPoint(0, 0));
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    QRect where(origin.x() + inWindow.x() + button->width() - 60, origin.y() + inWindow.y() + button->height() + 37,
+                button->width(), 260);
+    std::optional<std::uint32_t> chosen = ChooseColor(window, where, button->BackColor());
+    if (!chosen) return;
+    button->SetColors(0, *chosen);
+    if (ReadSettingFlag(settings::kReviewKeepMarkColor)) WriteSettingColor(settings::kReviewMarkColor, *chosen);
+}
+
+void ClearTdxMarks(QWidget* window) {
+    const std::string path = ReadSetting(settings::kTdxMarkFilePath);
+    TdxMarkAge age;
+    if (RadioOn(window, "单选框_5天")) {
+        age = TdxMarkAge::Days5;
+    } else if (RadioOn(window, "单选框_3天")) {
+        age = TdxMarkAge::Days3;
+    } else if (RadioOn(window, "单选框_10天")) {
+        age = TdxMarkAge::Days10;
+    } else if (RadioOn(window, "单选框_全部")) {
+        age = TdxMarkAge::All;
+    } else if (RadioOn(window, "单选框_今天")) {
+        age = TdxMarkAge::Today;
+    } else {
+        if (!FileExists(path)) ShowMessageBox(kNoMarkFileMessage, window);
+        return;
+    }
+    TdxMarkFileResult r = ClearTdxMarksInFile(path, age, currentTradingDate.Get());
+    if (!r.ok) ShowMessageBox(r.message, window);
+}
+
+void InstallClearMarksTipAll(KitRadio* radio) {
+    if (!radio) return;
+    radio->setToolTip(QStringLiteral("清除全部的简字"));
+    radio->setToolTipDuration(3000);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// MainWindow's TongDaXin commands: the ladder list's export to a ".blk" file (按钮_导出) and the
+// marks panel of the daily-review page (按钮_开始标记, 按钮_通达信路径, 多功能按钮_颜色,
+// 按钮_清除标记, 单选框_全部).
+//
+// Each handler takes the window that holds the controls and finds them there by name, so it does
+// not care which page lays them out. Window thread only.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QRect>
+
+class QWidget;
+class KitRadio;
+struct TdxMarkRow;
+struct TdxMarkOptions;
+
+// 按钮_导出: asks for a ".blk" file and writes the codes of 超级列表框_连板 into it.
+void ExportBoardListToBlk(QWidget* window);
+
+// 按钮_开始标记: writes the rows of 超级列表框_涨停 into the TongDaXin mark file, then shows the note.
+void MarkLimitUpStocksInTdx(QWidget* window);
+
+// The panel's 按钮_通达信路径: asks for the mark file and stores its path (a cancel keeps the old one).
+void ChooseTdxMarkFile(QWidget* window);
+
+// 多功能按钮_颜色: picks the tip colour and, when 标注颜色 is on, remembers it.
+void ChooseMarkColor(QWidget* window);
+
+// 按钮_清除标记: clears marks by the selected age radio.
+void ClearTdxMarks(QWidget* window);
+
+// Gives 单选框_全部 its hover tip.
+void InstallClearMarksTipAll(KitRadio* radio);
+
+// What the panel reads, for the commands above and their tests.
+std::vector<TdxMarkRow> LimitUpRowsForMarks(QWidget* window);
+TdxMarkOptions MarkOptionsOfPanel(QWidget* window);
+std::vector<std::string> BoardListNameCodeCells(QWidget* window);
+
+// The dialogs, replaceable in tests. The file chooser gets the owner, the title and a filter of
+// "display|pattern" pairs and answers a path ("" when cancelled); the colour chooser gets the owner,
+// where to show itself and the current colour, and answers the chosen colour (none when cancelled).
+using TdxOpenFileChooser = std::function<std::string(QWidget* owner, const std::string& title, const std::string& filter)>;
+using TdxColorChooser = std::function<std::optional<std::uint32_t>(QWidget* owner, QRect where, std::uint32_t current)>;
+void SetTdxOpenFileChooser(TdxOpenFileChooser chooser);  // empty: the standard dialog
+void SetTdxColorChooser(TdxColorChooser chooser);        // empty: the standard dialog

@@ -1,0 +1,398 @@
+// HttpRequest against the in-process test server: what goes out, what comes back, and every fault.
+#include "common/http_request.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "common/gbk.h"
+#include "common/hosts.h"
+#include "common/pump.h"
+#include "support/test_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::vector<std::string> kDefaultLines = {
+    "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)",
+    "Accept: text/html, application/xhtml+xml, */*",
+    "Accept-Encoding: identity",
+    "Accept-Language: zh-cn",
+    "Cache-Control: no-cache",
+};
+
+// A full call with every output captured.
+struct Call {
+    std::string result, status, raw, redirect = "(none)", bodyBytes, received, cookies;
+};
+
+Call Fetch(const std::string& url, int method = 0, const std::string& body = "",
+           const std::string& headers = "", bool forbidRedirects = false, int timeout = 0) {
+    Call c;
+    c.result = HttpRequest(url, method, body, &c.cookies, &c.received, headers, &c.raw, forbidRedirects, "",
+                           "", "", "", "", timeout, &c.redirect, &c.status, &c.bodyBytes);
+    return c;
+}
+
+TEST(HttpRequest, GetWithOnlyTheUrlSendsExactlyTheDefaultLines) {
+    TestServer s;
+    s.Answer("GET", "/api/pool", "{\"ok\":1}");
+    std::string status;
+    std::string text = HttpRequest(s.Url("/api/pool?pool_name=limit_up&x=%E4%B8%AD"), 0, "", nullptr, nullptr,
+                                   "", nullptr, false, "", "", "", "", "", 0, nullptr, &status);
+    EXPECT_EQ(text, "{\"ok\":1}");
+    EXPECT_EQ(status, "200 OK");
+    RecordedRequest r = s.LastRequest();
+    EXPECT_EQ(r.method, "GET");
+    EXPECT_EQ(r.target, "/api/pool?pool_name=limit_up&x=%E4%B8%AD");
+    EXPECT_EQ(r.headerLines.front(), "Host: 127.0.0.1:" + std::to_string(s.Port()));
+    EXPECT_EQ(r.AddedHeaderLines(), kDefaultLines);
+    EXPECT_FALSE(r.HasHeader("Cookie"));
+    EXPECT_EQ(r.body, "");
+}
+
+TEST(HttpRequest, PostAddsTheFormTypeAndSendsTheBodyUnchanged) {
+    TestServer s;
+    s.Answer("POST", "/w1/api/index.php", "posted");
+    const std::string body = "a=GetStockIDPlate&apiv=w30&StockID=600000&x=%2C+\xE4\xB8\xAD&";
+    Call c = Fetch(s.Url("/w1/api/index.php?apiv=w30"), 1, body);
+    EXPECT_EQ(c.result, "posted");
+    RecordedRequest r = s.LastRequest();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.body, body);
+    EXPECT_EQ(r.Header("Content-Length"), std::to_string(body.size()));
+    std::vector<std::string> want = kDefaultLines;
+    want.insert(want.begin() + 4, "Content-Type: application/x-www-form-urlencoded");
+    EXPECT_EQ(r.AddedHeaderLines(), want);
+    EXPECT_FALSE(r.HasHeader("Expect"));
+
+    // The caller's own content type (as the KaiPanLa form POST sends it) replaces the default one.
+    Fetch(s.Url("/w1/api/index.php"), 1, body,
+          "Content-Type: application/x-www-form-urlencoded; charset=UTF-8");
+    EXPECT_EQ(s.LastRequest().Header("Content-Type"), "application/x-www-form-urlencoded; charset=UTF-8");
+    EXPECT_EQ(s.LastRequest().AddedHeaderLines().front(),
+              "Content-Type: application/x-www-form-urlencoded; charset=UTF-8");
+
+    // A large body goes out whole and without "Expect: 100-continue".
+    std::string big(2 * 1024 * 1024, 'x');
+    Fetch(s.Url("/w1/api/index.php"), 1, big);
+    EXPECT_EQ(s.LastRequest().body.size(), big.size());
+    EXPECT_FALSE(s.LastRequest().HasHeader("Expect"));
+}
+
+TEST(HttpRequest, CallerHeaderLinesAndMethods) {
+    TestServer s;
+    for (const char* m : {"GET", "POST", "HEAD", "PUT", "OPTIONS", "DELETE", "TRACE"}) s.Answer(m, "/", "x");
+
+    struct Case {
+        int method;
+        std::string headers;
+        std::string wantVerb;
+        std::vector<std::string> wantLines;
+    };
+    const std::string ua = kDefaultLines[0];
+    std::vector<Case> cases = {
+        {0,
+         "user-agent: X",
+         "GET",
+         {"User-Agent: X", kDefaultLines[1], kDefaultLines[2], kDefaultLines[3], kDefaultLines[4]}},
+        {0,
+         "x-user-agent: Y",
+         "GET",
+         {"X-User-Agent: Y", kDefaultLines[1], kDefaultLines[2], kDefaultLines[3], kDefaultLines[4]}},
+        // A bare value without a colon is dropped by normalisation: the default User-Agent goes out.
+        {0, "Mozilla/5.0 (Windows NT 10.0)", "GET", kDefaultLines},
+        {0,
+         "accept: */*\r\nx-requested-with: XMLHttpRequest",
+         "GET",
+         {"Accept: */*", "X-Requested-With: XMLHttpRequest", ua, kDefaultLines[2], kDefaultLines[3],
+          kDefaultLines[4]}},
+        // "Connection: keep-alive" is taken out when it is not the last line.
+        {0,
+         "Connection: keep-alive\r\nX-A: 1",
+         "GET",
+         {"X-A: 1", ua, kDefaultLines[1], kDefaultLines[2], kDefaultLines[3], kDefaultLines[4]}},
+        {9, "", "GET", kDefaultLines},
+        {-1, "", "GET", kDefaultLines},
+        {2, "", "HEAD", kDefaultLines},
+        {3, "", "PUT", kDefaultLines},
+        {4, "", "OPTIONS", kDefaultLines},
+        {5, "", "DELETE", kDefaultLines},
+        {6, "", "TRACE", kDefaultLines},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.method) + " " + c.headers);
+        Call got = Fetch(s.Url("/"), c.method, "", c.headers);
+        EXPECT_EQ(got.status, "200 OK");
+        RecordedRequest r = s.LastRequest();
+        EXPECT_EQ(r.method, c.wantVerb);
+        EXPECT_EQ(r.AddedHeaderLines(), c.wantLines);
+    }
+
+    // A URL without a path asks for "/".
+    HttpRequest(s.BaseUrl());
+    EXPECT_EQ(s.LastRequest().target, "/");
+
+    // Without default headers only the caller's lines go out.
+    HttpRequest(s.Url("/"), 0, "", nullptr, nullptr, "X-Only: 1", nullptr, false, "", "", "", "", "", 0,
+                nullptr, nullptr, nullptr, true, false);
+    EXPECT_EQ(s.LastRequest().AddedHeaderLines(), std::vector<std::string>{"X-Only: 1"});
+}
+
+TEST(HttpRequest, CookiesAreSentAndCollected) {
+    TestServer s;
+    s.Answer("GET", "/c",
+             CannedAnswer{200, "", {{"Set-Cookie", "a=1; Path=/"}, {"Set-Cookie", "b=2"}}, "ok"});
+    Call c = Fetch(s.Url("/c"));
+    EXPECT_EQ(c.received, "a=1; b=2");
+    EXPECT_FALSE(s.LastRequest().HasHeader("Cookie"));
+
+    // Cookies given: sent as a Cookie line, merged with the received ones (newer wins).
+    std::string cookies = "b=0; z=9", received;
+    HttpRequest(s.Url("/c"), 0, "", &cookies, &received);
+    EXPECT_EQ(s.LastRequest().Header("Cookie"), "b=0; z=9");
+    EXPECT_EQ(received, "a=1; b=2; z=9");
+    EXPECT_EQ(cookies, "a=1; b=2; z=9");
+}
+
+TEST(HttpRequest, RedirectsForbiddenOrFollowed) {
+    TestServer s;
+    s.Answer("GET", "/old",
+             CannedAnswer{302, "", {{"Location", "/new"}, {"Set-Cookie", "r=1"}}, "moved body"});
+    s.Answer("GET", "/new", "new body");
+
+    Call forbidden = Fetch(s.Url("/old"), 0, "", "", true);
+    EXPECT_EQ(forbidden.result, "moved body");
+    EXPECT_EQ(forbidden.status, "302 Found");
+    EXPECT_EQ(forbidden.redirect, "/new");
+    EXPECT_EQ(forbidden.received, "r=1");
+    EXPECT_EQ(forbidden.raw.rfind("HTTP/1.1 302 Found\r\n", 0), 0u);
+
+    Call followed = Fetch(s.Url("/old"));
+    EXPECT_EQ(followed.result, "new body");
+    EXPECT_EQ(followed.status, "200 OK");
+    EXPECT_EQ(followed.redirect, "(none)");  // the last answer has no Location line
+    EXPECT_EQ(s.LastRequest().path, "/new");
+}
+
+TEST(HttpRequest, ErrorStatusesAreAnswersNotFailures) {
+    TestServer s;
+    s.Answer("GET", "/missing", CannedAnswer{404, "", {}, "not here"});
+    s.Answer("GET", "/broken", CannedAnswer{500, "", {}, "oops"});
+    Call a = Fetch(s.Url("/missing"));
+    EXPECT_EQ(a.result, "not here");
+    EXPECT_EQ(a.status, "404 Not Found");
+    Call b = Fetch(s.Url("/broken"));
+    EXPECT_EQ(b.result, "oops");
+    EXPECT_EQ(b.status, "500 Internal Server Error");
+    EXPECT_EQ(b.raw.substr(0, 36), "HTTP/1.1 500 Internal Server Error\r\n");
+}
+
+TEST(HttpRequest, ZeroBytesCharsetsAndJson) {
+    TestServer s;
+    const std::string zero("before\0after", 12);
+    s.Answer("GET", "/zero", zero);
+    Call z = Fetch(s.Url("/zero"));
+    EXPECT_EQ(z.result, "before");
+    EXPECT_EQ(z.bodyBytes, zero);
+
+    const std::string utf8Page =
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+        "charset=utf-8\"></head><body>涨停</body></html>";
+    s.Answer("GET", "/utf8", utf8Page);
+    EXPECT_EQ(Fetch(s.Url("/utf8")).result, utf8Page);
+
+    const std::string gbkPage =
+        "<html><META charset=\"gb2312\"><body>" + Utf8ToGbk("涨停板") + "</body></html>";
+    s.Answer("GET", "/gbk", gbkPage);
+    Call g = Fetch(s.Url("/gbk"));
+    EXPECT_EQ(g.result, "<html><META charset=\"gb2312\"><body>涨停板</body></html>");
+    EXPECT_EQ(g.bodyBytes, gbkPage);  // the bytes themselves stay as they came
+
+    const std::string big5Page = "<meta charset=big5>\xA4\xA4";  // 中 in Big5
+    s.Answer("GET", "/big5", big5Page);
+    EXPECT_EQ(Fetch(s.Url("/big5")).result, "<meta charset=big5>中");
+
+    const std::string json = "{\"name\":\"涨停\",\"html\":\"<meta charset=gbk>\"}";
+    s.Answer("GET", "/json", json);
+    // JSON comes back as it came, even when it quotes a meta tag: it already is UTF-8 text.
+    EXPECT_EQ(Fetch(s.Url("/json")).result, json);
+}
+
+TEST(HttpRequest, MetaCharsetFollowsTheTagPattern) {
+    struct Case {
+        std::string text, want;
+    };
+    std::vector<Case> cases = {
+        {"<meta charset=\"utf-8\">", "utf-8"},
+        {"<META HTTP-EQUIV=x CONTENT=\"text/html; CHARSET=GBK\">", "GBK"},
+        {"<meta charset=gb2312>", "gb2312"},
+        {"<meta\ncharset=utf-8>", ""},     // the tag and the name must be on one line
+        {"<metacharset=utf-8>", ""},       // at least one character between
+        {"<meta x charset=>", ""},         // no name
+        {"<meta x charset=-x-y>", "x-y"},  // one non-word byte may stand before the name
+        {"<meta x charset=\"\"><meta y charset=big5>", "big5"},
+        {std::string(1020, ' ') + "<meta charset=utf-8>", ""},  // beyond the first 1,024 bytes
+        {"{\"a\":1}", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MetaCharset(c.text), c.want) << c.text;
+}
+
+TEST(HttpRequest, TimeOuts) {
+    EXPECT_EQ(HttpTimeoutMs(0), 30000);
+    EXPECT_EQ(HttpTimeoutMs(-5), 30000);
+    EXPECT_EQ(HttpTimeoutMs(5), 5000);
+
+    // A server that never answers: the request gives up after the time-out.
+    TestServer s;
+    s.Handle("GET", "/stall", [](const RecordedRequest&, TestConnection& c) { c.StallUntilStopped(); });
+    auto start = Clock::now();
+    Call c = Fetch(s.Url("/stall"), 0, "", "", false, 1);
+    auto took = Clock::now() - start;
+    EXPECT_EQ(c.result, "");
+    EXPECT_EQ(c.status, "712 服务器未响应!");
+    EXPECT_GE(took, std::chrono::milliseconds(900));
+    EXPECT_LT(took, std::chrono::seconds(4));
+
+    // The same after part of the body: the part that came is the answer.
+    s.Handle("GET", "/half", [](const RecordedRequest&, TestConnection& c) {
+        c.Write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nhalf");
+        c.StallUntilStopped();
+    });
+    start = Clock::now();
+    Call h = Fetch(s.Url("/half"), 0, "", "", false, 1);
+    EXPECT_EQ(h.result, "half");
+    EXPECT_EQ(h.status, "200 OK");
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+}
+
+TEST(HttpRequest, FaultsGiveTheStepTextOrWhatArrived) {
+    TestServer s;
+    // Connection refused.
+    Call refused = Fetch("http://127.0.0.1:" + std::to_string(UnusedLocalPort()) + "/x");
+    EXPECT_EQ(refused.result, "");
+    EXPECT_EQ(refused.status, "711 发送请求失败!");
+    EXPECT_EQ(refused.redirect, "(none)");
+
+    // A host name that cannot be resolved (a label longer than DNS allows: refused without any lookup).
+    Call unresolved = Fetch("http://" + std::string(70, 'a') + ".test/", 0, "", "", false, 2);
+    EXPECT_EQ(unresolved.result, "");
+    EXPECT_EQ(unresolved.status, "711 发送请求失败!");
+
+    // Not an http URL.
+    for (const char* bad : {"", "ftp://example.com/", "example.com/a", "http://", "http:///x"}) {
+        Call c = Fetch(bad);
+        EXPECT_EQ(c.result, "") << bad;
+        EXPECT_EQ(c.status, "701 解析URL地址失败!") << bad;
+    }
+
+    // Reset in the middle of the body: the part read so far.
+    s.Handle("GET", "/reset", [](const RecordedRequest&, TestConnection& c) {
+        c.Write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(5000, 'r'));
+        c.Reset();
+    });
+    Call reset = Fetch(s.Url("/reset"));
+    EXPECT_EQ(reset.status, "200 OK");
+    EXPECT_LE(reset.bodyBytes.size(), 5000u);
+    EXPECT_EQ(reset.result, reset.bodyBytes);
+    EXPECT_EQ(reset.result, std::string(reset.result.size(), 'r'));
+
+    // Closed before the body was complete (orderly close).
+    s.Handle("GET", "/short", [](const RecordedRequest&, TestConnection& c) {
+        c.Write("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
+    });
+    EXPECT_EQ(Fetch(s.Url("/short")).result, "abc");
+
+    // Garbage instead of a status line; a connection closed without any answer.
+    s.Handle("GET", "/garbage",
+             [](const RecordedRequest&, TestConnection& c) { c.Write("garbage\r\n\r\nbody"); });
+    s.Handle("GET", "/nothing", [](const RecordedRequest&, TestConnection&) {});
+    for (const char* path : {"/garbage", "/nothing"}) {
+        Call c = Fetch(s.Url(path));
+        EXPECT_EQ(c.result, "") << path;
+        EXPECT_EQ(c.status, "712 服务器未响应!") << path;
+        EXPECT_EQ(c.raw, "") << path;
+    }
+
+    // A header line that cannot be sent.
+    s.Answer("GET", "/x", "x");
+    Call badHeader = Fetch(s.Url("/x"), 0, "", "X-A: 1\r\nno colon", false, 0);
+    EXPECT_EQ(badHeader.status, "200 OK") << "normalisation drops the line";
+    std::string status;
+    HttpRequest(s.Url("/x"), 0, "", nullptr, nullptr, "X-A: 1\r\nno colon", nullptr, false, "", "", "", "",
+                "", 0, nullptr, &status, nullptr, true, true, "", false);
+    EXPECT_EQ(status, "710 设置协议头失败!");
+}
+
+TEST(HttpRequest, LargeChunkedAndEmptyBodies) {
+    TestServer s;
+    std::string big(10 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+    s.Answer("GET", "/big", big);
+    CannedAnswer chunked{200, "", {}, std::string(100000, 'c')};
+    chunked.chunked = true;
+    chunked.chunkSize = 4096;
+    s.Answer("GET", "/chunked", chunked);
+    s.Answer("GET", "/empty", "");
+
+    Call b = Fetch(s.Url("/big"));
+    EXPECT_EQ(b.result.size(), big.size());
+    EXPECT_TRUE(b.result == big);
+    Call c = Fetch(s.Url("/chunked"));
+    EXPECT_EQ(c.result, std::string(100000, 'c'));
+    EXPECT_EQ(c.status, "200 OK");
+    Call e = Fetch(s.Url("/empty"));
+    EXPECT_EQ(e.result, "");
+    EXPECT_EQ(e.status, "200 OK");
+}
+
+TEST(HttpRequest, SelfSignedCertificateIsRefused) {
+    TestServer s(TestServer::Tls::SelfSigned);
+    s.Answer("GET", "/x", "secret");
+    Call c = Fetch(s.Url("/x"), 0, "", "", false, 5);
+    EXPECT_EQ(c.result, "");
+    EXPECT_EQ(c.status, "711 发送请求失败!");
+    EXPECT_EQ(s.RequestCount(), 0u);  // nothing was sent over the untrusted connection
+    // Also under its name: the certificate names localhost, but nobody vouches for it.
+    Call named = Fetch("https://localhost:" + std::to_string(s.Port()) + "/x", 0, "", "", false, 5);
+    EXPECT_EQ(named.status, "711 发送请求失败!");
+}
+
+TEST(HttpRequest, BaseUrlSendsEveryRequestToTheLocalServer) {
+    TestServer s;
+    s.Answer("GET", "/flash-api.xuangubao.cn/api/pool/detail", "pool_name=limit_up",
+             CannedAnswer{200, "", {}, "[pool]"});
+    ScopedBaseUrl redirect(s);
+    std::string status;
+    std::string text =
+        HttpRequest("https://flash-api.xuangubao.cn/api/pool/detail?pool_name=limit_up", 0, "", nullptr,
+                    nullptr, "", nullptr, false, "", "", "", "", "", 0, nullptr, &status);
+    EXPECT_EQ(text, "[pool]");
+    EXPECT_EQ(s.LastRequest().target, "/flash-api.xuangubao.cn/api/pool/detail?pool_name=limit_up");
+    EXPECT_EQ(HttpRequest(ServiceUrl(ServiceKey::XuanGuBaoApiHost, "/api/pool/detail?pool_name=limit_up")),
+              "[pool]");
+}
+
+TEST(HttpRequest, WindowThreadKeepsBeingServedWhileWaiting) {
+    TestServer s;
+    s.Handle("GET", "/slow", [](const RecordedRequest&, TestConnection& c) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        c.Send(CannedAnswer{200, "", {}, "late"});
+    });
+    std::atomic<int> pumped{0};
+    InstallEventPump([&](const std::function<bool()>& done) {
+        while (!done()) {
+            ++pumped;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::string text = HttpRequest(s.Url("/slow"));
+    InstallEventPump(nullptr);
+    EXPECT_EQ(text, "late");
+    EXPECT_GT(pumped.load(), 10);
+}
+
+}  // namespace
