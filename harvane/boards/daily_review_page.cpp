@@ -1,8 +1,10 @@
 #include "harvane/boards/daily_review_page.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "common/kit/controls.h"
@@ -238,6 +240,11 @@ void DailyReviewPage::SetThemeItems(const std::vector<std::string>& items, const
 }
 
 void DailyReviewPage::SelectSource(int source) {
+    // Called by its radio's click, or by the program: either way the radio shows the source.
+    KitRadio* radio = source == kSourceXuanGuBao ? xuanGuBaoRadio_
+                      : source == kSourceKaiPanLa ? kaiPanLaRadio_
+                                                  : tongHuaShunRadio_;
+    if (!radio->Checked()) radio->SetChecked(true);
     themeComboOpened = 0;
     limitUpSource = source;
     LoadLimitUpListThread("");

@@ -30,10 +30,6 @@ std::string RedirectedPath(const std::string& url) {
     std::string rest = url.substr(url.find("://") + 3);
     return "/" + rest.substr(0, rest.find('?'));
 }
-std::string QueryOf(const std::string& url) {
-    size_t q = url.find('?');
-    return q == std::string::npos ? "" : url.substr(q + 1);
-}
 
 struct Box {
     std::string title, text, button;
