@@ -41,7 +41,7 @@ std::string FormatDateTime(double dateTime = Now(), int format = 0, int part = 0
 // text names no calendar day or time, e.g. "2023-02-30".
 bool ReadDateText(std::string_view text, double& value);
 
-// The date that the text names (see ReadDateText), written by FormatDateTime with part 1; empty when
+// The date that the text names (see ReadDateText), written by FormatDateTime as a date alone; empty when
 // the text names no date. ReformatDateText("20230930", 1) == "2023-09-30".
 std::string ReformatDateText(std::string_view text, int format);
 

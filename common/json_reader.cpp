@@ -1,5 +1,10 @@
 #include "common/json_reader.h"
 
+// RapidJSON's member iterators predate C++20's rewritten comparisons; clang warns at every loop.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wambiguous-reversed-operator"
+#endif
+
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
@@ -8,7 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <list>
+#include <memory>
 #include <utility>
 
 using Value = rapidjson::Value;
@@ -175,37 +180,51 @@ bool CanonicalIndex(std::string_view s, std::size_t& index) {
 
 class StepList {
 public:
-    StepList() = default;
+    StepList() {}
     StepList(const StepList&) = delete;
     StepList& operator=(const StepList&) = delete;
 
-    void Push(StepRef s) {
-        if (size_ < kInline)
-            inline_[size_] = s;
-        else
-            more_.push_back(s);
+    // Fields are stored one by one (copying a freshly built step stalls on its partial writes).
+    void Push(std::string_view key, std::size_t index, bool isIndex) {
+        if (size_ < kInline) {
+            StepRef& s = inline_[size_];
+            s.key = key;
+            s.index = index;
+            s.isIndex = isIndex;
+        } else {
+            more_.push_back(StepRef{key, index, isIndex});
+        }
         ++size_;
     }
     std::size_t Size() const { return size_; }
     const StepRef& operator[](std::size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
     // Keeps decoded key texts alive as long as the list.
     std::string_view Keep(std::string s) {
-        store_.push_back(std::move(s));
-        return store_.back();
+        store_.push_back(std::make_unique<std::string>(std::move(s)));
+        return *store_.back();
     }
 
 private:
     static constexpr std::size_t kInline = 8;
-    StepRef inline_[kInline];
+    union {  // left uninitialised: only the first size_ entries are ever read
+        StepRef inline_[kInline];
+    };
     std::vector<StepRef> more_;
-    std::list<std::string> store_;
+    std::vector<std::unique_ptr<std::string>> store_;
     std::size_t size_ = 0;
 };
 
-bool IsNameByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '$' || c >= 0x80;
-}
+struct NameBytes {
+    bool table[256] = {};
+    constexpr NameBytes() {
+        for (int c = 0; c < 256; ++c)
+            table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                       c == '$' || c >= 0x80;
+    }
+};
+constexpr NameBytes kNameBytes;
+
+inline bool IsNameByte(unsigned char c) { return kNameBytes.table[c]; }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -308,17 +327,22 @@ bool ParsePath(std::string_view text, StepList& steps) {
                 step.isIndex = CanonicalIndex(step.key, step.index);
             } else {
                 const std::size_t start = i;
-                while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+                uint64_t v = 0;
+                while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+                    if (v <= 4294967295u) v = v * 10 + static_cast<uint64_t>(text[i] - '0');
+                    ++i;
+                }
                 if (i == start) return false;
                 step.key = text.substr(start, i - start);
                 // "007" names item 7, as a number written with leading zeros would.
                 while (step.key.size() > 1 && step.key.front() == '0') step.key.remove_prefix(1);
-                step.isIndex = CanonicalIndex(step.key, step.index);
+                step.isIndex = v <= 4294967294u;
+                step.index = static_cast<std::size_t>(v);
             }
             while (i < text.size() && IsSpace(text[i])) ++i;
             if (i >= text.size() || text[i] != ']') return false;
             ++i;
-            steps.Push(step);
+            steps.Push(step.key, step.index, step.isIndex);
         } else {
             if (!first) {
                 if (c != '.') return false;
@@ -328,9 +352,7 @@ bool ParsePath(std::string_view text, StepList& steps) {
             const std::size_t start = i;
             while (i < text.size() && IsNameByte(static_cast<unsigned char>(text[i]))) ++i;
             if (i == start) return false;
-            StepRef step;
-            step.key = text.substr(start, i - start);
-            steps.Push(step);
+            steps.Push(text.substr(start, i - start), 0, false);
         }
         first = false;
         while (i < text.size() && IsSpace(text[i])) ++i;

@@ -8,6 +8,7 @@
 
 #include "common/file_bytes.h"
 #include "common/gbk.h"
+#include "common/pinyin.h"
 
 namespace {
 
@@ -18,29 +19,6 @@ Byte At(std::string_view s, std::size_t i) { return static_cast<Byte>(s[i]); }
 // Length of the GBK character at `i`: 2 for a lead byte with a byte after it, else 1.
 std::size_t GbkCharLength(std::string_view gbk, std::size_t i) {
     return (At(gbk, i) >= 0x81 && i + 1 < gbk.size()) ? 2 : 1;
-}
-
-// First pinyin letter of a hanzi of the first GB2312 level, which is ordered by pinyin: the first
-// code of each initial's run.
-struct InitialRun {
-    unsigned first;
-    char letter;
-};
-constexpr InitialRun kLevelOneRuns[] = {
-    {0xB0A1, 'a'}, {0xB0C5, 'b'}, {0xB2C1, 'c'}, {0xB4EE, 'd'}, {0xB6EA, 'e'}, {0xB7A2, 'f'},
-    {0xB8C1, 'g'}, {0xB9FE, 'h'}, {0xBBF7, 'j'}, {0xBFA6, 'k'}, {0xC0AC, 'l'}, {0xC2E8, 'm'},
-    {0xC4C3, 'n'}, {0xC5B6, 'o'}, {0xC5BE, 'p'}, {0xC6DA, 'q'}, {0xC8BB, 'r'}, {0xC8F6, 's'},
-    {0xCBFA, 't'}, {0xCDDA, 'w'}, {0xCEF4, 'x'}, {0xD1B9, 'y'}, {0xD4D1, 'z'},
-};
-
-char HanziInitial(Byte lead, Byte trail) {
-    unsigned code = (static_cast<unsigned>(lead) << 8) | trail;
-    if (code < 0xB0A1 || code > 0xD7F9) return 0;
-    char letter = 0;
-    for (const auto& run : kLevelOneRuns) {
-        if (code >= run.first) letter = run.letter;
-    }
-    return letter;
 }
 
 // Initials of GBK text, character by character (see PinyinInitialsPairwise).
@@ -63,7 +41,7 @@ std::string InitialsOfGbk(std::string_view gbk) {
             } else if (b1 == 0xA1 && (b2 == 0xEE || b2 == 0xEF)) {
                 out.push_back('*');
             } else if (b1 >= 0xB0 && b1 <= 0xF7 && b2 >= 0xA1 && b2 <= 0xFE) {
-                if (char c = HanziInitial(b1, b2)) out.push_back(c);
+                out += PinyinInitials(GbkToUtf8(gbk.substr(i, 2)));
             }
         }
         i += n;

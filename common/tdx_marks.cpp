@@ -16,7 +16,8 @@ namespace {
 
 constexpr const char* kMarkSections[] = {"TIME", "TIPCOLOR", "TIPWORD", "MARK", "TIP"};
 
-// Stands in for an entry's value while its line is found and cut out; no mark value holds it.
+// Stands in for an entry's value while its line is found and cut out. Should a file hold it already,
+// it is lengthened until it occurs nowhere in the file.
 constexpr std::string_view kDeleteMarker = "Qz7RtXmKv9LpW2sNdHj4";
 
 bool IsDigits(std::string_view s) {
@@ -282,10 +283,12 @@ std::vector<std::string> ListIniSectionKeys(const std::string& path, std::string
 }
 
 std::string DeleteIniKeyFromText(std::string_view gbkText, std::string_view section, std::string_view name) {
+    std::string marker(kDeleteMarker);
+    while (gbkText.find(marker) != std::string_view::npos) marker += "Z";
     bool ok = false;
-    std::string text = IniWriteToText(gbkText, section, name, kDeleteMarker, &ok);
+    std::string text = IniWriteToText(gbkText, section, name, marker, &ok);
     if (!ok) return std::string(gbkText);
-    std::size_t at = text.find(kDeleteMarker);
+    std::size_t at = text.find(marker);
     if (at == std::string::npos) return std::string(gbkText);
     std::size_t lineStart = text.rfind('\n', at);
     lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;

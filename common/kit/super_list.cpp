@@ -2,15 +2,18 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
 #include "common/kit/kit.h"
+#include "common/sorting.h"
 
 namespace {
 
@@ -708,4 +711,64 @@ void SuperList::mouseDoubleClickEvent(QMouseEvent* event) {
 
 QAbstractItemModel* SuperList::Model() const {
     return model_;
+}
+
+// ---- column sort
+std::int64_t SortSuperListByColumn(SuperList* list, int column, int mode, bool caseSensitive,
+                                   bool ascending) {
+    CheckWindowThread("SortSuperListByColumn");
+    QElapsedTimer timer;
+    timer.start();
+    if (!list) return 0;
+    SuperListModel* m = list->model_;
+    const int rowCount = int(m->rows.size());
+    if (column < 0 || column >= int(m->columns.size()) || rowCount < 2) return timer.elapsed();
+    if (mode < 0 || mode > 3) mode = kSortText;
+    const int current = list->CurrentRow();
+
+    // Build the order by inserting each row where its key goes.
+    std::vector<std::string> keys;
+    std::vector<int> order;
+    keys.reserve(size_t(rowCount));
+    order.reserve(size_t(rowCount));
+    for (int r = 0; r < rowCount; ++r) {
+        const Cell* c = m->CellAt(r, column);
+        std::string text = c ? FromQ(c->text.trimmed()) : std::string();
+        if (mode == 3) {
+            int p = text == "假" ? r + 1 : 1;
+            order.insert(order.begin() + (p - 1), r);
+            continue;
+        }
+        int p = SortedInsertPosition(keys, text, mode, caseSensitive);
+        keys.insert(keys.begin() + (p - 1), std::move(text));
+        order.insert(order.begin() + (p - 1), r);
+    }
+    if (!ascending) std::reverse(order.begin(), order.end());
+
+    // Move the texts and data; every other cell attribute stays with its place.
+    std::vector<std::vector<QString>> texts(static_cast<size_t>(rowCount));
+    std::vector<std::int64_t> data(static_cast<size_t>(rowCount));
+    for (int r = 0; r < rowCount; ++r) {
+        Row& row = m->rows[r];
+        texts[r].reserve(row.cells.size());
+        for (Cell& c : row.cells) texts[r].push_back(std::move(c.text));
+        data[r] = row.data;
+    }
+    int newCurrent = -1;
+    for (int k = 0; k < rowCount; ++k) {
+        int source = order[k];
+        Row& row = m->rows[k];
+        std::vector<QString>& from = texts[source];
+        if (row.cells.size() < from.size()) row.cells.resize(from.size());
+        for (size_t c = 0; c < row.cells.size(); ++c)
+            row.cells[c].text = c < from.size() ? std::move(from[c]) : QString();
+        row.data = data[source];
+        if (source == current) newCurrent = k;
+    }
+    emit m->dataChanged(m->index(0, 0), m->index(rowCount - 1, int(m->columns.size()) - 1));
+    if (newCurrent >= 0) {
+        list->SetCurrentRow(newCurrent);
+        list->ScrollToRow(newCurrent);
+    }
+    return timer.elapsed();
 }

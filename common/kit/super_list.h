@@ -130,9 +130,20 @@ class SuperList : public QTableView {
     bool SlotHit(const QModelIndex& index, QPoint pos, int* slot) const;
 
     SuperListModel* model_;
+    friend std::int64_t SortSuperListByColumn(SuperList* list, int column, int mode, bool caseSensitive,
+                                              bool ascending);
     QPersistentModelIndex pressed_;
     int lockDepth_ = 0;
     int defaultRowHeight_ = 24;
     friend class SuperListDelegate;
     friend class SuperListHeader;
 };
+
+// Sorts the rows of `list` by the texts of `column` (blanks around them ignored). Modes: 0 numeric
+// (the leading number of the text), 1 text (GBK order; case matters unless caseSensitive is false),
+// 2 date, 3 "假" last (rows not "假" first, in reverse list order, then the "假" rows in list order);
+// any other mode counts as 1. Only the cell texts and row data move; colours, skins and slots stay
+// where they are. The row that was current is current again and scrolled into view.
+// Returns the milliseconds the sort took.
+std::int64_t SortSuperListByColumn(SuperList* list, int column, int mode = 0, bool caseSensitive = true,
+                                   bool ascending = true);

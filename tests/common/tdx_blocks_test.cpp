@@ -26,6 +26,7 @@ TEST(TdxBlocks, FileStemFromPinyinInitials) {
     EXPECT_EQ(PinyinInitialsPairwise("开盘啦-机器人_KPL"), "kpl-jqr_KPL");
     EXPECT_EQ(TdxBlockFileStem("开盘啦-机器人_KPL"), "KPL-JQR_KPL");
     EXPECT_EQ(PinyinInitialsPairwise("安二中"), "aez");  // syllables without an initial give their vowel
+    EXPECT_EQ(TdxBlockFileStem("钴锂"), "GL");          // second-level GB2312 characters too
     EXPECT_EQ(PinyinInitialsPairwise("ＡＩ芯片"), "AIxp");  // full-width letters become half-width
     EXPECT_EQ(PinyinInitialsPairwise("～＊"), "~*");
     EXPECT_EQ(TdxBlockFileStem("光伏、储能"), "GFCN");  // Chinese punctuation leaves no trace

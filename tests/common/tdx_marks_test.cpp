@@ -252,6 +252,9 @@ TEST(TdxMarks, DeleteIniKeyRemovesOneLine) {
     EXPECT_EQ(DeleteIniKeyFromText(text, "A", "z"), text);
     EXPECT_EQ(DeleteIniKeyFromText(text, "C", "x"), text + "[C]\r\n");
     EXPECT_EQ(DeleteIniKeyFromText("[A]\r\nx=1", "A", "x"), "[A]\r\n");
+    // A file that happens to hold the text used to find the entry's line loses the right line.
+    const std::string tricky = "[TIP]\r\nz=Qz7RtXmKv9LpW2sNdHj4\r\n[A]\r\nx=1\r\n";
+    EXPECT_EQ(DeleteIniKeyFromText(tricky, "A", "x"), "[TIP]\r\nz=Qz7RtXmKv9LpW2sNdHj4\r\n[A]\r\n");
     TempFolder dir;
     EXPECT_TRUE(DeleteIniKey(dir.File("none.dat"), "A", "x"));
     EXPECT_EQ(dir.Count(), 0u);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "common/gbk.h"
@@ -206,3 +208,90 @@ TEST(TextRoutines, HugeTextIsHandled) {
 }
 
 }  // namespace
+
+// The same routines written directly over GBK bytes, stepping over double-byte characters: the UTF-8
+// routines must give the same texts for every text that GBK can hold.
+namespace gbkref {
+
+std::size_t Step(const std::string& s, std::size_t i) {
+    return static_cast<unsigned char>(s[i]) >= 0x80 ? 2 : 1;
+}
+
+// 0-based starts of every occurrence, on character boundaries.
+std::vector<std::size_t> Starts(const std::string& s, const std::string& needle) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < s.size(); i += Step(s, i))
+        if (s.compare(i, needle.size(), needle) == 0) out.push_back(i);
+    return out;
+}
+
+std::string Right(const std::string& s, const std::string& sep, int p) {
+    long long found = -1;
+    for (std::size_t i : Starts(s, sep)) {
+        if (p < 0 && static_cast<long long>(i) >= -p - 1) {
+            found = static_cast<long long>(i);
+            break;
+        }
+        if (p >= 0 && static_cast<long long>(i + sep.size()) <= static_cast<long long>(s.size()) - p)
+            found = static_cast<long long>(i);
+    }
+    return found < 0 ? "" : s.substr(found + sep.size());
+}
+
+std::string Left(const std::string& s, const std::string& sep, int p) {
+    long long found = -1;
+    for (std::size_t i : Starts(s, sep)) {
+        if (p >= 0 && static_cast<long long>(i) >= std::max(p, 1) - 1) {
+            found = static_cast<long long>(i);
+            break;
+        }
+        long long cut = p == -1 ? 0 : -p;
+        if (p < 0 && static_cast<long long>(i + sep.size()) <= static_cast<long long>(s.size()) - cut)
+            found = static_cast<long long>(i);
+    }
+    return found < 0 ? "" : s.substr(0, found);
+}
+
+std::string Replace(const std::string& s, const std::string& find, const std::string& repl, int count,
+                    int start) {
+    std::string out;
+    std::size_t copied = 0;
+    int done = 0;
+    for (std::size_t i = 0; i < s.size(); i += Step(s, i)) {
+        if (count >= 0 && done >= count) break;
+        if (i < copied || static_cast<long long>(i) < start - 1 || s.compare(i, find.size(), find) != 0)
+            continue;
+        out += s.substr(copied, i - copied) + repl;
+        copied = i + find.size();
+        ++done;
+    }
+    return out + s.substr(copied);
+}
+
+}  // namespace gbkref
+
+TEST(TextRoutines, AgreeWithGbkByteSearch) {
+    std::mt19937 rng(11);
+    // 亅, 乤 and 丅 end in the GBK bytes of "|", "a" and "B".
+    const std::string alphabet[] = {"a", "B", "|", "-", "涨", "亅", "乤", "丅", "｜"};
+    auto pick = [&](int maxLen) {
+        std::string s;
+        int len = static_cast<int>(rng() % (maxLen + 1));
+        for (int k = 0; k < len; ++k) s += alphabet[rng() % std::size(alphabet)];
+        return s;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        const std::string text = pick(12);
+        const std::string sep = pick(2);
+        if (sep.empty()) continue;
+        const int p = static_cast<int>(rng() % 17) - 8;
+        const std::string g = Utf8ToGbk(text), gs = Utf8ToGbk(sep);
+        SCOPED_TRACE(text + " / " + sep + " / " + std::to_string(p));
+        EXPECT_EQ(Utf8ToGbk(TextRightOfSeparator(text, sep, p)), gbkref::Right(g, gs, p));
+        EXPECT_EQ(Utf8ToGbk(TextLeftOfSeparator(text, sep, p)), gbkref::Left(g, gs, p));
+        const int start = static_cast<int>(rng() % 10);
+        const int count = static_cast<int>(rng() % 4) - 1;
+        EXPECT_EQ(Utf8ToGbk(ReplaceTextChain(text, sep, "#", count, start, true)),
+                  gbkref::Replace(g, gs, "#", count, std::max(start, 1)));
+    }
+}

@@ -233,3 +233,67 @@ TEST_F(SuperListTest, RowsOfTwoLoadsNeverMix) {
 }
 
 }  // namespace
+
+namespace {
+
+class SortTest : public SuperListTest {
+  protected:
+    // Fills column 1 with `texts`; column 0 keeps the original row number, row data = row + 1.
+    void Fill(const std::vector<std::string>& texts) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            list->AddRow({std::to_string(i), texts[i], "x"}, int(i) + 1);
+    }
+    std::vector<std::string> Column(int c) {
+        std::vector<std::string> out;
+        for (int r = 0; r < list->RowCount(); ++r) out.push_back(list->Text(r, c));
+        return out;
+    }
+};
+
+TEST_F(SortTest, NumericColumnAscendingAndDescending) {
+    Fill({"5", "12", "12.0", ""});
+    SortSuperListByColumn(list, 1, 0, true, true);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"", "5", "12", "12.0"}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"3", "0", "1", "2"}));
+    EXPECT_EQ(list->RowData(0), 4);  // the data moved with the texts
+    SortSuperListByColumn(list, 1, 0, true, false);
+    // Descending reverses the whole sequence, so the equal 12s swap too.
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"12.0", "12", "5", ""}));
+}
+
+TEST_F(SortTest, FalseLastModeAndCurrentRowFollowsItsRow) {
+    Fill({"真", "假", "真", "假"});
+    list->SetCurrentRow(1);
+    SortSuperListByColumn(list, 1, 3);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"2", "0", "1", "3"}));
+    EXPECT_EQ(list->CurrentRow(), 2);  // original row 1 now sits at 2
+    EXPECT_EQ(list->Text(list->CurrentRow(), 0), "1");
+}
+
+TEST_F(SortTest, CurrentRowIsRestoredEvenWhenRowDataIsAllZero) {
+    for (const char* t : {"3", "1", "2"}) list->AddRow({t, t});
+    list->SetCurrentRow(0);  // the "3" row
+    SortSuperListByColumn(list, 0);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(list->CurrentRow(), 2);
+    EXPECT_EQ(list->RowData(2), 0);  // the sort leaves row data as it was
+}
+
+TEST_F(SortTest, TextAndDateModesAndFixedAttributes) {
+    Fill({"b", "A", "c", "a"});
+    list->SetTextColor(0, 1, 0xFFFF0000);
+    SortSuperListByColumn(list, 1, 1, false);
+    // Without case: A and a are equal and keep their order of insertion.
+    EXPECT_EQ(Column(1)[3], "c");
+    EXPECT_EQ(list->TextColor(0, 1), 0xFFFF0000u);  // colours stay in place
+    list->DeleteAllRows();
+    Fill({"2026-12-11", "2025-01-02", " 2026-03-04 "});
+    SortSuperListByColumn(list, 1, 2);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2", "0"}));
+    list->DeleteAllRows();
+    Fill({"b", "a"});
+    SortSuperListByColumn(list, 1, 9);  // out-of-range mode sorts as text
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace

@@ -1,0 +1,462 @@
+#include "common/kit/charts.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCandlestickSeries>
+#include <QCandlestickSet>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "common/kit/kit.h"
+
+namespace {
+const QColor kBackground(0x14, 0x17, 0x1D);
+const QColor kGrid(0x2E, 0x34, 0x3E);
+const QColor kLabel(0xB8, 0xBE, 0xC8);
+const QColor kUp(0xF0, 0x3C, 0x3C);
+const QColor kDown(0x1E, 0xC8, 0x5A);
+
+void StyleChart(QChart* chart) {
+    chart->setTheme(QChart::ChartThemeDark);
+    chart->setBackgroundBrush(kBackground);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setLabelColor(kLabel);
+    chart->setTitleBrush(kLabel);
+}
+
+void StyleAxis(QAbstractAxis* axis) {
+    axis->setLabelsColor(kLabel);
+    axis->setGridLineColor(kGrid);
+    axis->setLinePenColor(kGrid);
+    QFont f = axis->labelsFont();
+    f.setPointSize(8);
+    axis->setLabelsFont(f);
+}
+
+// A "nice" range around [lo, hi].
+void NiceRange(double& lo, double& hi) {
+    if (!std::isfinite(lo) || !std::isfinite(hi)) {
+        lo = 0;
+        hi = 1;
+        return;
+    }
+    if (hi - lo < 1e-9) {
+        double pad = std::max(1.0, std::fabs(hi) * 0.05);
+        lo -= pad;
+        hi += pad;
+        return;
+    }
+    double pad = (hi - lo) * 0.08;
+    lo -= pad;
+    hi += pad;
+}
+}  // namespace
+
+// ================================================================================================
+KitChartView::KitChartView(QWidget* parent) : QChartView(parent) {
+    auto* chart = new QChart;
+    StyleChart(chart);
+    setChart(chart);
+    setRenderHint(QPainter::Antialiasing);
+    x_ = new QBarCategoryAxis(chart);
+    y_ = new QValueAxis(chart);
+    StyleAxis(x_);
+    StyleAxis(y_);
+    y_->setLabelFormat(QStringLiteral("%.4g"));
+    chart->addAxis(x_, Qt::AlignBottom);
+    chart->addAxis(y_, Qt::AlignLeft);
+}
+
+void KitChartView::SetTitle(const std::string& title) {
+    CheckWindowThread("KitChartView::SetTitle");
+    chart()->setTitle(ToQ(title));
+}
+
+void KitChartView::SetXLabels(const std::vector<std::string>& labels) {
+    CheckWindowThread("KitChartView::SetXLabels");
+    QStringList list;
+    for (const auto& l : labels) {
+        QString q = ToQ(l);
+        // Category labels must be unique; an invisible suffix keeps repeated labels apart.
+        while (list.contains(q)) q += QChar(0x200B);
+        list << q;
+    }
+    x_->clear();
+    x_->append(list);
+}
+
+std::vector<std::string> KitChartView::XLabels() const {
+    CheckWindowThread("KitChartView::XLabels");
+    std::vector<std::string> out;
+    for (QString s : x_->categories()) out.push_back(FromQ(s.remove(QChar(0x200B))));
+    return out;
+}
+
+void KitChartView::SetYRange(double minimum, double maximum) {
+    CheckWindowThread("KitChartView::SetYRange");
+    fixedY_ = true;
+    y_->setRange(minimum, maximum);
+}
+
+void KitChartView::AutoYRange() {
+    CheckWindowThread("KitChartView::AutoYRange");
+    fixedY_ = false;
+    FitY();
+}
+
+void KitChartView::SetLegendVisible(bool visible) {
+    CheckWindowThread("KitChartView::SetLegendVisible");
+    chart()->legend()->setVisible(visible);
+}
+
+void KitChartView::Attach(QAbstractSeries* series, QValueAxis* y) {
+    chart()->addSeries(series);
+    series->attachAxis(x_);
+    series->attachAxis(y ? y : y_);
+}
+
+int KitChartView::XIndexAt(QPointF viewPos) const {
+    QPointF scene = mapToScene(viewPos.toPoint());
+    QPointF chartPos = chart()->mapFromScene(scene);
+    if (!chart()->plotArea().contains(chartPos)) return -1;
+    int n = int(x_->count());
+    if (n == 0) return -1;
+    double fraction = (chartPos.x() - chart()->plotArea().left()) / chart()->plotArea().width();
+    int index = int(std::floor(fraction * n));
+    return index >= 0 && index < n ? index : -1;
+}
+
+void KitChartView::mouseReleaseEvent(QMouseEvent* event) {
+    QChartView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    int index = XIndexAt(event->position());
+    if (index >= 0) emit XClicked(index);
+}
+
+// ================================================================================================
+CurveChart::CurveChart(QWidget* parent) : KitChartView(parent) {}
+
+int CurveChart::AddSeries(const std::string& name, std::uint32_t argb, int width) {
+    CheckWindowThread("CurveChart::AddSeries");
+    auto* s = new QLineSeries(chart());
+    s->setName(ToQ(name));
+    QPen pen(argb ? ArgbColor(argb) : QColor(0x4A, 0x9E, 0xFF));
+    pen.setWidth(width);
+    s->setPen(pen);
+    s->setPointsVisible(true);
+    s->setMarkerSize(5);
+    Attach(s);
+    int index = int(series_.size());
+    series_.push_back(s);
+    connect(s, &QLineSeries::clicked, this,
+            [this, index](const QPointF& p) { emit PointClicked(index, int(std::lround(p.x()))); });
+    connect(s, &QLineSeries::hovered, this, [this, index](const QPointF& p, bool state) {
+        emit PointHovered(index, int(std::lround(p.x())), state);
+    });
+    return index;
+}
+
+int CurveChart::SeriesCount() const {
+    CheckWindowThread("CurveChart::SeriesCount");
+    return int(series_.size());
+}
+
+void CurveChart::SetPoints(int series, const std::vector<double>& values) {
+    CheckWindowThread("CurveChart::SetPoints");
+    if (series < 0 || series >= int(series_.size())) return;
+    QList<QPointF> points;
+    points.reserve(qsizetype(values.size()));
+    for (size_t i = 0; i < values.size(); ++i) points.append(QPointF(double(i), values[i]));
+    series_[series]->replace(points);
+    FitY();
+}
+
+std::vector<double> CurveChart::Points(int series) const {
+    CheckWindowThread("CurveChart::Points");
+    std::vector<double> out;
+    if (series < 0 || series >= int(series_.size())) return out;
+    for (const QPointF& p : series_[series]->points()) out.push_back(p.y());
+    return out;
+}
+
+void CurveChart::SetSeriesVisible(int series, bool visible) {
+    CheckWindowThread("CurveChart::SetSeriesVisible");
+    if (series >= 0 && series < int(series_.size())) series_[series]->setVisible(visible);
+}
+
+void CurveChart::SetSeriesName(int series, const std::string& name) {
+    CheckWindowThread("CurveChart::SetSeriesName");
+    if (series >= 0 && series < int(series_.size())) series_[series]->setName(ToQ(name));
+}
+
+void CurveChart::SetPointLabelsVisible(int series, bool visible) {
+    CheckWindowThread("CurveChart::SetPointLabelsVisible");
+    if (series < 0 || series >= int(series_.size())) return;
+    series_[series]->setPointLabelsVisible(visible);
+    series_[series]->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    series_[series]->setPointLabelsColor(series_[series]->pen().color());
+}
+
+void CurveChart::ClearSeries() {
+    CheckWindowThread("CurveChart::ClearSeries");
+    for (QLineSeries* s : series_) {
+        chart()->removeSeries(s);
+        delete s;
+    }
+    series_.clear();
+}
+
+void CurveChart::FitY() {
+    if (fixedY_) return;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (QLineSeries* s : series_)
+        for (const QPointF& p : s->points()) {
+            lo = std::min(lo, p.y());
+            hi = std::max(hi, p.y());
+        }
+    NiceRange(lo, hi);
+    y_->setRange(lo, hi);
+}
+
+// ================================================================================================
+BarChart::BarChart(QWidget* parent) : KitChartView(parent), bars_(new QBarSeries(this)) {
+    Attach(bars_);
+    connect(bars_, &QBarSeries::clicked, this,
+            [this](int index, QBarSet* set) { emit BarClicked(int(bars_->barSets().indexOf(set)), index); });
+}
+
+int BarChart::AddSet(const std::string& name, std::uint32_t argb) {
+    CheckWindowThread("BarChart::AddSet");
+    auto* set = new QBarSet(ToQ(name));
+    if (argb) {
+        set->setColor(ArgbColor(argb));
+        set->setBorderColor(ArgbColor(argb));
+    }
+    set->setLabelColor(kLabel);
+    bars_->append(set);
+    return int(bars_->count()) - 1;
+}
+
+void BarChart::SetValues(int set, const std::vector<double>& values) {
+    CheckWindowThread("BarChart::SetValues");
+    if (set < 0 || set >= bars_->count()) return;
+    QBarSet* s = bars_->barSets().at(set);
+    s->remove(0, s->count());
+    QList<qreal> list(values.begin(), values.end());
+    s->append(list);
+    FitY();
+}
+
+std::vector<double> BarChart::Values(int set) const {
+    CheckWindowThread("BarChart::Values");
+    std::vector<double> out;
+    if (set < 0 || set >= bars_->count()) return out;
+    QBarSet* s = bars_->barSets().at(set);
+    for (int i = 0; i < s->count(); ++i) out.push_back(s->at(i));
+    return out;
+}
+
+int BarChart::SetCount() const {
+    CheckWindowThread("BarChart::SetCount");
+    return int(bars_->count());
+}
+
+void BarChart::ClearSets() {
+    CheckWindowThread("BarChart::ClearSets");
+    bars_->clear();
+}
+
+void BarChart::SetValueLabelsVisible(bool visible) {
+    CheckWindowThread("BarChart::SetValueLabelsVisible");
+    bars_->setLabelsVisible(visible);
+    bars_->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+}
+
+void BarChart::FitY() {
+    if (fixedY_) return;
+    double lo = 0, hi = 0;
+    for (QBarSet* s : bars_->barSets())
+        for (int i = 0; i < s->count(); ++i) {
+            lo = std::min(lo, s->at(i));
+            hi = std::max(hi, s->at(i));
+        }
+    if (hi - lo < 1e-9) hi = lo + 1;
+    y_->setRange(lo < 0 ? lo * 1.1 : 0, hi > 0 ? hi * 1.15 : 0);
+}
+
+// ================================================================================================
+PieChart::PieChart(QWidget* parent) : QChartView(parent), pie_(new QPieSeries(this)) {
+    auto* chart = new QChart;
+    StyleChart(chart);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->addSeries(pie_);
+    setChart(chart);
+    setRenderHint(QPainter::Antialiasing);
+    connect(pie_, &QPieSeries::clicked, this,
+            [this](QPieSlice* slice) { emit SliceClicked(int(pie_->slices().indexOf(slice))); });
+}
+
+void PieChart::SetTitle(const std::string& title) {
+    CheckWindowThread("PieChart::SetTitle");
+    chart()->setTitle(ToQ(title));
+}
+
+int PieChart::AddSlice(const std::string& label, double value, std::uint32_t argb) {
+    CheckWindowThread("PieChart::AddSlice");
+    QPieSlice* s = pie_->append(ToQ(label), value);
+    if (argb) s->setColor(ArgbColor(argb));
+    s->setLabelColor(kLabel);
+    s->setLabelVisible(true);
+    s->setBorderColor(kBackground);
+    return int(pie_->count()) - 1;
+}
+
+int PieChart::SliceCount() const {
+    CheckWindowThread("PieChart::SliceCount");
+    return int(pie_->count());
+}
+
+double PieChart::SliceValue(int slice) const {
+    CheckWindowThread("PieChart::SliceValue");
+    return slice >= 0 && slice < pie_->count() ? pie_->slices().at(slice)->value() : 0;
+}
+
+void PieChart::ClearSlices() {
+    CheckWindowThread("PieChart::ClearSlices");
+    pie_->clear();
+}
+
+void PieChart::SetHole(double fraction) {
+    CheckWindowThread("PieChart::SetHole");
+    pie_->setHoleSize(std::clamp(fraction, 0.0, 0.9));
+}
+
+// ================================================================================================
+CandleChart::CandleChart(QWidget* parent)
+    : KitChartView(parent),
+      candleSeries_(new QCandlestickSeries(this)),
+      volume_(new QStackedBarSeries(this)),
+      volumeAxis_(new QValueAxis(this)) {
+    candleSeries_->setIncreasingColor(kUp);
+    candleSeries_->setDecreasingColor(kDown);
+    candleSeries_->setBodyOutlineVisible(false);
+    candleSeries_->setBodyWidth(0.7);
+    candleSeries_->setName(QStringLiteral("K线"));
+    volumeAxis_->setVisible(false);
+    chart()->addAxis(volumeAxis_, Qt::AlignRight);
+    // Volume first, so the candles and averages are drawn over it.
+    auto* up = new QBarSet(QStringLiteral("量"));
+    auto* down = new QBarSet(QString());
+    up->setColor(QColor(kUp.red(), kUp.green(), kUp.blue(), 150));
+    up->setBorderColor(Qt::transparent);
+    down->setColor(QColor(kDown.red(), kDown.green(), kDown.blue(), 150));
+    down->setBorderColor(Qt::transparent);
+    volume_->append(up);
+    volume_->append(down);
+    volume_->setBarWidth(0.7);
+    Attach(volume_, volumeAxis_);
+    Attach(candleSeries_);
+    chart()->legend()->setVisible(false);
+    connect(candleSeries_, &QCandlestickSeries::clicked, this,
+            [this](QCandlestickSet* set) { emit CandleClicked(int(candleSeries_->sets().indexOf(set))); });
+}
+
+void CandleChart::SetCandles(const std::vector<Candle>& candles, const std::vector<std::string>& labels) {
+    CheckWindowThread("CandleChart::SetCandles");
+    candles_ = candles;
+    candleSeries_->clear();
+    QList<QCandlestickSet*> sets;
+    QList<qreal> up, down;
+    for (size_t i = 0; i < candles.size(); ++i) {
+        const Candle& c = candles[i];
+        sets.append(new QCandlestickSet(c.open, c.high, c.low, c.close, qreal(i)));
+        bool rising = c.close >= c.open;
+        up.append(rising ? c.volume : 0);
+        down.append(rising ? 0 : c.volume);
+    }
+    candleSeries_->append(sets);
+    QBarSet* upSet = volume_->barSets().at(0);
+    QBarSet* downSet = volume_->barSets().at(1);
+    upSet->remove(0, upSet->count());
+    downSet->remove(0, downSet->count());
+    upSet->append(up);
+    downSet->append(down);
+    std::vector<std::string> names = labels;
+    names.resize(candles.size());
+    SetXLabels(names);
+    RebuildAverages();
+    FitY();
+}
+
+int CandleChart::CandleCount() const {
+    CheckWindowThread("CandleChart::CandleCount");
+    return int(candles_.size());
+}
+
+int CandleChart::AddAverage(int period, std::uint32_t argb) {
+    CheckWindowThread("CandleChart::AddAverage");
+    auto* line = new QLineSeries(this);
+    line->setName(QStringLiteral("MA%1").arg(period));
+    QPen pen(argb ? ArgbColor(argb) : QColor(Qt::white));
+    pen.setWidthF(1.2);
+    line->setPen(pen);
+    Attach(line);
+    averages_.push_back({std::max(1, period), line});
+    RebuildAverages();
+    return int(averages_.size()) - 1;
+}
+
+std::vector<double> CandleChart::Average(int average) const {
+    CheckWindowThread("CandleChart::Average");
+    std::vector<double> out(candles_.size(), std::numeric_limits<double>::quiet_NaN());
+    if (average < 0 || average >= int(averages_.size())) return out;
+    int period = averages_[average].period;
+    double sum = 0;
+    for (size_t i = 0; i < candles_.size(); ++i) {
+        sum += candles_[i].close;
+        if (i >= size_t(period)) sum -= candles_[i - period].close;
+        if (i + 1 >= size_t(period)) out[i] = sum / period;
+    }
+    return out;
+}
+
+void CandleChart::RebuildAverages() {
+    for (int a = 0; a < int(averages_.size()); ++a) {
+        std::vector<double> values = Average(a);
+        QList<QPointF> points;
+        for (size_t i = 0; i < values.size(); ++i)
+            if (!std::isnan(values[i])) points.append(QPointF(double(i), values[i]));
+        averages_[a].line->replace(points);
+    }
+}
+
+void CandleChart::Clear() {
+    CheckWindowThread("CandleChart::Clear");
+    SetCandles({}, {});
+}
+
+void CandleChart::FitY() {
+    double maxVolume = 0;
+    for (const Candle& c : candles_) maxVolume = std::max(maxVolume, c.volume);
+    // Volume bars take the lowest quarter of the plot.
+    volumeAxis_->setRange(0, maxVolume > 0 ? maxVolume * 4 : 1);
+    if (fixedY_) return;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const Candle& c : candles_) {
+        lo = std::min(lo, c.low);
+        hi = std::max(hi, c.high);
+    }
+    NiceRange(lo, hi);
+    // Leave the lowest quarter to the volume bars.
+    y_->setRange(lo - (hi - lo) / 3, hi);
+}

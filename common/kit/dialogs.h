@@ -1,0 +1,45 @@
+#pragma once
+// File and folder dialogs and window routines that the settings and export windows call. They run
+// on the window thread and are modal. Tests install a hook that answers instead of a dialog.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// Opens the file-open dialog. Defaults: the current directory, title "打开文件", filter
+// "所有文件(*.*)|*.*". The filter text is pairs of display name and pattern joined by "|"
+// ("自定义板块(.blk)|*.blk"; several patterns in one pair are separated by ";").
+// Returns the chosen file's full path, or "" when the user cancels. Unless keepDirectory is true,
+// the current directory is the same afterwards; with keepDirectory, a successful choice makes the
+// chosen file's folder the current directory, so the next dialog opens there.
+std::string ShowOpenFileDialog(QWidget* owner = nullptr, const std::string& initialFolder = {},
+                               const std::string& title = "打开文件",
+                               const std::string& filter = "所有文件(*.*)|*.*", bool keepDirectory = false);
+
+// Opens the folder picker; the chosen folder, or "" when cancelled.
+std::string BrowseForFolder(const std::string& title, QWidget* owner = nullptr);
+// The folder picker with UTF-16 title and result (empty when cancelled).
+std::u16string PickFolderPath(const std::u16string& title, QWidget* owner = nullptr);
+// The folder picker filling `results` (emptied first) with the chosen path; returns 0 or 1.
+int ShowShellFileDialog(const std::u16string& title, QWidget* owner, std::vector<std::u16string>& results);
+
+// Keeps a window above all others (or makes it an ordinary one again) without moving or resizing it.
+// Returns false when `window` is null.
+bool SetWindowTopmost(QWidget* window, bool topmost = false);
+
+// The dialog's file types from a filter text: "mark文件|*.dat" -> {"mark文件 (*.dat)"}.
+QStringList FileDialogFilters(const std::string& filter);
+
+// Tests: while a hook is set, dialogs are not shown; the hook gets what the dialog would have shown
+// and returns the path the user "chose" ("" = cancel).
+struct FileDialogRequest {
+    enum Kind { OpenFile, Folder } kind = OpenFile;
+    std::string title;
+    std::string folder;   // the folder the dialog opens in
+    QStringList filters;  // OpenFile only
+};
+using FileDialogHook = std::function<std::string(const FileDialogRequest&)>;
+void SetFileDialogHook(FileDialogHook hook);

@@ -1,0 +1,234 @@
+#include "common/kit/popups.h"
+
+#include <QColorDialog>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+#include <mutex>
+
+#include "common/kit/kit.h"
+
+namespace {
+std::mutex pickerMutex;
+ColorPickerHook pickerHook;
+
+// The widget of one menu item: its text in its own colours.
+class MenuItemLabel : public QLabel {
+  public:
+    MenuItemLabel(const QString& text, std::uint32_t normal, std::uint32_t hot, QSize size, QWidget* parent)
+        : QLabel(text, parent), normal_(normal), hot_(hot) {
+        setContentsMargins(10, 0, 10, 0);
+        if (size.width() > 0) setMinimumWidth(size.width());
+        if (size.height() > 0) setMinimumHeight(size.height());
+        setAutoFillBackground(true);
+        Paint(false);
+    }
+    void Paint(bool hot) {
+        QPalette p = palette();
+        std::uint32_t c = hot && hot_ ? hot_ : normal_;
+        if (c) p.setColor(QPalette::WindowText, ArgbColor(c));
+        p.setColor(QPalette::Window, hot ? p.color(QPalette::Highlight) : p.color(QPalette::Base));
+        setPalette(p);
+    }
+
+  protected:
+    void enterEvent(QEnterEvent*) override { Paint(true); }
+    void leaveEvent(QEvent*) override { Paint(false); }
+
+  private:
+    std::uint32_t normal_, hot_;
+};
+
+// The item widget does not trigger its action by itself: a click on it does.
+class MenuItemAction : public QWidgetAction {
+  public:
+    MenuItemAction(QMenu* menu, const QString& text, std::uint32_t normal, std::uint32_t hot, QSize size)
+        : QWidgetAction(menu), text_(text), normal_(normal), hot_(hot), size_(size) {
+        setText(text);
+    }
+
+  protected:
+    QWidget* createWidget(QWidget* parent) override {
+        auto* label = new MenuItemLabel(text_, normal_, hot_, size_, parent);
+        label->installEventFilter(this);
+        return label;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease && isEnabled()) {
+            trigger();
+            if (auto* menu = qobject_cast<QMenu*>(parent())) menu->close();
+            return true;
+        }
+        return QWidgetAction::eventFilter(watched, event);
+    }
+
+  private:
+    QString text_;
+    std::uint32_t normal_, hot_;
+    QSize size_;
+};
+}  // namespace
+
+// ---- KitMenu
+KitMenu::KitMenu(QWidget* parent) : QMenu(parent) {}
+
+int KitMenu::AddItem(const std::string& text, int id, std::uint32_t textArgb, std::uint32_t hotArgb,
+                     int width, int height) {
+    CheckWindowThread("KitMenu::AddItem");
+    auto* action = new MenuItemAction(this, ToQ(text), textArgb, hotArgb, QSize(width, height));
+    addAction(action);
+    int index = int(items_.size());
+    items_.push_back({action, id, textArgb, hotArgb});
+    connect(action, &QAction::triggered, this, [this, id] { emit Command(id); });
+    return index;
+}
+
+int KitMenu::ItemCount() const {
+    CheckWindowThread("KitMenu::ItemCount");
+    return int(items_.size());
+}
+
+std::string KitMenu::ItemText(int index) const {
+    CheckWindowThread("KitMenu::ItemText");
+    return index >= 0 && index < int(items_.size()) ? FromQ(items_[index].action->text()) : std::string();
+}
+
+std::uint32_t KitMenu::ItemColor(int index) const {
+    CheckWindowThread("KitMenu::ItemColor");
+    return index >= 0 && index < int(items_.size()) ? items_[index].text : 0;
+}
+
+void KitMenu::SetItemEnabled(int index, bool enabled) {
+    CheckWindowThread("KitMenu::SetItemEnabled");
+    if (index >= 0 && index < int(items_.size())) items_[index].action->setEnabled(enabled);
+}
+
+void KitMenu::PopUp(std::optional<QPoint> globalPos) {
+    CheckWindowThread("KitMenu::PopUp");
+    popup(globalPos ? *globalPos : QCursor::pos());
+}
+
+void KitMenu::Choose(int index) {
+    CheckWindowThread("KitMenu::Choose");
+    if (index >= 0 && index < int(items_.size()) && items_[index].action->isEnabled())
+        items_[index].action->trigger();
+}
+
+// ---- tips
+void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, QWidget* owner) {
+    CheckWindowThread("ShowTip");
+    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), std::max(1, ms));
+}
+
+void HideTip() {
+    CheckWindowThread("HideTip");
+    QToolTip::hideText();
+}
+
+// ---- popup notes
+QWidget* ShowPopupNote(QWidget* control, const std::string& text, int ms, std::uint32_t textArgb,
+                       std::uint32_t backArgb) {
+    CheckWindowThread("ShowPopupNote");
+    if (!control) return nullptr;
+    QWidget* top = control->window();
+    auto* note = new QLabel(ToQ(text), top);
+    note->setObjectName(QStringLiteral("popupNote"));
+    note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note->setContentsMargins(10, 6, 10, 6);
+    note->setAutoFillBackground(true);
+    QPalette p = note->palette();
+    p.setColor(QPalette::Window, backArgb ? ArgbColor(backArgb) : QColor(0x2F, 0x5D, 0x8C));
+    p.setColor(QPalette::WindowText, textArgb ? ArgbColor(textArgb) : QColor(Qt::white));
+    note->setPalette(p);
+    note->adjustSize();
+
+    QRect c(control->mapTo(top, QPoint(0, 0)), control->size());
+    int y = c.top() + (c.height() - note->height()) / 2;
+    y = std::clamp(y, 0, std::max(0, top->height() - note->height()));
+    bool right = c.right() + 6 + note->width() <= top->width();
+    QPoint end(right ? c.right() + 6 : std::max(0, c.left() - 6 - note->width()), y);
+    QPoint start(end.x() + (right ? -20 : 20), y);
+    note->move(start);
+    auto* effect = new QGraphicsOpacityEffect(note);
+    effect->setOpacity(0.0);
+    note->setGraphicsEffect(effect);
+    note->show();
+    note->raise();
+
+    auto* slide = new QPropertyAnimation(note, "pos", note);
+    slide->setDuration(180);
+    slide->setStartValue(start);
+    slide->setEndValue(end);
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    auto* fade = new QPropertyAnimation(effect, "opacity", note);
+    fade->setDuration(180);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    slide->start();
+    fade->start();
+    QPointer<QLabel> guard(note);
+    QTimer::singleShot(std::max(1, ms), note, [guard] {
+        if (guard) guard->deleteLater();
+    });
+    return note;
+}
+
+// ---- colour picker
+void SetColorPickerHook(ColorPickerHook hook) {
+    std::lock_guard lock(pickerMutex);
+    pickerHook = std::move(hook);
+}
+
+std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
+                                       const std::vector<std::uint32_t>& presets, const std::string& buttons,
+                                       int size) {
+    CheckWindowThread("PickColor");
+    ColorPickerHook hook;
+    {
+        std::lock_guard lock(pickerMutex);
+        hook = pickerHook;
+    }
+    if (hook) return hook(current, presets);
+
+    QDialog dialog(at ? at->window() : nullptr);
+    dialog.setWindowTitle(QStringLiteral("颜色"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* picker = new QColorDialog(&dialog);
+    picker->setWindowFlags(Qt::Widget);
+    picker->setOptions(QColorDialog::NoButtons | QColorDialog::ShowAlphaChannel |
+                       QColorDialog::DontUseNativeDialog);
+    for (int i = 0; i < int(presets.size()) && i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, ArgbColor(presets[i]));
+    picker->setCurrentColor(ArgbColor(current));
+    layout->addWidget(picker);
+    QStringList captions = ToQ(buttons).split(QStringLiteral("&&"));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* ok = new QPushButton(captions.value(0, QStringLiteral("确定")), &dialog);
+    auto* clear = new QPushButton(captions.value(1, QStringLiteral("清空")), &dialog);
+    row->addWidget(ok);
+    row->addWidget(clear);
+    layout->addLayout(row);
+    bool cleared = false;
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(clear, &QPushButton::clicked, &dialog, [&] {
+        cleared = true;
+        dialog.accept();
+    });
+    dialog.resize(std::max(size, dialog.sizeHint().width()), std::max(size, dialog.sizeHint().height()));
+    if (at) dialog.move(at->mapToGlobal(QPoint(0, at->height())));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (cleared) return 0u;
+    return ColorArgb(picker->currentColor());
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Popup menus with coloured item texts, timed tips, popup notes that slide in beside a control, and
+// the colour picker.
+#include <QMenu>
+#include <QPoint>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// A popup menu whose items have their own text colour (and a second colour while the pointer is on
+// them). Choosing an item emits Command with the item's id.
+class KitMenu : public QMenu {
+    Q_OBJECT
+  public:
+    explicit KitMenu(QWidget* parent = nullptr);
+    // Adds an item; returns its index. width/height 0 take the text's size.
+    int AddItem(const std::string& text, int id, std::uint32_t textArgb = 0, std::uint32_t hotArgb = 0,
+                int width = 100, int height = 22);
+    int ItemCount() const;
+    std::string ItemText(int index) const;
+    std::uint32_t ItemColor(int index) const;
+    void SetItemEnabled(int index, bool enabled);
+    // Pops the menu up at a global position (the mouse position when none is given).
+    void PopUp(std::optional<QPoint> globalPos = std::nullopt);
+    // Chooses an item as the user would (tests, keyboard shortcuts).
+    void Choose(int index);
+
+  signals:
+    void Command(int id);
+
+  private:
+    struct Item {
+        QAction* action;
+        int id;
+        std::uint32_t text, hot;
+    };
+    std::vector<Item> items_;
+};
+
+// Shows a tip with `text` at a global position (the mouse position when none is given) for `ms`
+// milliseconds. A new tip replaces the one shown.
+void ShowTip(const std::string& text, int ms = 3000, std::optional<QPoint> globalPos = std::nullopt,
+             QWidget* owner = nullptr);
+void HideTip();
+
+// A short note that slides in beside `control` (to its right, or to its left when there is no room)
+// and goes away after `ms` milliseconds. Returns the note widget (owned by the control's window).
+QWidget* ShowPopupNote(QWidget* control, const std::string& text, int ms = 3000, std::uint32_t textArgb = 0,
+                       std::uint32_t backArgb = 0);
+
+// Opens the colour picker at `at`, `current` selected, with preset colours and two buttons whose
+// captions are given as "确定&&清空" (the first accepts, the second clears). Returns the chosen
+// colour (0xAARRGGBB), 0 when cleared, or nullopt when the picker was closed.
+std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
+                                       const std::vector<std::uint32_t>& presets,
+                                       const std::string& buttons = "确定&&清空", int size = 250);
+
+// Tests: while a hook is set, PickColor returns what the hook returns instead of showing the picker.
+using ColorPickerHook = std::function<std::optional<std::uint32_t>(
+    std::uint32_t current, const std::vector<std::uint32_t>& presets)>;
+void SetColorPickerHook(ColorPickerHook hook);

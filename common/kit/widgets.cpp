@@ -1,0 +1,643 @@
+#include "common/kit/widgets.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTextCharFormat>
+#include <QToolButton>
+
+#include "common/kit/kit.h"
+
+namespace {
+QRect PlaceIn(const QRect& area, const QRect& r) {
+    int left = r.left() >= 0 ? area.left() + r.left() : area.right() + 1 + r.left() - r.width();
+    return QRect(left, area.top() + r.top(), r.width(), r.height());
+}
+QString DisplayText(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+}  // namespace
+
+// ================================================================================================
+// KitTable
+KitTable::KitTable(QWidget* parent) : QTableWidget(parent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setMouseTracking(true);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setMinimumSectionSize(1);
+    setWordWrap(true);
+}
+
+QTableWidgetItem* KitTable::Item(int row, int column) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
+    QTableWidgetItem* it = item(row, column);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setTextAlignment(Qt::AlignCenter);
+        setItem(row, column, it);
+    }
+    return it;
+}
+
+void KitTable::SetSize(int rows, int columns) {
+    CheckWindowThread("KitTable::SetSize");
+    setRowCount(std::max(0, rows));
+    setColumnCount(std::max(0, columns));
+}
+int KitTable::AddRow() {
+    CheckWindowThread("KitTable::AddRow");
+    insertRow(rowCount());
+    return rowCount() - 1;
+}
+int KitTable::AddColumn(int width) {
+    CheckWindowThread("KitTable::AddColumn");
+    insertColumn(columnCount());
+    setColumnWidth(columnCount() - 1, width);
+    return columnCount() - 1;
+}
+void KitTable::DeleteAllRows() {
+    CheckWindowThread("KitTable::DeleteAllRows");
+    setRowCount(0);
+}
+void KitTable::DeleteAllColumns() {
+    CheckWindowThread("KitTable::DeleteAllColumns");
+    setColumnCount(0);
+}
+int KitTable::RowCount() const {
+    CheckWindowThread("KitTable::RowCount");
+    return rowCount();
+}
+int KitTable::ColumnCount() const {
+    CheckWindowThread("KitTable::ColumnCount");
+    return columnCount();
+}
+void KitTable::SetText(int row, int column, const std::string& text) {
+    CheckWindowThread("KitTable::SetText");
+    if (QTableWidgetItem* it = Item(row, column)) it->setText(DisplayText(ToQ(text)));
+}
+std::string KitTable::Text(int row, int column) const {
+    CheckWindowThread("KitTable::Text");
+    QTableWidgetItem* it = item(row, column);
+    return it ? FromQ(it->text()) : std::string();
+}
+void KitTable::SetTextColor(int row, int column, std::uint32_t argb) {
+    CheckWindowThread("KitTable::SetTextColor");
+    if (QTableWidgetItem* it = Item(row, column)) {
+        if (argb)
+            it->setForeground(ArgbColor(argb));
+        else
+            it->setData(Qt::ForegroundRole, QVariant());
+    }
+}
+std::uint32_t KitTable::TextColor(int row, int column) const {
+    CheckWindowThread("KitTable::TextColor");
+    QTableWidgetItem* it = item(row, column);
+    if (!it || !it->data(Qt::ForegroundRole).isValid()) return 0;
+    return it->foreground().color().rgba();
+}
+void KitTable::SetCellColor(int row, int column, std::uint32_t argb) {
+    CheckWindowThread("KitTable::SetCellColor");
+    if (QTableWidgetItem* it = Item(row, column)) {
+        if (argb)
+            it->setBackground(ArgbColor(argb));
+        else
+            it->setData(Qt::BackgroundRole, QVariant());
+    }
+}
+std::uint32_t KitTable::CellColor(int row, int column) const {
+    CheckWindowThread("KitTable::CellColor");
+    QTableWidgetItem* it = item(row, column);
+    if (!it || !it->data(Qt::BackgroundRole).isValid()) return 0;
+    return it->background().color().rgba();
+}
+void KitTable::ClearCellColors() {
+    CheckWindowThread("KitTable::ClearCellColors");
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem* it = item(r, c)) it->setData(Qt::BackgroundRole, QVariant());
+}
+void KitTable::SetColumnWidth(int column, int width) {
+    CheckWindowThread("KitTable::SetColumnWidth");
+    setColumnWidth(column, std::max(0, width));
+}
+void KitTable::SetColumnFont(int column, const QFont& font) {
+    CheckWindowThread("KitTable::SetColumnFont");
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem* it = Item(r, column)) it->setFont(font);
+}
+void KitTable::SetRowHeight(int row, int height) {
+    CheckWindowThread("KitTable::SetRowHeight");
+    setRowHeight(row, std::max(1, height));
+}
+void KitTable::SetCellAlignment(int row, int column, Qt::Alignment alignment) {
+    CheckWindowThread("KitTable::SetCellAlignment");
+    if (QTableWidgetItem* it = Item(row, column)) it->setTextAlignment(alignment);
+}
+void KitTable::mouseReleaseEvent(QMouseEvent* event) {
+    QTableWidget::mouseReleaseEvent(event);
+    QModelIndex i = indexAt(event->position().toPoint());
+    if (!i.isValid()) return;
+    if (event->button() == Qt::LeftButton) emit CellEvent(i.row(), i.column(), kLeftClick);
+    if (event->button() == Qt::RightButton) emit CellEvent(i.row(), i.column(), kRightClick);
+}
+void KitTable::mouseMoveEvent(QMouseEvent* event) {
+    QTableWidget::mouseMoveEvent(event);
+    QModelIndex i = indexAt(event->position().toPoint());
+    int r = i.isValid() ? i.row() : -1, c = i.isValid() ? i.column() : -1;
+    if (r == hoverRow_ && c == hoverColumn_) return;
+    hoverRow_ = r;
+    hoverColumn_ = c;
+    if (i.isValid()) emit CellHovered(r, c);
+}
+void KitTable::leaveEvent(QEvent* event) {
+    hoverRow_ = hoverColumn_ = -1;
+    QTableWidget::leaveEvent(event);
+}
+
+// ================================================================================================
+// KitListBox
+class FieldListModel : public QAbstractListModel {
+    friend class KitListBox;
+
+  public:
+    using QAbstractListModel::QAbstractListModel;
+    struct Field {
+        QString text;
+        std::uint32_t argb = 0;
+    };
+    struct Entry {
+        std::vector<Field> fields;
+        std::uint32_t back = 0;
+    };
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(entries.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::SizeHintRole) return QSize(10, entryHeight);
+        if (role == Qt::BackgroundRole && index.row() < int(entries.size()) && entries[index.row()].back)
+            return QBrush(ArgbColor(entries[index.row()].back));
+        return {};
+    }
+    struct Layout {
+        QRect rect;
+        QFont font;
+        bool defined = false;
+    };
+    std::vector<Entry> entries;
+    std::vector<Layout> layout;
+    int entryHeight = 100;
+};
+
+class FieldListDelegate : public QStyledItemDelegate {
+  public:
+    FieldListDelegate(KitListBox* box) : QStyledItemDelegate(box), box_(box) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        box_->style()->drawControl(QStyle::CE_ItemViewItem, &opt, p, box_);
+        const FieldListModel* m = box_->model_;
+        if (index.row() >= int(m->entries.size())) return;
+        const auto& fields = m->entries[index.row()].fields;
+        p->save();
+        for (size_t f = 0; f < fields.size() && f < m->layout.size(); ++f) {
+            if (!m->layout[f].defined || fields[f].text.isEmpty()) continue;
+            p->setFont(m->layout[f].font);
+            p->setPen(fields[f].argb ? ArgbColor(fields[f].argb) : option.palette.color(QPalette::Text));
+            p->drawText(PlaceIn(option.rect, m->layout[f].rect), Qt::AlignLeft | Qt::AlignVCenter,
+                        DisplayText(fields[f].text));
+        }
+        // A thin separator between the cards.
+        p->setPen(option.palette.color(QPalette::Mid));
+        p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return QSize(box_->viewport()->width(), box_->model_->entryHeight);
+    }
+
+  private:
+    KitListBox* box_;
+};
+
+KitListBox::KitListBox(QWidget* parent) : QListView(parent), model_(new FieldListModel(this)) {
+    setModel(model_);
+    setItemDelegate(new FieldListDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+void KitListBox::DefineField(int field, QRect rect, const QFont& font) {
+    CheckWindowThread("KitListBox::DefineField");
+    if (field < 0 || field > 64) return;
+    if (field >= int(model_->layout.size())) model_->layout.resize(size_t(field) + 1);
+    model_->layout[field] = {rect, font, true};
+    viewport()->update();
+}
+void KitListBox::SetEntryHeight(int height) {
+    CheckWindowThread("KitListBox::SetEntryHeight");
+    model_->entryHeight = std::max(1, height);
+    model_->layoutChanged();
+}
+int KitListBox::AddEntry() {
+    CheckWindowThread("KitListBox::AddEntry");
+    int n = int(model_->entries.size());
+    model_->beginInsertRows(QModelIndex(), n, n);
+    model_->entries.emplace_back();
+    model_->endInsertRows();
+    return n;
+}
+void KitListBox::DeleteAllEntries() {
+    CheckWindowThread("KitListBox::DeleteAllEntries");
+    model_->beginResetModel();
+    model_->entries.clear();
+    model_->endResetModel();
+}
+int KitListBox::EntryCount() const {
+    CheckWindowThread("KitListBox::EntryCount");
+    return int(model_->entries.size());
+}
+void KitListBox::SetFieldText(int entry, int field, const std::string& text, std::uint32_t argb) {
+    CheckWindowThread("KitListBox::SetFieldText");
+    if (entry < 0 || entry >= int(model_->entries.size()) || field < 0 || field > 64) return;
+    auto& fields = model_->entries[entry].fields;
+    if (field >= int(fields.size())) fields.resize(size_t(field) + 1);
+    fields[field].text = ToQ(text);
+    if (argb) fields[field].argb = argb;
+    QModelIndex i = model_->index(entry);
+    emit model_->dataChanged(i, i);
+}
+std::string KitListBox::FieldText(int entry, int field) const {
+    CheckWindowThread("KitListBox::FieldText");
+    if (entry < 0 || entry >= int(model_->entries.size()) || field < 0) return {};
+    const auto& fields = model_->entries[entry].fields;
+    return field < int(fields.size()) ? FromQ(fields[field].text) : std::string();
+}
+std::uint32_t KitListBox::FieldColor(int entry, int field) const {
+    CheckWindowThread("KitListBox::FieldColor");
+    if (entry < 0 || entry >= int(model_->entries.size()) || field < 0) return 0;
+    const auto& fields = model_->entries[entry].fields;
+    return field < int(fields.size()) ? fields[field].argb : 0;
+}
+void KitListBox::SetEntryBackColor(int entry, std::uint32_t argb) {
+    CheckWindowThread("KitListBox::SetEntryBackColor");
+    if (entry < 0 || entry >= int(model_->entries.size())) return;
+    model_->entries[entry].back = argb;
+    QModelIndex i = model_->index(entry);
+    emit model_->dataChanged(i, i);
+}
+int KitListBox::CurrentEntry() const {
+    CheckWindowThread("KitListBox::CurrentEntry");
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+void KitListBox::SetCurrentEntry(int entry) {
+    CheckWindowThread("KitListBox::SetCurrentEntry");
+    setCurrentIndex(model_->index(entry));
+}
+void KitListBox::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    QModelIndex i = indexAt(event->position().toPoint());
+    if (i.isValid() && event->button() == Qt::LeftButton) emit EntryClicked(i.row());
+}
+
+// ================================================================================================
+// KitTabs
+class TabElementLayer : public QWidget {
+  public:
+    TabElementLayer(KitTabs* tabs) : QWidget(tabs->tabBar()), tabs_(tabs) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        tabs->tabBar()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show) {
+            setGeometry(tabs_->tabBar()->rect());
+            raise();
+        }
+        return false;
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        for (const auto& e : tabs_->elements_) {
+            if (!e.defined) continue;
+            if (e.kind == KitTabs::ElementKind::ColorBlock) {
+                if (e.argb) p.fillRect(e.rect, ArgbColor(e.argb));
+            } else if (!e.text.isEmpty()) {
+                p.setFont(e.font);
+                p.setPen(e.argb ? ArgbColor(e.argb) : palette().color(QPalette::WindowText));
+                p.drawText(e.rect, Qt::AlignCenter | Qt::TextDontClip, e.text);
+            }
+        }
+    }
+
+  private:
+    KitTabs* tabs_;
+};
+
+KitTabs::KitTabs(QWidget* parent) : QTabWidget(parent) {
+    layer_ = new TabElementLayer(this);
+    connect(this, &QTabWidget::currentChanged, this, [this](int tab) { emit TabChanged(tab); });
+}
+int KitTabs::AddTab(const std::string& caption, QWidget* page) {
+    CheckWindowThread("KitTabs::AddTab");
+    int i = addTab(page ? page : new QWidget, ToQ(caption));
+    layer_->setGeometry(tabBar()->rect());
+    layer_->raise();
+    return i;
+}
+int KitTabs::Current() const {
+    CheckWindowThread("KitTabs::Current");
+    return currentIndex();
+}
+void KitTabs::SetCurrent(int tab) {
+    CheckWindowThread("KitTabs::SetCurrent");
+    setCurrentIndex(tab);
+}
+std::string KitTabs::Caption(int tab) const {
+    CheckWindowThread("KitTabs::Caption");
+    return FromQ(tabText(tab));
+}
+void KitTabs::SetCaption(int tab, const std::string& caption) {
+    CheckWindowThread("KitTabs::SetCaption");
+    setTabText(tab, ToQ(caption));
+}
+KitTabs::Element* KitTabs::At(int element) {
+    if (element < 0 || element > 64) return nullptr;
+    if (element >= int(elements_.size())) elements_.resize(size_t(element) + 1);
+    return &elements_[element];
+}
+void KitTabs::DefineElement(int element, ElementKind kind, QRect rect, const QFont& font) {
+    CheckWindowThread("KitTabs::DefineElement");
+    if (Element* e = At(element)) {
+        e->kind = kind;
+        e->rect = rect;
+        e->font = font;
+        e->defined = true;
+        layer_->update();
+    }
+}
+void KitTabs::SetElementText(int element, const std::string& text, std::uint32_t argb) {
+    CheckWindowThread("KitTabs::SetElementText");
+    if (Element* e = At(element)) {
+        e->text = ToQ(text);
+        if (argb) e->argb = argb;
+        layer_->update();
+    }
+}
+std::string KitTabs::ElementText(int element) const {
+    CheckWindowThread("KitTabs::ElementText");
+    return element >= 0 && element < int(elements_.size()) ? FromQ(elements_[element].text) : std::string();
+}
+void KitTabs::SetElementColor(int element, std::uint32_t argb) {
+    CheckWindowThread("KitTabs::SetElementColor");
+    if (Element* e = At(element)) {
+        e->argb = argb;
+        layer_->update();
+    }
+}
+std::uint32_t KitTabs::ElementColor(int element) const {
+    CheckWindowThread("KitTabs::ElementColor");
+    return element >= 0 && element < int(elements_.size()) ? elements_[element].argb : 0;
+}
+
+// ================================================================================================
+// KitToolBar
+namespace {
+QIcon SwatchIcon(std::uint32_t argb) {
+    QPixmap pm(14, 14);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(ArgbColor(argb));
+    p.setPen(QColor(0, 0, 0, 120));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 13, 13), 2, 2);
+    return QIcon(pm);
+}
+}  // namespace
+
+KitToolBar::KitToolBar(QWidget* parent) : QWidget(parent), layout_(new QHBoxLayout(this)) {
+    layout_->setContentsMargins(2, 2, 2, 2);
+    layout_->setSpacing(2);
+    layout_->addStretch(1);
+}
+int KitToolBar::AddButton(const std::string& caption, int width, std::uint32_t swatchArgb) {
+    CheckWindowThread("KitToolBar::AddButton");
+    auto* b = new QToolButton(this);
+    b->setText(ToQ(caption));
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (width > 0) b->setFixedWidth(width);
+    b->setMinimumHeight(26);
+    int index = int(buttons_.size());
+    buttons_.push_back(b);
+    swatches_.push_back(0);
+    layout_->insertWidget(index, b);
+    if (swatchArgb) SetSwatch(index, swatchArgb);
+    connect(b, &QToolButton::clicked, this, [this, index] {
+        if (pressOnClick_)
+            SetPressed(index);
+        else
+            buttons_[index]->setChecked(index == pressed_);
+        emit ButtonClicked(index);
+    });
+    return index;
+}
+int KitToolBar::ButtonCount() const {
+    CheckWindowThread("KitToolBar::ButtonCount");
+    return int(buttons_.size());
+}
+std::string KitToolBar::Caption(int button) const {
+    CheckWindowThread("KitToolBar::Caption");
+    return button >= 0 && button < int(buttons_.size()) ? FromQ(buttons_[button]->text()) : std::string();
+}
+void KitToolBar::SetCaption(int button, const std::string& caption) {
+    CheckWindowThread("KitToolBar::SetCaption");
+    if (button >= 0 && button < int(buttons_.size())) buttons_[button]->setText(ToQ(caption));
+}
+void KitToolBar::SetPressed(int button) {
+    CheckWindowThread("KitToolBar::SetPressed");
+    pressed_ = button >= 0 && button < int(buttons_.size()) ? button : -1;
+    for (int i = 0; i < int(buttons_.size()); ++i) buttons_[i]->setChecked(i == pressed_);
+}
+int KitToolBar::Pressed() const {
+    CheckWindowThread("KitToolBar::Pressed");
+    return pressed_;
+}
+void KitToolBar::SetSwatch(int button, std::uint32_t argb) {
+    CheckWindowThread("KitToolBar::SetSwatch");
+    if (button < 0 || button >= int(buttons_.size())) return;
+    swatches_[button] = argb;
+    buttons_[button]->setIcon(argb ? SwatchIcon(argb) : QIcon());
+}
+std::uint32_t KitToolBar::Swatch(int button) const {
+    CheckWindowThread("KitToolBar::Swatch");
+    return button >= 0 && button < int(swatches_.size()) ? swatches_[button] : 0;
+}
+void KitToolBar::SetButtonSize(int button, int width, int height) {
+    CheckWindowThread("KitToolBar::SetButtonSize");
+    if (button < 0 || button >= int(buttons_.size())) return;
+    QToolButton* b = buttons_[button];
+    b->setVisible(width > 0 && height > 0);
+    if (width > 0) b->setFixedWidth(width);
+    if (height > 0) b->setFixedHeight(height);
+}
+QToolButton* KitToolBar::Button(int button) const {
+    return button >= 0 && button < int(buttons_.size()) ? buttons_[button] : nullptr;
+}
+
+// ================================================================================================
+// KitMultiButton
+KitMultiButton::KitMultiButton(Style style, QWidget* parent) : QWidget(parent), style_(style) {
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(24);
+}
+std::string KitMultiButton::Caption() const {
+    CheckWindowThread("KitMultiButton::Caption");
+    return FromQ(caption_);
+}
+void KitMultiButton::SetCaption(const std::string& caption) {
+    CheckWindowThread("KitMultiButton::SetCaption");
+    caption_ = ToQ(caption);
+    update();
+}
+void KitMultiButton::SetColor(std::uint32_t argb) {
+    CheckWindowThread("KitMultiButton::SetColor");
+    color_ = argb;
+    update();
+}
+QSize KitMultiButton::sizeHint() const {
+    int parts = style_ == Style::Date ? 3 : style_ == Style::Number ? 2 : 0;
+    return QSize(fontMetrics().horizontalAdvance(caption_) + 24 + parts * 20, 26);
+}
+std::vector<std::pair<int, QRect>> KitMultiButton::PartRects() const {
+    std::vector<std::pair<int, QRect>> parts;
+    QRect r = rect();
+    int w = std::min(20, r.width() / 5);
+    switch (style_) {
+        case Style::Date:
+            parts.push_back({kNextPart, QRect(r.right() - w + 1, 0, w, r.height())});
+            parts.push_back({kPreviousPart, QRect(r.right() - 2 * w + 1, 0, w, r.height())});
+            parts.push_back({kCalendarPart, QRect(r.right() - 3 * w + 1, 0, w, r.height())});
+            parts.push_back({kBody, QRect(0, 0, r.width() - 3 * w, r.height())});
+            break;
+        case Style::Number:
+            parts.push_back({kUpPart, QRect(r.right() - w + 1, 0, w, r.height() / 2)});
+            parts.push_back(
+                {kDownPart, QRect(r.right() - w + 1, r.height() / 2, w, r.height() - r.height() / 2)});
+            parts.push_back({kBody, QRect(0, 0, r.width() - w, r.height())});
+            break;
+        default:
+            parts.push_back({kBody, r});
+            break;
+    }
+    return parts;
+}
+int KitMultiButton::PartAt(QPoint pos) const {
+    for (const auto& [part, r] : PartRects())
+        if (r.contains(pos)) return part;
+    return -1;
+}
+void KitMultiButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPalette pal = palette();
+    QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor face = pal.color(QPalette::Button);
+    if (style_ == Style::Color && color_) face = ArgbColor(color_);
+    p.setPen(pal.color(QPalette::Mid));
+    p.setBrush(face);
+    p.drawRoundedRect(frame, 3, 3);
+    for (const auto& [part, r] : PartRects()) {
+        if (part == hover_ || part == pressed_)
+            p.fillRect(r.adjusted(1, 1, -1, -1),
+                       pal.color(QPalette::Highlight).darker(part == pressed_ ? 130 : 100));
+        p.setPen(style_ == Style::Color && color_ ? (face.lightness() > 128 ? Qt::black : Qt::white)
+                                                  : pal.color(QPalette::ButtonText));
+        if (part == kBody) {
+            p.setPen(style_ != Style::Color && color_ ? ArgbColor(color_) : p.pen().color());
+            p.drawText(r, Qt::AlignCenter, caption_);
+            continue;
+        }
+        QString glyph;
+        if (style_ == Style::Date)
+            glyph = part == kCalendarPart   ? QStringLiteral("▦")
+                    : part == kPreviousPart ? QStringLiteral("◀")
+                                            : QStringLiteral("▶");
+        else
+            glyph = part == kUpPart ? QStringLiteral("▲") : QStringLiteral("▼");
+        QFont f = font();
+        f.setPointSizeF(f.pointSizeF() * 0.7);
+        p.setFont(f);
+        p.drawText(r, Qt::AlignCenter, glyph);
+        p.setFont(font());
+        p.setPen(pal.color(QPalette::Mid));
+        p.drawLine(r.topLeft(), r.bottomLeft());
+    }
+}
+void KitMultiButton::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) pressed_ = PartAt(e->position().toPoint());
+    update();
+}
+void KitMultiButton::mouseReleaseEvent(QMouseEvent* e) {
+    int part = pressed_;
+    pressed_ = -1;
+    update();
+    if (e->button() == Qt::LeftButton && part >= 0 && PartAt(e->position().toPoint()) == part)
+        emit PartClicked(part);
+}
+void KitMultiButton::mouseMoveEvent(QMouseEvent* e) {
+    int h = PartAt(e->position().toPoint());
+    if (h != hover_) {
+        hover_ = h;
+        update();
+    }
+}
+void KitMultiButton::leaveEvent(QEvent*) {
+    hover_ = -1;
+    update();
+}
+
+// ================================================================================================
+// KitCalendar
+KitCalendar::KitCalendar(QWidget* parent) : QCalendarWidget(parent) {
+    setGridVisible(false);
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    setFirstDayOfWeek(Qt::Monday);
+    setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    connect(this, &QCalendarWidget::clicked, this,
+            [this](QDate d) { emit DayPicked(d.toString(QStringLiteral("yyyy-MM-dd"))); });
+}
+std::string KitCalendar::DateText() const {
+    CheckWindowThread("KitCalendar::DateText");
+    return FromQ(selectedDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+void KitCalendar::SetDateText(const std::string& day) {
+    CheckWindowThread("KitCalendar::SetDateText");
+    QDate d = QDate::fromString(ToQ(day).left(10), QStringLiteral("yyyy-MM-dd"));
+    if (d.isValid()) setSelectedDate(d);
+}
+void KitCalendar::SetDateBound(const std::string& day) {
+    CheckWindowThread("KitCalendar::SetDateBound");
+    QDate d = QDate::fromString(ToQ(day).left(10), QStringLiteral("yyyy-MM-dd"));
+    setMaximumDate(d.isValid() ? d : QDate(7999, 12, 31));
+}
+std::string KitCalendar::DateBound() const {
+    CheckWindowThread("KitCalendar::DateBound");
+    return FromQ(maximumDate().toString(QStringLiteral("yyyy-MM-dd")));
+}

@@ -1,0 +1,225 @@
+#pragma once
+// The larger controls: the table (grid), the list box whose entries hold positioned text fields, the
+// tab control with an element layer for badges, the toolbar, the multi-function button and the
+// calendar. Rows, columns, tabs and buttons are 0-based; colours are 0xAARRGGBB (0 = default).
+#include <QCalendarWidget>
+#include <QFont>
+#include <QListView>
+#include <QRect>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QButtonGroup;
+class QHBoxLayout;
+class QToolButton;
+
+// ---- table ------------------------------------------------------------------------------------------
+// A small grid of text cells (a QTableWidget): a few dozen rows and columns of themes and days.
+class KitTable : public QTableWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kLeftClick = 3;
+    static constexpr int kRightClick = 1;
+
+    explicit KitTable(QWidget* parent = nullptr);
+    void SetSize(int rows, int columns);  // keeps the cells that still fit
+    int AddRow();                         // returns its index
+    int AddColumn(int width = 80);
+    void DeleteAllRows();
+    void DeleteAllColumns();
+    int RowCount() const;
+    int ColumnCount() const;
+    void SetText(int row, int column, const std::string& text);
+    std::string Text(int row, int column) const;
+    void SetTextColor(int row, int column, std::uint32_t argb);
+    std::uint32_t TextColor(int row, int column) const;
+    void SetCellColor(int row, int column, std::uint32_t argb);  // background
+    std::uint32_t CellColor(int row, int column) const;
+    void ClearCellColors();
+    void SetColumnWidth(int column, int width);
+    void SetColumnFont(int column, const QFont& font);
+    void SetRowHeight(int row, int height);
+    void SetCellAlignment(int row, int column, Qt::Alignment alignment);
+
+  signals:
+    // A click on a cell with its click code (kLeftClick, kRightClick).
+    void CellEvent(int row, int column, int clickCode);
+    // The pointer moved onto another cell.
+    void CellHovered(int row, int column);
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+  private:
+    QTableWidgetItem* Item(int row, int column);
+    int hoverRow_ = -1, hoverColumn_ = -1;
+};
+
+// ---- list box with text fields -----------------------------------------------------------------------
+class FieldListModel;
+
+// Each entry is a card of text fields placed at given rectangles in given fonts.
+class KitListBox : public QListView {
+    Q_OBJECT
+  public:
+    explicit KitListBox(QWidget* parent = nullptr);
+    // Lays out field `field` of every entry.
+    void DefineField(int field, QRect rect, const QFont& font);
+    void SetEntryHeight(int height);
+    int AddEntry();  // returns its index
+    void DeleteAllEntries();
+    int EntryCount() const;
+    void SetFieldText(int entry, int field, const std::string& text, std::uint32_t argb = 0);
+    std::string FieldText(int entry, int field) const;
+    std::uint32_t FieldColor(int entry, int field) const;
+    void SetEntryBackColor(int entry, std::uint32_t argb);
+    int CurrentEntry() const;
+    void SetCurrentEntry(int entry);
+
+  signals:
+    void EntryClicked(int entry);
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    FieldListModel* model_;
+    friend class FieldListDelegate;
+};
+
+// ---- tab control ----------------------------------------------------------------------------------------
+// Tabs, optionally with pages, and an element layer drawn over the tab strip (colour marks and text
+// labels that count things per tab).
+class KitTabs : public QTabWidget {
+    Q_OBJECT
+  public:
+    enum class ElementKind { ColorBlock, Text };
+    explicit KitTabs(QWidget* parent = nullptr);
+    // Adds a tab; without a page the tab only switches (an empty page is used).
+    int AddTab(const std::string& caption, QWidget* page = nullptr);
+    int Current() const;
+    void SetCurrent(int tab);
+    std::string Caption(int tab) const;
+    void SetCaption(int tab, const std::string& caption);
+    // Element `element` at `rect` relative to the tab strip.
+    void DefineElement(int element, ElementKind kind, QRect rect, const QFont& font = QFont());
+    void SetElementText(int element, const std::string& text, std::uint32_t argb = 0);
+    std::string ElementText(int element) const;
+    void SetElementColor(int element, std::uint32_t argb);
+    std::uint32_t ElementColor(int element) const;
+
+  signals:
+    void TabChanged(int tab);
+
+  private:
+    struct Element {
+        ElementKind kind = ElementKind::Text;
+        QRect rect;
+        QFont font;
+        QString text;
+        std::uint32_t argb = 0;
+        bool defined = false;
+    };
+    Element* At(int element);
+    std::vector<Element> elements_;
+    QWidget* layer_;
+    friend class TabElementLayer;
+};
+
+// ---- toolbar -------------------------------------------------------------------------------------------
+// A row of buttons; at most one is shown pressed. A button can carry a colour swatch.
+class KitToolBar : public QWidget {
+    Q_OBJECT
+  public:
+    explicit KitToolBar(QWidget* parent = nullptr);
+    int AddButton(const std::string& caption, int width = 0, std::uint32_t swatchArgb = 0);
+    int ButtonCount() const;
+    std::string Caption(int button) const;
+    void SetCaption(int button, const std::string& caption);
+    // -1: none pressed.
+    void SetPressed(int button);
+    int Pressed() const;
+    void SetSwatch(int button, std::uint32_t argb);  // 0 removes it
+    std::uint32_t Swatch(int button) const;
+    // Width and height 0 hide the button.
+    void SetButtonSize(int button, int width, int height);
+    QToolButton* Button(int button) const;
+    // Whether clicking a button also shows it pressed (navigation bars) or not (action bars).
+    void SetPressOnClick(bool press) { pressOnClick_ = press; }
+
+  signals:
+    void ButtonClicked(int button);
+
+  private:
+    std::vector<QToolButton*> buttons_;
+    std::vector<std::uint32_t> swatches_;
+    QHBoxLayout* layout_;
+    int pressed_ = -1;
+    bool pressOnClick_ = true;
+};
+
+// ---- multi-function button ----------------------------------------------------------------------------
+// A caption with small parts beside it: a date button (calendar, previous day, next day), a number
+// button (up, down) or a colour button (its face shows the colour).
+class KitMultiButton : public QWidget {
+    Q_OBJECT
+  public:
+    enum class Style { Plain, Date, Number, Color };
+    // Parts reported by PartClicked.
+    static constexpr int kBody = 0;
+    static constexpr int kCalendarPart = 1;
+    static constexpr int kPreviousPart = 2;
+    static constexpr int kNextPart = 3;
+    static constexpr int kUpPart = 2;
+    static constexpr int kDownPart = 3;
+
+    explicit KitMultiButton(Style style = Style::Plain, QWidget* parent = nullptr);
+    Style GetStyle() const { return style_; }
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    std::uint32_t Color() const { return color_; }
+    void SetColor(std::uint32_t argb);
+    QSize sizeHint() const override;
+
+  signals:
+    void PartClicked(int part);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+  private:
+    std::vector<std::pair<int, QRect>> PartRects() const;
+    int PartAt(QPoint pos) const;
+    Style style_;
+    QString caption_;
+    std::uint32_t color_ = 0;
+    int pressed_ = -1, hover_ = -1;
+};
+
+// ---- calendar --------------------------------------------------------------------------------------------
+// A month calendar with an upper date bound; days are "yyyy-MM-dd" texts.
+class KitCalendar : public QCalendarWidget {
+    Q_OBJECT
+  public:
+    explicit KitCalendar(QWidget* parent = nullptr);
+    std::string DateText() const;
+    void SetDateText(const std::string& day);  // ignored unless a valid "yyyy-MM-dd"
+    // Days after the bound cannot be picked ("" removes the bound).
+    void SetDateBound(const std::string& day);
+    std::string DateBound() const;
+
+  signals:
+    // The user clicked a day.
+    void DayPicked(const QString& day);
+};

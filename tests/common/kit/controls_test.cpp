@@ -1,0 +1,215 @@
+#include "common/kit/controls.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "common/kit/dialogs.h"
+#include "common/kit/kit.h"
+#include "common/kit/popups.h"
+#include "common/kit/widgets.h"
+#include "kit_test_util.h"
+
+namespace {
+
+class ControlsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { InitKit(); }
+};
+
+TEST_F(ControlsTest, SmallControlsCarryNamesTextsAndStates) {
+    QWidget page;
+    auto* box = Named(new KitCheckBox("过滤ST", &page), "选择框_过滤ST");
+    auto* radio = Named(new KitRadio("开盘啦", &page), "单选框_开盘啦");
+    auto* combo = Named(new KitComboBox(&page), "组合框_题材");
+    auto* edit = Named(new KitEdit("22", &page), "编辑框_天数");
+    auto* label = Named(new KitLabel("涨停 0", &page), "标签EX1");
+    auto* button = Named(new KitButton("刷新", &page), "按钮EX1");
+    auto* slider = Named(new KitSlider(Qt::Horizontal, &page), "滑块条1");
+    Named(new KitGroupBox("选项", &page), "分组框EX2");
+
+    EXPECT_EQ(page.findChild<KitCheckBox*>(QString::fromUtf8("选择框_过滤ST")), box);
+    box->SetCheckedText("真");
+    EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(box->CheckedText(), "真");
+    box->SetCheckedText("假");
+    EXPECT_EQ(box->CheckedText(), "假");
+    radio->SetChecked(true);
+    EXPECT_TRUE(radio->Checked());
+
+    EXPECT_EQ(combo->AddItem("标记全部"), 0);
+    EXPECT_EQ(combo->AddItem("机器人", 7), 1);
+    EXPECT_EQ(combo->ItemData(1), 7);
+    EXPECT_EQ(combo->Find("机器人"), 1);
+    EXPECT_EQ(combo->Find("无"), -1);
+    combo->SetCurrentIndex(1);
+    EXPECT_EQ(combo->CurrentText(), "机器人");
+    combo->SetItems({"a", "b"});
+    EXPECT_EQ(combo->Count(), 2);
+
+    EXPECT_EQ(edit->Text(), "22");
+    edit->SetText("三十");
+    EXPECT_EQ(edit->Text(), "三十");
+    label->SetText("涨停 58");
+    label->SetTextColor(0xFFFF0000);
+    EXPECT_EQ(label->Text(), "涨停 58");
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    button->SetColors(0xFFF5F5F5, 0xFF336699);
+    EXPECT_EQ(button->BackColor(), 0xFF336699u);
+    slider->SetRange(0, 100);
+    slider->SetPosition(40);
+    EXPECT_EQ(slider->Position(), 40);
+}
+
+TEST_F(ControlsTest, TableCellsColoursAndClicks) {
+    KitTable table;
+    table.resize(400, 300);
+    table.show();
+    table.SetSize(11, 11);
+    table.SetText(1, 1, "机器人[12]");
+    table.SetCellColor(1, 1, 0xFFC0C0C0);
+    table.SetTextColor(1, 1, 0xFFFF0000);
+    EXPECT_EQ(table.Text(1, 1), "机器人[12]");
+    EXPECT_EQ(table.CellColor(1, 1), 0xFFC0C0C0u);
+    EXPECT_EQ(table.TextColor(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(table.Text(5, 5), "");
+    table.ClearCellColors();
+    EXPECT_EQ(table.CellColor(1, 1), 0u);
+    table.SetColumnWidth(1, 60);
+    table.SetRowHeight(1, 30);
+    QSignalSpy clicks(&table, &KitTable::CellEvent);
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualItemRect(table.item(1, 1)).center());
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks[0][0].toInt(), 1);
+    EXPECT_EQ(clicks[0][2].toInt(), KitTable::kLeftClick);
+    table.DeleteAllRows();
+    table.DeleteAllColumns();
+    EXPECT_EQ(table.RowCount(), 0);
+}
+
+TEST_F(ControlsTest, ListBoxEntriesHoldPositionedFields) {
+    KitListBox box;
+    box.resize(400, 300);
+    box.show();
+    box.SetEntryHeight(100);
+    for (int f = 0; f < 10; ++f)
+        box.DefineField(f, QRect(10 + f * 20, 5, 80, 18), QFont("WenQuanYi Micro Hei", 9));
+    EXPECT_EQ(box.AddEntry(), 0);
+    EXPECT_EQ(box.AddEntry(), 1);
+    box.SetFieldText(1, 8, "600519", 0xFFFFFF00);
+    EXPECT_EQ(box.FieldText(1, 8), "600519");
+    EXPECT_EQ(box.FieldColor(1, 8), 0xFFFFFF00u);
+    EXPECT_EQ(box.FieldText(0, 8), "");
+    QSignalSpy clicks(&box, &KitListBox::EntryClicked);
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(50, 150));
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks[0][0].toInt(), 1);
+    box.grab();
+    box.DeleteAllEntries();
+    EXPECT_EQ(box.EntryCount(), 0);
+}
+
+TEST_F(ControlsTest, TabsToolbarMultiButtonAndCalendar) {
+    KitTabs tabs;
+    tabs.AddTab("2板");
+    tabs.AddTab("3板");
+    tabs.DefineElement(0, KitTabs::ElementKind::ColorBlock, QRect(40, 5, 20, 15));
+    tabs.DefineElement(4, KitTabs::ElementKind::Text, QRect(45, 7, 20, 15));
+    tabs.SetElementColor(0, 0xFFFF0000);
+    tabs.SetElementText(4, "12", 0xFFFFFFFF);
+    EXPECT_EQ(tabs.ElementText(4), "12");
+    EXPECT_EQ(tabs.ElementColor(0), 0xFFFF0000u);
+    QSignalSpy tabChanges(&tabs, &KitTabs::TabChanged);
+    tabs.SetCurrent(1);
+    EXPECT_EQ(tabs.Current(), 1);
+    EXPECT_EQ(tabChanges.count(), 1);
+    tabs.grab();
+
+    KitToolBar bar;
+    bar.AddButton("情绪");
+    bar.AddButton("龙头");
+    bar.AddButton("红", 40, 0xFFFF0000);
+    bar.show();
+    QSignalSpy clicked(&bar, &KitToolBar::ButtonClicked);
+    QTest::mouseClick(bar.Button(1), Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(bar.Pressed(), 1);
+    bar.SetPressed(0);
+    EXPECT_TRUE(bar.Button(0)->isChecked());
+    EXPECT_FALSE(bar.Button(1)->isChecked());
+    EXPECT_EQ(bar.Swatch(2), 0xFFFF0000u);
+    bar.SetButtonSize(1, 0, 0);
+    EXPECT_FALSE(bar.Button(1)->isVisible());
+
+    KitMultiButton day(KitMultiButton::Style::Date);
+    day.resize(160, 26);
+    day.SetCaption("2026-12-11");
+    day.show();
+    QSignalSpy parts(&day, &KitMultiButton::PartClicked);
+    QTest::mouseClick(&day, Qt::LeftButton, {}, QPoint(150, 13));  // the right-most part
+    QTest::mouseClick(&day, Qt::LeftButton, {}, QPoint(20, 13));
+    ASSERT_EQ(parts.count(), 2);
+    EXPECT_EQ(parts[0][0].toInt(), KitMultiButton::kNextPart);
+    EXPECT_EQ(parts[1][0].toInt(), KitMultiButton::kBody);
+    KitMultiButton number(KitMultiButton::Style::Number);
+    number.resize(100, 26);
+    number.show();
+    QSignalSpy steps(&number, &KitMultiButton::PartClicked);
+    QTest::mouseClick(&number, Qt::LeftButton, {}, QPoint(95, 3));
+    QTest::mouseClick(&number, Qt::LeftButton, {}, QPoint(95, 22));
+    ASSERT_EQ(steps.count(), 2);
+    EXPECT_EQ(steps[0][0].toInt(), KitMultiButton::kUpPart);
+    EXPECT_EQ(steps[1][0].toInt(), KitMultiButton::kDownPart);
+
+    KitCalendar calendar;
+    calendar.SetDateText("2026-12-11");
+    EXPECT_EQ(calendar.DateText(), "2026-12-11");
+    calendar.SetDateBound("2026-12-31");
+    EXPECT_EQ(calendar.DateBound(), "2026-12-31");
+    calendar.SetDateText("2027-01-05");  // beyond the bound
+    EXPECT_EQ(calendar.DateText(), "2026-12-31");
+    calendar.SetDateText("not a day");
+    EXPECT_EQ(calendar.DateText(), "2026-12-31");
+}
+
+TEST_F(ControlsTest, MenuItemsCarryColoursAndCommands) {
+    KitMenu menu;
+    menu.AddItem("手动添加股票", 1, 0xFF000000, 0xFF808080);
+    menu.AddItem("复制股票到剪辑版", 2, 0xFF000000, 0xFF808080);
+    EXPECT_EQ(menu.ItemCount(), 2);
+    EXPECT_EQ(menu.ItemText(1), "复制股票到剪辑版");
+    EXPECT_EQ(menu.ItemColor(0), 0xFF000000u);
+    QSignalSpy commands(&menu, &KitMenu::Command);
+    menu.Choose(1);
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands[0][0].toInt(), 2);
+}
+
+TEST_F(ControlsTest, PopupNoteSlidesInBesideItsControlAndGoesAway) {
+    QWidget window;
+    window.resize(500, 300);
+    auto* button = new QWidget(&window);
+    button->setGeometry(20, 100, 80, 30);
+    window.show();
+    QPointer<QWidget> note = ShowPopupNote(button, "已导入 12 只股票", 400);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(PumpUntil([&] { return note && note->x() == button->geometry().right() + 6; }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return !note; }, 2000));
+}
+
+TEST_F(ControlsTest, ColorPickerAndDialogsAnswerThroughTheirHooks) {
+    std::vector<std::uint32_t> seenPresets;
+    SetColorPickerHook([&](std::uint32_t current, const std::vector<std::uint32_t>& presets) {
+        seenPresets = presets;
+        return std::optional<std::uint32_t>(current == 0xFFFF0000 ? 0xFF00FF00 : 0);
+    });
+    auto picked = PickColor(nullptr, 0xFFFF0000, {0xFFFF0000, 0xFF00FFFF, 0xFF00FF00});
+    SetColorPickerHook(nullptr);
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(*picked, 0xFF00FF00u);
+    EXPECT_EQ(seenPresets.size(), 3u);
+}
+
+}  // namespace
