@@ -18,31 +18,31 @@
 
 class ThemeComboBox : public KitComboBox {
     Q_OBJECT
-public:
+  public:
     using KitComboBox::KitComboBox;
     void showPopup() override {
         emit DropDownOpened();
         KitComboBox::showPopup();
     }
-signals:
+  signals:
     void DropDownOpened();
 };
 
 namespace {
 
-struct ColumnSpec {
+struct ColumnLayout {
     const char* title;
     int width;
 };
 
 // 超级列表框_涨停: fifteen columns; 首次, 最后 and 解读 are hidden.
-constexpr ColumnSpec kLimitUpColumns[kLimitUpColumnCount] = {
-    {"编号", 40},     {"股票代码", 70}, {"股票名称", 70}, {"价格", 50},     {"涨幅", 50},
+constexpr ColumnLayout kLimitUpColumns[kLimitUpColumnCount] = {
+    {"编号", 40},     {"股票代码", 70},  {"股票名称", 70}, {"价格", 50},     {"涨幅", 50},
     {"连板", 50},     {"涨停原因", 150}, {"首次", 0},      {"首次涨停", 70}, {"最后", 0},
-    {"最后涨停", 70}, {"封单额", 70},   {"成交额", 70},   {"流通市值", 80}, {"解读", 0},
+    {"最后涨停", 70}, {"封单额", 70},    {"成交额", 70},   {"流通市值", 80}, {"解读", 0},
 };
 
-constexpr ColumnSpec kThemeColumns[kThemeListColumnCount] = {
+constexpr ColumnLayout kThemeColumns[kThemeListColumnCount] = {
     {"编号", 60}, {"股票", 90}, {"连板", 50}, {"涨停原因", 150}, {"涨停时间", 80}, {"代码", 0},
 };
 
@@ -67,7 +67,7 @@ void WriteRows(SuperList* list, const std::vector<ListRow>& rows, int tagColumn 
     list->UnlockDrawing();
 }
 
-SuperList* MakeList(QWidget* parent, const char* name, const ColumnSpec* columns, int count) {
+SuperList* MakeList(QWidget* parent, const char* name, const ColumnLayout* columns, int count) {
     auto* list = Named(new SuperList(parent), name);
     for (int c = 0; c < count; ++c) list->InsertColumn(columns[c].title, columns[c].width);
     return list;
@@ -137,9 +137,9 @@ DailyReviewPage::DailyReviewPage(QWidget* parent) : QWidget(parent) {
     auto* tdxPath = Named(new KitButton("通达信路径", marks), "按钮_通达信路径");
     auto* clearAges = new QButtonGroup(marks);
     std::vector<KitRadio*> ages;
-    for (auto [caption, name] : {std::pair{"3天", "单选框_3天"}, std::pair{"5天", "单选框_5天"},
-                                 std::pair{"10天", "单选框_10天"}, std::pair{"今天", "单选框_今天"},
-                                 std::pair{"全部", "单选框_全部"}}) {
+    for (auto [caption, name] :
+         {std::pair{"3天", "单选框_3天"}, std::pair{"5天", "单选框_5天"}, std::pair{"10天", "单选框_10天"},
+          std::pair{"今天", "单选框_今天"}, std::pair{"全部", "单选框_全部"}}) {
         auto* r = Named(new KitRadio(caption, marks), name);
         clearAges->addButton(r);
         ages.push_back(r);
@@ -192,7 +192,9 @@ DailyReviewPage::DailyReviewPage(QWidget* parent) : QWidget(parent) {
 
 DailyReviewPage::~DailyReviewPage() = default;
 
-int DailyReviewPage::PendingLoads() const { return pending_->load(); }
+int DailyReviewPage::PendingLoads() const {
+    return pending_->load();
+}
 
 void DailyReviewPage::LoadLimitUpListThread(const std::string& theme) {
     const auto rowsToken = listLoads_.Begin();
@@ -241,7 +243,7 @@ void DailyReviewPage::SetThemeItems(const std::vector<std::string>& items, const
 
 void DailyReviewPage::SelectSource(int source) {
     // Called by its radio's click, or by the program: either way the radio shows the source.
-    KitRadio* radio = source == kSourceXuanGuBao ? xuanGuBaoRadio_
+    KitRadio* radio = source == kSourceXuanGuBao  ? xuanGuBaoRadio_
                       : source == kSourceKaiPanLa ? kaiPanLaRadio_
                                                   : tongHuaShunRadio_;
     if (!radio->Checked()) radio->SetChecked(true);
@@ -255,11 +257,19 @@ void DailyReviewPage::SelectSource(int source) {
     settingThemeItems_ = false;
 }
 
-void DailyReviewPage::SelectXuanGuBaoSource() { SelectSource(kSourceXuanGuBao); }
-void DailyReviewPage::SelectKaiPanLaSource() { SelectSource(kSourceKaiPanLa); }
-void DailyReviewPage::SelectTongHuaShunSource() { SelectSource(kSourceTongHuaShun); }
+void DailyReviewPage::SelectXuanGuBaoSource() {
+    SelectSource(kSourceXuanGuBao);
+}
+void DailyReviewPage::SelectKaiPanLaSource() {
+    SelectSource(kSourceKaiPanLa);
+}
+void DailyReviewPage::SelectTongHuaShunSource() {
+    SelectSource(kSourceTongHuaShun);
+}
 
-void DailyReviewPage::MarkThemeComboOpened() { themeComboOpened = 1; }
+void DailyReviewPage::MarkThemeComboOpened() {
+    themeComboOpened = 1;
+}
 
 void DailyReviewPage::ReloadLimitUpListForTheme() {
     if (settingThemeItems_ || themeComboOpened.load() != 1) return;

@@ -25,7 +25,7 @@ class ThemeComboBox;
 
 class DailyReviewPage : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit DailyReviewPage(QWidget* parent = nullptr);
     ~DailyReviewPage() override;
 
@@ -52,26 +52,26 @@ public:
     // Loads started and not yet shown or superseded (tests wait for 0).
     int PendingLoads() const;
 
-signals:
+  signals:
     // A load's rows are in the list (also when it had none).
     void LimitUpListShown();
     void BoardListShown(int button);
 
-private:
-    void ApplyLimitUpResult(const struct LimitUpListResult& result, const std::string& theme, bool rowsCurrent,
-                            bool restCurrent);
+  private:
+    void ApplyLimitUpResult(const struct LimitUpListResult& result, const std::string& theme,
+                            bool rowsCurrent, bool restCurrent);
     void SetThemeItems(const std::vector<std::string>& items, const std::string& keep);
     void SelectSource(int source);
 
-    SuperList* limitUpList_ = nullptr;   // 超级列表框_涨停
-    SuperList* themeList_ = nullptr;     // 超级列表框_涨停原因
-    ThemeComboBox* themeCombo_ = nullptr;  // 组合框_题材
+    SuperList* limitUpList_ = nullptr;      // 超级列表框_涨停
+    SuperList* themeList_ = nullptr;        // 超级列表框_涨停原因
+    ThemeComboBox* themeCombo_ = nullptr;   // 组合框_题材
     QPlainTextEdit* reasonEdit_ = nullptr;  // 编辑框_涨停原因
-    KitRadio* xuanGuBaoRadio_ = nullptr;   // 单选框_选股宝
-    KitRadio* kaiPanLaRadio_ = nullptr;    // 单选框_开盘啦
-    KitRadio* tongHuaShunRadio_ = nullptr; // 单选框_同花顺
-    KitCheckBox* filterStBox_ = nullptr;   // 选择框_过滤ST
-    KitToolBar* boardBar_ = nullptr;       // 工具条_板块叠加
+    KitRadio* xuanGuBaoRadio_ = nullptr;    // 单选框_选股宝
+    KitRadio* kaiPanLaRadio_ = nullptr;     // 单选框_开盘啦
+    KitRadio* tongHuaShunRadio_ = nullptr;  // 单选框_同花顺
+    KitCheckBox* filterStBox_ = nullptr;    // 选择框_过滤ST
+    KitToolBar* boardBar_ = nullptr;        // 工具条_板块叠加
 
     // Rows of `超级列表框_涨停` (limit-up loads and board lists share it).
     LoadGeneration listLoads_;

@@ -9,8 +9,9 @@
 namespace {
 
 constexpr BoardOverlayButtonInfo kButtons[kBoardOverlayButtonCount] = {
-    {"一字板", 50}, {"涨停", 40},         {"炸扳", 40},     {"竞价", 40},     {"跌停", 40},     {"新股", 40},
-    {"大面", 40},   {"成交额前20名", 90}, {"五日涨幅", 90}, {"十日涨幅", 90}, {"市场梯队", 70}, {"市场核心", 70},
+    {"一字板", 50},   {"涨停", 40},     {"炸扳", 40},     {"竞价", 40},
+    {"跌停", 40},     {"新股", 40},     {"大面", 40},     {"成交额前20名", 90},
+    {"五日涨幅", 90}, {"十日涨幅", 90}, {"市场梯队", 70}, {"市场核心", 70},
 };
 
 const char* const kOneWordQuery =
@@ -20,14 +21,17 @@ const char* const kBrokenQuery =
     "/w1/api/index.php?st=30&Is_st=1&FilterGem=0&Index=0&PidType=2&FilterMotherboard=0&Order=1&PhoneOSNew=1&"
     "FilterTIB=0&a=DaBanList&apiv=w34&Type=4&c=HomeDingPan&";
 const char* const kAuctionQuery =
-    "/w1/api/index.php?Order=1&a=DaBanList&st=60&c=HomeDingPan&PhoneOSNew=1&Index=0&Is_st=1&PidType=8&apiv=w34&"
+    "/w1/api/"
+    "index.php?Order=1&a=DaBanList&st=60&c=HomeDingPan&PhoneOSNew=1&Index=0&Is_st=1&PidType=8&apiv=w34&"
     "Type=18&FilterMotherboard=0&Filter=0&FilterTIB=0&";
 // The doubled "&&" is part of the request as the service knows it.
 const char* const kLimitDownQuery =
-    "/w1/api/index.php?Order=1&a=DaBanList&st=60&c=HomeDingPan&PhoneOSNew=1&&Index=0&Is_st=1&PidType=3&apiv=w34&"
+    "/w1/api/"
+    "index.php?Order=1&a=DaBanList&st=60&c=HomeDingPan&PhoneOSNew=1&&Index=0&Is_st=1&PidType=3&apiv=w34&"
     "Type=6&FilterMotherboard=0&Filter=0&FilterTIB=0&FilterGem=0&";
 const char* const kSharpWithdrawalQuery =
-    "/w1/api/index.php?Order=0&a=SharpWithdrawalList&st=60&apiv=w34&Type=5&c=HomeDingPan&PhoneOSNew=1&Index=0&";
+    "/w1/api/"
+    "index.php?Order=0&a=SharpWithdrawalList&st=60&apiv=w34&Type=5&c=HomeDingPan&PhoneOSNew=1&Index=0&";
 
 bool IsNineTwentyFive(const std::string& time) {
     return TextLeftOfSeparator(time, ":") == "09" && TextBetweenMarkers(time, ":", ":") == "25";
@@ -51,12 +55,18 @@ bool IsBoardListButton(int button) {
 
 std::string BoardListQuery(int button) {
     switch (button) {
-        case kButtonOneWord: return kOneWordQuery;
-        case kButtonBroken: return kBrokenQuery;
-        case kButtonAuction: return kAuctionQuery;
-        case kButtonLimitDown: return kLimitDownQuery;
-        case kButtonSharpDrop: return kSharpWithdrawalQuery;
-        default: return "";
+        case kButtonOneWord:
+            return kOneWordQuery;
+        case kButtonBroken:
+            return kBrokenQuery;
+        case kButtonAuction:
+            return kAuctionQuery;
+        case kButtonLimitDown:
+            return kLimitDownQuery;
+        case kButtonSharpDrop:
+            return kSharpWithdrawalQuery;
+        default:
+            return "";
     }
 }
 
@@ -156,8 +166,18 @@ std::vector<ListRow> LoadBoardList(int button) {
     return BuildBoardListRows(button, HttpRequest(url));
 }
 
-std::vector<ListRow> LoadOneWordBoards() { return LoadBoardList(kButtonOneWord); }
-std::vector<ListRow> LoadBrokenBoards() { return LoadBoardList(kButtonBroken); }
-std::vector<ListRow> LoadAuctionBoards() { return LoadBoardList(kButtonAuction); }
-std::vector<ListRow> LoadLimitDownBoards() { return LoadBoardList(kButtonLimitDown); }
-std::vector<ListRow> LoadSharpWithdrawals() { return LoadBoardList(kButtonSharpDrop); }
+std::vector<ListRow> LoadOneWordBoards() {
+    return LoadBoardList(kButtonOneWord);
+}
+std::vector<ListRow> LoadBrokenBoards() {
+    return LoadBoardList(kButtonBroken);
+}
+std::vector<ListRow> LoadAuctionBoards() {
+    return LoadBoardList(kButtonAuction);
+}
+std::vector<ListRow> LoadLimitDownBoards() {
+    return LoadBoardList(kButtonLimitDown);
+}
+std::vector<ListRow> LoadSharpWithdrawals() {
+    return LoadBoardList(kButtonSharpDrop);
+}

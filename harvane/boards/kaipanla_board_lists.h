@@ -10,18 +10,18 @@
 // Buttons of `工具条_板块叠加`, left to right.
 inline constexpr int kBoardOverlayButtonCount = 12;
 enum BoardOverlayButton : int {
-    kButtonOneWord = 0,       // 一字板
-    kButtonLimitUp = 1,       // 涨停: the KaiPanLa limit-up list itself
-    kButtonBroken = 2,        // 炸扳
-    kButtonAuction = 3,       // 竞价
-    kButtonLimitDown = 4,     // 跌停
-    kButtonNewStocks = 5,     // 新股
-    kButtonSharpDrop = 6,     // 大面
-    kButtonTop20Turnover = 7, // 成交额前20名
-    kButtonFiveDayRise = 8,   // 五日涨幅
-    kButtonTenDayRise = 9,    // 十日涨幅
-    kButtonLadder = 10,       // 市场梯队
-    kButtonCore = 11,         // 市场核心
+    kButtonOneWord = 0,        // 一字板
+    kButtonLimitUp = 1,        // 涨停: the KaiPanLa limit-up list itself
+    kButtonBroken = 2,         // 炸扳
+    kButtonAuction = 3,        // 竞价
+    kButtonLimitDown = 4,      // 跌停
+    kButtonNewStocks = 5,      // 新股
+    kButtonSharpDrop = 6,      // 大面
+    kButtonTop20Turnover = 7,  // 成交额前20名
+    kButtonFiveDayRise = 8,    // 五日涨幅
+    kButtonTenDayRise = 9,     // 十日涨幅
+    kButtonLadder = 10,        // 市场梯队
+    kButtonCore = 11,          // 市场核心
 };
 
 struct BoardOverlayButtonInfo {

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string Idx(int i) { return std::to_string(i); }
+std::string Idx(int i) {
+    return std::to_string(i);
+}
 
 // Reads one answer; a text that is not JSON reads as no data at all.
 JsonReader ParseAnswer(const std::string& answer) {
@@ -22,7 +24,9 @@ JsonReader ParseAnswer(const std::string& answer) {
 
 }  // namespace
 
-bool IsAllThemes(const std::string& theme) { return theme.empty() || theme == kAllThemes; }
+bool IsAllThemes(const std::string& theme) {
+    return theme.empty() || theme == kAllThemes;
+}
 
 ListRow AddLimitUpListRow(const std::string& symbol, const std::string& name, const std::string& boards,
                           const std::string& reason, const std::string& timeOfDay, int rowNumber,
@@ -78,7 +82,8 @@ LimitUpListResult BuildXuanGuBaoLimitUpList(const std::string& poolAnswer, const
             continue;
         }
         ++shown;
-        result.rows.push_back(AddLimitUpListRow(symbol, name, boards, plates, time, shown, explanation, rawFirst));
+        result.rows.push_back(
+            AddLimitUpListRow(symbol, name, boards, plates, time, shown, explanation, rawFirst));
     }
     if (theme.empty()) {
         JsonReader themes = ParseAnswer(platesAnswer);
@@ -97,7 +102,8 @@ LimitUpListResult BuildXuanGuBaoLimitUpList(const std::string& poolAnswer, const
     return result;
 }
 
-LimitUpListResult BuildKaiPanLaLimitUpList(const std::string& answer, const std::string& theme, bool filterSt) {
+LimitUpListResult BuildKaiPanLaLimitUpList(const std::string& answer, const std::string& theme,
+                                           bool filterSt) {
     LimitUpListResult result;
     result.replaceThemeItems = true;
     result.themeItems.push_back(kAllThemes);
@@ -143,7 +149,8 @@ LimitUpListResult BuildKaiPanLaLimitUpList(const std::string& answer, const std:
                 result.rows.push_back(std::move(row));
             } else if (ContainsText(reason, theme)) {
                 ++shown;
-                result.rows.push_back(AddLimitUpListRow(code, name, boards, shortReason, time, shown, "", rawFirst));
+                result.rows.push_back(
+                    AddLimitUpListRow(code, name, boards, shortReason, time, shown, "", rawFirst));
             }
         }
         result.themeItems.push_back(plateName);
@@ -211,7 +218,8 @@ LimitUpListResult LoadLimitUpList(int source, const std::string& theme, bool fil
             return BuildXuanGuBaoLimitUpList(pool, plates, theme, filterSt);
         }
         case kSourceKaiPanLa:
-            return BuildKaiPanLaLimitUpList(Utf8ToAnsi(HttpRequest(LimitUpPlatesQueryUrl())), theme, filterSt);
+            return BuildKaiPanLaLimitUpList(Utf8ToAnsi(HttpRequest(LimitUpPlatesQueryUrl())), theme,
+                                            filterSt);
         case kSourceTongHuaShun: {
             std::string answer;
             if (!ReformatDateText(tradingDate, 3).empty())

@@ -22,29 +22,29 @@ inline constexpr const char* kKaiPanLaNotUpdated = "开盘啦复盘涨停数据�
 
 // Columns of `超级列表框_涨停`.
 enum LimitUpColumn : int {
-    kColNumber = 0,      // 编号
-    kColCode = 1,        // 股票代码
-    kColName = 2,        // 股票名称
-    kColPrice = 3,       // 价格
-    kColChange = 4,      // 涨幅
-    kColBoards = 5,      // 连板
-    kColReason = 6,      // 涨停原因
-    kColFirstRaw = 7,    // 首次 (raw timestamp, sort key of column 8)
-    kColFirstTime = 8,   // 首次涨停
-    kColLastRaw = 9,     // 最后
-    kColLastTime = 10,   // 最后涨停
-    kColSealAmount = 11, // 封单额
-    kColTurnover = 12,   // 成交额
-    kColFloatValue = 13, // 流通市值
-    kColExplain = 14,    // 解读
+    kColNumber = 0,       // 编号
+    kColCode = 1,         // 股票代码
+    kColName = 2,         // 股票名称
+    kColPrice = 3,        // 价格
+    kColChange = 4,       // 涨幅
+    kColBoards = 5,       // 连板
+    kColReason = 6,       // 涨停原因
+    kColFirstRaw = 7,     // 首次 (raw timestamp, sort key of column 8)
+    kColFirstTime = 8,    // 首次涨停
+    kColLastRaw = 9,      // 最后
+    kColLastTime = 10,    // 最后涨停
+    kColSealAmount = 11,  // 封单额
+    kColTurnover = 12,    // 成交额
+    kColFloatValue = 13,  // 流通市值
+    kColExplain = 14,     // 解读
     kLimitUpColumnCount = 15,
 };
 
 // What one load gives the page.
 struct LimitUpListResult {
-    std::vector<ListRow> rows;       // 超级列表框_涨停, in order
-    std::vector<ListRow> themeRows;  // 超级列表框_涨停原因
-    bool replaceThemeItems = false;  // false: the picker keeps its items
+    std::vector<ListRow> rows;            // 超级列表框_涨停, in order
+    std::vector<ListRow> themeRows;       // 超级列表框_涨停原因
+    bool replaceThemeItems = false;       // false: the picker keeps its items
     std::vector<std::string> themeItems;  // the picker's new items when replaceThemeItems
     bool showNotUpdatedMessage = false;   // KaiPanLa answered no plate
 };
@@ -68,7 +68,8 @@ std::string NormaliseThsBoards(const std::string& boards);
 // `filterSt`: the tick of `选择框_过滤ST`.
 LimitUpListResult BuildXuanGuBaoLimitUpList(const std::string& poolAnswer, const std::string& platesAnswer,
                                             const std::string& theme, bool filterSt);
-LimitUpListResult BuildKaiPanLaLimitUpList(const std::string& answer, const std::string& theme, bool filterSt);
+LimitUpListResult BuildKaiPanLaLimitUpList(const std::string& answer, const std::string& theme,
+                                           bool filterSt);
 LimitUpListResult BuildTongHuaShunLimitUpList(const std::string& answer, const std::string& theme,
                                               bool filterSt);
 

@@ -81,4 +81,6 @@ std::string TimeOfDayText(const std::string& timestamp) {
     return TextRightOfSeparator(TimestampToDateText(timestamp), " ");
 }
 
-std::uint32_t SignColour(const std::string& text) { return ContainsText(text, "-") ? kCellGreen : kCellRed; }
+std::uint32_t SignColour(const std::string& text) {
+    return ContainsText(text, "-") ? kCellGreen : kCellRed;
+}

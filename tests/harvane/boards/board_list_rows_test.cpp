@@ -29,19 +29,23 @@ TEST(BoardLists, ButtonsAndQueries) {
     for (int b : {1, 5, 7, 8, 9, 10, 11, -1, 12}) {
         EXPECT_FALSE(IsBoardListButton(b)) << b;
         EXPECT_EQ(BoardListQuery(b), "") << b;
-        EXPECT_TRUE(BuildBoardListRows(b, ReadFixture("boards/daily_review/kaipanla_one_word.json")).empty()) << b;
+        EXPECT_TRUE(BuildBoardListRows(b, ReadFixture("boards/daily_review/kaipanla_one_word.json")).empty())
+            << b;
     }
-    EXPECT_EQ(BoardListQuery(4),
-              "/w1/api/index.php?Order=1&a=DaBanList&st=60&c=HomeDingPan&PhoneOSNew=1&&Index=0&Is_st=1&PidType=3&"
-              "apiv=w34&Type=6&FilterMotherboard=0&Filter=0&FilterTIB=0&FilterGem=0&");
-    EXPECT_EQ(BoardListQuery(6),
-              "/w1/api/index.php?Order=0&a=SharpWithdrawalList&st=60&apiv=w34&Type=5&c=HomeDingPan&PhoneOSNew=1&"
-              "Index=0&");
+    EXPECT_EQ(
+        BoardListQuery(4),
+        "/w1/api/index.php?Order=1&a=DaBanList&st=60&c=HomeDingPan&PhoneOSNew=1&&Index=0&Is_st=1&PidType=3&"
+        "apiv=w34&Type=6&FilterMotherboard=0&Filter=0&FilterTIB=0&FilterGem=0&");
+    EXPECT_EQ(
+        BoardListQuery(6),
+        "/w1/api/index.php?Order=0&a=SharpWithdrawalList&st=60&apiv=w34&Type=5&c=HomeDingPan&PhoneOSNew=1&"
+        "Index=0&");
 }
 
 TEST(BoardLists, OneWordBoardsStopAtTheFirstRowAfterTheAuction) {
     // Rows timed 09:25:00, 09:25:40, 09:30:00, 09:25:10: the third stops the list.
-    std::vector<ListRow> rows = BuildBoardListRows(kButtonOneWord, ReadFixture("boards/daily_review/kaipanla_one_word.json"));
+    std::vector<ListRow> rows =
+        BuildBoardListRows(kButtonOneWord, ReadFixture("boards/daily_review/kaipanla_one_word.json"));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(Column(rows, 0), (Texts{"1", "2"}));
     EXPECT_EQ(Column(rows, 1), (Texts{"603666", "002527"}));
@@ -65,7 +69,8 @@ TEST(BoardLists, OneWordBoardsStopAtTheFirstRowAfterTheAuction) {
 }
 
 TEST(BoardLists, BrokenAuctionAndLimitDown) {
-    std::vector<ListRow> broken = BuildBoardListRows(kButtonBroken, ReadFixture("boards/daily_review/kaipanla_broken.json"));
+    std::vector<ListRow> broken =
+        BuildBoardListRows(kButtonBroken, ReadFixture("boards/daily_review/kaipanla_broken.json"));
     ASSERT_EQ(broken.size(), 2u);
     EXPECT_EQ(broken[0].Text(8), "09:45:00");
     EXPECT_EQ(broken[0].Text(9), "1796955150");  // field 7 as received
@@ -77,7 +82,8 @@ TEST(BoardLists, BrokenAuctionAndLimitDown) {
     EXPECT_EQ(broken[0].Colour(4), kCellRed);
     EXPECT_EQ(broken[0].Colour(11), kCellDefault);
 
-    std::vector<ListRow> auction = BuildBoardListRows(kButtonAuction, ReadFixture("boards/daily_review/kaipanla_auction.json"));
+    std::vector<ListRow> auction =
+        BuildBoardListRows(kButtonAuction, ReadFixture("boards/daily_review/kaipanla_auction.json"));
     ASSERT_EQ(auction.size(), 2u);
     EXPECT_EQ(Column(auction, 4), (Texts{"5.68%", "-1.23%"}));
     EXPECT_EQ(auction[0].Colour(4), kCellRed);
@@ -85,7 +91,8 @@ TEST(BoardLists, BrokenAuctionAndLimitDown) {
     EXPECT_EQ(Column(auction, 11), (Texts{"1.23亿", "1234.57万"}));
     EXPECT_EQ(Column(auction, 8), (Texts{"", ""}));
 
-    std::vector<ListRow> down = BuildBoardListRows(kButtonLimitDown, ReadFixture("boards/daily_review/kaipanla_limit_down.json"));
+    std::vector<ListRow> down =
+        BuildBoardListRows(kButtonLimitDown, ReadFixture("boards/daily_review/kaipanla_limit_down.json"));
     ASSERT_EQ(down.size(), 1u);
     EXPECT_EQ(down[0].Text(1), "600289");
     EXPECT_EQ(down[0].Text(9), "09:25:00");
@@ -97,8 +104,8 @@ TEST(BoardLists, BrokenAuctionAndLimitDown) {
 }
 
 TEST(BoardLists, SharpWithdrawalsColourPriceAndChangeByTheChange) {
-    std::vector<ListRow> rows =
-        BuildBoardListRows(kButtonSharpDrop, ReadFixture("boards/daily_review/kaipanla_sharp_withdrawal.json"));
+    std::vector<ListRow> rows = BuildBoardListRows(
+        kButtonSharpDrop, ReadFixture("boards/daily_review/kaipanla_sharp_withdrawal.json"));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(Column(rows, 3), (Texts{"23.45", "301.2"}));
     EXPECT_EQ(Column(rows, 4), (Texts{"-3.21", "1.5"}));
@@ -120,7 +127,8 @@ TEST(BoardLists, FailedAnswersGiveNoRows) {
 }
 
 TEST(ThemeLimitUpRows, XuanGuBaoLayout) {
-    std::vector<std::string> records = {"机器人@603666$1|亿嘉和|1796952303", "芯片+AI@300474$2|景嘉微|1796952360",
+    std::vector<std::string> records = {"机器人@603666$1|亿嘉和|1796952303",
+                                        "芯片+AI@300474$2|景嘉微|1796952360",
                                         "光伏@601012$3|隆基绿能|1796955900"};
     std::vector<ListRow> rows = BuildThemeLimitUpRows(records, kThemeTabXuanGuBao);
     ASSERT_EQ(rows.size(), 3u);

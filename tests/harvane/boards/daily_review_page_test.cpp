@@ -36,7 +36,7 @@ struct Box {
 };
 
 class DailyReviewPageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InitGlobals();
         InitMainWindowGlobals();
@@ -45,18 +45,20 @@ protected:
             boxes.push_back({t, x, b});
         });
         const std::string kpl = LimitUpPlatesQueryUrl();
-        server.Answer("GET", RedirectedPath(kpl), "a=GetPlateInfo", Body("boards/daily_review/kaipanla_limit_up.json"));
+        server.Answer("GET", RedirectedPath(kpl), "a=GetPlateInfo",
+                      Body("boards/daily_review/kaipanla_limit_up.json"));
         server.Answer("GET", RedirectedPath(XuanGuBaoLimitUpPoolUrl()), "pool_name=limit_up",
                       Body("boards/daily_review/xuangubao_pool.json"));
         server.Answer("GET", RedirectedPath(XuanGuBaoSurgePlatesUrl("2026-12-11")),
                       Body("boards/daily_review/xuangubao_plates.json"));
         server.Answer("GET", RedirectedPath(ThsLimitUpPoolQueryUrl("2026-12-11")),
                       Body("boards/daily_review/ths_limit_up_pool.json"));
-        const char* boards[][2] = {{"Type=25", "boards/daily_review/kaipanla_one_word.json"},
-                                   {"Type=4", "boards/daily_review/kaipanla_broken.json"},
-                                   {"Type=18", "boards/daily_review/kaipanla_auction.json"},
-                                   {"Type=6", "boards/daily_review/kaipanla_limit_down.json"},
-                                   {"a=SharpWithdrawalList", "boards/daily_review/kaipanla_sharp_withdrawal.json"}};
+        const char* boards[][2] = {
+            {"Type=25", "boards/daily_review/kaipanla_one_word.json"},
+            {"Type=4", "boards/daily_review/kaipanla_broken.json"},
+            {"Type=18", "boards/daily_review/kaipanla_auction.json"},
+            {"Type=6", "boards/daily_review/kaipanla_limit_down.json"},
+            {"a=SharpWithdrawalList", "boards/daily_review/kaipanla_sharp_withdrawal.json"}};
         for (auto& b : boards) server.Answer("GET", RedirectedPath(kpl), b[0], Body(b[1]));
         page = std::make_unique<DailyReviewPage>();
         page->resize(1400, 800);
@@ -109,11 +111,12 @@ protected:
 }  // namespace
 
 TEST_F(DailyReviewPageTest, ControlsAreNamed) {
-    for (const char* name : {"超级列表框_涨停", "超级列表框_涨停原因", "组合框_题材", "编辑框_涨停原因", "单选框_选股宝",
-                             "单选框_开盘啦", "单选框_同花顺", "选择框_过滤ST", "工具条_板块叠加", "多功能按钮_涨停时间",
-                             "选择框_连板高度", "单选框_叠加标记", "单选框_覆盖标记", "多功能按钮_颜色", "按钮_开始标记",
-                             "按钮_通达信路径", "按钮_清除标记", "单选框_3天", "单选框_5天", "单选框_10天",
-                             "单选框_今天", "单选框_全部", "分组框_弹出提示1"})
+    for (const char* name : {"超级列表框_涨停", "超级列表框_涨停原因", "组合框_题材",     "编辑框_涨停原因",
+                             "单选框_选股宝",   "单选框_开盘啦",       "单选框_同花顺",   "选择框_过滤ST",
+                             "工具条_板块叠加", "多功能按钮_涨停时间", "选择框_连板高度", "单选框_叠加标记",
+                             "单选框_覆盖标记", "多功能按钮_颜色",     "按钮_开始标记",   "按钮_通达信路径",
+                             "按钮_清除标记",   "单选框_3天",          "单选框_5天",      "单选框_10天",
+                             "单选框_今天",     "单选框_全部",         "分组框_弹出提示1"})
         EXPECT_NE(page->findChild<QWidget*>(QString::fromUtf8(name)), nullptr) << name;
     SuperList* list = List();
     ASSERT_EQ(list->ColumnCount(), 15);
@@ -184,10 +187,11 @@ TEST_F(DailyReviewPageTest, TongHuaShunBoardsAndRequest) {
     EXPECT_EQ(Themes()->RowCount(), 0);
     ASSERT_EQ(server.RequestCount(), 1u);
     const std::string target = Requests()[0].target;
-    EXPECT_EQ(target,
-              "/data.10jqka.com.cn/dataapi/limit_up/limit_up_pool?page=1&limit=500&field=199112,10,9001,330323,"
-              "330324,330325,9002,330329,133971,133970,1968584,3475914,9003,9004&filter=HS,GEM2STAR&"
-              "order_field=330324&order_type=0&date=20261211&_=1657953843175");
+    EXPECT_EQ(
+        target,
+        "/data.10jqka.com.cn/dataapi/limit_up/limit_up_pool?page=1&limit=500&field=199112,10,9001,330323,"
+        "330324,330325,9002,330329,133971,133970,1968584,3475914,9003,9004&filter=HS,GEM2STAR&"
+        "order_field=330324&order_type=0&date=20261211&_=1657953843175");
 }
 
 TEST_F(DailyReviewPageTest, XuanGuBaoListAndThemes) {
@@ -266,11 +270,12 @@ TEST_F(DailyReviewPageTest, BoardListButtons) {
     WaitIdle();
     server.Reset();
     const std::string kpl = LimitUpPlatesQueryUrl();
-    const char* boards[][2] = {{"Type=25", "boards/daily_review/kaipanla_one_word.json"},
-                               {"Type=4", "boards/daily_review/kaipanla_broken.json"},
-                               {"Type=18", "boards/daily_review/kaipanla_auction.json"},
-                               {"Type=6", "boards/daily_review/kaipanla_limit_down.json"},
-                               {"a=SharpWithdrawalList", "boards/daily_review/kaipanla_sharp_withdrawal.json"}};
+    const char* boards[][2] = {
+        {"Type=25", "boards/daily_review/kaipanla_one_word.json"},
+        {"Type=4", "boards/daily_review/kaipanla_broken.json"},
+        {"Type=18", "boards/daily_review/kaipanla_auction.json"},
+        {"Type=6", "boards/daily_review/kaipanla_limit_down.json"},
+        {"a=SharpWithdrawalList", "boards/daily_review/kaipanla_sharp_withdrawal.json"}};
     for (auto& b : boards) server.Answer("GET", RedirectedPath(kpl), b[0], Body(b[1]));
 
     page->LoadKaiPanLaBoardLists(kButtonOneWord);
@@ -284,9 +289,10 @@ TEST_F(DailyReviewPageTest, BoardListButtons) {
     WaitIdle();
     EXPECT_EQ(Column(List(), 1), (Texts{"600289"}));
     EXPECT_EQ(List()->TextColor(0, 4), kCellGreen);
-    EXPECT_EQ(server.LastRequest().target,
-              "/apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=DaBanList&st=60&c=HomeDingPan&PhoneOSNew=1&&"
-              "Index=0&Is_st=1&PidType=3&apiv=w34&Type=6&FilterMotherboard=0&Filter=0&FilterTIB=0&FilterGem=0&");
+    EXPECT_EQ(
+        server.LastRequest().target,
+        "/apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=DaBanList&st=60&c=HomeDingPan&PhoneOSNew=1&&"
+        "Index=0&Is_st=1&PidType=3&apiv=w34&Type=6&FilterMotherboard=0&Filter=0&FilterTIB=0&FilterGem=0&");
 
     page->LoadKaiPanLaBoardLists(kButtonSharpDrop);
     WaitIdle();
@@ -303,7 +309,8 @@ TEST_F(DailyReviewPageTest, BoardListButtons) {
     EXPECT_EQ(server.RequestCount(), 3u);
 
     // Button 1 reloads the KaiPanLa limit-up list.
-    server.Answer("GET", RedirectedPath(kpl), "a=GetPlateInfo", Body("boards/daily_review/kaipanla_limit_up.json"));
+    server.Answer("GET", RedirectedPath(kpl), "a=GetPlateInfo",
+                  Body("boards/daily_review/kaipanla_limit_up.json"));
     page->LoadKaiPanLaBoardLists(kButtonLimitUp);
     WaitIdle();
     EXPECT_EQ(List()->RowCount(), 5);
@@ -387,5 +394,6 @@ TEST_F(DailyReviewPageTest, Screenshot) {
     Find<QPlainTextEdit>("编辑框_涨停原因")->setPlainText(QString::fromUtf8(List()->Text(0, 14)));
     QTest::qWait(300);
     ASSERT_TRUE(page->grab().save(dir + QStringLiteral("/daily_review_page.png")));
-    if (qEnvironmentVariableIsSet("HV_SCREENSHOT_WAIT")) QTest::qWait(qEnvironmentVariableIntValue("HV_SCREENSHOT_WAIT"));
+    if (qEnvironmentVariableIsSet("HV_SCREENSHOT_WAIT"))
+        QTest::qWait(qEnvironmentVariableIntValue("HV_SCREENSHOT_WAIT"));
 }

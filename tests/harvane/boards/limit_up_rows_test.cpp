@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string Col(const ListRow& row, int c) { return row.Text(c); }
+std::string Col(const ListRow& row, int c) {
+    return row.Text(c);
+}
 
 std::vector<std::string> Column(const std::vector<ListRow>& rows, int c) {
     std::vector<std::string> out;
@@ -39,7 +41,7 @@ TEST(LimitUpRows, AmountsAndTimes) {
     EXPECT_EQ(ShortNumberText(1234567890123456.0), "1234567890123000");
     EXPECT_EQ(ShortNumberText(0.00001234), "0.00001234");
 
-    EXPECT_EQ(TimeOfDayText("1796952303"), "09:25:03");   // 2026-12-11 09:25:03 +08:00
+    EXPECT_EQ(TimeOfDayText("1796952303"), "09:25:03");  // 2026-12-11 09:25:03 +08:00
     EXPECT_EQ(TimeOfDayText("1796952303000"), "09:25:03");
     EXPECT_EQ(TimeOfDayText(""), "");
 
@@ -49,7 +51,8 @@ TEST(LimitUpRows, AmountsAndTimes) {
 }
 
 TEST(LimitUpRows, AddLimitUpListRowCutsTheSymbolAndColoursTheRow) {
-    ListRow row = AddLimitUpListRow("603666.SS", "亿嘉和", "1", "机器人", "09:25:03", 3, "解读", "1796952303");
+    ListRow row =
+        AddLimitUpListRow("603666.SS", "亿嘉和", "1", "机器人", "09:25:03", 3, "解读", "1796952303");
     EXPECT_EQ(row.height, 25);
     EXPECT_EQ(Col(row, kColNumber), "3");
     EXPECT_EQ(Col(row, kColCode), "603666");
@@ -67,7 +70,8 @@ TEST(LimitUpRows, AddLimitUpListRowCutsTheSymbolAndColoursTheRow) {
 }
 
 TEST(LimitUpRows, KaiPanLaUnfiltered) {
-    LimitUpListResult r = BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "", false);
+    LimitUpListResult r =
+        BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "", false);
     EXPECT_FALSE(r.showNotUpdatedMessage);
     ASSERT_EQ(r.rows.size(), 5u);
     EXPECT_EQ(Column(r.rows, kColNumber), (Texts{"1", "2", "3", "4", "5"}));
@@ -106,7 +110,8 @@ TEST(LimitUpRows, KaiPanLaUnfiltered) {
 
 TEST(LimitUpRows, KaiPanLaStFilterStopsAtTheStPlate) {
     // "ST板块" is the third of four plates: the plates from there on give nothing.
-    LimitUpListResult r = BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "", true);
+    LimitUpListResult r =
+        BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "", true);
     EXPECT_EQ(Column(r.rows, kColCode), (Texts{"603666", "002527", "300474"}));
     EXPECT_EQ(r.themeItems, (Texts{"标记全部", "机器人", "芯片"}));
     EXPECT_EQ(Column(r.themeRows, 0), (Texts{"机器人", "芯片"}));
@@ -114,8 +119,8 @@ TEST(LimitUpRows, KaiPanLaStFilterStopsAtTheStPlate) {
 
 TEST(LimitUpRows, KaiPanLaThemeFilter) {
     for (bool filterSt : {false, true}) {
-        LimitUpListResult r =
-            BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "机器人", filterSt);
+        LimitUpListResult r = BuildKaiPanLaLimitUpList(
+            ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "机器人", filterSt);
         ASSERT_EQ(r.rows.size(), 2u);
         EXPECT_EQ(Column(r.rows, kColNumber), (Texts{"1", "2"}));
         EXPECT_EQ(Column(r.rows, kColReason), (Texts{"人形机器人", ""}));
@@ -126,15 +131,16 @@ TEST(LimitUpRows, KaiPanLaThemeFilter) {
         EXPECT_TRUE(r.replaceThemeItems);
         EXPECT_EQ(r.themeItems.front(), "标记全部");
     }
-    LimitUpListResult chips = BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "芯片", false);
+    LimitUpListResult chips =
+        BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "芯片", false);
     EXPECT_EQ(Column(chips.rows, kColCode), (Texts{"300474"}));
     EXPECT_EQ(Column(chips.rows, kColNumber), (Texts{"1"}));
 }
 
 TEST(LimitUpRows, KaiPanLaEmptyOrFailedAnswer) {
     for (const std::string& answer :
-         {ReadFixture("boards/daily_review/kaipanla_limit_up_empty.json"), std::string(), std::string("<html>busy</html>"),
-          std::string(R"({"list":null,"errcode":"0"})")}) {
+         {ReadFixture("boards/daily_review/kaipanla_limit_up_empty.json"), std::string(),
+          std::string("<html>busy</html>"), std::string(R"({"list":null,"errcode":"0"})")}) {
         LimitUpListResult r = BuildKaiPanLaLimitUpList(answer, "", false);
         EXPECT_TRUE(r.showNotUpdatedMessage);
         EXPECT_TRUE(r.rows.empty());
@@ -193,20 +199,23 @@ TEST(LimitUpRows, XuanGuBaoUnfiltered) {
 }
 
 TEST(LimitUpRows, XuanGuBaoStFilterHidesOnlyTheSingleStPlate) {
-    LimitUpListResult r = BuildXuanGuBaoLimitUpList(ReadFixture("boards/daily_review/xuangubao_pool.json"),
-                                                    ReadFixture("boards/daily_review/xuangubao_plates.json"), "", true);
+    LimitUpListResult r =
+        BuildXuanGuBaoLimitUpList(ReadFixture("boards/daily_review/xuangubao_pool.json"),
+                                  ReadFixture("boards/daily_review/xuangubao_plates.json"), "", true);
     EXPECT_EQ(Column(r.rows, kColCode), (Texts{"603666", "002527", "300474", "601012"}));
     EXPECT_EQ(Column(r.rows, kColNumber), (Texts{"1", "2", "3", "4"}));
 }
 
 TEST(LimitUpRows, XuanGuBaoThemeFilter) {
-    LimitUpListResult r = BuildXuanGuBaoLimitUpList(ReadFixture("boards/daily_review/xuangubao_pool.json"),
-                                                    ReadFixture("boards/daily_review/xuangubao_plates.json"), "机器人", true);
+    LimitUpListResult r =
+        BuildXuanGuBaoLimitUpList(ReadFixture("boards/daily_review/xuangubao_pool.json"),
+                                  ReadFixture("boards/daily_review/xuangubao_plates.json"), "机器人", true);
     EXPECT_EQ(Column(r.rows, kColCode), (Texts{"603666", "002527"}));
     EXPECT_EQ(Column(r.rows, kColNumber), (Texts{"1", "2"}));
     EXPECT_FALSE(r.replaceThemeItems);
     // The theme filter does not look at the ST box: "ST股" as a theme finds the ST stocks.
-    LimitUpListResult st = BuildXuanGuBaoLimitUpList(ReadFixture("boards/daily_review/xuangubao_pool.json"), "", "ST股", true);
+    LimitUpListResult st =
+        BuildXuanGuBaoLimitUpList(ReadFixture("boards/daily_review/xuangubao_pool.json"), "", "ST股", true);
     EXPECT_EQ(Column(st.rows, kColCode), (Texts{"600654", "002527"}));
     EXPECT_EQ(Column(st.rows, kColNumber), (Texts{"1", "2"}));
 }
@@ -223,8 +232,8 @@ TEST(LimitUpRows, TongHuaShunBoards) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"首板", "1"},     {"2天2板", "2"},  {"3天3板", "3"}, {"4天2板", "1"},
-                 {"5天3板", "5天3板"}, {"10天10板", "10"}, {"", ""},         {"2天", "2天"}};
+    } cases[] = {{"首板", "1"},        {"2天2板", "2"},    {"3天3板", "3"}, {"4天2板", "1"},
+                 {"5天3板", "5天3板"}, {"10天10板", "10"}, {"", ""},        {"2天", "2天"}};
     for (const Case& c : cases) EXPECT_EQ(NormaliseThsBoards(c.in), c.out) << c.in;
 }
 
