@@ -1,9 +1,22 @@
 #include "harvane/boards/kaipanla_form.h"
 
+#include <cstdio>
+
+#include "common/clock.h"
+#include "common/hosts.h"
+#include "common/http_request.h"
 #include "harvane/shell/globals.h"
-#include "harvane/shell/services.h"
 
 namespace {
+
+// The clock's date as "yyyy-MM-dd".
+std::string ClockDateText() {
+    CivilDateTime parts;
+    if (!SplitDateTime(Today(), parts)) return {};
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", parts.year, parts.month, parts.day);
+    return buf;
+}
 
 // Replaces the value after "DeviceID=" when it is `from`.
 void SwapDeviceId(std::string& query, std::string_view from, const std::string& to) {
@@ -25,35 +38,59 @@ void SwapDeviceId(std::string& query, std::string_view from, const std::string& 
 
 }  // namespace
 
-std::string KaiPanLaHostName(KaiPanLaHost host) {
+namespace {
+
+ServiceKey HostKey(KaiPanLaHost host) {
     switch (host) {
-        case KaiPanLaHost::kLive:
-            return ServiceHost(ServiceRole::kKaiPanLaLive);
         case KaiPanLaHost::kHistory:
-            return ServiceHost(ServiceRole::kKaiPanLaHistory);
+            return ServiceKey::KaiPanLaHistoryHost;
         case KaiPanLaHost::kList:
-            return ServiceHost(ServiceRole::kKaiPanLaList);
+            return ServiceKey::KaiPanLaListHost;
+        case KaiPanLaHost::kLive:
+            break;
     }
-    return ServiceHost(ServiceRole::kKaiPanLaLive);
+    return ServiceKey::KaiPanLaLiveHost;
+}
+
+std::string WithConfiguredDeviceIds(std::string_view text) {
+    std::string t(text);
+    SwapDeviceId(t, kKaiPanLaDeviceIdDefault, KaiPanLaDeviceId());
+    SwapDeviceId(t, kKaiPanLaRankingDeviceIdDefault, KaiPanLaRankingDeviceId());
+    return t;
+}
+
+}  // namespace
+
+std::string KaiPanLaHostName(KaiPanLaHost host) {
+    return ServiceSetting(HostKey(host));
 }
 
 std::string KaiPanLaUrl(KaiPanLaHost host, std::string_view query) {
-    std::string q(query);
-    SwapDeviceId(q, kKaiPanLaDeviceIdDefault, KaiPanLaDeviceId());
-    SwapDeviceId(q, kKaiPanLaRankingDeviceIdDefault, KaiPanLaRankingDeviceId());
-    return "https://" + KaiPanLaHostName(host) + std::string(kKaiPanLaPath) + "?" + q;
+    return ServiceUrl(HostKey(host), std::string(kKaiPanLaPath) + "?" + WithConfiguredDeviceIds(query),
+                      "https");
+}
+
+std::string KaiPanLaGet(KaiPanLaHost host, std::string_view query) {
+    const std::string url = KaiPanLaUrl(host, query);
+    return url.empty() ? std::string() : HttpRequest(url);
+}
+
+std::string KaiPanLaPostForm(std::string_view formBody) {
+    const std::string url = KaiPanLaFormUrl();
+    if (url.empty()) return {};
+    return HttpRequest(url, 1, WithConfiguredDeviceIds(formBody), nullptr, nullptr, KaiPanLaFormHeaderLine());
 }
 
 std::string KaiPanLaDeviceId() {
-    return ServiceKey(ServiceKeyName::kKaiPanLaDeviceId);
+    return ServiceSetting(ServiceKey::KaiPanLaDeviceId);
 }
 std::string KaiPanLaRankingDeviceId() {
-    return ServiceKey(ServiceKeyName::kKaiPanLaRankingDeviceId);
+    return ServiceSetting(ServiceKey::KaiPanLaRankingDeviceId);
 }
 
 std::string KaiPanLaFormUrl() {
-    return "https://" + KaiPanLaHostName(KaiPanLaHost::kLive) + std::string(kKaiPanLaPath) + "?" +
-           std::string(kKaiPanLaFormQuery);
+    return ServiceUrl(ServiceKey::KaiPanLaLiveHost,
+                      std::string(kKaiPanLaPath) + "?" + std::string(kKaiPanLaFormQuery), "https");
 }
 
 std::string KaiPanLaFormHeaderLine() {

@@ -32,8 +32,11 @@ std::string KaiPanLaHostName(KaiPanLaHost host);
 // hosts table overrides them).
 std::string KaiPanLaUrl(KaiPanLaHost host, std::string_view query);
 
-// The two device identifiers, 36-character UUID texts. Defaults below; the hosts/keys table may
-// override them (keys "kaipanla.device_id" and "kaipanla.ranking_device_id").
+// Sends a GET of KaiPanLaUrl(host, query); the answer as it came (UTF-8), "" on any failure.
+std::string KaiPanLaGet(KaiPanLaHost host, std::string_view query);
+
+// The two device identifiers, 36-character UUID texts: the settings KaiPanLaDeviceId and
+// KaiPanLaRankingDeviceId of the hosts/keys table, whose defaults are these.
 inline constexpr std::string_view kKaiPanLaDeviceIdDefault = "7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936";
 inline constexpr std::string_view kKaiPanLaRankingDeviceIdDefault = "3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63";
 // The first: most requests that carry DeviceID.
@@ -50,6 +53,9 @@ inline constexpr std::string_view kKaiPanLaFormContentType =
 std::string KaiPanLaFormUrl();
 // "Content-Type: application/x-www-form-urlencoded; charset=UTF-8".
 std::string KaiPanLaFormHeaderLine();
+// Sends the form POST with `formBody` ("c=StockL2Data&a=GetStockIDPlate&StockID=...", sent byte for
+// byte, device identifiers as in KaiPanLaUrl); the answer as it came, "" on any failure.
+std::string KaiPanLaPostForm(std::string_view formBody);
 
 // ---- "is today" tests ------------------------------------------------------------------------------
 

@@ -2,13 +2,13 @@
 
 #include <chrono>
 
+#include "common/hosts.h"
 #include "common/json_reader.h"
-#include "harvane/shell/services.h"
 
 namespace {
 
-std::string Base() {
-    return "https://" + ServiceHost(ServiceRole::kXuanGuBaoApi);
+std::string Url(std::string_view pathAndQuery) {
+    return ServiceUrl(ServiceKey::XuanGuBaoApiHost, pathAndQuery, "https");
 }
 
 bool AllDigits(std::string_view s) {
@@ -26,19 +26,19 @@ int ToInt(std::string_view s) {
 }  // namespace
 
 std::string XuanGuBaoLimitUpPoolUrl() {
-    return Base() + "/api/pool/detail?pool_name=limit_up";
+    return Url("/api/pool/detail?pool_name=limit_up");
 }
 
 std::string XuanGuBaoLimitUpPoolUrl(std::string_view day) {
-    return Base() + "/api/pool/detail?pool_name=limit_up&date=" + std::string(day);
+    return Url("/api/pool/detail?pool_name=limit_up&date=" + std::string(day));
 }
 
 std::string XuanGuBaoBrokenPoolUrl() {
-    return Base() + "/api/pool/detail?pool_name=limit_up_broken";
+    return Url("/api/pool/detail?pool_name=limit_up_broken");
 }
 
 std::string XuanGuBaoSurgePlatesUrl(std::string_view day) {
-    return Base() + "/api/surge_stock/plates?date=" + XuanGuBaoDayKey(day);
+    return Url("/api/surge_stock/plates?date=" + XuanGuBaoDayKey(day));
 }
 
 std::string XuanGuBaoDayKey(std::string_view day) {

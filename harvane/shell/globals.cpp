@@ -20,6 +20,7 @@ TextRecord<6> StartThemeGroups() {
 
 Guarded<TextList> moodDayLeaderNames;
 Guarded<TextList> moodDayList;
+Guarded<JsonReader> moodFeedReader;
 Guarded<TextRecord<4>> ladderGroups{StartLadderGroups()};
 Guarded<TextList> themeDayList;
 Guarded<TextRecord<6>> themeStockGroups{StartThemeGroups()};
@@ -84,6 +85,7 @@ KitHandle boardCountTabObject;
 void InitGlobals() {
     moodDayLeaderNames.Set({});
     moodDayList.Set({});
+    moodFeedReader.Update([](JsonReader& r) { r.ClearDocument(); });
     ladderGroups.Set(StartLadderGroups());
     themeDayList.Set({});
     themeStockGroups.Set(StartThemeGroups());
@@ -99,24 +101,12 @@ void InitGlobals() {
     playbackRecords.Set({});
     stockChangesText.Set(GrowableByteBuffer());
 
-    for (std::atomic<int>* n : {&extraFeaturesFlag,
-                                &navPageIndex,
-                                &selectedMoodDayIndex,
-                                &limitUpSource,
-                                &themeComboOpened,
-                                &boardOverlayButton,
-                                &sectorWindowOpenMode,
-                                &limitUpListDayColumn,
-                                &themeOpenedOutsideGrid,
-                                &dailyListSortOrder,
-                                &selectedThemeDayIndex,
-                                &ladderViewButton,
-                                &mainCalendarOwner,
-                                &selectedThemeRowIndex,
-                                &selectedThemeButton,
-                                &leaderChartReady,
-                                &clickedSubPlateColumn,
-                                &lastTipPoint})
+    for (std::atomic<int>* n :
+         {&extraFeaturesFlag, &navPageIndex, &selectedMoodDayIndex, &limitUpSource, &themeComboOpened,
+          &boardOverlayButton, &sectorWindowOpenMode, &limitUpListDayColumn, &themeOpenedOutsideGrid,
+          &dailyListSortOrder, &selectedThemeDayIndex, &ladderViewButton, &mainCalendarOwner,
+          &selectedThemeRowIndex, &selectedThemeButton, &leaderChartReady, &clickedSubPlateColumn,
+          &lastTipPoint})
         n->store(0);
     for (Guarded<std::string>* t :
          {&selectedMoodDay, &currentTradingDate, &tradingDaysText, &limitUpListTheme, &limitUpListThemeCodes,

@@ -22,6 +22,7 @@
 
 #include "common/byte_buffer.h"
 #include "common/guarded.h"
+#include "common/json_reader.h"
 #include "common/sysinfo.h"  // osVersion, programCodePage
 
 using TextList = std::vector<std::string>;
@@ -53,6 +54,8 @@ class KitHandle {
 extern Guarded<TextList> moodDayLeaderNames;
 // The mood chart's days, "yyyy-MM-dd", oldest first.
 extern Guarded<TextList> moodDayList;
+// Parses moodFeedText; used by the market-mood chart load only.
+extern Guarded<JsonReader> moodFeedReader;
 // Members 0-3: the selected day's ladder stocks with 2, 3, 4, and 5 or more boards
 // (50, 30, 20 and 10 empty texts at start).
 extern Guarded<TextRecord<4>> ladderGroups;

@@ -1,5 +1,6 @@
 #include "harvane/shell/settings.h"
 
+#include "common/hosts.h"
 #include "common/ini.h"
 #include "common/program_folder.h"
 
@@ -48,4 +49,12 @@ std::string MoodDayCountText() {
 
 int MoodDayCount() {
     return IniIntValue(MoodDayCountText());
+}
+
+void ApplyServiceSettings() {
+    const std::string path = MainSettingsFile();
+    for (ServiceKey key : ServiceSettingKeys()) {
+        const std::string value = IniRead(path, kServiceSection, ServiceSettingName(key));
+        if (!value.empty()) SetServiceSetting(key, value);
+    }
 }

@@ -135,3 +135,42 @@ TEST(XuanGuBaoRequests, BrokenAnswersGiveNothing) {
 }
 
 }  // namespace
+
+#include "common/hosts.h"
+#include "support/test_server.h"
+
+namespace {
+
+TEST(KaiPanLaForm, GetAndFormPostGoOutAsWritten) {
+    TestServer server;
+    ScopedBaseUrl redirect(server);
+    server.Answer("GET", "/apphis.longhuvip.com/w1/api/index.php", "{\"list\":[]}");
+    server.Answer("POST", "/apphwhq.longhuvip.com/w1/api/index.php", "{\"ListJX\":[]}");
+
+    EXPECT_EQ(KaiPanLaGet(KaiPanLaHost::kHistory, "c=HisHomeDingPan&a=HisDaBanList&Day=2024-05-09&st=60"),
+              "{\"list\":[]}");
+    EXPECT_EQ(server.LastRequest().target,
+              "/apphis.longhuvip.com/w1/api/index.php?c=HisHomeDingPan&a=HisDaBanList&Day=2024-05-09&st=60");
+
+    const std::string body =
+        "c=StockL2Data&a=GetStockIDPlate&StockID=600519&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936";
+    EXPECT_EQ(KaiPanLaPostForm(body), "{\"ListJX\":[]}");
+    const RecordedRequest post = server.LastRequest();
+    EXPECT_EQ(post.method, "POST");
+    EXPECT_EQ(post.target, "/apphwhq.longhuvip.com/w1/api/index.php?apiv=w30&PhoneOSNew=1&VerSion=5.6.0.2");
+    EXPECT_EQ(post.body, body);
+    EXPECT_EQ(post.Header("Content-Type"), "application/x-www-form-urlencoded; charset=UTF-8");
+}
+
+TEST(KaiPanLaForm, ConfiguredDeviceIdsReplaceTheDefaults) {
+    SetServiceSetting(ServiceKey::KaiPanLaDeviceId, "11111111-2222-3333-4444-555555555555");
+    EXPECT_EQ(KaiPanLaUrl(KaiPanLaHost::kLive, "a=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&b=2"),
+              "https://apphwhq.longhuvip.com/w1/api/"
+              "index.php?a=1&DeviceID=11111111-2222-3333-4444-555555555555&b=2");
+    // Only a whole value after "DeviceID=" is swapped.
+    EXPECT_EQ(KaiPanLaUrl(KaiPanLaHost::kLive, "x=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936"),
+              "https://apphwhq.longhuvip.com/w1/api/index.php?x=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936");
+    ResetServiceSettings();
+}
+
+}  // namespace

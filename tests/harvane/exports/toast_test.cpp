@@ -1,12 +1,13 @@
 #include "harvane/exports/toast.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "common/kit/controls.h"
 #include "common/kit/kit.h"
@@ -30,9 +31,7 @@ class ToastTest : public ::testing::Test {
     QList<QWidget*> Notes() const { return window_.findChildren<QWidget*>(QStringLiteral("弹出提示")); }
 
     // Waits until no note is left (or the time is up).
-    void WaitForAllGone(int ms = 3000) {
-        QTRY_COMPARE_WITH_TIMEOUT(Notes().size(), 0, ms);
-    }
+    void WaitForAllGone(int ms = 3000) { QTRY_COMPARE_WITH_TIMEOUT(Notes().size(), 0, ms); }
 
     QWidget window_;
     KitGroupBox* templateBox_ = nullptr;

@@ -81,3 +81,20 @@ TEST_F(SettingsTest, MissingDataFolderFailsSilently) {
 }
 
 }  // namespace
+
+#include "common/hosts.h"
+
+namespace {
+
+TEST_F(SettingsTest, ServiceSectionOverridesHostsAndKeys) {
+    ASSERT_TRUE(WriteSetting({kServiceSection, "HuanShouLvHost"}, "mood.example.net"));
+    ASSERT_TRUE(WriteSetting({kServiceSection, "HuanShouLvDeviceToken"}, "feedc0de"));
+    ASSERT_TRUE(WriteSetting({kServiceSection, "UnknownName"}, "x"));
+    ApplyServiceSettings();
+    EXPECT_EQ(ServiceSetting(ServiceKey::HuanShouLvHost), "mood.example.net");
+    EXPECT_EQ(ServiceSetting(ServiceKey::HuanShouLvDeviceToken), "feedc0de");
+    EXPECT_EQ(ServiceSetting(ServiceKey::HuanShouLvDeviceId), "Kp7tWm2QxZ9bNr4LfH8cVd3J");
+    ResetServiceSettings();
+}
+
+}  // namespace

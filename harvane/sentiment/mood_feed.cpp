@@ -1,0 +1,167 @@
+#include "harvane/sentiment/mood_feed.h"
+
+#include <chrono>
+
+#include "common/datetime.h"
+#include "common/hosts.h"
+#include "common/http_request.h"
+#include "common/json_reader.h"
+
+namespace {
+
+// The cell text as an integer: optional blanks and sign, then the leading digits; anything else 0.
+int LeadingInt(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    long long v = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        if (v < 1000000000LL) v = v * 10 + (s[i] - '0');
+        ++i;
+    }
+    if (v > 2147483647LL) v = 2147483647LL;
+    return static_cast<int>(negative ? -v : v);
+}
+
+std::string RowPath(int row, int column) {
+    return "data.infoList[" + std::to_string(row) + "][" + std::to_string(column) + "]";
+}
+
+std::string DayOf(const JsonReader& reader, int row) {
+    return ReformatDateText(reader.GetText(RowPath(row, 0)), 1);
+}
+
+}  // namespace
+
+std::string MarketMoodFeedPath(std::string_view date, std::string_view count) {
+    const std::string deviceId = ServiceSetting(ServiceKey::HuanShouLvDeviceId);
+    const std::string token = ServiceSetting(ServiceKey::HuanShouLvDeviceToken);
+    std::string path = "/aimapp/surgeLimit/marketMood?date=";
+    path.append(date).append("&page=1&is_filter=0&page_count=").append(count);
+    path.append("&div=ANDH020000&device_id=").append(deviceId);
+    path.append("&has_dep=false&device_token=").append(token);
+    path.append("&channel=hsl-app&width=720&appversion=2.0.0.0&open_uuid=").append(deviceId);
+    path.append("&sdk_int=29&ts=4280289897273");
+    return path;
+}
+
+std::string MarketMoodFeedUrl(std::string_view date, std::string_view count) {
+    return ServiceUrl(ServiceKey::HuanShouLvHost, MarketMoodFeedPath(date, count), "https");
+}
+
+std::string FetchMarketMoodFeed(std::string_view date, std::string_view count) {
+    const std::string url = MarketMoodFeedUrl(date, count);
+    if (url.empty()) return {};
+    return HttpRequest(url);
+}
+
+std::optional<std::vector<MoodDay>> ParseMarketMoodFeed(std::string_view answer) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return std::nullopt;
+    return ReadMarketMoodDays(reader);
+}
+
+std::vector<MoodDay> ReadMarketMoodDays(const JsonReader& reader) {
+    const int count = reader.GetCount("data.infoList");
+    std::vector<MoodDay> days;
+    days.reserve(static_cast<size_t>(count));
+    for (int row = count - 1; row >= 0; --row) {
+        MoodDay d;
+        d.day = DayOf(reader, row);
+        if (d.day.empty()) continue;
+        d.threeBoards = LeadingInt(reader.GetText(RowPath(row, 4)));
+        d.ladderCount = LeadingInt(reader.GetText(RowPath(row, 6)));
+        d.limitDowns = LeadingInt(reader.GetText(RowPath(row, 7)));
+        d.ladderHeight = LeadingInt(reader.GetText(RowPath(row, 9)));
+        d.heightText = reader.GetText(RowPath(row, 12));
+        d.broken = LeadingInt(reader.GetText(RowPath(row, 15)));
+        d.oneWord = LeadingInt(reader.GetText(RowPath(row, 16)));
+        d.turnover = LeadingInt(reader.GetText(RowPath(row, 17)));
+        days.push_back(std::move(d));
+    }
+    return days;
+}
+
+std::vector<std::string> MarketMoodFeedDays(std::string_view answer) {
+    std::vector<std::string> days;
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return days;
+    const int count = reader.GetCount("data.infoList");
+    for (int row = 0; row < count; ++row) {
+        std::string day = DayOf(reader, row);
+        if (!day.empty()) days.push_back(std::move(day));
+    }
+    return days;
+}
+
+std::vector<MoodSeries> MoodSeriesSet(int mode) {
+    if (mode == 0)
+        return {{"连板高度", 0xff48d1ccu, {}}, {"连板数量", 0xf0f98a02u, {}}, {"三板数量", 0xffff1493u, {}}};
+    if (mode == 1)
+        return {{"换手板", 0xffff0000u, {}},
+                {"一字板", 0xffffff00u, {}},
+                {"炸板", 0xff9370dbu, {}},
+                {"跌停板", 0xff008000u, {}}};
+    return {};
+}
+
+std::vector<std::string> LadderTabTitles(int moodTab) {
+    if (moodTab == 0) return {"二板", "三板", "四板", "更高"};
+    if (moodTab == 1) return {"换手板", "一字板", "炸板", "跌停板"};
+    return {};
+}
+
+MoodChartModel BuildMoodChart(int mode, const std::vector<MoodDay>& days) {
+    MoodChartModel m;
+    m.mode = mode;
+    for (const MoodDay& d : days) {
+        m.days.push_back(d.day);
+        m.heightTexts.push_back(d.heightText);
+        m.xLabels.append(d.day.size() == 10 ? d.day.substr(5) : d.day).append("&&");
+    }
+    if (!days.empty()) {
+        m.firstDay = days.front().day;
+        m.newestDay = days.back().day;
+    }
+    if (mode != 0 && mode != 1) return m;
+
+    m.drawsSeries = true;
+    m.series = MoodSeriesSet(mode);
+    int maximum = 0;
+    for (const MoodDay& d : days) {
+        if (mode == 0) {
+            m.series[0].values.push_back(d.ladderHeight);
+            m.series[1].values.push_back(d.ladderCount);
+            m.series[2].values.push_back(d.threeBoards);
+            if (d.ladderCount > maximum) maximum = d.ladderCount;
+        } else {
+            m.series[0].values.push_back(d.turnover);
+            m.series[1].values.push_back(d.oneWord);
+            m.series[2].values.push_back(d.broken);
+            m.series[3].values.push_back(d.limitDowns);
+            if (d.turnover > maximum) maximum = d.turnover;
+        }
+    }
+    m.axisMaximum = maximum + 3;
+    m.legendButtonColor = mode == 0 ? 0xb2ffffffu : 0xffffffffu;
+    if (mode == 1) {
+        m.setsBadges = true;
+        if (!days.empty()) {
+            for (size_t k = 0; k < 4; ++k) {
+                const int v = m.series[k].values.back();
+                if (v > 0) {
+                    m.badges[k].text = std::to_string(v);
+                    m.badges[k].boxColor = kMoodBadgeBoxColor;
+                }
+            }
+        }
+    }
+    return m;
+}
+
+std::string LastDayOfMonthText(std::string_view day) {
+    double value = 0;
+    if (day.empty() || !ReadDateText(day, value)) return {};
+    return FormatDateTime(LastDayOfMonth(value), 1, 1);
+}

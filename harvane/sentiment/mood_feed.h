@@ -1,0 +1,96 @@
+#pragma once
+// The huanshoulv market-mood feed: its request, its answer read into days, and the chart drawn from it.
+//
+// Everything here is plain code without windows; the SentimentPage only applies a MoodChartModel.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class JsonReader;
+
+// ---- request ---------------------------------------------------------------------------------------
+
+// "/aimapp/surgeLimit/marketMood?date=" + date + "&page=1&is_filter=0&page_count=" + count + the fixed
+// tail from "&div=" to "&ts=4280289897273". `date` is "yyyyMMdd"; `count` the number of days as text.
+// The device identifier and token come from the hosts/keys table (defaults "Kp7tWm2QxZ9bNr4LfH8cVd3J"
+// and "9e2b7d51a4c03f88e61d2ba7054c9f3e1d6b").
+std::string MarketMoodFeedPath(std::string_view date, std::string_view count);
+// The same on the huanshoulv host over https.
+std::string MarketMoodFeedUrl(std::string_view date, std::string_view count);
+// GETs the feed and returns the answer text (UTF-8); "" on any failure.
+std::string FetchMarketMoodFeed(std::string_view date, std::string_view count);
+
+// ---- answer ----------------------------------------------------------------------------------------
+
+// One row of data.infoList. Counts read as integers (leading digits; missing or not numeric: 0).
+struct MoodDay {
+    std::string day;         // [0] as "yyyy-MM-dd"
+    int threeBoards = 0;     // [4]  三板数量
+    int ladderCount = 0;     // [6]  连板数量
+    int limitDowns = 0;      // [7]  跌停板
+    int ladderHeight = 0;    // [9]  连板高度
+    std::string heightText;  // [12] the text shown beside the board height in the chart's tip
+    int broken = 0;          // [15] 炸板
+    int oneWord = 0;         // [16] 一字板
+    int turnover = 0;        // [17] 换手板
+};
+
+// The days of an answer, OLDEST FIRST (the feed lists the newest first). nullopt when the answer does
+// not parse; an empty list when it parses without data.infoList rows. A row whose [0] is not a date
+// is left out (it cannot be placed on the day axis).
+std::optional<std::vector<MoodDay>> ParseMarketMoodFeed(std::string_view answer);
+// The same from a parsed answer.
+std::vector<MoodDay> ReadMarketMoodDays(const JsonReader& answer);
+
+// Only the dates of an answer, NEWEST FIRST, as "yyyy-MM-dd" (the trading-day list and other users
+// that read column [0] alone). Empty when the answer does not parse.
+std::vector<std::string> MarketMoodFeedDays(std::string_view answer);
+
+// ---- chart -----------------------------------------------------------------------------------------
+
+struct MoodSeries {
+    std::string name;         // legend caption
+    std::uint32_t color = 0;  // ARGB
+    std::vector<int> values;  // one per day, oldest first
+};
+
+// A count badge on one of the four tabs of 选择夹_连板标识.
+struct MoodBadge {
+    std::string text;  // "" for none
+    std::uint32_t textColor = 0xff0000ffu;
+    std::uint32_t boxColor = 0;  // 0: no box colour
+};
+
+inline constexpr std::uint32_t kMoodBadgeTextColor = 0xff0000ffu;
+inline constexpr std::uint32_t kMoodBadgeBoxColor = 0xffff69b4u;
+
+// What one load of the mood chart shows. Mode 0: the ladder series set; 1: the board-type set and
+// the tab badges; any other mode: no series (the chart keeps what it had), only days and captions.
+struct MoodChartModel {
+    int mode = 0;
+    bool drawsSeries = false;        // modes 0 and 1
+    std::vector<MoodSeries> series;  // 3 in mode 0, 4 in mode 1
+    int axisMaximum = 0;             // M + 3, M the maximum of 连板数量 (mode 0) or 换手板 (mode 1)
+    std::uint32_t legendButtonColor = 0;   // 0xb2ffffff in mode 0, 0xffffffff in mode 1
+    bool setsBadges = false;               // mode 1
+    std::array<MoodBadge, 4> badges;       // newest day's 换手板, 一字板, 炸板, 跌停板
+    std::vector<std::string> days;         // "yyyy-MM-dd", oldest first
+    std::vector<std::string> heightTexts;  // parallel to days
+    std::string xLabels;                   // "MM-dd&&" per day, oldest first
+    std::string firstDay;                  // oldest day ("" when none)
+    std::string newestDay;                 // newest day ("" when none)
+};
+
+MoodChartModel BuildMoodChart(int mode, const std::vector<MoodDay>& days);
+
+// The legend names and colours of a mode's series (empty for modes other than 0 and 1).
+std::vector<MoodSeries> MoodSeriesSet(int mode);
+
+// The captions of the four ladder tabs for a tab of 选择夹EX1 ({} for tabs other than 0 and 1).
+std::vector<std::string> LadderTabTitles(int moodTab);
+
+// The last day of the month of a "yyyy-MM-dd" day, as "yyyy-MM-dd" ("" when not a day).
+std::string LastDayOfMonthText(std::string_view day);

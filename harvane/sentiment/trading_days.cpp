@@ -1,0 +1,102 @@
+#include "harvane/sentiment/trading_days.h"
+
+#include <algorithm>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/datetime.h"
+#include "common/text.h"
+#include "harvane/sentiment/mood_feed.h"
+#include "harvane/shell/globals.h"
+#include "harvane/shell/settings.h"
+
+namespace {
+
+// 1-based position of the line equal to `day`; 0 when none (or `day` is empty).
+int LinePosition(const std::vector<std::string>& lines, std::string_view day) {
+    if (day.empty()) return 0;
+    auto it = std::find(lines.begin(), lines.end(), day);
+    return it == lines.end() ? 0 : static_cast<int>(it - lines.begin()) + 1;
+}
+
+std::string LineAt(const std::vector<std::string>& lines, int position) {
+    if (position < 1 || position > static_cast<int>(lines.size())) return {};
+    return lines[static_cast<size_t>(position - 1)];
+}
+
+}  // namespace
+
+std::string BuildTradingDaysText(const std::vector<std::string>& daysNewestFirst) {
+    std::string text;
+    for (const std::string& day : daysNewestFirst) {
+        if (day.empty()) continue;
+        if (!text.empty()) text.append("\r\n");
+        text.append(day);
+    }
+    return text;
+}
+
+std::string TradingDayFilePath() {
+    return DataFilePath("交易日.txt");
+}
+
+void LoadTradingDays() {
+    const std::string today = FormatDateTime(Now(), 3, 1);
+    const std::vector<std::string> days = MarketMoodFeedDays(FetchMarketMoodFeed(today, "500"));
+    const std::string text = BuildTradingDaysText(days);
+    if (text.empty()) return;
+    tradingDaysText.Set(text);
+    WriteDataFile(TradingDayFilePath(), text);
+}
+
+void LoadTradingDaysThread(int) {
+    LoadTradingDays();
+}
+
+MoodDayStep StepMoodDayBack(std::string_view tradingDays, std::string_view start, std::string_view end) {
+    MoodDayStep step;
+    step.tradingDays = std::string(tradingDays);
+    const std::vector<std::string> lines = SplitLines(tradingDays);
+    const int s = LinePosition(lines, start);
+    const int e = LinePosition(lines, end);
+    if (s == 0 || e == 0) return step;
+    const std::string newEnd = LineAt(lines, e + 1);
+    const int count = s - e;
+    if (newEnd.empty() || count < 1) return step;
+    step.go = true;
+    step.newEnd = newEnd;
+    step.dayCount = count;
+    return step;
+}
+
+MoodDayStep StepMoodDayForward(std::string_view tradingDays, std::string_view start, std::string_view end,
+                               std::string_view tradingDate) {
+    MoodDayStep step;
+    step.tradingDays = std::string(tradingDays);
+    if (end == tradingDate) return step;
+    std::vector<std::string> lines = SplitLines(tradingDays);
+    int e = LinePosition(lines, end);
+    if (e == 0 && !tradingDate.empty() && LinePosition(lines, tradingDate) == 0) {
+        step.tradingDays =
+            std::string(tradingDate) + (tradingDays.empty() ? "" : "\r\n") + std::string(tradingDays);
+        step.prependedTradingDate = true;
+        lines.insert(lines.begin(), std::string(tradingDate));
+        e = LinePosition(lines, end);
+    }
+    const int s = LinePosition(lines, start);
+    if (s == 0 || e == 0) return step;
+    const std::string newEnd = LineAt(lines, e - 1);
+    if (newEnd.empty()) return step;
+    const int count = s - e + 2;
+    if (count < 1) return step;
+    step.go = true;
+    step.newEnd = newEnd;
+    step.dayCount = count;
+    return step;
+}
+
+std::string CompactDay(std::string_view day) {
+    if (day.size() == 10 && day[4] == '-' && day[7] == '-')
+        return std::string(day.substr(0, 4)) + std::string(day.substr(5, 2)) + std::string(day.substr(8, 2));
+    return std::string(day);
+}

@@ -1,0 +1,170 @@
+#include "harvane/sentiment/mood_feed.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixtures.h"
+
+namespace {
+
+std::string Row(const std::string& day, int c4, int c6, int c7, int c9, const std::string& c12, int c15,
+                int c16, int c17) {
+    auto n = [](int v) { return std::to_string(v); };
+    return "[\"" + day + "\",0,0,0," + n(c4) + ",0," + n(c6) + "," + n(c7) + ",0," + n(c9) + ",0,0,\"" + c12 +
+           "\",0,0," + n(c15) + "," + n(c16) + "," + n(c17) + "]";
+}
+
+std::string Answer(const std::vector<std::string>& rowsNewestFirst) {
+    std::string s = "{\"data\":{\"infoList\":[";
+    for (size_t i = 0; i < rowsNewestFirst.size(); ++i) s += (i ? "," : "") + rowsNewestFirst[i];
+    return s + "]}}";
+}
+
+TEST(MarketMoodFeed, RequestIsByteForByte) {
+    EXPECT_EQ(
+        MarketMoodFeedPath("20230930", "22"),
+        "/aimapp/surgeLimit/marketMood?date=20230930&page=1&is_filter=0&page_count=22&div=ANDH020000"
+        "&device_id=Kp7tWm2QxZ9bNr4LfH8cVd3J&has_dep=false&device_token=9e2b7d51a4c03f88e61d2ba7054c9f3e1d6b"
+        "&channel=hsl-app&width=720&appversion=2.0.0.0&open_uuid=Kp7tWm2QxZ9bNr4LfH8cVd3J&sdk_int=29"
+        "&ts=4280289897273");
+    EXPECT_EQ(MarketMoodFeedUrl("20230930", "22"),
+              "https://goserver.huanshoulv.com" + MarketMoodFeedPath("20230930", "22"));
+}
+
+TEST(MarketMoodFeed, TwentyTwoDaysOldestFirst) {
+    const auto days = ParseMarketMoodFeed(ReadFixture("sentiment/market_mood_22.json"));
+    ASSERT_TRUE(days.has_value());
+    ASSERT_EQ(days->size(), 22u);
+    EXPECT_EQ(days->front().day, "2023-08-30");
+    EXPECT_EQ(days->back().day, "2023-09-28");
+    const MoodDay& newest = days->back();
+    EXPECT_EQ(newest.threeBoards, 3);
+    EXPECT_EQ(newest.ladderCount, 38);
+    EXPECT_EQ(newest.limitDowns, 3);
+    EXPECT_EQ(newest.ladderHeight, 9);
+    EXPECT_EQ(newest.heightText, "9板 众源新材");
+    EXPECT_EQ(newest.broken, 12);
+    EXPECT_EQ(newest.oneWord, 3);
+    EXPECT_EQ(newest.turnover, 35);
+
+    const auto dates = MarketMoodFeedDays(ReadFixture("sentiment/market_mood_22.json"));
+    ASSERT_EQ(dates.size(), 22u);
+    EXPECT_EQ(dates.front(), "2023-09-28");
+    EXPECT_EQ(dates.back(), "2023-08-30");
+}
+
+TEST(MarketMoodFeed, CellsAndDatesInOtherForms) {
+    const std::string answer =
+        "{\"data\":{\"infoList\":[[\"20240510\",0,0,0,\"7\",0,\"12abc\",null,0,\"\"],"
+        "[\"2024/5/9\"],[\"not a day\",1,1,1,1,1,1,1,1,1],[]]}}";
+    const auto days = ParseMarketMoodFeed(answer);
+    ASSERT_TRUE(days.has_value());
+    ASSERT_EQ(days->size(), 2u);
+    EXPECT_EQ((*days)[0].day, "2024-05-09");
+    EXPECT_EQ((*days)[0].ladderCount, 0);
+    EXPECT_EQ((*days)[1].day, "2024-05-10");
+    EXPECT_EQ((*days)[1].threeBoards, 7);
+    EXPECT_EQ((*days)[1].ladderCount, 12);
+    EXPECT_EQ((*days)[1].limitDowns, 0);
+    EXPECT_EQ((*days)[1].ladderHeight, 0);
+    EXPECT_EQ((*days)[1].turnover, 0);
+}
+
+TEST(MarketMoodFeed, BrokenAnswers) {
+    for (const char* bad : {"", "{", "<html>502 Bad Gateway</html>", "null", "{\"data\":"})
+        EXPECT_FALSE(ParseMarketMoodFeed(bad).has_value()) << bad;
+    for (const char* empty : {"{}", "{\"data\":{\"infoList\":[]}}", "{\"data\":{\"infoList\":{}}}", "[]"}) {
+        auto days = ParseMarketMoodFeed(empty);
+        ASSERT_TRUE(days.has_value()) << empty;
+        EXPECT_TRUE(days->empty()) << empty;
+    }
+    EXPECT_TRUE(MarketMoodFeedDays("garbage").empty());
+}
+
+TEST(MoodChart, LadderModeAxisFollowsLadderCountOnly) {
+    const auto days = ParseMarketMoodFeed(
+        Answer({Row("2024-05-10", 5, 38, 2, 60, "x", 1, 2, 3), Row("2024-05-09", 4, 41, 2, 7, "y", 1, 2, 3),
+                Row("2024-05-08", 3, 30, 2, 6, "z", 1, 2, 3)}));
+    ASSERT_TRUE(days.has_value());
+    const MoodChartModel m = BuildMoodChart(0, *days);
+    EXPECT_TRUE(m.drawsSeries);
+    ASSERT_EQ(m.series.size(), 3u);
+    EXPECT_EQ(m.series[0].name, "连板高度");
+    EXPECT_EQ(m.series[0].color, 0xff48d1ccu);
+    EXPECT_EQ(m.series[1].name, "连板数量");
+    EXPECT_EQ(m.series[1].color, 0xf0f98a02u);
+    EXPECT_EQ(m.series[2].name, "三板数量");
+    EXPECT_EQ(m.series[2].color, 0xffff1493u);
+    EXPECT_EQ(m.series[1].values, (std::vector<int>{30, 41, 38}));
+    EXPECT_EQ(m.series[0].values, (std::vector<int>{6, 7, 60}));  // drawn beyond the axis
+    EXPECT_EQ(m.axisMaximum, 44);
+    EXPECT_EQ(m.legendButtonColor, 0xb2ffffffu);
+    EXPECT_FALSE(m.setsBadges);
+    EXPECT_EQ(m.days, (std::vector<std::string>{"2024-05-08", "2024-05-09", "2024-05-10"}));
+    EXPECT_EQ(m.heightTexts, (std::vector<std::string>{"z", "y", "x"}));
+    EXPECT_EQ(m.xLabels, "05-08&&05-09&&05-10&&");
+    EXPECT_EQ(m.firstDay, "2024-05-08");
+    EXPECT_EQ(m.newestDay, "2024-05-10");
+}
+
+TEST(MoodChart, BoardTypeModeBadges) {
+    // Newest day: 换手板 25, 一字板 0, 炸板 12, 跌停板 4.
+    const auto days = ParseMarketMoodFeed(
+        Answer({Row("2024-05-10", 0, 0, 4, 0, "", 12, 0, 25), Row("2024-05-09", 0, 0, 1, 0, "", 0, 3, 31)}));
+    const MoodChartModel m = BuildMoodChart(1, *days);
+    ASSERT_EQ(m.series.size(), 4u);
+    EXPECT_EQ(m.series[0].name, "换手板");
+    EXPECT_EQ(m.series[0].color, 0xffff0000u);
+    EXPECT_EQ(m.series[1].name, "一字板");
+    EXPECT_EQ(m.series[1].color, 0xffffff00u);
+    EXPECT_EQ(m.series[2].name, "炸板");
+    EXPECT_EQ(m.series[2].color, 0xff9370dbu);
+    EXPECT_EQ(m.series[3].name, "跌停板");
+    EXPECT_EQ(m.series[3].color, 0xff008000u);
+    EXPECT_EQ(m.series[0].values, (std::vector<int>{31, 25}));
+    EXPECT_EQ(m.axisMaximum, 34);
+    EXPECT_EQ(m.legendButtonColor, 0xffffffffu);
+    ASSERT_TRUE(m.setsBadges);
+    EXPECT_EQ(m.badges[0].text, "25");
+    EXPECT_EQ(m.badges[1].text, "");
+    EXPECT_EQ(m.badges[1].boxColor, 0u);
+    EXPECT_EQ(m.badges[2].text, "12");
+    EXPECT_EQ(m.badges[2].textColor, 0xff0000ffu);
+    EXPECT_EQ(m.badges[2].boxColor, 0xffff69b4u);
+    EXPECT_EQ(m.badges[3].text, "4");
+
+    const auto zero = ParseMarketMoodFeed(Answer({Row("2024-05-10", 0, 0, 0, 0, "", 0, 0, 0)}));
+    const MoodChartModel z = BuildMoodChart(1, *zero);
+    EXPECT_EQ(z.badges[2].text, "");
+    EXPECT_EQ(z.badges[2].boxColor, 0u);
+}
+
+TEST(MoodChart, OtherModesAndEmptyAnswers) {
+    const auto days = ParseMarketMoodFeed(ReadFixture("sentiment/market_mood_22.json"));
+    const MoodChartModel m2 = BuildMoodChart(2, *days);
+    EXPECT_FALSE(m2.drawsSeries);
+    EXPECT_TRUE(m2.series.empty());
+    EXPECT_EQ(m2.days.size(), 22u);
+    EXPECT_EQ(m2.newestDay, "2023-09-28");
+
+    const MoodChartModel e0 = BuildMoodChart(0, {});
+    EXPECT_TRUE(e0.drawsSeries);
+    EXPECT_EQ(e0.series.size(), 3u);
+    EXPECT_TRUE(e0.series[0].values.empty());
+    EXPECT_EQ(e0.axisMaximum, 3);
+    EXPECT_EQ(e0.xLabels, "");
+    EXPECT_EQ(e0.newestDay, "");
+    const MoodChartModel e1 = BuildMoodChart(1, {});
+    EXPECT_TRUE(e1.setsBadges);
+    for (const auto& b : e1.badges) EXPECT_EQ(b.text, "");
+}
+
+TEST(MoodChart, TabTitlesAndMonthEnd) {
+    EXPECT_EQ(LadderTabTitles(0), (std::vector<std::string>{"二板", "三板", "四板", "更高"}));
+    EXPECT_EQ(LadderTabTitles(1), (std::vector<std::string>{"换手板", "一字板", "炸板", "跌停板"}));
+    EXPECT_TRUE(LadderTabTitles(2).empty());
+    EXPECT_EQ(LastDayOfMonthText("2024-02-10"), "2024-02-29");
+    EXPECT_EQ(LastDayOfMonthText("2023-09-28"), "2023-09-30");
+    EXPECT_EQ(LastDayOfMonthText(""), "");
+}
+
+}  // namespace
