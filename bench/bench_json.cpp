@@ -1,10 +1,10 @@
 // JSON reader costs on answers and cache files shaped like the real ones.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "common/data_file.h"
 #include "common/json_reader.h"
@@ -88,7 +88,8 @@ void BM_IndexedReadOnly(benchmark::State& state) {
     r.ParseJsonText(MakeAnswer(rows));
     std::vector<std::string> paths;
     for (int i = 0; i < rows; ++i)
-        for (int f = 0; f < 10; ++f) paths.push_back("list[" + std::to_string(i) + "][" + std::to_string(f) + "]");
+        for (int f = 0; f < 10; ++f)
+            paths.push_back("list[" + std::to_string(i) + "][" + std::to_string(f) + "]");
     std::size_t bytes = 0;
     for (auto _ : state)
         for (const auto& p : paths) bytes += r.GetText(p).size();
@@ -109,12 +110,14 @@ void BM_CacheFileUpdate(benchmark::State& state) {
         JsonReader day;
         day.ParseJsonText("[]");
         for (int i = 0; i < 900; ++i)
-            day.AddArrayItem(R"({"code":")" + std::to_string(600000 + i) + R"(","name":"芯片机器人","reason":")" +
-                                 "人工智能算力新能源汽车" + R"(","time":1700000000,"amount":123456789.5})",
+            day.AddArrayItem(R"({"code":")" + std::to_string(600000 + i) +
+                                 R"(","name":"芯片机器人","reason":")" + "人工智能算力新能源汽车" +
+                                 R"(","time":1700000000,"amount":123456789.5})",
                              "", true);
         dayValue = day.ToJsonText();
     }
-    for (int d = 1; d <= 10; ++d) cache.SetText(JsonPath().Key("2024-01-" + std::to_string(10 + d)), dayValue, true);
+    for (int d = 1; d <= 10; ++d)
+        cache.SetText(JsonPath().Key("2024-01-" + std::to_string(10 + d)), dayValue, true);
     SaveJsonDataFile(path, cache);
     const auto fileSize = fs::file_size(path);
     int next = 21;

@@ -23,7 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 std::string Utf8Of(const fs::path& p) {
     const std::u8string s = p.generic_u8string();
@@ -162,9 +164,13 @@ std::string JsonToGbk(const std::string& json) {
 
 }  // namespace
 
-std::string DataFolder() { return ProgramFolder() + "/数据"; }
+std::string DataFolder() {
+    return ProgramFolder() + "/数据";
+}
 
-std::string DataFilePath(std::string_view name) { return DataFolder() + "/" + std::string(name); }
+std::string DataFilePath(std::string_view name) {
+    return DataFolder() + "/" + std::string(name);
+}
 
 std::recursive_mutex& DataFileLock(const std::string& path) {
     static std::map<std::string, std::unique_ptr<std::recursive_mutex>> locks;

@@ -22,8 +22,8 @@ using Allocator = Dom::AllocatorType;
 
 struct JsonReader::Document {
     Dom dom;
-    bool defined = true;     // false after a failed parse: there is no document at all
-    mutable Value scratch;   // computed values (length of an array, a character of a string)
+    bool defined = true;    // false after a failed parse: there is no document at all
+    mutable Value scratch;  // computed values (length of an array, a character of a string)
     mutable std::string scratchText;
 
     Document() { dom.SetObject(); }
@@ -56,9 +56,15 @@ struct DepthLimitedHandler {
     bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
     bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
     bool StartObject() { return ++depth <= kJsonMaxDepth && doc.StartObject(); }
-    bool EndObject(rapidjson::SizeType n) { --depth; return doc.EndObject(n); }
+    bool EndObject(rapidjson::SizeType n) {
+        --depth;
+        return doc.EndObject(n);
+    }
     bool StartArray() { return ++depth <= kJsonMaxDepth && doc.StartArray(); }
-    bool EndArray(rapidjson::SizeType n) { --depth; return doc.EndArray(n); }
+    bool EndArray(rapidjson::SizeType n) {
+        --depth;
+        return doc.EndArray(n);
+    }
 };
 
 struct ParseOutcome {
@@ -179,7 +185,7 @@ bool CanonicalIndex(std::string_view s, std::size_t& index) {
 }
 
 class StepList {
-public:
+  public:
     StepList() {}
     StepList(const StepList&) = delete;
     StepList& operator=(const StepList&) = delete;
@@ -204,7 +210,7 @@ public:
         return *store_.back();
     }
 
-private:
+  private:
     static constexpr std::size_t kInline = 8;
     union {  // left uninitialised: only the first size_ entries are ever read
         StepRef inline_[kInline];
@@ -218,15 +224,19 @@ struct NameBytes {
     bool table[256] = {};
     constexpr NameBytes() {
         for (int c = 0; c < 256; ++c)
-            table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                       c == '$' || c >= 0x80;
+            table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '$' || c >= 0x80;
     }
 };
 constexpr NameBytes kNameBytes;
 
-inline bool IsNameByte(unsigned char c) { return kNameBytes.table[c]; }
+inline bool IsNameByte(unsigned char c) {
+    return kNameBytes.table[c];
+}
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 void AppendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
@@ -280,13 +290,27 @@ bool ReadQuoted(std::string_view text, std::size_t& i, StepList& steps, std::str
         }
         c = text[++j];
         switch (c) {
-            case 'n': s += '\n'; break;
-            case 'r': s += '\r'; break;
-            case 't': s += '\t'; break;
-            case 'b': s += '\b'; break;
-            case 'f': s += '\f'; break;
-            case 'v': s += '\v'; break;
-            case '0': s += '\0'; break;
+            case 'n':
+                s += '\n';
+                break;
+            case 'r':
+                s += '\r';
+                break;
+            case 't':
+                s += '\t';
+                break;
+            case 'b':
+                s += '\b';
+                break;
+            case 'f':
+                s += '\f';
+                break;
+            case 'v':
+                s += '\v';
+                break;
+            case '0':
+                s += '\0';
+                break;
             case 'x':
             case 'u': {
                 const std::size_t n = c == 'x' ? 2 : 4;
@@ -301,7 +325,9 @@ bool ReadQuoted(std::string_view text, std::size_t& i, StepList& steps, std::str
                 AppendUtf8(s, cp);
                 break;
             }
-            default: s += c; break;
+            default:
+                s += c;
+                break;
         }
     }
     key = steps.Keep(std::move(s));
@@ -368,7 +394,9 @@ struct ResolvedPath {
     bool valid = false;
 };
 
-bool IsRootName(const StepRef& s) { return !s.isIndex && s.key == "da"; }
+bool IsRootName(const StepRef& s) {
+    return !s.isIndex && s.key == "da";
+}
 
 // ---------------------------------------------------------------------------------------------
 // Reading values.
@@ -413,7 +441,8 @@ struct StepSource {
 const Value* StepInto(const JsonReader::Document& d, const Value& cur, const StepRef& step) {
     if (cur.IsObject()) return FindMember(cur, step.key);
     if (cur.IsArray()) {
-        if (step.isIndex) return step.index < cur.Size() ? &cur[static_cast<rapidjson::SizeType>(step.index)] : nullptr;
+        if (step.isIndex)
+            return step.index < cur.Size() ? &cur[static_cast<rapidjson::SizeType>(step.index)] : nullptr;
         if (step.key == "length") {
             d.scratch.SetUint(cur.Size());
             return &d.scratch;
@@ -464,8 +493,9 @@ Value* FollowForWrite(JsonReader::Document& d, const StepSource& src, std::size_
         if (cur->IsObject()) {
             cur = FindMember(*cur, step.key);
         } else if (cur->IsArray()) {
-            cur = step.isIndex && step.index < cur->Size() ? &(*cur)[static_cast<rapidjson::SizeType>(step.index)]
-                                                          : nullptr;
+            cur = step.isIndex && step.index < cur->Size()
+                      ? &(*cur)[static_cast<rapidjson::SizeType>(step.index)]
+                      : nullptr;
         } else {
             cur = nullptr;
         }
@@ -525,13 +555,27 @@ void AppendJsonString(std::string& out, std::string_view s) {
         out.append(s.data() + run, i - run);
         run = i + 1;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 out += "\\u00";
                 out += kHex[c >> 4];
@@ -544,16 +588,24 @@ void AppendJsonString(std::string& out, std::string_view s) {
 
 void AppendJson(std::string& out, const Value& v) {
     switch (v.GetType()) {
-        case rapidjson::kNullType: out += "null"; break;
-        case rapidjson::kFalseType: out += "false"; break;
-        case rapidjson::kTrueType: out += "true"; break;
+        case rapidjson::kNullType:
+            out += "null";
+            break;
+        case rapidjson::kFalseType:
+            out += "false";
+            break;
+        case rapidjson::kTrueType:
+            out += "true";
+            break;
         case rapidjson::kNumberType:
             if (std::isfinite(v.GetDouble()))
                 AppendNumber(out, v);
             else
                 out += "null";
             break;
-        case rapidjson::kStringType: AppendJsonString(out, {v.GetString(), v.GetStringLength()}); break;
+        case rapidjson::kStringType:
+            AppendJsonString(out, {v.GetString(), v.GetStringLength()});
+            break;
         case rapidjson::kArrayType: {
             out += '[';
             bool first = true;
@@ -584,12 +636,23 @@ void AppendJson(std::string& out, const Value& v) {
 // String(value) as JavaScript gives it.
 void AppendJsText(std::string& out, const Value& v, int depth = 0) {
     switch (v.GetType()) {
-        case rapidjson::kNullType: break;
-        case rapidjson::kFalseType: out += "false"; break;
-        case rapidjson::kTrueType: out += "true"; break;
-        case rapidjson::kNumberType: AppendNumber(out, v); break;
-        case rapidjson::kStringType: out.append(v.GetString(), v.GetStringLength()); break;
-        case rapidjson::kObjectType: out += "[object Object]"; break;
+        case rapidjson::kNullType:
+            break;
+        case rapidjson::kFalseType:
+            out += "false";
+            break;
+        case rapidjson::kTrueType:
+            out += "true";
+            break;
+        case rapidjson::kNumberType:
+            AppendNumber(out, v);
+            break;
+        case rapidjson::kStringType:
+            out.append(v.GetString(), v.GetStringLength());
+            break;
+        case rapidjson::kObjectType:
+            out += "[object Object]";
+            break;
         case rapidjson::kArrayType: {
             if (depth > kJsonMaxDepth) break;
             bool first = true;
@@ -881,7 +944,9 @@ JsonReader& JsonReader::operator=(JsonReader&& other) noexcept {
     return *this;
 }
 
-JsonReader JsonReader::Copy() const { return JsonReader(doc_); }
+JsonReader JsonReader::Copy() const {
+    return JsonReader(doc_);
+}
 
 bool JsonReader::ParseJsonText(std::string_view text, bool asIs, ScriptErrorInfo* errorInfo) {
     (void)asIs;
@@ -913,7 +978,9 @@ bool JsonReader::ParseJsonText(std::string_view text, bool asIs, ScriptErrorInfo
     return ok && !doc_->dom.IsNull();
 }
 
-bool JsonReader::ParseFailed() const { return !doc_->defined; }
+bool JsonReader::ParseFailed() const {
+    return !doc_->defined;
+}
 
 void JsonReader::ClearDocument() {
     doc_->dom.SetObject();
@@ -965,19 +1032,26 @@ Value* LookupForWrite(JsonReader::Document& d, const P& path) {
 int KindOf(const Value* v) {
     if (!v) return kJsonNone;
     switch (v->GetType()) {
-        case rapidjson::kNullType: return kJsonNone;
+        case rapidjson::kNullType:
+            return kJsonNone;
         case rapidjson::kFalseType:
-        case rapidjson::kTrueType: return kJsonBoolean;
-        case rapidjson::kNumberType: return kJsonNumber;
-        case rapidjson::kStringType: return kJsonString;
-        case rapidjson::kArrayType: return kJsonArray;
-        case rapidjson::kObjectType: return kJsonObject;
+        case rapidjson::kTrueType:
+            return kJsonBoolean;
+        case rapidjson::kNumberType:
+            return kJsonNumber;
+        case rapidjson::kStringType:
+            return kJsonString;
+        case rapidjson::kArrayType:
+            return kJsonArray;
+        case rapidjson::kObjectType:
+            return kJsonObject;
     }
     return -1;
 }
 
 template <class P>
-void DoAddArrayItem(JsonReader::Document& d, const P& path, std::string_view value, bool isJson, bool atFront) {
+void DoAddArrayItem(JsonReader::Document& d, const P& path, std::string_view value, bool isJson,
+                    bool atFront) {
     Allocator& a = d.dom.GetAllocator();
     Value v;
     if (isJson) {
@@ -1091,7 +1165,8 @@ void DoSortArray(JsonReader::Document& d, const P& path, std::string_view key, b
         } else if (v.IsArray()) {
             std::size_t idx = 0;
             const bool isIdx = CanonicalIndex(key, idx);
-            items[i].member = ToPrimitive(isIdx && idx < v.Size() ? &v[static_cast<rapidjson::SizeType>(idx)] : nullptr);
+            items[i].member =
+                ToPrimitive(isIdx && idx < v.Size() ? &v[static_cast<rapidjson::SizeType>(idx)] : nullptr);
         }
     }
     // Merge sort on positions: stable, and safe with a comparison that is not a strict order.
@@ -1102,7 +1177,8 @@ void DoSortArray(JsonReader::Document& d, const P& path, std::string_view key, b
             const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
             std::size_t i = lo, j = mid, k = lo;
             while (i < mid && j < hi)
-                tmp[k++] = CompareItems(items[order[j]], items[order[i]], ascending) < 0 ? order[j++] : order[i++];
+                tmp[k++] =
+                    CompareItems(items[order[j]], items[order[i]], ascending) < 0 ? order[j++] : order[i++];
             while (i < mid) tmp[k++] = order[i++];
             while (j < hi) tmp[k++] = order[j++];
         }
@@ -1147,14 +1223,16 @@ void JsonReader::SetText(const JsonPath& path, std::string_view value, bool asOb
 void JsonReader::SetExpression(std::string_view path, std::string_view json) {
     Value v;
     if (!ParseValue(*doc_, json, v)) return;
-    WithPath(*doc_, path, 0, [&](const StepSource& src) { Assign(*doc_, src, v);
+    WithPath(*doc_, path, 0, [&](const StepSource& src) {
+        Assign(*doc_, src, v);
         return 0;
     });
 }
 void JsonReader::SetExpression(const JsonPath& path, std::string_view json) {
     Value v;
     if (!ParseValue(*doc_, json, v)) return;
-    WithPath(*doc_, path, 0, [&](const StepSource& src) { Assign(*doc_, src, v);
+    WithPath(*doc_, path, 0, [&](const StepSource& src) {
+        Assign(*doc_, src, v);
         return 0;
     });
 }
@@ -1187,8 +1265,12 @@ bool JsonReader::HasPath(const JsonPath& path) const {
     return v && !v->IsNull();
 }
 
-int JsonReader::GetType(std::string_view path) const { return KindOf(Lookup(*doc_, path)); }
-int JsonReader::GetType(const JsonPath& path) const { return KindOf(Lookup(*doc_, path)); }
+int JsonReader::GetType(std::string_view path) const {
+    return KindOf(Lookup(*doc_, path));
+}
+int JsonReader::GetType(const JsonPath& path) const {
+    return KindOf(Lookup(*doc_, path));
+}
 
 std::string JsonReader::GetText(std::string_view path, bool asJson) const {
     const Value* v = Lookup(*doc_, path);
@@ -1207,7 +1289,9 @@ int MemberNames(const Value* v, std::vector<std::string>& names) {
             names.emplace_back(m->name.GetString(), m->name.GetStringLength());
     return static_cast<int>(names.size());
 }
-int CountOf(const Value* v) { return v && v->IsArray() ? static_cast<int>(v->Size()) : 0; }
+int CountOf(const Value* v) {
+    return v && v->IsArray() ? static_cast<int>(v->Size()) : 0;
+}
 double NumberOf(const Value* v) {
     if (!v) return 0;
     if (v->IsNumber()) return v->GetDouble();
@@ -1225,10 +1309,16 @@ int JsonReader::GetMemberNames(std::vector<std::string>& names, const JsonPath& 
     return MemberNames(Lookup(*doc_, path), names);
 }
 
-int JsonReader::GetCount(std::string_view path) const { return CountOf(Lookup(*doc_, path)); }
-int JsonReader::GetCount(const JsonPath& path) const { return CountOf(Lookup(*doc_, path)); }
+int JsonReader::GetCount(std::string_view path) const {
+    return CountOf(Lookup(*doc_, path));
+}
+int JsonReader::GetCount(const JsonPath& path) const {
+    return CountOf(Lookup(*doc_, path));
+}
 
-JsonReader JsonReader::GetSubReader(std::string_view path) const { return JsonReader(CopyOf(Lookup(*doc_, path))); }
+JsonReader JsonReader::GetSubReader(std::string_view path) const {
+    return JsonReader(CopyOf(Lookup(*doc_, path)));
+}
 JsonReader JsonReader::GetSubReader(const JsonPath& path) const {
     return JsonReader(CopyOf(Lookup(*doc_, path)));
 }
@@ -1279,11 +1369,19 @@ void RemoveAt(Value* v, int index) {
 }
 }  // namespace
 
-void JsonReader::RemoveItem(int index, std::string_view path) { RemoveAt(LookupForWrite(*doc_, path), index); }
-void JsonReader::RemoveItem(int index, const JsonPath& path) { RemoveAt(LookupForWrite(*doc_, path), index); }
+void JsonReader::RemoveItem(int index, std::string_view path) {
+    RemoveAt(LookupForWrite(*doc_, path), index);
+}
+void JsonReader::RemoveItem(int index, const JsonPath& path) {
+    RemoveAt(LookupForWrite(*doc_, path), index);
+}
 
-void JsonReader::DeleteMember(std::string_view path) { DoDeleteMember(*doc_, path); }
-void JsonReader::DeleteMember(const JsonPath& path) { DoDeleteMember(*doc_, path); }
+void JsonReader::DeleteMember(std::string_view path) {
+    DoDeleteMember(*doc_, path);
+}
+void JsonReader::DeleteMember(const JsonPath& path) {
+    DoDeleteMember(*doc_, path);
+}
 
 void JsonReader::SetNumber(std::string_view path, double number) {
     WithPath(*doc_, path, 0, [&](const StepSource& src) {
@@ -1300,13 +1398,22 @@ void JsonReader::SetNumber(const JsonPath& path, double number) {
     });
 }
 
-double JsonReader::GetNumber(std::string_view path) const { return NumberOf(Lookup(*doc_, path)); }
-double JsonReader::GetNumber(const JsonPath& path) const { return NumberOf(Lookup(*doc_, path)); }
+double JsonReader::GetNumber(std::string_view path) const {
+    return NumberOf(Lookup(*doc_, path));
+}
+double JsonReader::GetNumber(const JsonPath& path) const {
+    return NumberOf(Lookup(*doc_, path));
+}
 
-std::string JsonReader::GetJsonText(std::string_view path) const { return JsonText(Lookup(*doc_, path)); }
-std::string JsonReader::GetJsonText(const JsonPath& path) const { return JsonText(Lookup(*doc_, path)); }
+std::string JsonReader::GetJsonText(std::string_view path) const {
+    return JsonText(Lookup(*doc_, path));
+}
+std::string JsonReader::GetJsonText(const JsonPath& path) const {
+    return JsonText(Lookup(*doc_, path));
+}
 
-int JsonReader::JoinNodeValues(std::vector<std::string>& values, std::string_view path, bool recursive) const {
+int JsonReader::JoinNodeValues(std::vector<std::string>& values, std::string_view path,
+                               bool recursive) const {
     values.clear();
     if (const Value* v = Lookup(*doc_, path)) CollectValues(*v, recursive, values);
     return static_cast<int>(values.size());
@@ -1319,7 +1426,9 @@ int JsonReader::JoinNodeValues(std::vector<std::string>& values, const JsonPath&
 
 // ---------------------------------------------------------------------------------------------
 
-SortingJsonReader SortingJsonReader::Copy() const { return SortingJsonReader(JsonReader::Copy()); }
+SortingJsonReader SortingJsonReader::Copy() const {
+    return SortingJsonReader(JsonReader::Copy());
+}
 SortingJsonReader SortingJsonReader::GetSubReader(std::string_view path) const {
     return SortingJsonReader(JsonReader::GetSubReader(path));
 }
@@ -1339,5 +1448,9 @@ void SortingJsonReader::SortArray(std::string_view path, std::string_view key, b
 void SortingJsonReader::SortArray(const JsonPath& path, std::string_view key, bool ascending) {
     DoSortArray(*doc_, path, key, ascending);
 }
-void SortingJsonReader::SortObject(std::string_view path, bool ascending) { DoSortObject(*doc_, path, ascending); }
-void SortingJsonReader::SortObject(const JsonPath& path, bool ascending) { DoSortObject(*doc_, path, ascending); }
+void SortingJsonReader::SortObject(std::string_view path, bool ascending) {
+    DoSortObject(*doc_, path, ascending);
+}
+void SortingJsonReader::SortObject(const JsonPath& path, bool ascending) {
+    DoSortObject(*doc_, path, ascending);
+}

@@ -31,19 +31,19 @@
 
 // A path built from literal member names and indexes; no character of a name has a meaning.
 class JsonPath {
-public:
+  public:
     JsonPath() = default;  // the document itself
     JsonPath& Key(std::string_view name);
     JsonPath& Index(std::size_t index);
 
     struct Step {
-        std::string key;         // member name (for an index: its decimal text)
-        std::size_t index = 0;   // array index when isIndex
+        std::string key;        // member name (for an index: its decimal text)
+        std::size_t index = 0;  // array index when isIndex
         bool isIndex = false;
     };
     const std::vector<Step>& Steps() const { return steps_; }
 
-private:
+  private:
     std::vector<Step> steps_;
 };
 
@@ -52,7 +52,7 @@ std::string QuotePathKey(std::string_view name);
 
 // Kind numbers returned by GetType.
 enum JsonKind : int {
-    kJsonNone = 0,     // null, or no value
+    kJsonNone = 0,  // null, or no value
     kJsonBoolean = 1,
     kJsonNumber = 2,
     kJsonObject = 4,
@@ -62,14 +62,14 @@ enum JsonKind : int {
 
 // What a failed parse reports (Number 0 after a success).
 struct ScriptErrorInfo {
-    int Number = 0;            // parser error code, 0 when the text parsed
-    std::string Source;        // "JSON"
-    std::string Description;   // what went wrong, in English
-    std::string HelpFile;      // always empty
-    int HelpContext = 0;       // always 0
-    std::string Text;          // up to 40 bytes of the text around the fault
-    int Line = 0;              // 1-based line of the fault
-    int Column = 0;            // 1-based byte column of the fault
+    int Number = 0;           // parser error code, 0 when the text parsed
+    std::string Source;       // "JSON"
+    std::string Description;  // what went wrong, in English
+    std::string HelpFile;     // always empty
+    int HelpContext = 0;      // always 0
+    std::string Text;         // up to 40 bytes of the text around the fault
+    int Line = 0;             // 1-based line of the fault
+    int Column = 0;           // 1-based byte column of the fault
 };
 
 // Numbers as JavaScript writes them: shortest form that reads back the same value ("1.5", "100",
@@ -80,7 +80,7 @@ std::string JsNumberText(double value);
 constexpr int kJsonMaxDepth = 512;
 
 class JsonReader {
-public:
+  public:
     // A new reader holds the empty object {}.
     JsonReader();
     ~JsonReader();
@@ -101,7 +101,7 @@ public:
     // True when the last parse failed (no document).
     bool ParseFailed() const;
 
-    void ClearDocument();       // the document becomes {}
+    void ClearDocument();            // the document becomes {}
     std::string ToJsonText() const;  // compact JSON; "" when there is no document
 
     // Object mode false: stores value as a string. Object mode true: value is JSON ("" means {});
@@ -174,14 +174,14 @@ public:
 
     struct Document;  // the DOM (internal)
 
-protected:
+  protected:
     explicit JsonReader(std::shared_ptr<Document> doc);
     std::shared_ptr<Document> doc_;
 };
 
 // A JsonReader that can also sort.
 class SortingJsonReader : public JsonReader {
-public:
+  public:
     SortingJsonReader() = default;
     explicit SortingJsonReader(JsonReader&& reader) : JsonReader(std::move(reader)) {}
 

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Paths: the first line, tried on the document of the rest.
     const std::size_t nl = input.find('\n');
-    const std::string_view path = input.substr(0, nl == std::string_view::npos ? std::min<size_t>(size, 64) : nl);
+    const std::string_view path =
+        input.substr(0, nl == std::string_view::npos ? std::min<size_t>(size, 64) : nl);
     const std::string_view rest = nl == std::string_view::npos ? std::string_view() : input.substr(nl + 1);
     SortingJsonReader r;
     if (!r.ParseJsonText(rest)) r.ParseJsonText(R"({"a":[1,"2",{"b":null}],"da":{"x":true},"s":"text"})");

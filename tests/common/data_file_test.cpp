@@ -14,10 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 
 class DataFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / ("hv_data_file_" + std::to_string(::getpid()) + "_" + info->name());
+        root_ =
+            fs::temp_directory_path() / ("hv_data_file_" + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
         SetProgramFolder(root_.string());
@@ -72,7 +73,7 @@ TEST_F(DataFileTest, ReadsAndWritesGbkWholeFiles) {
     ASSERT_TRUE(SaveJsonDataFile(path, doc));  // creates the 数据 folder
     const std::string onDisk = Bytes(path);
     EXPECT_NE(onDisk.find("\xD5\xC7\xCD\xA3"), std::string::npos);  // 涨停 in GBK
-    EXPECT_NE(onDisk.find("\\ud83d\\ude00"), std::string::npos);     // no GBK form: escaped
+    EXPECT_NE(onDisk.find("\\ud83d\\ude00"), std::string::npos);    // no GBK form: escaped
     JsonReader back;
     ASSERT_TRUE(LoadJsonDataFile(path, back));
     EXPECT_EQ(back.GetText("涨停"), "芯片 😀 a\\b");
@@ -91,9 +92,8 @@ TEST_F(DataFileTest, ConcurrentUpdatesLoseNothing) {
     auto worker = [&](int base) {
         for (int i = 0; i < 100; ++i) {
             const std::string day = "day" + std::to_string(base + i);
-            EXPECT_TRUE(UpdateDataFile(path, [&](JsonReader& doc) {
-                doc.SetText(JsonPath().Key(day), R"({"n":1})", true);
-            }));
+            EXPECT_TRUE(UpdateDataFile(
+                path, [&](JsonReader& doc) { doc.SetText(JsonPath().Key(day), R"({"n":1})", true); }));
         }
     };
     std::thread a(worker, 0), b(worker, 1000);
@@ -113,7 +113,7 @@ TEST_F(DataFileTest, FailedWriteLeavesTheOldFile) {
     SetDataFileWriteHook([&](const std::string& tmp) {
         seenTemp = tmp;
         EXPECT_EQ(Bytes(tmp), R"({"old":1,"new":2})");  // the new file was fully written...
-        return false;                                     // ...and the process dies before the rename
+        return false;                                   // ...and the process dies before the rename
     });
     EXPECT_FALSE(UpdateDataFile(path, [](JsonReader& doc) { doc.SetNumber("new", 2); }));
     EXPECT_FALSE(seenTemp.empty());
@@ -125,7 +125,10 @@ TEST_F(DataFileTest, FailedWriteLeavesTheOldFile) {
     EXPECT_TRUE(UpdateDataFile(path, [](JsonReader& doc) { doc.SetNumber("new", 2); }));
     EXPECT_EQ(Bytes(path), R"({"old":1,"new":2})");
     // A change that reports nothing to write leaves the file alone.
-    EXPECT_TRUE(UpdateDataFile(path, [](JsonReader& doc) { doc.SetNumber("new", 3); return false; }));
+    EXPECT_TRUE(UpdateDataFile(path, [](JsonReader& doc) {
+        doc.SetNumber("new", 3);
+        return false;
+    }));
     EXPECT_EQ(Bytes(path), R"({"old":1,"new":2})");
 }
 

@@ -21,9 +21,8 @@ TEST(JsonReader, ParsesAndReadsByPath) {
     EXPECT_EQ(r.GetText("[1]"), "2");
     EXPECT_EQ(r.GetType(""), kJsonArray);
 
-    JsonReader doc = Parsed(
-        R"({"data":{"infoList":[{"tcmc":"芯片","n":1.5,"ok":true,"o":{},"z":null}]},)"
-        R"("选股宝":{"2023-01-05":[{"tcmc":"机器人"}]},"list":[["600001","名字",3]]})");
+    JsonReader doc = Parsed(R"({"data":{"infoList":[{"tcmc":"芯片","n":1.5,"ok":true,"o":{},"z":null}]},)"
+                            R"("选股宝":{"2023-01-05":[{"tcmc":"机器人"}]},"list":[["600001","名字",3]]})");
     EXPECT_EQ(doc.GetText("data.infoList[0].tcmc"), "芯片");
     EXPECT_EQ(doc.GetText("data.infoList[0].n"), "1.5");
     EXPECT_EQ(doc.GetText("data.infoList[0].ok"), "true");
@@ -64,7 +63,7 @@ TEST(JsonReader, RootNameAndEmptyPath) {
     JsonReader r = Parsed(R"({"data":7,"daily":8})");
     EXPECT_EQ(r.GetText("data"), "7");
     EXPECT_EQ(r.GetText("da.data"), "7");
-    EXPECT_EQ(r.GetText("daily"), "8");   // starts with the root name but is a member
+    EXPECT_EQ(r.GetText("daily"), "8");  // starts with the root name but is a member
     EXPECT_EQ(r.GetText("da"), r.GetText(""));
 
     std::string path = "data";
@@ -118,7 +117,8 @@ TEST(JsonReader, TextValuesRoundTripByteForByte) {
 }
 
 TEST(JsonReader, UntrustedNamesStayOneMember) {
-    const std::vector<std::string> names = {"a']['b", "a.b", "x]", "'); alert(1); ('", "[0]", "da", "题材'名"};
+    const std::vector<std::string> names = {"a']['b", "a.b", "x]", "'); alert(1); ('", "[0]", "da", "题材'名",
+                                            "a\\b",   "\\'", "0"};
     JsonReader r;
     for (const auto& name : names) r.SetText(JsonPath().Key(name), "v:" + name);
     std::vector<std::string> members;
@@ -226,10 +226,18 @@ TEST(JsonReader, MembersNumbersAndDeletes) {
 }
 
 TEST(JsonReader, NumberTexts) {
-    const std::vector<std::pair<double, std::string>> cases = {
-        {0, "0"},       {-0.0, "0"},          {1.5, "1.5"},        {-2, "-2"},           {100, "100"},
-        {1e21, "1e+21"}, {1e20, "100000000000000000000"}, {123e-9, "1.23e-7"}, {0.000001, "0.000001"},
-        {1.0 / 3, "0.3333333333333333"}, {9007199254740993.0, "9007199254740992"}, {-1.25e-10, "-1.25e-10"}};
+    const std::vector<std::pair<double, std::string>> cases = {{0, "0"},
+                                                               {-0.0, "0"},
+                                                               {1.5, "1.5"},
+                                                               {-2, "-2"},
+                                                               {100, "100"},
+                                                               {1e21, "1e+21"},
+                                                               {1e20, "100000000000000000000"},
+                                                               {123e-9, "1.23e-7"},
+                                                               {0.000001, "0.000001"},
+                                                               {1.0 / 3, "0.3333333333333333"},
+                                                               {9007199254740993.0, "9007199254740992"},
+                                                               {-1.25e-10, "-1.25e-10"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(JsNumberText(value), text) << text;
 }
 
@@ -295,12 +303,20 @@ TEST(JsonReader, BadInputNeverCrashes) {
     EXPECT_FALSE(r.ParseJsonText(binary));
     EXPECT_FALSE(r.ParseJsonText(std::string_view("{\"a\":1}\0x", 9)));
 
-    // A huge but valid answer parses.
-    std::string huge = "[";
+    // Truncated anywhere: a failed parse.
+    const std::string whole = R"({"list":[["600001","\u82af\u7247",1.5e3,true,null,{"k":[]}]],"n":-0.5})";
+    ASSERT_TRUE(r.ParseJsonText(whole));
+    for (std::size_t n = 0; n < whole.size(); ++n) EXPECT_FALSE(r.ParseJsonText(whole.substr(0, n))) << n;
+}
+
+TEST(JsonReader, HugeAnswerParses) {
     const std::string row = R"({"code":"600001","name":"\u82af\u7247","v":1234.5},)";
-    while (huge.size() < 50u * 1024 * 1024) huge += row;
+    std::string rows = row;
+    while (rows.size() < 50u * 1024 * 1024) rows += rows;  // doubling: 2^n rows
+    std::string huge = "[" + rows;
     huge.back() = ']';
-    EXPECT_TRUE(r.ParseJsonText(huge));
+    JsonReader r;
+    ASSERT_TRUE(r.ParseJsonText(huge));
     EXPECT_EQ(r.GetText("[1000].name"), "芯片");
-    EXPECT_FALSE(r.ParseJsonText(std::string_view(huge).substr(0, huge.size() - 7)));  // truncated
+    EXPECT_EQ(r.GetCount(""), static_cast<int>(huge.size() / row.size()));
 }
