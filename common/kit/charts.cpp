@@ -72,6 +72,10 @@ KitChartView::KitChartView(QWidget* parent) : QChartView(parent) {
     y_ = new QValueAxis(chart);
     StyleAxis(x_);
     StyleAxis(y_);
+    x_->setTruncateLabels(false);
+    QFont xf = x_->labelsFont();
+    xf.setPointSize(7);
+    x_->setLabelsFont(xf);
     y_->setLabelFormat(QStringLiteral("%.4g"));
     chart->addAxis(x_, Qt::AlignBottom);
     chart->addAxis(y_, Qt::AlignLeft);
@@ -84,21 +88,43 @@ void KitChartView::SetTitle(const std::string& title) {
 
 void KitChartView::SetXLabels(const std::vector<std::string>& labels) {
     CheckWindowThread("KitChartView::SetXLabels");
+    labels_.clear();
+    for (const auto& l : labels) labels_.push_back(ToQ(l));
+    labelStep_ = 0;
+    ApplyLabels();
+}
+
+void KitChartView::ApplyLabels() {
+    // Show every step-th label so they never overlap; the axis still has one category per point.
+    int n = int(labels_.size());
+    int widest = 1;
+    QFontMetrics fm(x_->labelsFont());
+    for (const QString& l : labels_) widest = std::max(widest, fm.horizontalAdvance(l) + 8);
+    double plotWidth = chart()->plotArea().width() > 10 ? chart()->plotArea().width() : width() * 0.85;
+    int fit = std::max(1, int(plotWidth / widest));
+    int step = n > fit ? (n + fit - 1) / fit : 1;
+    if (step == labelStep_ && x_->count() == n) return;
+    labelStep_ = step;
     QStringList list;
-    for (const auto& l : labels) {
-        QString q = ToQ(l);
-        // Category labels must be unique; an invisible suffix keeps repeated labels apart.
-        while (list.contains(q)) q += QChar(0x200B);
+    for (int i = 0; i < n; ++i) {
+        QString q = i % step == 0 ? labels_[i] : QString();
+        // Category labels must be unique; invisible suffixes keep repeated or hidden labels apart.
+        q += QString(i, QChar(0x200B));
         list << q;
     }
     x_->clear();
     x_->append(list);
 }
 
+void KitChartView::resizeEvent(QResizeEvent* event) {
+    QChartView::resizeEvent(event);
+    if (!labels_.empty()) ApplyLabels();
+}
+
 std::vector<std::string> KitChartView::XLabels() const {
     CheckWindowThread("KitChartView::XLabels");
     std::vector<std::string> out;
-    for (QString s : x_->categories()) out.push_back(FromQ(s.remove(QChar(0x200B))));
+    for (const QString& s : labels_) out.push_back(FromQ(s));
     return out;
 }
 
@@ -298,7 +324,7 @@ void BarChart::FitY() {
 PieChart::PieChart(QWidget* parent) : QChartView(parent), pie_(new QPieSeries(this)) {
     auto* chart = new QChart;
     StyleChart(chart);
-    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setAlignment(Qt::AlignBottom);
     chart->addSeries(pie_);
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);

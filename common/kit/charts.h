@@ -35,6 +35,8 @@ class KitChartView : public QChartView {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void ApplyLabels();
     int XIndexAt(QPointF viewPos) const;
     // Recomputes the y range from the data unless it is fixed.
     virtual void FitY() = 0;
@@ -43,6 +45,8 @@ class KitChartView : public QChartView {
     QBarCategoryAxis* x_;
     QValueAxis* y_;
     bool fixedY_ = false;
+    std::vector<QString> labels_;
+    int labelStep_ = 0;
 };
 
 // Curves: several series of values over the x labels; clicking or hovering a point reports it.

@@ -574,17 +574,33 @@ void KitMultiButton::paintEvent(QPaintEvent*) {
             p.drawText(r, Qt::AlignCenter, caption_);
             continue;
         }
-        QString glyph;
-        if (style_ == Style::Date)
-            glyph = part == kCalendarPart   ? QStringLiteral("▦")
-                    : part == kPreviousPart ? QStringLiteral("◀")
-                                            : QStringLiteral("▶");
-        else
-            glyph = part == kUpPart ? QStringLiteral("▲") : QStringLiteral("▼");
-        QFont f = font();
-        f.setPointSizeF(f.pointSizeF() * 0.7);
-        p.setFont(f);
-        p.drawText(r, Qt::AlignCenter, glyph);
+        // Small drawn glyphs: a calendar sheet, or triangles pointing the way the part steps.
+        QColor ink = p.pen().color();
+        QPointF c = QRectF(r).center();
+        double u = std::min(r.width(), r.height()) / 5.0;
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        QPolygonF tri;
+        if (style_ == Style::Date && part == kCalendarPart) {
+            p.setPen(QPen(ink, 1.2));
+            p.setBrush(Qt::NoBrush);
+            QRectF sheet(c.x() - 1.6 * u, c.y() - 1.4 * u, 3.2 * u, 2.9 * u);
+            p.drawRect(sheet);
+            p.fillRect(QRectF(sheet.left(), sheet.top(), sheet.width(), 0.8 * u), ink);
+        } else if ((style_ == Style::Date && part == kPreviousPart)) {
+            tri << QPointF(c.x() - u, c.y()) << QPointF(c.x() + u, c.y() - 1.3 * u)
+                << QPointF(c.x() + u, c.y() + 1.3 * u);
+        } else if (style_ == Style::Date) {
+            tri << QPointF(c.x() + u, c.y()) << QPointF(c.x() - u, c.y() - 1.3 * u)
+                << QPointF(c.x() - u, c.y() + 1.3 * u);
+        } else if (part == kUpPart) {
+            tri << QPointF(c.x(), c.y() - 0.8 * u) << QPointF(c.x() - 1.3 * u, c.y() + 0.8 * u)
+                << QPointF(c.x() + 1.3 * u, c.y() + 0.8 * u);
+        } else {
+            tri << QPointF(c.x(), c.y() + 0.8 * u) << QPointF(c.x() - 1.3 * u, c.y() - 0.8 * u)
+                << QPointF(c.x() + 1.3 * u, c.y() - 0.8 * u);
+        }
+        if (!tri.isEmpty()) p.drawPolygon(tri);
         p.setFont(font());
         p.setPen(pal.color(QPalette::Mid));
         p.drawLine(r.topLeft(), r.bottomLeft());
@@ -618,8 +634,8 @@ void KitMultiButton::leaveEvent(QEvent*) {
 KitCalendar::KitCalendar(QWidget* parent) : QCalendarWidget(parent) {
     setGridVisible(false);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    setFirstDayOfWeek(Qt::Monday);
     setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    setFirstDayOfWeek(Qt::Monday);
     connect(this, &QCalendarWidget::clicked, this,
             [this](QDate d) { emit DayPicked(d.toString(QStringLiteral("yyyy-MM-dd"))); });
 }
