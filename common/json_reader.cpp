@@ -23,8 +23,6 @@ using Allocator = Dom::AllocatorType;
 struct JsonReader::Document {
     Dom dom;
     bool defined = true;    // false after a failed parse: there is no document at all
-    mutable Value scratch;  // computed values (length of an array, a character of a string)
-    mutable std::string scratchText;
 
     Document() { dom.SetObject(); }
 };
@@ -437,23 +435,28 @@ struct StepSource {
     }
 };
 
-// One step from a value; computed values (an array's length, a character) use the scratch value.
-const Value* StepInto(const JsonReader::Document& d, const Value& cur, const StepRef& step) {
+// Computed values (an array's length, a character of a string) live here until the thread's next
+// read, so that reads of one document from several threads never write to shared memory.
+thread_local Value scratchValue;
+thread_local std::string scratchText;
+
+// One step from a value; computed values use the scratch value.
+const Value* StepInto(const Value& cur, const StepRef& step) {
     if (cur.IsObject()) return FindMember(cur, step.key);
     if (cur.IsArray()) {
         if (step.isIndex)
             return step.index < cur.Size() ? &cur[static_cast<rapidjson::SizeType>(step.index)] : nullptr;
         if (step.key == "length") {
-            d.scratch.SetUint(cur.Size());
-            return &d.scratch;
+            scratchValue.SetUint(cur.Size());
+            return &scratchValue;
         }
         return nullptr;
     }
     if (cur.IsString()) {
         const std::string_view s(cur.GetString(), cur.GetStringLength());
         if (step.key == "length") {
-            d.scratch.SetUint64(Utf16Length(s));
-            return &d.scratch;
+            scratchValue.SetUint64(Utf16Length(s));
+            return &scratchValue;
         }
         if (step.isIndex) {
             // The character at a position (characters outside the BMP count two and give nothing).
@@ -464,9 +467,9 @@ const Value* StepInto(const JsonReader::Document& d, const Value& cur, const Ste
                 const std::size_t units = len == 4 ? 2 : 1;
                 if (step.index < unit + units) {
                     if (units != 1) return nullptr;
-                    d.scratchText.assign(s.substr(i, std::min(len, s.size() - i)));
-                    d.scratch.SetString(rapidjson::StringRef(d.scratchText.data(), d.scratchText.size()));
-                    return &d.scratch;
+                    scratchText.assign(s.substr(i, std::min(len, s.size() - i)));
+                    scratchValue.SetString(rapidjson::StringRef(scratchText.data(), scratchText.size()));
+                    return &scratchValue;
                 }
                 unit += units;
                 i += len;
@@ -480,7 +483,7 @@ const Value* StepInto(const JsonReader::Document& d, const Value& cur, const Ste
 const Value* Follow(const JsonReader::Document& d, const StepSource& src, std::size_t count) {
     if (!d.defined) return nullptr;
     const Value* cur = &d.dom;
-    for (std::size_t i = 0; i < count && cur; ++i) cur = StepInto(d, *cur, src.At(i));
+    for (std::size_t i = 0; i < count && cur; ++i) cur = StepInto(*cur, src.At(i));
     return cur;
 }
 

@@ -21,7 +21,8 @@
 // Robustness: a missing member, a null, or a value of another kind than asked for reads as "" or 0;
 // a write whose parent does not exist does nothing. No operation throws.
 //
-// A reader and the readers made by Copy() share one document and belong to one thread.
+// Reads (the const operations) of one document may run on several threads at once; a change needs
+// the document to itself. A reader and the readers made by Copy() share one document.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

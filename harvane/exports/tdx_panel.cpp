@@ -1,13 +1,12 @@
 #include "harvane/exports/tdx_panel.h"
 
-#include <QColorDialog>
-#include <QFileDialog>
-#include <QStringList>
-
 #include "common/color.h"
 #include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
+#include "common/kit/popups.h"
 #include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
 #include "common/tdx_blocks.h"
 #include "common/tdx_marks.h"
 #include "harvane/exports/toast.h"
@@ -15,42 +14,6 @@
 #include "harvane/shell/settings.h"
 
 namespace {
-
-TdxOpenFileChooser& FileChooser() {
-    static TdxOpenFileChooser chooser;
-    return chooser;
-}
-
-TdxColorChooser& ColorChooser() {
-    static TdxColorChooser chooser;
-    return chooser;
-}
-
-// "显示|*.a|显示2|*.b" as the Qt dialog's "显示 (*.a);;显示2 (*.b)".
-QString QtFilter(const std::string& filter) {
-    QStringList parts = ToQ(filter).split(QLatin1Char('|'));
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
-    return out.join(QStringLiteral(";;"));
-}
-
-std::string ChooseOpenFile(QWidget* owner, const std::string& title, const std::string& filter) {
-    if (FileChooser()) return FileChooser()(owner, title, filter);
-    return FromQ(QFileDialog::getOpenFileName(owner, ToQ(title), QString(), QtFilter(filter)));
-}
-
-std::optional<std::uint32_t> ChooseColor(QWidget* owner, QRect where, std::uint32_t current) {
-    if (ColorChooser()) return ColorChooser()(owner, where, current);
-    QColorDialog dialog(ArgbColor(current), owner);
-    dialog.setWindowTitle(QStringLiteral("颜色"));
-    // Red, blue and green stand ready as preset colours.
-    QColorDialog::setCustomColor(0, ArgbColor(ColorToArgb(0x0000FF)));
-    QColorDialog::setCustomColor(1, ArgbColor(ColorToArgb(0xFF0000)));
-    QColorDialog::setCustomColor(2, ArgbColor(ColorToArgb(0x00FF00)));
-    dialog.move(where.topLeft());
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return ColorArgb(dialog.selectedColor());
-}
 
 template <class T>
 T* Find(QWidget* window, const char* name) {
@@ -64,9 +27,6 @@ bool RadioOn(QWidget* window, const char* name) {
 
 }  // namespace
 
-void SetTdxOpenFileChooser(TdxOpenFileChooser chooser) { FileChooser() = std::move(chooser); }
-void SetTdxColorChooser(TdxColorChooser chooser) { ColorChooser() = std::move(chooser); }
-
 std::vector<std::string> BoardListNameCodeCells(QWidget* window) {
     std::vector<std::string> cells;
     if (auto* list = Find<SuperList>(window, "超级列表框_连板")) {
@@ -76,7 +36,8 @@ std::vector<std::string> BoardListNameCodeCells(QWidget* window) {
 }
 
 void ExportBoardListToBlk(QWidget* window) {
-    const std::string path = ChooseOpenFile(window, "打开通达信自定义板块", "自定义板块(.blk)|*.blk");
+    // The dialog's folder stays where the user left it, for the next export.
+    const std::string path = ShowOpenFileDialog(window, {}, "打开通达信自定义板块", "自定义板块(.blk)|*.blk", true);
     if (path.empty()) return;
     TdxBlockWriteResult r = WriteBoardListBlk(path, BoardListNameCodeCells(window));
     if (!r.ok) ShowMessageBox(r.error, window);
@@ -102,8 +63,8 @@ TdxMarkOptions MarkOptionsOfPanel(QWidget* window) {
     auto* board = Find<KitCheckBox>(window, "选择框_连板高度");
     o.boardCountInFront = board && board->Checked();
     o.overlay = RadioOn(window, "单选框_叠加标记");
-    auto* color = Find<KitButton>(window, "多功能按钮_颜色");
-    o.colorArgb = color ? color->BackColor() : 0xFFFF0000u;
+    auto* color = Find<KitMultiButton>(window, "多功能按钮_颜色");
+    o.colorArgb = color ? color->Color() : 0xFFFF0000u;
     o.tradingDate = currentTradingDate.Get();
     return o;
 }
@@ -120,21 +81,18 @@ void MarkLimitUpStocksInTdx(QWidget* window) {
 }
 
 void ChooseTdxMarkFile(QWidget* window) {
-    const std::string path = ChooseOpenFile(window, "选择mark文件路径", "mark文件|*.dat");
+    const std::string path = ShowOpenFileDialog(window, {}, "选择mark文件路径", "mark文件|*.dat");
     if (!path.empty()) WriteSetting(settings::kTdxMarkFilePath, path);
 }
 
 void ChooseMarkColor(QWidget* window) {
-    auto* button = Find<KitButton>(window, "多功能按钮_颜色");
-    if (!button || !window) return;
-    // Below the button, its right part level with the button's right edge.
-    const QPoint inWindow = button->mapTo(window, QPoint(0, 0));
-    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
-    QRect where(origin.x() + inWindow.x() + button->width() - 60, origin.y() + inWindow.y() + button->height() + 37,
-                button->width(), 260);
-    std::optional<std::uint32_t> chosen = ChooseColor(window, where, button->BackColor());
+    auto* button = Find<KitMultiButton>(window, "多功能按钮_颜色");
+    if (!button) return;
+    // Red, blue and green stand ready; "清空" gives 0, closing the picker keeps the colour.
+    const std::vector<std::uint32_t> presets = {ColorToArgb(0x0000FF), ColorToArgb(0xFF0000), ColorToArgb(0x00FF00)};
+    std::optional<std::uint32_t> chosen = PickColor(button, button->Color(), presets, "确定&&清空", 260);
     if (!chosen) return;
-    button->SetColors(0, *chosen);
+    button->SetColor(*chosen);
     if (ReadSettingFlag(settings::kReviewKeepMarkColor)) WriteSettingColor(settings::kReviewMarkColor, *chosen);
 }
 

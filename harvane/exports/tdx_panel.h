@@ -4,14 +4,10 @@
 // 按钮_清除标记, 单选框_全部).
 //
 // Each handler takes the window that holds the controls and finds them there by name, so it does
-// not care which page lays them out. Window thread only.
-#include <cstdint>
-#include <functional>
-#include <optional>
+// not care which page lays them out. Window thread only. The dialogs are the kit's (tests answer
+// them through the kit's dialog hooks).
 #include <string>
 #include <vector>
-
-#include <QRect>
 
 class QWidget;
 class KitRadio;
@@ -40,11 +36,3 @@ void InstallClearMarksTipAll(KitRadio* radio);
 std::vector<TdxMarkRow> LimitUpRowsForMarks(QWidget* window);
 TdxMarkOptions MarkOptionsOfPanel(QWidget* window);
 std::vector<std::string> BoardListNameCodeCells(QWidget* window);
-
-// The dialogs, replaceable in tests. The file chooser gets the owner, the title and a filter of
-// "display|pattern" pairs and answers a path ("" when cancelled); the colour chooser gets the owner,
-// where to show itself and the current colour, and answers the chosen colour (none when cancelled).
-using TdxOpenFileChooser = std::function<std::string(QWidget* owner, const std::string& title, const std::string& filter)>;
-using TdxColorChooser = std::function<std::optional<std::uint32_t>(QWidget* owner, QRect where, std::uint32_t current)>;
-void SetTdxOpenFileChooser(TdxOpenFileChooser chooser);  // empty: the standard dialog
-void SetTdxColorChooser(TdxColorChooser chooser);        // empty: the standard dialog

@@ -8,8 +8,11 @@
 #include "common/gbk.h"
 #include "common/ini.h"
 #include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
+#include "common/kit/popups.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "common/tdx_marks.h"
 #include "harvane/exports/toast.h"
@@ -49,16 +52,16 @@ class TdxPanelTest : public ::testing::Test {
         Named(new KitRadio("覆盖标记", modes), "单选框_覆盖标记")->SetChecked(true);
         board_ = Named(new KitCheckBox("连板高度", &window_), "选择框_连板高度");
         overlay_ = Named(new KitRadio("叠加标记", modes), "单选框_叠加标记");
-        color_ = Named(new KitButton("", &window_), "多功能按钮_颜色");
-        color_->SetColors(0, 0xFFFF0000);
+        color_ = Named(new KitMultiButton(KitMultiButton::Style::Color, &window_), "多功能按钮_颜色");
+        color_->SetColor(0xFFFF0000);
         auto* tmpl = Named(new KitGroupBox({}, &window_), "分组框_弹出提示1");
         tmpl->hide();
         window_.show();
     }
     void TearDown() override {
         SetMessageBoxHook(nullptr);
-        SetTdxOpenFileChooser(nullptr);
-        SetTdxColorChooser(nullptr);
+        SetFileDialogHook(nullptr);
+        SetColorPickerHook(nullptr);
         SetToastTimings({});
         SetProgramFolder("");
     }
@@ -80,7 +83,7 @@ class TdxPanelTest : public ::testing::Test {
     KitRadio* xuangubao_ = nullptr;
     KitCheckBox* board_ = nullptr;
     KitRadio* overlay_ = nullptr;
-    KitButton* color_ = nullptr;
+    KitMultiButton* color_ = nullptr;
     std::vector<Box> boxes_;
 };
 
@@ -89,23 +92,23 @@ class TdxPanelTest : public ::testing::Test {
 TEST_F(TdxPanelTest, BoardListExportWritesTheChosenFile) {
     ladder_->AddRow({"贵州茅台\r\n600519"});
     ladder_->AddRow({"北证\r\n830799"});
-    std::string askedTitle, askedFilter;
-    SetTdxOpenFileChooser([&](QWidget*, const std::string& title, const std::string& filter) {
-        askedTitle = title, askedFilter = filter;
+    FileDialogRequest asked;
+    SetFileDialogHook([&](const FileDialogRequest& request) {
+        asked = request;
         return root_.File("连板.blk");
     });
     ExportBoardListToBlk(&window_);
-    EXPECT_EQ(askedTitle, "打开通达信自定义板块");
-    EXPECT_EQ(askedFilter, "自定义板块(.blk)|*.blk");
+    EXPECT_EQ(asked.title, "打开通达信自定义板块");
+    EXPECT_EQ(asked.filters, FileDialogFilters("自定义板块(.blk)|*.blk"));
     EXPECT_EQ(root_.Read("连板.blk"), "1600519\r\n2830799\r\n");
     EXPECT_TRUE(boxes_.empty());
 
-    SetTdxOpenFileChooser([&](QWidget*, const std::string&, const std::string&) { return std::string(); });
+    SetFileDialogHook([&](const FileDialogRequest&) { return std::string(); });
     ladder_->DeleteAllRows();
     ExportBoardListToBlk(&window_);  // cancelled: nothing written
     EXPECT_EQ(root_.Read("连板.blk"), "1600519\r\n2830799\r\n");
 
-    SetTdxOpenFileChooser([&](QWidget*, const std::string&, const std::string&) { return root_.File("gone/x.blk"); });
+    SetFileDialogHook([&](const FileDialogRequest&) { return root_.File("gone/x.blk"); });
     ExportBoardListToBlk(&window_);
     ASSERT_EQ(boxes_.size(), 1u);  // a failed write is said, not passed over
     EXPECT_EQ(boxes_[0].title, "提示");
@@ -156,36 +159,37 @@ TEST_F(TdxPanelTest, MarkingWritesRowsAndShowsTheNote) {
 }
 
 TEST_F(TdxPanelTest, ChoosingTheMarkFileKeepsThePathOnCancel) {
-    SetTdxOpenFileChooser([&](QWidget*, const std::string& title, const std::string& filter) {
-        EXPECT_EQ(title, "选择mark文件路径");
-        EXPECT_EQ(filter, "mark文件|*.dat");
+    SetFileDialogHook([&](const FileDialogRequest& request) {
+        EXPECT_EQ(request.title, "选择mark文件路径");
+        EXPECT_EQ(request.filters, FileDialogFilters("mark文件|*.dat"));
         return root_.File("mark.dat");
     });
     ChooseTdxMarkFile(&window_);
     EXPECT_EQ(ReadSetting(settings::kTdxMarkFilePath), root_.File("mark.dat"));
-    SetTdxOpenFileChooser([&](QWidget*, const std::string&, const std::string&) { return std::string(); });
+    SetFileDialogHook([&](const FileDialogRequest&) { return std::string(); });
     ChooseTdxMarkFile(&window_);
     EXPECT_EQ(ReadSetting(settings::kTdxMarkFilePath), root_.File("mark.dat"));
 }
 
 TEST_F(TdxPanelTest, ChoosingTheColourRemembersItWhenAsked) {
     std::uint32_t offered = 0;
-    SetTdxColorChooser([&](QWidget*, QRect where, std::uint32_t current) {
-        offered = current;
-        EXPECT_EQ(where.height(), 260);
+    std::vector<std::uint32_t> presets;
+    SetColorPickerHook([&](std::uint32_t current, const std::vector<std::uint32_t>& given) {
+        offered = current, presets = given;
         return std::optional<std::uint32_t>(0xFF0000FF);
     });
     ChooseMarkColor(&window_);
     EXPECT_EQ(offered, 0xFFFF0000u);
-    EXPECT_EQ(color_->BackColor(), 0xFF0000FFu);
+    EXPECT_EQ(presets, (std::vector<std::uint32_t>{0xFFFF0000, 0xFF0000FF, 0xFF00FF00}));
+    EXPECT_EQ(color_->Color(), 0xFF0000FFu);
     EXPECT_EQ(ReadSetting(settings::kReviewMarkColor), "");  // 标注颜色 is off
     WriteSettingFlag(settings::kReviewKeepMarkColor, true);
-    SetTdxColorChooser([&](QWidget*, QRect, std::uint32_t) { return std::optional<std::uint32_t>(0xFFFF0000); });
+    SetColorPickerHook([&](std::uint32_t, const std::vector<std::uint32_t>&) { return std::optional<std::uint32_t>(0xFFFF0000); });
     ChooseMarkColor(&window_);
     EXPECT_EQ(ReadSetting(settings::kReviewMarkColor), "-65536");
-    SetTdxColorChooser([&](QWidget*, QRect, std::uint32_t) { return std::optional<std::uint32_t>(); });
-    ChooseMarkColor(&window_);  // cancelled: the colour stays
-    EXPECT_EQ(color_->BackColor(), 0xFFFF0000u);
+    SetColorPickerHook([&](std::uint32_t, const std::vector<std::uint32_t>&) { return std::optional<std::uint32_t>(); });
+    ChooseMarkColor(&window_);  // closed: the colour stays
+    EXPECT_EQ(color_->Color(), 0xFFFF0000u);
 }
 
 TEST_F(TdxPanelTest, ClearingFollowsTheSelectedRadio) {
