@@ -1,5 +1,7 @@
 #include "harvane/exports/tdx_panel.h"
 
+#include <QEvent>
+
 #include "common/color.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
@@ -117,8 +119,28 @@ void ClearTdxMarks(QWidget* window) {
     if (!r.ok) ShowMessageBox(r.message, window);
 }
 
-void InstallClearMarksTipAll(KitRadio* radio) {
-    if (!radio) return;
-    radio->setToolTip(QStringLiteral("清除全部的简字"));
-    radio->setToolTipDuration(3000);
+void ClearMarksTipAll(bool entering, QWidget* radio) {
+    if (!entering) {
+        HideTip();
+        return;
+    }
+    ShowTip("清除全部的简字", 3000, std::nullopt, radio);
+}
+
+namespace {
+
+class HoverTipFilter : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
+            ClearMarksTipAll(event->type() == QEvent::Enter, qobject_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+}  // namespace
+
+void InstallClearMarksTipAll(QWidget* radio) {
+    if (radio) radio->installEventFilter(new HoverTipFilter(radio));
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 class QWidget;
-class KitRadio;
 struct TdxMarkRow;
 struct TdxMarkOptions;
 
@@ -29,8 +28,10 @@ void ChooseMarkColor(QWidget* window);
 // 按钮_清除标记: clears marks by the selected age radio.
 void ClearTdxMarks(QWidget* window);
 
-// Gives 单选框_全部 its hover tip.
-void InstallClearMarksTipAll(KitRadio* radio);
+// Hover tip of 单选框_全部: entering shows "清除全部的简字" for 3000 ms, leaving closes it.
+void ClearMarksTipAll(bool entering, QWidget* radio);
+// Makes the radio call ClearMarksTipAll as the pointer enters and leaves it.
+void InstallClearMarksTipAll(QWidget* radio);
 
 // What the panel reads, for the commands above and their tests.
 std::vector<TdxMarkRow> LimitUpRowsForMarks(QWidget* window);

@@ -1,6 +1,8 @@
 #include "harvane/exports/tdx_panel.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +23,8 @@
 #include "support/temp_folder.h"
 
 namespace {
+
+QString VisibleTipText() { return QToolTip::isVisible() ? QToolTip::text() : QString(); }
 
 struct Box {
     std::string title, text;
@@ -208,7 +212,12 @@ TEST_F(TdxPanelTest, ClearingFollowsTheSelectedRadio) {
 
     auto* all = Named(new KitRadio("全部", ages), "单选框_全部");
     InstallClearMarksTipAll(all);
-    EXPECT_EQ(all->toolTip(), QStringLiteral("清除全部的简字"));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(all, &enter);
+    QTRY_VERIFY_WITH_TIMEOUT(VisibleTipText() == QStringLiteral("清除全部的简字"), 1000);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(all, &leave);
+    QTRY_VERIFY_WITH_TIMEOUT(VisibleTipText().isEmpty(), 1000);
     all->SetChecked(true);
     ClearTdxMarks(&window_);
     EXPECT_EQ(root_.Read("mark.dat"), "");
