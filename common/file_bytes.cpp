@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ErrnoText(int err) { return std::generic_category().message(err); }
+std::string ErrnoText(int err) {
+    return std::generic_category().message(err);
+}
 
 // A name for the temporary file that no other writer in this process uses at the same time.
 std::string TempNameFor(const fs::path& target) {

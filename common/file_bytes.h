@@ -15,4 +15,5 @@ bool ReadFileBytes(const std::string& path, std::string& out);
 
 // Replaces the file with `bytes` through a temporary file and a rename. On failure returns false,
 // puts a short reason into `error` (when given) and leaves any old file untouched.
-bool WriteFileBytesAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+bool WriteFileBytesAtomically(const std::string& path, const std::string& bytes,
+                              std::string* error = nullptr);
