@@ -1,0 +1,297 @@
+#include "harvane/sentiment/sentiment_page.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <atomic>
+
+#include "common/clock.h"
+#include "common/datetime.h"
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/widgets.h"
+#include "common/text.h"
+#include "harvane/sentiment/trading_days.h"
+#include "harvane/shell/globals.h"
+#include "harvane/shell/settings.h"
+
+namespace {
+
+QPointer<SentimentPage>& CurrentPage() {
+    static QPointer<SentimentPage> page;
+    return page;
+}
+
+std::vector<std::string> SplitLabels(const std::string& xLabels) {
+    std::vector<std::string> labels;
+    size_t pos = 0;
+    while (pos < xLabels.size()) {
+        size_t next = xLabels.find("&&", pos);
+        if (next == std::string::npos) next = xLabels.size();
+        labels.push_back(xLabels.substr(pos, next - pos));
+        pos = next + 2;
+    }
+    return labels;
+}
+
+void SetStatusLabel(const std::string& text) {
+    if (auto* label = statusLabelObjects[0].As<KitLabel>()) {
+        label->SetText(text);
+    } else if (auto* plain = statusLabelObjects[0].As<QLabel>()) {
+        plain->setText(ToQ(text));
+    }
+}
+
+std::atomic<std::uint64_t> moodLoadGeneration{0};
+
+}  // namespace
+
+SentimentPage::SentimentPage(QWidget* parent) : QWidget(parent), badges_(4) {
+    setObjectName(QStringLiteral("SentimentPage"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setSpacing(4);
+
+    // Mode tabs, date range and legend on one row.
+    auto* top = new QHBoxLayout;
+    moodTabs_ = Named(new KitTabs(this), "选择夹EX1");
+    moodTabs_->AddTab("连板梯队");
+    moodTabs_->AddTab("涨停类型");
+    moodTabs_->AddTab("日期");
+    moodTabs_->setFixedHeight(moodTabs_->tabBar()->sizeHint().height() + 2);
+    top->addWidget(moodTabs_);
+    startDay_ = Named(new KitMultiButton(KitMultiButton::Style::Date, this), "多功能按钮_开始时间");
+    endDay_ = Named(new KitMultiButton(KitMultiButton::Style::Date, this), "多功能按钮_结束时间");
+    for (KitMultiButton* b : {startDay_, endDay_}) b->setMinimumWidth(150);
+    top->addWidget(startDay_);
+    top->addWidget(new QLabel(QStringLiteral("—"), this));
+    top->addWidget(endDay_);
+    legendHolder_ = new QWidget(this);
+    auto* legendLayout = new QHBoxLayout(legendHolder_);
+    legendLayout->setContentsMargins(0, 0, 0, 0);
+    legend_ = Named(new KitToolBar(legendHolder_), "工具条EX1");
+    legend_->SetPressOnClick(false);
+    legendLayout->addWidget(legend_);
+    top->addWidget(legendHolder_, 1);
+    root->addLayout(top);
+
+    moodChart_ = Named(new CurveChart(this), "曲线图Ex1");
+    moodChart_->setMinimumHeight(260);
+    moodChart_->SetLegendVisible(false);
+    root->addWidget(moodChart_, 3);
+
+    ladderTabs_ = Named(new KitTabs(this), "选择夹_连板标识");
+    for (const std::string& title : LadderTabTitles(0)) ladderTabs_->AddTab(title);
+    ladderTabs_->setFixedHeight(ladderTabs_->tabBar()->sizeHint().height() + 2);
+    ladderTabs_->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 76px; }"));
+    PlaceBadges();
+    root->addWidget(ladderTabs_);
+
+    ladderArea_ = new QWidget(this);
+    ladderArea_->setObjectName(QStringLiteral("SentimentLadderArea"));
+    ladderLayout_ = new QVBoxLayout(ladderArea_);
+    ladderLayout_->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(ladderArea_, 2);
+
+    calendar_ = Named(new KitCalendar(this), "日历框EX1");
+    calendar_->hide();
+
+    connect(endDay_, &KitMultiButton::PartClicked, this, [this](int part) { StepMoodChartDay(part); });
+    connect(moodTabs_, &KitTabs::TabChanged, this, [this](int tab) { SwitchMoodChartTab(tab); });
+
+    ladderTabObject.Bind(ladderTabs_);
+    CurrentPage() = this;
+}
+
+SentimentPage::~SentimentPage() = default;
+
+void SentimentPage::PlaceBadges() {
+    // Badge boxes are tab elements 0-3 and their numbers elements 4-7, at the top right of each tab.
+    ladderTabs_->ensurePolished();
+    ladderTabs_->tabBar()->ensurePolished();
+    QFont badgeFont = font();
+    badgeFont.setPointSize(8);
+    for (int k = 0; k < 4; ++k) {
+        const QRect tab = ladderTabs_->tabBar()->tabRect(k);
+        const QRect box(tab.right() - 23, tab.top() + 2, 20, 13);
+        ladderTabs_->DefineElement(k, KitTabs::ElementKind::ColorBlock, box);
+        ladderTabs_->DefineElement(4 + k, KitTabs::ElementKind::Text, box, badgeFont);
+        SetLadderBadge(k, badges_[static_cast<size_t>(k)]);
+    }
+}
+
+void SentimentPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    PlaceBadges();
+}
+
+SentimentPage* SentimentPage::Current() {
+    return CurrentPage().data();
+}
+
+void SentimentPage::SetCalendar(KitCalendar* calendar) {
+    if (calendar_ && calendar_->parent() == this) calendar_->deleteLater();
+    calendar_ = calendar;
+}
+
+void SentimentPage::ClearLegendAndLabels() {
+    ResetLegend();
+    moodChart_->SetXLabels({});
+}
+
+void SentimentPage::ResetLegend() {
+    // The toolbar is made anew: it has no way to drop its buttons.
+    auto* fresh = Named(new KitToolBar(legendHolder_), "工具条EX1");
+    fresh->SetPressOnClick(false);
+    legendHolder_->layout()->replaceWidget(legend_, fresh);
+    delete legend_;
+    legend_ = fresh;
+}
+
+void SentimentPage::RebuildLegend(const std::vector<MoodSeries>& series, std::uint32_t buttonColor) {
+    ResetLegend();
+    for (const MoodSeries& s : series) {
+        const int b = legend_->AddButton(s.name, 0, s.color);
+        if (QToolButton* button = legend_->Button(b)) {
+            const QColor c = ArgbColor(buttonColor);
+            button->setStyleSheet(
+                QStringLiteral("QToolButton { background-color: rgba(%1,%2,%3,%4); color: #202020; }")
+                    .arg(c.red())
+                    .arg(c.green())
+                    .arg(c.blue())
+                    .arg(c.alpha()));
+        }
+    }
+}
+
+std::vector<std::pair<std::string, std::uint32_t>> SentimentPage::LegendEntries() const {
+    std::vector<std::pair<std::string, std::uint32_t>> entries;
+    for (int i = 0; i < legend_->ButtonCount(); ++i)
+        entries.emplace_back(legend_->Caption(i), legend_->Swatch(i));
+    return entries;
+}
+
+void SentimentPage::SetLadderBadge(int tab, const MoodBadge& badge) {
+    if (tab < 0 || tab > 3) return;
+    badges_[static_cast<size_t>(tab)] = badge;
+    ladderTabs_->SetElementColor(tab, badge.boxColor);
+    ladderTabs_->SetElementText(4 + tab, badge.text, badge.textColor);
+}
+
+MoodBadge SentimentPage::LadderBadge(int tab) const {
+    if (tab < 0 || tab > 3) return {};
+    return badges_[static_cast<size_t>(tab)];
+}
+
+void SentimentPage::ApplyMoodChart(const MoodChartModel& m) {
+    const std::vector<std::string> labels = SplitLabels(m.xLabels);
+    if (!m.firstDay.empty()) startDay_->SetCaption(m.firstDay);
+    if (!m.newestDay.empty()) {
+        endDay_->SetCaption(m.newestDay);
+        SetStatusLabel(m.newestDay);
+        if (calendar_) calendar_->SetDateBound(LastDayOfMonthText(m.newestDay));
+        emit NewestDayShown(ToQ(m.newestDay));
+    }
+    if (m.drawsSeries) {
+        moodChart_->ClearSeries();
+        for (const MoodSeries& s : m.series) {
+            const int index = moodChart_->AddSeries(s.name, s.color);
+            moodChart_->SetPoints(index, std::vector<double>(s.values.begin(), s.values.end()));
+        }
+    }
+    moodChart_->SetXLabels(labels);
+    if (m.drawsSeries) moodChart_->SetYRange(0, m.axisMaximum);
+    if (m.setsBadges)
+        for (int k = 0; k < 4; ++k) SetLadderBadge(k, m.badges[static_cast<size_t>(k)]);
+    if (m.drawsSeries) RebuildLegend(m.series, m.legendButtonColor);
+}
+
+void SentimentPage::ToggleCalendarUnder(QWidget* button) {
+    if (!calendar_) return;
+    if (calendar_->isVisible()) {
+        calendar_->hide();
+        return;
+    }
+    QWidget* host = calendar_->parentWidget();
+    const QPoint below = button->mapTo(host ? host : this, QPoint(0, button->height()));
+    calendar_->move(below);
+    calendar_->raise();
+    calendar_->show();
+}
+
+void SentimentPage::StepMoodChartDay(int part) {
+    if (part == KitMultiButton::kCalendarPart) {
+        ToggleCalendarUnder(endDay_);
+        if (calendar_ && calendar_->isVisible()) mainCalendarOwner.store(2);
+        return;
+    }
+    if (part != KitMultiButton::kPreviousPart && part != KitMultiButton::kNextPart) return;
+    const std::string start = startDay_->Caption();
+    const std::string end = endDay_->Caption();
+    MoodDayStep step;
+    if (part == KitMultiButton::kPreviousPart) {
+        step = StepMoodDayBack(tradingDaysText.Get(), start, end);
+    } else {
+        const std::string tradingDate = currentTradingDate.Get();
+        if (end == tradingDate) return;
+        step = StepMoodDayForward(tradingDaysText.Get(), start, end, tradingDate);
+        if (step.prependedTradingDate) tradingDaysText.Set(step.tradingDays);
+    }
+    if (!step.go) return;
+    endDay_->SetCaption(step.newEnd);
+    const int tab = moodTabs_->Current();
+    if (tab >= 0 && tab <= 2)
+        LoadMarketMoodChart(tab, CompactDay(step.newEnd), std::to_string(step.dayCount));
+    emit LadderReloadRequested();
+    SetStatusLabel(endDay_->Caption());
+}
+
+void SentimentPage::SwitchMoodChartTab(int tab) {
+    const std::string today = FormatDateTime(Now(), 3, 1);
+    const std::string days = MoodDayCountText();
+    if (tab < 0 || tab > 2) return;
+    LoadMarketMoodChart(tab, today, days);
+    const std::vector<std::string> titles = LadderTabTitles(tab);
+    for (size_t k = 0; k < titles.size(); ++k) ladderTabs_->SetCaption(static_cast<int>(k), titles[k]);
+    if (tab == 0) emit LadderReloadRequested();
+}
+
+void LoadMarketMoodChart(int mode, const std::string& date, const std::string& dayCount) {
+    const std::uint64_t generation = ++moodLoadGeneration;
+    const std::string answer = FetchMarketMoodFeed(date, dayCount);
+    if (generation != moodLoadGeneration.load()) return;  // a newer load has begun meanwhile
+    moodFeedText.Set(answer);
+
+    auto clearPage = [] {
+        if (SentimentPage* page = SentimentPage::Current()) page->ClearLegendAndLabels();
+    };
+    if (IsWindowThread())
+        clearPage();
+    else
+        RunOnWindowThread(clearPage);
+    moodDayList.Set({});
+    moodDayLeaderNames.Set({});
+
+    std::optional<std::vector<MoodDay>> days;
+    moodFeedReader.Update([&](JsonReader& reader) {
+        if (reader.ParseJsonText(answer)) days = ReadMarketMoodDays(reader);
+    });
+    if (!days) return;
+
+    MoodChartModel model = BuildMoodChart(mode, *days);
+    moodDayList.Set(model.days);
+    moodDayLeaderNames.Set(model.heightTexts);
+    if (!model.newestDay.empty()) {
+        selectedMoodDay.Set(model.newestDay);
+        currentTradingDate.Set(model.newestDay);
+    }
+    auto apply = [model = std::move(model)] {
+        if (SentimentPage* page = SentimentPage::Current()) page->ApplyMoodChart(model);
+    };
+    if (IsWindowThread())
+        apply();
+    else
+        RunOnWindowThread(std::move(apply));
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The SentimentPage: the market-mood chart with its mode tabs, legend and date range, and the ladder
+// tabs with their count badges.
+//
+// The page holds its controls and applies what the plain loaders compute; it reads no web answer
+// itself. Controls are reached by objectName or by the accessors below. The ladder lists of the
+// selected day go into LadderArea() (a plain container with a vertical layout) below the ladder tabs.
+//
+// Hooks for the main window:
+//  - NewestDayShown(day): after a mood-chart load, the captions that live outside the page
+//    (多功能按钮EX2, 多功能按钮_涨停时间) take the newest day.
+//  - LadderReloadRequested(): after a day step or a switch to mode 0, the ladder lists are emptied
+//    and the ladder loader restarts.
+#include <QPointer>
+#include <QWidget>
+
+#include "common/kit/widgets.h"
+#include "harvane/sentiment/mood_feed.h"
+
+class CurveChart;
+class QVBoxLayout;
+
+class SentimentPage : public QWidget {
+    Q_OBJECT
+  public:
+    explicit SentimentPage(QWidget* parent = nullptr);
+    ~SentimentPage() override;
+
+    // The page the market-mood loads draw on: the one made last that still exists (nullptr when none).
+    static SentimentPage* Current();
+
+    KitTabs* MoodTabs() const { return moodTabs_; }               // 选择夹EX1
+    CurveChart* MoodChart() const { return moodChart_; }          // 曲线图Ex1
+    KitToolBar* MoodLegend() const { return legend_; }            // 工具条EX1
+    KitTabs* LadderTabs() const { return ladderTabs_; }           // 选择夹_连板标识
+    KitMultiButton* StartDayButton() const { return startDay_; }  // 多功能按钮_开始时间
+    KitMultiButton* EndDayButton() const { return endDay_; }      // 多功能按钮_结束时间
+    KitCalendar* Calendar() const { return calendar_; }           // 日历框EX1
+    QWidget* LadderArea() const { return ladderArea_; }
+    QVBoxLayout* LadderAreaLayout() const { return ladderLayout_; }
+
+    // Lets the main window put its shared calendar in place of the page's own.
+    void SetCalendar(KitCalendar* calendar);
+
+    // ---- applied by the mood-chart load (window thread) ----
+    // Deletes the legend's buttons and empties the x labels (before an answer is read).
+    void ClearLegendAndLabels();
+    // Draws a read answer: series (modes 0 and 1), axis, badges (mode 1), legend, captions.
+    void ApplyMoodChart(const MoodChartModel& model);
+
+    // Badge k (0-3) of the ladder tabs.
+    void SetLadderBadge(int tab, const MoodBadge& badge);
+    MoodBadge LadderBadge(int tab) const;
+    // The legend as it is shown: caption and swatch per button.
+    std::vector<std::pair<std::string, std::uint32_t>> LegendEntries() const;
+
+    // Handler of the end-day button's parts: 1 calendar, 2 one trading day back, 3 one forward.
+    void StepMoodChartDay(int part);
+    // Handler of a tab change of 选择夹EX1: redraws the chart in that mode for today.
+    void SwitchMoodChartTab(int tab);
+
+  signals:
+    void NewestDayShown(const QString& day);
+    void LadderReloadRequested();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void PlaceBadges();
+    void ResetLegend();
+    void RebuildLegend(const std::vector<MoodSeries>& series, std::uint32_t buttonColor);
+    void ToggleCalendarUnder(QWidget* button);
+
+    KitTabs* moodTabs_ = nullptr;
+    CurveChart* moodChart_ = nullptr;
+    KitToolBar* legend_ = nullptr;
+    QWidget* legendHolder_ = nullptr;
+    KitTabs* ladderTabs_ = nullptr;
+    KitMultiButton* startDay_ = nullptr;
+    KitMultiButton* endDay_ = nullptr;
+    QPointer<KitCalendar> calendar_;
+    QWidget* ladderArea_ = nullptr;
+    QVBoxLayout* ladderLayout_ = nullptr;
+    std::vector<MoodBadge> badges_;
+};
+
+// Loads the market-mood chart: requests the feed for `date` ("yyyyMMdd") and `dayCount` days on the
+// calling thread, then sets moodFeedText, moodDayList, moodDayLeaderNames and, from the newest day,
+// selectedMoodDay and currentTradingDate, all before it returns; the SentimentPage (when one exists)
+// shows the result. Mode 0: ladder series, 1: board-type series and the tab badges, other: no series.
+// An answer that does not parse empties the day lists, the legend and the x labels and keeps the
+// rest (series, captions, selectedMoodDay, currentTradingDate); nothing is shown to the user.
+// A load whose answer arrives after a newer load has begun drops it.
+void LoadMarketMoodChart(int mode, const std::string& date, const std::string& dayCount);

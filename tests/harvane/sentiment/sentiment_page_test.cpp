@@ -1,0 +1,203 @@
+#include "harvane/sentiment/sentiment_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChart>
+#include <QLabel>
+#include <QValueAxis>
+
+#include "common/kit/charts.h"
+#include "common/kit/kit.h"
+#include "common/kit/widgets.h"
+#include "harvane/shell/globals.h"
+#include "support/fixtures.h"
+#include "support/test_server.h"
+
+namespace {
+
+const char* kMoodPath = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+
+std::string SmallAnswer(const std::vector<std::string>& daysNewestFirst) {
+    std::string s = "{\"data\":{\"infoList\":[";
+    for (size_t i = 0; i < daysNewestFirst.size(); ++i)
+        s += (i ? "," : "") + std::string("[\"") + daysNewestFirst[i] +
+             "\",0,0,0,1,0,2,0,0,3,0,0,\"h\",0,0,4,5,6]";
+    return s + "]}}";
+}
+
+double AxisMaximum(CurveChart* chart) {
+    for (QAbstractAxis* axis : chart->chart()->axes(Qt::Vertical))
+        if (auto* v = qobject_cast<QValueAxis*>(axis)) return v->max();
+    return -1;
+}
+
+class SentimentPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitGlobals();
+        page_ = std::make_unique<SentimentPage>();
+        page_->resize(1200, 800);
+        label_ = std::make_unique<QLabel>();
+        statusLabelObjects[0].Bind(label_.get());
+    }
+    void TearDown() override {
+        page_.reset();
+        InitGlobals();
+    }
+    template <class T>
+    T* Find(const char* name) {
+        return page_->findChild<T*>(QString::fromUtf8(name));
+    }
+
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+    std::unique_ptr<SentimentPage> page_;
+    std::unique_ptr<QLabel> label_;
+};
+
+TEST_F(SentimentPageTest, TwentyTwoDayAnswerDrawsTheLadderChart) {
+    server_.Answer("GET", kMoodPath, ReadFixture("sentiment/market_mood_22.json"));
+    LoadMarketMoodChart(0, "20230930", "22");
+
+    ASSERT_EQ(server_.RequestCount(), 1u);
+    EXPECT_EQ(server_.LastRequest().target,
+              std::string(kMoodPath) +
+                  "?date=20230930&page=1&is_filter=0&page_count=22&div=ANDH020000&device_id="
+                  "Kp7tWm2QxZ9bNr4LfH8cVd3J"
+                  "&has_dep=false&device_token=9e2b7d51a4c03f88e61d2ba7054c9f3e1d6b&channel=hsl-app&width=720"
+                  "&appversion=2.0.0.0&open_uuid=Kp7tWm2QxZ9bNr4LfH8cVd3J&sdk_int=29&ts=4280289897273");
+
+    const TextList days = moodDayList.Get();
+    ASSERT_EQ(days.size(), 22u);
+    EXPECT_EQ(days.front(), "2023-08-30");
+    EXPECT_EQ(days.back(), "2023-09-28");
+    EXPECT_EQ(moodDayLeaderNames.Get().size(), 22u);
+    EXPECT_EQ(currentTradingDate.Get(), "2023-09-28");
+    EXPECT_EQ(selectedMoodDay.Get(), "2023-09-28");
+
+    auto* chart = Find<CurveChart>("曲线图Ex1");
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->SeriesCount(), 3);
+    EXPECT_EQ(chart->Points(1).size(), 22u);
+    EXPECT_EQ(chart->Points(1).back(), 38);
+    EXPECT_EQ(chart->XLabels().size(), 22u);
+    EXPECT_EQ(chart->XLabels().front(), "08-30");
+    EXPECT_EQ(AxisMaximum(chart), 44);  // largest 连板数量 is 41
+
+    EXPECT_EQ(Find<KitMultiButton>("多功能按钮_结束时间")->Caption(), "2023-09-28");
+    EXPECT_EQ(Find<KitMultiButton>("多功能按钮_开始时间")->Caption(), "2023-08-30");
+    EXPECT_EQ(label_->text().toStdString(), "2023-09-28");
+    EXPECT_EQ(page_->Calendar()->DateBound(), "2023-09-30");
+
+    const auto legend = page_->LegendEntries();
+    ASSERT_EQ(legend.size(), 3u);
+    EXPECT_EQ(legend[0], std::make_pair(std::string("连板高度"), 0xff48d1ccu));
+    EXPECT_EQ(legend[1], std::make_pair(std::string("连板数量"), 0xf0f98a02u));
+    EXPECT_EQ(legend[2], std::make_pair(std::string("三板数量"), 0xffff1493u));
+    EXPECT_EQ(Find<KitToolBar>("工具条EX1"), page_->MoodLegend());
+}
+
+TEST_F(SentimentPageTest, BoardTypeModeWritesTheBadges) {
+    server_.Answer("GET", kMoodPath, ReadFixture("sentiment/market_mood_22.json"));
+    LoadMarketMoodChart(1, "20230930", "22");
+    auto* chart = Find<CurveChart>("曲线图Ex1");
+    ASSERT_EQ(chart->SeriesCount(), 4);
+    EXPECT_EQ(AxisMaximum(chart), 72);  // largest 换手板 is 69
+    // Newest day: 换手板 35, 一字板 3, 炸板 12, 跌停板 3.
+    EXPECT_EQ(page_->LadderBadge(0).text, "35");
+    EXPECT_EQ(page_->LadderBadge(2).text, "12");
+    EXPECT_EQ(page_->LadderBadge(2).textColor, 0xff0000ffu);
+    EXPECT_EQ(page_->LadderBadge(2).boxColor, 0xffff69b4u);
+    auto* tabs = Find<KitTabs>("选择夹_连板标识");
+    EXPECT_EQ(tabs->ElementText(6), "12");
+    EXPECT_EQ(tabs->ElementColor(2), 0xffff69b4u);
+    EXPECT_EQ(page_->LegendEntries().size(), 4u);
+    EXPECT_EQ(ladderTabObject.Get(), tabs);
+}
+
+TEST_F(SentimentPageTest, ZeroBrokenCountLeavesItsBadgeEmpty) {
+    server_.Answer("GET", kMoodPath,
+                   "{\"data\":{\"infoList\":[[\"2024-05-10\",0,0,0,0,0,0,1,0,0,0,0,\"\",0,0,0,2,3]]}}");
+    page_->SetLadderBadge(2, {"9", 0xff0000ffu, 0xffff69b4u});
+    LoadMarketMoodChart(1, "20240510", "1");
+    EXPECT_EQ(page_->LadderBadge(2).text, "");
+    EXPECT_EQ(page_->LadderBadge(2).boxColor, 0u);
+    EXPECT_EQ(page_->LadderBadge(1).text, "2");
+}
+
+TEST_F(SentimentPageTest, BrokenAnswerKeepsWhatTheChartHad) {
+    server_.Answer("GET", kMoodPath, ReadFixture("sentiment/market_mood_22.json"));
+    LoadMarketMoodChart(0, "20230930", "22");
+    bool boxShown = false;
+    SetMessageBoxHook([&](const std::string&, const std::string&, const std::string&) { boxShown = true; });
+
+    server_.Answer("GET", kMoodPath, CannedAnswer{502, "", {}, "<html>Bad Gateway</html>"});
+    LoadMarketMoodChart(0, "20231010", "22");
+    SetMessageBoxHook(nullptr);
+    EXPECT_FALSE(boxShown);
+    EXPECT_EQ(currentTradingDate.Get(), "2023-09-28");
+    EXPECT_EQ(selectedMoodDay.Get(), "2023-09-28");
+    EXPECT_EQ(Find<KitMultiButton>("多功能按钮_结束时间")->Caption(), "2023-09-28");
+    EXPECT_EQ(Find<CurveChart>("曲线图Ex1")->SeriesCount(), 3);
+    // Cleared before the answer was read.
+    EXPECT_TRUE(moodDayList.Get().empty());
+    EXPECT_TRUE(page_->LegendEntries().empty());
+    EXPECT_TRUE(Find<CurveChart>("曲线图Ex1")->XLabels().empty());
+}
+
+TEST_F(SentimentPageTest, ModeTwoKeepsTheSeriesButSetsTheDays) {
+    server_.Answer("GET", kMoodPath, ReadFixture("sentiment/market_mood_22.json"));
+    LoadMarketMoodChart(0, "20230930", "22");
+    server_.Answer("GET", kMoodPath, SmallAnswer({"2023-10-09", "2023-09-28"}));
+    LoadMarketMoodChart(2, "20231009", "2");
+    EXPECT_EQ(currentTradingDate.Get(), "2023-10-09");
+    EXPECT_EQ(Find<CurveChart>("曲线图Ex1")->SeriesCount(), 3);
+    EXPECT_EQ(Find<CurveChart>("曲线图Ex1")->Points(0).size(), 22u);
+    EXPECT_TRUE(page_->LegendEntries().empty());
+    EXPECT_EQ(Find<CurveChart>("曲线图Ex1")->XLabels(), (std::vector<std::string>{"09-28", "10-09"}));
+}
+
+TEST_F(SentimentPageTest, EndDaySteppingBackAndForward) {
+    tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07");
+    server_.Answer("GET", kMoodPath, SmallAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"}));
+    LoadMarketMoodChart(0, "20240510", "4");
+    ASSERT_EQ(Find<KitMultiButton>("多功能按钮_开始时间")->Caption(), "2024-05-07");
+    ASSERT_EQ(currentTradingDate.Get(), "2024-05-10");
+    int reloads = 0;
+    QObject::connect(page_.get(), &SentimentPage::LadderReloadRequested, [&] { ++reloads; });
+
+    // Forward when the end is the trading date: nothing.
+    page_->StepMoodChartDay(KitMultiButton::kNextPart);
+    EXPECT_EQ(server_.RequestCount(), 1u);
+    EXPECT_EQ(reloads, 0);
+
+    server_.Answer("GET", kMoodPath, SmallAnswer({"2024-05-09", "2024-05-08", "2024-05-07"}));
+    page_->StepMoodChartDay(KitMultiButton::kPreviousPart);
+    ASSERT_EQ(server_.RequestCount(), 2u);
+    const std::string query = server_.LastRequest().query;
+    EXPECT_EQ(query.rfind("date=20240509&page=1&is_filter=0&page_count=3&", 0), 0u) << query;
+    EXPECT_EQ(Find<KitMultiButton>("多功能按钮_结束时间")->Caption(), "2024-05-09");
+    EXPECT_EQ(label_->text().toStdString(), "2024-05-09");
+    EXPECT_EQ(reloads, 1);
+
+    // The chart made 05-09 the trading date; another loader moves it on to 05-10.
+    currentTradingDate.Set("2024-05-10");
+    server_.Answer("GET", kMoodPath, SmallAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"}));
+    page_->StepMoodChartDay(KitMultiButton::kNextPart);
+    ASSERT_EQ(server_.RequestCount(), 3u);
+    EXPECT_EQ(server_.LastRequest().query.rfind("date=20240510&page=1&is_filter=0&page_count=4&", 0), 0u);
+    EXPECT_EQ(Find<KitMultiButton>("多功能按钮_结束时间")->Caption(), "2024-05-10");
+    EXPECT_EQ(reloads, 2);
+}
+
+TEST_F(SentimentPageTest, CalendarPartTogglesTheCalendar) {
+    page_->show();
+    page_->StepMoodChartDay(KitMultiButton::kCalendarPart);
+    EXPECT_TRUE(page_->Calendar()->isVisible());
+    EXPECT_EQ(mainCalendarOwner.load(), 2);
+    page_->StepMoodChartDay(KitMultiButton::kCalendarPart);
+    EXPECT_FALSE(page_->Calendar()->isVisible());
+}
+
+}  // namespace
