@@ -19,6 +19,7 @@
 #include "harvane/shell/main_window.h"
 #include "harvane/shell/settings.h"
 #include "support/temp_folder.h"
+#include "support/test_server.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,9 @@ class NavigationTest : public ::testing::Test {
         return false;
     }
 
+    // Every request goes to this server; without a canned answer it answers 404 at once.
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
     TempFolder folder_;
     std::unique_ptr<MainWindow> window_;
     std::vector<std::string> messages_;
