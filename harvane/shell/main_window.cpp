@@ -19,6 +19,12 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
+#include "harvane/boards/daily_review_page.h"
+#include "harvane/boards/limit_up_cache.h"
+#include "harvane/boards/plate_directory.h"
+#include "harvane/boards/theme_cache.h"
+#include "harvane/sentiment/sentiment_page.h"
+#include "harvane/sentiment/trading_days.h"
 #include "harvane/shell/globals.h"
 #include "harvane/shell/navigation.h"
 #include "harvane/shell/pages.h"
@@ -35,7 +41,7 @@ void Step(const char* name) {
 }
 
 // Starts a start-up worker and tells the seam.
-[[maybe_unused]] void StartStartupWorker(const char* name, void (*routine)(int), int argument = 0) {
+void StartStartupWorker(const char* name, void (*routine)(int), int argument = 0) {
     Step(name);
     StartThread(routine, argument);
 }
@@ -103,6 +109,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     navBar_->SetPressed(0);
     top->addWidget(navBar_);
     top->addStretch(1);
+    // The newest day of the mood chart.
+    auto* dayLabel = Named(new KitLabel({}, this), "标签EX1");
+    dayLabel->SetTextColor(0xB2FFFFFFu);
+    top->addWidget(dayLabel);
+    top->addSpacing(12);
     top->addWidget(Named(new KitCheckBox("置顶", this), "选择框_置顶"));
     top->addWidget(Named(new KitButton("设置", this), "按钮EX1"));
     column->addLayout(top);
@@ -110,9 +121,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     container_ = Named(new KitTabs(this), "选择夹_容器");
     container_->tabBar()->hide();
     container_->setDocumentMode(true);
-    container_->AddTab("市场情绪", new PendingPage("SentimentPage", "市场情绪页面", container_));
+    auto* sentiment = new SentimentPage(container_);
+    sentiment->setObjectName(QStringLiteral("SentimentPage"));
+    container_->AddTab("市场情绪", sentiment);
     container_->AddTab("龙头挖掘", new MiningPage(container_));
-    container_->AddTab("每日复盘", new PendingPage("DailyReviewPage", "每日复盘页面", container_));
+    auto* dailyReview = new DailyReviewPage(container_);
+    dailyReview->setObjectName(QStringLiteral("DailyReviewPage"));
+    container_->AddTab("每日复盘", dailyReview);
     container_->AddTab("题材梳理", new ThemesPage(container_));
     container_->AddTab("股票池", new StockPoolPage(container_));
     container_->AddTab("异动监管", new WatchPage(container_));
@@ -123,6 +138,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     for (const char* name : {"标签EX1", "标签EX2"})
         if (!Control<QWidget>(name)) Named(new KitLabel({}, this), name)->hide();
 
+    // A mood-chart load shows its newest day on the buttons that live outside the sentiment page.
+    connect(sentiment, &SentimentPage::NewestDayShown, this, [this](const QString& day) {
+        for (const char* name : {"多功能按钮EX2", "多功能按钮_涨停时间"})
+            if (auto* button = Control<KitMultiButton>(name)) button->SetCaption(FromQ(day));
+        if (auto* label = Control<KitLabel>("标签EX1")) label->SetText(FromQ(day));
+    });
     connect(navBar_, &KitToolBar::ButtonClicked, this, [this](int button) { OnNavToolbar(*this, button); });
     connect(Control<KitButton>("按钮EX1"), &QPushButton::clicked, this, [] { ShowSettingsWindow(); });
 }
@@ -197,13 +218,15 @@ void InitMainWindow(MainWindow& window) {
     statusLabelObjects[0].Bind(window.Control<QWidget>("标签EX1"));
     statusLabelObjects[1].Bind(window.Control<QWidget>("标签EX2"));
 
-    // 9. (plate directory worker: wired when the plate directory lands)
+    // 9.
+    StartStartupWorker("LoadKaiPanLaPlateDirectoryThread", LoadKaiPanLaPlateDirectoryThread);
 
     // 10-11.
     InitToolbarDropMenu(window);
     boardOverlayButton.store(1);
 
-    // 12. (trading-day worker: wired when the trading-day list lands)
+    // 12.
+    StartStartupWorker("LoadTradingDaysThread", LoadTradingDaysThread);
 
     // 13.
     ShowPopupHintWindow(&window, &window);
@@ -211,10 +234,12 @@ void InitMainWindow(MainWindow& window) {
     // 14.
     const std::string today = FormatDateTime(Now(), 3, 1);
     const std::string dayCount = ReadSetting(settings::kMoodDayCount, settings::kDefaultMoodDayCount);
-    (void)today;
-    (void)dayCount;
 
-    // 15-16. (sentiment worker and mood chart: wired when the sentiment page lands)
+    // 15. (sentiment-history worker: wired when the sentiment series land)
+
+    // 16. The mood chart, on this thread: it sets currentTradingDate and moodDayList before it returns.
+    Step("LoadMarketMoodChart");
+    LoadMarketMoodChart(0, today, dayCount);
 
     // 17.
     selectedMoodDayIndex.store(14);
@@ -241,7 +266,9 @@ void InitMainWindow(MainWindow& window) {
     // 21.
     DelayWithMessages(100);
 
-    // 22. (cache workers: wired when the caches land)
+    // 22.
+    StartStartupWorker("UpdateLimitUpCacheThread", UpdateLimitUpCacheThread);
+    StartStartupWorker("UpdateThemeCacheThread", UpdateThemeCacheThread);
 }
 
 void InitLimitUpListMenu(MainWindow& window) {

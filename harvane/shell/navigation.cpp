@@ -19,6 +19,8 @@
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "common/threads.h"
+#include "harvane/boards/daily_review_page.h"
+#include "harvane/sentiment/sentiment_page.h"
 #include "harvane/shell/globals.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/shell/settings.h"
@@ -92,12 +94,12 @@ void ShowAboutWindow(MainWindow& window) {
 // Button 0: the market-mood page.
 void ShowSentimentPage(MainWindow& window) {
     const std::string today = FormatDateTime(Now(), 3, 1);
-    (void)today;
     selectedMoodDayIndex.store(14);
     std::string dayCount = ReadSetting(settings::kMoodDayCount);
     if (auto* moodTabs = window.Control<KitTabs>("选择夹EX1")) moodTabs->SetCurrent(0);
     if (dayCount.empty()) dayCount = std::string(settings::kDefaultMoodDayCount);
-    // (sentiment worker and mood chart: wired when the sentiment page lands)
+    // (sentiment-history worker: wired when the sentiment series land)
+    LoadMarketMoodChart(0, today, dayCount);
     EmptyList(window, "超级列表框_连板");
     EmptyList(window, "超级列表框_失败");
     // (ladder worker: wired when the ladder lands)
@@ -160,7 +162,8 @@ void ShowDailyReviewPage(MainWindow& window) {
         SetRadio(window, "单选框_开盘啦", chosen == 2);
         SetRadio(window, "单选框_同花顺", chosen == 3);
     }
-    // (the limit-up list load: wired when the daily-review page lands)
+    if (auto* page = qobject_cast<DailyReviewPage*>(window.Page(kDailyReviewPage)))
+        page->LoadLimitUpListThread({});
 }
 
 // Button 3: the themes page.

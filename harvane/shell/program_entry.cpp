@@ -9,11 +9,13 @@
 #include "common/sysinfo.h"
 #include "harvane/shell/globals.h"
 #include "harvane/shell/main_window.h"
+#include "harvane/shell/settings.h"
 
 void FreeGlobals() {
     for (Guarded<TextList>* list : {&moodDayLeaderNames, &moodDayList, &themeDayList, &themeAuctionRows,
                                     &subPlateCodes, &xuanGuBaoDayThemes, &playbackRecords})
         list->Set({});
+    moodFeedReader.Update([](JsonReader& reader) { reader.ClearDocument(); });
     ladderGroups.Set({});
     themeStockGroups.Set({});
     themeHistoryGroups.Set({});
@@ -43,6 +45,8 @@ int ProgramEntry(int argc, char** argv) {
 
     // 4. Module set-up: code page and system version.
     InitSystemInfo();
+    // Hosts and device keys replaced in the settings file, before the first request.
+    ApplyServiceSettings();
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::u8path(DataFolder()), ignored);
 

@@ -23,7 +23,9 @@
 #include "harvane/shell/globals.h"
 #include "harvane/shell/navigation.h"
 #include "harvane/shell/settings.h"
+#include "support/fixtures.h"
 #include "support/temp_folder.h"
+#include "support/test_server.h"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +72,9 @@ class MainWindowTest : public ::testing::Test {
         return texts;
     }
 
+    // Every request goes to this server; without a canned answer it answers 404 at once.
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
     TempFolder folder_;
     std::unique_ptr<MainWindow> window_;
     std::vector<Message> messages_;
@@ -93,6 +98,57 @@ TEST_F(MainWindowTest, SixPagesAndElevenButtons) {
           "列表框_异动监管_严重异动", "超级列表框_竞价股票池", "标签EX1", "标签EX2", "按钮EX1", "选择框_置顶",
           "工具条_导航"})
         EXPECT_NE(w.Control<QWidget>(name), nullptr) << name;
+}
+
+const char* kMoodPath = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+
+std::size_t CountQuery(const std::vector<RecordedRequest>& requests, const std::string& path,
+                       const std::string& part) {
+    std::size_t n = 0;
+    for (const RecordedRequest& r : requests)
+        if (r.path == path && r.query.find(part) != std::string::npos) ++n;
+    return n;
+}
+
+// Start-up takes its steps in this order: the mood chart is drawn on the window thread between the
+// trading-day worker and the cache workers, and the hand-back labels are bound before any worker.
+TEST_F(MainWindowTest, StartUpOrder) {
+    SetTestClock(MakeDateTime(2023, 9, 30, 10, 0));
+    server_.Answer("GET", kMoodPath, "page_count=22",
+                   CannedAnswer{200, "", {}, ReadFixture("sentiment/market_mood_22.json")});
+    std::vector<std::string> steps;
+    std::vector<bool> labelsBound;
+    std::size_t chartRequestsBeforeCaches = 0;
+    SetStartupStepHook([&](const std::string& step) {
+        steps.push_back(step);
+        labelsBound.push_back(statusLabelObjects[0].IsBound() && statusLabelObjects[1].IsBound());
+        if (step == "UpdateLimitUpCacheThread")
+            chartRequestsBeforeCaches = CountQuery(server_.Requests(), kMoodPath, "page_count=22");
+    });
+    Open();
+    ClearTestClock();
+    EXPECT_EQ(steps, (std::vector<std::string>{"LoadKaiPanLaPlateDirectoryThread", "LoadTradingDaysThread",
+                                               "LoadMarketMoodChart", "UpdateLimitUpCacheThread",
+                                               "UpdateThemeCacheThread"}));
+    for (bool bound : labelsBound) EXPECT_TRUE(bound);
+    // The chart asked for 22 days up to today and was drawn before the cache workers started.
+    EXPECT_EQ(chartRequestsBeforeCaches, 1u);
+    EXPECT_EQ(CountQuery(server_.Requests(), kMoodPath, "date=20230930&page=1&is_filter=0&page_count=22&"),
+              1u);
+    EXPECT_EQ(currentTradingDate.Get(), "2023-09-28");
+    EXPECT_EQ(moodDayList.Get().size(), 22u);
+    EXPECT_EQ(window_->Control<KitLabel>("标签EX1")->Text(), "2023-09-28");
+    // The workers ask too: the trading days (500), the caches (10 each) and the plate directory.
+    EXPECT_TRUE(server_.WaitForRequests(5));
+}
+
+TEST_F(MainWindowTest, MoodChartTakesTheSavedDayCount) {
+    WriteSetting(settings::kMoodDayCount, "30");
+    SetTestClock(MakeDateTime(2024, 5, 10, 9, 0));
+    Open();
+    ClearTestClock();
+    EXPECT_EQ(CountQuery(server_.Requests(), kMoodPath, "date=20240510&page=1&is_filter=0&page_count=30&"),
+              1u);
 }
 
 TEST_F(MainWindowTest, CreationSetsStartValuesAndBindsHandles) {
