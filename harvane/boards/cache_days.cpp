@@ -1,0 +1,22 @@
+#include "harvane/boards/cache_days.h"
+
+#include <algorithm>
+
+#include "common/clock.h"
+#include "common/datetime.h"
+#include "harvane/sentiment/mood_feed.h"
+#include "harvane/shell/globals.h"
+
+std::vector<std::string> FetchCacheWindowDays() {
+    std::vector<std::string> days = MarketMoodFeedDays(FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "10"));
+    std::reverse(days.begin(), days.end());
+    return days;
+}
+
+CacheDates CurrentCacheDates(const std::vector<std::string>& daysOldestFirst) {
+    CacheDates dates;
+    dates.tradingDate = currentTradingDate.Get();
+    if (dates.tradingDate.empty() && !daysOldestFirst.empty()) dates.tradingDate = daysOldestFirst.back();
+    dates.clockDate = FormatDateTime(Now(), 1, 1);
+    return dates;
+}

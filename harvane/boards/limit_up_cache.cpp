@@ -1,0 +1,242 @@
+#include "harvane/boards/limit_up_cache.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "common/data_file.h"
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "common/sorting.h"
+#include "common/text.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/xuangubao_requests.h"
+
+namespace {
+
+JsonPath CacheDayPath(std::string_view day) {
+    return JsonPath().Key(kLimitUpCacheMember).Key(day);
+}
+
+void EnsureObject(JsonReader& doc, const char* member) {
+    if (doc.GetType(JsonPath().Key(member)) != kJsonObject) doc.SetExpression(JsonPath().Key(member), "{}");
+}
+
+// Replaces doc[member][day] by `json`, the day moving to the end of the member.
+void ReplaceDay(JsonReader& doc, const char* member, std::string_view day, const std::string& json) {
+    EnsureObject(doc, member);
+    const JsonPath path = JsonPath().Key(member).Key(day);
+    doc.DeleteMember(path);
+    doc.SetExpression(path, json);
+}
+
+std::string JsonArray(const std::vector<std::string>& items) {
+    if (items.empty()) return "{}";  // a day without entries holds an empty object
+    std::size_t size = 2;
+    for (const std::string& s : items) size += s.size() + 1;
+    std::string out;
+    out.reserve(size);
+    out += '[';
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ',';
+        out += items[i];
+    }
+    out += ']';
+    return out;
+}
+
+std::string SymbolCode(std::string_view symbol) {
+    return std::string(symbol.substr(0, symbol.find('.')));
+}
+
+bool HasSt(std::string_view name) {
+    return name.find("ST") != std::string_view::npos;
+}
+
+std::string ThemeCell(std::string_view name, std::size_t count) {
+    return std::string(name) + "[" + std::to_string(count) + "]";
+}
+
+}  // namespace
+
+std::string BoardListUrl(bool live, std::string_view day) {
+    if (live) return KaiPanLaUrl(KaiPanLaHost::kLive, kBoardListLiveQuery);
+    return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(kBoardListHistoryQuery) + std::string(day) + "&");
+}
+
+LimitUpDayAnswers FetchLimitUpDay(std::string_view day, std::string_view tradingDate) {
+    const bool live = IsTradingDateToday(day, tradingDate);
+    LimitUpDayAnswers answers;
+    answers.board = HttpRequest(BoardListUrl(live, day));
+    answers.surge = HttpRequest(XuanGuBaoSurgePlatesUrl(day));
+    answers.pool = HttpRequest(live ? XuanGuBaoLimitUpPoolUrl() : XuanGuBaoLimitUpPoolUrl(day));
+    return answers;
+}
+
+bool IsStoredTheme(std::string_view plate) {
+    return plate != "ST股" && plate != "公告" && plate != "其他";
+}
+
+std::string LimitUpStockRecord(const XuanGuBaoPoolStock& stock, std::string_view gptc, std::string_view ltsz) {
+    JsonReader record;
+    record.SetText("gpdm", stock.symbol);
+    record.SetText("gpmc", stock.name);
+    record.SetText("zt", stock.limitUpDays);
+    record.SetText("sczt", stock.firstLimitUp);
+    record.SetText("zhzt", stock.lastLimitUp);
+    record.SetText("gptc", gptc);
+    record.SetText("ltsz", ltsz);
+    return record.ToJsonText();
+}
+
+LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
+    LimitUpDay day;
+    // An answer counts when it parses and holds its list; an empty list is a real, empty day.
+    JsonReader probe;
+    day.poolOk = probe.ParseJsonText(answers.pool) && probe.GetType("data") == kJsonArray;
+    if (!day.poolOk) return day;
+
+    // Board-list fields 11 and 15 of the first row of each code.
+    std::unordered_map<std::string, std::pair<std::string, std::string>> boardFields;
+    JsonReader board;
+    day.boardOk = board.ParseJsonText(answers.board) && board.GetType("list") == kJsonArray;
+    if (day.boardOk) {
+        const int rows = board.GetCount("list");
+        for (int i = 0; i < rows; ++i) {
+            const JsonPath row = JsonPath().Key("list").Index(static_cast<std::size_t>(i));
+            std::string code = board.GetText(JsonPath(row).Index(0));
+            if (boardFields.count(code)) continue;
+            boardFields.emplace(std::move(code), std::make_pair(board.GetText(JsonPath(row).Index(11)),
+                                                                board.GetText(JsonPath(row).Index(15))));
+        }
+    }
+
+    std::unordered_map<std::string, std::size_t> themeIndex;
+    for (const XuanGuBaoPoolStock& stock : ParseXuanGuBaoPool(answers.pool)) {
+        static const std::pair<std::string, std::string> kNone;
+        const auto found = boardFields.find(SymbolCode(stock.symbol));
+        const auto& fields = found == boardFields.end() ? kNone : found->second;
+        const std::string record = LimitUpStockRecord(stock, fields.first, fields.second);
+        for (const std::string& plate : stock.relatedPlates) {
+            if (!IsStoredTheme(plate)) continue;
+            auto [it, added] = themeIndex.emplace(plate, day.themes.size());
+            if (added) day.themes.emplace_back(plate, std::vector<std::string>{});
+            day.themes[it->second].second.push_back(record);
+        }
+        if (ReadLeadingNumber(stock.limitUpDays) >= 2 && !HasSt(stock.name)) day.ladder.push_back(record);
+    }
+
+    // Theme list: the surge themes by the number of stocks filed under them.
+    JsonReader surge;
+    day.surgeOk = surge.ParseJsonText(answers.surge) && surge.GetType("data.items") == kJsonArray;
+    if (day.surgeOk) {
+        std::vector<std::pair<std::string, std::size_t>> counts;
+        for (const XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(answers.surge)) {
+            if (!IsStoredTheme(plate.name)) continue;
+            const auto it = themeIndex.find(plate.name);
+            counts.emplace_back(plate.name, it == themeIndex.end() ? 0 : day.themes[it->second].second.size());
+        }
+        std::stable_sort(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        for (const auto& [name, count] : counts)
+            if (count > 0) day.themeCells.push_back(ThemeCell(name, count));
+    }
+    return day;
+}
+
+std::string LimitUpDayMark(const JsonReader& cache, std::string_view day) {
+    return cache.GetText(CacheDayPath(day).Key("zdxz"));
+}
+
+void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& built, std::string_view mark) {
+    ReplaceDay(cache, kLimitUpCacheMember, day, "{}");
+    const JsonPath dayPath = CacheDayPath(day);
+    for (const auto& [theme, records] : built.themes) {
+        if (theme == "zdxz") continue;  // the mark's own member name
+        cache.SetExpression(JsonPath(dayPath).Key(theme), JsonArray(records));
+    }
+    cache.SetText(JsonPath(dayPath).Key("zdxz"), mark);
+
+    std::vector<std::string> cells;
+    cells.reserve(built.themeCells.size());
+    for (const std::string& cell : built.themeCells) {
+        JsonReader item;
+        item.SetText("tcmc", cell);
+        cells.push_back(item.ToJsonText());
+    }
+    ReplaceDay(cache, kLimitUpThemesMember, day, JsonArray(cells));
+}
+
+void StoreLadderDay(JsonReader& ladder, std::string_view day, const LimitUpDay& built) {
+    ReplaceDay(ladder, kMarketLadderMember, day, JsonArray(built.ladder));
+}
+
+namespace {
+
+std::string DayMark(std::string_view day, const LimitUpDay& built, const CacheDates& dates) {
+    if (IsCalendarToday(day, dates.tradingDate, dates.clockDate)) return "假";
+    return built.surgeOk && built.boardOk ? "真" : "假";
+}
+
+bool WriteLadderDay(std::string_view day, const LimitUpDay& built) {
+    return UpdateDataFile(DataFilePath(kMarketLadderCacheFile),
+                          [&](JsonReader& ladder) { StoreLadderDay(ladder, day, built); });
+}
+
+}  // namespace
+
+LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache, int /*column*/,
+                                        int /*noGridFlag*/, const CacheDates& dates) {
+    LimitUpDayResult result;
+    const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates.tradingDate));
+    if (!built.poolOk) return result;
+    const std::string mark = DayMark(day, built, dates);
+    StoreLimitUpDay(cache, day, built, mark);
+    result.built = true;
+    result.complete = mark == "真";
+    if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate)) result.ladderWritten = WriteLadderDay(day, built);
+    result.themeCells = built.themeCells;
+    return result;
+}
+
+LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache, int column, int noGridFlag) {
+    return BuildMarketLadderCache(day, cache, column, noGridFlag, CurrentCacheDates({}));
+}
+
+LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates) {
+    LimitUpDayResult result;
+    const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates.tradingDate));
+    if (!built.poolOk) return result;
+    const std::string mark = DayMark(day, built, dates);
+    result.built = UpdateDataFile(DataFilePath(kLimitUpCacheFile),
+                                  [&](JsonReader& cache) { StoreLimitUpDay(cache, day, built, mark); });
+    if (!result.built) return result;
+    result.complete = mark == "真";
+    if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate)) result.ladderWritten = WriteLadderDay(day, built);
+    result.themeCells = built.themeCells;
+    return result;
+}
+
+LimitUpCacheUpdate UpdateLimitUpCacheForDays(const std::vector<std::string>& days, const CacheDates& dates) {
+    LimitUpCacheUpdate update;
+    JsonReader snapshot;
+    if (!LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), snapshot)) {
+        update.fileUnreadable = true;
+        return update;
+    }
+    for (const std::string& day : days) {
+        if (LimitUpDayMark(snapshot, day) == "真") continue;
+        const LimitUpDayResult r = UpdateLimitUpDay(day, dates);
+        (r.built ? update.built : update.failed).push_back(day);
+    }
+    return update;
+}
+
+LimitUpCacheUpdate UpdateLimitUpCache() {
+    const std::vector<std::string> days = FetchCacheWindowDays();
+    if (days.empty()) return {};
+    return UpdateLimitUpCacheForDays(days, CurrentCacheDates(days));
+}
+
+void UpdateLimitUpCacheThread(int) {
+    UpdateLimitUpCache();
+}

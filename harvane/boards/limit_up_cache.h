@@ -1,0 +1,112 @@
+#pragma once
+// The limit-up caches of the last trading days.
+//
+// "\数据\选股宝涨停.json" (XuanGuBaoLimitUpCache):
+//   {"选股宝":     {day: {theme: [stock record, ...], ..., "zdxz": "真"|"假"}, ...},
+//    "选股宝题材": {day: [{"tcmc": "theme[count]"}, ...] or {}, ...}}
+// "\数据\市场梯队.json" (MarketLadderCache):
+//   {"市场梯队": {day: [stock record, ...] or {}, ...}}
+// Stock record: {"gpdm": symbol, "gpmc": name, "zt": boards, "sczt": first, "zhzt": last,
+//                "gptc": board-list field 11, "ltsz": board-list field 15}, all texts.
+//
+// A day is built from three answers: the XuanGuBao limit-up pool, the day's XuanGuBao surge themes and
+// KaiPanLa's board list. A stock is filed under each of its related plates except "ST股", "公告" and
+// "其他"; the ladder holds the stocks of two or more boards whose name has no "ST". The theme list
+// counts each surge theme's stocks, highest first (equal counts in answer order), without count 0.
+//
+// Both files go through the data-file layer (one lock across each read-modify-write, temporary file
+// and rename, a file that is not JSON is never overwritten), so several writers each keep their days.
+// A day whose pool request failed is not built at all: it keeps what it held and is not marked
+// complete, so the next start fetches it again. A pool that answered with no stocks is a real, empty
+// day.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "harvane/boards/cache_days.h"
+
+class JsonReader;
+struct XuanGuBaoPoolStock;
+
+inline constexpr const char* kLimitUpCacheFile = "选股宝涨停.json";
+inline constexpr const char* kMarketLadderCacheFile = "市场梯队.json";
+inline constexpr const char* kLimitUpCacheMember = "选股宝";
+inline constexpr const char* kLimitUpThemesMember = "选股宝题材";
+inline constexpr const char* kMarketLadderMember = "市场梯队";
+
+// KaiPanLa's board list of the day's limit-up stocks: live, or history with Day= the day.
+inline constexpr std::string_view kBoardListLiveQuery = "Order=1&a=DaBanList&st=60&c=HomeDingPan&PidType=1&Type=6&";
+inline constexpr std::string_view kBoardListHistoryQuery =
+    "Order=1&a=HisDaBanList&st=150&c=HisHomeDingPan&PidType=1&Type=6&Day=";
+std::string BoardListUrl(bool live, std::string_view day);
+
+// The three answers of a day, "" for a failed request.
+struct LimitUpDayAnswers {
+    std::string pool;   // XuanGuBao pool (UTF-8 JSON)
+    std::string surge;  // XuanGuBao surge themes
+    std::string board;  // KaiPanLa board list
+};
+// Sends the three requests of a day: live when the day is the current trading date, else dated.
+LimitUpDayAnswers FetchLimitUpDay(std::string_view day, std::string_view tradingDate);
+
+// One built day, ready to be stored.
+struct LimitUpDay {
+    bool poolOk = false;   // the pool answer parsed: the day can be stored
+    bool surgeOk = false;  // the surge answer parsed
+    bool boardOk = false;  // the board list parsed
+    // Theme name -> the JSON texts of its stock records, themes in order of first use.
+    std::vector<std::pair<std::string, std::vector<std::string>>> themes;
+    std::vector<std::string> ladder;      // stock records of the ladder, pool order
+    std::vector<std::string> themeCells;  // "theme[count]", highest count first, count 0 left out
+};
+// Builds a day from its answers.
+LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers);
+
+// The stock record of a pool stock with the board-list fields gptc and ltsz, as compact JSON.
+std::string LimitUpStockRecord(const XuanGuBaoPoolStock& stock, std::string_view gptc, std::string_view ltsz);
+// Whether a related plate files a stock ("ST股", "公告" and "其他" never do).
+bool IsStoredTheme(std::string_view plate);
+
+// The day's mark in the limit-up cache ("真", "假", or "" when not built).
+std::string LimitUpDayMark(const JsonReader& cache, std::string_view day);
+// Replaces the day (stocks, theme list, mark) in the limit-up cache document.
+void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& built, std::string_view mark);
+// Replaces the day in the ladder document.
+void StoreLadderDay(JsonReader& ladder, std::string_view day, const LimitUpDay& built);
+
+// What a day build did.
+struct LimitUpDayResult {
+    bool built = false;        // the pool answered: the day was stored
+    bool complete = false;     // stored as "真"
+    bool ladderWritten = false;
+    std::vector<std::string> themeCells;  // the day's theme list, for a grid column
+};
+
+// Rebuilds one day into the caller's cache document (which the caller writes back) and into the ladder
+// file (written here, except for the live day of the calendar test). A failed pool request changes
+// nothing. The day is marked "假" on the live day, and also when its surge themes or its board list
+// failed (they are fetched again next time); otherwise "真". `column` and `noGridFlag` are kept for
+// the leader-mining page, which writes the returned theme cells into its grid column itself (workers
+// never touch widgets).
+LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache, int column, int noGridFlag,
+                                        const CacheDates& dates);
+LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache, int column, int noGridFlag);
+
+// Fetches one day and stores it in both files, each under its own lock (for writers that hold no
+// cache document: the start-up worker, the leader-mining and themes pages).
+LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates);
+
+struct LimitUpCacheUpdate {
+    std::vector<std::string> built;   // days stored
+    std::vector<std::string> failed;  // days whose pool request failed (left as they were)
+    bool fileUnreadable = false;      // the limit-up file is not JSON: nothing was written
+};
+// Brings both files up to date for these days (oldest first): every day not marked "真" is rebuilt.
+LimitUpCacheUpdate UpdateLimitUpCacheForDays(const std::vector<std::string>& daysOldestFirst,
+                                             const CacheDates& dates);
+// The start-up worker: the feed's last ten trading days; nothing is written when the feed fails.
+LimitUpCacheUpdate UpdateLimitUpCache();
+// Thread entry (argument ignored).
+void UpdateLimitUpCacheThread(int argument);

@@ -1,0 +1,57 @@
+#pragma once
+// Rows of the super lists as plain data: loaders build them on a worker without any widget, and the
+// window thread writes them into the list in one go.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Cell colours, 0xAARRGGBB.
+inline constexpr std::uint32_t kCellWhite = 0xFFFFFFFF;
+inline constexpr std::uint32_t kCellRed = 0xFFFF0000;
+inline constexpr std::uint32_t kCellGreen = 0xFF00FF00;
+inline constexpr std::uint32_t kCellCyan = 0xFF00FFFF;
+inline constexpr std::uint32_t kCellLightGrey = 0xFFC0C0C0;
+inline constexpr std::uint32_t kCellCornsilk = 0xFFFFF8DC;
+inline constexpr std::uint32_t kCellDarkOrange = 0xFFFF8C00;
+// "No colour of its own": the cell keeps the list's default colour.
+inline constexpr std::uint32_t kCellDefault = 0;
+
+struct ListCell {
+    std::string text;
+    std::uint32_t colour = kCellDefault;
+    bool operator==(const ListCell&) const = default;
+};
+
+// One row: its cells by column (columns past the end are empty, default colour), its height in pixels,
+// and an optional tag, a short extra text shown in column 0 in its own colour.
+struct ListRow {
+    std::vector<ListCell> cells;
+    int height = 25;
+    std::string tag;
+    std::uint32_t tagColour = kCellDefault;
+
+    void Set(int column, std::string text, std::uint32_t colour = kCellDefault);
+    void SetColour(int column, std::uint32_t colour);
+    const std::string& Text(int column) const;
+    std::uint32_t Colour(int column) const;
+    int ColumnCount() const { return int(cells.size()); }
+};
+
+// Amount texts of the lists.
+// A number in its shortest form with at most 13 significant digits and no trailing zeros
+// (1.50 -> "1.5", 12.00 -> "12").
+std::string ShortNumberText(double value);
+// The text read as a number (leading blanks skipped, anything after the number ignored; not a number
+// reads as 0).
+double TextToNumber(const std::string& text);
+// The number rounded to `decimals` places (halves away from zero), as ShortNumberText.
+std::string RoundedText(double value, int decimals);
+// Yi amount: the number / 100,000,000, rounded to 2 places, then "亿" ("123456789" -> "1.23亿").
+std::string YiAmountText(const std::string& amount);
+// Wan-or-yi amount: a text shorter than 9 bytes in 万 (÷ 10,000, 2 places), else the yi amount.
+std::string WanOrYiAmountText(const std::string& amount);
+// Time of day "hh:mm:ss" of a Unix timestamp text (10-digit seconds or 13-digit milliseconds);
+// empty for an empty or unreadable timestamp.
+std::string TimeOfDayText(const std::string& timestamp);
+// Red when the text holds no "-", green when it does (the empty text is red).
+std::uint32_t SignColour(const std::string& text);

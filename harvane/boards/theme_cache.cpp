@@ -1,0 +1,97 @@
+#include "harvane/boards/theme_cache.h"
+
+#include "common/data_file.h"
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "common/text.h"
+#include "harvane/boards/kaipanla_form.h"
+
+namespace {
+
+constexpr int kThemeRows = 11;
+
+JsonPath DayPath(std::string_view day) {
+    return JsonPath().Key(kThemeRankingMember).Key(day);
+}
+
+}  // namespace
+
+std::string ThemeRankingUrl(bool live, std::string_view day) {
+    if (live) return KaiPanLaUrl(KaiPanLaHost::kLive, kThemeRankingLiveQuery);
+    return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(kThemeRankingHistoryQuery) + std::string(day));
+}
+
+std::optional<std::vector<ThemeRecord>> ReadThemeRanking(std::string_view answer) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return std::nullopt;
+    std::vector<ThemeRecord> records;
+    const int n = std::min(reader.GetCount("list"), kThemeRows);
+    for (int j = 0; j < n; ++j) {
+        const JsonPath row = JsonPath().Key("list").Index(static_cast<size_t>(j));
+        ThemeRecord r;
+        r.name = RemoveBlanks(reader.GetText(JsonPath(row).Index(1)));
+        if (r.name == "ST板块") continue;
+        r.code = reader.GetText(JsonPath(row).Index(0));
+        r.strength = RemoveBlanks(reader.GetText(JsonPath(row).Index(2)));
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+std::string ThemeDayMark(const JsonReader& cache, std::string_view day) {
+    return cache.GetText(DayPath(day).Index(0).Key("zdxz"));
+}
+
+void StoreThemeDay(JsonReader& cache, std::string_view day, const std::vector<ThemeRecord>& records,
+                   std::string_view mark) {
+    if (cache.GetType(JsonPath().Key(kThemeRankingMember)) != kJsonObject)
+        cache.SetText(JsonPath().Key(kThemeRankingMember), "{}", true);
+    cache.DeleteMember(DayPath(day));
+    cache.SetExpression(DayPath(day), "{}");
+    for (const ThemeRecord& r : records) {
+        JsonReader item;
+        item.SetText("tcmc", r.name);
+        item.SetText("tcdm", r.code);
+        item.SetText("tcqd", r.strength);
+        item.SetText("zdxz", mark);
+        cache.AddArrayItem(item.ToJsonText(), DayPath(day), true);
+    }
+}
+
+ThemeCacheUpdate UpdateThemeCacheForDays(const std::vector<std::string>& days, const CacheDates& dates) {
+    ThemeCacheUpdate result;
+    const std::string path = DataFilePath(kThemeRankingCacheFile);
+    JsonReader snapshot;
+    if (!LoadJsonDataFile(path, snapshot)) {
+        result.fileUnreadable = true;
+        return result;
+    }
+    for (const std::string& day : days) {
+        if (ThemeDayMark(snapshot, day) == "真") continue;
+        const bool live = IsCalendarToday(day, dates.tradingDate, dates.clockDate);
+        const auto records = ReadThemeRanking(HttpRequest(ThemeRankingUrl(live, day)));
+        if (!records) {
+            result.failed.push_back(day);  // a failed request is no answer: the day stays as it was
+            continue;
+        }
+        const bool stored = UpdateDataFile(path, [&](JsonReader& cache) {
+            StoreThemeDay(cache, day, *records, live ? "假" : "真");
+        });
+        if (!stored) {
+            result.fileUnreadable = true;
+            return result;
+        }
+        result.built.push_back(day);
+    }
+    return result;
+}
+
+ThemeCacheUpdate UpdateThemeCache() {
+    const std::vector<std::string> days = FetchCacheWindowDays();
+    if (days.empty()) return {};
+    return UpdateThemeCacheForDays(days, CurrentCacheDates(days));
+}
+
+void UpdateThemeCacheThread(int) {
+    UpdateThemeCache();
+}

@@ -1,0 +1,297 @@
+#include "harvane/shell/navigation.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QProcess>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "common/clock.h"
+#include "common/datetime.h"
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/program_folder.h"
+#include "common/threads.h"
+#include "harvane/sentiment/sentiment_page.h"
+#include "harvane/shell/globals.h"
+#include "harvane/shell/main_window.h"
+#include "harvane/shell/settings.h"
+
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kQuellineRelative = "/小工具/Quelline/Quelline.exe";
+constexpr const char* kPennockRelative = "/小工具/Pennock/Pennock.exe";
+#else
+constexpr const char* kQuellineRelative = "/小工具/Quelline/Quelline";
+constexpr const char* kPennockRelative = "/小工具/Pennock/Pennock";
+#endif
+
+void SetBox(MainWindow& window, const char* name, bool ticked) {
+    if (auto* box = window.Control<KitCheckBox>(name)) box->SetChecked(ticked);
+}
+void SetRadio(MainWindow& window, const char* name, bool ticked) {
+    if (auto* radio = window.Control<KitRadio>(name)) radio->SetChecked(ticked);
+}
+void EmptyList(MainWindow& window, const char* name) {
+    if (auto* list = window.Control<SuperList>(name)) list->DeleteAllRows();
+}
+void ShowPage(MainWindow& window, int page) {
+    window.Container()->SetCurrent(page);
+}
+
+// The about window: the program's name and a picture, nothing to click.
+class AboutWindow : public QDialog {
+  public:
+    explicit AboutWindow(QWidget* parent) : QDialog(parent) {
+        setObjectName(QStringLiteral("AboutWindow"));
+        setWindowTitle(QStringLiteral("关于"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto* column = new QVBoxLayout(this);
+        QPixmap picture(96, 96);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setBrush(QColor(0xD0, 0x30, 0x30));
+            p.setPen(Qt::NoPen);
+            p.drawRoundedRect(QRectF(4, 4, 88, 88), 18, 18);
+            p.setPen(Qt::white);
+            QFont f = font();
+            f.setPixelSize(44);
+            f.setBold(true);
+            p.setFont(f);
+            p.drawText(QRectF(4, 4, 88, 88), Qt::AlignCenter, QStringLiteral("复"));
+        }
+        auto* image = new QLabel(this);
+        image->setObjectName(QStringLiteral("图片框_关于"));
+        image->setPixmap(picture);
+        image->setAlignment(Qt::AlignCenter);
+        column->addWidget(image);
+        auto* label = new KitLabel("Harvane 复盘助手\n涨停复盘、连板梯队、市场情绪与题材梳理", this);
+        label->setObjectName(QStringLiteral("标签_关于"));
+        label->setAlignment(Qt::AlignCenter);
+        column->addWidget(label);
+        resize(360, 220);
+    }
+};
+
+void ShowAboutWindow(MainWindow& window) {
+    static QPointer<AboutWindow> open;
+    if (!open) open = new AboutWindow(&window);
+    open->show();
+    open->raise();
+}
+
+// Button 0: the market-mood page.
+void ShowSentimentPage(MainWindow& window) {
+    const std::string today = FormatDateTime(Now(), 3, 1);
+    selectedMoodDayIndex.store(14);
+    std::string dayCount = ReadSetting(settings::kMoodDayCount);
+    if (auto* moodTabs = window.Control<KitTabs>("选择夹EX1")) moodTabs->SetCurrent(0);
+    if (dayCount.empty()) dayCount = std::string(settings::kDefaultMoodDayCount);
+    // (sentiment-history worker: wired when the sentiment series land)
+    LoadMarketMoodChart(0, today, dayCount);
+    EmptyList(window, "超级列表框_连板");
+    EmptyList(window, "超级列表框_失败");
+    // (ladder worker: wired when the ladder lands)
+    ShowPage(window, kSentimentPage);
+}
+
+// Button 1: the leader-mining page.
+void ShowMiningPage(MainWindow& window) {
+    ShowPage(window, kMiningPage);
+    if (auto* sourceTabs = window.Control<KitTabs>("选择夹_题材切换")) {
+        sourceTabs->SetCurrent(1);
+        sourceTabs->setEnabled(false);  // the XuanGuBao load enables it again
+    }
+    if (auto* grid = window.Control<KitTable>("高级表格EX1")) {
+        grid->DeleteAllRows();
+        grid->DeleteAllColumns();
+    }
+    const auto option = [](std::string_view name) {
+        return ReadSetting(settings::MiningOption(settings::kKaiPanLaSection, name));
+    };
+    SetBox(window, "选择框_Harvane_炸扳数量", IsIniTrue(option(settings::kBrokenCountName)));
+    SetBox(window, "选择框_Harvane_跌停高度", IsIniTrue(option(settings::kLimitDownHeightName)));
+    SetBox(window, "选择框_Harvane_涨停高度", IsIniTrue(option(settings::kLadderHeightName)));
+    SetBox(window, "选择框_Harvane_大面数量", IsIniTrue(option(settings::kLimitDownCountName)));
+    SetBox(window, "选择框_Harvane_涨停数量", IsIniTrue(option(settings::kLimitUpCountName)));
+    // (the KaiPanLa mining load: wired when the mining page's loaders land)
+}
+
+// Button 2: the daily-review page.
+void ShowDailyReviewPage(MainWindow& window) {
+    if (auto* dayButton = window.Control<KitMultiButton>("多功能按钮_涨停时间"))
+        dayButton->SetCaption(currentTradingDate.Get());
+    SetBox(window, "选择框_过滤ST", IsIniTrue(ReadSetting(settings::kTdxFilterSt)));
+    SetBox(window, "选择框_连板高度", IsIniTrue(ReadSetting(settings::kTdxLadderHeight)));
+    const bool overwrite = IsIniTrue(ReadSetting(settings::kTdxOverwriteMarks));
+    SetRadio(window, "单选框_覆盖标记", overwrite);
+    SetRadio(window, "单选框_叠加标记", !overwrite);
+    ShowPage(window, kDailyReviewPage);
+
+    if (ReadSetting(settings::kReviewKeepMarkColor) == "真") {
+        if (auto color = ColorFromSettingText(ReadSetting(settings::kReviewMarkColor))) {
+            if (auto* multi = window.Control<KitMultiButton>("多功能按钮_颜色"))
+                multi->SetColor(*color);
+            else if (auto* button = window.Control<KitButton>("多功能按钮_颜色"))
+                button->SetColors(0, *color);
+        }
+    }
+
+    const std::string source = ReadSetting(settings::kReviewDataSource);
+    int chosen = 0;
+    if (source.empty() || source == "开盘啦")
+        chosen = 2;
+    else if (source == "选股宝")
+        chosen = 1;
+    else if (source == "同花顺")
+        chosen = 3;
+    if (chosen != 0) {
+        limitUpSource.store(chosen);
+        SetRadio(window, "单选框_选股宝", chosen == 1);
+        SetRadio(window, "单选框_开盘啦", chosen == 2);
+        SetRadio(window, "单选框_同花顺", chosen == 3);
+    }
+    // (the limit-up list load: wired when the daily-review page lands)
+}
+
+// Button 3: the themes page.
+void ShowThemesPage(MainWindow& window) {
+    if (auto* groupLabel = window.Control<QWidget>("标签_群号")) groupLabel->hide();
+    themeDayList.Set({});
+    ShowPage(window, kThemesPage);
+    // (grid layout and the page's worker: wired when the themes page's loader lands)
+
+    auto* grid = window.Control<KitTable>("高级表格_题材列表");
+    auto* list = window.Control<SuperList>("超级列表框_涨停列表");
+    if (!grid || !list) return;
+    const int gridWidth = grid->width(), gridHeight = grid->height();
+    QFont songti(QStringLiteral("宋体"));
+    songti.setPixelSize(12);
+    for (int c = 1; c <= 10 && c < grid->ColumnCount(); ++c) {
+        grid->SetColumnWidth(c, int(std::trunc((gridWidth - 40.0) / 10.0 - 1.0)));
+        grid->SetColumnFont(c, songti);
+    }
+    for (int r = 1; r <= 10 && r < grid->RowCount(); ++r)
+        grid->SetRowHeight(r, int(std::trunc(gridHeight / 11.0 - 1.0)));
+    const int containerHeight = window.Container()->currentWidget()->height();
+    int listHeight = containerHeight - list->y();
+    auto* ladderBar = window.Control<KitToolBar>("工具条_梯队切换");
+    if (extraFeaturesFlag.load() == 1 && ladderBar && ladderBar->Pressed() == 2) listHeight /= 2;
+    list->resize(gridWidth, std::max(0, listHeight));
+    if (auto* chart = window.Control<CurveChart>("曲线图_短线情绪_竞争"))
+        chart->resize(gridWidth, chart->height());
+}
+
+// Button 4: the stock pools.
+void ShowStockPoolPage(MainWindow& window) {
+    ShowPage(window, kStockPoolPage);
+    if (auto* modeTabs = window.Control<KitTabs>("选择夹_股票池模式")) modeTabs->SetCurrent(0);
+    EmptyList(window, "超级列表框_竞价股票池");
+    tradeHintLabelObject.Bind(window.Control<QWidget>("标签_交易提示"));
+    // (the first-to-second pool worker: wired when the stock pools land)
+    EmptyList(window, "超级列表框_历史股票池");
+    // (the pool history load: wired when the stock pools land)
+}
+
+// Button 5: the watch page.
+void ShowWatchPage(MainWindow& window) {
+    EmptyList(window, "超级列表框_异动监管_重点监控");
+    if (auto* serious = window.Control<KitListBox>("列表框_异动监管_严重异动")) serious->DeleteAllEntries();
+    // (the two watch workers: wired when the watch page's loaders land)
+    ShowPage(window, kWatchPage);
+}
+
+}  // namespace
+
+void OnNavToolbar(MainWindow& window, int button) {
+    if (button >= 0 && button <= 5) {
+        window.NavBar()->SetPressed(button);
+        navPageIndex.store(button);
+    }
+    switch (button) {
+        case kSentimentPage:
+            ShowSentimentPage(window);
+            break;
+        case kMiningPage:
+            ShowMiningPage(window);
+            break;
+        case kDailyReviewPage:
+            ShowDailyReviewPage(window);
+            break;
+        case kThemesPage:
+            ShowThemesPage(window);
+            break;
+        case kStockPoolPage:
+            ShowStockPoolPage(window);
+            break;
+        case kWatchPage:
+            ShowWatchPage(window);
+            break;
+        case kNavHotRank:
+            // (the popularity-ranking window comes with its own change)
+            break;
+        case kNavSector:
+            sectorWindowOpenMode.store(2);
+            // (the sector window comes with its own change)
+            break;
+        case kNavQuelline:
+            StartSmallProgram(QuellinePath());
+            break;
+        case kNavAbout:
+            ShowAboutWindow(window);
+            break;
+        case kNavPennock:
+            StartSmallProgram(PennockPath());
+            break;
+        default:
+            break;
+    }
+}
+
+bool IsIniTrue(std::optional<std::string_view> text, std::optional<int> flag, int form) {
+    if (form != 2) return text.has_value() && *text == "真";
+    return flag.has_value() && *flag != 0;
+}
+
+void ShowSettingsWindow() {
+    // (the settings window comes with its own change)
+}
+
+std::string QuellinePath() {
+    return ProgramFolder() + kQuellineRelative;
+}
+
+std::string PennockPath() {
+    return ProgramFolder() + kPennockRelative;
+}
+
+bool StartSmallProgram(const std::string& path) {
+    const QString program = QString::fromUtf8(path.data(), qsizetype(path.size()));
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable()) return false;
+    return QProcess::startDetached(program, QStringList(), info.absolutePath());
+}
+
+std::optional<unsigned> ColorFromSettingText(std::string_view text) {
+    const std::string s(text);
+    const char* begin = s.c_str();
+    while (*begin == ' ' || *begin == '\t') ++begin;
+    if (!*begin) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(begin, &end);
+    if (end == begin || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+    const double whole = std::trunc(value);
+    if (whole < -2147483648.0 || whole > 4294967295.0) return std::nullopt;
+    return unsigned(static_cast<long long>(whole) & 0xFFFFFFFFLL);
+}

@@ -1,0 +1,61 @@
+#include "harvane/shell/program_entry.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/data_file.h"
+#include "common/kit/kit.h"
+#include "common/sysinfo.h"
+#include "harvane/shell/globals.h"
+#include "harvane/shell/main_window.h"
+#include "harvane/shell/settings.h"
+
+void FreeGlobals() {
+    for (Guarded<TextList>* list : {&moodDayLeaderNames, &moodDayList, &themeDayList, &themeAuctionRows,
+                                    &subPlateCodes, &xuanGuBaoDayThemes, &playbackRecords})
+        list->Set({});
+    moodFeedReader.Update([](JsonReader& reader) { reader.ClearDocument(); });
+    ladderGroups.Set({});
+    themeStockGroups.Set({});
+    themeHistoryGroups.Set({});
+    tdxWindowList.Set({});
+    toastIcons.Set({});
+    toastControls.Set({});
+    themeBoardCounts.Set({});
+    plateListText.Set(GrowableByteBuffer());
+    stockChangesText.Set(GrowableByteBuffer());
+    for (Guarded<std::string>* text :
+         {&selectedMoodDay, &currentTradingDate, &tradingDaysText, &limitUpListTheme, &limitUpListThemeCodes,
+          &plateDirectoryText, &limitUpCacheText, &marketLadderCacheText, &auctionCacheFileText,
+          &moodFeedText, &selectedThemeName, &selectedThemeCode, &selectedThemeDate, &plateAuctionText,
+          &lastTipText})
+        text->Set(std::string());
+}
+
+int ProgramEntry(int argc, char** argv) {
+    // 1. The window runtime.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Harvane"));
+    InitKit();
+
+    // 2-3.
+    InitGlobals();
+    std::atexit(FreeGlobals);
+
+    // 4. Module set-up: code page and system version.
+    InitSystemInfo();
+    // Hosts and device keys replaced in the settings file, before the first request.
+    ApplyServiceSettings();
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::u8path(DataFolder()), ignored);
+
+    // 5. The start window; its creation starts the loads.
+    MainWindow window;
+    window.show();
+    InitMainWindow(window);
+
+    // 6-7.
+    app.exec();
+    return 0;
+}

@@ -1,0 +1,180 @@
+// KaiPanLa board lists and the theme limit-up list, from recorded-like answers and records.
+#include <gtest/gtest.h>
+
+#include "harvane/boards/kaipanla_board_lists.h"
+#include "harvane/boards/limit_up_rows.h"
+#include "harvane/boards/theme_limit_up_rows.h"
+#include "support/fixtures.h"
+
+namespace {
+using Texts = std::vector<std::string>;
+
+std::vector<std::string> Column(const std::vector<ListRow>& rows, int c) {
+    std::vector<std::string> out;
+    for (const ListRow& r : rows) out.push_back(r.Text(c));
+    return out;
+}
+}  // namespace
+
+TEST(BoardLists, ButtonsAndQueries) {
+    EXPECT_STREQ(BoardOverlayButtonAt(0).caption, "一字板");
+    EXPECT_EQ(BoardOverlayButtonAt(0).width, 50);
+    EXPECT_STREQ(BoardOverlayButtonAt(2).caption, "炸扳");
+    EXPECT_STREQ(BoardOverlayButtonAt(7).caption, "成交额前20名");
+    EXPECT_EQ(BoardOverlayButtonAt(7).width, 90);
+    EXPECT_STREQ(BoardOverlayButtonAt(11).caption, "市场核心");
+    EXPECT_EQ(BoardOverlayButtonAt(11).width, 70);
+    EXPECT_STREQ(BoardOverlayButtonAt(12).caption, "");
+
+    for (int b : {1, 5, 7, 8, 9, 10, 11, -1, 12}) {
+        EXPECT_FALSE(IsBoardListButton(b)) << b;
+        EXPECT_EQ(BoardListQuery(b), "") << b;
+        EXPECT_TRUE(BuildBoardListRows(b, ReadFixture("boards/daily_review/kaipanla_one_word.json")).empty())
+            << b;
+    }
+    EXPECT_EQ(
+        BoardListQuery(4),
+        "/w1/api/index.php?Order=1&a=DaBanList&st=60&c=HomeDingPan&PhoneOSNew=1&&Index=0&Is_st=1&PidType=3&"
+        "apiv=w34&Type=6&FilterMotherboard=0&Filter=0&FilterTIB=0&FilterGem=0&");
+    EXPECT_EQ(
+        BoardListQuery(6),
+        "/w1/api/index.php?Order=0&a=SharpWithdrawalList&st=60&apiv=w34&Type=5&c=HomeDingPan&PhoneOSNew=1&"
+        "Index=0&");
+}
+
+TEST(BoardLists, OneWordBoardsStopAtTheFirstRowAfterTheAuction) {
+    // Rows timed 09:25:00, 09:25:40, 09:30:00, 09:25:10: the third stops the list.
+    std::vector<ListRow> rows =
+        BuildBoardListRows(kButtonOneWord, ReadFixture("boards/daily_review/kaipanla_one_word.json"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Column(rows, 0), (Texts{"1", "2"}));
+    EXPECT_EQ(Column(rows, 1), (Texts{"603666", "002527"}));
+    EXPECT_EQ(Column(rows, 2), (Texts{"亿嘉和", "新时达"}));
+    EXPECT_EQ(Column(rows, 8), (Texts{"09:25:00", "09:25:40"}));
+    EXPECT_EQ(Column(rows, 9), (Texts{"09:25:00", "09:25:40"}));
+    EXPECT_EQ(Column(rows, 10), (Texts{"09:25:00", "09:25:40"}));
+    EXPECT_EQ(Column(rows, 11), (Texts{"1.23亿", "1234.57万"}));
+    EXPECT_EQ(Column(rows, 12), (Texts{"4.52亿", "0.99亿"}));
+    EXPECT_EQ(Column(rows, 6), (Texts{"机器人", "机器人"}));
+    for (int c : {0, 1, 2, 8, 10, 11, 12, 13}) EXPECT_EQ(rows[0].Colour(c), kCellWhite) << c;
+    EXPECT_EQ(rows[0].Colour(4), kCellRed);
+    EXPECT_EQ(rows[0].Colour(6), kCellCyan);
+    EXPECT_EQ(rows[0].Colour(9), kCellDefault);
+    EXPECT_EQ(rows[0].height, 25);
+
+    // A first row timed 09:31:00 gives an empty list.
+    std::string late = R"({"list":[["1","a",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1796952660],)"
+                       R"(["2","b",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1796952300]]})";
+    EXPECT_TRUE(BuildBoardListRows(kButtonOneWord, late).empty());
+}
+
+TEST(BoardLists, BrokenAuctionAndLimitDown) {
+    std::vector<ListRow> broken =
+        BuildBoardListRows(kButtonBroken, ReadFixture("boards/daily_review/kaipanla_broken.json"));
+    ASSERT_EQ(broken.size(), 2u);
+    EXPECT_EQ(broken[0].Text(8), "09:45:00");
+    EXPECT_EQ(broken[0].Text(9), "1796955150");  // field 7 as received
+    EXPECT_EQ(broken[0].Text(10), "10:12:30");
+    EXPECT_EQ(broken[0].Text(11), "");
+    EXPECT_EQ(broken[0].Text(12), "13.2亿");
+    EXPECT_EQ(broken[1].Text(4), "-1.2");
+    EXPECT_EQ(broken[1].Colour(4), kCellGreen);
+    EXPECT_EQ(broken[0].Colour(4), kCellRed);
+    EXPECT_EQ(broken[0].Colour(11), kCellDefault);
+
+    std::vector<ListRow> auction =
+        BuildBoardListRows(kButtonAuction, ReadFixture("boards/daily_review/kaipanla_auction.json"));
+    ASSERT_EQ(auction.size(), 2u);
+    EXPECT_EQ(Column(auction, 4), (Texts{"5.68%", "-1.23%"}));
+    EXPECT_EQ(auction[0].Colour(4), kCellRed);
+    EXPECT_EQ(auction[1].Colour(4), kCellGreen);
+    EXPECT_EQ(Column(auction, 11), (Texts{"1.23亿", "1234.57万"}));
+    EXPECT_EQ(Column(auction, 8), (Texts{"", ""}));
+
+    std::vector<ListRow> down =
+        BuildBoardListRows(kButtonLimitDown, ReadFixture("boards/daily_review/kaipanla_limit_down.json"));
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].Text(1), "600289");
+    EXPECT_EQ(down[0].Text(9), "09:25:00");
+    EXPECT_EQ(down[0].Text(10), "09:25:00");
+    EXPECT_EQ(down[0].Text(8), "");
+    EXPECT_EQ(down[0].Text(11), "4560万");
+    EXPECT_EQ(down[0].Colour(4), kCellGreen);
+    EXPECT_EQ(down[0].Colour(8), kCellDefault);
+}
+
+TEST(BoardLists, SharpWithdrawalsColourPriceAndChangeByTheChange) {
+    std::vector<ListRow> rows = BuildBoardListRows(
+        kButtonSharpDrop, ReadFixture("boards/daily_review/kaipanla_sharp_withdrawal.json"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Column(rows, 3), (Texts{"23.45", "301.2"}));
+    EXPECT_EQ(Column(rows, 4), (Texts{"-3.21", "1.5"}));
+    EXPECT_EQ(Column(rows, 6), (Texts{"-15.68%", "-12%"}));
+    EXPECT_EQ(rows[0].Colour(3), kCellGreen);
+    EXPECT_EQ(rows[0].Colour(4), kCellGreen);
+    EXPECT_EQ(rows[1].Colour(3), kCellRed);
+    EXPECT_EQ(rows[1].Colour(4), kCellRed);
+    EXPECT_EQ(rows[1].Colour(6), kCellGreen);
+    EXPECT_EQ(rows[0].Colour(0), kCellWhite);
+    EXPECT_EQ(rows[0].Colour(11), kCellDefault);
+}
+
+TEST(BoardLists, FailedAnswersGiveNoRows) {
+    for (int b : {0, 2, 3, 4, 6}) {
+        EXPECT_TRUE(BuildBoardListRows(b, "").empty());
+        EXPECT_TRUE(BuildBoardListRows(b, "{\"list\":5,\"info\":null}").empty());
+    }
+}
+
+TEST(ThemeLimitUpRows, XuanGuBaoLayout) {
+    std::vector<std::string> records = {"机器人@603666$1|亿嘉和|1796952303",
+                                        "芯片+AI@300474$2|景嘉微|1796952360",
+                                        "光伏@601012$3|隆基绿能|1796955900"};
+    std::vector<ListRow> rows = BuildThemeLimitUpRows(records, kThemeTabXuanGuBao);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(Column(rows, 0), (Texts{"1", "2", "3"}));
+    EXPECT_EQ(rows[0].Text(1), "亿嘉和\r\n603666");
+    EXPECT_EQ(Column(rows, 2), (Texts{"1", "2", "3"}));
+    EXPECT_EQ(Column(rows, 3), (Texts{"机器人", "芯片+AI", "光伏"}));
+    EXPECT_EQ(Column(rows, 4), (Texts{"09:25:03", "09:26:00", "10:25:00"}));
+    EXPECT_EQ(Column(rows, 5), (Texts{"603666", "300474", "601012"}));
+    EXPECT_EQ(rows[0].Colour(4), kCellRed);
+    EXPECT_EQ(rows[1].Colour(4), kCellWhite);
+    EXPECT_EQ(rows[2].Colour(4), kCellWhite);
+    EXPECT_EQ(rows[0].Colour(0), kCellWhite);
+    EXPECT_EQ(rows[0].Colour(1), kCellWhite);
+    EXPECT_EQ(rows[0].Colour(2), kCellWhite);
+    EXPECT_EQ(rows[0].Colour(3), kCellCyan);
+    EXPECT_EQ(rows[0].Colour(5), kCellDefault);
+    EXPECT_EQ(rows[0].height, 40);
+    EXPECT_TRUE(rows[0].tag.empty());
+}
+
+TEST(ThemeLimitUpRows, KaiPanLaLayout) {
+    std::vector<std::string> records = {"1*龙1#603666$首板|亿嘉和%机器人、芯片@情绪龙^1796952303",
+                                        "99*#002527$2连板|新时达%机器人@^1796952360"};
+    std::vector<ListRow> rows = BuildThemeLimitUpRows(records, kThemeTabKaiPanLa);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Text(0), "龙1\r\n  ");
+    EXPECT_EQ(rows[0].tag, "情绪龙");
+    EXPECT_EQ(rows[0].tagColour, kCellDarkOrange);
+    EXPECT_EQ(rows[0].Text(1), "亿嘉和\r\n603666");
+    EXPECT_EQ(rows[0].Text(2), "首板");
+    EXPECT_EQ(rows[0].Text(3), "机器人\r\n芯片");
+    EXPECT_EQ(rows[0].Text(4), "09:25:03");
+    EXPECT_EQ(rows[0].Text(5), "603666");
+    EXPECT_EQ(rows[0].Colour(0), kCellCornsilk);
+    EXPECT_EQ(rows[0].Colour(4), kCellRed);
+    EXPECT_EQ(rows[1].Colour(4), kCellWhite);
+    EXPECT_EQ(rows[1].Text(0), "\r\n  ");
+    EXPECT_TRUE(rows[1].tag.empty());
+}
+
+TEST(ThemeLimitUpRows, OtherTabsAndEmptyInput) {
+    EXPECT_TRUE(BuildThemeLimitUpRows({"机器人@603666$1|亿嘉和|1796952303"}, 2).empty());
+    EXPECT_TRUE(BuildThemeLimitUpRows({}, 0).empty());
+    // A record missing its separators gives empty cells, never a crash.
+    std::vector<ListRow> rows = BuildThemeLimitUpRows({"", "garbage"}, 1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].Text(5), "");
+}

@@ -1,0 +1,400 @@
+// The theme ranking cache, the limit-up and ladder caches and the plate directory, against recorded
+// answers served by the test server.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/gbk.h"
+#include "common/json_reader.h"
+#include "support/fixtures.h"
+#include "harvane/boards/limit_up_cache.h"
+#include "harvane/boards/plate_directory.h"
+#include "harvane/boards/theme_cache.h"
+#include "harvane/shell/globals.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+
+namespace {
+
+const std::string kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
+const std::string kHistory = "/apphis.longhuvip.com/w1/api/index.php";
+const std::string kPool = "/flash-api.xuangubao.cn/api/pool/detail";
+const std::string kSurge = "/flash-api.xuangubao.cn/api/surge_stock/plates";
+const std::string kMood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+
+std::string Fixture(const std::string& name) {
+    return ReadFixture("caches/" + name);
+}
+
+CannedAnswer Ok(const std::string& body) {
+    return CannedAnswer{200, "", {}, body};
+}
+
+// A program folder of its own, a pinned clock and the globals at their start values.
+class CacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetProgramFolder(folder_.Path());
+        InitGlobals();
+    }
+    void TearDown() override {
+        ClearTestClock();
+        SetProgramFolder("");
+        InitGlobals();
+    }
+    JsonReader ReadCache(const char* name) {
+        JsonReader doc;
+        EXPECT_TRUE(LoadJsonDataFile(DataFilePath(name), doc));
+        return doc;
+    }
+    std::vector<RecordedRequest> RequestsTo(const std::string& path) {
+        std::vector<RecordedRequest> out;
+        for (auto& r : server_.Requests())
+            if (r.path == path) out.push_back(r);
+        return out;
+    }
+
+    TempFolder folder_;
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+};
+
+// ---- theme ranking cache ---------------------------------------------------------------------------
+
+TEST_F(CacheTest, ThemeCacheStoresTenRecordsLiveDayUnmarkedAndSkipsCompleteDays) {
+    // Friday 2024-05-10 during the session: the Friday is live, the Thursday history.
+    SetTestClock(MakeDateTime(2024, 5, 10, 10, 0, 0));
+    currentTradingDate.Set("2024-05-10");
+    server_.Answer("GET", kMood, Fixture("mood_10.json"));
+    server_.Answer("GET", kLive, "a=RealRankingInfo", Ok(Fixture("ranking.json")));
+    server_.Answer("GET", kHistory, "a=RealRankingInfo", Ok(Fixture("ranking.json")));
+
+    const ThemeCacheUpdate update = UpdateThemeCache();
+    EXPECT_EQ(update.built, (std::vector<std::string>{"2024-05-09", "2024-05-10"}));
+
+    // The requests go out byte for byte as the service expects them.
+    auto history = RequestsTo(kHistory);
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].query,
+              "Order=1&a=RealRankingInfo&st=20&apiv=w28&Type=1&c=ZhiShuRanking&PhoneOSNew=1&Index=0&ZSType=7"
+              "&Date=2024-05-09");
+    auto live = RequestsTo(kLive);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].query,
+              "Order=1&a=RealRankingInfo&st=21&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1"
+              "&DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&");
+
+    JsonReader cache = ReadCache(kThemeRankingCacheFile);
+    for (const char* day : {"2024-05-09", "2024-05-10"}) {
+        SCOPED_TRACE(day);
+        const JsonPath d = JsonPath().Key("开盘啦精选").Key(day);
+        // Eleven rows read, "ST板块" skipped: ten records; row twelve never stored.
+        ASSERT_EQ(cache.GetCount(d), 10);
+        EXPECT_EQ(cache.GetText(JsonPath(d).Index(0).Key("tcmc")), "机器人");
+        EXPECT_EQ(cache.GetText(JsonPath(d).Index(0).Key("tcqd")), "12345.6");
+        EXPECT_EQ(cache.GetText(JsonPath(d).Index(0).Key("tcdm")), "801001");
+        EXPECT_EQ(cache.GetText(JsonPath(d).Index(2).Key("tcmc")), "算力");
+        EXPECT_EQ(cache.GetText(JsonPath(d).Index(9).Key("tcmc")), "煤炭");
+    }
+    EXPECT_EQ(cache.GetText(JsonPath().Key("开盘啦精选").Key("2024-05-09").Index(0).Key("zdxz")), "真");
+    EXPECT_EQ(cache.GetText(JsonPath().Key("开盘啦精选").Key("2024-05-10").Index(9).Key("zdxz")), "假");
+
+    // The next start fetches only the day that is not complete.
+    server_.Reset();
+    server_.Answer("GET", kMood, Fixture("mood_10.json"));
+    server_.Answer("GET", kLive, "a=RealRankingInfo", Ok(Fixture("ranking.json")));
+    const ThemeCacheUpdate again = UpdateThemeCache();
+    EXPECT_EQ(again.built, (std::vector<std::string>{"2024-05-10"}));
+    EXPECT_TRUE(RequestsTo(kHistory).empty());
+}
+
+TEST_F(CacheTest, ThemeCacheOnSaturdayRefetchesFridayFromHistoryAndAFailureKeepsTheDay) {
+    // Friday was stored live ("假"); on Saturday it is asked from the history host and stored "真".
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    const CacheDates dates{"2024-05-10", "2024-05-11"};
+    {
+        JsonReader cache;
+        StoreThemeDay(cache, "2024-05-10", {{"旧题材", "1", "1"}}, "假");
+        StoreThemeDay(cache, "2024-05-09", {{"昨日", "2", "2"}}, "假");
+        ASSERT_TRUE(SaveJsonDataFile(DataFilePath(kThemeRankingCacheFile), cache));
+    }
+    server_.Answer("GET", kHistory, "Date=2024-05-10", Ok(Fixture("ranking.json")));
+    server_.Answer("GET", kHistory, "Date=2024-05-09", CannedAnswer{502, "", {}, "<html>bad gateway</html>"});
+
+    const ThemeCacheUpdate update = UpdateThemeCacheForDays({"2024-05-09", "2024-05-10"}, dates);
+    EXPECT_EQ(update.built, std::vector<std::string>{"2024-05-10"});
+    EXPECT_EQ(update.failed, std::vector<std::string>{"2024-05-09"});
+    EXPECT_TRUE(RequestsTo(kLive).empty());
+
+    JsonReader cache = ReadCache(kThemeRankingCacheFile);
+    EXPECT_EQ(ThemeDayMark(cache, "2024-05-10"), "真");
+    EXPECT_EQ(cache.GetCount(JsonPath().Key("开盘啦精选").Key("2024-05-10")), 10);
+    // The failed day keeps what it had and stays unmarked.
+    EXPECT_EQ(ThemeDayMark(cache, "2024-05-09"), "假");
+    EXPECT_EQ(cache.GetText(JsonPath().Key("开盘啦精选").Key("2024-05-09").Index(0).Key("tcmc")), "昨日");
+}
+
+TEST_F(CacheTest, ThemeCacheWithoutFeedOrWithUnreadableFileWritesNothing) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 10, 0, 0));
+    server_.Answer("GET", kMood, CannedAnswer{500, "", {}, ""});
+    EXPECT_TRUE(UpdateThemeCache().built.empty());
+    EXPECT_FALSE(folder_.Has("数据/题材列表.json"));
+
+    std::filesystem::create_directories(folder_.File("数据"));
+    folder_.Write("数据/题材列表.json", "{\"开盘啦精选\": {");  // half a file, or a user's edit
+    server_.Answer("GET", kHistory, "a=RealRankingInfo", Ok(Fixture("ranking.json")));
+    const ThemeCacheUpdate update = UpdateThemeCacheForDays({"2024-05-09"}, {"2024-05-10", "2024-05-10"});
+    EXPECT_TRUE(update.fileUnreadable);
+    EXPECT_EQ(folder_.Read("数据/题材列表.json"), "{\"开盘啦精选\": {");
+}
+
+// ---- limit-up and ladder caches --------------------------------------------------------------------
+
+void AnswerDay(TestServer& server, bool live, const std::string& day, const std::string& pool) {
+    if (live) {
+        server.Answer("GET", kPool, "pool_name=limit_up", Ok(pool));
+        server.Answer("GET", kLive, "a=DaBanList", Ok(Fixture("board_list.json")));
+    } else {
+        server.Answer("GET", kPool, "pool_name=limit_up&date=" + day, Ok(pool));
+        server.Answer("GET", kHistory, "a=HisDaBanList&Day=" + day, Ok(Fixture("board_list.json")));
+    }
+    server.Answer("GET", kSurge, Fixture("surge.json"));
+}
+
+TEST_F(CacheTest, LimitUpCacheFilesStocksUnderThemesAndBuildsTheLadder) {
+    // Saturday: Friday is the trading date, built from live requests, complete and in the ladder file.
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    const CacheDates dates{"2024-05-10", "2024-05-11"};
+    AnswerDay(server_, true, "2024-05-10", Fixture("pool.json"));
+
+    const LimitUpCacheUpdate update = UpdateLimitUpCacheForDays({"2024-05-10"}, dates);
+    EXPECT_EQ(update.built, std::vector<std::string>{"2024-05-10"});
+    auto pools = RequestsTo(kPool);
+    ASSERT_EQ(pools.size(), 1u);
+    EXPECT_EQ(pools[0].query, "pool_name=limit_up");
+    auto boards = RequestsTo(kLive);
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].query, "Order=1&a=DaBanList&st=60&c=HomeDingPan&PidType=1&Type=6&");
+    ASSERT_EQ(RequestsTo(kSurge).size(), 1u);
+    EXPECT_EQ(RequestsTo(kSurge)[0].query, "date=1715270400");
+
+    JsonReader cache = ReadCache(kLimitUpCacheFile);
+    const JsonPath day = JsonPath().Key("选股宝").Key("2024-05-10");
+    EXPECT_EQ(cache.GetText(JsonPath(day).Key("zdxz")), "真");
+    std::vector<std::string> themes;
+    cache.GetMemberNames(themes, day);
+    EXPECT_EQ(themes, (std::vector<std::string>{"机器人", "芯片", "华为", "zdxz"}));
+    // "ST股", "公告" and "其他" never become themes.
+    EXPECT_EQ(cache.GetCount(JsonPath(day).Key("机器人")), 2);
+    EXPECT_EQ(cache.GetText(JsonPath(day).Key("机器人").Index(0).Key("gpdm")), "600001.SS");
+    EXPECT_EQ(cache.GetText(JsonPath(day).Key("机器人").Index(0).Key("gpmc")), "甲股份");
+    EXPECT_EQ(cache.GetText(JsonPath(day).Key("机器人").Index(0).Key("zt")), "2");
+    EXPECT_EQ(cache.GetText(JsonPath(day).Key("机器人").Index(0).Key("sczt")), "1715304303");
+    EXPECT_EQ(cache.GetText(JsonPath(day).Key("机器人").Index(0).Key("gptc")), "一字板");  // first row wins
+    EXPECT_EQ(cache.GetText(JsonPath(day).Key("机器人").Index(0).Key("ltsz")), "850000000");
+    EXPECT_EQ(cache.GetText(JsonPath(day).Key("机器人").Index(1).Key("gpmc")), "*ST乙");
+    EXPECT_EQ(cache.GetCount(JsonPath(day).Key("芯片")), 3);
+    // A stock missing from the board list: empty gptc and ltsz, members present.
+    EXPECT_EQ(cache.GetType(JsonPath(day).Key("芯片").Index(1).Key("gptc")), kJsonString);
+    EXPECT_EQ(cache.GetText(JsonPath(day).Key("芯片").Index(1).Key("gptc")), "");
+    // Theme list by count, equal counts in answer order, count 0 (算力) left out.
+    const JsonPath list = JsonPath().Key("选股宝题材").Key("2024-05-10");
+    ASSERT_EQ(cache.GetCount(list), 3);
+    EXPECT_EQ(cache.GetText(JsonPath(list).Index(0).Key("tcmc")), "芯片[3]");
+    EXPECT_EQ(cache.GetText(JsonPath(list).Index(1).Key("tcmc")), "华为[2]");
+    EXPECT_EQ(cache.GetText(JsonPath(list).Index(2).Key("tcmc")), "机器人[2]");
+
+    // The ladder: two or more boards, never a name with "ST".
+    JsonReader ladder = ReadCache(kMarketLadderCacheFile);
+    const JsonPath l = JsonPath().Key("市场梯队").Key("2024-05-10");
+    ASSERT_EQ(ladder.GetCount(l), 2);
+    EXPECT_EQ(ladder.GetText(JsonPath(l).Index(0).Key("gpmc")), "甲股份");
+    EXPECT_EQ(ladder.GetText(JsonPath(l).Index(1).Key("gpmc")), "丁");
+}
+
+TEST_F(CacheTest, LimitUpCacheLiveDayIsNotCompleteAndKeepsTheLadderFile) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 10, 0, 0));
+    AnswerDay(server_, true, "2024-05-10", Fixture("pool.json"));
+    const LimitUpCacheUpdate update = UpdateLimitUpCacheForDays({"2024-05-10"}, {"2024-05-10", "2024-05-10"});
+    EXPECT_EQ(update.built.size(), 1u);
+    EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-10"), "假");
+    EXPECT_FALSE(folder_.Has("数据/市场梯队.json"));
+}
+
+TEST_F(CacheTest, RebuildingADayReplacesItsStocksThemesAndLadder) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    const CacheDates dates{"2024-05-10", "2024-05-11"};
+    AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
+    ASSERT_TRUE(UpdateLimitUpDay("2024-05-09", dates).built);
+
+    // The day is rebuilt from a pool that holds only the five-board stock.
+    const std::string onlyDing =
+        R"({"code":20000,"data":[{"symbol":"300004.SZ","stock_chi_name":"丁","limit_up_days":6,)"
+        R"("surge_reason":{"related_plates":[{"plate_name":"算力"}]}}]})";
+    server_.Reset();
+    AnswerDay(server_, false, "2024-05-09", onlyDing);
+    const LimitUpDayResult r = UpdateLimitUpDay("2024-05-09", dates);
+    EXPECT_TRUE(r.complete);
+    EXPECT_EQ(r.themeCells, std::vector<std::string>{"算力[1]"});
+
+    JsonReader cache = ReadCache(kLimitUpCacheFile);
+    std::vector<std::string> themes;
+    cache.GetMemberNames(themes, JsonPath().Key("选股宝").Key("2024-05-09"));
+    EXPECT_EQ(themes, (std::vector<std::string>{"算力", "zdxz"}));
+    EXPECT_EQ(cache.GetCount(JsonPath().Key("选股宝题材").Key("2024-05-09")), 1);
+    JsonReader ladder = ReadCache(kMarketLadderCacheFile);
+    ASSERT_EQ(ladder.GetCount(JsonPath().Key("市场梯队").Key("2024-05-09")), 1);
+    EXPECT_EQ(ladder.GetText(JsonPath().Key("市场梯队").Key("2024-05-09").Index(0).Key("zt")), "6");
+}
+
+TEST_F(CacheTest, AFailedPoolLeavesThePastDayUnmarkedAndAnEmptyPoolIsARealDay) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    const CacheDates dates{"2024-05-10", "2024-05-11"};
+    AnswerDay(server_, false, "2024-05-08", Fixture("pool.json"));
+    server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-08", CannedAnswer{500, "", {}, "error"});
+    AnswerDay(server_, false, "2024-05-09", Fixture("empty_pool.json"));
+
+    const LimitUpCacheUpdate update = UpdateLimitUpCacheForDays({"2024-05-08", "2024-05-09"}, dates);
+    EXPECT_EQ(update.failed, std::vector<std::string>{"2024-05-08"});
+    EXPECT_EQ(update.built, std::vector<std::string>{"2024-05-09"});
+
+    JsonReader cache = ReadCache(kLimitUpCacheFile);
+    EXPECT_FALSE(cache.HasPath(JsonPath().Key("选股宝").Key("2024-05-08")));
+    EXPECT_EQ(LimitUpDayMark(cache, "2024-05-08"), "");
+    EXPECT_EQ(LimitUpDayMark(cache, "2024-05-09"), "真");
+    EXPECT_EQ(cache.GetType(JsonPath().Key("选股宝题材").Key("2024-05-09")), kJsonObject);
+    JsonReader ladder = ReadCache(kMarketLadderCacheFile);
+    EXPECT_EQ(ladder.GetType(JsonPath().Key("市场梯队").Key("2024-05-09")), kJsonObject);
+    EXPECT_FALSE(ladder.HasPath(JsonPath().Key("市场梯队").Key("2024-05-08")));
+
+    // The next start asks the failed day again and not the complete one.
+    server_.Reset();
+    AnswerDay(server_, false, "2024-05-08", Fixture("pool.json"));
+    const LimitUpCacheUpdate again = UpdateLimitUpCacheForDays({"2024-05-08", "2024-05-09"}, dates);
+    EXPECT_EQ(again.built, std::vector<std::string>{"2024-05-08"});
+    EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-08"), "真");
+}
+
+TEST_F(CacheTest, AFailedSurgeAnswerStoresTheStocksButLeavesTheDayToBeFetchedAgain) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
+    server_.Answer("GET", kSurge, CannedAnswer{504, "", {}, ""});
+    const LimitUpDayResult r = UpdateLimitUpDay("2024-05-09", {"2024-05-10", "2024-05-11"});
+    EXPECT_TRUE(r.built);
+    EXPECT_FALSE(r.complete);
+    JsonReader cache = ReadCache(kLimitUpCacheFile);
+    EXPECT_EQ(cache.GetCount(JsonPath().Key("选股宝").Key("2024-05-09").Key("芯片")), 3);
+    EXPECT_EQ(LimitUpDayMark(cache, "2024-05-09"), "假");
+}
+
+TEST_F(CacheTest, TheWorkerAndASecondWriterKeepEachOthersDays) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
+    // The pool answer waits until the second writer has written its day.
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    std::atomic<bool> poolAsked{false};
+    server_.Handle("GET", kPool, "pool_name=limit_up&date=2024-05-09",
+                   [&](const RecordedRequest&, TestConnection& c) {
+                       poolAsked = true;
+                       std::unique_lock lock(m);
+                       cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+                       c.Send(Ok(Fixture("pool.json")));
+                   });
+
+    std::thread worker([] { UpdateLimitUpCacheForDays({"2024-05-09"}, {"2024-05-10", "2024-05-11"}); });
+    while (!poolAsked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Meanwhile another page writes another day of both files.
+    LimitUpDay other;
+    other.poolOk = true;
+    other.themes = {{"旅游", {R"({"gpdm":"600009.SS","gpmc":"庚"})"}}};
+    other.ladder = {R"({"gpdm":"600009.SS","gpmc":"庚","zt":"2"})"};
+    ASSERT_TRUE(UpdateDataFile(DataFilePath(kLimitUpCacheFile),
+                               [&](JsonReader& doc) { StoreLimitUpDay(doc, "2024-05-08", other, "真"); }));
+    ASSERT_TRUE(UpdateDataFile(DataFilePath(kMarketLadderCacheFile),
+                               [&](JsonReader& doc) { StoreLadderDay(doc, "2024-05-08", other); }));
+    {
+        std::lock_guard lock(m);
+        released = true;
+    }
+    cv.notify_all();
+    worker.join();
+
+    JsonReader cache = ReadCache(kLimitUpCacheFile);
+    EXPECT_EQ(LimitUpDayMark(cache, "2024-05-08"), "真");
+    EXPECT_EQ(LimitUpDayMark(cache, "2024-05-09"), "真");
+    EXPECT_EQ(cache.GetCount(JsonPath().Key("选股宝").Key("2024-05-08").Key("旅游")), 1);
+    JsonReader ladder = ReadCache(kMarketLadderCacheFile);
+    EXPECT_EQ(ladder.GetCount(JsonPath().Key("市场梯队").Key("2024-05-08")), 1);
+    EXPECT_EQ(ladder.GetCount(JsonPath().Key("市场梯队").Key("2024-05-09")), 2);
+}
+
+TEST_F(CacheTest, BuildMarketLadderCacheChangesTheCallersDocument) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
+    JsonReader cache;
+    const LimitUpDayResult r = BuildMarketLadderCache("2024-05-09", cache, 3, 0, {"2024-05-10", "2024-05-11"});
+    EXPECT_TRUE(r.ladderWritten);
+    EXPECT_EQ(r.themeCells, (std::vector<std::string>{"芯片[3]", "华为[2]", "机器人[2]"}));
+    EXPECT_EQ(LimitUpDayMark(cache, "2024-05-09"), "真");
+    EXPECT_FALSE(folder_.Has("数据/选股宝涨停.json"));  // the caller writes its document
+    EXPECT_TRUE(folder_.Has("数据/市场梯队.json"));
+}
+
+// ---- plate directory -------------------------------------------------------------------------------
+
+TEST_F(CacheTest, PlateDirectoryLinesInGbkAndAFailedRankingKeepsTheFile) {
+    server_.Answer("GET", kLive, "a=RealRankingInfo&st=1000", Ok(Fixture("ranking_directory.json")));
+    server_.Answer("GET", kLive, "a=SonPlate_Info&PlateID=11", Ok(Fixture("sub_plates_11.json")));
+    server_.Answer("GET", kLive, "a=SonPlate_Info&PlateID=12", Ok(Fixture("sub_plates_12.json")));
+    ASSERT_TRUE(LoadKaiPanLaPlateDirectory());
+
+    const std::string expected =
+        "11|人工智能#RGZN@人工智能\r\n21|大模型#DMX@人工智能\r\n22|算力#SL@人工智能\r\n12|芯片#XP@芯片\r\n";
+    EXPECT_EQ(folder_.Read("数据/开盘啦板块.txt"), Utf8ToGbk(expected));
+    EXPECT_EQ(plateDirectoryText.Get(), expected);
+
+    auto reqs = RequestsTo(kLive);
+    ASSERT_EQ(reqs.size(), 3u);
+    EXPECT_EQ(reqs[0].target,
+              kLive + "?Order=1&a=RealRankingInfo&st=1000&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1"
+                      "&DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&");
+    EXPECT_EQ(reqs[1].query,
+              "a=SonPlate_Info&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936"
+              "&apiv=w29&PlateID=11&");
+
+    // A failed ranking (or one without a plate) keeps the previous directory.
+    for (const CannedAnswer& a : {CannedAnswer{500, "", {}, ""}, Ok(R"({"errcode":"1001"})")}) {
+        server_.Reset();
+        server_.Answer("GET", kLive, "a=RealRankingInfo&st=1000", a);
+        EXPECT_FALSE(LoadKaiPanLaPlateDirectory());
+        EXPECT_EQ(folder_.Read("数据/开盘啦板块.txt"), Utf8ToGbk(expected));
+    }
+}
+
+TEST(PlateDirectory, LinesAndSubPlateForms) {
+    EXPECT_EQ(PlateDirectoryLine("801", "AI芯片", "AI芯片"), "801|AI芯片#AIXP@AI芯片\r\n");
+    // A failed sub-plate answer and a missing List give no sub-plate lines; missing fields stay empty.
+    EXPECT_FALSE(ParseSubPlates(""));
+    EXPECT_TRUE(ParseSubPlates(R"({"errcode":"0"})")->empty());
+    EXPECT_EQ(BuildPlateDirectoryText({{"1", "", ""}}, {}), "1|#@\r\n");
+
+    EXPECT_EQ(SubPlateQuery(SubPlateForm::kHistoryWithDevice, "801", "2024-05-09"),
+              "a=SonPlate_Info&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936"
+              "&IsShow=1&Date=2024-05-09&apiv=w29&PlateID=801&");
+    EXPECT_EQ(SubPlateQuery(SubPlateForm::kLiveBare, "801"), "a=SonPlate_Info&c=ZhiShuRanking&PlateID=801&");
+    EXPECT_EQ(SubPlateQuery(SubPlateForm::kHistoryBare, "801", "2024-05-09"),
+              "a=SonPlate_Info&c=ZhiShuRanking&IsShow=1&Date=2024-05-09&PlateID=801&");
+    EXPECT_EQ(SubPlateUrl(SubPlateForm::kHistoryBare, "801", "2024-05-09"),
+              "https://apphis.longhuvip.com/w1/api/index.php?a=SonPlate_Info&c=ZhiShuRanking&IsShow=1"
+              "&Date=2024-05-09&PlateID=801&");
+}
+
+}  // namespace

@@ -1,0 +1,399 @@
+// The daily-review page filled from recorded-like answers of each provider, served by the test server.
+#include "harvane/boards/daily_review_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <chrono>
+#include <thread>
+
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "harvane/boards/kaipanla_board_lists.h"
+#include "harvane/boards/limit_up_rows.h"
+#include "harvane/boards/theme_limit_up_rows.h"
+#include "harvane/boards/xuangubao_requests.h"
+#include "harvane/shell/globals.h"
+#include "support/fixtures.h"
+#include "support/test_server.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// "https://host/path?query" -> "/host/path" (where the redirected request arrives).
+std::string RedirectedPath(const std::string& url) {
+    std::string rest = url.substr(url.find("://") + 3);
+    return "/" + rest.substr(0, rest.find('?'));
+}
+
+struct Box {
+    std::string title, text, button;
+};
+
+class DailyReviewPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitGlobals();
+        InitMainWindowGlobals();
+        currentTradingDate.Set("2026-12-11");
+        SetMessageBoxHook([this](const std::string& t, const std::string& x, const std::string& b) {
+            boxes.push_back({t, x, b});
+        });
+        const std::string kpl = LimitUpPlatesQueryUrl();
+        server.Answer("GET", RedirectedPath(kpl), "a=GetPlateInfo",
+                      Body("boards/daily_review/kaipanla_limit_up.json"));
+        server.Answer("GET", RedirectedPath(XuanGuBaoLimitUpPoolUrl()), "pool_name=limit_up",
+                      Body("boards/daily_review/xuangubao_pool.json"));
+        server.Answer("GET", RedirectedPath(XuanGuBaoSurgePlatesUrl("2026-12-11")),
+                      Body("boards/daily_review/xuangubao_plates.json"));
+        server.Answer("GET", RedirectedPath(ThsLimitUpPoolQueryUrl("2026-12-11")),
+                      Body("boards/daily_review/ths_limit_up_pool.json"));
+        const char* boards[][2] = {
+            {"Type=25", "boards/daily_review/kaipanla_one_word.json"},
+            {"Type=4", "boards/daily_review/kaipanla_broken.json"},
+            {"Type=18", "boards/daily_review/kaipanla_auction.json"},
+            {"Type=6", "boards/daily_review/kaipanla_limit_down.json"},
+            {"a=SharpWithdrawalList", "boards/daily_review/kaipanla_sharp_withdrawal.json"}};
+        for (auto& b : boards) server.Answer("GET", RedirectedPath(kpl), b[0], Body(b[1]));
+        page = std::make_unique<DailyReviewPage>();
+        page->resize(1400, 800);
+    }
+    void TearDown() override {
+        page.reset();
+        SetMessageBoxHook(nullptr);
+    }
+
+    static CannedAnswer Body(const char* fixture) {
+        CannedAnswer a;
+        a.body = ReadFixture(fixture);
+        a.headers = {{"Content-Type", "application/json; charset=utf-8"}};
+        return a;
+    }
+
+    template <class T>
+    T* Find(const char* name) {
+        T* w = page->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    SuperList* List() { return Find<SuperList>("超级列表框_涨停"); }
+    SuperList* Themes() { return Find<SuperList>("超级列表框_涨停原因"); }
+    KitComboBox* Combo() { return Find<KitComboBox>("组合框_题材"); }
+
+    void WaitIdle() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->PendingLoads() == 0; }, 10000));
+        QCoreApplication::processEvents();
+    }
+
+    Texts Column(SuperList* list, int c) {
+        Texts out;
+        for (int r = 0; r < list->RowCount(); ++r) out.push_back(list->Text(r, c));
+        return out;
+    }
+    Texts ComboItems() {
+        Texts out;
+        for (int i = 0; i < Combo()->Count(); ++i) out.push_back(Combo()->ItemText(i));
+        return out;
+    }
+    std::vector<RecordedRequest> Requests() { return server.Requests(); }
+
+    TestServer server;
+    ScopedBaseUrl redirect{server};
+    std::vector<Box> boxes;
+    std::unique_ptr<DailyReviewPage> page;
+};
+
+}  // namespace
+
+TEST_F(DailyReviewPageTest, ControlsAreNamed) {
+    for (const char* name : {"超级列表框_涨停", "超级列表框_涨停原因", "组合框_题材",     "编辑框_涨停原因",
+                             "单选框_选股宝",   "单选框_开盘啦",       "单选框_同花顺",   "选择框_过滤ST",
+                             "工具条_板块叠加", "多功能按钮_涨停时间", "选择框_连板高度", "单选框_叠加标记",
+                             "单选框_覆盖标记", "多功能按钮_颜色",     "按钮_开始标记",   "按钮_通达信路径",
+                             "按钮_清除标记",   "单选框_3天",          "单选框_5天",      "单选框_10天",
+                             "单选框_今天",     "单选框_全部",         "分组框_弹出提示1"})
+        EXPECT_NE(page->findChild<QWidget*>(QString::fromUtf8(name)), nullptr) << name;
+    SuperList* list = List();
+    ASSERT_EQ(list->ColumnCount(), 15);
+    EXPECT_EQ(list->ColumnTitle(6), "涨停原因");
+    EXPECT_EQ(list->ColumnTitle(14), "解读");
+    EXPECT_EQ(list->ColumnWidth(6), 150);
+    EXPECT_TRUE(Find<KitRadio>("单选框_今天")->Checked());
+    EXPECT_TRUE(Find<KitRadio>("单选框_覆盖标记")->Checked());
+    EXPECT_EQ(Find<KitMultiButton>("多功能按钮_涨停时间")->Caption(), "2026-12-11");
+}
+
+TEST_F(DailyReviewPageTest, KaiPanLaFillsListThemesAndPicker) {
+    Find<KitRadio>("单选框_开盘啦")->click();
+    EXPECT_EQ(limitUpSource.load(), kSourceKaiPanLa);
+    WaitIdle();
+    SuperList* list = List();
+    ASSERT_EQ(list->RowCount(), 5);
+    EXPECT_EQ(Column(list, 1), (Texts{"603666", "002527", "300474", "600654", "601012"}));
+    EXPECT_EQ(list->Text(0, 2), "亿嘉和");
+    EXPECT_EQ(list->Text(0, 6), "人形机器人");
+    EXPECT_EQ(list->Text(0, 11), "1.23亿");
+    EXPECT_EQ(list->Text(1, 11), "1亿");
+    EXPECT_EQ(list->Text(0, 14), "人形机器人\r\n公司为巡检机器人龙头");
+    EXPECT_EQ(list->TextColor(0, 4), kCellRed);
+    EXPECT_EQ(list->TextColor(0, 6), kCellCyan);
+    EXPECT_EQ(list->TextColor(0, 1), kCellWhite);
+    EXPECT_EQ(list->RowHeight(0), 25);
+    EXPECT_EQ(Column(Themes(), 0), (Texts{"机器人", "芯片", "ST板块", "光伏"}));
+    EXPECT_EQ(Column(Themes(), 1), (Texts{"2", "1", "1", "1"}));
+    EXPECT_EQ(Themes()->TextColor(0, 0), kCellLightGrey);
+    EXPECT_EQ(ComboItems(), (Texts{"标记全部", "机器人", "芯片", "ST板块", "光伏"}));
+    EXPECT_EQ(Combo()->CurrentText(), "标记全部");
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(Requests()[0].target,
+              "/apphwhq.longhuvip.com/w1/api/index.php?a=GetPlateInfo&st=50&apiv=w29&c=DailyLimitResumption&"
+              "PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&");
+}
+
+TEST_F(DailyReviewPageTest, KaiPanLaEmptyAnswerShowsTheMessageOnce) {
+    server.Answer("GET", RedirectedPath(LimitUpPlatesQueryUrl()), "a=GetPlateInfo",
+                  Body("boards/daily_review/kaipanla_limit_up_empty.json"));
+    page->SelectKaiPanLaSource();
+    WaitIdle();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "提示");
+    EXPECT_EQ(boxes[0].text, "开盘啦复盘涨停数据还没有更新请稍后再试试");
+    EXPECT_EQ(boxes[0].button, "确认");
+    EXPECT_EQ(List()->RowCount(), 0);
+    EXPECT_EQ(Themes()->RowCount(), 0);
+    EXPECT_EQ(ComboItems(), (Texts{"标记全部"}));
+}
+
+TEST_F(DailyReviewPageTest, KaiPanLaStFilter) {
+    Find<KitCheckBox>("选择框_过滤ST")->SetChecked(true);
+    page->SelectKaiPanLaSource();
+    WaitIdle();
+    EXPECT_EQ(Column(List(), 1), (Texts{"603666", "002527", "300474"}));
+    EXPECT_EQ(ComboItems(), (Texts{"标记全部", "机器人", "芯片"}));
+    EXPECT_EQ(Column(Themes(), 0), (Texts{"机器人", "芯片"}));
+}
+
+TEST_F(DailyReviewPageTest, TongHuaShunBoardsAndRequest) {
+    Find<KitRadio>("单选框_同花顺")->click();
+    WaitIdle();
+    EXPECT_EQ(Column(List(), 5), (Texts{"1", "2", "3", "1", "5天3板", ""}));
+    EXPECT_EQ(ComboItems(), (Texts{"标记全部"}));
+    EXPECT_EQ(Themes()->RowCount(), 0);
+    ASSERT_EQ(server.RequestCount(), 1u);
+    const std::string target = Requests()[0].target;
+    EXPECT_EQ(
+        target,
+        "/data.10jqka.com.cn/dataapi/limit_up/limit_up_pool?page=1&limit=500&field=199112,10,9001,330323,"
+        "330324,330325,9002,330329,133971,133970,1968584,3475914,9003,9004&filter=HS,GEM2STAR&"
+        "order_field=330324&order_type=0&date=20261211&_=1657953843175");
+}
+
+TEST_F(DailyReviewPageTest, XuanGuBaoListAndThemes) {
+    Find<KitRadio>("单选框_选股宝")->click();
+    WaitIdle();
+    EXPECT_EQ(Column(List(), 1), (Texts{"603666", "600654", "002527", "300474", "601012"}));
+    EXPECT_EQ(List()->Text(0, 6), "人工智能机器人");
+    EXPECT_EQ(ComboItems(), (Texts{"标记全部", "机器人", "光伏", "公告", "其他"}));
+    EXPECT_EQ(Column(Themes(), 0), (Texts{"机器人", "光伏", "公告", "其他"}));
+    ASSERT_EQ(server.RequestCount(), 2u);
+    Texts targets = {Requests()[0].target, Requests()[1].target};
+    std::sort(targets.begin(), targets.end());
+    EXPECT_EQ(targets, (Texts{"/flash-api.xuangubao.cn/api/pool/detail?pool_name=limit_up",
+                              "/flash-api.xuangubao.cn/api/surge_stock/plates?date=1796918400"}));
+
+    // With the ST box ticked only the stock whose plates are exactly "ST股" goes; rows stay numbered.
+    Find<KitCheckBox>("选择框_过滤ST")->SetChecked(true);
+    page->LoadLimitUpListThread("");
+    WaitIdle();
+    EXPECT_EQ(Column(List(), 1), (Texts{"603666", "002527", "300474", "601012"}));
+    EXPECT_EQ(Column(List(), 0), (Texts{"1", "2", "3", "4"}));
+}
+
+TEST_F(DailyReviewPageTest, ThemePickerHandshake) {
+    page->SelectXuanGuBaoSource();
+    WaitIdle();
+    const size_t afterFirst = server.RequestCount();
+    KitComboBox* combo = Combo();
+
+    // Changes made by the program start nothing.
+    combo->SetCurrentIndex(1);
+    combo->SetCurrentIndex(2);
+    page->SelectXuanGuBaoSource();  // sets the text to "标记全部" after starting its own load
+    WaitIdle();
+    EXPECT_EQ(server.RequestCount(), afterFirst + 2);  // that one load: pool and themes
+
+    // Opening the drop-down and picking starts exactly one load, of the picked theme.
+    const size_t before = server.RequestCount();
+    combo->showPopup();
+    EXPECT_EQ(themeComboOpened.load(), 1);
+    combo->hidePopup();
+    combo->setCurrentIndex(combo->findText(QString::fromUtf8("机器人")));
+    WaitIdle();
+    EXPECT_EQ(themeComboOpened.load(), 0);
+    EXPECT_EQ(server.RequestCount(), before + 2);  // pool and themes, as every XuanGuBao load
+    EXPECT_EQ(Column(List(), 1), (Texts{"603666", "002527"}));
+    EXPECT_EQ(Column(List(), 0), (Texts{"1", "2"}));
+    // XuanGuBao keeps its picker on a theme load and still shows the picked theme.
+    EXPECT_EQ(ComboItems(), (Texts{"标记全部", "机器人", "光伏", "公告", "其他"}));
+    EXPECT_EQ(combo->CurrentText(), "机器人");
+    // A further program change starts nothing.
+    combo->SetCurrentIndex(0);
+    WaitIdle();
+    EXPECT_EQ(server.RequestCount(), before + 2);
+}
+
+TEST_F(DailyReviewPageTest, NewerLoadSupersedesOlderOne) {
+    // The XuanGuBao pool answers late; the KaiPanLa load started after it wins.
+    server.Handle("GET", RedirectedPath(XuanGuBaoLimitUpPoolUrl()), "pool_name=limit_up",
+                  [](const RecordedRequest&, TestConnection& c) {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                      c.Send(Body("boards/daily_review/xuangubao_pool.json"));
+                  });
+    page->SelectXuanGuBaoSource();
+    ASSERT_TRUE(server.WaitForRequests(1));
+    page->SelectKaiPanLaSource();
+    WaitIdle();
+    EXPECT_EQ(List()->RowCount(), 5);
+    EXPECT_EQ(Column(List(), 1), (Texts{"603666", "002527", "300474", "600654", "601012"}));
+    EXPECT_EQ(ComboItems(), (Texts{"标记全部", "机器人", "芯片", "ST板块", "光伏"}));
+    EXPECT_EQ(Themes()->RowCount(), 4);
+}
+
+TEST_F(DailyReviewPageTest, BoardListButtons) {
+    page->SelectKaiPanLaSource();
+    WaitIdle();
+    server.Reset();
+    const std::string kpl = LimitUpPlatesQueryUrl();
+    const char* boards[][2] = {
+        {"Type=25", "boards/daily_review/kaipanla_one_word.json"},
+        {"Type=4", "boards/daily_review/kaipanla_broken.json"},
+        {"Type=18", "boards/daily_review/kaipanla_auction.json"},
+        {"Type=6", "boards/daily_review/kaipanla_limit_down.json"},
+        {"a=SharpWithdrawalList", "boards/daily_review/kaipanla_sharp_withdrawal.json"}};
+    for (auto& b : boards) server.Answer("GET", RedirectedPath(kpl), b[0], Body(b[1]));
+
+    page->LoadKaiPanLaBoardLists(kButtonOneWord);
+    WaitIdle();
+    EXPECT_EQ(boardOverlayButton.load(), 0);
+    EXPECT_EQ(Column(List(), 1), (Texts{"603666", "002527"}));
+    EXPECT_EQ(List()->Text(0, 11), "1.23亿");
+    EXPECT_EQ(List()->Text(1, 11), "1234.57万");
+
+    page->LoadKaiPanLaBoardLists(kButtonLimitDown);
+    WaitIdle();
+    EXPECT_EQ(Column(List(), 1), (Texts{"600289"}));
+    EXPECT_EQ(List()->TextColor(0, 4), kCellGreen);
+    EXPECT_EQ(
+        server.LastRequest().target,
+        "/apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=DaBanList&st=60&c=HomeDingPan&PhoneOSNew=1&&"
+        "Index=0&Is_st=1&PidType=3&apiv=w34&Type=6&FilterMotherboard=0&Filter=0&FilterTIB=0&FilterGem=0&");
+
+    page->LoadKaiPanLaBoardLists(kButtonSharpDrop);
+    WaitIdle();
+    EXPECT_EQ(Column(List(), 6), (Texts{"-15.68%", "-12%"}));
+    EXPECT_EQ(server.RequestCount(), 3u);
+
+    // Buttons without a list empty it and ask for nothing.
+    for (int b : {5, 7, 8, 9, 10, 11}) {
+        page->LoadKaiPanLaBoardLists(b);
+        WaitIdle();
+        EXPECT_EQ(List()->RowCount(), 0) << b;
+        EXPECT_EQ(boardOverlayButton.load(), b);
+    }
+    EXPECT_EQ(server.RequestCount(), 3u);
+
+    // Button 1 reloads the KaiPanLa limit-up list.
+    server.Answer("GET", RedirectedPath(kpl), "a=GetPlateInfo",
+                  Body("boards/daily_review/kaipanla_limit_up.json"));
+    page->LoadKaiPanLaBoardLists(kButtonLimitUp);
+    WaitIdle();
+    EXPECT_EQ(List()->RowCount(), 5);
+}
+
+TEST_F(DailyReviewPageTest, BoardListButtonsWithoutKaiPanLaOnlyEmptyTheList) {
+    page->SelectTongHuaShunSource();
+    WaitIdle();
+    ASSERT_GT(List()->RowCount(), 0);
+    const size_t before = server.RequestCount();
+    for (int b : {0, 2, 3, 4, 6, 1}) {
+        page->LoadKaiPanLaBoardLists(b);
+        WaitIdle();
+        EXPECT_EQ(List()->RowCount(), 0);
+        EXPECT_EQ(boardOverlayButton.load(), b);
+        EXPECT_EQ(Find<KitToolBar>("工具条_板块叠加")->Pressed(), b);
+    }
+    EXPECT_EQ(server.RequestCount(), before);
+}
+
+TEST_F(DailyReviewPageTest, BoardListSupersedesARunningLimitUpLoad) {
+    server.Handle("GET", RedirectedPath(LimitUpPlatesQueryUrl()), "a=GetPlateInfo",
+                  [](const RecordedRequest&, TestConnection& c) {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                      c.Send(Body("boards/daily_review/kaipanla_limit_up.json"));
+                  });
+    page->SelectKaiPanLaSource();
+    ASSERT_TRUE(server.WaitForRequests(1));
+    page->LoadKaiPanLaBoardLists(kButtonOneWord);
+    WaitIdle();
+    // Only the board list's rows; the limit-up load still fills its themes and picker.
+    EXPECT_EQ(Column(List(), 1), (Texts{"603666", "002527"}));
+    EXPECT_EQ(Themes()->RowCount(), 4);
+    EXPECT_EQ(Combo()->Count(), 5);
+}
+
+TEST_F(DailyReviewPageTest, ThemeLimitUpListFromAWorker) {
+    QWidget host;
+    SuperList* list = CreateThemeLimitUpList(&host);
+    EXPECT_EQ(list->objectName(), QString::fromUtf8("超级列表框_Harvane_涨停列表"));
+    EXPECT_EQ(list->ColumnCount(), 6);
+    std::thread worker([] {
+        FillThemeLimitUpList({"1*龙1#603666$首板|亿嘉和%机器人、芯片@情绪龙^1796952303",
+                              "99*#002527$2连板|新时达%机器人@^1796952360"},
+                             kThemeTabKaiPanLa);
+    });
+    worker.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowCount() == 2; }, 5000));
+    EXPECT_EQ(list->Text(0, 3), "机器人\r\n芯片");
+    EXPECT_EQ(list->TextColor(0, 4), kCellRed);
+    EXPECT_EQ(list->TextColor(1, 4), kCellWhite);
+    EXPECT_EQ(list->TextColor(0, 0), kCellCornsilk);
+    EXPECT_EQ(list->CellSlotText(0, 0, 2), "情绪龙");
+    EXPECT_EQ(list->CellSlotColor(0, 0, 2), kCellDarkOrange);
+    EXPECT_EQ(list->CellSlotText(1, 0, 2), "");
+    EXPECT_EQ(list->RowHeight(0), 40);
+
+    // Two fills in a row: only the newer one shows; on tab 2 the list is emptied.
+    FillThemeLimitUpList({"机器人@603666$1|亿嘉和|1796952303"}, kThemeTabXuanGuBao);
+    FillThemeLimitUpList({"光伏@601012$1|隆基绿能|1796952360", "芯片@300474$2|景嘉微|1796952303"},
+                         kThemeTabXuanGuBao);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowCount() == 2 && list->Text(0, 5) == "601012"; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->RowCount(), 2);
+    FillThemeLimitUpList({"机器人@603666$1|亿嘉和|1796952303"}, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowCount() == 0; }, 5000));
+    themeLimitUpListObject.Reset();
+}
+
+// A look at the filled page: with HV_SCREENSHOT_DIR set (run under Xvfb with QT_QPA_PLATFORM=xcb), the
+// page is shown filled from the KaiPanLa answer and saved as daily_review_page.png there.
+TEST_F(DailyReviewPageTest, Screenshot) {
+    const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set HV_SCREENSHOT_DIR to take a screenshot";
+    InitKit();
+    page->setWindowTitle(QStringLiteral("Harvane - 每日复盘"));
+    page->show();
+    page->SelectKaiPanLaSource();
+    WaitIdle();
+    List()->SetCurrentRow(0);
+    Find<QPlainTextEdit>("编辑框_涨停原因")->setPlainText(QString::fromUtf8(List()->Text(0, 14)));
+    QTest::qWait(300);
+    ASSERT_TRUE(page->grab().save(dir + QStringLiteral("/daily_review_page.png")));
+    if (qEnvironmentVariableIsSet("HV_SCREENSHOT_WAIT"))
+        QTest::qWait(qEnvironmentVariableIntValue("HV_SCREENSHOT_WAIT"));
+}

@@ -1,0 +1,266 @@
+// Rows of the daily-review limit-up list from recorded-like answers of the three providers.
+#include "harvane/boards/limit_up_rows.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixtures.h"
+
+namespace {
+
+std::string Col(const ListRow& row, int c) {
+    return row.Text(c);
+}
+
+std::vector<std::string> Column(const std::vector<ListRow>& rows, int c) {
+    std::vector<std::string> out;
+    for (const ListRow& r : rows) out.push_back(r.Text(c));
+    return out;
+}
+
+using Texts = std::vector<std::string>;
+
+}  // namespace
+
+TEST(LimitUpRows, AmountsAndTimes) {
+    EXPECT_EQ(YiAmountText("123456789"), "1.23亿");
+    EXPECT_EQ(YiAmountText("100000000"), "1亿");
+    EXPECT_EQ(YiAmountText("150000000"), "1.5亿");
+    EXPECT_EQ(YiAmountText(""), "0亿");
+    EXPECT_EQ(YiAmountText("abc"), "0亿");
+    EXPECT_EQ(YiAmountText("-250000000"), "-2.5亿");
+    EXPECT_EQ(WanOrYiAmountText("12345678"), "1234.57万");
+    EXPECT_EQ(WanOrYiAmountText("123456789"), "1.23亿");
+    EXPECT_EQ(WanOrYiAmountText("100000000"), "1亿");
+    EXPECT_EQ(WanOrYiAmountText(""), "0万");
+    EXPECT_EQ(RoundedText(5.678, 2), "5.68");
+    EXPECT_EQ(RoundedText(-1.234, 2), "-1.23");
+    EXPECT_EQ(RoundedText(12.0, 2), "12");
+    EXPECT_EQ(RoundedText(-0.001, 2), "0");
+    EXPECT_EQ(ShortNumberText(1.5), "1.5");
+    EXPECT_EQ(ShortNumberText(150000000000.0), "150000000000");
+    EXPECT_EQ(ShortNumberText(1234567890123456.0), "1234567890123000");
+    EXPECT_EQ(ShortNumberText(0.00001234), "0.00001234");
+
+    EXPECT_EQ(TimeOfDayText("1796952303"), "09:25:03");  // 2026-12-11 09:25:03 +08:00
+    EXPECT_EQ(TimeOfDayText("1796952303000"), "09:25:03");
+    EXPECT_EQ(TimeOfDayText(""), "");
+
+    EXPECT_EQ(SignColour("-1.2"), kCellGreen);
+    EXPECT_EQ(SignColour("1.2"), kCellRed);
+    EXPECT_EQ(SignColour(""), kCellRed);
+}
+
+TEST(LimitUpRows, AddLimitUpListRowCutsTheSymbolAndColoursTheRow) {
+    ListRow row =
+        AddLimitUpListRow("603666.SS", "亿嘉和", "1", "机器人", "09:25:03", 3, "解读", "1796952303");
+    EXPECT_EQ(row.height, 25);
+    EXPECT_EQ(Col(row, kColNumber), "3");
+    EXPECT_EQ(Col(row, kColCode), "603666");
+    EXPECT_EQ(Col(row, kColName), "亿嘉和");
+    EXPECT_EQ(Col(row, kColBoards), "1");
+    EXPECT_EQ(Col(row, kColReason), "机器人");
+    EXPECT_EQ(Col(row, kColFirstRaw), "1796952303");
+    EXPECT_EQ(Col(row, kColFirstTime), "09:25:03");
+    EXPECT_EQ(Col(row, kColExplain), "解读");
+    for (int c : {0, 1, 2, 5, 8, 14}) EXPECT_EQ(row.Colour(c), kCellWhite) << c;
+    EXPECT_EQ(row.Colour(kColReason), kCellCyan);
+    EXPECT_EQ(row.Colour(kColFirstRaw), kCellDefault);
+    EXPECT_EQ(Col(AddLimitUpListRow("601012", "", "", "", "", 1, "", ""), kColCode), "601012");
+    EXPECT_EQ(Col(AddLimitUpListRow("a.b.c", "", "", "", "", 1, "", ""), kColCode), "a");
+}
+
+TEST(LimitUpRows, KaiPanLaUnfiltered) {
+    LimitUpListResult r =
+        BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "", false);
+    EXPECT_FALSE(r.showNotUpdatedMessage);
+    ASSERT_EQ(r.rows.size(), 5u);
+    EXPECT_EQ(Column(r.rows, kColNumber), (Texts{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(Column(r.rows, kColCode), (Texts{"603666", "002527", "300474", "600654", "601012"}));
+    const ListRow& first = r.rows[0];
+    EXPECT_EQ(Col(first, kColName), "亿嘉和");
+    EXPECT_EQ(Col(first, kColChange), "10.01");
+    EXPECT_EQ(Col(first, kColBoards), "首板");
+    EXPECT_EQ(Col(first, kColReason), "人形机器人");
+    EXPECT_EQ(Col(first, kColExplain), "人形机器人\r\n公司为巡检机器人龙头");
+    EXPECT_EQ(Col(first, kColFirstRaw), "1796952303");
+    EXPECT_EQ(Col(first, kColFirstTime), "09:25:03");
+    EXPECT_EQ(Col(first, kColSealAmount), "1.23亿");
+    EXPECT_EQ(Col(first, kColTurnover), "4.52亿");
+    EXPECT_EQ(Col(first, kColFloatValue), "60.21亿");
+    for (int c : {0, 1, 2, 5, 8, 11, 12, 13}) EXPECT_EQ(first.Colour(c), kCellWhite) << c;
+    EXPECT_EQ(first.Colour(kColChange), kCellRed);
+    EXPECT_EQ(first.Colour(kColReason), kCellCyan);
+    EXPECT_EQ(first.Colour(kColFirstRaw), kCellDefault);
+    EXPECT_EQ(first.Colour(kColExplain), kCellDefault);
+    // A reason without "；" leaves column 6 empty and shows whole in column 14.
+    EXPECT_EQ(Col(r.rows[1], kColReason), "");
+    EXPECT_EQ(Col(r.rows[1], kColExplain), "机器人");
+    EXPECT_EQ(Col(r.rows[1], kColSealAmount), "1亿");
+    EXPECT_EQ(Col(r.rows[2], kColExplain), "国产GPU\r\n显控芯片\r\n算力");
+
+    EXPECT_TRUE(r.replaceThemeItems);
+    EXPECT_EQ(r.themeItems, (Texts{"标记全部", "机器人", "芯片", "ST板块", "光伏"}));
+    ASSERT_EQ(r.themeRows.size(), 4u);
+    EXPECT_EQ(Col(r.themeRows[0], 0), "机器人");
+    EXPECT_EQ(Col(r.themeRows[0], 1), "2");
+    EXPECT_EQ(r.themeRows[0].height, 30);
+    EXPECT_EQ(r.themeRows[0].Colour(0), kCellLightGrey);
+    EXPECT_EQ(r.themeRows[0].Colour(1), kCellLightGrey);
+}
+
+TEST(LimitUpRows, KaiPanLaStFilterStopsAtTheStPlate) {
+    // "ST板块" is the third of four plates: the plates from there on give nothing.
+    LimitUpListResult r =
+        BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "", true);
+    EXPECT_EQ(Column(r.rows, kColCode), (Texts{"603666", "002527", "300474"}));
+    EXPECT_EQ(r.themeItems, (Texts{"标记全部", "机器人", "芯片"}));
+    EXPECT_EQ(Column(r.themeRows, 0), (Texts{"机器人", "芯片"}));
+}
+
+TEST(LimitUpRows, KaiPanLaThemeFilter) {
+    for (bool filterSt : {false, true}) {
+        LimitUpListResult r = BuildKaiPanLaLimitUpList(
+            ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "机器人", filterSt);
+        ASSERT_EQ(r.rows.size(), 2u);
+        EXPECT_EQ(Column(r.rows, kColNumber), (Texts{"1", "2"}));
+        EXPECT_EQ(Column(r.rows, kColReason), (Texts{"人形机器人", ""}));
+        EXPECT_EQ(Column(r.rows, kColExplain), (Texts{"", ""}));
+        EXPECT_EQ(Col(r.rows[0], kColChange), "");  // filtered rows are written like the other sources'
+        EXPECT_EQ(r.rows[0].Colour(kColExplain), kCellWhite);
+        // Every load rebuilds the picker with the plates read.
+        EXPECT_TRUE(r.replaceThemeItems);
+        EXPECT_EQ(r.themeItems.front(), "标记全部");
+    }
+    LimitUpListResult chips =
+        BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "芯片", false);
+    EXPECT_EQ(Column(chips.rows, kColCode), (Texts{"300474"}));
+    EXPECT_EQ(Column(chips.rows, kColNumber), (Texts{"1"}));
+}
+
+TEST(LimitUpRows, KaiPanLaEmptyOrFailedAnswer) {
+    for (const std::string& answer :
+         {ReadFixture("boards/daily_review/kaipanla_limit_up_empty.json"), std::string(),
+          std::string("<html>busy</html>"), std::string(R"({"list":null,"errcode":"0"})")}) {
+        LimitUpListResult r = BuildKaiPanLaLimitUpList(answer, "", false);
+        EXPECT_TRUE(r.showNotUpdatedMessage);
+        EXPECT_TRUE(r.rows.empty());
+        EXPECT_TRUE(r.themeRows.empty());
+        EXPECT_TRUE(r.replaceThemeItems);
+        EXPECT_EQ(r.themeItems, (Texts{"标记全部"}));
+    }
+}
+
+TEST(LimitUpRows, KaiPanLaOddMembersReadAsEmpty) {
+    // Short rows, nulls, numbers where texts are expected and a plate without StockList.
+    std::string answer =
+        R"({"list":[{"ZSName":null,"StockList":[["000001"],[1,null,true,{},[],false,null,7,"x"]]},)"
+        R"({"ZSName":5},"junk"]})";
+    LimitUpListResult r = BuildKaiPanLaLimitUpList(answer, "", false);
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(Col(r.rows[0], kColCode), "000001");
+    EXPECT_EQ(Col(r.rows[0], kColName), "");
+    EXPECT_EQ(Col(r.rows[0], kColFirstTime), "");
+    EXPECT_EQ(Col(r.rows[0], kColSealAmount), "0亿");
+    EXPECT_EQ(Col(r.rows[1], kColCode), "1");
+    EXPECT_EQ(Col(r.rows[1], kColName), "");
+    EXPECT_EQ(Col(r.rows[1], kColSealAmount), "0亿");
+    EXPECT_EQ(r.themeItems, (Texts{"标记全部", "", "5", ""}));
+    EXPECT_EQ(Column(r.themeRows, 1), (Texts{"2", "0", "0"}));
+}
+
+TEST(LimitUpRows, XuanGuBaoUnfiltered) {
+    const std::string pool = ReadFixture("boards/daily_review/xuangubao_pool.json");
+    const std::string plates = ReadFixture("boards/daily_review/xuangubao_plates.json");
+    LimitUpListResult r = BuildXuanGuBaoLimitUpList(pool, plates, "", false);
+    EXPECT_EQ(Column(r.rows, kColNumber), (Texts{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(Column(r.rows, kColCode), (Texts{"603666", "600654", "002527", "300474", "601012"}));
+    // Related plates A then B show as "BA".
+    EXPECT_EQ(Col(r.rows[0], kColReason), "人工智能机器人");
+    EXPECT_EQ(Col(r.rows[0], kColExplain), "公司为电力巡检机器人龙头，布局人形机器人");
+    EXPECT_EQ(Col(r.rows[0], kColBoards), "1");
+    EXPECT_EQ(Col(r.rows[0], kColFirstTime), "09:25:03");
+    EXPECT_EQ(Col(r.rows[2], kColReason), "ST股机器人");
+    // A null surge_reason leaves its cells empty.
+    EXPECT_EQ(Col(r.rows[3], kColReason), "");
+    EXPECT_EQ(Col(r.rows[3], kColExplain), "");
+    EXPECT_FALSE(r.showNotUpdatedMessage);
+
+    EXPECT_TRUE(r.replaceThemeItems);
+    EXPECT_EQ(r.themeItems, (Texts{"标记全部", "机器人", "光伏", "公告", "其他"}));
+    EXPECT_EQ(Column(r.themeRows, 0), (Texts{"机器人", "光伏", "公告", "其他"}));
+    EXPECT_EQ(Column(r.themeRows, 1), (Texts{"", "", "", ""}));
+    EXPECT_EQ(r.themeRows[0].Colour(0), kCellLightGrey);
+
+    // "标记全部" gives the same rows but leaves the picker alone.
+    LimitUpListResult all = BuildXuanGuBaoLimitUpList(pool, plates, "标记全部", false);
+    EXPECT_EQ(Column(all.rows, kColCode), Column(r.rows, kColCode));
+    EXPECT_FALSE(all.replaceThemeItems);
+    EXPECT_TRUE(all.themeRows.empty());
+}
+
+TEST(LimitUpRows, XuanGuBaoStFilterHidesOnlyTheSingleStPlate) {
+    LimitUpListResult r =
+        BuildXuanGuBaoLimitUpList(ReadFixture("boards/daily_review/xuangubao_pool.json"),
+                                  ReadFixture("boards/daily_review/xuangubao_plates.json"), "", true);
+    EXPECT_EQ(Column(r.rows, kColCode), (Texts{"603666", "002527", "300474", "601012"}));
+    EXPECT_EQ(Column(r.rows, kColNumber), (Texts{"1", "2", "3", "4"}));
+}
+
+TEST(LimitUpRows, XuanGuBaoThemeFilter) {
+    LimitUpListResult r =
+        BuildXuanGuBaoLimitUpList(ReadFixture("boards/daily_review/xuangubao_pool.json"),
+                                  ReadFixture("boards/daily_review/xuangubao_plates.json"), "机器人", true);
+    EXPECT_EQ(Column(r.rows, kColCode), (Texts{"603666", "002527"}));
+    EXPECT_EQ(Column(r.rows, kColNumber), (Texts{"1", "2"}));
+    EXPECT_FALSE(r.replaceThemeItems);
+    // The theme filter does not look at the ST box: "ST股" as a theme finds the ST stocks.
+    LimitUpListResult st =
+        BuildXuanGuBaoLimitUpList(ReadFixture("boards/daily_review/xuangubao_pool.json"), "", "ST股", true);
+    EXPECT_EQ(Column(st.rows, kColCode), (Texts{"600654", "002527"}));
+    EXPECT_EQ(Column(st.rows, kColNumber), (Texts{"1", "2"}));
+}
+
+TEST(LimitUpRows, XuanGuBaoFailedAnswers) {
+    LimitUpListResult r = BuildXuanGuBaoLimitUpList("", "", "", false);
+    EXPECT_TRUE(r.rows.empty());
+    EXPECT_TRUE(r.replaceThemeItems);
+    EXPECT_EQ(r.themeItems, (Texts{"标记全部"}));
+    EXPECT_FALSE(r.showNotUpdatedMessage);
+}
+
+TEST(LimitUpRows, TongHuaShunBoards) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"首板", "1"},        {"2天2板", "2"},    {"3天3板", "3"}, {"4天2板", "1"},
+                 {"5天3板", "5天3板"}, {"10天10板", "10"}, {"", ""},        {"2天", "2天"}};
+    for (const Case& c : cases) EXPECT_EQ(NormaliseThsBoards(c.in), c.out) << c.in;
+}
+
+TEST(LimitUpRows, TongHuaShunList) {
+    const std::string answer = ReadFixture("boards/daily_review/ths_limit_up_pool.json");
+    LimitUpListResult r = BuildTongHuaShunLimitUpList(answer, "", false);
+    EXPECT_EQ(Column(r.rows, kColBoards), (Texts{"1", "2", "3", "1", "5天3板", ""}));
+    EXPECT_EQ(Column(r.rows, kColCode), (Texts{"603666", "002527", "300474", "600654", "601012", "000001"}));
+    EXPECT_EQ(Col(r.rows[0], kColReason), "机器人+电力巡检");
+    EXPECT_EQ(Col(r.rows[0], kColFirstRaw), "1796952303");
+    EXPECT_EQ(Col(r.rows[0], kColFirstTime), "09:25:03");
+    EXPECT_EQ(Col(r.rows[0], kColExplain), "");
+    EXPECT_EQ(Col(r.rows[5], kColReason), "");
+    EXPECT_TRUE(r.replaceThemeItems);
+    EXPECT_EQ(r.themeItems, (Texts{"标记全部"}));
+    EXPECT_TRUE(r.themeRows.empty());
+
+    LimitUpListResult st = BuildTongHuaShunLimitUpList(answer, "", true);
+    EXPECT_EQ(Column(st.rows, kColCode), (Texts{"603666", "002527", "300474", "601012", "000001"}));
+    EXPECT_EQ(Column(st.rows, kColNumber), (Texts{"1", "2", "3", "4", "5"}));
+
+    // A theme load (and "标记全部") empties the picker.
+    LimitUpListResult theme = BuildTongHuaShunLimitUpList(answer, "机器人", false);
+    EXPECT_EQ(Column(theme.rows, kColCode), (Texts{"603666", "002527"}));
+    EXPECT_TRUE(theme.replaceThemeItems);
+    EXPECT_TRUE(theme.themeItems.empty());
+    LimitUpListResult all = BuildTongHuaShunLimitUpList(answer, "标记全部", false);
+    EXPECT_EQ(all.rows.size(), 6u);
+    EXPECT_TRUE(all.themeItems.empty());
+}

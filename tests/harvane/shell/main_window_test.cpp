@@ -1,0 +1,330 @@
+#include "harvane/shell/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QToolButton>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/popups.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/program_folder.h"
+#include "common/threads.h"
+#include "harvane/shell/globals.h"
+#include "harvane/shell/navigation.h"
+#include "harvane/shell/settings.h"
+#include "support/fixtures.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Message {
+    std::string title, text, button;
+};
+
+// One main window over a fresh program folder, with message boxes, menus and the process end
+// recorded instead of shown or done.
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitKit();
+        SetProgramFolder(folder_.Path());
+        fs::create_directories(fs::u8path(DataFolder()));
+        InitGlobals();
+        SetMessageBoxHook(
+            [this](const std::string& title, const std::string& text, const std::string& button) {
+                messages_.push_back({title, text, button});
+            });
+        SetMenuPopHook([this](KitMenu* menu, QPoint at) { pops_.push_back({menu, at}); });
+        SetProcessEndHook([this](int code) { ends_.push_back(code); });
+    }
+    void TearDown() override {
+        window_.reset();
+        SetMessageBoxHook({});
+        SetMenuPopHook({});
+        SetProcessEndHook({});
+        SetStartupStepHook({});
+        SetProgramFolder("");
+    }
+    MainWindow& Open() {
+        window_ = std::make_unique<MainWindow>();
+        window_->resize(1400, 860);
+        window_->show();
+        InitMainWindow(*window_);
+        return *window_;
+    }
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const Message& m : messages_) texts.push_back(m.text);
+        return texts;
+    }
+
+    // Every request goes to this server; without a canned answer it answers 404 at once.
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+    TempFolder folder_;
+    std::unique_ptr<MainWindow> window_;
+    std::vector<Message> messages_;
+    std::vector<std::pair<KitMenu*, QPoint>> pops_;
+    std::vector<int> ends_;
+};
+
+TEST_F(MainWindowTest, SixPagesAndElevenButtons) {
+    MainWindow& w = Open();
+    ASSERT_EQ(w.Container()->count(), kMainPageCount);
+    EXPECT_EQ(w.objectName(), QStringLiteral("窗口EX2"));
+    EXPECT_EQ(w.Container()->objectName(), QStringLiteral("选择夹_容器"));
+    EXPECT_EQ(w.Page(kMiningPage)->objectName(), QStringLiteral("MiningPage"));
+    EXPECT_EQ(w.Page(kThemesPage)->objectName(), QStringLiteral("ThemesPage"));
+    EXPECT_EQ(w.Page(kStockPoolPage)->objectName(), QStringLiteral("StockPoolPage"));
+    EXPECT_EQ(w.Page(kWatchPage)->objectName(), QStringLiteral("WatchPage"));
+    EXPECT_EQ(w.NavBar()->ButtonCount(), kNavButtonCount);
+    EXPECT_EQ(w.NavBar()->Pressed(), 0);
+    for (const char* name :
+         {"超级列表框_涨停列表", "高级表格_题材列表", "高级表格EX1", "超级列表框_Harvane_涨停列表",
+          "列表框_异动监管_严重异动", "超级列表框_竞价股票池", "标签EX1", "标签EX2", "按钮EX1", "选择框_置顶",
+          "工具条_导航"})
+        EXPECT_NE(w.Control<QWidget>(name), nullptr) << name;
+}
+
+const char* kMoodPath = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+
+std::size_t CountQuery(const std::vector<RecordedRequest>& requests, const std::string& path,
+                       const std::string& part) {
+    std::size_t n = 0;
+    for (const RecordedRequest& r : requests)
+        if (r.path == path && r.query.find(part) != std::string::npos) ++n;
+    return n;
+}
+
+// Start-up takes its steps in this order: the mood chart is drawn on the window thread between the
+// trading-day worker and the cache workers, and the hand-back labels are bound before any worker.
+TEST_F(MainWindowTest, StartUpOrder) {
+    SetTestClock(MakeDateTime(2023, 9, 30, 10, 0));
+    server_.Answer("GET", kMoodPath, "page_count=22",
+                   CannedAnswer{200, "", {}, ReadFixture("sentiment/market_mood_22.json")});
+    std::vector<std::string> steps;
+    std::vector<bool> labelsBound;
+    std::size_t chartRequestsBeforeCaches = 0;
+    SetStartupStepHook([&](const std::string& step) {
+        steps.push_back(step);
+        labelsBound.push_back(statusLabelObjects[0].IsBound() && statusLabelObjects[1].IsBound());
+        if (step == "UpdateLimitUpCacheThread")
+            chartRequestsBeforeCaches = CountQuery(server_.Requests(), kMoodPath, "page_count=22");
+    });
+    Open();
+    ClearTestClock();
+    EXPECT_EQ(steps, (std::vector<std::string>{"LoadKaiPanLaPlateDirectoryThread", "LoadTradingDaysThread",
+                                               "LoadMarketMoodChart", "UpdateLimitUpCacheThread",
+                                               "UpdateThemeCacheThread"}));
+    for (bool bound : labelsBound) EXPECT_TRUE(bound);
+    // The chart asked for 22 days up to today and was drawn before the cache workers started.
+    EXPECT_EQ(chartRequestsBeforeCaches, 1u);
+    EXPECT_EQ(CountQuery(server_.Requests(), kMoodPath, "date=20230930&page=1&is_filter=0&page_count=22&"),
+              1u);
+    EXPECT_EQ(currentTradingDate.Get(), "2023-09-28");
+    EXPECT_EQ(moodDayList.Get().size(), 22u);
+    EXPECT_EQ(window_->Control<KitLabel>("标签EX1")->Text(), "2023-09-28");
+    // The workers ask too: the trading days (500), the caches (10 each) and the plate directory.
+    EXPECT_TRUE(server_.WaitForRequests(5));
+}
+
+TEST_F(MainWindowTest, MoodChartTakesTheSavedDayCount) {
+    WriteSetting(settings::kMoodDayCount, "30");
+    SetTestClock(MakeDateTime(2024, 5, 10, 9, 0));
+    Open();
+    ClearTestClock();
+    EXPECT_EQ(CountQuery(server_.Requests(), kMoodPath, "date=20240510&page=1&is_filter=0&page_count=30&"),
+              1u);
+}
+
+TEST_F(MainWindowTest, CreationSetsStartValuesAndBindsHandles) {
+    MainWindow& w = Open();
+    EXPECT_EQ(extraFeaturesFlag.load(), 0);
+    EXPECT_EQ(navPageIndex.load(), 0);
+    EXPECT_EQ(selectedMoodDayIndex.load(), 14);
+    EXPECT_EQ(boardOverlayButton.load(), 1);
+    EXPECT_EQ(statusLabelObjects[0].Get(), w.Control<QWidget>("标签EX1"));
+    EXPECT_EQ(statusLabelObjects[1].Get(), w.Control<QWidget>("标签EX2"));
+    EXPECT_EQ(limitUpListObject.Get(), w.Control<QWidget>("超级列表框_涨停列表"));
+    EXPECT_EQ(themeLimitUpListObject.Get(), w.Control<QWidget>("超级列表框_Harvane_涨停列表"));
+    EXPECT_EQ(seriousMoveListObject.Get(), w.Control<QWidget>("列表框_异动监管_严重异动"));
+    EXPECT_EQ(keyWatchLabelObject.Get(), w.Control<QWidget>("标签_异动监管_重点监管"));
+    EXPECT_EQ(themeCellMenu.Get(), w.ThemeCellMenu());
+    // Nothing in the program turns the extra features on: the stock-pool button stays hidden.
+    EXPECT_FALSE(w.NavBar()->Button(kStockPoolPage)->isVisible());
+    EXPECT_TRUE(w.NavBar()->Button(kWatchPage)->isVisible());
+}
+
+TEST_F(MainWindowTest, SavedOptionsTickTheBoxesThatAreTrue) {
+    WriteSetting(settings::kCompetitionIndex, "真");
+    WriteSetting(settings::kCompetitionBrokenRate, "真");
+    WriteSetting(settings::kCompetitionLadderCount, "假");
+    WriteSetting(settings::kCompetitionBigLoss, "yes");
+    MainWindow& w = Open();
+    EXPECT_TRUE(w.Control<KitCheckBox>("选择框_指数情绪_竞争")->Checked());
+    EXPECT_TRUE(w.Control<KitCheckBox>("选择框_炸板率_竞争")->Checked());
+    EXPECT_FALSE(w.Control<KitCheckBox>("选择框_连板数量_竞争")->Checked());
+    EXPECT_FALSE(w.Control<KitCheckBox>("选择框_大面情绪_竞争")->Checked());
+    EXPECT_FALSE(w.Control<KitCheckBox>("选择框_置顶")->Checked());
+}
+
+TEST_F(MainWindowTest, TopmostSettingTicksTheBoxAndRaisesTheWindow) {
+    WriteSetting(settings::kWindowTopmost, "真");
+    MainWindow& w = Open();
+    EXPECT_TRUE(w.Control<KitCheckBox>("选择框_置顶")->Checked());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(MainWindowTest, DayMenuHasItsThreeItemsAndTheNextDayItemOpensNothing) {
+    MainWindow& w = Open();
+    KitMenu* menu = w.LimitUpListMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->ItemCount(), 3);
+    EXPECT_EQ(menu->ItemText(0), "手动添加股票");
+    EXPECT_EQ(menu->ItemText(1), "复制股票到剪辑版");
+    EXPECT_EQ(menu->ItemText(2), "查看第二天竞价");
+    const auto before = QApplication::topLevelWidgets().size();
+    menu->Choose(2);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(MainWindowTest, HeaderButtonWithoutThemeAsksForOneAndPopsNoMenu) {
+    MainWindow& w = Open();
+    OnLimitUpListEvent(w, SuperList::kButtonHover, 3);
+    OnLimitUpListEvent(w, SuperList::kButtonClicked, 3);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].title, "提示");
+    EXPECT_EQ(messages_[0].text, "请先单击需要手动添加股票的题材！");
+    EXPECT_EQ(messages_[0].button, "确认");
+    EXPECT_TRUE(pops_.empty());
+}
+
+TEST_F(MainWindowTest, DayMenuPopsUnderTheHoveredColumn) {
+    MainWindow& w = Open();
+    auto* list = w.Control<SuperList>("超级列表框_涨停列表");
+    ASSERT_NE(list, nullptr);
+    limitUpListTheme.Set("机器人");
+    OnLimitUpListEvent(w, SuperList::kButtonHover, 3);
+    EXPECT_EQ(limitUpListDayColumn.load(), 3);
+    OnLimitUpListEvent(w, SuperList::kButtonClicked, 3);
+    ASSERT_EQ(pops_.size(), 1u);
+    EXPECT_EQ(pops_[0].first, w.LimitUpListMenu());
+    const int x = int(((list->width() - 40) / 10.0 - 2) * 3 + 20);
+    EXPECT_EQ(pops_[0].second, list->mapToGlobal(QPoint(x, 30)));
+    EXPECT_TRUE(messages_.empty());
+
+    // The hovered column stays after the pointer leaves; the formula truncates.
+    EXPECT_EQ(LimitUpListMenuPoint(1005, 3), QPoint(303, 30));  // 303.5
+    EXPECT_EQ(LimitUpListMenuPoint(1000, 1), QPoint(114, 30));  // 94 + 20
+    EXPECT_EQ(LimitUpListMenuPoint(40, 2), QPoint(16, 30));     // -4 + 20
+}
+
+TEST_F(MainWindowTest, RealHeaderButtonReachesTheHandler) {
+    MainWindow& w = Open();
+    auto* list = w.Control<SuperList>("超级列表框_涨停列表");
+    w.Container()->SetCurrent(kThemesPage);
+    QApplication::processEvents();
+    emit list->HeaderButtonEvent(SuperList::kButtonHover, 2);
+    emit list->HeaderButtonEvent(SuperList::kButtonClicked, 2);
+    EXPECT_EQ(limitUpListDayColumn.load(), 2);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"请先单击需要手动添加股票的题材！"});
+}
+
+TEST_F(MainWindowTest, CopyCodesPutsThemOnTheClipboard) {
+    MainWindow& w = Open();
+    limitUpListThemeCodes.Set("600519\r\n000001\r\n300750");
+    w.LimitUpListMenu()->Choose(1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("600519\r\n000001\r\n300750"));
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"股票代码已经复制到剪辑版当中，可以直接粘贴到股票软件中使用"});
+}
+
+TEST_F(MainWindowTest, ImportButtonOnAnEmptyThemeListAsksForATheme) {
+    MainWindow& w = Open();
+    auto* themeList = w.Control<SuperList>("超级列表框_Harvane_涨停列表");
+    ASSERT_EQ(themeList->RowCount(), 0);
+    emit themeList->HeaderButtonEvent(SuperList::kButtonClicked, 4);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"请先选择要导入的题材"});
+    // Another column's header button is not the import button.
+    emit themeList->HeaderButtonEvent(SuperList::kButtonClicked, 3);
+    EXPECT_EQ(messages_.size(), 1u);
+}
+
+TEST_F(MainWindowTest, ClosingEndsTheProcessWithZero) {
+    MainWindow& w = Open();
+    CloseMainWindow(1);
+    EXPECT_TRUE(ends_.empty());
+    EXPECT_TRUE(w.isVisible());
+    w.close();
+    EXPECT_EQ(ends_, std::vector<int>{0});
+}
+
+TEST_F(MainWindowTest, HintWindowLiesOverTheMainWindow) {
+    MainWindow& w = Open();
+    auto* hint = w.findChild<QWidget*>(QStringLiteral("PopupHintWindow"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->geometry(), w.rect());
+    EXPECT_TRUE(hint->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+}  // namespace
+
+namespace {
+
+// Closing for real: the process ends with 0 while a worker still runs and writes nothing on the way.
+TEST(MainWindowClose, EndsTheProcessWithZeroWhileWorkersRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child process re-runs this test: it finds the folder through the environment.
+    static TempFolder parentFolder;
+    if (!std::getenv("HV_CLOSE_TEST_FOLDER")) setenv("HV_CLOSE_TEST_FOLDER", parentFolder.Path().c_str(), 1);
+    const std::string folder = std::getenv("HV_CLOSE_TEST_FOLDER");
+    const auto snapshot = [&] {
+        std::vector<std::string> names;
+        for (auto& e : fs::recursive_directory_iterator(fs::u8path(folder)))
+            names.push_back(e.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = snapshot();
+    EXPECT_EXIT(
+        {
+            InitKit();
+            SetProgramFolder(folder);
+            InitGlobals();
+            SetMessageBoxHook([](const std::string&, const std::string&, const std::string&) {});
+            auto* window = new MainWindow;
+            window->show();
+            InitMainWindow(*window);
+            // A worker that keeps replacing globals until the process is gone.
+            StartThread([](int) {
+                for (;;) {
+                    themeDayList.Set({"2026-12-11"});
+                    currentTradingDate.Set("2026-12-11");
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            window->close();
+            std::abort();  // not reached
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(snapshot(), before);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "harvane/shell/navigation.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QToolButton>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "common/data_file.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/program_folder.h"
+#include "harvane/shell/globals.h"
+#include "harvane/shell/main_window.h"
+#include "harvane/shell/settings.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class NavigationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitKit();
+        SetProgramFolder(folder_.Path());
+        fs::create_directories(fs::u8path(DataFolder()));
+        InitGlobals();
+        SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
+            messages_.push_back(text);
+        });
+        SetProcessEndHook([](int) {});
+        window_ = std::make_unique<MainWindow>();
+        window_->resize(1400, 860);
+        window_->show();
+        InitMainWindow(*window_);
+    }
+    void TearDown() override {
+        window_.reset();
+        SetMessageBoxHook({});
+        SetProcessEndHook({});
+        SetProgramFolder("");
+    }
+    // A stand-in program: a shell script that creates `marker` in the program folder.
+    void PlaceStandIn(const std::string& path, const std::string& marker) {
+        fs::create_directories(fs::u8path(path).parent_path());
+        {
+            std::ofstream out(fs::u8path(path));
+            out << "#!/bin/sh\necho \"$#\" > '" << folder_.File(marker) << ".tmp'\nmv '"
+                << folder_.File(marker) << ".tmp' '" << folder_.File(marker) << "'\n";
+        }
+        fs::permissions(fs::u8path(path), fs::perms::owner_all);
+    }
+    bool WaitForFile(const std::string& name) {
+        for (int i = 0; i < 300; ++i) {
+            if (folder_.Has(name)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    // Every request goes to this server; without a canned answer it answers 404 at once.
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+    TempFolder folder_;
+    std::unique_ptr<MainWindow> window_;
+    std::vector<std::string> messages_;
+};
+
+TEST(IsIniTrue, Forms) {
+    EXPECT_TRUE(IsIniTrue("真"));
+    EXPECT_FALSE(IsIniTrue("假"));
+    EXPECT_FALSE(IsIniTrue(""));
+    EXPECT_FALSE(IsIniTrue(" 真"));
+    EXPECT_FALSE(IsIniTrue());
+    EXPECT_TRUE(IsIniTrue("真", 0, 1));
+    EXPECT_TRUE(IsIniTrue("真", 0, 7));  // a form outside 1-2 counts as 1
+    EXPECT_FALSE(IsIniTrue("真", 0, 2));
+    EXPECT_TRUE(IsIniTrue(std::nullopt, 5, 2));
+    EXPECT_FALSE(IsIniTrue(std::nullopt, std::nullopt, 2));
+}
+
+TEST(ColorFromSettingText, SignedDecimalArgbTruncated) {
+    EXPECT_EQ(ColorFromSettingText("-65536"), 0xFFFF0000u);
+    EXPECT_EQ(ColorFromSettingText("-16776961.9"), 0xFF0000FFu);
+    EXPECT_EQ(ColorFromSettingText("4278255360"), 0xFF00FF00u);
+    EXPECT_EQ(ColorFromSettingText("0"), 0u);
+    EXPECT_EQ(ColorFromSettingText(""), std::nullopt);
+    EXPECT_EQ(ColorFromSettingText("红色"), std::nullopt);
+    EXPECT_EQ(ColorFromSettingText("1e30"), std::nullopt);
+}
+
+TEST_F(NavigationTest, PageButtonsMoveThePressedButtonOthersDoNot) {
+    MainWindow& w = *window_;
+    OnNavToolbar(w, 5);
+    EXPECT_EQ(navPageIndex.load(), 5);
+    EXPECT_EQ(w.NavBar()->Pressed(), 5);
+    EXPECT_EQ(w.Container()->currentIndex(), kWatchPage);
+    OnNavToolbar(w, kNavAbout);
+    EXPECT_EQ(navPageIndex.load(), 5);
+    EXPECT_EQ(w.NavBar()->Pressed(), 5);
+    OnNavToolbar(w, 42);
+    EXPECT_EQ(w.NavBar()->Pressed(), 5);
+    OnNavToolbar(w, 1);
+    EXPECT_EQ(w.NavBar()->Pressed(), 1);
+    EXPECT_EQ(w.Container()->currentIndex(), kMiningPage);
+}
+
+TEST_F(NavigationTest, ThemesButtonEmptiesTheDayListEachTime) {
+    MainWindow& w = *window_;
+    std::vector<std::string> days;
+    for (int d = 1; d <= 10; ++d)
+        days.push_back("2026-12-" + std::string(d < 10 ? "0" : "") + std::to_string(d));
+    themeDayList.Set(days);
+    OnNavToolbar(w, kThemesPage);
+    EXPECT_TRUE(themeDayList.Get().empty());
+    EXPECT_EQ(w.Container()->currentIndex(), kThemesPage);
+    themeDayList.Set(days);
+    OnNavToolbar(w, kThemesPage);
+    EXPECT_TRUE(themeDayList.Get().empty());
+    EXPECT_FALSE(w.Control<QWidget>("标签_群号")->isVisible());
+
+    // The list lies under the grid, as wide as it, down to the bottom of the page.
+    auto* grid = w.Control<QWidget>("高级表格_题材列表");
+    auto* list = w.Control<QWidget>("超级列表框_涨停列表");
+    EXPECT_EQ(list->width(), grid->width());
+    EXPECT_EQ(list->y() + list->height(), w.Container()->currentWidget()->height());
+    EXPECT_FALSE(w.Control<QWidget>("曲线图_短线情绪_竞争")->isVisible());
+}
+
+TEST_F(NavigationTest, MiningButtonDisablesTheSourceTabsAndReadsTheKaiPanLaOptions) {
+    WriteSetting(settings::MiningOption(settings::kKaiPanLaSection, settings::kLadderHeightName), "真");
+    WriteSetting(settings::MiningOption(settings::kKaiPanLaSection, settings::kBrokenCountName), "假");
+    MainWindow& w = *window_;
+    w.Control<KitCheckBox>("选择框_Harvane_炸扳数量")->SetChecked(true);
+    OnNavToolbar(w, kMiningPage);
+    auto* tabs = w.Control<KitTabs>("选择夹_题材切换");
+    EXPECT_EQ(tabs->Current(), 1);
+    EXPECT_FALSE(tabs->isEnabled());
+    EXPECT_TRUE(w.Control<KitCheckBox>("选择框_Harvane_涨停高度")->Checked());
+    EXPECT_FALSE(w.Control<KitCheckBox>("选择框_Harvane_炸扳数量")->Checked());
+    EXPECT_FALSE(w.Control<KitCheckBox>("选择框_Harvane_涨停数量")->Checked());
+    EXPECT_EQ(w.Control<KitTable>("高级表格EX1")->ColumnCount(), 0);
+}
+
+TEST_F(NavigationTest, StockPoolButtonBindsTheHintLabel) {
+    MainWindow& w = *window_;
+    OnNavToolbar(w, kStockPoolPage);
+    EXPECT_EQ(tradeHintLabelObject.Get(), w.Control<QWidget>("标签_交易提示"));
+    EXPECT_EQ(w.Container()->currentIndex(), kStockPoolPage);
+    EXPECT_EQ(w.Control<KitTabs>("选择夹_股票池模式")->Current(), 0);
+}
+
+TEST_F(NavigationTest, SectorButtonSetsTheOpenModeAboutOpensOneWindow) {
+    MainWindow& w = *window_;
+    OnNavToolbar(w, kNavSector);
+    EXPECT_EQ(sectorWindowOpenMode.load(), 2);
+    OnNavToolbar(w, kNavAbout);
+    OnNavToolbar(w, kNavAbout);
+    auto abouts = w.findChildren<QWidget*>(QStringLiteral("AboutWindow"));
+    ASSERT_EQ(abouts.size(), 1);
+    EXPECT_TRUE(abouts[0]->isVisible());
+    EXPECT_FALSE(abouts[0]->isModal());
+    abouts[0]->close();
+}
+
+TEST_F(NavigationTest, SmallProgramsStartFromTheProgramFolder) {
+    EXPECT_EQ(QuellinePath(), folder_.Path() + "/小工具/Quelline/Quelline");
+    EXPECT_EQ(PennockPath(), folder_.Path() + "/小工具/Pennock/Pennock");
+    PlaceStandIn(QuellinePath(), "quelline-ran");
+    PlaceStandIn(PennockPath(), "pennock-ran");
+    OnNavToolbar(*window_, kNavQuelline);
+    ASSERT_TRUE(WaitForFile("quelline-ran"));
+    EXPECT_EQ(folder_.Read("quelline-ran"), "0\n");  // no arguments
+    EXPECT_FALSE(folder_.Has("pennock-ran"));
+    OnNavToolbar(*window_, kNavPennock);
+    ASSERT_TRUE(WaitForFile("pennock-ran"));
+    EXPECT_EQ(folder_.Read("pennock-ran"), "0\n");
+    EXPECT_EQ(navPageIndex.load(), 0);
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(NavigationTest, MissingSmallProgramDoesNothing) {
+    const auto before = QApplication::topLevelWidgets().size();
+    OnNavToolbar(*window_, kNavQuelline);
+    OnNavToolbar(*window_, kNavPennock);
+    EXPECT_FALSE(StartSmallProgram(QuellinePath()));
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+    // A folder where the program should be is not a program either.
+    fs::create_directories(fs::u8path(PennockPath()));
+    EXPECT_FALSE(StartSmallProgram(PennockPath()));
+}
+
+}  // namespace
