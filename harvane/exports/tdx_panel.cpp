@@ -39,7 +39,8 @@ std::vector<std::string> BoardListNameCodeCells(QWidget* window) {
 
 void ExportBoardListToBlk(QWidget* window) {
     // The dialog's folder stays where the user left it, for the next export.
-    const std::string path = ShowOpenFileDialog(window, {}, "打开通达信自定义板块", "自定义板块(.blk)|*.blk", true);
+    const std::string path =
+        ShowOpenFileDialog(window, {}, "打开通达信自定义板块", "自定义板块(.blk)|*.blk", true);
     if (path.empty()) return;
     TdxBlockWriteResult r = WriteBoardListBlk(path, BoardListNameCodeCells(window));
     if (!r.ok) ShowMessageBox(r.error, window);
@@ -50,8 +51,8 @@ std::vector<TdxMarkRow> LimitUpRowsForMarks(QWidget* window) {
     auto* list = Find<SuperList>(window, "超级列表框_涨停");
     if (!list) return rows;
     for (int row = 0; row < list->RowCount(); ++row) {
-        rows.push_back(TdxMarkRow{list->Text(row, 1), list->Text(row, 5), list->Text(row, 6), list->Text(row, 8),
-                                  list->Text(row, 14)});
+        rows.push_back(TdxMarkRow{list->Text(row, 1), list->Text(row, 5), list->Text(row, 6),
+                                  list->Text(row, 8), list->Text(row, 14)});
     }
     return rows;
 }
@@ -91,11 +92,13 @@ void ChooseMarkColor(QWidget* window) {
     auto* button = Find<KitMultiButton>(window, "多功能按钮_颜色");
     if (!button) return;
     // Red, blue and green stand ready; "清空" gives 0, closing the picker keeps the colour.
-    const std::vector<std::uint32_t> presets = {ColorToArgb(0x0000FF), ColorToArgb(0xFF0000), ColorToArgb(0x00FF00)};
+    const std::vector<std::uint32_t> presets = {ColorToArgb(0x0000FF), ColorToArgb(0xFF0000),
+                                                ColorToArgb(0x00FF00)};
     std::optional<std::uint32_t> chosen = PickColor(button, button->Color(), presets, "确定&&清空", 260);
     if (!chosen) return;
     button->SetColor(*chosen);
-    if (ReadSettingFlag(settings::kReviewKeepMarkColor)) WriteSettingColor(settings::kReviewMarkColor, *chosen);
+    if (ReadSettingFlag(settings::kReviewKeepMarkColor))
+        WriteSettingColor(settings::kReviewMarkColor, *chosen);
 }
 
 void ClearTdxMarks(QWidget* window) {

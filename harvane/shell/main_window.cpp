@@ -19,6 +19,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
+#include "harvane/boards/daily_review_page.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/boards/theme_cache.h"
@@ -124,7 +125,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     sentiment->setObjectName(QStringLiteral("SentimentPage"));
     container_->AddTab("市场情绪", sentiment);
     container_->AddTab("龙头挖掘", new MiningPage(container_));
-    container_->AddTab("每日复盘", new PendingPage("DailyReviewPage", "每日复盘页面", container_));
+    auto* dailyReview = new DailyReviewPage(container_);
+    dailyReview->setObjectName(QStringLiteral("DailyReviewPage"));
+    container_->AddTab("每日复盘", dailyReview);
     container_->AddTab("题材梳理", new ThemesPage(container_));
     container_->AddTab("股票池", new StockPoolPage(container_));
     container_->AddTab("异动监管", new WatchPage(container_));
