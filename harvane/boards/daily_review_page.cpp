@@ -106,9 +106,9 @@ DailyReviewPage::DailyReviewPage(QWidget* parent) : QWidget(parent) {
     boardBar_ = Named(new KitToolBar(this), "工具条_板块叠加");
     for (int b = 0; b < kBoardOverlayButtonCount; ++b)
         boardBar_->AddButton(BoardOverlayButtonAt(b).caption, BoardOverlayButtonAt(b).width);
-    // The click handler moves the pressed state itself.
+    // "涨停" shows pressed when the page opens; the click handler moves the pressed state itself.
     boardBar_->SetPressOnClick(false);
-    boardBar_->SetPressed(boardOverlayButton.load());
+    boardBar_->SetPressed(kButtonLimitUp);
 
     limitUpList_ = MakeList(this, "超级列表框_涨停", kLimitUpColumns, kLimitUpColumnCount);
     limitUpList_->SetRowHeight(25);

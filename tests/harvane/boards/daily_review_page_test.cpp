@@ -397,3 +397,48 @@ TEST_F(DailyReviewPageTest, Screenshot) {
     if (qEnvironmentVariableIsSet("HV_SCREENSHOT_WAIT"))
         QTest::qWait(qEnvironmentVariableIntValue("HV_SCREENSHOT_WAIT"));
 }
+
+TEST_F(DailyReviewPageTest, WithoutATradingDateNoDayIsAskedFor) {
+    currentTradingDate.Set("");
+    page->SelectTongHuaShunSource();
+    WaitIdle();
+    EXPECT_EQ(server.RequestCount(), 0u);
+    EXPECT_EQ(List()->RowCount(), 0);
+    EXPECT_EQ(ComboItems(), (Texts{"标记全部"}));
+
+    // XuanGuBao still shows the current pool; only its theme list needs the day.
+    page->SelectXuanGuBaoSource();
+    WaitIdle();
+    ASSERT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(Requests()[0].target, "/flash-api.xuangubao.cn/api/pool/detail?pool_name=limit_up");
+    EXPECT_EQ(List()->RowCount(), 5);
+    EXPECT_EQ(ComboItems(), (Texts{"标记全部"}));
+}
+
+TEST_F(DailyReviewPageTest, ASupersededLoadShowsNoMessage) {
+    server.Handle("GET", RedirectedPath(LimitUpPlatesQueryUrl()), "a=GetPlateInfo",
+                  [](const RecordedRequest&, TestConnection& c) {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                      c.Send(Body("boards/daily_review/kaipanla_limit_up_empty.json"));
+                  });
+    page->SelectKaiPanLaSource();
+    ASSERT_TRUE(server.WaitForRequests(1));
+    page->SelectTongHuaShunSource();
+    WaitIdle();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(List()->RowCount(), 6);
+    EXPECT_EQ(ComboItems(), (Texts{"标记全部"}));
+}
+
+TEST_F(DailyReviewPageTest, APageClosedDuringALoadIsLeftAlone) {
+    server.Handle("GET", RedirectedPath(LimitUpPlatesQueryUrl()), "a=GetPlateInfo",
+                  [](const RecordedRequest&, TestConnection& c) {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                      c.Send(Body("boards/daily_review/kaipanla_limit_up_empty.json"));
+                  });
+    page->SelectKaiPanLaSource();
+    ASSERT_TRUE(server.WaitForRequests(1));
+    page.reset();
+    QTest::qWait(400);
+    EXPECT_TRUE(boxes.empty());
+}
