@@ -22,6 +22,23 @@ T* Find(QWidget* window, const char* name) {
     return window ? window->findChild<T*>(QString::fromUtf8(name)) : nullptr;
 }
 
+// The tip colour sits on 多功能按钮_颜色: the colour of a colour-style multi-function button, or the
+// face colour of a plain button.
+QWidget* ColorButton(QWidget* window) {
+    return Find<QWidget>(window, "多功能按钮_颜色");
+}
+
+std::uint32_t ColorOf(QWidget* button) {
+    if (auto* multi = qobject_cast<KitMultiButton*>(button)) return multi->Color();
+    if (auto* plain = qobject_cast<KitButton*>(button)) return plain->BackColor();
+    return 0xFFFF0000u;
+}
+
+void SetColorOf(QWidget* button, std::uint32_t argb) {
+    if (auto* multi = qobject_cast<KitMultiButton*>(button)) multi->SetColor(argb);
+    if (auto* plain = qobject_cast<KitButton*>(button)) plain->SetColors(0, argb);
+}
+
 bool RadioOn(QWidget* window, const char* name) {
     auto* radio = Find<KitRadio>(window, name);
     return radio && radio->Checked();
@@ -66,8 +83,7 @@ TdxMarkOptions MarkOptionsOfPanel(QWidget* window) {
     auto* board = Find<KitCheckBox>(window, "选择框_连板高度");
     o.boardCountInFront = board && board->Checked();
     o.overlay = RadioOn(window, "单选框_叠加标记");
-    auto* color = Find<KitMultiButton>(window, "多功能按钮_颜色");
-    o.colorArgb = color ? color->Color() : 0xFFFF0000u;
+    o.colorArgb = ColorOf(ColorButton(window));
     o.tradingDate = currentTradingDate.Get();
     return o;
 }
@@ -80,7 +96,8 @@ void MarkLimitUpStocksInTdx(QWidget* window) {
         ShowMessageBox(r.message, window);
         return;
     }
-    ShowToast(kMarkDoneNote, Find<QWidget>(window, "分组框_弹出提示1"), window);
+    // The note is centred in the whole window.
+    ShowToast(kMarkDoneNote, Find<QWidget>(window, "分组框_弹出提示1"), window->window());
 }
 
 void ChooseTdxMarkFile(QWidget* window) {
@@ -89,14 +106,14 @@ void ChooseTdxMarkFile(QWidget* window) {
 }
 
 void ChooseMarkColor(QWidget* window) {
-    auto* button = Find<KitMultiButton>(window, "多功能按钮_颜色");
+    QWidget* button = ColorButton(window);
     if (!button) return;
     // Red, blue and green stand ready; "清空" gives 0, closing the picker keeps the colour.
     const std::vector<std::uint32_t> presets = {ColorToArgb(0x0000FF), ColorToArgb(0xFF0000),
                                                 ColorToArgb(0x00FF00)};
-    std::optional<std::uint32_t> chosen = PickColor(button, button->Color(), presets, "确定&&清空", 260);
+    std::optional<std::uint32_t> chosen = PickColor(button, ColorOf(button), presets, "确定&&清空", 260);
     if (!chosen) return;
-    button->SetColor(*chosen);
+    SetColorOf(button, *chosen);
     if (ReadSettingFlag(settings::kReviewKeepMarkColor))
         WriteSettingColor(settings::kReviewMarkColor, *chosen);
 }

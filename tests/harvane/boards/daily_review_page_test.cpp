@@ -442,3 +442,23 @@ TEST_F(DailyReviewPageTest, APageClosedDuringALoadIsLeftAlone) {
     QTest::qWait(400);
     EXPECT_TRUE(boxes.empty());
 }
+
+// The theme limit-up list with its tags, saved as theme_limit_up_list.png when HV_SCREENSHOT_DIR is set.
+TEST_F(DailyReviewPageTest, ThemeListScreenshot) {
+    const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set HV_SCREENSHOT_DIR to take a screenshot";
+    InitKit();
+    QWidget host;
+    host.resize(560, 260);
+    SuperList* list = CreateThemeLimitUpList(&host);
+    list->setGeometry(0, 0, 560, 260);
+    host.show();
+    FillThemeLimitUpList({"1*龙1#603666$首板|亿嘉和%机器人、芯片@情绪龙^1796952303",
+                          "2*龙2#002527$2连板|新时达%机器人@^1796952360",
+                          "99*#300474$首板|景嘉微%国产GPU、算力、信创@补涨^1796972740"},
+                         kThemeTabKaiPanLa);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowCount() == 3; }, 5000));
+    QTest::qWait(200);
+    ASSERT_TRUE(host.grab().save(dir + QStringLiteral("/theme_limit_up_list.png")));
+    themeLimitUpListObject.Reset();
+}
