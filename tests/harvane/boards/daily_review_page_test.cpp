@@ -64,6 +64,8 @@ class DailyReviewPageTest : public ::testing::Test {
         page->resize(1400, 800);
     }
     void TearDown() override {
+        // Workers never touched a widget.
+        EXPECT_EQ(KitThreadViolations(), 0);
         page.reset();
         SetMessageBoxHook(nullptr);
     }
