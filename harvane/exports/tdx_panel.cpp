@@ -1,6 +1,8 @@
 #include "harvane/exports/tdx_panel.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "common/color.h"
 #include "common/kit/controls.h"
@@ -12,6 +14,7 @@
 #include "common/tdx_blocks.h"
 #include "common/tdx_marks.h"
 #include "harvane/exports/toast.h"
+#include "harvane/sentiment/sentiment_page.h"
 #include "harvane/shell/globals.h"
 #include "harvane/shell/settings.h"
 
@@ -163,4 +166,15 @@ class HoverTipFilter : public QObject {
 
 void InstallClearMarksTipAll(QWidget* radio) {
     if (radio) radio->installEventFilter(new HoverTipFilter(radio));
+}
+
+void AddBoardListExportButton(SentimentPage* page) {
+    if (!page) return;
+    auto* button = Named(new KitButton("导出", page->LadderArea()), "按钮_导出");
+    button->setToolTip(QStringLiteral("把连板股票导出为通达信自定义板块文件"));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(button);
+    page->LadderAreaLayout()->addLayout(row);
+    QObject::connect(button, &QPushButton::clicked, page, [page] { ExportBoardListToBlk(page); });
 }

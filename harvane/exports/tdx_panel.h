@@ -37,3 +37,8 @@ void InstallClearMarksTipAll(QWidget* radio);
 std::vector<TdxMarkRow> LimitUpRowsForMarks(QWidget* window);
 TdxMarkOptions MarkOptionsOfPanel(QWidget* window);
 std::vector<std::string> BoardListNameCodeCells(QWidget* window);
+
+class SentimentPage;
+// Puts 按钮_导出 ("导出") below the ladder list of the sentiment page and makes it run
+// ExportBoardListToBlk for the page.
+void AddBoardListExportButton(SentimentPage* page);

@@ -14,6 +14,7 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/theme_cache.h"
 #include "harvane/boards/xuangubao_requests.h"
+#include "harvane/exports/tdx_panel.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/shell/globals.h"
 
@@ -84,6 +85,7 @@ void AddLadderLists(SentimentPage* page) {
     right->addWidget(failed, 1);
     row->addLayout(right, 2);
     page->LadderAreaLayout()->addLayout(row, 1);
+    AddBoardListExportButton(page);
 
     ladderListObject.Bind(ladder);
     failedListObject.Bind(failed);
