@@ -23,6 +23,7 @@
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/boards/theme_cache.h"
+#include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/shell/globals.h"
@@ -123,6 +124,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     container_->setDocumentMode(true);
     auto* sentiment = new SentimentPage(container_);
     sentiment->setObjectName(QStringLiteral("SentimentPage"));
+    AddLadderLists(sentiment);
     container_->AddTab("市场情绪", sentiment);
     container_->AddTab("龙头挖掘", new MiningPage(container_));
     auto* dailyReview = new DailyReviewPage(container_);
@@ -251,7 +253,8 @@ void InitMainWindow(MainWindow& window) {
                                     KitFont("微软雅黑", 11));
     }
 
-    // 19. (index and ladder worker: wired when the ladder lands)
+    // 19.
+    StartStartupWorker("RefreshIndexAndLadderThread", RefreshIndexAndLadderThread);
 
     // 20. The "导入通达信" button in the header of the theme list's column 4.
     if (auto* themeList = window.Control<SuperList>("超级列表框_Harvane_涨停列表")) {

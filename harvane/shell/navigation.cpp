@@ -20,6 +20,7 @@
 #include "common/program_folder.h"
 #include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
+#include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/shell/globals.h"
 #include "harvane/shell/main_window.h"
@@ -102,7 +103,7 @@ void ShowSentimentPage(MainWindow& window) {
     LoadMarketMoodChart(0, today, dayCount);
     EmptyList(window, "超级列表框_连板");
     EmptyList(window, "超级列表框_失败");
-    // (ladder worker: wired when the ladder lands)
+    StartThread(LoadLimitUpLadderThread, 0);
     ShowPage(window, kSentimentPage);
 }
 
