@@ -4,7 +4,6 @@
 // costs in proportion to the file: read, parse, replace the day, write through a temporary file.
 // Counters: bytes_written (the file's size after the update) and bytes_per_second.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,11 +22,10 @@ namespace {
 
 const char* const kNameChars[] = {"中", "国", "卫", "星", "科", "技", "电", "子", "新", "能",
                                   "源", "汽", "车", "医", "药", "材", "料", "股", "份", "通"};
-const char* const kThemes[] = {"机器人", "芯片",   "算力",   "华为",   "低空经济", "军工",   "医药",
-                               "固态电池", "光伏",   "储能",   "汽车",   "消费电子", "半导体", "人工智能",
-                               "数据要素", "传媒",   "游戏",   "稀土",   "黄金",   "有色",   "地产",
-                               "银行",   "券商",   "白酒",   "旅游",   "农业",   "化工",   "钢铁",
-                               "煤炭",   "电力"};
+const char* const kThemes[] = {
+    "机器人", "芯片",     "算力",   "华为",     "低空经济", "军工", "医药", "固态电池", "光伏", "储能",
+    "汽车",   "消费电子", "半导体", "人工智能", "数据要素", "传媒", "游戏", "稀土",     "黄金", "有色",
+    "地产",   "银行",     "券商",   "白酒",     "旅游",     "农业", "化工", "钢铁",     "煤炭", "电力"};
 constexpr int kThemeCount = sizeof(kThemes) / sizeof(kThemes[0]);
 
 std::string Name(int seed) {
@@ -73,7 +71,8 @@ LimitUpDay MakeDay(int seed) {
 std::vector<ThemeRecord> MakeThemeDay(int seed) {
     std::vector<ThemeRecord> records;
     for (int j = 0; j < 10; ++j)
-        records.push_back({kThemes[(seed + j) % kThemeCount], std::to_string(801000 + j), std::to_string(9000 - j * 37)});
+        records.push_back(
+            {kThemes[(seed + j) % kThemeCount], std::to_string(801000 + j), std::to_string(9000 - j * 37)});
     return records;
 }
 
@@ -173,11 +172,13 @@ void BM_ComposeLimitUpDay(benchmark::State& state) {
         pool += R"({"symbol":")" + std::to_string(600000 + s) + R"(.SS","stock_chi_name":")" + Name(s) +
                 R"(","first_limit_up":1715304303,"last_limit_up":1715306400,"limit_up_days":)" +
                 std::to_string(1 + s % 5) + R"(,"surge_reason":{"related_plates":[{"plate_name":")" +
-                kThemes[s % kThemeCount] + R"("},{"plate_name":")" + kThemes[(s * 7 + 3) % kThemeCount] + R"("}]}})";
+                kThemes[s % kThemeCount] + R"("},{"plate_name":")" + kThemes[(s * 7 + 3) % kThemeCount] +
+                R"("}]}})";
     }
     pool += "]}";
     std::string surge = R"({"data":{"items":[)";
-    for (int t = 0; t < kThemeCount; ++t) surge += (t ? "," : "") + std::string(R"({"name":")") + kThemes[t] + "\"}";
+    for (int t = 0; t < kThemeCount; ++t)
+        surge += (t ? "," : "") + std::string(R"({"name":")") + kThemes[t] + "\"}";
     surge += "]}}";
     LimitUpDayAnswers answers{pool, surge, R"({"list":[]})"};
     for (auto _ : state) benchmark::DoNotOptimize(ComposeLimitUpDay(answers));
