@@ -1,7 +1,7 @@
 #include "common/board_count.h"
 
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "common/gbk.h"
@@ -38,9 +38,13 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     return cp;
 }
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
 
-char32_t FoldCase(char32_t c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+char32_t FoldCase(char32_t c) {
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
 
 }  // namespace
 
@@ -60,7 +64,8 @@ int ParseBoardCountText(std::string_view text) {
             w = text;
             ReplaceAll(w, kTen, "");
             break;
-        default: return 0;
+        default:
+            return 0;
     }
     static const std::pair<std::string_view, std::string_view> kDigits[] = {
         {"零", "0"}, {"一", "1"}, {"二", "2"}, {"三", "3"}, {"四", "4"},

@@ -1,31 +1,17 @@
 #include "common/data_file.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
+#include "common/file_bytes.h"
 #include "common/gbk.h"
 #include "common/program_folder.h"
-
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path PathOf(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 std::string Utf8Of(const fs::path& p) {
     const std::u8string s = p.generic_u8string();
@@ -37,77 +23,19 @@ std::mutex& StateMutex() {
     return m;
 }
 
-std::function<bool(const std::string&)>& WriteHook() {
-    static std::function<bool(const std::string&)> hook;
-    return hook;
-}
-
 std::string ReadBytes(const std::string& path, bool* exists) {
-    std::ifstream in(PathOf(path), std::ios::binary);
-    if (!in) {
-        if (exists) *exists = false;
-        return {};
-    }
-    if (exists) *exists = true;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string bytes;
+    const bool found = ReadFileBytes(path, bytes);
+    if (exists) *exists = found;
+    return bytes;
 }
 
-// Writes bytes to a temporary file beside path, then renames it over path.
+// Caches may be the first file in a fresh program folder: their folder is made on the way.
 bool ReplaceFile(const std::string& path, const std::string& bytes) {
-    static std::atomic<unsigned> counter{0};
-#ifdef _WIN32
-    const long pid = _getpid();
-#else
-    const long pid = static_cast<long>(getpid());
-#endif
     std::error_code ec;
-    const fs::path target = PathOf(path);
+    const fs::path target = PathFromUtf8(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string tmp = path + ".tmp" + std::to_string(pid) + "_" + std::to_string(counter++);
-    bool ok = false;
-#ifdef _WIN32
-    {
-        std::ofstream out(PathOf(tmp), std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            ok = static_cast<bool>(out);
-        }
-    }
-#else
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        ok = true;
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                ok = false;
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (ok && ::fsync(fd) != 0) ok = false;
-        if (::close(fd) != 0) ok = false;
-    }
-#endif
-    if (ok) {
-        std::function<bool(const std::string&)> hook;
-        {
-            std::lock_guard<std::mutex> lock(StateMutex());
-            hook = WriteHook();
-        }
-        if (hook && !hook(tmp)) ok = false;
-    }
-    if (ok) {
-        fs::rename(PathOf(tmp), target, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(PathOf(tmp), ec);
-    return ok;
+    return WriteFileBytesAtomically(path, bytes);
 }
 
 // Byte length of the UTF-8 sequence starting with c (1 for a stray byte).
@@ -175,8 +103,8 @@ std::string DataFilePath(std::string_view name) {
 std::recursive_mutex& DataFileLock(const std::string& path) {
     static std::map<std::string, std::unique_ptr<std::recursive_mutex>> locks;
     std::error_code ec;
-    fs::path p = fs::absolute(PathOf(path), ec);
-    if (ec) p = PathOf(path);
+    fs::path p = fs::absolute(PathFromUtf8(path), ec);
+    if (ec) p = PathFromUtf8(path);
     const std::string key = Utf8Of(p.lexically_normal());
     std::lock_guard<std::mutex> lock(StateMutex());
     auto& slot = locks[key];
@@ -226,6 +154,5 @@ bool UpdateTextDataFile(const std::string& path, const std::function<bool(std::s
 }
 
 void SetDataFileWriteHook(std::function<bool(const std::string& tempPath)> hook) {
-    std::lock_guard<std::mutex> lock(StateMutex());
-    WriteHook() = std::move(hook);
+    SetAtomicWriteHook(std::move(hook));
 }

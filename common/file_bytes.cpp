@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 #ifdef _WIN32
@@ -17,6 +18,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::mutex hookMutex;
+std::function<bool(const std::string&)> writeHook;
 
 std::string ErrnoText(int err) { return std::generic_category().message(err); }
 
@@ -87,6 +91,15 @@ bool WriteFileBytesAtomically(const std::string& path, const std::string& bytes,
         fs::remove(temp, ec);
         return fail(ErrnoText(err ? err : EIO));
     }
+    std::function<bool(const std::string&)> hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = writeHook;
+    }
+    if (hook && !hook(temp.string())) {
+        fs::remove(temp, ec);
+        return fail("write interrupted");
+    }
     fs::rename(temp, target, ec);
     if (ec) {
         std::error_code ignored;
@@ -94,4 +107,9 @@ bool WriteFileBytesAtomically(const std::string& path, const std::string& bytes,
         return fail(ec.message());
     }
     return true;
+}
+
+void SetAtomicWriteHook(std::function<bool(const std::string& tempPath)> hook) {
+    std::lock_guard lock(hookMutex);
+    writeHook = std::move(hook);
 }

@@ -4,6 +4,7 @@
 // Paths are UTF-8 text. A write goes to a temporary file beside the target and is renamed over it
 // once every byte is on disk, so a failed write leaves the old file as it was.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // UTF-8 path text to a filesystem path (on Windows the text is taken as UTF-8, not the ANSI page).
@@ -16,3 +17,7 @@ bool ReadFileBytes(const std::string& path, std::string& out);
 // Replaces the file with `bytes` through a temporary file and a rename. On failure returns false,
 // puts a short reason into `error` (when given) and leaves any old file untouched.
 bool WriteFileBytesAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// Test seam: called with the temporary file's path once it holds every byte, before the rename.
+// Returning false fails the write as a crash at that moment would (the old file stays). Empty: none.
+void SetAtomicWriteHook(std::function<bool(const std::string& tempPath)> hook);

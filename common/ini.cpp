@@ -1,23 +1,13 @@
 #include "common/ini.h"
 
-#include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <mutex>
-#include <sstream>
 
+#include "common/file_bytes.h"
 #include "common/gbk.h"
 
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -26,67 +16,12 @@ std::mutex& IniMutex() {
     return m;
 }
 
-std::filesystem::path PathOf(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 // Whole file as bytes; `exists` false when it cannot be opened.
 std::string ReadWholeFile(const std::string& path, bool* exists) {
-    std::ifstream in(PathOf(path), std::ios::binary);
-    if (!in) {
-        if (exists) *exists = false;
-        return {};
-    }
-    if (exists) *exists = true;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Writes `bytes` to a temporary file beside `path` and moves it over `path`.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
-    static std::atomic<unsigned> counter{0};
-#ifdef _WIN32
-    const long pid = _getpid();
-#else
-    const long pid = static_cast<long>(getpid());
-#endif
-    const std::string tmp = path + ".tmp" + std::to_string(pid) + "_" + std::to_string(counter++);
-    bool ok = false;
-#ifdef _WIN32
-    {
-        std::ofstream out(PathOf(tmp), std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            ok = static_cast<bool>(out);
-        }
-    }
-#else
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        ok = true;
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                ok = false;
-                break;
-            }
-            done += static_cast<size_t>(n);
-        }
-        if (ok && ::fsync(fd) != 0) ok = false;
-        if (::close(fd) != 0) ok = false;
-    }
-#endif
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(PathOf(tmp), PathOf(path), ec);
-        ok = !ec;
-    }
-    if (!ok) std::filesystem::remove(PathOf(tmp), ec);
-    return ok;
+    std::string bytes;
+    const bool found = ReadFileBytes(path, bytes);
+    if (exists) *exists = found;
+    return bytes;
 }
 
 bool IsBlank(char c) {
@@ -305,7 +240,7 @@ bool IniWrite(const std::string& path, std::string_view section, std::string_vie
     std::string updated = IniWriteToText(text, section, key, value, &ok);
     if (!ok) return false;
     if (exists && updated == text) return true;
-    return ReplaceFile(path, updated);
+    return WriteFileBytesAtomically(path, updated);
 }
 
 bool IniDeleteKey(const std::string& path, std::string_view section, std::string_view key) {
@@ -316,7 +251,7 @@ bool IniDeleteKey(const std::string& path, std::string_view section, std::string
     bool changed = false;
     std::string updated = IniDeleteFromText(text, section, key, &changed);
     if (!changed) return true;
-    return ReplaceFile(path, updated);
+    return WriteFileBytesAtomically(path, updated);
 }
 
 std::vector<std::string> IniListKeys(const std::string& path, std::string_view section) {

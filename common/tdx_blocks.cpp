@@ -14,7 +14,9 @@ namespace {
 
 using Byte = unsigned char;
 
-Byte At(std::string_view s, std::size_t i) { return static_cast<Byte>(s[i]); }
+Byte At(std::string_view s, std::size_t i) {
+    return static_cast<Byte>(s[i]);
+}
 
 // Length of the GBK character at `i`: 2 for a lead byte with a byte after it, else 1.
 std::size_t GbkCharLength(std::string_view gbk, std::size_t i) {
@@ -81,20 +83,30 @@ std::string WriteFailure(const std::string& path, const std::string& why) {
 std::string TdxMarketDigit(std::string_view code) {
     if (code.empty()) return {};
     switch (code[0]) {
-        case '6': return "1";
+        case '6':
+            return "1";
         case '0':
-        case '3': return "0";
+        case '3':
+            return "0";
         case '8':
-        case '4': return "2";
-        default: return {};
+        case '4':
+            return "2";
+        default:
+            return {};
     }
 }
 
-std::string TdxBlockLine(std::string_view code) { return TdxMarketDigit(code) + std::string(code); }
+std::string TdxBlockLine(std::string_view code) {
+    return TdxMarketDigit(code) + std::string(code);
+}
 
-std::string PinyinInitialsPairwise(std::string_view text) { return InitialsOfGbk(Utf8ToGbk(text)); }
+std::string PinyinInitialsPairwise(std::string_view text) {
+    return InitialsOfGbk(Utf8ToGbk(text));
+}
 
-std::string TdxBlockFileStem(std::string_view blockName) { return StemOfGbk(Utf8ToGbk(blockName)); }
+std::string TdxBlockFileStem(std::string_view blockName) {
+    return StemOfGbk(Utf8ToGbk(blockName));
+}
 
 std::string TdxRegisterNameBytes(std::string_view blockName) {
     std::string gbk = Utf8ToGbk(blockName);
@@ -246,7 +258,8 @@ std::string BoardListBlkText(const std::vector<std::string>& nameCodeCells) {
     return text;
 }
 
-TdxBlockWriteResult WriteBoardListBlk(const std::string& path, const std::vector<std::string>& nameCodeCells) {
+TdxBlockWriteResult WriteBoardListBlk(const std::string& path,
+                                      const std::vector<std::string>& nameCodeCells) {
     TdxBlockWriteResult result;
     result.blkPath = path;
     std::string why;

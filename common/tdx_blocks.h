@@ -70,8 +70,8 @@ bool FileExists(const std::string& path);
 // What a block write did.
 struct TdxBlockWriteResult {
     bool ok = false;
-    std::string error;       // user-facing reason when !ok
-    std::string blkPath;     // the ".blk" file written (or that would have been written)
+    std::string error;        // user-facing reason when !ok
+    std::string blkPath;      // the ".blk" file written (or that would have been written)
     bool registered = false;  // a new record was added to the register
 };
 

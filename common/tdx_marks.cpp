@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <list>
 #include <map>
+#include <unordered_map>
 
 #include "common/clock.h"
 #include "common/file_bytes.h"
@@ -40,7 +42,9 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     }
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -83,10 +87,36 @@ struct IniLine {
     std::string content;
     std::string lineBreak;  // "", "\n" or "\r\n"
     enum Kind { kOther, kSection, kKey } kind = kOther;
-    std::string name;   // trimmed, folded
-    std::string value;  // trimmed, unquoted (entries only)
+    std::string name;        // trimmed, folded
+    std::string value;       // trimmed, unquoted (entries only)
+    std::size_t keyEnd = 0;  // entries: where the trimmed name ends in `content`
     bool deleted = false;
 };
+
+void ClassifyLine(IniLine& ln) {
+    ln.kind = IniLine::kOther;
+    ln.name.clear();
+    ln.value.clear();
+    std::string_view content = Trim(ln.content);
+    if (!content.empty() && content.front() == '[') {
+        std::string_view inner = content.substr(1);
+        std::size_t close = FindAscii(inner, ']');
+        ln.kind = IniLine::kSection;
+        ln.name = FoldName(Trim(close == std::string_view::npos ? inner : inner.substr(0, close)));
+    } else if (!content.empty() && content.front() != ';' && content.front() != '#') {
+        std::size_t eq = FindAscii(content, '=');
+        if (eq != std::string_view::npos) {
+            ln.kind = IniLine::kKey;
+            std::string_view key = Trim(content.substr(0, eq));
+            ln.name = FoldName(key);
+            ln.keyEnd = static_cast<std::size_t>(key.data() + key.size() - ln.content.data());
+            std::string_view v = Trim(content.substr(eq + 1));
+            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+                v = v.substr(1, v.size() - 2);
+            ln.value = std::string(v);
+        }
+    }
+}
 
 std::vector<IniLine> ParseIni(std::string_view text) {
     std::vector<IniLine> lines;
@@ -99,28 +129,105 @@ std::vector<IniLine> ParseIni(std::string_view text) {
         if (nl != std::string_view::npos && nl > pos && text[nl - 1] == '\r') --end;
         ln.content = std::string(text.substr(pos, end - pos));
         ln.lineBreak = std::string(text.substr(end, next - end));
-        std::string_view content = Trim(ln.content);
-        if (!content.empty() && content.front() == '[') {
-            std::string_view inner = content.substr(1);
-            std::size_t close = FindAscii(inner, ']');
-            ln.kind = IniLine::kSection;
-            ln.name = FoldName(Trim(close == std::string_view::npos ? inner : inner.substr(0, close)));
-        } else if (!content.empty() && content.front() != ';' && content.front() != '#') {
-            std::size_t eq = FindAscii(content, '=');
-            if (eq != std::string_view::npos) {
-                ln.kind = IniLine::kKey;
-                ln.name = FoldName(Trim(content.substr(0, eq)));
-                std::string_view v = Trim(content.substr(eq + 1));
-                if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-                    v = v.substr(1, v.size() - 2);
-                ln.value = std::string(v);
-            }
-        }
+        ClassifyLine(ln);
         lines.push_back(std::move(ln));
         pos = next;
     }
     return lines;
 }
+
+// A mark file held in memory for many value writes in a row. Each write has the effect of the
+// profile-string write of the settings layer (IniWriteToText) on the whole text, at the cost of one
+// look-up: the first section of a name and the first entry of a name in it are indexed.
+class MarkDocument {
+  public:
+    explicit MarkDocument(std::string_view gbkText) {
+        for (auto& ln : ParseIni(gbkText)) lines_.push_back(std::move(ln));
+    }
+
+    // The value (GBK, trimmed and unquoted) of the entry; "" when missing.
+    std::string Read(std::string_view gbkSection, std::string_view gbkKey) {
+        Section* sec = Find(FoldName(Trim(gbkSection)));
+        if (!sec) return {};
+        auto it = sec->firstKey.find(FoldName(Trim(gbkKey)));
+        return it == sec->firstKey.end() ? std::string() : it->second->value;
+    }
+
+    // Sets the entry, adding the section at the end of the file or the entry after the section's
+    // last non-blank line when missing. Names and values holding line breaks are refused.
+    void Write(std::string_view gbkSection, std::string_view gbkKey, std::string_view gbkValue) {
+        const std::string_view section = Trim(gbkSection), key = Trim(gbkKey);
+        auto hasBreak = [](std::string_view t) { return t.find_first_of("\r\n") != std::string_view::npos; };
+        if (section.empty() || key.empty() || hasBreak(section) || hasBreak(key) || hasBreak(gbkValue))
+            return;
+        const std::string folded = FoldName(section);
+        Section* sec = Find(folded);
+        if (!sec) sec = Append(folded, section);
+        const std::string foldedKey = FoldName(key);
+        if (auto it = sec->firstKey.find(foldedKey); it != sec->firstKey.end()) {
+            IniLine& ln = *it->second;
+            ln.content = ln.content.substr(0, ln.keyEnd) + "=" + std::string(gbkValue);
+            ClassifyLine(ln);
+            return;
+        }
+        if (sec->lastNonBlank->lineBreak.empty()) sec->lastNonBlank->lineBreak = LineBreak();
+        IniLine ln;
+        ln.content = std::string(key) + "=" + std::string(gbkValue);
+        ln.lineBreak = LineBreak();
+        ClassifyLine(ln);
+        auto inserted = lines_.insert(std::next(sec->lastNonBlank), std::move(ln));
+        sec->firstKey.emplace(foldedKey, inserted);
+        sec->lastNonBlank = inserted;
+    }
+
+    std::string Text() const {
+        std::string out;
+        for (const auto& ln : lines_) out += ln.content + ln.lineBreak;
+        return out;
+    }
+
+  private:
+    using Line = std::list<IniLine>::iterator;
+    struct Section {
+        Line header;
+        Line lastNonBlank;  // the header when the body has none
+        std::unordered_map<std::string, Line> firstKey;
+    };
+
+    // The line break new lines get: the text's first one (CRLF when it has none).
+    std::string LineBreak() const {
+        for (const auto& ln : lines_)
+            if (!ln.lineBreak.empty()) return ln.lineBreak;
+        return "\r\n";
+    }
+
+    Section* Find(const std::string& folded) {
+        if (auto it = sections_.find(folded); it != sections_.end()) return &it->second;
+        for (Line it = lines_.begin(); it != lines_.end(); ++it) {
+            if (it->kind != IniLine::kSection || it->name != folded) continue;
+            Section sec{it, it, {}};
+            for (Line body = std::next(it); body != lines_.end() && body->kind != IniLine::kSection; ++body) {
+                if (!Trim(body->content).empty()) sec.lastNonBlank = body;
+                if (body->kind == IniLine::kKey) sec.firstKey.emplace(body->name, body);
+            }
+            return &sections_.emplace(folded, std::move(sec)).first->second;
+        }
+        return nullptr;
+    }
+
+    Section* Append(const std::string& folded, std::string_view section) {
+        if (!lines_.empty() && lines_.back().lineBreak.empty()) lines_.back().lineBreak = LineBreak();
+        IniLine header;
+        header.content = "[" + std::string(section) + "]";
+        header.lineBreak = LineBreak();
+        ClassifyLine(header);
+        Line it = lines_.insert(lines_.end(), std::move(header));
+        return &sections_.emplace(folded, Section{it, it, {}}).first->second;
+    }
+
+    std::list<IniLine> lines_;
+    std::map<std::string, Section> sections_;
+};
 
 std::string JoinIni(const std::vector<IniLine>& lines) {
     std::string out;
@@ -140,12 +247,14 @@ std::size_t FindSectionHeader(const std::vector<IniLine>& lines, std::string_vie
 bool DayOf(std::string_view text, double& day) {
     std::string digits;
     if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-        digits = std::string(text.substr(0, 4)) + std::string(text.substr(5, 2)) + std::string(text.substr(8, 2));
+        digits =
+            std::string(text.substr(0, 4)) + std::string(text.substr(5, 2)) + std::string(text.substr(8, 2));
     } else {
         digits = std::string(text);
     }
     if (digits.size() != 8 || !IsDigits(digits)) return false;
-    int y = std::stoi(digits.substr(0, 4)), m = std::stoi(digits.substr(4, 2)), d = std::stoi(digits.substr(6, 2));
+    int y = std::stoi(digits.substr(0, 4)), m = std::stoi(digits.substr(4, 2)),
+        d = std::stoi(digits.substr(6, 2));
     if (!IsValidDate(y, m, d)) return false;
     day = MakeDateTime(y, m, d);
     return true;
@@ -179,10 +288,13 @@ std::string TdxMarkName(std::string_view code) {
     if (code.size() != 6 || !IsDigits(code)) return {};
     switch (code[0]) {
         case '0':
-        case '3': return "00" + std::string(code);
+        case '3':
+            return "00" + std::string(code);
         case '8':
-        case '4': return "02" + std::string(code);
-        default: return "01" + std::string(code);
+        case '4':
+            return "02" + std::string(code);
+        default:
+            return "01" + std::string(code);
     }
 }
 
@@ -206,11 +318,12 @@ std::string TdxMarkTimeText(std::string_view tradingDate) {
 
 std::string ApplyTdxMarks(std::string_view gbkText, const std::vector<TdxMarkRow>& rows,
                           const TdxMarkOptions& options) {
-    std::string text(gbkText);
+    MarkDocument doc(gbkText);
     const std::string tag = WithoutLineBreaks(options.sourceTag);
     const std::string date = WithoutLineBreaks(options.tradingDate);
     const std::string color = std::to_string(SwapRedBlue(options.colorArgb));
     const std::string time = TdxMarkTimeText(options.tradingDate);
+    const std::string markedToday = Utf8ToGbk(tag + " " + date);
     for (const auto& row : rows) {
         const std::string name = TdxMarkName(row.code);
         if (name.empty()) continue;
@@ -225,21 +338,23 @@ std::string ApplyTdxMarks(std::string_view gbkText, const std::vector<TdxMarkRow
         const std::string first = WithoutLineBreaks(row.firstLimitUp);
         const std::string interpretation = FlattenInterpretation(row.interpretation);
 
-        text = IniWriteToText(text, "MARK", name, "7");
-        text = IniWriteToText(text, "TIPWORD", name, word);
-        text = IniWriteToText(text, "TIPCOLOR", name, color);
-        text = IniWriteToText(text, "TIME", name, time);
-        const std::string oldTip = IniReadFromText(text, "TIP", name);
+        doc.Write("MARK", name, "7");
+        doc.Write("TIPWORD", name, Utf8ToGbk(word));
+        doc.Write("TIPCOLOR", name, color);
+        doc.Write("TIME", name, time);
+        // The old tip text stays byte for byte; only the new entry is converted.
+        const std::string oldTip = doc.Read("TIP", name);
         if (options.overlay) {
-            if (oldTip.find(tag + " " + date) != std::string::npos) continue;
-            text = IniWriteToText(text, "TIP", name,
-                                  oldTip + "#$" + tag + " " + date + " " + first + "  " + reason + "  " + interpretation);
+            if (oldTip.find(markedToday) != std::string::npos) continue;
+            doc.Write("TIP", name,
+                      oldTip + Utf8ToGbk("#$" + tag + " " + date + " " + first + "  " + reason + "  " +
+                                         interpretation));
         } else {
-            text = IniWriteToText(text, "TIP", name,
-                                  tag + " " + date + " " + first + " " + reason + " " + interpretation);
+            doc.Write("TIP", name,
+                      Utf8ToGbk(tag + " " + date + " " + first + " " + reason + " " + interpretation));
         }
     }
-    return text;
+    return doc.Text();
 }
 
 TdxMarkFileResult MarkStocksInTdxFile(const std::string& path, const std::vector<TdxMarkRow>& rows,
@@ -346,7 +461,8 @@ std::string ClearTdxMarksInText(std::string_view gbkText, TdxMarkAge age, std::s
     // as an empty header.
     auto remove = [&](Section& sec, const std::string& foldedName) {
         if (sec.header == std::string::npos) {
-            if (IniLine* last = lastLiveLine(); last && last->lineBreak.empty()) last->lineBreak = lineBreak();
+            if (IniLine* last = lastLiveLine(); last && last->lineBreak.empty())
+                last->lineBreak = lineBreak();
             IniLine header;
             header.content = "[" + sec.name + "]";
             header.lineBreak = lineBreak();

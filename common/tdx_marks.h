@@ -36,11 +36,11 @@ struct TdxMarkRow {
 };
 
 struct TdxMarkOptions {
-    std::string sourceTag;            // "[开盘啦]", "[选股宝]", "[同花顺]" or ""
-    bool boardCountInFront = false;   // 选择框_连板高度
-    bool overlay = false;             // 单选框_叠加标记 (else replace the tip text)
+    std::string sourceTag;           // "[开盘啦]", "[选股宝]", "[同花顺]" or ""
+    bool boardCountInFront = false;  // 选择框_连板高度
+    bool overlay = false;            // 单选框_叠加标记 (else replace the tip text)
     std::uint32_t colorArgb = 0xFFFF0000;
-    std::string tradingDate;          // currentTradingDate, "yyyy-MM-dd"
+    std::string tradingDate;  // currentTradingDate, "yyyy-MM-dd"
 };
 
 // The mark file content with the rows' entries written (GBK text in, GBK text out). Rows without

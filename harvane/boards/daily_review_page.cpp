@@ -14,6 +14,7 @@
 #include "harvane/boards/kaipanla_board_lists.h"
 #include "harvane/boards/limit_up_rows.h"
 #include "harvane/boards/theme_limit_up_rows.h"
+#include "harvane/exports/tdx_panel.h"
 #include "harvane/shell/globals.h"
 
 class ThemeComboBox : public KitComboBox {
@@ -106,9 +107,9 @@ DailyReviewPage::DailyReviewPage(QWidget* parent) : QWidget(parent) {
     boardBar_ = Named(new KitToolBar(this), "工具条_板块叠加");
     for (int b = 0; b < kBoardOverlayButtonCount; ++b)
         boardBar_->AddButton(BoardOverlayButtonAt(b).caption, BoardOverlayButtonAt(b).width);
-    // The click handler moves the pressed state itself.
+    // "涨停" shows pressed when the page opens; the click handler moves the pressed state itself.
     boardBar_->SetPressOnClick(false);
-    boardBar_->SetPressed(boardOverlayButton.load());
+    boardBar_->SetPressed(kButtonLimitUp);
 
     limitUpList_ = MakeList(this, "超级列表框_涨停", kLimitUpColumns, kLimitUpColumnCount);
     limitUpList_->SetRowHeight(25);
@@ -188,6 +189,12 @@ DailyReviewPage::DailyReviewPage(QWidget* parent) : QWidget(parent) {
     connect(themeCombo_, &ThemeComboBox::DropDownOpened, this, [this] { MarkThemeComboOpened(); });
     connect(themeCombo_, &QComboBox::currentIndexChanged, this, [this] { ReloadLimitUpListForTheme(); });
     connect(boardBar_, &KitToolBar::ButtonClicked, this, [this](int b) { LoadKaiPanLaBoardLists(b); });
+    // Marks panel (TongDaXin mark file).
+    connect(startMark, &QAbstractButton::clicked, this, [this] { MarkLimitUpStocksInTdx(this); });
+    connect(tdxPath, &QAbstractButton::clicked, this, [this] { ChooseTdxMarkFile(this); });
+    connect(colour, &QAbstractButton::clicked, this, [this] { ChooseMarkColor(this); });
+    connect(clearMarks, &QAbstractButton::clicked, this, [this] { ClearTdxMarks(this); });
+    InstallClearMarksTipAll(ages[4]);
 }
 
 DailyReviewPage::~DailyReviewPage() = default;

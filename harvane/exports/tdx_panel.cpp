@@ -1,6 +1,8 @@
 #include "harvane/exports/tdx_panel.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "common/color.h"
 #include "common/kit/controls.h"
@@ -12,6 +14,7 @@
 #include "common/tdx_blocks.h"
 #include "common/tdx_marks.h"
 #include "harvane/exports/toast.h"
+#include "harvane/sentiment/sentiment_page.h"
 #include "harvane/shell/globals.h"
 #include "harvane/shell/settings.h"
 
@@ -20,6 +23,23 @@ namespace {
 template <class T>
 T* Find(QWidget* window, const char* name) {
     return window ? window->findChild<T*>(QString::fromUtf8(name)) : nullptr;
+}
+
+// The tip colour sits on 多功能按钮_颜色: the colour of a colour-style multi-function button, or the
+// face colour of a plain button.
+QWidget* ColorButton(QWidget* window) {
+    return Find<QWidget>(window, "多功能按钮_颜色");
+}
+
+std::uint32_t ColorOf(QWidget* button) {
+    if (auto* multi = qobject_cast<KitMultiButton*>(button)) return multi->Color();
+    if (auto* plain = qobject_cast<KitButton*>(button)) return plain->BackColor();
+    return 0xFFFF0000u;
+}
+
+void SetColorOf(QWidget* button, std::uint32_t argb) {
+    if (auto* multi = qobject_cast<KitMultiButton*>(button)) multi->SetColor(argb);
+    if (auto* plain = qobject_cast<KitButton*>(button)) plain->SetColors(0, argb);
 }
 
 bool RadioOn(QWidget* window, const char* name) {
@@ -39,7 +59,8 @@ std::vector<std::string> BoardListNameCodeCells(QWidget* window) {
 
 void ExportBoardListToBlk(QWidget* window) {
     // The dialog's folder stays where the user left it, for the next export.
-    const std::string path = ShowOpenFileDialog(window, {}, "打开通达信自定义板块", "自定义板块(.blk)|*.blk", true);
+    const std::string path =
+        ShowOpenFileDialog(window, {}, "打开通达信自定义板块", "自定义板块(.blk)|*.blk", true);
     if (path.empty()) return;
     TdxBlockWriteResult r = WriteBoardListBlk(path, BoardListNameCodeCells(window));
     if (!r.ok) ShowMessageBox(r.error, window);
@@ -50,8 +71,8 @@ std::vector<TdxMarkRow> LimitUpRowsForMarks(QWidget* window) {
     auto* list = Find<SuperList>(window, "超级列表框_涨停");
     if (!list) return rows;
     for (int row = 0; row < list->RowCount(); ++row) {
-        rows.push_back(TdxMarkRow{list->Text(row, 1), list->Text(row, 5), list->Text(row, 6), list->Text(row, 8),
-                                  list->Text(row, 14)});
+        rows.push_back(TdxMarkRow{list->Text(row, 1), list->Text(row, 5), list->Text(row, 6),
+                                  list->Text(row, 8), list->Text(row, 14)});
     }
     return rows;
 }
@@ -65,8 +86,7 @@ TdxMarkOptions MarkOptionsOfPanel(QWidget* window) {
     auto* board = Find<KitCheckBox>(window, "选择框_连板高度");
     o.boardCountInFront = board && board->Checked();
     o.overlay = RadioOn(window, "单选框_叠加标记");
-    auto* color = Find<KitMultiButton>(window, "多功能按钮_颜色");
-    o.colorArgb = color ? color->Color() : 0xFFFF0000u;
+    o.colorArgb = ColorOf(ColorButton(window));
     o.tradingDate = currentTradingDate.Get();
     return o;
 }
@@ -79,7 +99,8 @@ void MarkLimitUpStocksInTdx(QWidget* window) {
         ShowMessageBox(r.message, window);
         return;
     }
-    ShowToast(kMarkDoneNote, Find<QWidget>(window, "分组框_弹出提示1"), window);
+    // The note is centred in the whole window.
+    ShowToast(kMarkDoneNote, Find<QWidget>(window, "分组框_弹出提示1"), window->window());
 }
 
 void ChooseTdxMarkFile(QWidget* window) {
@@ -88,14 +109,16 @@ void ChooseTdxMarkFile(QWidget* window) {
 }
 
 void ChooseMarkColor(QWidget* window) {
-    auto* button = Find<KitMultiButton>(window, "多功能按钮_颜色");
+    QWidget* button = ColorButton(window);
     if (!button) return;
     // Red, blue and green stand ready; "清空" gives 0, closing the picker keeps the colour.
-    const std::vector<std::uint32_t> presets = {ColorToArgb(0x0000FF), ColorToArgb(0xFF0000), ColorToArgb(0x00FF00)};
-    std::optional<std::uint32_t> chosen = PickColor(button, button->Color(), presets, "确定&&清空", 260);
+    const std::vector<std::uint32_t> presets = {ColorToArgb(0x0000FF), ColorToArgb(0xFF0000),
+                                                ColorToArgb(0x00FF00)};
+    std::optional<std::uint32_t> chosen = PickColor(button, ColorOf(button), presets, "确定&&清空", 260);
     if (!chosen) return;
-    button->SetColor(*chosen);
-    if (ReadSettingFlag(settings::kReviewKeepMarkColor)) WriteSettingColor(settings::kReviewMarkColor, *chosen);
+    SetColorOf(button, *chosen);
+    if (ReadSettingFlag(settings::kReviewKeepMarkColor))
+        WriteSettingColor(settings::kReviewMarkColor, *chosen);
 }
 
 void ClearTdxMarks(QWidget* window) {
@@ -143,4 +166,15 @@ class HoverTipFilter : public QObject {
 
 void InstallClearMarksTipAll(QWidget* radio) {
     if (radio) radio->installEventFilter(new HoverTipFilter(radio));
+}
+
+void AddBoardListExportButton(SentimentPage* page) {
+    if (!page) return;
+    auto* button = Named(new KitButton("导出", page->LadderArea()), "按钮_导出");
+    button->setToolTip(QStringLiteral("把连板股票导出为通达信自定义板块文件"));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(button);
+    page->LadderAreaLayout()->addLayout(row);
+    QObject::connect(button, &QPushButton::clicked, page, [page] { ExportBoardListToBlk(page); });
 }

@@ -3,8 +3,8 @@
 // marks panel of the daily-review page (按钮_开始标记, 按钮_通达信路径, 多功能按钮_颜色,
 // 按钮_清除标记, 单选框_全部).
 //
-// Each handler takes the window that holds the controls and finds them there by name, so it does
-// not care which page lays them out. Window thread only. The dialogs are the kit's (tests answer
+// Each handler takes the window (or page) that holds the controls and finds them there by name, so
+// it does not care which page lays them out. Window thread only. The dialogs are the kit's (tests answer
 // them through the kit's dialog hooks).
 #include <string>
 #include <vector>
@@ -37,3 +37,8 @@ void InstallClearMarksTipAll(QWidget* radio);
 std::vector<TdxMarkRow> LimitUpRowsForMarks(QWidget* window);
 TdxMarkOptions MarkOptionsOfPanel(QWidget* window);
 std::vector<std::string> BoardListNameCodeCells(QWidget* window);
+
+class SentimentPage;
+// Puts 按钮_导出 ("导出") below the ladder list of the sentiment page and makes it run
+// ExportBoardListToBlk for the page.
+void AddBoardListExportButton(SentimentPage* page);

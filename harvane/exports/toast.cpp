@@ -69,8 +69,9 @@ void CopyLook(QWidget* note, QWidget* templateControl, QLabel* textLabel) {
         note->setStyleSheet(templateControl->styleSheet());
     }
     if (note->styleSheet().isEmpty()) {
-        note->setStyleSheet(QStringLiteral("#弹出提示 { background: rgba(40, 40, 40, 220); border-radius: 8px; }"
-                                           "QLabel { color: white; background: transparent; }"));
+        note->setStyleSheet(
+            QStringLiteral("#弹出提示 { background: rgba(40, 40, 40, 220); border-radius: 8px; }"
+                           "QLabel { color: white; background: transparent; }"));
         QFont font = note->font();
         font.setPixelSize(14);
         textLabel->setFont(font);
@@ -123,7 +124,9 @@ void CloseNote(QPointer<QWidget> note) {
 
 }  // namespace
 
-int ToastWidth(const std::string& text) { return 8 * int(GbkWidth(text)) + 50; }
+int ToastWidth(const std::string& text) {
+    return 8 * int(GbkWidth(text)) + 50;
+}
 
 bool FindToastSlot(int top, bool remove) {
     return toastControls.Update([&](NumberList& tops) {
@@ -177,5 +180,9 @@ QWidget* ShowToast(const std::string& text, QWidget* templateControl, QWidget* a
     return note;
 }
 
-void SetToastTimings(const ToastTimings& timings) { Timings() = timings; }
-ToastTimings CurrentToastTimings() { return Timings(); }
+void SetToastTimings(const ToastTimings& timings) {
+    Timings() = timings;
+}
+ToastTimings CurrentToastTimings() {
+    return Timings();
+}

@@ -19,9 +19,11 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
+#include "harvane/boards/daily_review_page.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/boards/theme_cache.h"
+#include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/shell/globals.h"
@@ -122,9 +124,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     container_->setDocumentMode(true);
     auto* sentiment = new SentimentPage(container_);
     sentiment->setObjectName(QStringLiteral("SentimentPage"));
+    AddLadderLists(sentiment);
     container_->AddTab("市场情绪", sentiment);
     container_->AddTab("龙头挖掘", new MiningPage(container_));
-    container_->AddTab("每日复盘", new PendingPage("DailyReviewPage", "每日复盘页面", container_));
+    auto* dailyReview = new DailyReviewPage(container_);
+    dailyReview->setObjectName(QStringLiteral("DailyReviewPage"));
+    container_->AddTab("每日复盘", dailyReview);
     container_->AddTab("题材梳理", new ThemesPage(container_));
     container_->AddTab("股票池", new StockPoolPage(container_));
     container_->AddTab("异动监管", new WatchPage(container_));
@@ -248,7 +253,8 @@ void InitMainWindow(MainWindow& window) {
                                     KitFont("微软雅黑", 11));
     }
 
-    // 19. (index and ladder worker: wired when the ladder lands)
+    // 19.
+    StartStartupWorker("RefreshIndexAndLadderThread", RefreshIndexAndLadderThread);
 
     // 20. The "导入通达信" button in the header of the theme list's column 4.
     if (auto* themeList = window.Control<SuperList>("超级列表框_Harvane_涨停列表")) {

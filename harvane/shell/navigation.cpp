@@ -19,6 +19,8 @@
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "common/threads.h"
+#include "harvane/boards/daily_review_page.h"
+#include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/shell/globals.h"
 #include "harvane/shell/main_window.h"
@@ -101,7 +103,7 @@ void ShowSentimentPage(MainWindow& window) {
     LoadMarketMoodChart(0, today, dayCount);
     EmptyList(window, "超级列表框_连板");
     EmptyList(window, "超级列表框_失败");
-    // (ladder worker: wired when the ladder lands)
+    StartThread(LoadLimitUpLadderThread, 0);
     ShowPage(window, kSentimentPage);
 }
 
@@ -161,7 +163,8 @@ void ShowDailyReviewPage(MainWindow& window) {
         SetRadio(window, "单选框_开盘啦", chosen == 2);
         SetRadio(window, "单选框_同花顺", chosen == 3);
     }
-    // (the limit-up list load: wired when the daily-review page lands)
+    if (auto* page = qobject_cast<DailyReviewPage*>(window.Page(kDailyReviewPage)))
+        page->LoadLimitUpListThread({});
 }
 
 // Button 3: the themes page.

@@ -8,6 +8,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "harvane/boards/daily_review_page.h"
 
 namespace {
 
@@ -80,10 +81,7 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     auto* boardTabs = SwitchTabs(this, "选择夹EX2", {"全部", "首板", "二板", "三板", "四板", "高标"});
     tabsRow->addWidget(boardTabs, 1);
     themeSide->addLayout(tabsRow);
-    auto* themeList = Named(new SuperList(this), "超级列表框_Harvane_涨停列表");
-    for (auto [title, width] : std::initializer_list<Pair>{
-             {"编号", 60}, {"股票", 90}, {"连板", 50}, {"涨停原因", 150}, {"涨停时间", 80}, {"代码", 0}})
-        themeList->InsertColumn(title, width);
+    auto* themeList = CreateThemeLimitUpList(this);
     themeSide->addWidget(themeList, 1);
     lower->addLayout(themeSide, 3);
     auto* auction = Named(new SuperList(this), "超级列表框_竞价");
@@ -216,15 +214,4 @@ WatchPage::WatchPage(QWidget* parent) : QWidget(parent) {
     serious->setMinimumWidth(360);
     right->addWidget(serious, 1);
     row->addLayout(right, 2);
-}
-
-// ---- pending
-// ------------------------------------------------------------------------------------------------
-
-PendingPage::PendingPage(const char* name, const char* caption, QWidget* parent) : QWidget(parent) {
-    setObjectName(QString::fromUtf8(name));
-    auto* column = Column(this);
-    auto* label = new KitLabel(caption, this);
-    label->setAlignment(Qt::AlignCenter);
-    column->addWidget(label);
 }

@@ -59,10 +59,3 @@ class WatchPage : public QWidget {
   public:
     explicit WatchPage(QWidget* parent = nullptr);
 };
-
-// A page whose own build has not landed yet: a caption in the middle.
-class PendingPage : public QWidget {
-    Q_OBJECT
-  public:
-    PendingPage(const char* name, const char* caption, QWidget* parent = nullptr);
-};

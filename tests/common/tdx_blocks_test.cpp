@@ -10,14 +10,21 @@
 
 namespace {
 
-std::string Zeros(std::size_t n) { return std::string(n, '\0'); }
+std::string Zeros(std::size_t n) {
+    return std::string(n, '\0');
+}
 
 }  // namespace
 
 TEST(TdxBlocks, MarketDigitByFirstCharacter) {
     const std::pair<const char*, const char*> cases[] = {
-        {"600519", "1600519"}, {"000001", "0000001"}, {"300750", "0300750"},
-        {"830799", "2830799"}, {"430047", "2430047"}, {"900901", "900901"}, {"", ""},
+        {"600519", "1600519"},
+        {"000001", "0000001"},
+        {"300750", "0300750"},
+        {"830799", "2830799"},
+        {"430047", "2430047"},
+        {"900901", "900901"},
+        {"", ""},
     };
     for (auto [code, line] : cases) EXPECT_EQ(TdxBlockLine(code), line) << code;
 }
@@ -25,12 +32,12 @@ TEST(TdxBlocks, MarketDigitByFirstCharacter) {
 TEST(TdxBlocks, FileStemFromPinyinInitials) {
     EXPECT_EQ(PinyinInitialsPairwise("开盘啦-机器人_KPL"), "kpl-jqr_KPL");
     EXPECT_EQ(TdxBlockFileStem("开盘啦-机器人_KPL"), "KPL-JQR_KPL");
-    EXPECT_EQ(PinyinInitialsPairwise("安二中"), "aez");  // syllables without an initial give their vowel
-    EXPECT_EQ(TdxBlockFileStem("钴锂"), "GL");          // second-level GB2312 characters too
+    EXPECT_EQ(PinyinInitialsPairwise("安二中"), "aez");     // syllables without an initial give their vowel
+    EXPECT_EQ(TdxBlockFileStem("钴锂"), "GL");              // second-level GB2312 characters too
     EXPECT_EQ(PinyinInitialsPairwise("ＡＩ芯片"), "AIxp");  // full-width letters become half-width
     EXPECT_EQ(PinyinInitialsPairwise("～＊"), "~*");
     EXPECT_EQ(TdxBlockFileStem("光伏、储能"), "GFCN");  // Chinese punctuation leaves no trace
-    EXPECT_EQ(PinyinInitialsPairwise("a\tb"), "ab");   // control characters add nothing
+    EXPECT_EQ(PinyinInitialsPairwise("a\tb"), "ab");    // control characters add nothing
 }
 
 TEST(TdxBlocks, FileStemCannotLeaveTheFolder) {

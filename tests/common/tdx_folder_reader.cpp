@@ -15,7 +15,8 @@ bool Slurp(const std::string& path, std::string& out) {
 }
 
 // Checks a field: meaningful bytes, then zero bytes only. Returns the meaningful part.
-std::string FieldText(const std::string& field, const std::string& what, std::vector<std::string>& complaints) {
+std::string FieldText(const std::string& field, const std::string& what,
+                      std::vector<std::string>& complaints) {
     std::size_t zero = field.find('\0');
     std::string text = field.substr(0, zero);
     if (zero != std::string::npos && field.find_first_not_of('\0', zero) != std::string::npos)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "common/gbk.h"
@@ -15,8 +16,10 @@ std::string Read(const std::string& gbkText, const char* section, const char* na
     return IniReadFromText(gbkText, section, name);
 }
 
-TdxMarkRow Row(std::string code, std::string board, std::string reason, std::string first, std::string interp) {
-    return TdxMarkRow{std::move(code), std::move(board), std::move(reason), std::move(first), std::move(interp)};
+TdxMarkRow Row(std::string code, std::string board, std::string reason, std::string first,
+               std::string interp) {
+    return TdxMarkRow{std::move(code), std::move(board), std::move(reason), std::move(first),
+                      std::move(interp)};
 }
 
 TdxMarkOptions Options(bool overlay, bool board = false) {
@@ -34,8 +37,8 @@ std::string ClearOneByOne(std::string text, TdxMarkAge age, const std::string& t
     if (age == TdxMarkAge::All) return {};
     auto day = [](const std::string& s, int& out) {
         int y, m, d;
-        if (s.size() == 8 && std::sscanf(s.c_str(), "%4d%2d%2d", &y, &m, &d) == 3 && m >= 1 && m <= 12 && d >= 1 &&
-            d <= 31) {
+        if (s.size() == 8 && std::sscanf(s.c_str(), "%4d%2d%2d", &y, &m, &d) == 3 && m >= 1 && m <= 12 &&
+            d >= 1 && d <= 31) {
             std::tm tm{};
             tm.tm_year = y - 1900, tm.tm_mon = m - 1, tm.tm_mday = d, tm.tm_hour = 12;
             out = static_cast<int>(timegm(&tm) / 86400);
@@ -57,20 +60,64 @@ std::string ClearOneByOne(std::string text, TdxMarkAge age, const std::string& t
             clear = !readable || (haveToday && today - d > limit);
         }
         if (!clear) continue;
-        for (const char* s : {"TIME", "TIPCOLOR", "TIPWORD", "MARK", "TIP"}) text = DeleteIniKeyFromText(text, s, name);
+        for (const char* s : {"TIME", "TIPCOLOR", "TIPWORD", "MARK", "TIP"})
+            text = DeleteIniKeyFromText(text, s, name);
+    }
+    return text;
+}
+
+// Marking done the slow way: every value through the settings layer's profile write on the whole text.
+std::string MarkOneByOne(std::string text, const std::vector<TdxMarkRow>& rows, const TdxMarkOptions& o) {
+    auto oneLine = [](std::string s) {
+        s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }), s.end());
+        return s;
+    };
+    for (const auto& row : rows) {
+        const std::string name = TdxMarkName(row.code);
+        if (name.empty()) continue;
+        std::string reason = oneLine(row.reason), word = reason;
+        word.erase(std::remove(word.begin(), word.end(), '+'), word.end());
+        if (o.boardCountInFront)
+            word = oneLine(row.boardCount) + "-" + word, reason = oneLine(row.boardCount) + "-" + reason;
+        const std::string interp = FlattenInterpretation(row.interpretation),
+                          first = oneLine(row.firstLimitUp);
+        text = IniWriteToText(text, "MARK", name, "7");
+        text = IniWriteToText(text, "TIPWORD", name, word);
+        text = IniWriteToText(text, "TIPCOLOR", name, std::to_string(SwapRedBlue(o.colorArgb)));
+        text = IniWriteToText(text, "TIME", name, TdxMarkTimeText(o.tradingDate));
+        const std::string old = IniReadFromText(text, "TIP", name);
+        if (o.overlay) {
+            if (old.find(o.sourceTag + " " + o.tradingDate) != std::string::npos) continue;
+            text = IniWriteToText(
+                text, "TIP", name,
+                old + "#$" + o.sourceTag + " " + o.tradingDate + " " + first + "  " + reason + "  " + interp);
+        } else {
+            text =
+                IniWriteToText(text, "TIP", name,
+                               o.sourceTag + " " + o.tradingDate + " " + first + " " + reason + " " + interp);
+        }
     }
     return text;
 }
 
 const std::string kMarkFile =
     "[MARK]\r\n01600519=7\r\n00300750=7\r\n00000001=7\r\n01688001=7\r\n"
-    "[TIPWORD]\r\n01600519=" + Utf8ToGbk("白酒") + "\r\n00300750=" + Utf8ToGbk("锂电") + "\r\n"
-    "00000001=" + Utf8ToGbk("银行") + "\r\n01688001=" + Utf8ToGbk("芯片") + "\r\n"
+    "[TIPWORD]\r\n01600519=" +
+    Utf8ToGbk("白酒") + "\r\n00300750=" + Utf8ToGbk("锂电") +
+    "\r\n"
+    "00000001=" +
+    Utf8ToGbk("银行") + "\r\n01688001=" + Utf8ToGbk("芯片") +
+    "\r\n"
     "[TIPCOLOR]\r\n01600519=255\r\n00300750=255\r\n00000001=255\r\n01688001=255\r\n"
     "[TIME]\r\n01600519=20240312\r\n00300750=20240310\r\n00000001=0\r\n01688001=20240315\r\n"
-    "[TIP]\r\n01600519=" + Utf8ToGbk("[开盘啦] 2024-03-12 09:30:00 白酒 ") + "\r\n"
-    "00300750=" + Utf8ToGbk("[选股宝] 2024-03-10 10:00:00 锂电 ") + "\r\n"
-    "[OTHER]\r\nkeep=" + Utf8ToGbk("这一行不变") + "\r\n";
+    "[TIP]\r\n01600519=" +
+    Utf8ToGbk("[开盘啦] 2024-03-12 09:30:00 白酒 ") +
+    "\r\n"
+    "00300750=" +
+    Utf8ToGbk("[选股宝] 2024-03-10 10:00:00 锂电 ") +
+    "\r\n"
+    "[OTHER]\r\nkeep=" +
+    Utf8ToGbk("这一行不变") + "\r\n";
 
 }  // namespace
 
@@ -102,7 +149,8 @@ TEST(TdxMarks, InterpretationOnOneLine) {
 
 TEST(TdxMarks, ReplaceModeWritesEveryEntry) {
     auto o = Options(false);
-    std::string text = ApplyTdxMarks("", {Row("600519", "3连板", "机器人+AI", "09:31:02", "要点一\r\n\r\n要点二")}, o);
+    std::string text =
+        ApplyTdxMarks("", {Row("600519", "3连板", "机器人+AI", "09:31:02", "要点一\r\n\r\n要点二")}, o);
     EXPECT_EQ(Read(text, "MARK", "01600519"), "7");
     EXPECT_EQ(Read(text, "TIPWORD", "01600519"), "机器人AI");
     EXPECT_EQ(Read(text, "TIPCOLOR", "01600519"), "255");
@@ -115,7 +163,8 @@ TEST(TdxMarks, ReplaceModeWritesEveryEntry) {
 }
 
 TEST(TdxMarks, BoardCountInFront) {
-    std::string text = ApplyTdxMarks("", {Row("300750", "3连板", "机器人+AI", "10:00:00", "x")}, Options(false, true));
+    std::string text =
+        ApplyTdxMarks("", {Row("300750", "3连板", "机器人+AI", "10:00:00", "x")}, Options(false, true));
     EXPECT_EQ(Read(text, "TIPWORD", "00300750"), "3连板-机器人AI");
     EXPECT_EQ(Read(text, "TIP", "00300750"), "[开盘啦] 2024-03-15 10:00:00 3连板-机器人+AI x");
 }
@@ -201,9 +250,12 @@ TEST(TdxMarks, ClearingByAge) {
 }
 
 TEST(TdxMarks, ClearingLimitsAreCalendarDays) {
-    std::string text = "[TIME]\r\na=20240309\r\nb=20240310\r\nc=20240311\r\nd=20240312\r\ne=20240316\r\n"
-                       "f=2024x\r\ng=20240314\r\n";
-    auto kept = [&](TdxMarkAge age) { return ListIniSectionKeysInText(ClearTdxMarksInText(text, age, "2024-03-15"), "TIME"); };
+    std::string text =
+        "[TIME]\r\na=20240309\r\nb=20240310\r\nc=20240311\r\nd=20240312\r\ne=20240316\r\n"
+        "f=2024x\r\ng=20240314\r\n";
+    auto kept = [&](TdxMarkAge age) {
+        return ListIniSectionKeysInText(ClearTdxMarksInText(text, age, "2024-03-15"), "TIME");
+    };
     EXPECT_EQ(kept(TdxMarkAge::Days5), (std::vector<std::string>{"b", "c", "d", "e", "g"}));
     EXPECT_EQ(kept(TdxMarkAge::Days3), (std::vector<std::string>{"d", "e", "g"}));
     EXPECT_EQ(kept(TdxMarkAge::Days10), (std::vector<std::string>{"a", "b", "c", "d", "e", "g"}));
@@ -219,10 +271,11 @@ TEST(TdxMarks, ClearingLeavesAMissingTipSectionBehindEmpty) {
 
 TEST(TdxMarks, OneByOneAndOnePassAgreeOnOddFiles) {
     const std::vector<std::string> files = {
-        "[TIME]\r\n01600519=0",                                           // no final line break
-        "[TIME]\na=0\nb=20240101\n[MARK]\na=7\nb=7\n",                    // LF only
+        "[TIME]\r\n01600519=0",                                            // no final line break
+        "[TIME]\na=0\nb=20240101\n[MARK]\na=7\nb=7\n",                     // LF only
         "[time]\r\nA=0\r\na=0\r\n[MARK]\r\na=1\r\na=2\r\n; note\r\n\r\n",  // case, duplicates, comment
-        "[MARK]\r\nx=7\r\n[TIME]\r\nx=0\r\n[TIME]\r\ny=0\r\n[TIP]\r\nx=" + Utf8ToGbk("[开盘啦] 说明") + "\r\n",
+        "[MARK]\r\nx=7\r\n[TIME]\r\nx=0\r\n[TIME]\r\ny=0\r\n[TIP]\r\nx=" + Utf8ToGbk("[开盘啦] 说明") +
+            "\r\n",
         "",
     };
     for (const auto& f : files)
@@ -233,8 +286,8 @@ TEST(TdxMarks, OneByOneAndOnePassAgreeOnOddFiles) {
 TEST(TdxMarks, OneByOneAndOnePassAgreeOnRandomFiles) {
     std::mt19937 rng(20240315);
     const std::vector<std::string> pieces = {
-        "[TIME]", "[MARK]", "[TIP]", "[TIPWORD]", "[TIPCOLOR]", "[X]", "a=0", "b=20240301", "c=20240315",
-        "A=20240314", "d=junk", "a=7", "b=x", "; c=0", "", " c = 0 ",
+        "[TIME]",     "[MARK]",     "[TIP]",  "[TIPWORD]", "[TIPCOLOR]", "[X]",   "a=0", "b=20240301",
+        "c=20240315", "A=20240314", "d=junk", "a=7",       "b=x",        "; c=0", "",    " c = 0 ",
     };
     const std::vector<std::string> breaks = {"\r\n", "\r\n", "\n", ""};
     for (int round = 0; round < 300; ++round) {
@@ -242,7 +295,47 @@ TEST(TdxMarks, OneByOneAndOnePassAgreeOnRandomFiles) {
         int n = static_cast<int>(rng() % 14);
         for (int i = 0; i < n; ++i) text += pieces[rng() % pieces.size()] + breaks[rng() % breaks.size()];
         for (auto age : {TdxMarkAge::Days3, TdxMarkAge::Days10, TdxMarkAge::Today})
-            ASSERT_EQ(ClearTdxMarksInText(text, age, "2024-03-15"), ClearOneByOne(text, age, "2024-03-15")) << text;
+            ASSERT_EQ(ClearTdxMarksInText(text, age, "2024-03-15"), ClearOneByOne(text, age, "2024-03-15"))
+                << text;
+    }
+}
+
+TEST(TdxMarks, MarkingInOnePassMatchesValueByValueWrites) {
+    std::mt19937 rng(7);
+    const std::vector<std::string> pieces = {
+        "[TIME]",
+        "[MARK]",
+        "[TIP]",
+        "[tipword]",
+        "[TIPCOLOR]",
+        "[X]",
+        "01600519=0",
+        "00300750=20240301",
+        "01600519 = \"7\"",
+        "; 00300750=1",
+        "",
+        "  ",
+        "00000001=" + Utf8ToGbk("[开盘啦] 2024-03-15 x"),
+        "00300750=" + Utf8ToGbk("#$[选股宝] 2024-03-14 y"),
+        "TIME",
+        "[TIP",
+    };
+    const std::vector<std::string> breaks = {"\r\n", "\r\n", "\n", ""};
+    const std::vector<TdxMarkRow> rows = {
+        Row("600519", "2连板", "白酒+消费", "09:30:00", "a\r\n\r\nb"),
+        Row("300750", "首板", "锂电", "10:00:00", ""),
+        Row("000001", "", "银行", "", "x"),
+        Row("bad", "", "", "", ""),
+        Row("600519", "2连板", "重复", "09:30:00", ""),
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        int n = static_cast<int>(rng() % 12);
+        for (int i = 0; i < n; ++i) text += pieces[rng() % pieces.size()] + breaks[rng() % breaks.size()];
+        for (bool overlay : {false, true}) {
+            auto o = Options(overlay, round % 2 == 0);
+            ASSERT_EQ(ApplyTdxMarks(text, rows, o), MarkOneByOne(text, rows, o)) << text;
+        }
     }
 }
 
@@ -267,7 +360,8 @@ TEST(TdxMarks, DeleteIniKeyRemovesOneLine) {
 
 TEST(TdxMarks, ClearFileChecksPathAndWritesOnce) {
     TempFolder dir;
-    EXPECT_EQ(ClearTdxMarksInFile(dir.File("mark.dat"), TdxMarkAge::All, "2024-03-15").message, kNoMarkFileMessage);
+    EXPECT_EQ(ClearTdxMarksInFile(dir.File("mark.dat"), TdxMarkAge::All, "2024-03-15").message,
+              kNoMarkFileMessage);
     EXPECT_EQ(dir.Count(), 0u);
     dir.Write("mark.dat", kMarkFile);
     ASSERT_TRUE(ClearTdxMarksInFile(dir.File("mark.dat"), TdxMarkAge::Today, "2024-03-15").ok);

@@ -7,10 +7,11 @@
 #include <string>
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("hv_test_" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("hv_test_" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempFolder() {
@@ -38,6 +39,6 @@ public:
         return n;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };

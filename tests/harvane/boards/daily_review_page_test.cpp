@@ -64,6 +64,8 @@ class DailyReviewPageTest : public ::testing::Test {
         page->resize(1400, 800);
     }
     void TearDown() override {
+        // Workers never touched a widget.
+        EXPECT_EQ(KitThreadViolations(), 0);
         page.reset();
         SetMessageBoxHook(nullptr);
     }
@@ -396,4 +398,69 @@ TEST_F(DailyReviewPageTest, Screenshot) {
     ASSERT_TRUE(page->grab().save(dir + QStringLiteral("/daily_review_page.png")));
     if (qEnvironmentVariableIsSet("HV_SCREENSHOT_WAIT"))
         QTest::qWait(qEnvironmentVariableIntValue("HV_SCREENSHOT_WAIT"));
+}
+
+TEST_F(DailyReviewPageTest, WithoutATradingDateNoDayIsAskedFor) {
+    currentTradingDate.Set("");
+    page->SelectTongHuaShunSource();
+    WaitIdle();
+    EXPECT_EQ(server.RequestCount(), 0u);
+    EXPECT_EQ(List()->RowCount(), 0);
+    EXPECT_EQ(ComboItems(), (Texts{"标记全部"}));
+
+    // XuanGuBao still shows the current pool; only its theme list needs the day.
+    page->SelectXuanGuBaoSource();
+    WaitIdle();
+    ASSERT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(Requests()[0].target, "/flash-api.xuangubao.cn/api/pool/detail?pool_name=limit_up");
+    EXPECT_EQ(List()->RowCount(), 5);
+    EXPECT_EQ(ComboItems(), (Texts{"标记全部"}));
+}
+
+TEST_F(DailyReviewPageTest, ASupersededLoadShowsNoMessage) {
+    server.Handle("GET", RedirectedPath(LimitUpPlatesQueryUrl()), "a=GetPlateInfo",
+                  [](const RecordedRequest&, TestConnection& c) {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                      c.Send(Body("boards/daily_review/kaipanla_limit_up_empty.json"));
+                  });
+    page->SelectKaiPanLaSource();
+    ASSERT_TRUE(server.WaitForRequests(1));
+    page->SelectTongHuaShunSource();
+    WaitIdle();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(List()->RowCount(), 6);
+    EXPECT_EQ(ComboItems(), (Texts{"标记全部"}));
+}
+
+TEST_F(DailyReviewPageTest, APageClosedDuringALoadIsLeftAlone) {
+    server.Handle("GET", RedirectedPath(LimitUpPlatesQueryUrl()), "a=GetPlateInfo",
+                  [](const RecordedRequest&, TestConnection& c) {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                      c.Send(Body("boards/daily_review/kaipanla_limit_up_empty.json"));
+                  });
+    page->SelectKaiPanLaSource();
+    ASSERT_TRUE(server.WaitForRequests(1));
+    page.reset();
+    QTest::qWait(400);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The theme limit-up list with its tags, saved as theme_limit_up_list.png when HV_SCREENSHOT_DIR is set.
+TEST_F(DailyReviewPageTest, ThemeListScreenshot) {
+    const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set HV_SCREENSHOT_DIR to take a screenshot";
+    InitKit();
+    QWidget host;
+    host.resize(560, 260);
+    SuperList* list = CreateThemeLimitUpList(&host);
+    list->setGeometry(0, 0, 560, 260);
+    host.show();
+    FillThemeLimitUpList({"1*龙1#603666$首板|亿嘉和%机器人、芯片@情绪龙^1796952303",
+                          "2*龙2#002527$2连板|新时达%机器人@^1796952360",
+                          "99*#300474$首板|景嘉微%国产GPU、算力、信创@补涨^1796972740"},
+                         kThemeTabKaiPanLa);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowCount() == 3; }, 5000));
+    QTest::qWait(200);
+    ASSERT_TRUE(host.grab().save(dir + QStringLiteral("/theme_limit_up_list.png")));
+    themeLimitUpListObject.Reset();
 }

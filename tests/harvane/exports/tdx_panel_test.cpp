@@ -1,18 +1,18 @@
 #include "harvane/exports/tdx_panel.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTest>
 #include <QToolTip>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 
 #include "common/gbk.h"
 #include "common/ini.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
-#include "common/kit/popups.h"
 #include "common/kit/kit.h"
+#include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
@@ -24,7 +24,9 @@
 
 namespace {
 
-QString VisibleTipText() { return QToolTip::isVisible() ? QToolTip::text() : QString(); }
+QString VisibleTipText() {
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 struct Box {
     std::string title, text;
@@ -45,7 +47,8 @@ class TdxPanelTest : public ::testing::Test {
 
         window_.resize(900, 600);
         ladder_ = Named(new SuperList(&window_), "超级列表框_连板");
-        for (const char* t : {"股票", "连板", "涨停原因", "涨停时间", "流通市值", "成交额", "代码"}) ladder_->InsertColumn(t);
+        for (const char* t : {"股票", "连板", "涨停原因", "涨停时间", "流通市值", "成交额", "代码"})
+            ladder_->InsertColumn(t);
         limitUp_ = Named(new SuperList(&window_), "超级列表框_涨停");
         for (int c = 0; c < 15; ++c) limitUp_->InsertColumn("c" + std::to_string(c));
         // Radios of one group box exclude each other: sources, mark modes and ages each get their own.
@@ -148,7 +151,8 @@ TEST_F(TdxPanelTest, MarkingWritesRowsAndShowsTheNote) {
     ASSERT_EQ(notes.size(), 1);
     EXPECT_EQ(notes[0]->width(), 306);
     QTRY_COMPARE_WITH_TIMEOUT(notes[0]->y(), 20, 1000);  // slides in ...
-    QTRY_COMPARE_WITH_TIMEOUT(window_.findChildren<QWidget*>(QStringLiteral("弹出提示")).size(), 0, 2000);  // ... and out
+    QTRY_COMPARE_WITH_TIMEOUT(window_.findChildren<QWidget*>(QStringLiteral("弹出提示")).size(), 0,
+                              2000);  // ... and out
 
     // Overlay mode adds an entry for another source, and none twice for the same source and day.
     overlay_->SetChecked(true);
@@ -188,10 +192,13 @@ TEST_F(TdxPanelTest, ChoosingTheColourRemembersItWhenAsked) {
     EXPECT_EQ(color_->Color(), 0xFF0000FFu);
     EXPECT_EQ(ReadSetting(settings::kReviewMarkColor), "");  // 标注颜色 is off
     WriteSettingFlag(settings::kReviewKeepMarkColor, true);
-    SetColorPickerHook([&](std::uint32_t, const std::vector<std::uint32_t>&) { return std::optional<std::uint32_t>(0xFFFF0000); });
+    SetColorPickerHook([&](std::uint32_t, const std::vector<std::uint32_t>&) {
+        return std::optional<std::uint32_t>(0xFFFF0000);
+    });
     ChooseMarkColor(&window_);
     EXPECT_EQ(ReadSetting(settings::kReviewMarkColor), "-65536");
-    SetColorPickerHook([&](std::uint32_t, const std::vector<std::uint32_t>&) { return std::optional<std::uint32_t>(); });
+    SetColorPickerHook(
+        [&](std::uint32_t, const std::vector<std::uint32_t>&) { return std::optional<std::uint32_t>(); });
     ChooseMarkColor(&window_);  // closed: the colour stays
     EXPECT_EQ(color_->Color(), 0xFFFF0000u);
 }
@@ -201,13 +208,15 @@ TEST_F(TdxPanelTest, ClearingFollowsTheSelectedRadio) {
     auto* today = Named(new KitRadio("今天", ages), "单选框_今天");
     Named(new KitRadio("3天", ages), "单选框_3天");
     today->SetChecked(true);
-    const std::string text = "[TIME]\r\n01600519=20240315\r\n00300750=20240301\r\n[MARK]\r\n01600519=7\r\n00300750=7\r\n";
+    const std::string text =
+        "[TIME]\r\n01600519=20240315\r\n00300750=20240301\r\n[MARK]\r\n01600519=7\r\n00300750=7\r\n";
     root_.Write("mark.dat", text);
     ClearTdxMarks(&window_);
     EXPECT_EQ(boxes_.size(), 1u);  // no path set yet
     WriteSetting(settings::kTdxMarkFilePath, root_.File("mark.dat"));
     ClearTdxMarks(&window_);
-    EXPECT_EQ(root_.Read("mark.dat"), "[TIME]\r\n00300750=20240301\r\n[MARK]\r\n00300750=7\r\n[TIPCOLOR]\r\n[TIPWORD]\r\n[TIP]\r\n");
+    EXPECT_EQ(root_.Read("mark.dat"),
+              "[TIME]\r\n00300750=20240301\r\n[MARK]\r\n00300750=7\r\n[TIPCOLOR]\r\n[TIPWORD]\r\n[TIP]\r\n");
     EXPECT_EQ(boxes_.size(), 1u);  // no message on success
 
     auto* all = Named(new KitRadio("全部", ages), "单选框_全部");

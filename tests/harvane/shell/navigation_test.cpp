@@ -112,6 +112,63 @@ TEST_F(NavigationTest, PageButtonsMoveThePressedButtonOthersDoNot) {
     EXPECT_EQ(w.Container()->currentIndex(), kMiningPage);
 }
 
+struct SourceCase {
+    const char* setting;  // nullptr: key missing
+    int source;           // limitUpSource afterwards (start value 7 means "unchanged")
+    const char* ticked;   // the one radio ticked afterwards
+};
+
+TEST_F(NavigationTest, DailyReviewButtonChoosesTheSourceFromTheSettings) {
+    const SourceCase cases[] = {
+        {"同花顺", 3, "单选框_同花顺"},
+        {"选股宝", 1, "单选框_选股宝"},
+        {"开盘啦", 2, "单选框_开盘啦"},
+        {"", 2, "单选框_开盘啦"},
+        {nullptr, 2, "单选框_开盘啦"},
+        {"东方财富", 7, "单选框_选股宝"},  // unknown: source and radios as they were
+    };
+    MainWindow& w = *window_;
+    for (const SourceCase& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "(missing)");
+        if (c.setting)
+            WriteSetting(settings::kReviewDataSource, c.setting);
+        else
+            fs::remove(fs::u8path(MainSettingsFile()));
+        limitUpSource.store(7);
+        w.Control<KitRadio>("单选框_选股宝")->SetChecked(true);
+        OnNavToolbar(w, kDailyReviewPage);
+        EXPECT_EQ(limitUpSource.load(), c.source);
+        for (const char* radio : {"单选框_选股宝", "单选框_开盘啦", "单选框_同花顺"})
+            EXPECT_EQ(w.Control<KitRadio>(radio)->Checked(), std::string(radio) == c.ticked) << radio;
+        EXPECT_EQ(w.Container()->currentIndex(), kDailyReviewPage);
+    }
+}
+
+TEST_F(NavigationTest, DailyReviewButtonReadsTheMarkOptions) {
+    MainWindow& w = *window_;
+    currentTradingDate.Set("2026-12-11");
+    WriteSetting(settings::kTdxFilterSt, "真");
+    WriteSetting(settings::kReviewKeepMarkColor, "真");
+    WriteSetting(settings::kReviewMarkColor, "-65536");
+    OnNavToolbar(w, kDailyReviewPage);
+    EXPECT_EQ(w.Control<KitMultiButton>("多功能按钮_涨停时间")->Caption(), "2026-12-11");
+    EXPECT_TRUE(w.Control<KitCheckBox>("选择框_过滤ST")->Checked());
+    EXPECT_FALSE(w.Control<KitCheckBox>("选择框_连板高度")->Checked());
+    // 是否覆盖 missing: add to the marks.
+    EXPECT_FALSE(w.Control<KitRadio>("单选框_覆盖标记")->Checked());
+    EXPECT_TRUE(w.Control<KitRadio>("单选框_叠加标记")->Checked());
+    EXPECT_EQ(w.Control<KitButton>("多功能按钮_颜色")->BackColor(), 0xFFFF0000u);
+
+    // Without 标注颜色 the colour stays as it was.
+    WriteSetting(settings::kReviewKeepMarkColor, "假");
+    WriteSetting(settings::kReviewMarkColor, "-16711936");
+    WriteSetting(settings::kTdxOverwriteMarks, "真");
+    OnNavToolbar(w, kDailyReviewPage);
+    EXPECT_EQ(w.Control<KitButton>("多功能按钮_颜色")->BackColor(), 0xFFFF0000u);
+    EXPECT_TRUE(w.Control<KitRadio>("单选框_覆盖标记")->Checked());
+    EXPECT_FALSE(w.Control<KitRadio>("单选框_叠加标记")->Checked());
+}
+
 TEST_F(NavigationTest, ThemesButtonEmptiesTheDayListEachTime) {
     MainWindow& w = *window_;
     std::vector<std::string> days;

@@ -1,0 +1,257 @@
+#include "harvane/sentiment/ladder_view.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <atomic>
+#include <optional>
+
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "common/kit/controls.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/threads.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/theme_cache.h"
+#include "harvane/boards/xuangubao_requests.h"
+#include "harvane/exports/tdx_panel.h"
+#include "harvane/sentiment/sentiment_page.h"
+#include "harvane/shell/globals.h"
+
+namespace {
+
+KitHandle ladderListObject;   // 超级列表框_连板
+KitHandle failedListObject;   // 超级列表框_失败
+KitHandle failedLabelObject;  // 标签_失败
+KitHandle indexListObject;    // 超级列表框_指数
+
+LoadGeneration& LadderLoads() {
+    static LoadGeneration loads;
+    return loads;
+}
+
+// The ladder tab selected now, kept by the window thread for the workers.
+std::atomic<int> selectedLadderTab{0};
+// Set while a load selects a tab itself, so that the tab handler does not start another load.
+bool selectingLadderTab = false;
+
+void ApplyRow(SuperList* list, const ListRowView& v) {
+    const int row = list->AddRow(v.cells);
+    list->SetRowHeight(row, v.height);
+    for (size_t c = 0; c < v.colors.size(); ++c)
+        if (v.colors[c]) list->SetTextColor(row, static_cast<int>(c), v.colors[c]);
+}
+
+void PostToList(const KitHandle& handle, LoadGeneration::Token load, std::function<void(SuperList*)> work) {
+    QWidget* list = handle.Get();
+    if (!list) return;
+    LadderLoads().Post(list, load, [&handle, work = std::move(work)] {
+        if (auto* l = handle.As<SuperList>()) work(l);
+    });
+}
+
+SuperList* MakeList(QWidget* parent, const char* name, const std::vector<std::pair<const char*, int>>& columns) {
+    auto* list = Named(new SuperList(parent), name);
+    for (const auto& [title, width] : columns) list->InsertColumn(title, width);
+    return list;
+}
+
+std::string SelectedDayOrLast(const TextList& days) {
+    std::string day = selectedMoodDay.Get();
+    return day.empty() ? days.back() : day;
+}
+
+}  // namespace
+
+void AddLadderLists(SentimentPage* page) {
+    QWidget* area = page->LadderArea();
+    auto* index = MakeList(area, "超级列表框_指数", {{"道琼斯", 150}, {"纳斯达克", 150}, {"标普500", 150}});
+    index->SetRowHeight(40);
+    index->AddRow({"", "", ""});
+    index->setFixedHeight(76);
+    page->LadderAreaLayout()->addWidget(index);
+
+    auto* row = new QHBoxLayout;
+    auto* ladder = MakeList(area, "超级列表框_连板",
+                            {{"股票", 90}, {"连板", 40}, {"题材", 110}, {"涨停时间", 70}, {"", 0}, {"", 0}, {"", 0}});
+    for (int c : {4, 5, 6}) ladder->setColumnHidden(c, true);
+    row->addWidget(ladder, 3);
+    auto* right = new QVBoxLayout;
+    auto* label = Named(new KitLabel("", area), "标签_失败");
+    right->addWidget(label);
+    auto* failed = MakeList(area, "超级列表框_失败",
+                            {{"序号", 40}, {"股票", 90}, {"题材", 90}, {"涨幅", 60}, {"", 0}});
+    failed->setColumnHidden(4, true);
+    right->addWidget(failed, 1);
+    row->addLayout(right, 2);
+    page->LadderAreaLayout()->addLayout(row, 1);
+    AddBoardListExportButton(page);
+
+    ladderListObject.Bind(ladder);
+    failedListObject.Bind(failed);
+    failedLabelObject.Bind(label);
+    indexListObject.Bind(index);
+
+    KitTabs* tabs = page->LadderTabs();
+    selectedLadderTab = tabs->Current();
+    QObject::connect(page, &SentimentPage::LadderReloadRequested, ladder, [] {
+        BeginLadderLoad();
+        StartThread(LoadLimitUpLadderThread, 0);
+    });
+    QObject::connect(tabs, &KitTabs::TabChanged, ladder, [page](int tab) {
+        selectedLadderTab = tab;
+        if (selectingLadderTab || tab < 0 || tab > 3) return;
+        if (page->MoodTabs()->Current() != 0) return;  // the other modes' tabs list other boards
+        BeginLadderLoad();
+        StartThread(LoadLadderGroupThread, tab);
+    });
+    QObject::connect(page->MoodTabs(), &KitTabs::TabChanged, ladder, [](int tab) {
+        if (tab == 1) ClearBoardList();
+    });
+}
+
+LoadGeneration::Token BeginLadderLoad() {
+    const LoadGeneration::Token load = LadderLoads().Begin();
+    PostToList(ladderListObject, load, [](SuperList* l) { l->DeleteAllRows(); });
+    PostToList(failedListObject, load, [](SuperList* l) { l->DeleteAllRows(); });
+    return load;
+}
+
+void ClearBoardList() {
+    const LoadGeneration::Token load = LadderLoads().Begin();
+    PostToList(ladderListObject, load, [](SuperList* l) { l->DeleteAllRows(); });
+}
+
+void FillLadderRow(const LadderRow& row) {
+    if (auto* list = ladderListObject.As<SuperList>()) ApplyRow(list, LadderRowView(row));
+}
+
+void FillFailedPromotionRow(const FailedPromotion& row) {
+    if (auto* list = failedListObject.As<SuperList>()) ApplyRow(list, FailedPromotionRowView(row, list->RowCount()));
+}
+
+void LoadStockConceptPlates(const std::vector<std::string>& group, int /*boardHeight*/, LoadGeneration::Token load) {
+    if (group.empty() || !LadderLoads().IsCurrent(load)) return;
+    // The day's leading themes, asked once for the whole group.
+    const bool today = IsSelectedDayToday();
+    const auto leading = ParseLeadingThemes(HttpRequest(ThemeRankingUrl(today, selectedMoodDay.Get())));
+    for (const std::string& record : group) {
+        if (!LadderLoads().IsCurrent(load)) return;  // a newer load took over
+        const LadderRecordParts parts = SplitLadderRecord(record);
+        std::string answer;
+        if (IsPlainCode(parts.code))
+            answer = HttpRequest(KaiPanLaFormUrl(), 1, StockPlatesBody(parts.code), nullptr, nullptr,
+                                 KaiPanLaFormHeaderLine());
+        LadderRow row = MakeLadderRow(record, ConceptPlatesText(ParseStockPlates(answer), leading));
+        PostToList(ladderListObject, load, [row = std::move(row)](SuperList*) { FillLadderRow(row); });
+    }
+}
+
+void LoadStockConceptPlates(const std::vector<std::string>& group, int boardHeight) {
+    LoadStockConceptPlates(group, boardHeight, BeginLadderLoad());
+}
+
+void LoadFailedPromotions(const std::string& url, LoadGeneration::Token load) {
+    if (!LadderLoads().IsCurrent(load)) return;
+    const auto rows = ParseFailedPromotions(HttpRequest(url));
+    if (!rows) return;
+    const auto caption =
+        FailedPromotionCaption(selectedMoodDay.Get(), selectedLadderTab.load(), static_cast<int>(rows->size()));
+    if (caption && failedLabelObject.Get())
+        LadderLoads().Post(failedLabelObject.Get(), load, [text = *caption] {
+            if (auto* label = failedLabelObject.As<KitLabel>()) label->SetText(text);
+        });
+    for (const FailedPromotion& row : *rows)
+        PostToList(failedListObject, load, [row](SuperList*) { FillFailedPromotionRow(row); });
+}
+
+void LoadFailedPromotions(const std::string& url) {
+    LoadFailedPromotions(url, BeginLadderLoad());
+}
+
+namespace {
+
+// The failed promotions of a tab's height for the selected day: live when it is the chart's last day.
+std::string FailedPromotionUrlForTab(int tab, const TextList& days) {
+    const std::string day = SelectedDayOrLast(days);
+    return LimitPerformanceUrl(tab + 2, day == days.back(), day);
+}
+
+}  // namespace
+
+void LoadLimitUpLadder() {
+    const LoadGeneration::Token load = BeginLadderLoad();
+    ladderGroups.Set(TextRecord<4>{});
+    const TextList days = moodDayList.Get();
+    if (days.empty()) return;  // no mood days (no answer at start): no ladder
+    const std::string day = SelectedDayOrLast(days);
+    const bool live = LadderPoolIsLive(day, days.back(), currentTradingDate.Get());
+
+    const std::string answer = HttpRequest(LadderPoolUrl(live, day));
+    JsonReader probe;
+    if (probe.ParseJsonText(answer) && LadderLoads().IsCurrent(load)) {
+        const LadderGroups groups = GroupLadderStocks(ParseXuanGuBaoPool(answer));
+        ladderGroups.Set(TextRecord<4>{groups[0], groups[1], groups[2], groups[3]});
+        const auto badges = LadderBadges(groups);
+        const int tab = LadderTabToLoad(groups);
+        if (tab >= 0) selectedLadderTab = tab;
+        if (QWidget* tabs = ladderTabObject.Get())
+            LadderLoads().Post(tabs, load, [badges, tab] {
+                SentimentPage* page = SentimentPage::Current();
+                auto* t = ladderTabObject.As<KitTabs>();
+                for (int k = 0; k < 4; ++k) {
+                    const MoodBadge b{badges[k].text, badges[k].textColor, badges[k].markColor};
+                    if (page && page->LadderTabs() == t) {
+                        page->SetLadderBadge(k, b);
+                    } else if (t) {
+                        t->SetElementColor(k, b.boxColor);
+                        t->SetElementText(4 + k, b.text, b.textColor);
+                    }
+                }
+                if (t && tab >= 0) {
+                    selectingLadderTab = true;
+                    t->SetCurrent(tab);
+                    selectingLadderTab = false;
+                }
+            });
+        if (tab >= 0) LoadStockConceptPlates(groups[tab], tab + 2, load);
+    }
+    LoadFailedPromotions(FailedPromotionUrlForTab(selectedLadderTab.load(), days), load);
+}
+
+void LoadLimitUpLadderThread(int) {
+    LoadLimitUpLadder();
+}
+
+void LoadLadderGroupThread(int tab) {
+    if (tab < 0 || tab > 3) return;
+    const LoadGeneration::Token load = BeginLadderLoad();
+    const TextList group = ladderGroups.Get()[static_cast<size_t>(tab)];
+    std::vector<std::string> records;
+    for (const std::string& r : group)
+        if (!r.empty()) records.push_back(r);
+    LoadStockConceptPlates(records, tab + 2, load);
+    const TextList days = moodDayList.Get();
+    if (!days.empty()) LoadFailedPromotions(FailedPromotionUrlForTab(tab, days), load);
+}
+
+void RefreshIndexAndLadder() {
+    BeginLadderLoad();
+    StartThread(LoadLimitUpLadderThread, 0);
+    const auto cells = IndexStripCells(HttpRequest(GlobalIndexUrl()));
+    if (!cells) return;
+    if (QWidget* list = indexListObject.Get())
+        RunOnWindowThread(list, [cells = *cells] {
+            auto* l = indexListObject.As<SuperList>();
+            if (!l) return;
+            if (l->RowCount() == 0) l->AddRow({"", "", ""});
+            for (int i = 0; i < 3; ++i) {
+                l->SetText(0, i, cells[i].text);
+                l->SetTextColor(0, i, cells[i].color);
+            }
+        });
+}
+
+void RefreshIndexAndLadderThread(int) {
+    RefreshIndexAndLadder();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The consecutive-board ladder on the SentimentPage: the ladder list 超级列表框_连板, the failed
+// promotions 超级列表框_失败 with their caption 标签_失败, the global index strip 超级列表框_指数, and
+// the workers that fill them for the selected day.
+//
+// Workers never touch a widget: they hand rows to the window thread. A ladder load is one generation
+// (LoadGeneration): its first hand-over empties both lists, and a newer load supersedes an older one,
+// so two loads started close together never mix their rows.
+#include <string>
+#include <vector>
+
+#include "common/kit/kit.h"
+#include "harvane/boards/ladder_rows.h"
+
+class SentimentPage;
+class SuperList;
+
+// Puts the ladder lists into the page's ladder area and binds them; connects the page's reload
+// request (day step, switch to the ladder mode) and the ladder tabs (another group of the day).
+void AddLadderLists(SentimentPage* page);
+
+// ---- workers (thread entries take an ignored argument) ----
+// Starts the ladder load and fills the index strip.
+void RefreshIndexAndLadderThread(int argument);
+void RefreshIndexAndLadder();
+// Groups the selected day's pool into ladderGroups, sets the badges, selects the highest group's tab,
+// lists that group and the failed promotions of the selected tab. No mood days: nothing is loaded.
+void LoadLimitUpLadderThread(int argument);
+void LoadLimitUpLadder();
+// Lists one group of ladder records (their concept plates asked one by one) under the load `load`
+// (the current ladder load when omitted). The board height is not used.
+void LoadStockConceptPlates(const std::vector<std::string>& group, int boardHeight, LoadGeneration::Token load);
+void LoadStockConceptPlates(const std::vector<std::string>& group, int boardHeight);
+// Fetches the failed promotions at `url`, sets the caption and lists them under the load.
+void LoadFailedPromotions(const std::string& url, LoadGeneration::Token load);
+void LoadFailedPromotions(const std::string& url);
+// Begins a new ladder load (its first hand-over empties both lists) and returns it.
+LoadGeneration::Token BeginLadderLoad();
+// Worker of a tab change on the ladder tabs: lists group `tab` of ladderGroups and its failed
+// promotions (height tab + 2).
+void LoadLadderGroupThread(int tab);
+
+// ---- window thread ----
+void FillLadderRow(const LadderRow& row);
+void FillFailedPromotionRow(const FailedPromotion& row);
+// Empties 超级列表框_连板 (a switch of the mood chart away from the ladder mode).
+void ClearBoardList();

@@ -1,0 +1,219 @@
+// The ladder lists on the SentimentPage, filled from recorded answers.
+#include "harvane/sentiment/ladder_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "harvane/sentiment/sentiment_page.h"
+#include "harvane/shell/globals.h"
+#include "support/fixtures.h"
+#include "support/test_server.h"
+
+namespace {
+
+const std::string kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
+const std::string kHistory = "/apphis.longhuvip.com/w1/api/index.php";
+const std::string kPool = "/flash-api.xuangubao.cn/api/pool/detail";
+
+CannedAnswer Ok(const std::string& body) {
+    return CannedAnswer{200, "", {}, body};
+}
+
+class LadderViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitGlobals();
+        moodDayList.Set({"2024-05-09", "2024-05-10"});
+        selectedMoodDay.Set("2024-05-10");
+        currentTradingDate.Set("2024-05-10");
+        page_ = std::make_unique<SentimentPage>();
+        page_->resize(1000, 900);
+        AddLadderLists(page_.get());
+        ladder_ = Find<SuperList>("超级列表框_连板");
+        failed_ = Find<SuperList>("超级列表框_失败");
+        ASSERT_NE(ladder_, nullptr);
+        ASSERT_NE(failed_, nullptr);
+
+        server_.Answer("GET", kPool, "pool_name=limit_up", Ok(ReadFixture("caches/ladder_pool.json")));
+        server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09", Ok(ReadFixture("caches/ladder_pool.json")));
+        server_.Answer("POST", kLive, "VerSion=5.6.0.2", Ok(ReadFixture("caches/stock_plates.json")));
+        server_.Answer("GET", kLive, "a=RealRankingInfo", Ok(ReadFixture("caches/ranking.json")));
+        server_.Answer("GET", kHistory, "a=RealRankingInfo", Ok(ReadFixture("caches/ranking.json")));
+        server_.Answer("GET", kLive, "a=DailyLimitPerformance2", Ok(ReadFixture("caches/failed_promotions.json")));
+        server_.Answer("GET", kHistory, "a=DailyLimitPerformance2", Ok(ReadFixture("caches/failed_promotions.json")));
+        server_.Answer("GET", kLive, "a=AllGlobaIndex", Ok(ReadFixture("caches/global_index.json")));
+    }
+    void TearDown() override {
+        page_.reset();
+        InitGlobals();
+    }
+    template <class T>
+    T* Find(const char* name) {
+        return page_->findChild<T*>(QString::fromUtf8(name));
+    }
+    // Lets the window thread apply what the workers handed over until `done` holds.
+    template <class F>
+    bool PumpUntil(F done, int ms = 5000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        return done();
+    }
+    std::vector<RecordedRequest> Requests(const std::string& path, const std::string& part) {
+        std::vector<RecordedRequest> out;
+        for (auto& r : server_.Requests())
+            if (r.path == path && r.target.find(part) != std::string::npos) out.push_back(r);
+        return out;
+    }
+
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+    std::unique_ptr<SentimentPage> page_;
+    SuperList* ladder_ = nullptr;
+    SuperList* failed_ = nullptr;
+};
+
+TEST_F(LadderViewTest, FourBoardDayListsItsGroupAndTheThreeBoardFailures) {
+    LoadLimitUpLadder();
+    ASSERT_TRUE(PumpUntil([&] { return ladder_->RowCount() == 2 && failed_->RowCount() == 2; }));
+
+    // Groups: two four-board stocks (ST never joins), one two-board stock.
+    const auto groups = ladderGroups.Get();
+    EXPECT_EQ(groups[2].size(), 2u);
+    EXPECT_EQ(groups[0].size(), 1u);
+
+    KitTabs* tabs = page_->LadderTabs();
+    EXPECT_EQ(tabs->Current(), 2);
+    EXPECT_EQ(tabs->ElementText(6), "2");
+    EXPECT_EQ(tabs->ElementColor(2), 0xffff69b4u);
+    EXPECT_EQ(tabs->ElementText(4), "1");
+    EXPECT_EQ(tabs->ElementText(5), "");
+    EXPECT_EQ(tabs->ElementColor(1), 0u);
+
+    // Earliest last limit-up first; sealed in the auction: red time.
+    EXPECT_EQ(ladder_->Text(0, 0), "四板乙\r\n600011");
+    EXPECT_EQ(ladder_->Text(0, 1), "4");
+    EXPECT_EQ(ladder_->Text(0, 2), "军工\r\n黄金\r\n芯片");
+    EXPECT_EQ(ladder_->Text(0, 3), "09:25:03");
+    EXPECT_EQ(ladder_->TextColor(0, 3), 0xffff0000u);
+    EXPECT_EQ(ladder_->Text(0, 6), "600011");
+    EXPECT_EQ(ladder_->RowHeight(0), 51);
+    EXPECT_EQ(ladder_->Text(1, 3), "10:00:00");
+    EXPECT_EQ(ladder_->TextColor(1, 3), 0xb2ffffffu);
+
+    auto* label = Find<KitLabel>("标签_失败");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Text(), "05-10 昨日三板晋级失败的股票(2)");
+    EXPECT_EQ(failed_->Text(0, 0), "0");
+    EXPECT_EQ(failed_->Text(1, 0), "1");
+    EXPECT_EQ(failed_->Text(0, 1), "同方股份\r\n600100");
+    EXPECT_EQ(failed_->TextColor(0, 3), 0xff00ffffu);
+    EXPECT_EQ(failed_->RowHeight(0), 40);
+
+    // The live pool, the live failed list of height 4, and the stock-plates form POST.
+    const auto failedReqs = Requests(kLive, "DailyLimitPerformance2");
+    ASSERT_EQ(failedReqs.size(), 1u);
+    EXPECT_NE(failedReqs[0].query.find("PidType=4&"), std::string::npos);
+    EXPECT_EQ(Requests(kPool, "pool_name")[0].query, "pool_name=limit_up");
+    const auto posts = Requests(kLive, "VerSion=5.6.0.2");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].method, "POST");
+    EXPECT_EQ(posts[0].body,
+              "a=GetStockIDPlate&apiv=w30&Type=2&c=StockL2Data&StockID=600011&PhoneOSNew=1&UserID=0"
+              "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Token=0&");
+    EXPECT_EQ(posts[0].Header("Content-Type"), "application/x-www-form-urlencoded; charset=UTF-8");
+    EXPECT_EQ(KitThreadViolations(), 0);
+
+    if (const char* shot = std::getenv("HV_LADDER_SHOT")) {
+        page_->show();
+        PumpUntil([] { return false; }, 300);
+        page_->grab().save(QString::fromUtf8(shot));
+    }
+}
+
+TEST_F(LadderViewTest, AnEarlierDayAsksTheHistoryForms) {
+    selectedMoodDay.Set("2024-05-09");
+    LoadLimitUpLadder();
+    ASSERT_TRUE(PumpUntil([&] { return ladder_->RowCount() == 2 && failed_->RowCount() == 2; }));
+    EXPECT_EQ(Requests(kPool, "pool_name")[0].query, "pool_name=limit_up&date=2024-05-09");
+    const auto failedReqs = Requests(kHistory, "DailyLimitPerformance2");
+    ASSERT_EQ(failedReqs.size(), 1u);
+    EXPECT_EQ(failedReqs[0].query,
+              "Order=1&a=DailyLimitPerformance2&st=20&apiv=w30&Type=5&c=HisHomeDingPan&PhoneOSNew=1"
+              "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&Day=2024-05-09&PidType=4&");
+    const auto ranking = Requests(kHistory, "RealRankingInfo");
+    ASSERT_EQ(ranking.size(), 1u);
+    EXPECT_NE(ranking[0].query.find("Date=2024-05-09"), std::string::npos);
+    EXPECT_EQ(Find<KitLabel>("标签_失败")->Text(), "05-09 昨日三板晋级失败的股票(2)");
+}
+
+TEST_F(LadderViewTest, NoMoodDaysMeansNoLadderAndNoCrash) {
+    moodDayList.Set({});
+    LoadLimitUpLadder();
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(server_.RequestCount(), 0u);
+    EXPECT_EQ(ladder_->RowCount(), 0);
+    EXPECT_EQ(failed_->RowCount(), 0);
+}
+
+TEST_F(LadderViewTest, ANewerLoadSupersedesAnOlderOne) {
+    // The first load's pool answer waits until the second load has finished.
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    int poolAsks = 0;
+    server_.Handle("GET", kPool, "pool_name=limit_up", [&](const RecordedRequest&, TestConnection& c) {
+        std::unique_lock lock(m);
+        if (++poolAsks == 1) cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+        lock.unlock();
+        c.Send(Ok(ReadFixture("caches/ladder_pool.json")));
+    });
+    std::thread first([] { LoadLimitUpLadder(); });
+    ASSERT_TRUE(server_.WaitForRequests(1));
+    LoadLimitUpLadder();
+    ASSERT_TRUE(PumpUntil([&] { return ladder_->RowCount() == 2 && failed_->RowCount() == 2; }));
+    {
+        std::lock_guard lock(m);
+        released = true;
+    }
+    cv.notify_all();
+    first.join();
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(ladder_->RowCount(), 2);
+    EXPECT_EQ(failed_->RowCount(), 2);
+}
+
+TEST_F(LadderViewTest, IndexStripAndATabChangeListsThatGroup) {
+    std::thread refresh([] { RefreshIndexAndLadder(); });
+    refresh.join();
+    auto* index = Find<SuperList>("超级列表框_指数");
+    ASSERT_NE(index, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return index->Text(0, 1) != ""; }));
+    EXPECT_EQ(index->Text(0, 0), "39512.84\r\n125.08  0.32%");
+    EXPECT_EQ(index->TextColor(0, 0), 0xffff0000u);
+    EXPECT_EQ(index->Text(0, 1), "16340.87\r\n-5.40  -0.03%");
+    EXPECT_EQ(index->TextColor(0, 1), 0xff00fa9au);
+    ASSERT_TRUE(PumpUntil([&] { return ladder_->RowCount() == 2 && failed_->RowCount() == 2; }));
+
+    // The user picks the two-board tab: its one stock and the failures of height 2.
+    page_->LadderTabs()->SetCurrent(0);
+    ASSERT_TRUE(PumpUntil([&] { return ladder_->RowCount() == 1 && ladder_->Text(0, 1) == "2"; }));
+    ASSERT_TRUE(PumpUntil([&] { return Find<KitLabel>("标签_失败")->Text().find("首板") != std::string::npos; }));
+    const auto failedReqs = Requests(kLive, "DailyLimitPerformance2");
+    ASSERT_EQ(failedReqs.size(), 2u);
+    EXPECT_NE(failedReqs[1].query.find("PidType=2&"), std::string::npos);
+}
+
+}  // namespace
