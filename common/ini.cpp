@@ -8,7 +8,6 @@
 #include "common/file_bytes.h"
 #include "common/gbk.h"
 
-
 namespace {
 
 std::mutex& IniMutex() {
@@ -16,11 +15,19 @@ std::mutex& IniMutex() {
     return m;
 }
 
-// Whole file as bytes; `exists` false when it cannot be opened.
-std::string ReadWholeFile(const std::string& path, bool* exists) {
+enum class FileState { kMissing, kRead, kUnreadable };
+
+// Whole file as bytes. A file that exists but cannot be read is kUnreadable: a write must then not
+// replace it (it would lose every other setting).
+std::string ReadWholeFile(const std::string& path, FileState* state) {
     std::string bytes;
-    const bool found = ReadFileBytes(path, bytes);
-    if (exists) *exists = found;
+    FileState st = FileState::kRead;
+    if (!ReadFileBytes(path, bytes)) {
+        std::error_code ec;
+        const bool there = std::filesystem::exists(PathFromUtf8(path), ec) || ec;
+        st = there ? FileState::kUnreadable : FileState::kMissing;
+    }
+    if (state) *state = st;
     return bytes;
 }
 
@@ -225,29 +232,31 @@ std::string IniDeleteFromText(std::string_view gbkText, std::string_view section
 
 std::string IniRead(const std::string& path, std::string_view section, std::string_view key) {
     std::lock_guard<std::mutex> lock(IniMutex());
-    bool exists = false;
-    const std::string text = ReadWholeFile(path, &exists);
-    if (!exists) return {};
+    FileState state;
+    const std::string text = ReadWholeFile(path, &state);
+    if (state != FileState::kRead) return {};
     return IniReadFromText(text, section, key);
 }
 
 bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
               std::string_view value) {
     std::lock_guard<std::mutex> lock(IniMutex());
-    bool exists = false;
-    const std::string text = ReadWholeFile(path, &exists);
+    FileState state;
+    const std::string text = ReadWholeFile(path, &state);
+    if (state == FileState::kUnreadable) return false;
     bool ok = false;
     std::string updated = IniWriteToText(text, section, key, value, &ok);
     if (!ok) return false;
-    if (exists && updated == text) return true;
+    if (state == FileState::kRead && updated == text) return true;
     return WriteFileBytesAtomically(path, updated);
 }
 
 bool IniDeleteKey(const std::string& path, std::string_view section, std::string_view key) {
     std::lock_guard<std::mutex> lock(IniMutex());
-    bool exists = false;
-    const std::string text = ReadWholeFile(path, &exists);
-    if (!exists) return true;
+    FileState state;
+    const std::string text = ReadWholeFile(path, &state);
+    if (state == FileState::kMissing) return true;
+    if (state == FileState::kUnreadable) return false;
     bool changed = false;
     std::string updated = IniDeleteFromText(text, section, key, &changed);
     if (!changed) return true;
