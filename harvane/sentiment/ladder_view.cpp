@@ -50,7 +50,8 @@ void PostToList(const KitHandle& handle, LoadGeneration::Token load, std::functi
     });
 }
 
-SuperList* MakeList(QWidget* parent, const char* name, const std::vector<std::pair<const char*, int>>& columns) {
+SuperList* MakeList(QWidget* parent, const char* name,
+                    const std::vector<std::pair<const char*, int>>& columns) {
     auto* list = Named(new SuperList(parent), name);
     for (const auto& [title, width] : columns) list->InsertColumn(title, width);
     return list;
@@ -72,15 +73,16 @@ void AddLadderLists(SentimentPage* page) {
     page->LadderAreaLayout()->addWidget(index);
 
     auto* row = new QHBoxLayout;
-    auto* ladder = MakeList(area, "超级列表框_连板",
-                            {{"股票", 90}, {"连板", 40}, {"题材", 110}, {"涨停时间", 70}, {"", 0}, {"", 0}, {"", 0}});
+    auto* ladder =
+        MakeList(area, "超级列表框_连板",
+                 {{"股票", 90}, {"连板", 40}, {"题材", 110}, {"涨停时间", 70}, {"", 0}, {"", 0}, {"", 0}});
     for (int c : {4, 5, 6}) ladder->setColumnHidden(c, true);
     row->addWidget(ladder, 3);
     auto* right = new QVBoxLayout;
     auto* label = Named(new KitLabel("", area), "标签_失败");
     right->addWidget(label);
-    auto* failed = MakeList(area, "超级列表框_失败",
-                            {{"序号", 40}, {"股票", 90}, {"题材", 90}, {"涨幅", 60}, {"", 0}});
+    auto* failed =
+        MakeList(area, "超级列表框_失败", {{"序号", 40}, {"股票", 90}, {"题材", 90}, {"涨幅", 60}, {"", 0}});
     failed->setColumnHidden(4, true);
     right->addWidget(failed, 1);
     row->addLayout(right, 2);
@@ -127,10 +129,12 @@ void FillLadderRow(const LadderRow& row) {
 }
 
 void FillFailedPromotionRow(const FailedPromotion& row) {
-    if (auto* list = failedListObject.As<SuperList>()) ApplyRow(list, FailedPromotionRowView(row, list->RowCount()));
+    if (auto* list = failedListObject.As<SuperList>())
+        ApplyRow(list, FailedPromotionRowView(row, list->RowCount()));
 }
 
-void LoadStockConceptPlates(const std::vector<std::string>& group, int /*boardHeight*/, LoadGeneration::Token load) {
+void LoadStockConceptPlates(const std::vector<std::string>& group, int /*boardHeight*/,
+                            LoadGeneration::Token load) {
     if (group.empty() || !LadderLoads().IsCurrent(load)) return;
     // The day's leading themes, asked once for the whole group.
     const bool today = IsSelectedDayToday();
@@ -155,8 +159,8 @@ void LoadFailedPromotions(const std::string& url, LoadGeneration::Token load) {
     if (!LadderLoads().IsCurrent(load)) return;
     const auto rows = ParseFailedPromotions(HttpRequest(url));
     if (!rows) return;
-    const auto caption =
-        FailedPromotionCaption(selectedMoodDay.Get(), selectedLadderTab.load(), static_cast<int>(rows->size()));
+    const auto caption = FailedPromotionCaption(selectedMoodDay.Get(), selectedLadderTab.load(),
+                                                static_cast<int>(rows->size()));
     if (caption && failedLabelObject.Get())
         LadderLoads().Post(failedLabelObject.Get(), load, [text = *caption] {
             if (auto* label = failedLabelObject.As<KitLabel>()) label->SetText(text);

@@ -29,7 +29,8 @@ void LoadLimitUpLadderThread(int argument);
 void LoadLimitUpLadder();
 // Lists one group of ladder records (their concept plates asked one by one) under the load `load`
 // (the current ladder load when omitted). The board height is not used.
-void LoadStockConceptPlates(const std::vector<std::string>& group, int boardHeight, LoadGeneration::Token load);
+void LoadStockConceptPlates(const std::vector<std::string>& group, int boardHeight,
+                            LoadGeneration::Token load);
 void LoadStockConceptPlates(const std::vector<std::string>& group, int boardHeight);
 // Fetches the failed promotions at `url`, sets the caption and lists them under the load.
 void LoadFailedPromotions(const std::string& url, LoadGeneration::Token load);

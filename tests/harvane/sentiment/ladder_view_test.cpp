@@ -46,12 +46,15 @@ class LadderViewTest : public ::testing::Test {
         ASSERT_NE(failed_, nullptr);
 
         server_.Answer("GET", kPool, "pool_name=limit_up", Ok(ReadFixture("caches/ladder_pool.json")));
-        server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09", Ok(ReadFixture("caches/ladder_pool.json")));
+        server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09",
+                       Ok(ReadFixture("caches/ladder_pool.json")));
         server_.Answer("POST", kLive, "VerSion=5.6.0.2", Ok(ReadFixture("caches/stock_plates.json")));
         server_.Answer("GET", kLive, "a=RealRankingInfo", Ok(ReadFixture("caches/ranking.json")));
         server_.Answer("GET", kHistory, "a=RealRankingInfo", Ok(ReadFixture("caches/ranking.json")));
-        server_.Answer("GET", kLive, "a=DailyLimitPerformance2", Ok(ReadFixture("caches/failed_promotions.json")));
-        server_.Answer("GET", kHistory, "a=DailyLimitPerformance2", Ok(ReadFixture("caches/failed_promotions.json")));
+        server_.Answer("GET", kLive, "a=DailyLimitPerformance2",
+                       Ok(ReadFixture("caches/failed_promotions.json")));
+        server_.Answer("GET", kHistory, "a=DailyLimitPerformance2",
+                       Ok(ReadFixture("caches/failed_promotions.json")));
         server_.Answer("GET", kLive, "a=AllGlobaIndex", Ok(ReadFixture("caches/global_index.json")));
     }
     void TearDown() override {
@@ -210,7 +213,8 @@ TEST_F(LadderViewTest, IndexStripAndATabChangeListsThatGroup) {
     // The user picks the two-board tab: its one stock and the failures of height 2.
     page_->LadderTabs()->SetCurrent(0);
     ASSERT_TRUE(PumpUntil([&] { return ladder_->RowCount() == 1 && ladder_->Text(0, 1) == "2"; }));
-    ASSERT_TRUE(PumpUntil([&] { return Find<KitLabel>("标签_失败")->Text().find("首板") != std::string::npos; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Find<KitLabel>("标签_失败")->Text().find("首板") != std::string::npos; }));
     const auto failedReqs = Requests(kLive, "DailyLimitPerformance2");
     ASSERT_EQ(failedReqs.size(), 2u);
     EXPECT_NE(failedReqs[1].query.find("PidType=2&"), std::string::npos);
