@@ -252,14 +252,15 @@ TEST(TdxMarks, ClearingByAge) {
 TEST(TdxMarks, ClearingLimitsAreCalendarDays) {
     std::string text =
         "[TIME]\r\na=20240309\r\nb=20240310\r\nc=20240311\r\nd=20240312\r\ne=20240316\r\n"
-        "f=2024x\r\ng=20240314\r\n";
+        "f=2024x\r\ng=20240314\r\nh=20240305\r\ni=20240304\r\nj=20240229\r\n";
     auto kept = [&](TdxMarkAge age) {
         return ListIniSectionKeysInText(ClearTdxMarksInText(text, age, "2024-03-15"), "TIME");
     };
     EXPECT_EQ(kept(TdxMarkAge::Days5), (std::vector<std::string>{"b", "c", "d", "e", "g"}));
     EXPECT_EQ(kept(TdxMarkAge::Days3), (std::vector<std::string>{"d", "e", "g"}));
-    EXPECT_EQ(kept(TdxMarkAge::Days10), (std::vector<std::string>{"a", "b", "c", "d", "e", "g"}));
-    EXPECT_EQ(kept(TdxMarkAge::Today).size(), 7u);  // nothing of the 15th; unreadable stays
+    // 10 days (the 5th) stays, 11 days goes; the count runs across the month's end.
+    EXPECT_EQ(kept(TdxMarkAge::Days10), (std::vector<std::string>{"a", "b", "c", "d", "e", "g", "h"}));
+    EXPECT_EQ(kept(TdxMarkAge::Today).size(), 10u);  // nothing of the 15th; unreadable stays
 }
 
 TEST(TdxMarks, ClearingLeavesAMissingTipSectionBehindEmpty) {
@@ -285,7 +286,7 @@ TEST(TdxMarks, OneByOneAndOnePassAgreeOnOddFiles) {
 
 TEST(TdxMarks, OneByOneAndOnePassAgreeOnRandomFiles) {
     std::mt19937 rng(20240315);
-    const std::vector<std::string> pieces = {
+    const std::vector<std::string> fragments = {
         "[TIME]",     "[MARK]",     "[TIP]",  "[TIPWORD]", "[TIPCOLOR]", "[X]",   "a=0", "b=20240301",
         "c=20240315", "A=20240314", "d=junk", "a=7",       "b=x",        "; c=0", "",    " c = 0 ",
     };
@@ -293,7 +294,7 @@ TEST(TdxMarks, OneByOneAndOnePassAgreeOnRandomFiles) {
     for (int round = 0; round < 300; ++round) {
         std::string text;
         int n = static_cast<int>(rng() % 14);
-        for (int i = 0; i < n; ++i) text += pieces[rng() % pieces.size()] + breaks[rng() % breaks.size()];
+        for (int i = 0; i < n; ++i) text += fragments[rng() % fragments.size()] + breaks[rng() % breaks.size()];
         for (auto age : {TdxMarkAge::Days3, TdxMarkAge::Days10, TdxMarkAge::Today})
             ASSERT_EQ(ClearTdxMarksInText(text, age, "2024-03-15"), ClearOneByOne(text, age, "2024-03-15"))
                 << text;
@@ -302,7 +303,7 @@ TEST(TdxMarks, OneByOneAndOnePassAgreeOnRandomFiles) {
 
 TEST(TdxMarks, MarkingInOnePassMatchesValueByValueWrites) {
     std::mt19937 rng(7);
-    const std::vector<std::string> pieces = {
+    const std::vector<std::string> fragments = {
         "[TIME]",
         "[MARK]",
         "[TIP]",
@@ -331,7 +332,7 @@ TEST(TdxMarks, MarkingInOnePassMatchesValueByValueWrites) {
     for (int round = 0; round < 300; ++round) {
         std::string text;
         int n = static_cast<int>(rng() % 12);
-        for (int i = 0; i < n; ++i) text += pieces[rng() % pieces.size()] + breaks[rng() % breaks.size()];
+        for (int i = 0; i < n; ++i) text += fragments[rng() % fragments.size()] + breaks[rng() % breaks.size()];
         for (bool overlay : {false, true}) {
             auto o = Options(overlay, round % 2 == 0);
             ASSERT_EQ(ApplyTdxMarks(text, rows, o), MarkOneByOne(text, rows, o)) << text;
