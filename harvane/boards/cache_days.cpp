@@ -8,7 +8,8 @@
 #include "harvane/shell/globals.h"
 
 std::vector<std::string> FetchCacheWindowDays() {
-    std::vector<std::string> days = MarketMoodFeedDays(FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "10"));
+    std::vector<std::string> days =
+        MarketMoodFeedDays(FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "10"));
     std::reverse(days.begin(), days.end());
     return days;
 }

@@ -52,7 +52,8 @@ std::string LadderPoolUrl(bool live, std::string_view day) {
     return live ? XuanGuBaoLimitUpPoolUrl() : XuanGuBaoLimitUpPoolUrl(day);
 }
 
-bool LadderPoolIsLive(std::string_view selectedDay, std::string_view lastChartDay, std::string_view tradingDate) {
+bool LadderPoolIsLive(std::string_view selectedDay, std::string_view lastChartDay,
+                      std::string_view tradingDate) {
     return selectedDay == lastChartDay && tradingDate == lastChartDay;
 }
 
@@ -90,12 +91,17 @@ LadderGroups GroupLadderStocks(const std::vector<XuanGuBaoPoolStock>& pool) {
     for (const XuanGuBaoPoolStock& s : pool) {
         if (s.name.find("ST") != std::string::npos) continue;
         int member = -1;
-        if (s.limitUpDays == "2") member = 0;
-        else if (s.limitUpDays == "3") member = 1;
-        else if (s.limitUpDays == "4") member = 2;
-        else if (IsAllDigits(s.limitUpDays) && ReadLeadingNumber(s.limitUpDays) > 4) member = 3;
+        if (s.limitUpDays == "2")
+            member = 0;
+        else if (s.limitUpDays == "3")
+            member = 1;
+        else if (s.limitUpDays == "4")
+            member = 2;
+        else if (IsAllDigits(s.limitUpDays) && ReadLeadingNumber(s.limitUpDays) > 4)
+            member = 3;
         if (member < 0) continue;
-        groups[member].push_back(MakeLadderRecord(s.limitUpDays, s.name, SymbolCode(s.symbol), s.lastLimitUp));
+        groups[member].push_back(
+            MakeLadderRecord(s.limitUpDays, s.name, SymbolCode(s.symbol), s.lastLimitUp));
     }
     for (auto& g : groups) SortTextArrayByNumber(g, false);
     return groups;

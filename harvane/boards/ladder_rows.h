@@ -30,7 +30,8 @@ std::string StockPlatesBody(std::string_view code);
 std::string LadderPoolUrl(bool live, std::string_view day);
 // Whether the ladder asks the live pool: the selected day is the chart's last day and the current
 // trading date.
-bool LadderPoolIsLive(std::string_view selectedDay, std::string_view lastChartDay, std::string_view tradingDate);
+bool LadderPoolIsLive(std::string_view selectedDay, std::string_view lastChartDay,
+                      std::string_view tradingDate);
 // A code that may be put into a request as it stands (ASCII letters and digits only).
 bool IsPlainCode(std::string_view code);
 

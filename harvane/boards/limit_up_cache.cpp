@@ -76,7 +76,8 @@ bool IsStoredTheme(std::string_view plate) {
     return plate != "ST股" && plate != "公告" && plate != "其他";
 }
 
-std::string LimitUpStockRecord(const XuanGuBaoPoolStock& stock, std::string_view gptc, std::string_view ltsz) {
+std::string LimitUpStockRecord(const XuanGuBaoPoolStock& stock, std::string_view gptc,
+                               std::string_view ltsz) {
     JsonReader record;
     record.SetText("gpdm", stock.symbol);
     record.SetText("gpmc", stock.name);
@@ -133,7 +134,8 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
         for (const XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(answers.surge)) {
             if (!IsStoredTheme(plate.name)) continue;
             const auto it = themeIndex.find(plate.name);
-            counts.emplace_back(plate.name, it == themeIndex.end() ? 0 : day.themes[it->second].second.size());
+            counts.emplace_back(plate.name,
+                                it == themeIndex.end() ? 0 : day.themes[it->second].second.size());
         }
         std::stable_sort(counts.begin(), counts.end(),
                          [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -147,7 +149,8 @@ std::string LimitUpDayMark(const JsonReader& cache, std::string_view day) {
     return cache.GetText(CacheDayPath(day).Key("zdxz"));
 }
 
-void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& built, std::string_view mark) {
+void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& built,
+                     std::string_view mark) {
     ReplaceDay(cache, kLimitUpCacheMember, day, "{}");
     const JsonPath dayPath = CacheDayPath(day);
     for (const auto& [theme, records] : built.themes) {
@@ -193,7 +196,8 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
     StoreLimitUpDay(cache, day, built, mark);
     result.built = true;
     result.complete = mark == "真";
-    if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate)) result.ladderWritten = WriteLadderDay(day, built);
+    if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate))
+        result.ladderWritten = WriteLadderDay(day, built);
     result.themeCells = built.themeCells;
     return result;
 }
@@ -211,7 +215,8 @@ LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates)
                                   [&](JsonReader& cache) { StoreLimitUpDay(cache, day, built, mark); });
     if (!result.built) return result;
     result.complete = mark == "真";
-    if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate)) result.ladderWritten = WriteLadderDay(day, built);
+    if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate))
+        result.ladderWritten = WriteLadderDay(day, built);
     result.themeCells = built.themeCells;
     return result;
 }

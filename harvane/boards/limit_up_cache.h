@@ -37,7 +37,8 @@ inline constexpr const char* kLimitUpThemesMember = "选股宝题材";
 inline constexpr const char* kMarketLadderMember = "市场梯队";
 
 // KaiPanLa's board list of the day's limit-up stocks: live, or history with Day= the day.
-inline constexpr std::string_view kBoardListLiveQuery = "Order=1&a=DaBanList&st=60&c=HomeDingPan&PidType=1&Type=6&";
+inline constexpr std::string_view kBoardListLiveQuery =
+    "Order=1&a=DaBanList&st=60&c=HomeDingPan&PidType=1&Type=6&";
 inline constexpr std::string_view kBoardListHistoryQuery =
     "Order=1&a=HisDaBanList&st=150&c=HisHomeDingPan&PidType=1&Type=6&Day=";
 std::string BoardListUrl(bool live, std::string_view day);
@@ -78,8 +79,8 @@ void StoreLadderDay(JsonReader& ladder, std::string_view day, const LimitUpDay& 
 
 // What a day build did.
 struct LimitUpDayResult {
-    bool built = false;        // the pool answered: the day was stored
-    bool complete = false;     // stored as "真"
+    bool built = false;     // the pool answered: the day was stored
+    bool complete = false;  // stored as "真"
     bool ladderWritten = false;
     std::vector<std::string> themeCells;  // the day's theme list, for a grid column
 };

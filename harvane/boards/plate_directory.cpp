@@ -53,7 +53,8 @@ std::string SubPlateQuery(SubPlateForm form, std::string_view plateId, std::stri
 
 std::string SubPlateUrl(SubPlateForm form, std::string_view plateId, std::string_view day) {
     const bool history = form == SubPlateForm::kHistoryWithDevice || form == SubPlateForm::kHistoryBare;
-    return KaiPanLaUrl(history ? KaiPanLaHost::kHistory : KaiPanLaHost::kLive, SubPlateQuery(form, plateId, day));
+    return KaiPanLaUrl(history ? KaiPanLaHost::kHistory : KaiPanLaHost::kLive,
+                       SubPlateQuery(form, plateId, day));
 }
 
 std::optional<std::vector<PlateRow>> ParsePlateRanking(std::string_view answer) {

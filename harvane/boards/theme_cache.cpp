@@ -74,9 +74,8 @@ ThemeCacheUpdate UpdateThemeCacheForDays(const std::vector<std::string>& days, c
             result.failed.push_back(day);  // a failed request is no answer: the day stays as it was
             continue;
         }
-        const bool stored = UpdateDataFile(path, [&](JsonReader& cache) {
-            StoreThemeDay(cache, day, *records, live ? "假" : "真");
-        });
+        const bool stored = UpdateDataFile(
+            path, [&](JsonReader& cache) { StoreThemeDay(cache, day, *records, live ? "假" : "真"); });
         if (!stored) {
             result.fileUnreadable = true;
             return result;

@@ -12,11 +12,11 @@
 #include "common/data_file.h"
 #include "common/gbk.h"
 #include "common/json_reader.h"
-#include "support/fixtures.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/boards/theme_cache.h"
 #include "harvane/shell/globals.h"
+#include "support/fixtures.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 
@@ -340,7 +340,8 @@ TEST_F(CacheTest, BuildMarketLadderCacheChangesTheCallersDocument) {
     SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
     AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
     JsonReader cache;
-    const LimitUpDayResult r = BuildMarketLadderCache("2024-05-09", cache, 3, 0, {"2024-05-10", "2024-05-11"});
+    const LimitUpDayResult r =
+        BuildMarketLadderCache("2024-05-09", cache, 3, 0, {"2024-05-10", "2024-05-11"});
     EXPECT_TRUE(r.ladderWritten);
     EXPECT_EQ(r.themeCells, (std::vector<std::string>{"芯片[3]", "华为[2]", "机器人[2]"}));
     EXPECT_EQ(LimitUpDayMark(cache, "2024-05-09"), "真");
@@ -364,8 +365,9 @@ TEST_F(CacheTest, PlateDirectoryLinesInGbkAndAFailedRankingKeepsTheFile) {
     auto reqs = RequestsTo(kLive);
     ASSERT_EQ(reqs.size(), 3u);
     EXPECT_EQ(reqs[0].target,
-              kLive + "?Order=1&a=RealRankingInfo&st=1000&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1"
-                      "&DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&");
+              kLive +
+                  "?Order=1&a=RealRankingInfo&st=1000&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1"
+                  "&DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&");
     EXPECT_EQ(reqs[1].query,
               "a=SonPlate_Info&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936"
               "&apiv=w29&PlateID=11&");

@@ -1,7 +1,8 @@
 // The consecutive-board ladder as plain data: grouping, badges, plates, rows and captions.
+#include "harvane/boards/ladder_rows.h"
+
 #include <gtest/gtest.h>
 
-#include "harvane/boards/ladder_rows.h"
 #include "harvane/boards/xuangubao_requests.h"
 #include "support/fixtures.h"
 
@@ -23,9 +24,9 @@ TEST(LadderGroups, BoardCountsPickTheGroupAndStNeverJoins) {
         const char* name;
         int group;  // -1: none
     } cases[] = {
-        {"2", "甲", 0},    {"3", "乙", 1},     {"4", "丙", 2},     {"5", "丁", 3},   {"12", "戊", 3},
-        {"1", "己", -1},   {"", "庚", -1},     {"0", "辛", -1},    {"abc", "壬", -1},
-        {"3", "*ST癸", -1}, {"2", "ST甲", -1}, {"5", "中ST", -1},  {"2", "st小写", 0},
+        {"2", "甲", 0},    {"3", "乙", 1},    {"4", "丙", 2},     {"5", "丁", 3},    {"12", "戊", 3},
+        {"1", "己", -1},   {"", "庚", -1},    {"0", "辛", -1},    {"abc", "壬", -1}, {"3", "*ST癸", -1},
+        {"2", "ST甲", -1}, {"5", "中ST", -1}, {"2", "st小写", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.days) + " " + c.name);
@@ -127,7 +128,8 @@ TEST(FailedPromotions, RowsCaptionAndUrls) {
 
     EXPECT_EQ(LimitPerformanceUrl(4, true, "2024-05-10"),
               "https://apphwhq.longhuvip.com/w1/api/index.php?st=50&Index=0&PidType=4&Order=1&PhoneOSNew=1"
-              "&a=DailyLimitPerformance2&apiv=w30&Type=5&c=HomeDingPan&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&");
+              "&a=DailyLimitPerformance2&apiv=w30&Type=5&c=HomeDingPan&DeviceID=7a3e5c10-91bd-4f62-8c07-"
+              "e5d2b4a1f936&");
     EXPECT_EQ(LimitPerformanceUrl(2, false, "2024-05-08"),
               "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=DailyLimitPerformance2&st=20&apiv=w30"
               "&Type=5&c=HisHomeDingPan&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0"
