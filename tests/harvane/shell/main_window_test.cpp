@@ -129,8 +129,7 @@ TEST_F(MainWindowTest, StartUpOrder) {
     ClearTestClock();
     EXPECT_EQ(steps, (std::vector<std::string>{"LoadKaiPanLaPlateDirectoryThread", "LoadTradingDaysThread",
                                                "LoadMarketMoodChart", "RefreshIndexAndLadderThread",
-                                               "UpdateLimitUpCacheThread",
-                                               "UpdateThemeCacheThread"}));
+                                               "UpdateLimitUpCacheThread", "UpdateThemeCacheThread"}));
     for (bool bound : labelsBound) EXPECT_TRUE(bound);
     // The chart asked for 22 days up to today and was drawn before the cache workers started.
     EXPECT_EQ(chartRequestsBeforeCaches, 1u);
@@ -288,7 +287,8 @@ TEST_F(MainWindowTest, HintWindowLiesOverTheMainWindow) {
 
 namespace {
 
-// Closing for real: the process ends with 0 while a worker still runs and writes nothing on the way.
+// Closing for real: the process ends with 0 while the start-up workers wait for answers that never
+// come, and nothing is written on the way out.
 TEST(MainWindowClose, EndsTheProcessWithZeroWhileWorkersRun) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The child process re-runs this test: it finds the folder through the environment.
@@ -309,6 +309,22 @@ TEST(MainWindowClose, EndsTheProcessWithZeroWhileWorkersRun) {
             SetProgramFolder(folder);
             InitGlobals();
             SetMessageBoxHook([](const std::string&, const std::string&, const std::string&) {});
+            // Every request stalls; the mood chart's own request is answered so the window's creation
+            // returns while the workers still wait.
+            auto* server = new TestServer;
+            auto* redirect = new ScopedBaseUrl(*server);
+            (void)redirect;
+            std::atomic<int> stalled{0};
+            for (const char* path :
+                 {"/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood",
+                  "/apphwhq.longhuvip.com/w1/api/index.php", "/apphis.longhuvip.com/w1/api/index.php",
+                  "/flash-api.xuangubao.cn/api/pool/detail"})
+                server->Handle("GET", path, [&stalled](const RecordedRequest&, TestConnection& c) {
+                    ++stalled;
+                    c.StallUntilStopped(std::chrono::seconds(30));
+                });
+            server->Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood", "page_count=22",
+                           CannedAnswer{200, "", {}, ReadFixture("sentiment/market_mood_22.json")});
             auto* window = new MainWindow;
             window->show();
             InitMainWindow(*window);
@@ -320,7 +336,9 @@ TEST(MainWindowClose, EndsTheProcessWithZeroWhileWorkersRun) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
             });
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            for (int i = 0; i < 500 && stalled.load() < 3; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (stalled.load() < 3) std::exit(3);  // the workers never got going
             window->close();
             std::abort();  // not reached
         },
