@@ -2,6 +2,17 @@
 // The interface kit: start-up, the hand-over of work to the window thread, message boxes and the
 // small conversions every control uses.
 //
+// The kit's headers:
+//   kit.h         InitKit, RunOnWindowThread, LoadGeneration, ShowMessageBox, ToQ/FromQ, Named
+//   super_list.h  SuperList (rows and columns, cell colours, slots, header buttons), SortSuperListByColumn
+//   widgets.h     KitTable, KitListBox (entries of text fields), KitTabs (badge layer), KitToolBar,
+//                 KitMultiButton (calendar/previous/next or up/down parts), KitCalendar
+//   controls.h    KitCheckBox, KitRadio, KitComboBox, KitEdit, KitLabel, KitGroupBox, KitButton, KitSlider
+//   charts.h      CurveChart, BarChart, PieChart, CandleChart (one shared x axis per chart)
+//   popups.h      KitMenu, ShowTip, ShowPopupNote, PickColor
+//   dialogs.h     ShowOpenFileDialog, BrowseForFolder, PickFolderPath, ShowShellFileDialog, SetWindowTopmost
+// tools/kit-gallery shows all of them.
+//
 // Threading rule: only the window thread (the thread that called InitKit, the QApplication's thread)
 // touches a widget. A worker hands every write over with RunOnWindowThread; the closures run on the
 // window thread in the order they were handed over. Every kit control checks the thread on each write:

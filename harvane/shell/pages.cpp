@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QResizeEvent>
+#include <cmath>
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
@@ -116,6 +117,7 @@ ThemesPage::ThemesPage(QWidget* parent) : QWidget(parent) {
     list_->InsertColumn("序号", 40);
     for (int i = 1; i <= kThemeDayColumns; ++i) list_->InsertColumn({}, 80);
     list_->SetRowHeight(35);
+    list_->SetHeaderHeight(30);  // room for the day menu's button
 
     chartBoxes_ = new QWidget(this);
     auto* boxes = Row();
@@ -145,6 +147,10 @@ void ThemesPage::LayoutControls() {
     grid_->setGeometry(6, gridTop, w - 12, gridHeight);
     const int listTop = gridTop + gridHeight + 4;
     list_->setGeometry(6, listTop, grid_->width(), std::max(0, h - listTop));
+    // Each day column of the list lies under the grid's day column.
+    const int dayWidth = int(std::trunc((grid_->width() - 40.0) / 10.0 - 2.0));
+    for (int c = 1; c <= kThemeDayColumns && c < list_->ColumnCount(); ++c)
+        list_->SetColumnWidth(c, dayWidth);
     if (chart_->isVisible()) {
         chartBoxes_->setGeometry(6, list_->y() + list_->height(), grid_->width(),
                                  chartBoxes_->sizeHint().height());

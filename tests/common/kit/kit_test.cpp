@@ -108,4 +108,17 @@ TEST_F(KitTest, PumpKeepsTheWindowThreadAnswering) {
     EXPECT_EQ(handled, 2);  // the queued closure ran while the work was going on
 }
 
+#ifdef QT_NO_DEBUG
+// (In debug builds the same call fails an assertion instead.)
+TEST_F(KitTest, ControlUseOffTheWindowThreadIsCounted) {
+    QLabel label;
+    int before = KitThreadViolations();
+    std::thread worker([] { CheckWindowThread("test"); });
+    worker.join();
+    EXPECT_EQ(KitThreadViolations(), before + 1);
+    CheckWindowThread("test");  // on the window thread: fine
+    EXPECT_EQ(KitThreadViolations(), before + 1);
+}
+#endif
+
 }  // namespace

@@ -18,6 +18,7 @@ class SuperListTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InitKit();
+        violationsBefore = KitThreadViolations();
         list = Named(new SuperList, "超级列表框_涨停");
         list->resize(600, 300);
         list->InsertColumn("编号", 50);
@@ -26,6 +27,7 @@ class SuperListTest : public ::testing::Test {
     }
     void TearDown() override { delete list; }
     SuperList* list = nullptr;
+    int violationsBefore = 0;
 };
 
 TEST_F(SuperListTest, ColumnsRowsTextsColoursAndData) {
@@ -69,7 +71,7 @@ TEST_F(SuperListTest, ColumnsRowsTextsColoursAndData) {
     EXPECT_EQ(list->Text(0, 0), "1");
     list->DeleteAllRows();
     EXPECT_EQ(list->RowCount(), 0);
-    EXPECT_EQ(KitThreadViolations(), 0);
+    EXPECT_EQ(KitThreadViolations(), violationsBefore);
 }
 
 TEST_F(SuperListTest, InsertedColumnShiftsExistingCells) {
@@ -229,7 +231,7 @@ TEST_F(SuperListTest, RowsOfTwoLoadsNeverMix) {
     DrainEvents();
     ASSERT_EQ(list->RowCount(), 2000);
     for (int r = 0; r < list->RowCount(); ++r) ASSERT_EQ(list->Text(r, 1), "D") << r;
-    EXPECT_EQ(KitThreadViolations(), 0);
+    EXPECT_EQ(KitThreadViolations(), violationsBefore);
 }
 
 }  // namespace
