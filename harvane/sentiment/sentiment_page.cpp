@@ -256,6 +256,7 @@ void SentimentPage::SwitchMoodChartTab(int tab) {
     const std::vector<std::string> titles = LadderTabTitles(tab);
     for (size_t k = 0; k < titles.size(); ++k) ladderTabs_->SetCaption(static_cast<int>(k), titles[k]);
     if (tab == 0) emit LadderReloadRequested();
+    if (tab == 1) emit LadderListClearRequested();
 }
 
 void LoadMarketMoodChart(int mode, const std::string& date, const std::string& dayCount) {

@@ -11,6 +11,7 @@
 //    (多功能按钮EX2, 多功能按钮_涨停时间) take the newest day.
 //  - LadderReloadRequested(): after a day step or a switch to mode 0, the ladder lists are emptied
 //    and the ladder loader restarts.
+//  - LadderListClearRequested(): after a switch to mode 1 the ladder list is emptied (not reloaded).
 #include <QPointer>
 #include <QWidget>
 
@@ -62,6 +63,7 @@ class SentimentPage : public QWidget {
   signals:
     void NewestDayShown(const QString& day);
     void LadderReloadRequested();
+    void LadderListClearRequested();
 
   protected:
     void showEvent(QShowEvent* event) override;

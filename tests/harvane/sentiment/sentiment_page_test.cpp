@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QLabel>
 #include <QValueAxis>
+#include <filesystem>
 
 #include "common/kit/charts.h"
 #include "common/kit/kit.h"
@@ -198,6 +199,38 @@ TEST_F(SentimentPageTest, CalendarPartTogglesTheCalendar) {
     EXPECT_EQ(mainCalendarOwner.load(), 2);
     page_->StepMoodChartDay(KitMultiButton::kCalendarPart);
     EXPECT_FALSE(page_->Calendar()->isVisible());
+}
+
+}  // namespace
+
+#include "common/clock.h"
+#include "common/program_folder.h"
+
+namespace {
+
+TEST_F(SentimentPageTest, SwitchingTheModeTabRedrawsForTodayAndRetitlesTheLadderTabs) {
+    SetProgramFolder((std::filesystem::temp_directory_path() / "sentiment_page_no_settings").string());
+    SetTestClock(MakeDateTime(2023, 9, 30, 10, 0));
+    server_.Answer("GET", kMoodPath, ReadFixture("sentiment/market_mood_22.json"));
+    int cleared = 0, reloads = 0;
+    QObject::connect(page_.get(), &SentimentPage::LadderListClearRequested, [&] { ++cleared; });
+    QObject::connect(page_.get(), &SentimentPage::LadderReloadRequested, [&] { ++reloads; });
+
+    page_->MoodTabs()->SetCurrent(1);
+    ASSERT_GE(server_.RequestCount(), 1u);
+    EXPECT_EQ(server_.LastRequest().query.rfind("date=20230930&page=1&is_filter=0&page_count=22&", 0), 0u);
+    auto* tabs = Find<KitTabs>("选择夹_连板标识");
+    EXPECT_EQ(tabs->Caption(0), "换手板");
+    EXPECT_EQ(tabs->Caption(3), "跌停板");
+    EXPECT_EQ(Find<CurveChart>("曲线图Ex1")->SeriesCount(), 4);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(reloads, 0);
+
+    page_->MoodTabs()->SetCurrent(0);
+    EXPECT_EQ(tabs->Caption(0), "二板");
+    EXPECT_EQ(reloads, 1);
+    ClearTestClock();
+    SetProgramFolder("");
 }
 
 }  // namespace
