@@ -29,6 +29,8 @@ LoadGeneration& LadderLoads() {
     static LoadGeneration loads;
     return loads;
 }
+// The load begun last (the one that callers without a load of their own add to).
+std::atomic<LoadGeneration::Token> lastLadderLoad{0};
 
 // The ladder tab selected now, kept by the window thread for the workers.
 std::atomic<int> selectedLadderTab{0};
@@ -120,6 +122,7 @@ void AddLadderLists(SentimentPage* page) {
 
 LoadGeneration::Token BeginLadderLoad() {
     const LoadGeneration::Token load = LadderLoads().Begin();
+    lastLadderLoad = load;
     PostToList(ladderListObject, load, [](SuperList* l) { l->DeleteAllRows(); });
     PostToList(failedListObject, load, [](SuperList* l) { l->DeleteAllRows(); });
     return load;
@@ -127,6 +130,7 @@ LoadGeneration::Token BeginLadderLoad() {
 
 void ClearBoardList() {
     const LoadGeneration::Token load = LadderLoads().Begin();
+    lastLadderLoad = load;
     PostToList(ladderListObject, load, [](SuperList* l) { l->DeleteAllRows(); });
 }
 
@@ -158,7 +162,7 @@ void LoadStockConceptPlates(const std::vector<std::string>& group, int /*boardHe
 }
 
 void LoadStockConceptPlates(const std::vector<std::string>& group, int boardHeight) {
-    LoadStockConceptPlates(group, boardHeight, BeginLadderLoad());
+    LoadStockConceptPlates(group, boardHeight, lastLadderLoad.load());
 }
 
 void LoadFailedPromotions(const std::string& url, LoadGeneration::Token load) {
@@ -176,7 +180,7 @@ void LoadFailedPromotions(const std::string& url, LoadGeneration::Token load) {
 }
 
 void LoadFailedPromotions(const std::string& url) {
-    LoadFailedPromotions(url, BeginLadderLoad());
+    LoadFailedPromotions(url, lastLadderLoad.load());
 }
 
 namespace {

@@ -28,7 +28,8 @@ void RefreshIndexAndLadder();
 void LoadLimitUpLadderThread(int argument);
 void LoadLimitUpLadder();
 // Lists one group of ladder records (their concept plates asked one by one) under the load `load`
-// (the current ladder load when omitted). The board height is not used.
+// (when omitted: the load begun last, so a caller empties the lists with BeginLadderLoad() first and
+// then adds a group and the failed promotions to it). The board height is not used.
 void LoadStockConceptPlates(const std::vector<std::string>& group, int boardHeight,
                             LoadGeneration::Token load);
 void LoadStockConceptPlates(const std::vector<std::string>& group, int boardHeight);

@@ -220,4 +220,13 @@ TEST_F(LadderViewTest, IndexStripAndATabChangeListsThatGroup) {
     EXPECT_NE(failedReqs[1].query.find("PidType=2&"), std::string::npos);
 }
 
+TEST_F(LadderViewTest, ATabHandlerEmptiesOnceAndAddsAGroupAndItsFailures) {
+    BeginLadderLoad();
+    LoadStockConceptPlates({"5\\五板&600020|1715304303", "6\\六板&600021|1715306400"}, 5);
+    LoadFailedPromotions(LimitPerformanceUrl(5, true, "2024-05-10"));
+    ASSERT_TRUE(PumpUntil([&] { return ladder_->RowCount() == 2 && failed_->RowCount() == 2; }));
+    EXPECT_EQ(ladder_->Text(0, 0), "五板\r\n600020");
+    EXPECT_EQ(ladder_->Text(1, 1), "6");
+}
+
 }  // namespace
