@@ -18,7 +18,7 @@ build() {  # build DIR [cmake args...]
 }
 
 echo "== build"
-build build
+build build -DCMAKE_BUILD_TYPE=Release
 echo "== tests"
 (cd build && ctest --output-on-failure -j "$JOBS")
 
