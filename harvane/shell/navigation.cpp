@@ -112,7 +112,7 @@ void ShowMiningPage(MainWindow& window) {
     ShowPage(window, kMiningPage);
     if (auto* sourceTabs = window.Control<KitTabs>("选择夹_题材切换")) {
         sourceTabs->SetCurrent(1);
-        sourceTabs->setEnabled(false);  // the XuanGuBao load enables it again
+        sourceTabs->setEnabled(false);
     }
     if (auto* grid = window.Control<KitTable>("高级表格EX1")) {
         grid->DeleteAllRows();
@@ -126,7 +126,10 @@ void ShowMiningPage(MainWindow& window) {
     SetBox(window, "选择框_Harvane_涨停高度", IsIniTrue(option(settings::kLadderHeightName)));
     SetBox(window, "选择框_Harvane_大面数量", IsIniTrue(option(settings::kLimitDownCountName)));
     SetBox(window, "选择框_Harvane_涨停数量", IsIniTrue(option(settings::kLimitUpCountName)));
-    // (the KaiPanLa mining load: wired when the mining page's loaders land)
+    // (the KaiPanLa mining load, on this thread: wired when the mining page's loaders land)
+    // The source tabs stay disabled only while that load runs: the only load that would enable them
+    // again is the XuanGuBao one, which a disabled tab control can never start.
+    if (auto* sourceTabs = window.Control<KitTabs>("选择夹_题材切换")) sourceTabs->setEnabled(true);
 }
 
 // Button 2: the daily-review page.

@@ -191,7 +191,7 @@ TEST_F(NavigationTest, ThemesButtonEmptiesTheDayListEachTime) {
     EXPECT_FALSE(w.Control<QWidget>("曲线图_短线情绪_竞争")->isVisible());
 }
 
-TEST_F(NavigationTest, MiningButtonDisablesTheSourceTabsAndReadsTheKaiPanLaOptions) {
+TEST_F(NavigationTest, MiningButtonSelectsKaiPanLaAndReadsItsOptions) {
     WriteSetting(settings::MiningOption(settings::kKaiPanLaSection, settings::kLadderHeightName), "真");
     WriteSetting(settings::MiningOption(settings::kKaiPanLaSection, settings::kBrokenCountName), "假");
     MainWindow& w = *window_;
@@ -199,7 +199,8 @@ TEST_F(NavigationTest, MiningButtonDisablesTheSourceTabsAndReadsTheKaiPanLaOptio
     OnNavToolbar(w, kMiningPage);
     auto* tabs = w.Control<KitTabs>("选择夹_题材切换");
     EXPECT_EQ(tabs->Current(), 1);
-    EXPECT_FALSE(tabs->isEnabled());
+    // Usable again once the page's load has returned.
+    EXPECT_TRUE(tabs->isEnabled());
     EXPECT_TRUE(w.Control<KitCheckBox>("选择框_Harvane_涨停高度")->Checked());
     EXPECT_FALSE(w.Control<KitCheckBox>("选择框_Harvane_炸扳数量")->Checked());
     EXPECT_FALSE(w.Control<KitCheckBox>("选择框_Harvane_涨停数量")->Checked());
