@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QProcess>
+#include <QSignalBlocker>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -97,7 +98,17 @@ void ShowSentimentPage(MainWindow& window) {
     const std::string today = FormatDateTime(Now(), 3, 1);
     selectedMoodDayIndex.store(14);
     std::string dayCount = ReadSetting(settings::kMoodDayCount);
-    if (auto* moodTabs = window.Control<KitTabs>("选择夹EX1")) moodTabs->SetCurrent(0);
+    if (auto* moodTabs = window.Control<KitTabs>("选择夹EX1")) {
+        // Selecting the tab here is not a user's switch: the chart is drawn once, below, and the ladder
+        // tabs take the ladder mode's captions.
+        const QSignalBlocker quiet(moodTabs);
+        moodTabs->SetCurrent(0);
+        if (auto* ladderTabs = window.Control<KitTabs>("选择夹_连板标识")) {
+            const std::vector<std::string> titles = LadderTabTitles(0);
+            for (int i = 0; i < int(titles.size()) && i < ladderTabs->count(); ++i)
+                ladderTabs->SetCaption(i, titles[i]);
+        }
+    }
     if (dayCount.empty()) dayCount = std::string(settings::kDefaultMoodDayCount);
     // (sentiment-history worker: wired when the sentiment series land)
     LoadMarketMoodChart(0, today, dayCount);
