@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QTabBar>
 #include <QTimer>
 #include <cmath>
@@ -85,6 +86,19 @@ class PopupHintWindow : public QWidget {
         column->addStretch(1);
         QTimer::singleShot(4000, this, &QWidget::close);
     }
+};
+
+// Tells the day menu's handler when the pointer leaves the header of 超级列表框_涨停列表.
+class HeaderLeaveFilter : public QObject {
+  public:
+    explicit HeaderLeaveFilter(MainWindow* window) : QObject(window), window_(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Leave) OnLimitUpListEvent(*window_, kLimitUpListHeaderLeft, -1);
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    MainWindow* window_;
 };
 
 }  // namespace
@@ -274,6 +288,7 @@ void InitLimitUpListMenu(MainWindow& window) {
             list->SetHeaderButton(c, "+", QRect(-10, 5, 20, 20), 0xFFFFFFFFu, 0xFF3C7DBAu);
         QObject::connect(list, &SuperList::HeaderButtonEvent, &window,
                          [&window](int event, int column) { OnLimitUpListEvent(window, event, column); });
+        list->horizontalHeader()->viewport()->installEventFilter(new HeaderLeaveFilter(&window));
     }
 
     // The competition chart's boxes.
@@ -340,7 +355,9 @@ QPoint LimitUpListMenuPoint(int listWidth, int column) {
 }
 
 void OnLimitUpListEvent(MainWindow& window, int event, int column) {
-    if (event == SuperList::kButtonHover) {
+    if (event == kLimitUpListHeaderLeft) {
+        HideTip();
+    } else if (event == SuperList::kButtonHover) {
         limitUpListDayColumn.store(column);
         ShowTip("手动添加股票到当前列表", 2000);
     } else if (event == SuperList::kButtonClicked) {
