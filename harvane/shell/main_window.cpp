@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QTabBar>
 #include <QTimer>
 #include <cmath>
@@ -85,6 +86,19 @@ class PopupHintWindow : public QWidget {
         column->addStretch(1);
         QTimer::singleShot(4000, this, &QWidget::close);
     }
+};
+
+// Tells the day menu's handler when the pointer leaves the header of 超级列表框_涨停列表.
+class HeaderLeaveFilter : public QObject {
+  public:
+    explicit HeaderLeaveFilter(MainWindow* window) : QObject(window), window_(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Leave) OnLimitUpListEvent(*window_, kLimitUpListHeaderLeft, -1);
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    MainWindow* window_;
 };
 
 }  // namespace
@@ -172,28 +186,28 @@ void SetMenuPopHook(MenuPopHook hook) {
 }
 
 void InitMainWindow(MainWindow& window) {
-    // 1-2
+    // The day menu, the header buttons and the watch list's fields.
     InitLimitUpListMenu(window);
     InitWatchListColumns(window);
 
-    // 3. The mood-chart series boxes.
+    // The sentiment chart's series boxes.
     TickWhenTrue(window, settings::kMoodIndex, "选择框_指数情绪");
     TickWhenTrue(window, settings::kMoodShortTerm, "选择框_短线情绪");
     TickWhenTrue(window, settings::kMoodBigLoss, "选择框_大面情绪");
     TickWhenTrue(window, settings::kMoodBigGain, "选择框_大肉情绪");
 
-    // 4. The feature switch: off, so the stock-pool page has no button.
+    // The feature switch: off, so the stock-pool page has no button.
     extraFeaturesFlag.store(0);
     if (extraFeaturesFlag.load() == 0) window.NavBar()->SetButtonSize(kStockPoolPage, 0, 0);
 
-    // 5.
+    // Topmost when saved so.
     if (ReadSetting(settings::kWindowTopmost) == "真") {
         if (auto* box = window.Control<KitCheckBox>("选择框_置顶")) box->SetChecked(true);
         SetWindowTopmost(&window, true);
         window.raise();
     }
 
-    // 6. The count badges over the ladder tabs.
+    // The count badges over the ladder tabs.
     if (auto* ladderTabs = window.Control<KitTabs>("选择夹_连板标识")) {
         ladderTabObject.Bind(ladderTabs);
         const int markLeft[4] = {40, 100, 157, 215};
@@ -204,7 +218,7 @@ void InitMainWindow(MainWindow& window) {
         }
     }
 
-    // 7. The tag of the theme limit-up list's first column.
+    // The tag of the theme limit-up list's first column.
     if (auto* themeList = window.Control<SuperList>("超级列表框_Harvane_涨停列表")) {
         themeLimitUpListObject.Bind(themeList);
         themeList->DefineCellSlot(0, 1, SuperList::SlotKind::ColorBlock, QRect(2, 20, 60, 15));
@@ -212,7 +226,6 @@ void InitMainWindow(MainWindow& window) {
                                   KitFont("微软雅黑", 12));
     }
 
-    // 8.
     navPageIndex.store(0);
 
     // Workers hand their rows back through these labels: they are bound before the first worker
@@ -220,43 +233,37 @@ void InitMainWindow(MainWindow& window) {
     statusLabelObjects[0].Bind(window.Control<QWidget>("标签EX1"));
     statusLabelObjects[1].Bind(window.Control<QWidget>("标签EX2"));
 
-    // 9.
+    // Start-up workers, the mood chart drawn on this thread between them.
     StartStartupWorker("LoadKaiPanLaPlateDirectoryThread", LoadKaiPanLaPlateDirectoryThread);
 
-    // 10-11.
     InitToolbarDropMenu(window);
     boardOverlayButton.store(1);
 
-    // 12.
     StartStartupWorker("LoadTradingDaysThread", LoadTradingDaysThread);
 
-    // 13.
     ShowPopupHintWindow(&window, &window);
 
-    // 14.
     const std::string today = FormatDateTime(Now(), 3, 1);
     const std::string dayCount = ReadSetting(settings::kMoodDayCount, settings::kDefaultMoodDayCount);
 
-    // 15. (sentiment-history worker: wired when the sentiment series land)
+    // (sentiment-history worker: wired when the sentiment series land)
 
-    // 16. The mood chart, on this thread: it sets currentTradingDate and moodDayList before it returns.
+    // The mood chart, on this thread: it sets currentTradingDate and moodDayList before it returns.
     Step("LoadMarketMoodChart");
     LoadMarketMoodChart(0, today, dayCount);
 
-    // 17.
     selectedMoodDayIndex.store(14);
 
-    // 18. The auction list's slot.
+    // The auction list's slot.
     if (auto* moodAuction = window.Control<SuperList>("超级列表框_情绪竞价")) {
         moodAuctionListObject.Bind(moodAuction);
         moodAuction->DefineCellSlot(2, 0, SuperList::SlotKind::Text, QRect(2, 19, 60, 20),
                                     KitFont("微软雅黑", 11));
     }
 
-    // 19.
     StartStartupWorker("RefreshIndexAndLadderThread", RefreshIndexAndLadderThread);
 
-    // 20. The "导入通达信" button in the header of the theme list's column 4.
+    // The "导入通达信" button in the header of the theme list's column 4.
     if (auto* themeList = window.Control<SuperList>("超级列表框_Harvane_涨停列表")) {
         themeLimitUpListObject.Bind(themeList);
         themeList->SetHeaderHeight(36);
@@ -266,25 +273,25 @@ void InitMainWindow(MainWindow& window) {
         });
     }
 
-    // 21.
+    // A short pause in which the window keeps drawing.
     DelayWithMessages(100);
 
-    // 22.
     StartStartupWorker("UpdateLimitUpCacheThread", UpdateLimitUpCacheThread);
     StartStartupWorker("UpdateThemeCacheThread", UpdateThemeCacheThread);
 }
 
 void InitLimitUpListMenu(MainWindow& window) {
-    // 1. A button in every header cell of the themes-page list.
+    // A button in every header cell of the themes-page list.
     if (auto* list = window.Control<SuperList>("超级列表框_涨停列表")) {
         limitUpListObject.Bind(list);
         for (int c = 0; c < list->ColumnCount(); ++c)
             list->SetHeaderButton(c, "+", QRect(-10, 5, 20, 20), 0xFFFFFFFFu, 0xFF3C7DBAu);
         QObject::connect(list, &SuperList::HeaderButtonEvent, &window,
                          [&window](int event, int column) { OnLimitUpListEvent(window, event, column); });
+        list->horizontalHeader()->viewport()->installEventFilter(new HeaderLeaveFilter(&window));
     }
 
-    // 2. The competition chart's boxes.
+    // The competition chart's boxes.
     TickWhenTrue(window, settings::kCompetitionIndex, "选择框_指数情绪_竞争");
     TickWhenTrue(window, settings::kCompetitionShortTerm, "选择框_短线情绪_竞争");
     TickWhenTrue(window, settings::kCompetitionBigLoss, "选择框_大面情绪_竞争");
@@ -294,7 +301,7 @@ void InitLimitUpListMenu(MainWindow& window) {
     TickWhenTrue(window, settings::kCompetitionLimitDownCount, "选择框_跌停数量_竞争");
     TickWhenTrue(window, settings::kCompetitionBrokenRate, "选择框_炸板率_竞争");
 
-    // 3. The day menu; its third item is there whatever the feature switch says.
+    // The day menu; its third item is there whatever the feature switch says.
     delete window.limitUpListMenu_;
     auto* menu = new KitMenu(&window);
     menu->setObjectName(QStringLiteral("limitUpListMenu"));
@@ -348,7 +355,9 @@ QPoint LimitUpListMenuPoint(int listWidth, int column) {
 }
 
 void OnLimitUpListEvent(MainWindow& window, int event, int column) {
-    if (event == SuperList::kButtonHover) {
+    if (event == kLimitUpListHeaderLeft) {
+        HideTip();
+    } else if (event == SuperList::kButtonHover) {
         limitUpListDayColumn.store(column);
         ShowTip("手动添加股票到当前列表", 2000);
     } else if (event == SuperList::kButtonClicked) {

@@ -95,7 +95,9 @@ enum MenuItem {
 };
 
 // Header buttons of 超级列表框_涨停列表: a hover (SuperList::kButtonHover) remembers the day column
-// and shows a tip; a click (SuperList::kButtonClicked) pops the day menu, or asks for a theme first.
+// and shows a tip; the pointer leaving the header (kLimitUpListHeaderLeft) closes the tip; a click
+// (SuperList::kButtonClicked) pops the day menu, or asks for a theme first.
+inline constexpr int kLimitUpListHeaderLeft = 65545;
 void OnLimitUpListEvent(MainWindow& window, int event, int column);
 // Where the day menu of `column` pops, relative to the list: x = trunc(((width - 40) / 10 - 2) *
 // column + 20), y = 30.

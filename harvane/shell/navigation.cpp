@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QProcess>
+#include <QSignalBlocker>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -97,7 +98,17 @@ void ShowSentimentPage(MainWindow& window) {
     const std::string today = FormatDateTime(Now(), 3, 1);
     selectedMoodDayIndex.store(14);
     std::string dayCount = ReadSetting(settings::kMoodDayCount);
-    if (auto* moodTabs = window.Control<KitTabs>("选择夹EX1")) moodTabs->SetCurrent(0);
+    if (auto* moodTabs = window.Control<KitTabs>("选择夹EX1")) {
+        // Selecting the tab here is not a user's switch: the chart is drawn once, below, and the ladder
+        // tabs take the ladder mode's captions.
+        const QSignalBlocker quiet(moodTabs);
+        moodTabs->SetCurrent(0);
+        if (auto* ladderTabs = window.Control<KitTabs>("选择夹_连板标识")) {
+            const std::vector<std::string> titles = LadderTabTitles(0);
+            for (int i = 0; i < int(titles.size()) && i < ladderTabs->count(); ++i)
+                ladderTabs->SetCaption(i, titles[i]);
+        }
+    }
     if (dayCount.empty()) dayCount = std::string(settings::kDefaultMoodDayCount);
     // (sentiment-history worker: wired when the sentiment series land)
     LoadMarketMoodChart(0, today, dayCount);
@@ -112,7 +123,7 @@ void ShowMiningPage(MainWindow& window) {
     ShowPage(window, kMiningPage);
     if (auto* sourceTabs = window.Control<KitTabs>("选择夹_题材切换")) {
         sourceTabs->SetCurrent(1);
-        sourceTabs->setEnabled(false);  // the XuanGuBao load enables it again
+        sourceTabs->setEnabled(false);
     }
     if (auto* grid = window.Control<KitTable>("高级表格EX1")) {
         grid->DeleteAllRows();
@@ -126,7 +137,10 @@ void ShowMiningPage(MainWindow& window) {
     SetBox(window, "选择框_Harvane_涨停高度", IsIniTrue(option(settings::kLadderHeightName)));
     SetBox(window, "选择框_Harvane_大面数量", IsIniTrue(option(settings::kLimitDownCountName)));
     SetBox(window, "选择框_Harvane_涨停数量", IsIniTrue(option(settings::kLimitUpCountName)));
-    // (the KaiPanLa mining load: wired when the mining page's loaders land)
+    // (the KaiPanLa mining load, on this thread: wired when the mining page's loaders land)
+    // The source tabs stay disabled only while that load runs: the only load that would enable them
+    // again is the XuanGuBao one, which a disabled tab control can never start.
+    if (auto* sourceTabs = window.Control<KitTabs>("选择夹_题材切换")) sourceTabs->setEnabled(true);
 }
 
 // Button 2: the daily-review page.

@@ -34,28 +34,28 @@ void FreeGlobals() {
 }
 
 int ProgramEntry(int argc, char** argv) {
-    // 1. The window runtime.
+    // The window runtime.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Harvane"));
     InitKit();
 
-    // 2-3.
+    // The globals, released again at a normal exit.
     InitGlobals();
     std::atexit(FreeGlobals);
 
-    // 4. Module set-up: code page and system version.
+    // Module set-up: code page and system version.
     InitSystemInfo();
     // Hosts and device keys replaced in the settings file, before the first request.
     ApplyServiceSettings();
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::u8path(DataFolder()), ignored);
 
-    // 5. The start window; its creation starts the loads.
+    // The start window; its creation starts the loads.
     MainWindow window;
     window.show();
     InitMainWindow(window);
 
-    // 6-7.
+    // The message loop.
     app.exec();
     return 0;
 }

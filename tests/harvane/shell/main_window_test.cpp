@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -244,6 +246,19 @@ TEST_F(MainWindowTest, RealHeaderButtonReachesTheHandler) {
     emit list->HeaderButtonEvent(SuperList::kButtonClicked, 2);
     EXPECT_EQ(limitUpListDayColumn.load(), 2);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"请先单击需要手动添加股票的题材！"});
+}
+
+TEST_F(MainWindowTest, HoverTipClosesWhenThePointerLeavesTheHeader) {
+    MainWindow& w = Open();
+    w.Container()->SetCurrent(kThemesPage);
+    auto* list = w.Control<SuperList>("超级列表框_涨停列表");
+    OnLimitUpListEvent(w, SuperList::kButtonHover, 4);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("手动添加股票到当前列表"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(list->horizontalHeader()->viewport(), &leave);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
+    EXPECT_EQ(limitUpListDayColumn.load(), 4);  // the column stays for the menu
 }
 
 TEST_F(MainWindowTest, CopyCodesPutsThemOnTheClipboard) {

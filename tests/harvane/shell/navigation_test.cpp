@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "common/clock.h"
 #include "common/data_file.h"
 #include "common/kit/controls.h"
 #include "common/kit/kit.h"
@@ -169,6 +170,42 @@ TEST_F(NavigationTest, DailyReviewButtonReadsTheMarkOptions) {
     EXPECT_FALSE(w.Control<KitRadio>("单选框_叠加标记")->Checked());
 }
 
+TEST_F(NavigationTest, SentimentButtonRedrawsTheMoodChartForTheSavedDayCount) {
+    MainWindow& w = *window_;
+    const std::string mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+    const auto chartRequests = [&](const std::string& part) {
+        int n = 0;
+        for (const RecordedRequest& r : server_.Requests())
+            if (r.path == mood && r.query.find(part) != std::string::npos) ++n;
+        return n;
+    };
+    OnNavToolbar(w, kWatchPage);
+    selectedMoodDayIndex.store(3);
+    w.Control<KitTabs>("选择夹EX1")->SetCurrent(1);  // the user's switch to the board types
+    EXPECT_EQ(w.Control<KitTabs>("选择夹_连板标识")->Caption(0), "换手板");
+    SetTestClock(MakeDateTime(2024, 5, 10, 16, 0));
+    OnNavToolbar(w, kSentimentPage);
+    EXPECT_EQ(selectedMoodDayIndex.load(), 14);
+    EXPECT_EQ(w.Control<KitTabs>("选择夹EX1")->Current(), 0);
+    EXPECT_EQ(w.Control<KitTabs>("选择夹_连板标识")->Caption(0), "二板");
+    EXPECT_EQ(w.Container()->currentIndex(), kSentimentPage);
+    EXPECT_EQ(chartRequests("date=20240510&page=1&is_filter=0&page_count=22&"), 1);
+    WriteSetting(settings::kMoodDayCount, "60");
+    OnNavToolbar(w, kSentimentPage);
+    ClearTestClock();
+    EXPECT_EQ(chartRequests("date=20240510&page=1&is_filter=0&page_count=60&"), 1);
+}
+
+TEST_F(NavigationTest, WatchButtonEmptiesBothWatchLists) {
+    MainWindow& w = *window_;
+    w.Control<SuperList>("超级列表框_异动监管_重点监控")->AddRow({"1", "平安银行\r\n000001"});
+    w.Control<KitListBox>("列表框_异动监管_严重异动")->AddEntry();
+    OnNavToolbar(w, kWatchPage);
+    EXPECT_EQ(w.Control<SuperList>("超级列表框_异动监管_重点监控")->RowCount(), 0);
+    EXPECT_EQ(w.Control<KitListBox>("列表框_异动监管_严重异动")->EntryCount(), 0);
+    EXPECT_EQ(w.Container()->currentIndex(), kWatchPage);
+}
+
 TEST_F(NavigationTest, ThemesButtonEmptiesTheDayListEachTime) {
     MainWindow& w = *window_;
     std::vector<std::string> days;
@@ -191,7 +228,7 @@ TEST_F(NavigationTest, ThemesButtonEmptiesTheDayListEachTime) {
     EXPECT_FALSE(w.Control<QWidget>("曲线图_短线情绪_竞争")->isVisible());
 }
 
-TEST_F(NavigationTest, MiningButtonDisablesTheSourceTabsAndReadsTheKaiPanLaOptions) {
+TEST_F(NavigationTest, MiningButtonSelectsKaiPanLaAndReadsItsOptions) {
     WriteSetting(settings::MiningOption(settings::kKaiPanLaSection, settings::kLadderHeightName), "真");
     WriteSetting(settings::MiningOption(settings::kKaiPanLaSection, settings::kBrokenCountName), "假");
     MainWindow& w = *window_;
@@ -199,7 +236,8 @@ TEST_F(NavigationTest, MiningButtonDisablesTheSourceTabsAndReadsTheKaiPanLaOptio
     OnNavToolbar(w, kMiningPage);
     auto* tabs = w.Control<KitTabs>("选择夹_题材切换");
     EXPECT_EQ(tabs->Current(), 1);
-    EXPECT_FALSE(tabs->isEnabled());
+    // Usable again once the page's load has returned.
+    EXPECT_TRUE(tabs->isEnabled());
     EXPECT_TRUE(w.Control<KitCheckBox>("选择框_Harvane_涨停高度")->Checked());
     EXPECT_FALSE(w.Control<KitCheckBox>("选择框_Harvane_炸扳数量")->Checked());
     EXPECT_FALSE(w.Control<KitCheckBox>("选择框_Harvane_涨停数量")->Checked());
