@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "common/gbk.h"
+#include "common/halfwidth.h"
 
 namespace {
 
@@ -119,6 +120,21 @@ std::size_t Width(std::string_view text) {
     return c.gbk();
 }
 
+// Byte offset of the last occurrence of `separator` that lies wholly within the first `limit` GBK
+// bytes of the text; npos when there is none.
+std::size_t LastMatchWithin(std::string_view text, std::string_view separator, std::size_t limit,
+                            bool ignoreCase) {
+    Cursor c(text);
+    const std::size_t sepWidth = Width(separator);
+    std::size_t found = std::string::npos;
+    while (c.Find(separator, ignoreCase)) {
+        if (c.gbk() + sepWidth > limit) break;
+        found = c.pos();
+        c.Step();
+    }
+    return found;
+}
+
 std::vector<std::string_view> SplitViews(std::string_view text, std::string_view separator) {
     std::vector<std::string_view> items;
     if (text.empty()) return items;
@@ -157,34 +173,6 @@ std::size_t FullWidthUnit(std::string_view text, std::size_t i, std::size_t len)
     return UnitWidth(text, i, len);
 }
 
-// Full-width ASCII forms (U+FF01..U+FF5E) and the ideographic space (U+3000) back to ASCII.
-std::string ToHalfWidth(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t len = UnitLength(text, i);
-        if (len == 3) {
-            auto u = [&](std::size_t k) {
-                return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i + k]));
-            };
-            std::uint32_t cp = ((u(0) & 0x0F) << 12) | ((u(1) & 0x3F) << 6) | (u(2) & 0x3F);
-            if (cp == 0x3000) {
-                out.push_back(' ');
-                i += len;
-                continue;
-            }
-            if (cp >= 0xFF01 && cp <= 0xFF5E) {
-                out.push_back(static_cast<char>(cp - 0xFEE0));
-                i += len;
-                continue;
-            }
-        }
-        out.append(text.substr(i, len));
-        i += len;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::size_t FindText(std::string_view text, std::string_view needle, std::size_t from, bool ignoreCase) {
@@ -202,22 +190,16 @@ bool ContainsText(std::string_view text, std::string_view needle, bool ignoreCas
 std::string TextRightOfSeparator(std::string_view text, std::string_view separator, int position,
                                  bool ignoreCase) {
     if (separator.empty()) return std::string(text);
-    Cursor c(text);
     if (position < 0) {
+        Cursor c(text);
         c.AdvanceToGbk(static_cast<std::size_t>(-static_cast<long long>(position)) - 1);
         if (!c.Find(separator, ignoreCase)) return {};
         return std::string(text.substr(c.pos() + separator.size()));
     }
     const std::size_t total = Width(text);
-    const std::size_t sepWidth = Width(separator);
     if (static_cast<std::size_t>(position) > total) return {};
-    const std::size_t limit = total - static_cast<std::size_t>(position);
-    std::size_t found = std::string::npos;
-    while (c.Find(separator, ignoreCase)) {
-        if (c.gbk() + sepWidth > limit) break;
-        found = c.pos();
-        c.Step();
-    }
+    const std::size_t found =
+        LastMatchWithin(text, separator, total - static_cast<std::size_t>(position), ignoreCase);
     if (found == std::string::npos) return {};
     return std::string(text.substr(found + separator.size()));
 }
@@ -225,8 +207,8 @@ std::string TextRightOfSeparator(std::string_view text, std::string_view separat
 std::string TextLeftOfSeparator(std::string_view text, std::string_view separator, int position,
                                 bool ignoreCase) {
     if (separator.empty()) return {};
-    Cursor c(text);
     if (position >= 0) {
+        Cursor c(text);
         c.AdvanceToGbk(position > 1 ? static_cast<std::size_t>(position) - 1 : 0);
         if (!c.Find(separator, ignoreCase)) return {};
         return std::string(text.substr(0, c.pos()));
@@ -234,14 +216,7 @@ std::string TextLeftOfSeparator(std::string_view text, std::string_view separato
     const std::size_t total = Width(text);
     const std::size_t cut = position == -1 ? 0 : static_cast<std::size_t>(-static_cast<long long>(position));
     if (cut > total) return {};
-    const std::size_t limit = total - cut;
-    const std::size_t sepWidth = Width(separator);
-    std::size_t found = std::string::npos;
-    while (c.Find(separator, ignoreCase)) {
-        if (c.gbk() + sepWidth > limit) break;
-        found = c.pos();
-        c.Step();
-    }
+    const std::size_t found = LastMatchWithin(text, separator, total - cut, ignoreCase);
     if (found == std::string::npos) return {};
     return std::string(text.substr(0, found));
 }
@@ -364,7 +339,7 @@ std::string InsertTextAtChar(std::string_view text, std::string_view insertion, 
     joined.append(text.substr(0, at));
     joined.append(insertion);
     joined.append(text.substr(at));
-    return ToHalfWidth(joined);
+    return ToHalfWidthText(joined);
 }
 
 std::vector<std::string> SplitText(std::string_view text, std::string_view separator) {
