@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <unordered_map>
@@ -272,10 +273,24 @@ bool ShouldClear(std::string_view timeValue, TdxMarkAge age, bool haveTradingDay
     return tradingDay - day > limit;
 }
 
-TdxMarkFileResult CheckMarkPath(const std::string& path) {
+// Reads the mark file, passes its text through `change` and writes the result back when it differs.
+// A missing file or a failed read or write gives ok false and the message to show.
+TdxMarkFileResult RewriteMarkFile(const std::string& path,
+                                  const std::function<std::string(const std::string&)>& change) {
     TdxMarkFileResult r;
     if (path.empty() || !FileExists(path)) {
         r.message = kNoMarkFileMessage;
+        return r;
+    }
+    std::string text;
+    if (!ReadFileBytes(path, text)) {
+        r.message = "读取通达信mark文件失败：" + path;
+        return r;
+    }
+    const std::string updated = change(text);
+    std::string why;
+    if (updated != text && !WriteFileBytesAtomically(path, updated, &why)) {
+        r.message = "写入通达信mark文件失败：" + path + "（" + why + "）";
         return r;
     }
     r.ok = true;
@@ -359,21 +374,9 @@ std::string ApplyTdxMarks(std::string_view gbkText, const std::vector<TdxMarkRow
 
 TdxMarkFileResult MarkStocksInTdxFile(const std::string& path, const std::vector<TdxMarkRow>& rows,
                                       const TdxMarkOptions& options) {
-    TdxMarkFileResult r = CheckMarkPath(path);
+    TdxMarkFileResult r =
+        RewriteMarkFile(path, [&](const std::string& text) { return ApplyTdxMarks(text, rows, options); });
     if (!r.ok) return r;
-    std::string text;
-    if (!ReadFileBytes(path, text)) {
-        r.ok = false;
-        r.message = "读取通达信mark文件失败：" + path;
-        return r;
-    }
-    std::string updated = ApplyTdxMarks(text, rows, options);
-    std::string why;
-    if (updated != text && !WriteFileBytesAtomically(path, updated, &why)) {
-        r.ok = false;
-        r.message = "写入通达信mark文件失败：" + path + "（" + why + "）";
-        return r;
-    }
     for (const auto& row : rows) r.rowsWritten += TdxMarkName(row.code).empty() ? 0 : 1;
     return r;
 }
@@ -496,19 +499,6 @@ std::string ClearTdxMarksInText(std::string_view gbkText, TdxMarkAge age, std::s
 }
 
 TdxMarkFileResult ClearTdxMarksInFile(const std::string& path, TdxMarkAge age, std::string_view tradingDate) {
-    TdxMarkFileResult r = CheckMarkPath(path);
-    if (!r.ok) return r;
-    std::string text;
-    if (!ReadFileBytes(path, text)) {
-        r.ok = false;
-        r.message = "读取通达信mark文件失败：" + path;
-        return r;
-    }
-    std::string updated = ClearTdxMarksInText(text, age, tradingDate);
-    std::string why;
-    if (updated != text && !WriteFileBytesAtomically(path, updated, &why)) {
-        r.ok = false;
-        r.message = "写入通达信mark文件失败：" + path + "（" + why + "）";
-    }
-    return r;
+    return RewriteMarkFile(path,
+                           [&](const std::string& text) { return ClearTdxMarksInText(text, age, tradingDate); });
 }
