@@ -7,6 +7,7 @@
 
 #include "common/file_bytes.h"
 #include "common/gbk.h"
+#include "common/ini_lines.h"
 
 namespace {
 
@@ -31,57 +32,16 @@ std::string ReadWholeFile(const std::string& path, FileState* state) {
     return bytes;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool IsLeadByte(unsigned char c) {
-    return c >= 0x81 && c <= 0xFE;
-}
-
-// Position of the ASCII byte `c` in GBK text, stepping over double-byte characters.
-size_t FindAscii(std::string_view s, char c) {
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
-            ++i;
-            continue;
-        }
-        if (s[i] == c) return i;
-    }
-    return std::string_view::npos;
-}
-
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Equality of two GBK names, ASCII letters compared without case.
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-            ++i;
-            continue;
-        }
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    }
-    return true;
+    return a.size() == b.size() && FoldGbkName(a) == FoldGbkName(b);
 }
 
-struct Line {
+// A line with its place in the text.
+struct Line : IniLineShape {
     size_t begin = 0;  // first byte
     size_t end = 0;    // end of the content (before the line break)
     size_t next = 0;   // first byte of the next line
-    enum Kind { kOther, kSection, kKey } kind = kOther;
-    std::string_view name;   // section or key name, trimmed
-    std::string_view value;  // key value, trimmed
 };
 
 std::vector<Line> SplitLines(std::string_view text) {
@@ -97,20 +57,7 @@ std::vector<Line> SplitLines(std::string_view text) {
             ln.next = nl + 1;
             ln.end = (nl > pos && text[nl - 1] == '\r') ? nl - 1 : nl;
         }
-        std::string_view content = Trim(text.substr(ln.begin, ln.end - ln.begin));
-        if (!content.empty() && content.front() == '[') {
-            std::string_view inner = content.substr(1);
-            size_t close = FindAscii(inner, ']');
-            ln.kind = Line::kSection;
-            ln.name = Trim(close == std::string_view::npos ? inner : inner.substr(0, close));
-        } else if (!content.empty() && content.front() != ';' && content.front() != '#') {
-            size_t eq = FindAscii(content, '=');
-            if (eq != std::string_view::npos) {
-                ln.kind = Line::kKey;
-                ln.name = Trim(content.substr(0, eq));
-                ln.value = Trim(content.substr(eq + 1));
-            }
-        }
+        static_cast<IniLineShape&>(ln) = ClassifyIniLine(text.substr(ln.begin, ln.end - ln.begin));
         lines.push_back(ln);
         pos = ln.next;
     }
@@ -122,21 +69,15 @@ std::vector<Line> SplitLines(std::string_view text) {
 bool FindSection(const std::vector<Line>& lines, std::string_view section, size_t* header, size_t* first,
                  size_t* last) {
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind != Line::kSection || !SameName(lines[i].name, section)) continue;
+        if (lines[i].kind != IniLineKind::kSection || !SameName(lines[i].name, section)) continue;
         size_t j = i + 1;
-        while (j < lines.size() && lines[j].kind != Line::kSection) ++j;
+        while (j < lines.size() && lines[j].kind != IniLineKind::kSection) ++j;
         *header = i;
         *first = i + 1;
         *last = j;
         return true;
     }
     return false;
-}
-
-std::string_view Unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        return v.substr(1, v.size() - 2);
-    return v;
 }
 
 // The line break the file already uses ("\r\n" when it has none).
@@ -153,14 +94,14 @@ bool HasLineBreak(std::string_view s) {
 }  // namespace
 
 std::string IniReadFromText(std::string_view gbkText, std::string_view section, std::string_view key) {
-    const std::string sec = Utf8ToGbk(Trim(section));
-    const std::string k = Utf8ToGbk(Trim(key));
+    const std::string sec = Utf8ToGbk(TrimIniBlanks(section));
+    const std::string k = Utf8ToGbk(TrimIniBlanks(key));
     const auto lines = SplitLines(gbkText);
     size_t header, first, last;
     if (!FindSection(lines, sec, &header, &first, &last)) return {};
     for (size_t i = first; i < last; ++i) {
-        if (lines[i].kind == Line::kKey && SameName(lines[i].name, k))
-            return GbkToUtf8(Unquote(lines[i].value));
+        if (lines[i].kind == IniLineKind::kKey && SameName(lines[i].name, k))
+            return GbkToUtf8(UnquoteIniValue(lines[i].value));
     }
     return {};
 }
@@ -168,12 +109,12 @@ std::string IniReadFromText(std::string_view gbkText, std::string_view section, 
 std::string IniWriteToText(std::string_view gbkText, std::string_view section, std::string_view key,
                            std::string_view value, bool* ok) {
     if (ok) *ok = false;
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || Trim(section).empty() ||
-        Trim(key).empty())
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || TrimIniBlanks(section).empty() ||
+        TrimIniBlanks(key).empty())
         return std::string(gbkText);
     if (ok) *ok = true;
-    const std::string sec = Utf8ToGbk(Trim(section));
-    const std::string k = Utf8ToGbk(Trim(key));
+    const std::string sec = Utf8ToGbk(TrimIniBlanks(section));
+    const std::string k = Utf8ToGbk(TrimIniBlanks(key));
     const std::string v = Utf8ToGbk(value);
     const std::string_view br = LineBreakOf(gbkText);
     const auto lines = SplitLines(gbkText);
@@ -189,7 +130,7 @@ std::string IniWriteToText(std::string_view gbkText, std::string_view section, s
         return out;
     }
     for (size_t i = first; i < last; ++i) {
-        if (lines[i].kind != Line::kKey || !SameName(lines[i].name, k)) continue;
+        if (lines[i].kind != IniLineKind::kKey || !SameName(lines[i].name, k)) continue;
         // Keep the key as the file spells it; only the value changes.
         const size_t keyEnd = lines[i].name.data() + lines[i].name.size() - gbkText.data();
         out.append(gbkText.substr(0, keyEnd));
@@ -200,7 +141,7 @@ std::string IniWriteToText(std::string_view gbkText, std::string_view section, s
     // New key: after the last non-blank line of the section (or right after its header).
     size_t after = header;
     for (size_t i = first; i < last; ++i) {
-        if (!Trim(gbkText.substr(lines[i].begin, lines[i].end - lines[i].begin)).empty()) after = i;
+        if (!TrimIniBlanks(gbkText.substr(lines[i].begin, lines[i].end - lines[i].begin)).empty()) after = i;
     }
     const Line& prev = lines[after];
     out.append(gbkText.substr(0, prev.next));
@@ -213,15 +154,15 @@ std::string IniWriteToText(std::string_view gbkText, std::string_view section, s
 std::string IniDeleteFromText(std::string_view gbkText, std::string_view section, std::string_view key,
                               bool* changed) {
     if (changed) *changed = false;
-    const std::string sec = Utf8ToGbk(Trim(section));
-    const std::string k = Utf8ToGbk(Trim(key));
+    const std::string sec = Utf8ToGbk(TrimIniBlanks(section));
+    const std::string k = Utf8ToGbk(TrimIniBlanks(key));
     const auto lines = SplitLines(gbkText);
     size_t header, first, last;
     if (!FindSection(lines, sec, &header, &first, &last)) return std::string(gbkText);
     std::string out;
     size_t copied = 0;
     for (size_t i = first; i < last; ++i) {
-        if (lines[i].kind != Line::kKey || !SameName(lines[i].name, k)) continue;
+        if (lines[i].kind != IniLineKind::kKey || !SameName(lines[i].name, k)) continue;
         out.append(gbkText.substr(copied, lines[i].begin - copied));
         copied = lines[i].next;
         if (changed) *changed = true;
@@ -272,9 +213,9 @@ std::vector<std::string> IniListKeys(const std::string& path, std::string_view s
     std::vector<std::string> keys;
     const auto lines = SplitLines(text);
     size_t header, first, last;
-    if (!FindSection(lines, Utf8ToGbk(Trim(section)), &header, &first, &last)) return keys;
+    if (!FindSection(lines, Utf8ToGbk(TrimIniBlanks(section)), &header, &first, &last)) return keys;
     for (size_t i = first; i < last; ++i) {
-        if (lines[i].kind == Line::kKey) keys.push_back(GbkToUtf8(lines[i].name));
+        if (lines[i].kind == IniLineKind::kKey) keys.push_back(GbkToUtf8(lines[i].name));
     }
     return keys;
 }
@@ -287,7 +228,7 @@ std::vector<std::string> IniListSections(const std::string& path) {
     }
     std::vector<std::string> names;
     for (const auto& ln : SplitLines(text)) {
-        if (ln.kind == Line::kSection) names.push_back(GbkToUtf8(ln.name));
+        if (ln.kind == IniLineKind::kSection) names.push_back(GbkToUtf8(ln.name));
     }
     return names;
 }

@@ -12,6 +12,7 @@
 #include "common/file_bytes.h"
 #include "common/gbk.h"
 #include "common/ini.h"
+#include "common/ini_lines.h"
 #include "common/regex_matcher.h"
 #include "common/tdx_blocks.h"
 
@@ -43,51 +44,12 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     }
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool IsLeadByte(char c) {
-    auto u = static_cast<unsigned char>(c);
-    return u >= 0x81 && u <= 0xFE;
-}
-
-std::size_t FindAscii(std::string_view s, char c) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (IsLeadByte(s[i]) && i + 1 < s.size()) {
-            ++i;
-            continue;
-        }
-        if (s[i] == c) return i;
-    }
-    return std::string_view::npos;
-}
-
-// A GBK name with its ASCII letters folded, for matching names without case.
-std::string FoldName(std::string_view s) {
-    std::string out(s);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (IsLeadByte(out[i]) && i + 1 < out.size()) {
-            ++i;
-            continue;
-        }
-        if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
-    }
-    return out;
-}
-
 // One line of an INI text as the profile routines see it: split at LF, a CR before the LF belongs
 // to the line break; a section header starts with "[", an entry holds "=" and is no comment.
 struct IniLine {
     std::string content;
     std::string lineBreak;  // "", "\n" or "\r\n"
-    enum Kind { kOther, kSection, kKey } kind = kOther;
+    IniLineKind kind = IniLineKind::kOther;
     std::string name;        // trimmed, folded
     std::string value;       // trimmed, unquoted (entries only)
     std::size_t keyEnd = 0;  // entries: where the trimmed name ends in `content`
@@ -95,28 +57,12 @@ struct IniLine {
 };
 
 void ClassifyLine(IniLine& ln) {
-    ln.kind = IniLine::kOther;
-    ln.name.clear();
-    ln.value.clear();
-    std::string_view content = Trim(ln.content);
-    if (!content.empty() && content.front() == '[') {
-        std::string_view inner = content.substr(1);
-        std::size_t close = FindAscii(inner, ']');
-        ln.kind = IniLine::kSection;
-        ln.name = FoldName(Trim(close == std::string_view::npos ? inner : inner.substr(0, close)));
-    } else if (!content.empty() && content.front() != ';' && content.front() != '#') {
-        std::size_t eq = FindAscii(content, '=');
-        if (eq != std::string_view::npos) {
-            ln.kind = IniLine::kKey;
-            std::string_view key = Trim(content.substr(0, eq));
-            ln.name = FoldName(key);
-            ln.keyEnd = static_cast<std::size_t>(key.data() + key.size() - ln.content.data());
-            std::string_view v = Trim(content.substr(eq + 1));
-            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-                v = v.substr(1, v.size() - 2);
-            ln.value = std::string(v);
-        }
-    }
+    const IniLineShape shape = ClassifyIniLine(ln.content);
+    ln.kind = shape.kind;
+    ln.name = FoldGbkName(shape.name);
+    ln.value = std::string(UnquoteIniValue(shape.value));
+    if (ln.kind == IniLineKind::kKey)
+        ln.keyEnd = static_cast<std::size_t>(shape.name.data() + shape.name.size() - ln.content.data());
 }
 
 std::vector<IniLine> ParseIni(std::string_view text) {
@@ -148,23 +94,23 @@ class MarkDocument {
 
     // The value (GBK, trimmed and unquoted) of the entry; "" when missing.
     std::string Read(std::string_view gbkSection, std::string_view gbkKey) {
-        Section* sec = Find(FoldName(Trim(gbkSection)));
+        Section* sec = Find(FoldGbkName(TrimIniBlanks(gbkSection)));
         if (!sec) return {};
-        auto it = sec->firstKey.find(FoldName(Trim(gbkKey)));
+        auto it = sec->firstKey.find(FoldGbkName(TrimIniBlanks(gbkKey)));
         return it == sec->firstKey.end() ? std::string() : it->second->value;
     }
 
     // Sets the entry, adding the section at the end of the file or the entry after the section's
     // last non-blank line when missing. Names and values holding line breaks are refused.
     void Write(std::string_view gbkSection, std::string_view gbkKey, std::string_view gbkValue) {
-        const std::string_view section = Trim(gbkSection), key = Trim(gbkKey);
+        const std::string_view section = TrimIniBlanks(gbkSection), key = TrimIniBlanks(gbkKey);
         auto hasBreak = [](std::string_view t) { return t.find_first_of("\r\n") != std::string_view::npos; };
         if (section.empty() || key.empty() || hasBreak(section) || hasBreak(key) || hasBreak(gbkValue))
             return;
-        const std::string folded = FoldName(section);
+        const std::string folded = FoldGbkName(section);
         Section* sec = Find(folded);
         if (!sec) sec = Append(folded, section);
-        const std::string foldedKey = FoldName(key);
+        const std::string foldedKey = FoldGbkName(key);
         if (auto it = sec->firstKey.find(foldedKey); it != sec->firstKey.end()) {
             IniLine& ln = *it->second;
             ln.content = ln.content.substr(0, ln.keyEnd) + "=" + std::string(gbkValue);
@@ -205,11 +151,12 @@ class MarkDocument {
     Section* Find(const std::string& folded) {
         if (auto it = sections_.find(folded); it != sections_.end()) return &it->second;
         for (Line it = lines_.begin(); it != lines_.end(); ++it) {
-            if (it->kind != IniLine::kSection || it->name != folded) continue;
+            if (it->kind != IniLineKind::kSection || it->name != folded) continue;
             Section sec{it, it, {}};
-            for (Line body = std::next(it); body != lines_.end() && body->kind != IniLine::kSection; ++body) {
-                if (!Trim(body->content).empty()) sec.lastNonBlank = body;
-                if (body->kind == IniLine::kKey) sec.firstKey.emplace(body->name, body);
+            for (Line body = std::next(it); body != lines_.end() && body->kind != IniLineKind::kSection;
+                 ++body) {
+                if (!TrimIniBlanks(body->content).empty()) sec.lastNonBlank = body;
+                if (body->kind == IniLineKind::kKey) sec.firstKey.emplace(body->name, body);
             }
             return &sections_.emplace(folded, std::move(sec)).first->second;
         }
@@ -240,7 +187,7 @@ std::string JoinIni(const std::vector<IniLine>& lines) {
 // Index of the first header of `section` (folded GBK name), or npos.
 std::size_t FindSectionHeader(const std::vector<IniLine>& lines, std::string_view foldedSection) {
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == IniLine::kSection && lines[i].name == foldedSection) return i;
+        if (lines[i].kind == IniLineKind::kSection && lines[i].name == foldedSection) return i;
     return std::string::npos;
 }
 
@@ -384,12 +331,12 @@ TdxMarkFileResult MarkStocksInTdxFile(const std::string& path, const std::vector
 std::vector<std::string> ListIniSectionKeysInText(std::string_view gbkText, std::string_view section) {
     std::vector<std::string> names;
     const auto lines = ParseIni(gbkText);
-    std::size_t header = FindSectionHeader(lines, FoldName(Utf8ToGbk(Trim(section))));
+    std::size_t header = FindSectionHeader(lines, FoldGbkName(Utf8ToGbk(TrimIniBlanks(section))));
     if (header == std::string::npos) return names;
-    for (std::size_t i = header + 1; i < lines.size() && lines[i].kind != IniLine::kSection; ++i) {
-        if (lines[i].kind != IniLine::kKey) continue;
-        std::string_view content = Trim(lines[i].content);
-        names.push_back(GbkToUtf8(Trim(content.substr(0, FindAscii(content, '=')))));
+    for (std::size_t i = header + 1; i < lines.size() && lines[i].kind != IniLineKind::kSection; ++i) {
+        if (lines[i].kind != IniLineKind::kKey) continue;
+        std::string_view content = TrimIniBlanks(lines[i].content);
+        names.push_back(GbkToUtf8(TrimIniBlanks(content.substr(0, FindAsciiInGbk(content, '=')))));
     }
     return names;
 }
@@ -439,10 +386,11 @@ std::string ClearTdxMarksInText(std::string_view gbkText, TdxMarkAge age, std::s
     for (const char* s : kMarkSections) {
         Section sec;
         sec.name = s;
-        sec.header = FindSectionHeader(lines, FoldName(s));
+        sec.header = FindSectionHeader(lines, FoldGbkName(s));
         if (sec.header != std::string::npos) {
-            for (std::size_t i = sec.header + 1; i < lines.size() && lines[i].kind != IniLine::kSection; ++i)
-                if (lines[i].kind == IniLine::kKey) sec.entries[lines[i].name].push_back(i);
+            for (std::size_t i = sec.header + 1; i < lines.size() && lines[i].kind != IniLineKind::kSection;
+                 ++i)
+                if (lines[i].kind == IniLineKind::kKey) sec.entries[lines[i].name].push_back(i);
         }
         sections.push_back(std::move(sec));
     }
@@ -469,8 +417,8 @@ std::string ClearTdxMarksInText(std::string_view gbkText, TdxMarkAge age, std::s
             IniLine header;
             header.content = "[" + sec.name + "]";
             header.lineBreak = lineBreak();
-            header.kind = IniLine::kSection;
-            header.name = FoldName(sec.name);
+            header.kind = IniLineKind::kSection;
+            header.name = FoldGbkName(sec.name);
             lines.push_back(std::move(header));
             sec.header = lines.size() - 1;
             return;
@@ -482,13 +430,13 @@ std::string ClearTdxMarksInText(std::string_view gbkText, TdxMarkAge age, std::s
             return;
         }
         std::size_t after = sec.header;
-        for (std::size_t i = sec.header + 1; i < lines.size() && lines[i].kind != IniLine::kSection; ++i)
-            if (!lines[i].deleted && !Trim(lines[i].content).empty()) after = i;
+        for (std::size_t i = sec.header + 1; i < lines.size() && lines[i].kind != IniLineKind::kSection; ++i)
+            if (!lines[i].deleted && !TrimIniBlanks(lines[i].content).empty()) after = i;
         if (lines[after].lineBreak.empty()) lines[after].lineBreak = lineBreak();
     };
 
     for (const std::string& name : ListIniSectionKeysInText(gbkText, "TIME")) {
-        const std::string folded = FoldName(Utf8ToGbk(name));
+        const std::string folded = FoldGbkName(Utf8ToGbk(name));
         if (folded.empty()) continue;
         const auto& timeEntries = sections[0].entries[folded];
         const std::string value = timeEntries.empty() ? std::string() : lines[timeEntries.front()].value;
@@ -499,6 +447,6 @@ std::string ClearTdxMarksInText(std::string_view gbkText, TdxMarkAge age, std::s
 }
 
 TdxMarkFileResult ClearTdxMarksInFile(const std::string& path, TdxMarkAge age, std::string_view tradingDate) {
-    return RewriteMarkFile(path,
-                           [&](const std::string& text) { return ClearTdxMarksInText(text, age, tradingDate); });
+    return RewriteMarkFile(
+        path, [&](const std::string& text) { return ClearTdxMarksInText(text, age, tradingDate); });
 }
