@@ -4,7 +4,6 @@
 // costs in proportion to the file: read, parse, replace the day, write through a temporary file.
 // Counters: bytes_written (the file's size after the update) and bytes_per_second.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/theme_cache.h"
 #include "harvane/boards/xuangubao_requests.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -76,21 +76,14 @@ std::vector<ThemeRecord> MakeThemeDay(int seed) {
     return records;
 }
 
+// A program folder of its own for one benchmark run.
 class Folder {
   public:
-    Folder() {
-        path_ = std::filesystem::temp_directory_path() / ("hv_bench_caches_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path_);
-        SetProgramFolder(path_.string());
-    }
-    ~Folder() {
-        SetProgramFolder("");
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
+    Folder() { SetProgramFolder(temp_.Path()); }
+    ~Folder() { SetProgramFolder(""); }
 
   private:
-    std::filesystem::path path_;
+    TempFolder temp_;
 };
 
 // Writes caches of `days` days: limit-up, ladder and theme ranking.
@@ -112,55 +105,41 @@ std::uintmax_t FileSize(const char* name) {
     return std::filesystem::file_size(DataFilePath(name), ec);
 }
 
-// One rebuilt day of the limit-up cache (the newest day replaced, as the live day is at every start).
-void BM_LimitUpCacheUpdate(benchmark::State& state) {
+// Seeds caches of state.range(0) days, then times rewriting the newest day of `fileName` (as the live
+// day is at every start) through store(doc, dayKey).
+template <class Store>
+void TimeCacheUpdate(benchmark::State& state, const char* fileName, Store store) {
     Folder folder;
     const int days = static_cast<int>(state.range(0));
     SeedCaches(days);
-    const LimitUpDay day = MakeDay(days);
     const std::string key = Day(days - 1);
     for (auto _ : state) {
-        const bool ok = UpdateDataFile(DataFilePath(kLimitUpCacheFile),
-                                       [&](JsonReader& doc) { StoreLimitUpDay(doc, key, day, "真"); });
+        const bool ok = UpdateDataFile(DataFilePath(fileName), [&](JsonReader& doc) { store(doc, key); });
         benchmark::DoNotOptimize(ok);
     }
-    const auto bytes = FileSize(kLimitUpCacheFile);
+    const auto bytes = FileSize(fileName);
     state.counters["bytes_written"] = static_cast<double>(bytes);
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+}
+
+void BM_LimitUpCacheUpdate(benchmark::State& state) {
+    const LimitUpDay day = MakeDay(static_cast<int>(state.range(0)));
+    TimeCacheUpdate(state, kLimitUpCacheFile,
+                    [&](JsonReader& doc, const std::string& key) { StoreLimitUpDay(doc, key, day, "真"); });
 }
 BENCHMARK(BM_LimitUpCacheUpdate)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_MarketLadderCacheUpdate(benchmark::State& state) {
-    Folder folder;
-    const int days = static_cast<int>(state.range(0));
-    SeedCaches(days);
-    const LimitUpDay day = MakeDay(days);
-    const std::string key = Day(days - 1);
-    for (auto _ : state) {
-        const bool ok = UpdateDataFile(DataFilePath(kMarketLadderCacheFile),
-                                       [&](JsonReader& doc) { StoreLadderDay(doc, key, day); });
-        benchmark::DoNotOptimize(ok);
-    }
-    const auto bytes = FileSize(kMarketLadderCacheFile);
-    state.counters["bytes_written"] = static_cast<double>(bytes);
-    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+    const LimitUpDay day = MakeDay(static_cast<int>(state.range(0)));
+    TimeCacheUpdate(state, kMarketLadderCacheFile,
+                    [&](JsonReader& doc, const std::string& key) { StoreLadderDay(doc, key, day); });
 }
 BENCHMARK(BM_MarketLadderCacheUpdate)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_ThemeCacheUpdate(benchmark::State& state) {
-    Folder folder;
-    const int days = static_cast<int>(state.range(0));
-    SeedCaches(days);
-    const std::vector<ThemeRecord> records = MakeThemeDay(days);
-    const std::string key = Day(days - 1);
-    for (auto _ : state) {
-        const bool ok = UpdateDataFile(DataFilePath(kThemeRankingCacheFile),
-                                       [&](JsonReader& doc) { StoreThemeDay(doc, key, records, "真"); });
-        benchmark::DoNotOptimize(ok);
-    }
-    const auto bytes = FileSize(kThemeRankingCacheFile);
-    state.counters["bytes_written"] = static_cast<double>(bytes);
-    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+    const std::vector<ThemeRecord> records = MakeThemeDay(static_cast<int>(state.range(0)));
+    TimeCacheUpdate(state, kThemeRankingCacheFile,
+                    [&](JsonReader& doc, const std::string& key) { StoreThemeDay(doc, key, records, "真"); });
 }
 BENCHMARK(BM_ThemeCacheUpdate)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,5 @@
 // JSON reader costs on answers and cache files shaped like the real ones.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "common/data_file.h"
 #include "common/json_reader.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -100,10 +100,8 @@ BENCHMARK(BM_IndexedReadOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicroseco
 
 // A ten-day cache file of about 1 MB: read, add a day and drop the oldest, write back.
 void BM_CacheFileUpdate(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("hv_bench_json_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string path = (dir / "cache.json").string();
+    const TempFolder dir;
+    const std::string path = dir.File("cache.json");
     JsonReader cache;
     std::string dayValue;
     {
@@ -119,7 +117,7 @@ void BM_CacheFileUpdate(benchmark::State& state) {
     for (int d = 1; d <= 10; ++d)
         cache.SetText(JsonPath().Key("2024-01-" + std::to_string(10 + d)), dayValue, true);
     SaveJsonDataFile(path, cache);
-    const auto fileSize = fs::file_size(path);
+    const auto fileSize = std::filesystem::file_size(path);
     int next = 21;
     for (auto _ : state) {
         UpdateDataFile(path, [&](JsonReader& doc) {
@@ -130,7 +128,6 @@ void BM_CacheFileUpdate(benchmark::State& state) {
         });
     }
     state.counters["file_MB"] = static_cast<double>(fileSize) / 1e6;
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_CacheFileUpdate)->Unit(benchmark::kMillisecond);
 
