@@ -4,17 +4,8 @@
 #include "harvane/boards/kaipanla_board_lists.h"
 #include "harvane/boards/limit_up_rows.h"
 #include "harvane/boards/theme_limit_up_rows.h"
+#include "row_columns.h"
 #include "support/fixtures.h"
-
-namespace {
-using Texts = std::vector<std::string>;
-
-std::vector<std::string> Column(const std::vector<ListRow>& rows, int c) {
-    std::vector<std::string> out;
-    for (const ListRow& r : rows) out.push_back(r.Text(c));
-    return out;
-}
-}  // namespace
 
 TEST(BoardLists, ButtonsAndQueries) {
     EXPECT_STREQ(BoardOverlayButtonAt(0).caption, "一字板");

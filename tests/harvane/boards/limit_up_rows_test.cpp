@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "row_columns.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -10,14 +11,6 @@ namespace {
 std::string Col(const ListRow& row, int c) {
     return row.Text(c);
 }
-
-std::vector<std::string> Column(const std::vector<ListRow>& rows, int c) {
-    std::vector<std::string> out;
-    for (const ListRow& r : rows) out.push_back(r.Text(c));
-    return out;
-}
-
-using Texts = std::vector<std::string>;
 
 }  // namespace
 
