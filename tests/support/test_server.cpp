@@ -498,7 +498,7 @@ std::string TestServer::Url(const std::string& pathAndQuery) const {
 }
 
 void TestServer::Answer(const std::string& method, const std::string& path, const std::string& body) {
-    Answer(method, path, "", CannedAnswer{200, "", {}, body});
+    Answer(method, path, "", OkAnswer(body));
 }
 
 void TestServer::Answer(const std::string& method, const std::string& path, const CannedAnswer& answer) {

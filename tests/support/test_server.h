@@ -60,6 +60,13 @@ struct CannedAnswer {
     std::size_t chunkSize = 1000;
 };
 
+// A 200 answer with the body and no headers of its own.
+inline CannedAnswer OkAnswer(std::string body) {
+    CannedAnswer a;
+    a.body = std::move(body);
+    return a;
+}
+
 // The raw side of one connection, given to handlers.
 class TestConnection {
   public:

@@ -32,10 +32,6 @@ std::string Fixture(const std::string& name) {
     return ReadFixture("caches/" + name);
 }
 
-CannedAnswer Ok(const std::string& body) {
-    return CannedAnswer{200, "", {}, body};
-}
-
 // A program folder of its own, a pinned clock and the globals at their start values.
 class CacheTest : public ::testing::Test {
   protected:
@@ -72,8 +68,8 @@ TEST_F(CacheTest, ThemeCacheStoresTenRecordsLiveDayUnmarkedAndSkipsCompleteDays)
     SetTestClock(MakeDateTime(2024, 5, 10, 10, 0, 0));
     currentTradingDate.Set("2024-05-10");
     server_.Answer("GET", kMood, Fixture("mood_10.json"));
-    server_.Answer("GET", kLive, "a=RealRankingInfo", Ok(Fixture("ranking.json")));
-    server_.Answer("GET", kHistory, "a=RealRankingInfo", Ok(Fixture("ranking.json")));
+    server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(Fixture("ranking.json")));
+    server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(Fixture("ranking.json")));
 
     const ThemeCacheUpdate update = UpdateThemeCache();
     EXPECT_EQ(update.built, (std::vector<std::string>{"2024-05-09", "2024-05-10"}));
@@ -108,7 +104,7 @@ TEST_F(CacheTest, ThemeCacheStoresTenRecordsLiveDayUnmarkedAndSkipsCompleteDays)
     // The next start fetches only the day that is not complete.
     server_.Reset();
     server_.Answer("GET", kMood, Fixture("mood_10.json"));
-    server_.Answer("GET", kLive, "a=RealRankingInfo", Ok(Fixture("ranking.json")));
+    server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(Fixture("ranking.json")));
     const ThemeCacheUpdate again = UpdateThemeCache();
     EXPECT_EQ(again.built, (std::vector<std::string>{"2024-05-10"}));
     EXPECT_TRUE(RequestsTo(kHistory).empty());
@@ -124,7 +120,7 @@ TEST_F(CacheTest, ThemeCacheOnSaturdayRefetchesFridayFromHistoryAndAFailureKeeps
         StoreThemeDay(cache, "2024-05-09", {{"昨日", "2", "2"}}, "假");
         ASSERT_TRUE(SaveJsonDataFile(DataFilePath(kThemeRankingCacheFile), cache));
     }
-    server_.Answer("GET", kHistory, "Date=2024-05-10", Ok(Fixture("ranking.json")));
+    server_.Answer("GET", kHistory, "Date=2024-05-10", OkAnswer(Fixture("ranking.json")));
     server_.Answer("GET", kHistory, "Date=2024-05-09", CannedAnswer{502, "", {}, "<html>bad gateway</html>"});
 
     const ThemeCacheUpdate update = UpdateThemeCacheForDays({"2024-05-09", "2024-05-10"}, dates);
@@ -148,7 +144,7 @@ TEST_F(CacheTest, ThemeCacheWithoutFeedOrWithUnreadableFileWritesNothing) {
 
     std::filesystem::create_directories(folder_.File("数据"));
     folder_.Write("数据/题材列表.json", "{\"开盘啦精选\": {");  // half a file, or a user's edit
-    server_.Answer("GET", kHistory, "a=RealRankingInfo", Ok(Fixture("ranking.json")));
+    server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(Fixture("ranking.json")));
     const ThemeCacheUpdate update = UpdateThemeCacheForDays({"2024-05-09"}, {"2024-05-10", "2024-05-10"});
     EXPECT_TRUE(update.fileUnreadable);
     EXPECT_EQ(folder_.Read("数据/题材列表.json"), "{\"开盘啦精选\": {");
@@ -158,11 +154,11 @@ TEST_F(CacheTest, ThemeCacheWithoutFeedOrWithUnreadableFileWritesNothing) {
 
 void AnswerDay(TestServer& server, bool live, const std::string& day, const std::string& pool) {
     if (live) {
-        server.Answer("GET", kPool, "pool_name=limit_up", Ok(pool));
-        server.Answer("GET", kLive, "a=DaBanList", Ok(Fixture("board_list.json")));
+        server.Answer("GET", kPool, "pool_name=limit_up", OkAnswer(pool));
+        server.Answer("GET", kLive, "a=DaBanList", OkAnswer(Fixture("board_list.json")));
     } else {
-        server.Answer("GET", kPool, "pool_name=limit_up&date=" + day, Ok(pool));
-        server.Answer("GET", kHistory, "a=HisDaBanList&Day=" + day, Ok(Fixture("board_list.json")));
+        server.Answer("GET", kPool, "pool_name=limit_up&date=" + day, OkAnswer(pool));
+        server.Answer("GET", kHistory, "a=HisDaBanList&Day=" + day, OkAnswer(Fixture("board_list.json")));
     }
     server.Answer("GET", kSurge, Fixture("surge.json"));
 }
@@ -306,7 +302,7 @@ TEST_F(CacheTest, TheWorkerAndASecondWriterKeepEachOthersDays) {
                        poolAsked = true;
                        std::unique_lock lock(m);
                        cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
-                       c.Send(Ok(Fixture("pool.json")));
+                       c.Send(OkAnswer(Fixture("pool.json")));
                    });
 
     std::thread worker([] { UpdateLimitUpCacheForDays({"2024-05-09"}, {"2024-05-10", "2024-05-11"}); });
@@ -352,9 +348,9 @@ TEST_F(CacheTest, BuildMarketLadderCacheChangesTheCallersDocument) {
 // ---- plate directory -------------------------------------------------------------------------------
 
 TEST_F(CacheTest, PlateDirectoryLinesInGbkAndAFailedRankingKeepsTheFile) {
-    server_.Answer("GET", kLive, "a=RealRankingInfo&st=1000", Ok(Fixture("ranking_directory.json")));
-    server_.Answer("GET", kLive, "a=SonPlate_Info&PlateID=11", Ok(Fixture("sub_plates_11.json")));
-    server_.Answer("GET", kLive, "a=SonPlate_Info&PlateID=12", Ok(Fixture("sub_plates_12.json")));
+    server_.Answer("GET", kLive, "a=RealRankingInfo&st=1000", OkAnswer(Fixture("ranking_directory.json")));
+    server_.Answer("GET", kLive, "a=SonPlate_Info&PlateID=11", OkAnswer(Fixture("sub_plates_11.json")));
+    server_.Answer("GET", kLive, "a=SonPlate_Info&PlateID=12", OkAnswer(Fixture("sub_plates_12.json")));
     ASSERT_TRUE(LoadKaiPanLaPlateDirectory());
 
     const std::string expected =
@@ -373,7 +369,7 @@ TEST_F(CacheTest, PlateDirectoryLinesInGbkAndAFailedRankingKeepsTheFile) {
               "&apiv=w29&PlateID=11&");
 
     // A failed ranking (or one without a plate) keeps the previous directory.
-    for (const CannedAnswer& a : {CannedAnswer{500, "", {}, ""}, Ok(R"({"errcode":"1001"})")}) {
+    for (const CannedAnswer& a : {CannedAnswer{500, "", {}, ""}, OkAnswer(R"({"errcode":"1001"})")}) {
         server_.Reset();
         server_.Answer("GET", kLive, "a=RealRankingInfo&st=1000", a);
         EXPECT_FALSE(LoadKaiPanLaPlateDirectory());

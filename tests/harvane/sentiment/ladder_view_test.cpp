@@ -26,10 +26,6 @@ const std::string kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
 const std::string kHistory = "/apphis.longhuvip.com/w1/api/index.php";
 const std::string kPool = "/flash-api.xuangubao.cn/api/pool/detail";
 
-CannedAnswer Ok(const std::string& body) {
-    return CannedAnswer{200, "", {}, body};
-}
-
 class LadderViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -45,17 +41,17 @@ class LadderViewTest : public ::testing::Test {
         ASSERT_NE(ladder_, nullptr);
         ASSERT_NE(failed_, nullptr);
 
-        server_.Answer("GET", kPool, "pool_name=limit_up", Ok(ReadFixture("caches/ladder_pool.json")));
+        server_.Answer("GET", kPool, "pool_name=limit_up", OkAnswer(ReadFixture("caches/ladder_pool.json")));
         server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09",
-                       Ok(ReadFixture("caches/ladder_pool.json")));
-        server_.Answer("POST", kLive, "VerSion=5.6.0.2", Ok(ReadFixture("caches/stock_plates.json")));
-        server_.Answer("GET", kLive, "a=RealRankingInfo", Ok(ReadFixture("caches/ranking.json")));
-        server_.Answer("GET", kHistory, "a=RealRankingInfo", Ok(ReadFixture("caches/ranking.json")));
+                       OkAnswer(ReadFixture("caches/ladder_pool.json")));
+        server_.Answer("POST", kLive, "VerSion=5.6.0.2", OkAnswer(ReadFixture("caches/stock_plates.json")));
+        server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(ReadFixture("caches/ranking.json")));
+        server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(ReadFixture("caches/ranking.json")));
         server_.Answer("GET", kLive, "a=DailyLimitPerformance2",
-                       Ok(ReadFixture("caches/failed_promotions.json")));
+                       OkAnswer(ReadFixture("caches/failed_promotions.json")));
         server_.Answer("GET", kHistory, "a=DailyLimitPerformance2",
-                       Ok(ReadFixture("caches/failed_promotions.json")));
-        server_.Answer("GET", kLive, "a=AllGlobaIndex", Ok(ReadFixture("caches/global_index.json")));
+                       OkAnswer(ReadFixture("caches/failed_promotions.json")));
+        server_.Answer("GET", kLive, "a=AllGlobaIndex", OkAnswer(ReadFixture("caches/global_index.json")));
     }
     void TearDown() override {
         page_.reset();
@@ -181,7 +177,7 @@ TEST_F(LadderViewTest, ANewerLoadSupersedesAnOlderOne) {
         std::unique_lock lock(m);
         if (++poolAsks == 1) cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
         lock.unlock();
-        c.Send(Ok(ReadFixture("caches/ladder_pool.json")));
+        c.Send(OkAnswer(ReadFixture("caches/ladder_pool.json")));
     });
     std::thread first([] { LoadLimitUpLadder(); });
     ASSERT_TRUE(server_.WaitForRequests(1));
