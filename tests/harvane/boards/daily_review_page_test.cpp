@@ -53,13 +53,7 @@ class DailyReviewPageTest : public ::testing::Test {
                       Body("boards/daily_review/xuangubao_plates.json"));
         server.Answer("GET", RedirectedPath(ThsLimitUpPoolQueryUrl("2026-12-11")),
                       Body("boards/daily_review/ths_limit_up_pool.json"));
-        const char* boards[][2] = {
-            {"Type=25", "boards/daily_review/kaipanla_one_word.json"},
-            {"Type=4", "boards/daily_review/kaipanla_broken.json"},
-            {"Type=18", "boards/daily_review/kaipanla_auction.json"},
-            {"Type=6", "boards/daily_review/kaipanla_limit_down.json"},
-            {"a=SharpWithdrawalList", "boards/daily_review/kaipanla_sharp_withdrawal.json"}};
-        for (auto& b : boards) server.Answer("GET", RedirectedPath(kpl), b[0], Body(b[1]));
+        AnswerBoardLists();
         page = std::make_unique<DailyReviewPage>();
         page->resize(1400, 800);
     }
@@ -75,6 +69,28 @@ class DailyReviewPageTest : public ::testing::Test {
         a.body = ReadFixture(fixture);
         a.headers = {{"Content-Type", "application/json; charset=utf-8"}};
         return a;
+    }
+
+    // The KaiPanLa board lists behind the overlay buttons.
+    void AnswerBoardLists() {
+        const char* boards[][2] = {
+            {"Type=25", "boards/daily_review/kaipanla_one_word.json"},
+            {"Type=4", "boards/daily_review/kaipanla_broken.json"},
+            {"Type=18", "boards/daily_review/kaipanla_auction.json"},
+            {"Type=6", "boards/daily_review/kaipanla_limit_down.json"},
+            {"a=SharpWithdrawalList", "boards/daily_review/kaipanla_sharp_withdrawal.json"}};
+        for (auto& b : boards)
+            server.Answer("GET", RedirectedPath(LimitUpPlatesQueryUrl()), b[0], Body(b[1]));
+    }
+
+    // Answers requests to the URL's path (matching `query`) with the fixture only after `delayMs`, so
+    // the load that asked is still running meanwhile.
+    void AnswerLate(const std::string& url, const char* query, const char* fixture, int delayMs) {
+        server.Handle("GET", RedirectedPath(url), query,
+                      [fixture, delayMs](const RecordedRequest&, TestConnection& c) {
+                          std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                          c.Send(Body(fixture));
+                      });
     }
 
     template <class T>
@@ -252,11 +268,8 @@ TEST_F(DailyReviewPageTest, ThemePickerHandshake) {
 
 TEST_F(DailyReviewPageTest, NewerLoadSupersedesOlderOne) {
     // The XuanGuBao pool answers late; the KaiPanLa load started after it wins.
-    server.Handle("GET", RedirectedPath(XuanGuBaoLimitUpPoolUrl()), "pool_name=limit_up",
-                  [](const RecordedRequest&, TestConnection& c) {
-                      std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                      c.Send(Body("boards/daily_review/xuangubao_pool.json"));
-                  });
+    AnswerLate(XuanGuBaoLimitUpPoolUrl(), "pool_name=limit_up", "boards/daily_review/xuangubao_pool.json",
+               400);
     page->SelectXuanGuBaoSource();
     ASSERT_TRUE(server.WaitForRequests(1));
     page->SelectKaiPanLaSource();
@@ -271,14 +284,7 @@ TEST_F(DailyReviewPageTest, BoardListButtons) {
     page->SelectKaiPanLaSource();
     WaitIdle();
     server.Reset();
-    const std::string kpl = LimitUpPlatesQueryUrl();
-    const char* boards[][2] = {
-        {"Type=25", "boards/daily_review/kaipanla_one_word.json"},
-        {"Type=4", "boards/daily_review/kaipanla_broken.json"},
-        {"Type=18", "boards/daily_review/kaipanla_auction.json"},
-        {"Type=6", "boards/daily_review/kaipanla_limit_down.json"},
-        {"a=SharpWithdrawalList", "boards/daily_review/kaipanla_sharp_withdrawal.json"}};
-    for (auto& b : boards) server.Answer("GET", RedirectedPath(kpl), b[0], Body(b[1]));
+    AnswerBoardLists();
 
     page->LoadKaiPanLaBoardLists(kButtonOneWord);
     WaitIdle();
@@ -311,7 +317,7 @@ TEST_F(DailyReviewPageTest, BoardListButtons) {
     EXPECT_EQ(server.RequestCount(), 3u);
 
     // Button 1 reloads the KaiPanLa limit-up list.
-    server.Answer("GET", RedirectedPath(kpl), "a=GetPlateInfo",
+    server.Answer("GET", RedirectedPath(LimitUpPlatesQueryUrl()), "a=GetPlateInfo",
                   Body("boards/daily_review/kaipanla_limit_up.json"));
     page->LoadKaiPanLaBoardLists(kButtonLimitUp);
     WaitIdle();
@@ -334,11 +340,7 @@ TEST_F(DailyReviewPageTest, BoardListButtonsWithoutKaiPanLaOnlyEmptyTheList) {
 }
 
 TEST_F(DailyReviewPageTest, BoardListSupersedesARunningLimitUpLoad) {
-    server.Handle("GET", RedirectedPath(LimitUpPlatesQueryUrl()), "a=GetPlateInfo",
-                  [](const RecordedRequest&, TestConnection& c) {
-                      std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                      c.Send(Body("boards/daily_review/kaipanla_limit_up.json"));
-                  });
+    AnswerLate(LimitUpPlatesQueryUrl(), "a=GetPlateInfo", "boards/daily_review/kaipanla_limit_up.json", 400);
     page->SelectKaiPanLaSource();
     ASSERT_TRUE(server.WaitForRequests(1));
     page->LoadKaiPanLaBoardLists(kButtonOneWord);
@@ -418,11 +420,8 @@ TEST_F(DailyReviewPageTest, WithoutATradingDateNoDayIsAskedFor) {
 }
 
 TEST_F(DailyReviewPageTest, ASupersededLoadShowsNoMessage) {
-    server.Handle("GET", RedirectedPath(LimitUpPlatesQueryUrl()), "a=GetPlateInfo",
-                  [](const RecordedRequest&, TestConnection& c) {
-                      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                      c.Send(Body("boards/daily_review/kaipanla_limit_up_empty.json"));
-                  });
+    AnswerLate(LimitUpPlatesQueryUrl(), "a=GetPlateInfo", "boards/daily_review/kaipanla_limit_up_empty.json",
+               300);
     page->SelectKaiPanLaSource();
     ASSERT_TRUE(server.WaitForRequests(1));
     page->SelectTongHuaShunSource();
@@ -433,11 +432,8 @@ TEST_F(DailyReviewPageTest, ASupersededLoadShowsNoMessage) {
 }
 
 TEST_F(DailyReviewPageTest, APageClosedDuringALoadIsLeftAlone) {
-    server.Handle("GET", RedirectedPath(LimitUpPlatesQueryUrl()), "a=GetPlateInfo",
-                  [](const RecordedRequest&, TestConnection& c) {
-                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                      c.Send(Body("boards/daily_review/kaipanla_limit_up_empty.json"));
-                  });
+    AnswerLate(LimitUpPlatesQueryUrl(), "a=GetPlateInfo", "boards/daily_review/kaipanla_limit_up_empty.json",
+               200);
     page->SelectKaiPanLaSource();
     ASSERT_TRUE(server.WaitForRequests(1));
     page.reset();
