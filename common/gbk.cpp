@@ -8,13 +8,16 @@ namespace {
 
 // One converter per thread and direction; iconv descriptors are not thread-safe.
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter() {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
+
+    // False when iconv does not know one of the two charsets.
+    bool Ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
     // Converts `in`; every input sequence that cannot be converted is replaced by "?".
     // `badLength` tells how many input bytes to skip for one bad sequence.
@@ -45,7 +48,7 @@ public:
         return out;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -94,4 +97,11 @@ std::size_t GbkWidth(std::string_view utf8) {
         i += n;
     }
     return width;
+}
+
+bool CharsetToUtf8(std::string_view bytes, const std::string& charset, std::string& out) {
+    Converter conv("UTF-8", charset.c_str());
+    if (!conv.Ok()) return false;
+    out = conv.Run(bytes, [](std::string_view) { return std::size_t{1}; });
+    return true;
 }

@@ -11,6 +11,11 @@ std::string GbkToUtf8(std::string_view gbk);
 // UTF-8 to GBK bytes. Invalid UTF-8 and characters that GBK cannot hold become "?".
 std::string Utf8ToGbk(std::string_view utf8);
 
+// Bytes in the named charset (as iconv names it: "big5", "gb18030", ...) to UTF-8 in `out`. Every byte
+// that does not decode becomes "?" and the conversion goes on after it. False (and `out` untouched)
+// when the charset is unknown.
+bool CharsetToUtf8(std::string_view bytes, const std::string& charset, std::string& out);
+
 // Width of a UTF-8 text once written as GBK: ASCII counts 1, every other character 2
 // (a character GBK cannot hold is written as "?" and counts 1).
 std::size_t GbkWidth(std::string_view utf8);

@@ -1,8 +1,5 @@
 #include "common/http_request.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <climits>
 
 #include "common/gbk.h"
@@ -69,31 +66,6 @@ bool IsHttpUrl(const std::string& url) {
     size_t at = authority.rfind('@');
     std::string host = at == std::string::npos ? authority : authority.substr(at + 1);
     return !host.empty() && host[0] != ':';
-}
-
-// `bytes` in `charset` as UTF-8; a byte that does not decode becomes "?". False when the charset is
-// unknown.
-bool DecodeCharset(const std::string& bytes, const std::string& charset, std::string* out) {
-    iconv_t cd = iconv_open("UTF-8", charset.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    out->clear();
-    out->reserve(bytes.size() + bytes.size() / 2);
-    char* src = const_cast<char*>(bytes.data());
-    size_t left = bytes.size();
-    char buf[8192];
-    while (left > 0) {
-        char* dst = buf;
-        size_t room = sizeof buf;
-        size_t r = iconv(cd, &src, &left, &dst, &room);
-        out->append(buf, static_cast<size_t>(dst - buf));
-        if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
-        out->push_back('?');  // a bad or cut-off sequence: skip one byte and go on
-        ++src;
-        --left;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    iconv_close(cd);
-    return true;
 }
 
 // A header text split into the lines to send; false when a line cannot be sent as a header line
@@ -207,7 +179,7 @@ std::string DecodeAnswerText(const std::string& resultText, const std::string& b
     if (lower != "utf-8" && lower != "utf8" && IsValidUtf8(body)) return resultText;
     if (lower == "gbk" || lower == "gb2312") return GbkToUtf8(resultText);
     std::string decoded;
-    if (!DecodeCharset(body, charset, &decoded)) return resultText;
+    if (!CharsetToUtf8(body, charset, decoded)) return resultText;
     size_t zero = decoded.find('\0');
     if (zero != std::string::npos) decoded.resize(zero);
     return decoded;

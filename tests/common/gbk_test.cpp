@@ -22,3 +22,15 @@ TEST(Gbk, WidthCountsChineseAsTwo) {
     EXPECT_EQ(GbkWidth(""), 0u);
     EXPECT_EQ(GbkWidth("\xF0\x9F\x98\x80"), 1u);
 }
+
+TEST(Gbk, CharsetToUtf8DecodesNamedCharsets) {
+    std::string out = "kept";
+    EXPECT_FALSE(CharsetToUtf8("\xA4\xA4", "no-such-charset", out));
+    EXPECT_EQ(out, "kept");
+    ASSERT_TRUE(CharsetToUtf8("\xA4\xA4", "big5", out));
+    EXPECT_EQ(out, "\xE4\xB8\xAD");  // 中
+    ASSERT_TRUE(CharsetToUtf8("a\xFF" "b", "big5", out));  // a byte that does not decode
+    EXPECT_EQ(out, "a?b");
+    ASSERT_TRUE(CharsetToUtf8("", "big5", out));
+    EXPECT_EQ(out, "");
+}
