@@ -1,17 +1,9 @@
 #include "common/byte_buffer.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include "common/file_bytes.h"
 
 bool GrowableByteBuffer::LoadFile(const std::string& path) {
-    bytes_.clear();
-    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    bytes_ = ss.str();
-    return true;
+    return ReadFileBytes(path, bytes_);
 }
 
 std::size_t GrowableByteBuffer::Find(std::string_view needle, std::size_t from) const {
