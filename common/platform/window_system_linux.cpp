@@ -5,9 +5,8 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
+#include "common/file_bytes.h"
 #include "common/platform/window_system.h"
 
 namespace {
@@ -25,8 +24,8 @@ std::string ProcessName(const std::string& pid) {
     char buf[4096];
     ssize_t n = readlink((base + "/exe").c_str(), buf, sizeof buf - 1);
     std::string exe = n > 0 ? BaseName(std::string(buf, size_t(n))) : std::string();
-    std::ifstream cmd(base + "/cmdline", std::ios::binary);
-    std::string cmdline((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
+    std::string cmdline;
+    ReadFileBytes(base + "/cmdline", cmdline);
     std::string argv0 = BaseName(cmdline.substr(0, cmdline.find('\0')));
     // An emulated Windows program runs inside a loader whose own name says nothing.
     if (!argv0.empty() && (exe.empty() || argv0.size() > 4)) {
@@ -35,10 +34,9 @@ std::string ProcessName(const std::string& pid) {
         if (exe.empty() || tail == ".exe") return argv0;
     }
     if (!exe.empty()) return exe;
-    std::ifstream comm(base + "/comm");
     std::string name;
-    std::getline(comm, name);
-    return name;
+    ReadFileBytes(base + "/comm", name);
+    return name.substr(0, name.find('\n'));
 }
 
 class LinuxWindowSystem final : public WindowSystem {
