@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "common/clock.h"
+#include "common/hosts.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/xuangubao_requests.h"
 #include "harvane/shell/globals.h"
+#include "support/fixtures.h"
+#include "support/test_server.h"
 
 namespace {
 
@@ -71,12 +75,6 @@ TEST(XuanGuBaoRequests, DayKeyIsMidnightChinaTime) {
     EXPECT_EQ(XuanGuBaoDayKey(""), "");
 }
 
-}  // namespace
-
-#include "common/clock.h"
-
-namespace {
-
 TEST(KaiPanLaForm, CalendarTestReadsTheClock) {
     InitGlobals();
     currentTradingDate.Set("2024-05-10");
@@ -91,12 +89,6 @@ TEST(KaiPanLaForm, CalendarTestReadsTheClock) {
     ClearTestClock();
     InitGlobals();
 }
-
-}  // namespace
-
-#include "support/fixtures.h"
-
-namespace {
 
 TEST(XuanGuBaoRequests, PoolAnswerMembers) {
     const auto stocks = ParseXuanGuBaoPool(ReadFixture("boards/xuangubao_pool.json"));
@@ -133,13 +125,6 @@ TEST(XuanGuBaoRequests, BrokenAnswersGiveNothing) {
         EXPECT_TRUE(ParseXuanGuBaoSurgePlates(bad).empty()) << bad;
     }
 }
-
-}  // namespace
-
-#include "common/hosts.h"
-#include "support/test_server.h"
-
-namespace {
 
 TEST(KaiPanLaForm, GetAndFormPostGoOutAsWritten) {
     TestServer server;

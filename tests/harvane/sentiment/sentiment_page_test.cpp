@@ -8,9 +8,11 @@
 #include <QValueAxis>
 #include <filesystem>
 
+#include "common/clock.h"
 #include "common/kit/charts.h"
 #include "common/kit/kit.h"
 #include "common/kit/widgets.h"
+#include "common/program_folder.h"
 #include "harvane/shell/globals.h"
 #include "support/fixtures.h"
 #include "support/test_server.h"
@@ -200,13 +202,6 @@ TEST_F(SentimentPageTest, CalendarPartTogglesTheCalendar) {
     page_->StepMoodChartDay(KitMultiButton::kCalendarPart);
     EXPECT_FALSE(page_->Calendar()->isVisible());
 }
-
-}  // namespace
-
-#include "common/clock.h"
-#include "common/program_folder.h"
-
-namespace {
 
 TEST_F(SentimentPageTest, SwitchingTheModeTabRedrawsForTodayAndRetitlesTheLadderTabs) {
     SetProgramFolder((std::filesystem::temp_directory_path() / "sentiment_page_no_settings").string());
