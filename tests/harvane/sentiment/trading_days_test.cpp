@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/clock.h"
+#include "common/program_folder.h"
+#include "harvane/shell/globals.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+
 namespace {
 
 const std::string kDays = "2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07";
@@ -56,44 +64,21 @@ TEST(DayStepping, ForwardPutsTheTradingDateInFrontWhenMissing) {
     EXPECT_FALSE(u.go);
 }
 
-}  // namespace
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "common/clock.h"
-#include "common/program_folder.h"
-#include "harvane/shell/globals.h"
-#include "support/test_server.h"
-
-namespace {
-
-namespace fs = std::filesystem;
-
 class LoadTradingDaysTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InitGlobals();
-        root_ = fs::temp_directory_path() / "trading_days_test";
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "数据");
-        SetProgramFolder(root_.string());
+        std::filesystem::create_directories(root_.File("数据"));
+        SetProgramFolder(root_.Path());
         SetTestClock(MakeDateTime(2024, 5, 11, 9, 0));
     }
     void TearDown() override {
         ClearTestClock();
         SetProgramFolder("");
-        fs::remove_all(root_);
         InitGlobals();
     }
-    std::string FileBytes() {
-        std::ifstream in(root_ / "数据" / "交易日.txt", std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    fs::path root_;
+    std::string FileBytes() { return root_.Read("数据/交易日.txt"); }
+    TempFolder root_;
     TestServer server_;
     ScopedBaseUrl redirect_{server_};
 };
@@ -111,10 +96,7 @@ TEST_F(LoadTradingDaysTest, WritesTheSameBytesToTheGlobalAndTheFile) {
 }
 
 TEST_F(LoadTradingDaysTest, AnAnswerWithoutDaysKeepsTheOldFile) {
-    {
-        std::ofstream old(root_ / "数据" / "交易日.txt", std::ios::binary);
-        old << "2024-05-09\r\n2024-05-08";
-    }
+    root_.Write("数据/交易日.txt", "2024-05-09\r\n2024-05-08");
     server_.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood",
                    CannedAnswer{500, "", {}, "oops"});
     LoadTradingDays();
