@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/gbk.h"
+#include "common/text.h"
 
 namespace {
 
@@ -26,19 +27,6 @@ struct MatchContextDeleter {
     void operator()(pcre2_match_context* c) const { pcre2_match_context_free(c); }
 };
 
-std::string ReplaceQuotePlaceholder(std::string_view pattern) {
-    static constexpr std::string_view kQuote = "#引号";
-    std::string out;
-    std::size_t begin = 0;
-    for (std::size_t at; (at = pattern.find(kQuote, begin)) != std::string_view::npos;
-         begin = at + kQuote.size()) {
-        out.append(pattern.substr(begin, at - begin));
-        out.push_back('"');
-    }
-    out.append(pattern.substr(begin));
-    return out;
-}
-
 bool IsScriptSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -50,7 +38,7 @@ bool RegexMatcher::Execute(std::string_view pattern, std::string_view text, bool
     executed_ = false;
     groups_ = 0;
     offsets_.clear();
-    pattern_ = quotePlaceholder ? ReplaceQuotePlaceholder(pattern) : std::string(pattern);
+    pattern_ = quotePlaceholder ? ReplaceQuoteMarker(pattern) : std::string(pattern);
     subject_.assign(text);
 
     std::unique_ptr<pcre2_compile_context, CompileContextDeleter> cctx(pcre2_compile_context_create(nullptr));

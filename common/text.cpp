@@ -153,19 +153,6 @@ std::vector<std::string_view> SplitViews(std::string_view text, std::string_view
     return items;
 }
 
-std::string ReplaceQuoteMarker(std::string_view marker) {
-    static constexpr std::string_view kQuote = "#引号";
-    std::string out;
-    std::size_t begin = 0;
-    for (std::size_t at; (at = marker.find(kQuote, begin)) != std::string_view::npos;
-         begin = at + kQuote.size()) {
-        out.append(marker.substr(begin, at - begin));
-        out.push_back('"');
-    }
-    out.append(marker.substr(begin));
-    return out;
-}
-
 // Width a character takes in full-width form: printable ASCII and the space become two-byte forms.
 std::size_t FullWidthUnit(std::string_view text, std::size_t i, std::size_t len) {
     auto b = static_cast<unsigned char>(text[i]);
@@ -174,6 +161,19 @@ std::size_t FullWidthUnit(std::string_view text, std::size_t i, std::size_t len)
 }
 
 }  // namespace
+
+std::string ReplaceQuoteMarker(std::string_view text) {
+    static constexpr std::string_view kQuote = "#引号";
+    std::string out;
+    std::size_t begin = 0;
+    for (std::size_t at; (at = text.find(kQuote, begin)) != std::string_view::npos;
+         begin = at + kQuote.size()) {
+        out.append(text.substr(begin, at - begin));
+        out.push_back('"');
+    }
+    out.append(text.substr(begin));
+    return out;
+}
 
 std::size_t FindText(std::string_view text, std::string_view needle, std::size_t from, bool ignoreCase) {
     if (from > text.size()) return std::string::npos;

@@ -34,6 +34,10 @@ std::string TextLeftOfSeparator(std::string_view text, std::string_view separato
 std::string TextBetweenMarkers(std::string_view text, std::string_view startMarker,
                                std::string_view endMarker, int position = 1, bool ignoreCase = false);
 
+// The text with every "#引号" replaced by one double-quote character (how markers and patterns write
+// a quote).
+std::string ReplaceQuoteMarker(std::string_view text);
+
 // Number of line-feed bytes + 1 (also when the text ends with a line break); 0 for an empty text.
 int CountLines(std::string_view text);
 

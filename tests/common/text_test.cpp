@@ -88,6 +88,14 @@ TEST(TextBetweenMarkers, CutsBetweenMarkers) {
     EXPECT_EQ(TextBetweenMarkers("", "[", "]"), "");
 }
 
+TEST(ReplaceQuoteMarker, WritesEachMarkerAsOneQuote) {
+    EXPECT_EQ(ReplaceQuoteMarker("#引号code#引号:#引号"), "\"code\":\"");
+    EXPECT_EQ(ReplaceQuoteMarker("#引号#引号"), "\"\"");
+    EXPECT_EQ(ReplaceQuoteMarker("#引 #引号号"), "#引 \"号");
+    EXPECT_EQ(ReplaceQuoteMarker("no marker"), "no marker");
+    EXPECT_EQ(ReplaceQuoteMarker(""), "");
+}
+
 TEST(CountLines, CountsLineFeedsPlusOne) {
     EXPECT_EQ(CountLines(""), 0);
     EXPECT_EQ(CountLines("a"), 1);
