@@ -6,6 +6,8 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "common/text.h"
+
 namespace {
 
 struct Row {
@@ -52,27 +54,16 @@ const Row* FindRow(ServiceKey key) {
     return nullptr;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 const Row* FindRow(std::string_view name) {
     for (const Row& r : kRows)
-        if (SameIgnoringCase(r.name, name)) return &r;
+        if (EqualIgnoringAsciiCase(r.name, name)) return &r;
     return nullptr;
 }
 
 // Length of "http://" / "https://" at the start of `url` (ASCII case ignored); 0 for any other start.
 size_t HttpSchemeLength(std::string_view url) {
-    if (url.size() >= 7 && SameIgnoringCase(url.substr(0, 7), "http://")) return 7;
-    if (url.size() >= 8 && SameIgnoringCase(url.substr(0, 8), "https://")) return 8;
+    if (url.size() >= 7 && EqualIgnoringAsciiCase(url.substr(0, 7), "http://")) return 7;
+    if (url.size() >= 8 && EqualIgnoringAsciiCase(url.substr(0, 8), "https://")) return 8;
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "common/text.h"
+
 namespace {
 
 bool CurlReady() {
@@ -83,12 +85,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t u
 bool HasHeader(const std::vector<std::string>& lines, const char* name) {
     size_t n = std::strlen(name);
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
-        if (l.size() <= n || l[n] != ':') return false;
-        for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(l[i])) !=
-                std::tolower(static_cast<unsigned char>(name[i])))
-                return false;
-        return true;
+        return l.size() > n && l[n] == ':' && EqualIgnoringAsciiCase(std::string_view(l).substr(0, n), name);
     });
 }
 

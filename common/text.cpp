@@ -175,6 +175,16 @@ std::string ReplaceQuoteMarker(std::string_view text) {
     return out;
 }
 
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = FoldAscii(c);
+    return out;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && MatchAt(a, 0, b, true);
+}
+
 std::size_t FindText(std::string_view text, std::string_view needle, std::size_t from, bool ignoreCase) {
     if (from > text.size()) return std::string::npos;
     Cursor c(text, false);

@@ -59,6 +59,12 @@ std::string ReplaceTextChain(std::string_view text, std::initializer_list<TextRe
 std::string ReplaceTextChain(std::string_view text, std::string_view find, std::string_view replacement,
                              int count = -1, int start = 1, bool caseSensitive = false);
 
+// The text with the ASCII letters A-Z in lower case; every other byte stays as it is.
+std::string AsciiLower(std::string_view text);
+
+// True when the texts are equal, ASCII letters compared without case (every other byte exactly).
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // A new copy of the text.
 std::string CopyText(std::string_view text);
 

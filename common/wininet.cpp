@@ -10,16 +10,10 @@
 
 namespace {
 
-std::string AsciiLower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 bool HasHeaderNamed(const std::string& headerText, const std::string& name) {
     for (const std::string& line : SplitText(headerText, "\r\n")) {
         size_t colon = line.find(':');
-        if (colon != std::string::npos && AsciiLower(line.substr(0, colon)) == AsciiLower(name)) return true;
+        if (colon != std::string::npos && EqualIgnoringAsciiCase(line.substr(0, colon), name)) return true;
     }
     return false;
 }

@@ -96,6 +96,18 @@ TEST(ReplaceQuoteMarker, WritesEachMarkerAsOneQuote) {
     EXPECT_EQ(ReplaceQuoteMarker(""), "");
 }
 
+TEST(AsciiCase, FoldsAsciiLettersOnly) {
+    EXPECT_EQ(AsciiLower("Set-Cookie: A=B"), "set-cookie: a=b");
+    EXPECT_EQ(AsciiLower("涨停ABC\xC0"), "涨停abc\xC0");
+    EXPECT_EQ(AsciiLower(""), "");
+    EXPECT_TRUE(EqualIgnoringAsciiCase("HTTPS://", "https://"));
+    EXPECT_TRUE(EqualIgnoringAsciiCase("", ""));
+    EXPECT_TRUE(EqualIgnoringAsciiCase("芯片X", "芯片x"));
+    EXPECT_FALSE(EqualIgnoringAsciiCase("http", "https"));
+    EXPECT_FALSE(EqualIgnoringAsciiCase("a[", "A{"));  // only letters fold
+    EXPECT_FALSE(EqualIgnoringAsciiCase("\xC0", "\xE0"));
+}
+
 TEST(CountLines, CountsLineFeedsPlusOne) {
     EXPECT_EQ(CountLines(""), 0);
     EXPECT_EQ(CountLines("a"), 1);
