@@ -5,17 +5,9 @@
 #include <utility>
 
 #include "common/gbk.h"
+#include "common/text.h"
 
 namespace {
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    if (from.empty()) return;
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-}
 
 // Decodes the UTF-8 character at `i` (a bad byte stands for itself) and advances `i`.
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
@@ -53,25 +45,27 @@ int ParseBoardCountText(std::string_view text) {
     std::string w;
     switch (GbkWidth(text)) {
         case 2:
-            w = text;
-            ReplaceAll(w, kTen, "10");
+            w = ReplaceTextChain(text, kTen, "10");
             break;
         case 4:
-            w = text;
-            ReplaceAll(w, kTen, text.substr(0, kTen.size()) == kTen ? "1" : "0");
+            w = ReplaceTextChain(text, kTen, text.substr(0, kTen.size()) == kTen ? "1" : "0");
             break;
         case 6:
-            w = text;
-            ReplaceAll(w, kTen, "");
+            w = ReplaceTextChain(text, kTen, "");
             break;
         default:
             return 0;
     }
-    static const std::pair<std::string_view, std::string_view> kDigits[] = {
-        {"零", "0"}, {"一", "1"}, {"二", "2"}, {"三", "3"}, {"四", "4"},
-        {"五", "5"}, {"六", "6"}, {"七", "7"}, {"八", "8"}, {"九", "9"},
-    };
-    for (const auto& [from, to] : kDigits) ReplaceAll(w, from, to);
+    w = ReplaceTextChain(w, {{"零", "0"},
+                             {"一", "1"},
+                             {"二", "2"},
+                             {"三", "3"},
+                             {"四", "4"},
+                             {"五", "5"},
+                             {"六", "6"},
+                             {"七", "7"},
+                             {"八", "8"},
+                             {"九", "9"}});
     return std::atoi(w.c_str());
 }
 

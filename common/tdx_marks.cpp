@@ -15,6 +15,7 @@
 #include "common/ini_lines.h"
 #include "common/regex_matcher.h"
 #include "common/tdx_blocks.h"
+#include "common/text.h"
 
 namespace {
 
@@ -34,14 +35,6 @@ std::string WithoutLineBreaks(std::string_view s) {
     for (char c : s)
         if (c != '\r' && c != '\n') out.push_back(c);
     return out;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
 }
 
 // One line of an INI text as the profile routines see it: split at LF, a CR before the LF belongs
@@ -266,9 +259,7 @@ std::uint32_t SwapRedBlue(std::uint32_t argb, std::uint8_t* alpha) {
 }
 
 std::string FlattenInterpretation(std::string_view text) {
-    std::string kept = RemoveBlankLines(text);
-    ReplaceAll(kept, "\r\n", ":");
-    return WithoutLineBreaks(kept);
+    return WithoutLineBreaks(ReplaceTextChain(RemoveBlankLines(text), "\r\n", ":"));
 }
 
 std::string TdxMarkTimeText(std::string_view tradingDate) {
