@@ -37,32 +37,7 @@ bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && FoldGbkName(a) == FoldGbkName(b);
 }
 
-// A line with its place in the text.
-struct Line : IniLineShape {
-    size_t begin = 0;  // first byte
-    size_t end = 0;    // end of the content (before the line break)
-    size_t next = 0;   // first byte of the next line
-};
-
-std::vector<Line> SplitLines(std::string_view text) {
-    std::vector<Line> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        Line ln;
-        ln.begin = pos;
-        size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos) {
-            ln.end = ln.next = text.size();
-        } else {
-            ln.next = nl + 1;
-            ln.end = (nl > pos && text[nl - 1] == '\r') ? nl - 1 : nl;
-        }
-        static_cast<IniLineShape&>(ln) = ClassifyIniLine(text.substr(ln.begin, ln.end - ln.begin));
-        lines.push_back(ln);
-        pos = ln.next;
-    }
-    return lines;
-}
+using Line = IniTextLine;
 
 // Index range [first, last) of the body lines of the first section named `section`;
 // `header` gets the header's index. False when there is no such section.
@@ -96,7 +71,7 @@ bool HasLineBreak(std::string_view s) {
 std::string IniReadFromText(std::string_view gbkText, std::string_view section, std::string_view key) {
     const std::string sec = Utf8ToGbk(TrimIniBlanks(section));
     const std::string k = Utf8ToGbk(TrimIniBlanks(key));
-    const auto lines = SplitLines(gbkText);
+    const auto lines = ScanIniLines(gbkText);
     size_t header, first, last;
     if (!FindSection(lines, sec, &header, &first, &last)) return {};
     for (size_t i = first; i < last; ++i) {
@@ -117,7 +92,7 @@ std::string IniWriteToText(std::string_view gbkText, std::string_view section, s
     const std::string k = Utf8ToGbk(TrimIniBlanks(key));
     const std::string v = Utf8ToGbk(value);
     const std::string_view br = LineBreakOf(gbkText);
-    const auto lines = SplitLines(gbkText);
+    const auto lines = ScanIniLines(gbkText);
     std::string out;
     out.reserve(gbkText.size() + sec.size() + k.size() + v.size() + 8);
 
@@ -156,7 +131,7 @@ std::string IniDeleteFromText(std::string_view gbkText, std::string_view section
     if (changed) *changed = false;
     const std::string sec = Utf8ToGbk(TrimIniBlanks(section));
     const std::string k = Utf8ToGbk(TrimIniBlanks(key));
-    const auto lines = SplitLines(gbkText);
+    const auto lines = ScanIniLines(gbkText);
     size_t header, first, last;
     if (!FindSection(lines, sec, &header, &first, &last)) return std::string(gbkText);
     std::string out;
@@ -211,7 +186,7 @@ std::vector<std::string> IniListKeys(const std::string& path, std::string_view s
         text = ReadWholeFile(path, nullptr);
     }
     std::vector<std::string> keys;
-    const auto lines = SplitLines(text);
+    const auto lines = ScanIniLines(text);
     size_t header, first, last;
     if (!FindSection(lines, Utf8ToGbk(TrimIniBlanks(section)), &header, &first, &last)) return keys;
     for (size_t i = first; i < last; ++i) {
@@ -227,7 +202,7 @@ std::vector<std::string> IniListSections(const std::string& path) {
         text = ReadWholeFile(path, nullptr);
     }
     std::vector<std::string> names;
-    for (const auto& ln : SplitLines(text)) {
+    for (const auto& ln : ScanIniLines(text)) {
         if (ln.kind == IniLineKind::kSection) names.push_back(GbkToUtf8(ln.name));
     }
     return names;

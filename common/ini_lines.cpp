@@ -66,3 +66,23 @@ IniLineShape ClassifyIniLine(std::string_view line) {
     }
     return shape;
 }
+
+std::vector<IniTextLine> ScanIniLines(std::string_view text) {
+    std::vector<IniTextLine> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        IniTextLine ln;
+        ln.begin = pos;
+        const std::size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) {
+            ln.end = ln.next = text.size();
+        } else {
+            ln.next = nl + 1;
+            ln.end = (nl > pos && text[nl - 1] == '\r') ? nl - 1 : nl;
+        }
+        static_cast<IniLineShape&>(ln) = ClassifyIniLine(text.substr(ln.begin, ln.end - ln.begin));
+        lines.push_back(ln);
+        pos = ln.next;
+    }
+    return lines;
+}

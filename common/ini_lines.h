@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text without leading and trailing blanks (space, tab, CR, VT, FF).
 std::string_view TrimIniBlanks(std::string_view s);
@@ -28,3 +29,14 @@ struct IniLineShape {
     std::string_view value;
 };
 IniLineShape ClassifyIniLine(std::string_view line);
+
+// One line of a text with its place: lines end at LF, and a CR right before the LF belongs to the
+// line break. The shape's views point into the scanned text.
+struct IniTextLine : IniLineShape {
+    std::size_t begin = 0;  // first byte
+    std::size_t end = 0;    // end of the content (before the line break)
+    std::size_t next = 0;   // first byte of the next line
+};
+
+// The lines of the text in order; text after the last LF is a line too, an empty text has none.
+std::vector<IniTextLine> ScanIniLines(std::string_view text);

@@ -49,29 +49,27 @@ struct IniLine {
     bool deleted = false;
 };
 
-void ClassifyLine(IniLine& ln) {
-    const IniLineShape shape = ClassifyIniLine(ln.content);
+// Takes over the shape of the line's content; `content` is where the shape's views point into.
+void SetShape(IniLine& ln, const IniLineShape& shape, const char* content) {
     ln.kind = shape.kind;
     ln.name = FoldGbkName(shape.name);
     ln.value = std::string(UnquoteIniValue(shape.value));
     if (ln.kind == IniLineKind::kKey)
-        ln.keyEnd = static_cast<std::size_t>(shape.name.data() + shape.name.size() - ln.content.data());
+        ln.keyEnd = static_cast<std::size_t>(shape.name.data() + shape.name.size() - content);
+}
+
+void ClassifyLine(IniLine& ln) {
+    SetShape(ln, ClassifyIniLine(ln.content), ln.content.data());
 }
 
 std::vector<IniLine> ParseIni(std::string_view text) {
     std::vector<IniLine> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
+    for (const IniTextLine& t : ScanIniLines(text)) {
         IniLine ln;
-        std::size_t nl = text.find('\n', pos);
-        std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-        std::size_t next = nl == std::string_view::npos ? text.size() : nl + 1;
-        if (nl != std::string_view::npos && nl > pos && text[nl - 1] == '\r') --end;
-        ln.content = std::string(text.substr(pos, end - pos));
-        ln.lineBreak = std::string(text.substr(end, next - end));
-        ClassifyLine(ln);
+        ln.content = std::string(text.substr(t.begin, t.end - t.begin));
+        ln.lineBreak = std::string(text.substr(t.end, t.next - t.end));
+        SetShape(ln, t, text.data() + t.begin);
         lines.push_back(std::move(ln));
-        pos = next;
     }
     return lines;
 }
