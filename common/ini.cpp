@@ -126,6 +126,17 @@ std::string IniWriteToText(std::string_view gbkText, std::string_view section, s
     return out;
 }
 
+std::vector<std::string> IniListKeysFromText(std::string_view gbkText, std::string_view section) {
+    std::vector<std::string> keys;
+    const auto lines = ScanIniLines(gbkText);
+    size_t header, first, last;
+    if (!FindSection(lines, Utf8ToGbk(TrimIniBlanks(section)), &header, &first, &last)) return keys;
+    for (size_t i = first; i < last; ++i) {
+        if (lines[i].kind == IniLineKind::kKey) keys.push_back(GbkToUtf8(lines[i].name));
+    }
+    return keys;
+}
+
 std::string IniDeleteFromText(std::string_view gbkText, std::string_view section, std::string_view key,
                               bool* changed) {
     if (changed) *changed = false;
@@ -185,14 +196,7 @@ std::vector<std::string> IniListKeys(const std::string& path, std::string_view s
         std::lock_guard<std::mutex> lock(IniMutex());
         text = ReadWholeFile(path, nullptr);
     }
-    std::vector<std::string> keys;
-    const auto lines = ScanIniLines(text);
-    size_t header, first, last;
-    if (!FindSection(lines, Utf8ToGbk(TrimIniBlanks(section)), &header, &first, &last)) return keys;
-    for (size_t i = first; i < last; ++i) {
-        if (lines[i].kind == IniLineKind::kKey) keys.push_back(GbkToUtf8(lines[i].name));
-    }
-    return keys;
+    return IniListKeysFromText(text, section);
 }
 
 std::vector<std::string> IniListSections(const std::string& path) {

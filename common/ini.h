@@ -63,5 +63,6 @@ std::string IniReadFromText(std::string_view gbkText, std::string_view section, 
 // The new file content; `ok` false when the write is refused (line break in a name or value).
 std::string IniWriteToText(std::string_view gbkText, std::string_view section, std::string_view key,
                            std::string_view value, bool* ok = nullptr);
+std::vector<std::string> IniListKeysFromText(std::string_view gbkText, std::string_view section);
 std::string IniDeleteFromText(std::string_view gbkText, std::string_view section, std::string_view key,
                               bool* changed = nullptr);

@@ -318,22 +318,11 @@ TdxMarkFileResult MarkStocksInTdxFile(const std::string& path, const std::vector
 }
 
 std::vector<std::string> ListIniSectionKeysInText(std::string_view gbkText, std::string_view section) {
-    std::vector<std::string> names;
-    const auto lines = ParseIni(gbkText);
-    std::size_t header = FindSectionHeader(lines, FoldGbkName(Utf8ToGbk(TrimIniBlanks(section))));
-    if (header == std::string::npos) return names;
-    for (std::size_t i = header + 1; i < lines.size() && lines[i].kind != IniLineKind::kSection; ++i) {
-        if (lines[i].kind != IniLineKind::kKey) continue;
-        std::string_view content = TrimIniBlanks(lines[i].content);
-        names.push_back(GbkToUtf8(TrimIniBlanks(content.substr(0, FindAsciiInGbk(content, '=')))));
-    }
-    return names;
+    return IniListKeysFromText(gbkText, section);
 }
 
 std::vector<std::string> ListIniSectionKeys(const std::string& path, std::string_view section) {
-    std::string text;
-    if (!ReadFileBytes(path, text)) return {};
-    return ListIniSectionKeysInText(text, section);
+    return IniListKeys(path, section);
 }
 
 std::string DeleteIniKeyFromText(std::string_view gbkText, std::string_view section, std::string_view name) {
