@@ -14,10 +14,6 @@ namespace {
 
 constexpr int kLeadingThemes = 12;
 
-std::string SymbolCode(std::string_view symbol) {
-    return std::string(symbol.substr(0, symbol.find('.')));
-}
-
 bool IsAllDigits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -101,7 +97,7 @@ LadderGroups GroupLadderStocks(const std::vector<XuanGuBaoPoolStock>& pool) {
             member = 3;
         if (member < 0) continue;
         groups[member].push_back(
-            MakeLadderRecord(s.limitUpDays, s.name, SymbolCode(s.symbol), s.lastLimitUp));
+            MakeLadderRecord(s.limitUpDays, s.name, StockCodeOfSymbol(s.symbol), s.lastLimitUp));
     }
     for (auto& g : groups) SortTextArrayByNumber(g, false);
     return groups;

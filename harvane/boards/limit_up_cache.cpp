@@ -44,10 +44,6 @@ std::string JsonArray(const std::vector<std::string>& items) {
     return out;
 }
 
-std::string SymbolCode(std::string_view symbol) {
-    return std::string(symbol.substr(0, symbol.find('.')));
-}
-
 bool HasSt(std::string_view name) {
     return name.find("ST") != std::string_view::npos;
 }
@@ -114,7 +110,7 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
     std::unordered_map<std::string, std::size_t> themeIndex;
     for (const XuanGuBaoPoolStock& stock : ParseXuanGuBaoPool(answers.pool)) {
         static const std::pair<std::string, std::string> kNone;
-        const auto found = boardFields.find(SymbolCode(stock.symbol));
+        const auto found = boardFields.find(StockCodeOfSymbol(stock.symbol));
         const auto& fields = found == boardFields.end() ? kNone : found->second;
         const std::string record = LimitUpStockRecord(stock, fields.first, fields.second);
         for (const std::string& plate : stock.relatedPlates) {

@@ -31,7 +31,7 @@ bool IsAllThemes(const std::string& theme) {
 ListRow AddLimitUpListRow(const std::string& symbol, const std::string& name, const std::string& boards,
                           const std::string& reason, const std::string& timeOfDay, int rowNumber,
                           const std::string& explanation, const std::string& rawFirstTime) {
-    std::string code = ContainsText(symbol, ".") ? TextLeftOfSeparator(symbol, ".") : symbol;
+    const std::string code = StockCodeOfSymbol(symbol);
     ListRow row;
     row.height = 25;
     row.Set(kColNumber, std::to_string(rowNumber), kCellWhite);

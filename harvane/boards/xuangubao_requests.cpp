@@ -100,3 +100,7 @@ std::vector<XuanGuBaoSurgePlate> ParseXuanGuBaoSurgePlates(std::string_view answ
     }
     return plates;
 }
+
+std::string StockCodeOfSymbol(std::string_view symbol) {
+    return std::string(symbol.substr(0, symbol.find('.')));
+}

@@ -23,9 +23,13 @@ std::string XuanGuBaoSurgePlatesUrl(std::string_view day);
 // machine's time zone ("2024-05-10" gives "1715270400"). Empty for a text that is not a day.
 std::string XuanGuBaoDayKey(std::string_view day);
 
+// The stock code of a symbol: the text before its first "." ("603978.SS" gives "603978"); a symbol
+// without "." is the code itself.
+std::string StockCodeOfSymbol(std::string_view symbol);
+
 // One stock of a pool answer, every member as the answer's text ("" when missing or null).
 struct XuanGuBaoPoolStock {
-    std::string symbol;                      // code with a market suffix: "603978.SS"
+    std::string symbol;                      // code with a market suffix: "603978.SS" (see StockCodeOfSymbol)
     std::string name;                        // stock_chi_name
     std::string firstLimitUp;                // first_limit_up, Unix seconds as text
     std::string lastLimitUp;                 // last_limit_up

@@ -66,6 +66,15 @@ TEST(XuanGuBaoRequests, PoolAndThemeUrls) {
               "https://flash-api.xuangubao.cn/api/surge_stock/plates?date=1715270400");
 }
 
+TEST(XuanGuBaoRequests, StockCodeOfSymbolCutsTheMarketSuffix) {
+    EXPECT_EQ(StockCodeOfSymbol("603978.SS"), "603978");
+    EXPECT_EQ(StockCodeOfSymbol("000001.SZ"), "000001");
+    EXPECT_EQ(StockCodeOfSymbol("601012"), "601012");
+    EXPECT_EQ(StockCodeOfSymbol("a.b.c"), "a");
+    EXPECT_EQ(StockCodeOfSymbol(".SS"), "");
+    EXPECT_EQ(StockCodeOfSymbol(""), "");
+}
+
 TEST(XuanGuBaoRequests, DayKeyIsMidnightChinaTime) {
     EXPECT_EQ(XuanGuBaoDayKey("2024-05-10"), "1715270400");
     EXPECT_EQ(XuanGuBaoDayKey("20240510"), "1715270400");
