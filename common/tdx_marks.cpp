@@ -25,10 +25,6 @@ constexpr const char* kMarkSections[] = {"TIME", "TIPCOLOR", "TIPWORD", "MARK", 
 // it is lengthened until it occurs nowhere in the file.
 constexpr std::string_view kDeleteMarker = "Qz7RtXmKv9LpW2sNdHj4";
 
-bool IsDigits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::string WithoutLineBreaks(std::string_view s) {
     std::string out;
     out.reserve(s.size());
@@ -191,7 +187,7 @@ bool DayOf(std::string_view text, double& day) {
     } else {
         digits = std::string(text);
     }
-    if (digits.size() != 8 || !IsDigits(digits)) return false;
+    if (digits.size() != 8 || !IsAsciiDigits(digits)) return false;
     int y = std::stoi(digits.substr(0, 4)), m = std::stoi(digits.substr(4, 2)),
         d = std::stoi(digits.substr(6, 2));
     if (!IsValidDate(y, m, d)) return false;
@@ -238,7 +234,7 @@ TdxMarkFileResult RewriteMarkFile(const std::string& path,
 }  // namespace
 
 std::string TdxMarkName(std::string_view code) {
-    if (code.size() != 6 || !IsDigits(code)) return {};
+    if (code.size() != 6 || !IsAsciiDigits(code)) return {};
     switch (code[0]) {
         case '0':
         case '3':

@@ -175,6 +175,11 @@ std::string ReplaceQuoteMarker(std::string_view text) {
     return out;
 }
 
+bool IsAsciiDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string AsciiLower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = FoldAscii(c);

@@ -59,6 +59,9 @@ std::string ReplaceTextChain(std::string_view text, std::initializer_list<TextRe
 std::string ReplaceTextChain(std::string_view text, std::string_view find, std::string_view replacement,
                              int count = -1, int start = 1, bool caseSensitive = false);
 
+// True when the text is not empty and holds only the ASCII digits 0-9.
+bool IsAsciiDigits(std::string_view text);
+
 // The text with the ASCII letters A-Z in lower case; every other byte stays as it is.
 std::string AsciiLower(std::string_view text);
 

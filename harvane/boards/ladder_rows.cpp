@@ -14,10 +14,6 @@ namespace {
 
 constexpr int kLeadingThemes = 12;
 
-bool IsAllDigits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
 
 std::string GlobalIndexUrl() {
@@ -93,7 +89,7 @@ LadderGroups GroupLadderStocks(const std::vector<XuanGuBaoPoolStock>& pool) {
             member = 1;
         else if (s.limitUpDays == "4")
             member = 2;
-        else if (IsAllDigits(s.limitUpDays) && ReadLeadingNumber(s.limitUpDays) > 4)
+        else if (IsAsciiDigits(s.limitUpDays) && ReadLeadingNumber(s.limitUpDays) > 4)
             member = 3;
         if (member < 0) continue;
         groups[member].push_back(

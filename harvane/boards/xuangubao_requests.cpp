@@ -4,17 +4,12 @@
 
 #include "common/hosts.h"
 #include "common/json_reader.h"
+#include "common/text.h"
 
 namespace {
 
 std::string Url(std::string_view pathAndQuery) {
     return ServiceUrl(ServiceKey::XuanGuBaoApiHost, pathAndQuery, "https");
-}
-
-bool AllDigits(std::string_view s) {
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return !s.empty();
 }
 
 int ToInt(std::string_view s) {
@@ -50,7 +45,7 @@ std::string XuanGuBaoDayKey(std::string_view day) {
     } else {
         return {};
     }
-    if (!AllDigits(y) || !AllDigits(m) || !AllDigits(d)) return {};
+    if (!IsAsciiDigits(y) || !IsAsciiDigits(m) || !IsAsciiDigits(d)) return {};
     using namespace std::chrono;
     const year_month_day ymd{year{ToInt(y)}, month{static_cast<unsigned>(ToInt(m))},
                              std::chrono::day{static_cast<unsigned>(ToInt(d))}};

@@ -96,6 +96,15 @@ TEST(ReplaceQuoteMarker, WritesEachMarkerAsOneQuote) {
     EXPECT_EQ(ReplaceQuoteMarker(""), "");
 }
 
+TEST(IsAsciiDigits, NeedsAtLeastOneDigitAndNothingElse) {
+    EXPECT_TRUE(IsAsciiDigits("0"));
+    EXPECT_TRUE(IsAsciiDigits("20240510"));
+    EXPECT_FALSE(IsAsciiDigits(""));
+    EXPECT_FALSE(IsAsciiDigits("2024-05"));
+    EXPECT_FALSE(IsAsciiDigits(" 1"));
+    EXPECT_FALSE(IsAsciiDigits("１２"));  // full-width digits are not ASCII
+}
+
 TEST(AsciiCase, FoldsAsciiLettersOnly) {
     EXPECT_EQ(AsciiLower("Set-Cookie: A=B"), "set-cookie: a=b");
     EXPECT_EQ(AsciiLower("涨停ABC\xC0"), "涨停abc\xC0");
