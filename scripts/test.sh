@@ -49,7 +49,7 @@ if [ "$FULL" = 1 ]; then
 
   echo "== benchmark smoke run"
   for b in build/bench/bench_*; do
-    [ -x "$b" ] || continue
+    [ -f "$b" ] && [ -x "$b" ] || continue
     "$b" --benchmark_min_time=0.01 >/dev/null
     echo "bench $(basename "$b"): ran"
   done
