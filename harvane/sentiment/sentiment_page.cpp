@@ -85,7 +85,9 @@ SentimentPage::SentimentPage(QWidget* parent) : QWidget(parent), badges_(4) {
     ladderTabs_ = Named(new KitTabs(this), "选择夹_连板标识");
     for (const std::string& title : LadderTabTitles(0)) ladderTabs_->AddTab(title);
     ladderTabs_->setFixedHeight(ladderTabs_->tabBar()->sizeHint().height() + 2);
-    ladderTabs_->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 76px; }"));
+    // Tabs 58 px wide with the caption on the left: each tab's count badge sits in its right part.
+    ladderTabs_->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { min-width: 30px; max-width: 30px; padding: 4px 24px 4px 4px; }"));
     PlaceBadges();
     root->addWidget(ladderTabs_);
 
