@@ -5,7 +5,7 @@
 #include "common/clock.h"
 #include "common/datetime.h"
 #include "harvane/sentiment/mood_feed.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 
 std::vector<std::string> FetchCacheWindowDays() {
     std::vector<std::string> days =

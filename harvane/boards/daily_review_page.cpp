@@ -15,7 +15,7 @@
 #include "harvane/boards/limit_up_rows.h"
 #include "harvane/boards/theme_limit_up_rows.h"
 #include "harvane/exports/tdx_panel.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 
 class ThemeComboBox : public KitComboBox {
     Q_OBJECT

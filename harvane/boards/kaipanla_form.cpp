@@ -5,7 +5,7 @@
 #include "common/clock.h"
 #include "common/hosts.h"
 #include "common/http_request.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "common/json_reader.h"
 #include "common/pinyin.h"
 #include "harvane/boards/kaipanla_form.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 
 namespace {
 

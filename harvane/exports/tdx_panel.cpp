@@ -15,8 +15,8 @@
 #include "common/tdx_marks.h"
 #include "harvane/exports/toast.h"
 #include "harvane/sentiment/sentiment_page.h"
-#include "harvane/shell/globals.h"
-#include "harvane/shell/settings.h"
+#include "harvane/state/globals.h"
+#include "harvane/state/settings.h"
 
 namespace {
 

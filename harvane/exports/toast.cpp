@@ -14,7 +14,7 @@
 
 #include "common/gbk.h"
 #include "common/kit/kit.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 
 namespace {
 

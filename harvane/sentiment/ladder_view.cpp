@@ -16,7 +16,7 @@
 #include "harvane/boards/xuangubao_requests.h"
 #include "harvane/exports/tdx_panel.h"
 #include "harvane/sentiment/sentiment_page.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 
 namespace {
 

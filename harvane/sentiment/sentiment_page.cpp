@@ -14,8 +14,8 @@
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "harvane/sentiment/trading_days.h"
-#include "harvane/shell/globals.h"
-#include "harvane/shell/settings.h"
+#include "harvane/state/globals.h"
+#include "harvane/state/settings.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "common/datetime.h"
 #include "common/text.h"
 #include "harvane/sentiment/mood_feed.h"
-#include "harvane/shell/globals.h"
-#include "harvane/shell/settings.h"
+#include "harvane/state/globals.h"
+#include "harvane/state/settings.h"
 
 namespace {
 

@@ -27,10 +27,10 @@
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 #include "harvane/shell/navigation.h"
 #include "harvane/shell/pages.h"
-#include "harvane/shell/settings.h"
+#include "harvane/state/settings.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
-#include "harvane/shell/settings.h"
+#include "harvane/state/settings.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "common/data_file.h"
 #include "common/kit/kit.h"
 #include "common/sysinfo.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
-#include "harvane/shell/settings.h"
+#include "harvane/state/settings.h"
 
 void FreeGlobals() {
     for (Guarded<TextList>* list : {&moodDayLeaderNames, &moodDayList, &themeDayList, &themeAuctionRows,

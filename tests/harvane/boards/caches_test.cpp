@@ -15,7 +15,7 @@
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/boards/theme_cache.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"

@@ -4,7 +4,7 @@
 #include "common/hosts.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/xuangubao_requests.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/test_server.h"
 

@@ -9,7 +9,7 @@
 #include "common/kit/super_list.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 #include "support/temp_folder.h"
 
 TEST(BoardListExport, ButtonWritesTheLadderCodes) {

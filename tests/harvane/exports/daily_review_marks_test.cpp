@@ -13,8 +13,8 @@
 #include "common/program_folder.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/exports/toast.h"
-#include "harvane/shell/globals.h"
-#include "harvane/shell/settings.h"
+#include "harvane/state/globals.h"
+#include "harvane/state/settings.h"
 #include "support/temp_folder.h"
 
 namespace {

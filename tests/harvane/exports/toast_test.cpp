@@ -11,7 +11,7 @@
 
 #include "common/kit/controls.h"
 #include "common/kit/kit.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/sentiment/sentiment_page.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/test_server.h"
 

@@ -13,7 +13,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/test_server.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/clock.h"
 #include "common/program_folder.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 

@@ -16,9 +16,9 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
-#include "harvane/shell/settings.h"
+#include "harvane/state/settings.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 

@@ -1,4 +1,4 @@
-#include "harvane/shell/settings.h"
+#include "harvane/state/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "harvane/shell/globals.h"
+#include "harvane/state/globals.h"
 
 namespace {
 
