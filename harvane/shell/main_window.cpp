@@ -29,7 +29,9 @@
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
 #include "harvane/shell/navigation.h"
+#include "harvane/shell/option_handlers.h"
 #include "harvane/shell/pages.h"
+#include "harvane/shell/settings_window.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -162,6 +164,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     });
     connect(navBar_, &KitToolBar::ButtonClicked, this, [this](int button) { OnNavToolbar(*this, button); });
     connect(Control<KitButton>("按钮EX1"), &QPushButton::clicked, this, [] { ShowSettingsWindow(); });
+    SetSettingsWindowOpener(&ShowSettingsWindow);
+    ConnectOptionHandlers(*this);
 }
 
 MainWindow::~MainWindow() = default;
