@@ -24,6 +24,7 @@
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/boards/theme_cache.h"
+#include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"
@@ -400,8 +401,11 @@ void OnLimitUpListMenuCommand(MainWindow& window, int item) {
 void OnToolbarDropMenu(MainWindow& window, int item) {
     (void)window;
     switch (item) {
-        case importTdxMenuItem:   // the block export window comes with its own change
-        case openSectorMenuItem:  // the sector window comes with its own change
+        case openSectorMenuItem:
+            // The mode stays as it is: the leader page sets 1 before it pops the menu.
+            OpenSectorWindow();
+            break;
+        case importTdxMenuItem:  // the block export window comes with its own change
         default:
             break;
     }

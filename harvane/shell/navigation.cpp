@@ -21,6 +21,7 @@
 #include "common/program_folder.h"
 #include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
+#include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
@@ -259,7 +260,7 @@ void OnNavToolbar(MainWindow& window, int button) {
             break;
         case kNavSector:
             sectorWindowOpenMode.store(2);
-            // (the sector window comes with its own change)
+            OpenSectorWindow();
             break;
         case kNavQuelline:
             StartSmallProgram(QuellinePath());
