@@ -165,7 +165,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     });
     connect(navBar_, &KitToolBar::ButtonClicked, this, [this](int button) { OnNavToolbar(*this, button); });
     connect(Control<KitButton>("按钮EX1"), &QPushButton::clicked, this, [] { ShowSettingsWindow(); });
-    SetSettingsWindowOpener(&ShowSettingsWindow);
+    // The sector window opens the settings window owned by itself.
+    SetSectorSettingsOpener([](QWidget* owner) { ShowSettingsWindow(owner); });
     ConnectOptionHandlers(*this);
 }
 

@@ -1,7 +1,5 @@
 #include "harvane/state/settings.h"
 
-#include <atomic>
-
 #include "common/hosts.h"
 #include "common/ini.h"
 #include "common/program_folder.h"
@@ -59,16 +57,4 @@ void ApplyServiceSettings() {
         const std::string value = IniRead(path, kServiceSection, ServiceSettingName(key));
         if (!value.empty()) SetServiceSetting(key, value);
     }
-}
-
-namespace {
-std::atomic<SettingsWindowOpener> settingsWindowOpener{nullptr};
-}  // namespace
-
-void SetSettingsWindowOpener(SettingsWindowOpener opener) {
-    settingsWindowOpener.store(opener);
-}
-
-void OpenSettingsWindow(QWidget* owner) {
-    if (SettingsWindowOpener opener = settingsWindowOpener.load()) opener(owner);
 }

@@ -11,8 +11,6 @@
 
 #include "common/data_file.h"  // DataFolder(), DataFilePath()
 
-class QWidget;
-
 struct SettingKey {
     std::string_view section;
     std::string_view name;
@@ -113,10 +111,3 @@ void ApplyServiceSettings();
 std::string MoodDayCountText();
 // Its integer value: 22 when empty, 0 when not a number.
 int MoodDayCount();
-
-// The settings window for windows outside the shell (the sector window opens it owned by itself):
-// the shell registers its opener when the main window is made; until then opening does nothing.
-using SettingsWindowOpener = void (*)(QWidget* owner);
-void SetSettingsWindowOpener(SettingsWindowOpener opener);
-// Opens the settings window, modal, owned by `owner`; returns when it is closed.
-void OpenSettingsWindow(QWidget* owner);

@@ -13,6 +13,7 @@
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
+#include "harvane/sectors/sector_window.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/shell/option_handlers.h"
 #include "harvane/state/globals.h"
@@ -416,10 +417,10 @@ TEST_F(OptionHandlersTest, SettingsButtonOpensTheWindowWithoutOwner) {
     // Its controls are not the main window's.
     EXPECT_EQ(Get<QWidget>("多功能按钮_数量"), nullptr);
 
-    // Windows outside the shell open it owned by themselves.
-    QWidget sector;
+    // The sector window opens it owned by itself.
+    SectorWindow sector;
     closeWhenOpen();
-    OpenSettingsWindow(&sector);
+    sector.Control<QPushButton>("按钮EX3")->click();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].owner, &sector);
 }
