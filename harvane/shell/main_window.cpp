@@ -30,7 +30,9 @@
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
 #include "harvane/shell/navigation.h"
+#include "harvane/shell/option_handlers.h"
 #include "harvane/shell/pages.h"
+#include "harvane/shell/settings_window.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -163,6 +165,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     });
     connect(navBar_, &KitToolBar::ButtonClicked, this, [this](int button) { OnNavToolbar(*this, button); });
     connect(Control<KitButton>("按钮EX1"), &QPushButton::clicked, this, [] { ShowSettingsWindow(); });
+    // The sector window opens the settings window owned by itself.
+    SetSectorSettingsOpener([](QWidget* owner) { ShowSettingsWindow(owner); });
+    ConnectOptionHandlers(*this);
 }
 
 MainWindow::~MainWindow() = default;

@@ -281,10 +281,6 @@ bool IsIniTrue(std::optional<std::string_view> text, std::optional<int> flag, in
     return flag.has_value() && *flag != 0;
 }
 
-void ShowSettingsWindow() {
-    // (the settings window comes with its own change)
-}
-
 std::string QuellinePath() {
     return ProgramFolder() + kQuellineRelative;
 }
