@@ -13,13 +13,12 @@
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/theme_cache.h"
 #include "harvane/mining/mining_page.h"
+#include "harvane/mining/theme_limit_up_cache.h"
 #include "harvane/sentiment/mood_feed.h"
 #include "harvane/state/globals.h"
 
 namespace {
 
-// The theme limit-up cache: read here for the counts of the KaiPanLa cells.
-constexpr const char* kThemeLimitUpCacheName = "题材涨停.json";
 constexpr const char* kLeaderFeedDayCount = "20";
 
 // A data file as a document; an unreadable file reads as no document (every lookup misses).
@@ -118,7 +117,7 @@ void LoadMiningKaiPanLa(const std::string& date) {
     }
     const std::string tradingDate = currentTradingDate.Get();
 
-    const JsonReader themeLimitUps = ReadCache(kThemeLimitUpCacheName);
+    const JsonReader themeLimitUps = ReadCache(kThemeLimitUpCacheFile);
     const JsonReader rankings = ReadCache(kThemeRankingCacheFile);
     LeaderDaySource source;
     source.cached = [&](const std::string& day) { return CachedRankingCells(rankings, themeLimitUps, day); };

@@ -11,6 +11,7 @@
 #include "common/kit/widgets.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/mining/leader_grid.h"
+#include "harvane/mining/theme_day_view.h"
 #include "harvane/state/globals.h"
 
 namespace {
@@ -137,16 +138,12 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     themeSide->addLayout(captionRow);
     themeList_ = CreateThemeLimitUpList(this);
     themeSide->addWidget(themeList_, 1);
-    auto* reason = Named(new KitLabel({}, this), "标签_题材上涨理由");
-    reason->setWordWrap(true);
-    reason->SetTextColor(0xFF00FFFFu);
-    themeSide->addWidget(reason);
+    themeSide->addWidget(CreateBoomReasonLabel(this));
     lower->addLayout(themeSide, 3);
 
     compareTabs_ = Named(new KitTabs(this), "选择夹_对比");
     compareTabs_->setDocumentMode(true);
-    pullbackList_ = List(compareTabs_, "超级列表框_大面",
-                         {{"编号", 40}, {"股票", 90}, {"涨幅", 60}, {"题材", 200}, {"代码", 0}}, 40);
+    pullbackList_ = CreatePullbackList(compareTabs_);
     compareTabs_->AddTab("大幅回撤", pullbackList_);
     auto* auctionPage = new QWidget(compareTabs_);
     auto* auctionColumn = new QVBoxLayout(auctionPage);
