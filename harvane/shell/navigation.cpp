@@ -23,6 +23,7 @@
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/mining/leader_loads.h"
 #include "harvane/pools/stock_pool_page.h"
+#include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
@@ -227,9 +228,11 @@ void ShowStockPoolPage(MainWindow& window) {
 
 // Button 5: the watch page.
 void ShowWatchPage(MainWindow& window) {
-    EmptyList(window, "超级列表框_异动监管_重点监控");
-    if (auto* serious = window.Control<KitListBox>("列表框_异动监管_严重异动")) serious->DeleteAllEntries();
-    // (the two watch workers: wired when the watch page's loaders land)
+    if (auto* page = qobject_cast<WatchPage*>(window.Page(kWatchPage))) {
+        page->ClearLists();
+        LoadYiDongWatchThread(*page);
+        LoadDeviationWatchThread(*page);
+    }
     ShowPage(window, kWatchPage);
 }
 

@@ -18,6 +18,7 @@
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "harvane/pools/stock_pool_page.h"
+#include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
@@ -199,14 +200,23 @@ TEST_F(NavigationTest, SentimentButtonRedrawsTheMoodChartForTheSavedDayCount) {
     EXPECT_EQ(chartRequests("date=20240510&page=1&is_filter=0&page_count=60&"), 1);
 }
 
-TEST_F(NavigationTest, WatchButtonEmptiesBothWatchLists) {
+TEST_F(NavigationTest, WatchButtonEmptiesBothWatchListsAndStartsTheirLoaders) {
     MainWindow& w = *window_;
     w.Control<SuperList>("超级列表框_异动监管_重点监控")->AddRow({"1", "平安银行\r\n000001"});
     w.Control<KitListBox>("列表框_异动监管_严重异动")->AddEntry();
+    auto* page = qobject_cast<WatchPage*>(w.Page(kWatchPage));
+    ASSERT_NE(page, nullptr);
+    QSignalSpy finished(page, &WatchPage::WatchLoadFinished);
     OnNavToolbar(w, kWatchPage);
     EXPECT_EQ(w.Control<SuperList>("超级列表框_异动监管_重点监控")->RowCount(), 0);
     EXPECT_EQ(w.Control<KitListBox>("列表框_异动监管_严重异动")->EntryCount(), 0);
     EXPECT_EQ(w.Container()->currentIndex(), kWatchPage);
+    // Both watch loaders ran (the server has no answer for them: the lists stay empty).
+    while (finished.count() < 2) ASSERT_TRUE(finished.wait(5000));
+    int watchRequests = 0;
+    for (const RecordedRequest& r : server_.Requests())
+        watchRequests += r.query.find("c=StockBidYiDong") != std::string::npos;
+    EXPECT_EQ(watchRequests, 2);
 }
 
 TEST_F(NavigationTest, ThemesButtonEmptiesTheDayListEachTime) {
@@ -275,7 +285,8 @@ TEST_F(NavigationTest, StockPoolButtonRunsTheFirstModeOnce) {
     QApplication::processEvents();
     EXPECT_EQ(finished.count(), 1);
     int poolFeeds = 0;
-    for (const RecordedRequest& r : server_.Requests()) poolFeeds += r.query.find("page_count=2&") != std::string::npos;
+    for (const RecordedRequest& r : server_.Requests())
+        poolFeeds += r.query.find("page_count=2&") != std::string::npos;
     EXPECT_EQ(poolFeeds, 1);
 }
 
