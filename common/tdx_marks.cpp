@@ -14,6 +14,7 @@
 #include "common/ini.h"
 #include "common/ini_lines.h"
 #include "common/regex_matcher.h"
+#include "common/stock_market.h"
 #include "common/tdx_blocks.h"
 #include "common/text.h"
 
@@ -235,12 +236,10 @@ TdxMarkFileResult RewriteMarkFile(const std::string& path,
 
 std::string TdxMarkName(std::string_view code) {
     if (code.size() != 6 || !IsAsciiDigits(code)) return {};
-    switch (code[0]) {
-        case '0':
-        case '3':
+    switch (MarketOfCode(code)) {
+        case StockMarket::Shenzhen:
             return "00" + std::string(code);
-        case '8':
-        case '4':
+        case StockMarket::Beijing:
             return "02" + std::string(code);
         default:
             return "01" + std::string(code);
@@ -253,7 +252,14 @@ std::uint32_t SwapRedBlue(std::uint32_t argb, std::uint8_t* alpha) {
 }
 
 std::string FlattenInterpretation(std::string_view text) {
-    return WithoutLineBreaks(ReplaceTextChain(RemoveBlankLines(text), "\r\n", ":"));
+    // A bare LF ends a line as CRLF does.
+    std::string lines;
+    lines.reserve(text.size() + 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines.push_back('\r');
+        lines.push_back(text[i]);
+    }
+    return WithoutLineBreaks(ReplaceTextChain(RemoveBlankLines(lines), "\r\n", ":"));
 }
 
 std::string TdxMarkTimeText(std::string_view tradingDate) {

@@ -122,14 +122,14 @@ const std::string kMarkFile =
 }  // namespace
 
 TEST(TdxMarks, NamesAndColours) {
-    EXPECT_EQ(TdxMarkName("600519"), "01600519");
-    EXPECT_EQ(TdxMarkName("300750"), "00300750");
-    EXPECT_EQ(TdxMarkName("000001"), "00000001");
-    EXPECT_EQ(TdxMarkName("830799"), "02830799");  // Beijing codes are market 2 in TongDaXin
-    EXPECT_EQ(TdxMarkName("430047"), "02430047");
-    EXPECT_EQ(TdxMarkName(""), "");
-    EXPECT_EQ(TdxMarkName("60051"), "");
-    EXPECT_EQ(TdxMarkName("60051x"), "");
+    const std::pair<const char*, const char*> names[] = {
+        {"600519", "01600519"}, {"300750", "00300750"}, {"000001", "00000001"},
+        // Beijing codes, old and new, are market 2 in TongDaXin.
+        {"830799", "02830799"}, {"430047", "02430047"}, {"920118", "02920118"},
+        {"900901", "01900901"},  // Shanghai B-shares
+        {"", ""}, {"60051", ""}, {"60051x", ""},
+    };
+    for (auto [code, name] : names) EXPECT_EQ(TdxMarkName(code), name) << code;
     std::uint8_t alpha = 0;
     EXPECT_EQ(SwapRedBlue(0xFFFF0000, &alpha), 255u);
     EXPECT_EQ(alpha, 0xFF);
@@ -143,7 +143,10 @@ TEST(TdxMarks, NamesAndColours) {
 TEST(TdxMarks, InterpretationOnOneLine) {
     EXPECT_EQ(FlattenInterpretation("第一行\r\n\r\n第二行"), "第一行:第二行");
     EXPECT_EQ(FlattenInterpretation("a\r\n \r\n\t\r\nb\r\nc"), "a:b:c");
-    EXPECT_EQ(FlattenInterpretation("a\nb\rc"), "abc");  // stray breaks cannot start a new line
+    // XuanGuBao separates its reasons by a bare LF: a line break like CRLF. A lone CR goes.
+    EXPECT_EQ(FlattenInterpretation("a\nb\rc"), "a:bc");
+    EXPECT_EQ(FlattenInterpretation("1、订单增长\n\n2、新品发布\n"), "1、订单增长:2、新品发布");
+    EXPECT_EQ(FlattenInterpretation("a\r\nb\nc"), "a:b:c");
     EXPECT_EQ(FlattenInterpretation(""), "");
 }
 
