@@ -26,6 +26,10 @@ std::size_t GbkCharLength(std::string_view gbk, std::size_t i) {
     return (At(gbk, i) >= 0x81 && i + 1 < gbk.size()) ? 2 : 1;
 }
 
+bool IsGb2312Hanzi(Byte b1, Byte b2) {
+    return b1 >= 0xB0 && b1 <= 0xF7 && b2 >= 0xA1 && b2 <= 0xFE;
+}
+
 // Initials of GBK text, character by character (see PinyinInitialsPairwise).
 std::string InitialsOfGbk(std::string_view gbk) {
     std::string out;
@@ -45,8 +49,12 @@ std::string InitialsOfGbk(std::string_view gbk) {
                 out.push_back('~');
             } else if (b1 == 0xA1 && (b2 == 0xEE || b2 == 0xEF)) {
                 out.push_back('*');
-            } else if (b1 >= 0xB0 && b1 <= 0xF7 && b2 >= 0xA1 && b2 <= 0xFE) {
-                out += PinyinInitials(GbkToUtf8(gbk.substr(i, 2)));
+            } else if (IsGb2312Hanzi(b1, b2)) {
+                // A run of hanzi at once, so that words with their own readings are found.
+                std::size_t end = i + 2;
+                while (end + 1 < gbk.size() && IsGb2312Hanzi(At(gbk, end), At(gbk, end + 1))) end += 2;
+                out += PinyinInitials(GbkToUtf8(gbk.substr(i, end - i)));
+                n = end - i;
             }
         }
         i += n;

@@ -29,7 +29,8 @@ std::string TdxBlockLine(std::string_view code);
 
 // Initials of the characters of a block name, not yet upper-cased: ASCII and full-width ASCII
 // characters stand for themselves (half-width), a GB2312 hanzi gives the lower-case first letter
-// of its pinyin, anything else (Chinese punctuation, rarer characters, control characters) nothing.
+// of its pinyin (in the reading of the word it stands in, as PinyinInitials reads it), anything
+// else (Chinese punctuation, rarer characters, control characters) nothing.
 std::string PinyinInitialsPairwise(std::string_view text);
 
 // The stem a new block's ".blk" file starts from: the upper-cased initials of the name, keeping only
