@@ -320,11 +320,25 @@ TdxMarkFileResult MarkStocksInTdxFile(const std::string& path, const std::vector
 }
 
 std::vector<std::string> ListIniSectionKeysInText(std::string_view gbkText, std::string_view section) {
-    return IniListKeysFromText(gbkText, section);
+    std::vector<std::string> names;
+    const std::string header = "[" + Utf8ToGbk(section) + "]";
+    const std::vector<IniTextLine> lines = ScanIniLines(gbkText);
+    std::size_t i = 0;
+    while (i < lines.size() && !TrimIniBlanks(gbkText.substr(lines[i].begin, lines[i].end - lines[i].begin))
+                                    .starts_with(header))
+        ++i;
+    for (++i; i < lines.size() && lines[i].kind != IniLineKind::kSection; ++i) {
+        const std::string_view content = gbkText.substr(lines[i].begin, lines[i].end - lines[i].begin);
+        const std::size_t eq = FindAsciiInGbk(content, '=');
+        if (eq != std::string_view::npos) names.push_back(GbkToUtf8(content.substr(0, eq)));
+    }
+    return names;
 }
 
 std::vector<std::string> ListIniSectionKeys(const std::string& path, std::string_view section) {
-    return IniListKeys(path, section);
+    std::string text;
+    if (!ReadFileBytes(path, text)) return {};
+    return ListIniSectionKeysInText(text, section);
 }
 
 std::string DeleteIniKeyFromText(std::string_view gbkText, std::string_view section, std::string_view name) {
@@ -416,7 +430,7 @@ std::string ClearTdxMarksInText(std::string_view gbkText, TdxMarkAge age, std::s
     };
 
     for (const std::string& name : ListIniSectionKeysInText(gbkText, "TIME")) {
-        const std::string folded = FoldGbkName(Utf8ToGbk(name));
+        const std::string folded = FoldGbkName(TrimIniBlanks(Utf8ToGbk(name)));
         if (folded.empty()) continue;
         const auto& timeEntries = sections[0].entries[folded];
         const std::string value = timeEntries.empty() ? std::string() : lines[timeEntries.front()].value;

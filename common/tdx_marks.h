@@ -68,7 +68,10 @@ enum class TdxMarkAge {
     All,     // the whole file
 };
 
-// The entry names of a section in file order (from the file text / from the file).
+// The entry names of a section in file order (from the file text / from the file), as the text
+// spells them: the section's first header line "[section]" (byte for byte), then on each following
+// line up to the next section header the text before its first "=" (blanks and case kept, so
+// entries whose names differ only in spacing or case are each listed).
 std::vector<std::string> ListIniSectionKeysInText(std::string_view gbkText, std::string_view section);
 std::vector<std::string> ListIniSectionKeys(const std::string& path, std::string_view section);
 

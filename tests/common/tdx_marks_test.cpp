@@ -287,6 +287,31 @@ TEST(TdxMarks, OneByOneAndOnePassAgreeOnOddFiles) {
             EXPECT_EQ(ClearTdxMarksInText(f, age, "2024-03-15"), ClearOneByOne(f, age, "2024-03-15")) << f;
 }
 
+TEST(TdxMarks, SectionKeysAsTheTextSpellsThem) {
+    using Names = std::vector<std::string>;
+    const std::pair<std::string, Names> cases[] = {
+        {"[TIME]\r\na=1\r\n a =2\r\nA=3\r\n\tA\t=4\r\n", {"a", " a ", "A", "\tA\t"}},
+        {"[X]\r\nx=1\r\n  [TIME]  \r\n; c=0\r\nno value\r\n=5\r\nk=v=w\r\n[Y]\r\ny=1\r\n",
+         {"; c", "", "k"}},
+        {"[time]\r\na=1\r\n[TIME]\r\nb=2\r\n[TIME]\r\nc=3\r\n", {"b"}},  // the first header of that spelling
+        {"[TIME]\nx=0\n[MARK]\nx=7", {"x"}},
+        {"[TIMES]\r\nx=0\r\n", {}},
+        {"[TIME]", {}},
+        {"", {}},
+        {"[TIME]\r\n" + Utf8ToGbk("名=值") + "\r\n", {"名"}},
+    };
+    for (const auto& [text, names] : cases) EXPECT_EQ(ListIniSectionKeysInText(text, "TIME"), names) << text;
+}
+
+TEST(TdxMarks, EntriesDifferingInCaseOrSpacingAreAllCleared) {
+    const std::string text =
+        "[TIME]\r\nabc=0\r\nABC=0\r\n 01600519 =0\r\n01600519=0\r\nkeep=20240315\r\n"
+        "[MARK]\r\nABC=7\r\nabc=7\r\n01600519=7\r\n01600519 =7\r\nkeep=7\r\n";
+    const std::string cleared = ClearTdxMarksInText(text, TdxMarkAge::Days3, "2024-03-15");
+    EXPECT_EQ(cleared, "[TIME]\r\nkeep=20240315\r\n[MARK]\r\nkeep=7\r\n[TIPCOLOR]\r\n[TIPWORD]\r\n[TIP]\r\n");
+    EXPECT_EQ(cleared, ClearOneByOne(text, TdxMarkAge::Days3, "2024-03-15"));
+}
+
 TEST(TdxMarks, OneByOneAndOnePassAgreeOnRandomFiles) {
     std::mt19937 rng(20240315);
     const std::vector<std::string> fragments = {
