@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <unordered_set>
 #include <system_error>
+#include <unordered_set>
 
 #include "common/file_bytes.h"
 #include "common/gbk.h"
@@ -166,8 +166,10 @@ std::string TdxRegisteredFileStem(std::string_view registerBytes, std::string_vi
 std::string FreeTdxBlockFileStem(std::string_view registerBytes, std::string_view baseStem,
                                  const std::function<bool(const std::string&)>& taken) {
     auto used = [&](const std::string& stem) {
-        for (std::size_t at = 0; at + kTdxBlockRecordSize <= registerBytes.size(); at += kTdxBlockRecordSize) {
-            const std::string_view file = FieldText(registerBytes.substr(at + kTdxBlockNameField, kTdxBlockFileField));
+        for (std::size_t at = 0; at + kTdxBlockRecordSize <= registerBytes.size();
+             at += kTdxBlockRecordSize) {
+            const std::string_view file =
+                FieldText(registerBytes.substr(at + kTdxBlockNameField, kTdxBlockFileField));
             if (EqualIgnoringAsciiCase(file, stem)) return true;
         }
         return taken && taken(stem);

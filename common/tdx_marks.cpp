@@ -324,8 +324,8 @@ std::vector<std::string> ListIniSectionKeysInText(std::string_view gbkText, std:
     const std::string header = "[" + Utf8ToGbk(section) + "]";
     const std::vector<IniTextLine> lines = ScanIniLines(gbkText);
     std::size_t i = 0;
-    while (i < lines.size() && !TrimIniBlanks(gbkText.substr(lines[i].begin, lines[i].end - lines[i].begin))
-                                    .starts_with(header))
+    while (i < lines.size() &&
+           !TrimIniBlanks(gbkText.substr(lines[i].begin, lines[i].end - lines[i].begin)).starts_with(header))
         ++i;
     for (++i; i < lines.size() && lines[i].kind != IniLineKind::kSection; ++i) {
         const std::string_view content = gbkText.substr(lines[i].begin, lines[i].end - lines[i].begin);

@@ -23,8 +23,8 @@
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
-#include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
+#include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -155,12 +155,12 @@ void ShowDailyReviewPage(MainWindow& window) {
     ShowPage(window, kDailyReviewPage);
 
     if (ReadSetting(settings::kReviewKeepMarkColor) == "真") {
-        if (auto color = ColorFromSettingText(ReadSetting(settings::kReviewMarkColor))) {
-            if (auto* multi = window.Control<KitMultiButton>("多功能按钮_颜色"))
-                multi->SetColor(*color);
-            else if (auto* button = window.Control<KitButton>("多功能按钮_颜色"))
-                button->SetColors(0, *color);
-        }
+        // A colour value that is empty or no number reads as 0, as every colour of the settings file.
+        const std::uint32_t color = ReadSettingColor(settings::kReviewMarkColor);
+        if (auto* multi = window.Control<KitMultiButton>("多功能按钮_颜色"))
+            multi->SetColor(color);
+        else if (auto* button = window.Control<KitButton>("多功能按钮_颜色"))
+            button->SetColors(0, color);
     }
 
     const std::string source = ReadSetting(settings::kReviewDataSource);

@@ -39,9 +39,7 @@ KitTabs* SwitchTabs(QWidget* parent, const char* name, std::initializer_list<con
 }
 
 KitMultiButton* DateButton(QWidget* parent, const char* name) {
-    auto* b = Named(new KitMultiButton(KitMultiButton::Style::Date, parent), name);
-    b->setFixedWidth(150);
-    return b;
+    return Named(new KitMultiButton(KitMultiButton::Style::Date, parent), name);
 }
 
 }  // namespace

@@ -40,11 +40,11 @@ TEST(Pinyin, InitialsTable) {
 // block file names both come out as traders type them.
 TEST(Pinyin, WordsReadTheirOwnWay) {
     const std::pair<const char*, const char*> cases[] = {
-        {"银行", "YH"},         {"长春高新", "CCGX"},   {"重庆啤酒", "CQPJ"},
-        {"厦门钨业", "XMWY"},   {"单晶硅", "DJG"},      {"银行业", "YHY"},  // the longest word from the left
-        {"汽车行业", "QCHY"},   {"农商行", "NSH"},      {"西藏天路", "XZTL"},
-        {"成长股", "CZG"},      {"重大合同", "ZDHT"},   {"行走", "XZ"},  // no word: first readings
-        {"AI银行Ａ", "AIYHA"},  {"银、行", "YX"},  // punctuation between the characters breaks the word
+        {"银行", "YH"},        {"长春高新", "CCGX"}, {"重庆啤酒", "CQPJ"},
+        {"厦门钨业", "XMWY"},  {"单晶硅", "DJG"},    {"银行业", "YHY"},  // the longest word from the left
+        {"汽车行业", "QCHY"},  {"农商行", "NSH"},    {"西藏天路", "XZTL"},
+        {"成长股", "CZG"},     {"重大合同", "ZDHT"}, {"行走", "XZ"},  // no word: first readings
+        {"AI银行Ａ", "AIYHA"}, {"银、行", "YX"},  // punctuation between the characters breaks the word
     };
     for (auto [name, initials] : cases) {
         EXPECT_EQ(ToUpperText(PinyinInitials(name)), initials) << name;

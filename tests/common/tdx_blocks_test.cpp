@@ -18,15 +18,11 @@ std::string Zeros(std::size_t n) {
 
 TEST(TdxBlocks, MarketDigitByFirstCharacter) {
     const std::pair<const char*, const char*> cases[] = {
-        {"600519", "1600519"},
-        {"000001", "0000001"},
-        {"300750", "0300750"},
-        {"830799", "2830799"},
-        {"430047", "2430047"},
-        {"920118", "2920118"},  // the Beijing exchange's newer codes
-        {"900901", "900901"},   // Shanghai B-shares have no digit
-        {"910001", "910001"},
-        {"", ""},
+        {"600519", "1600519"}, {"000001", "0000001"},
+        {"300750", "0300750"}, {"830799", "2830799"},
+        {"430047", "2430047"}, {"920118", "2920118"},  // the Beijing exchange's newer codes
+        {"900901", "900901"},                          // Shanghai B-shares have no digit
+        {"910001", "910001"},  {"", ""},
     };
     for (auto [code, line] : cases) EXPECT_EQ(TdxBlockLine(code), line) << code;
 }
@@ -246,24 +242,88 @@ TEST(TdxBlocks, BlockWritesByExistingRegister) {
     };
     const Case cases[] = {
         {"fresh folder", {}, {}, "芯片", {"600519"}, false, "芯片", "XP", "1600519\r\n"},
-        {"same initials as a registered block", {{"芯片", "XP"}}, {}, "新品", {"600519"}, false, "新品", "XP1",
+        {"same initials as a registered block",
+         {{"芯片", "XP"}},
+         {},
+         "新品",
+         {"600519"},
+         false,
+         "新品",
+         "XP1",
          "1600519\r\n"},
-        {"the next free number", {{"芯片", "XP"}, {"新品", "XP1"}}, {}, "信披", {"300750"}, false, "信披", "XP2",
+        {"the next free number",
+         {{"芯片", "XP"}, {"新品", "XP1"}},
+         {},
+         "信披",
+         {"300750"},
+         false,
+         "信披",
+         "XP2",
          "0300750\r\n"},
-        {"a registered file name of another case", {{"芯片", "xp"}}, {}, "新品", {}, false, "新品", "XP1", ""},
-        {"a loose file is not overwritten", {}, {"XP"}, "芯片", {"600519"}, false, "芯片", "XP1",
+        {"a registered file name of another case",
+         {{"芯片", "xp"}},
+         {},
+         "新品",
+         {},
+         false,
+         "新品",
+         "XP1",
+         ""},
+        {"a loose file is not overwritten",
+         {},
+         {"XP"},
+         "芯片",
+         {"600519"},
+         false,
+         "芯片",
+         "XP1",
          "1600519\r\n"},
-        {"registered name keeps its file", {{"芯片", "MYCHIP"}}, {}, "芯片", {"600519"}, false, "", "MYCHIP",
+        {"registered name keeps its file",
+         {{"芯片", "MYCHIP"}},
+         {},
+         "芯片",
+         {"600519"},
+         false,
+         "",
+         "MYCHIP",
          "1600519\r\n"},
-        {"registered name appends to its file", {{"新品", "XP"}, {"芯片", "XP1"}}, {}, "芯片", {"600519"}, true,
-         "", "XP1", "0000001\r\n\r\n1600519"},
+        {"registered name appends to its file",
+         {{"新品", "XP"}, {"芯片", "XP1"}},
+         {},
+         "芯片",
+         {"600519"},
+         true,
+         "",
+         "XP1",
+         "0000001\r\n\r\n1600519"},
         {"a name without initials", {}, {}, "《》", {"600519"}, false, "《》", "BK", "1600519\r\n"},
         {"a second name without initials", {{"《》", "BK"}}, {}, "【】", {}, false, "【】", "BK1", ""},
-        {"a 50-byte name", {}, {}, fifty, {"600519"}, false, fifty.substr(0, 72), std::string(24, 'L'),
+        {"a 50-byte name",
+         {},
+         {},
+         fifty,
+         {"600519"},
+         false,
+         fifty.substr(0, 72),
+         std::string(24, 'L'),
          "1600519\r\n"},
-        {"repeated codes once, at their first place", {}, {}, "机器人", {"600519", "000001", "600519", "000001"},
-         false, "机器人", "JQR", "1600519\r\n0000001\r\n"},
-        {"Beijing codes old and new", {}, {}, "北交所", {"830799", "430047", "920118"}, false, "北交所", "BJS",
+        {"repeated codes once, at their first place",
+         {},
+         {},
+         "机器人",
+         {"600519", "000001", "600519", "000001"},
+         false,
+         "机器人",
+         "JQR",
+         "1600519\r\n0000001\r\n"},
+        {"Beijing codes old and new",
+         {},
+         {},
+         "北交所",
+         {"830799", "430047", "920118"},
+         false,
+         "北交所",
+         "BJS",
          "2830799\r\n2430047\r\n2920118\r\n"},
     };
     for (const Case& c : cases) {
@@ -280,7 +340,8 @@ TEST(TdxBlocks, BlockWritesByExistingRegister) {
         auto r = WriteTdxCustomBlock(dir.Path(), c.name, c.codes, c.append);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(r.registered, !c.recordName.empty());
-        const std::string newRecord = c.recordName.empty() ? "" : BuildTdxBlockRecord(Utf8ToGbk(c.recordName), c.stem);
+        const std::string newRecord =
+            c.recordName.empty() ? "" : BuildTdxBlockRecord(Utf8ToGbk(c.recordName), c.stem);
         EXPECT_EQ(dir.Read("blocknew.cfg"), cfg + newRecord);
         EXPECT_EQ(r.blkPath, dir.File(c.stem + ".blk"));
         EXPECT_EQ(dir.Read(c.stem + ".blk"), c.blk);
@@ -300,7 +361,8 @@ TEST(TdxBlocks, BlockWritesByExistingRegister) {
 TEST(TdxBlocks, ARecordWhoseFileNameLeadsOutIsNotWrittenThrough) {
     TempFolder root;
     std::filesystem::create_directories(root.File("blocknew"));
-    const std::string cfg = BuildTdxBlockRecord(Utf8ToGbk("坏"), "../x") + BuildTdxBlockRecord(Utf8ToGbk("空"), "");
+    const std::string cfg =
+        BuildTdxBlockRecord(Utf8ToGbk("坏"), "../x") + BuildTdxBlockRecord(Utf8ToGbk("空"), "");
     root.Write("blocknew/blocknew.cfg", cfg);
     for (const char* name : {"坏", "空"}) {
         auto r = WriteTdxCustomBlock(root.File("blocknew"), name, {"600519"}, false);

@@ -85,7 +85,8 @@ TdxFolderReport ReadTdxBlockFolder(const std::string& folder) {
             std::string a = other.stem, b = block.stem;
             for (auto* t : {&a, &b})
                 for (char& c : *t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (a == b) complaints.push_back(where + ": shares the file " + block.stem + ".blk with " + other.name);
+            if (a == b)
+                complaints.push_back(where + ": shares the file " + block.stem + ".blk with " + other.name);
         }
         report.blocks.push_back(std::move(block));
     }

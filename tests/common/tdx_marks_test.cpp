@@ -123,11 +123,17 @@ const std::string kMarkFile =
 
 TEST(TdxMarks, NamesAndColours) {
     const std::pair<const char*, const char*> names[] = {
-        {"600519", "01600519"}, {"300750", "00300750"}, {"000001", "00000001"},
+        {"600519", "01600519"},
+        {"300750", "00300750"},
+        {"000001", "00000001"},
         // Beijing codes, old and new, are market 2 in TongDaXin.
-        {"830799", "02830799"}, {"430047", "02430047"}, {"920118", "02920118"},
+        {"830799", "02830799"},
+        {"430047", "02430047"},
+        {"920118", "02920118"},
         {"900901", "01900901"},  // Shanghai B-shares
-        {"", ""}, {"60051", ""}, {"60051x", ""},
+        {"", ""},
+        {"60051", ""},
+        {"60051x", ""},
     };
     for (auto [code, name] : names) EXPECT_EQ(TdxMarkName(code), name) << code;
     std::uint8_t alpha = 0;
@@ -291,8 +297,7 @@ TEST(TdxMarks, SectionKeysAsTheTextSpellsThem) {
     using Names = std::vector<std::string>;
     const std::pair<std::string, Names> cases[] = {
         {"[TIME]\r\na=1\r\n a =2\r\nA=3\r\n\tA\t=4\r\n", {"a", " a ", "A", "\tA\t"}},
-        {"[X]\r\nx=1\r\n  [TIME]  \r\n; c=0\r\nno value\r\n=5\r\nk=v=w\r\n[Y]\r\ny=1\r\n",
-         {"; c", "", "k"}},
+        {"[X]\r\nx=1\r\n  [TIME]  \r\n; c=0\r\nno value\r\n=5\r\nk=v=w\r\n[Y]\r\ny=1\r\n", {"; c", "", "k"}},
         {"[time]\r\na=1\r\n[TIME]\r\nb=2\r\n[TIME]\r\nc=3\r\n", {"b"}},  // the first header of that spelling
         {"[TIME]\nx=0\n[MARK]\nx=7", {"x"}},
         {"[TIMES]\r\nx=0\r\n", {}},
@@ -322,7 +327,8 @@ TEST(TdxMarks, OneByOneAndOnePassAgreeOnRandomFiles) {
     for (int round = 0; round < 300; ++round) {
         std::string text;
         int n = static_cast<int>(rng() % 14);
-        for (int i = 0; i < n; ++i) text += fragments[rng() % fragments.size()] + breaks[rng() % breaks.size()];
+        for (int i = 0; i < n; ++i)
+            text += fragments[rng() % fragments.size()] + breaks[rng() % breaks.size()];
         for (auto age : {TdxMarkAge::Days3, TdxMarkAge::Days10, TdxMarkAge::Today})
             ASSERT_EQ(ClearTdxMarksInText(text, age, "2024-03-15"), ClearOneByOne(text, age, "2024-03-15"))
                 << text;
@@ -360,7 +366,8 @@ TEST(TdxMarks, MarkingInOnePassMatchesValueByValueWrites) {
     for (int round = 0; round < 300; ++round) {
         std::string text;
         int n = static_cast<int>(rng() % 12);
-        for (int i = 0; i < n; ++i) text += fragments[rng() % fragments.size()] + breaks[rng() % breaks.size()];
+        for (int i = 0; i < n; ++i)
+            text += fragments[rng() % fragments.size()] + breaks[rng() % breaks.size()];
         for (bool overlay : {false, true}) {
             auto o = Options(overlay, round % 2 == 0);
             ASSERT_EQ(ApplyTdxMarks(text, rows, o), MarkOneByOne(text, rows, o)) << text;

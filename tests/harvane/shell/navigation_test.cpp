@@ -16,8 +16,8 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
-#include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
+#include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
@@ -166,6 +166,17 @@ TEST_F(NavigationTest, DailyReviewButtonReadsTheMarkOptions) {
     WriteSetting(settings::kTdxOverwriteMarks, "真");
     OnNavToolbar(w, kDailyReviewPage);
     EXPECT_EQ(w.Control<KitButton>("多功能按钮_颜色")->BackColor(), 0xFFFF0000u);
+
+    // With 标注颜色, a colour value that is empty or no number is colour 0, not the colour before.
+    WriteSetting(settings::kReviewKeepMarkColor, "真");
+    for (const char* text : {"", "红色"}) {
+        WriteSetting(settings::kReviewMarkColor, "-65536");
+        OnNavToolbar(w, kDailyReviewPage);
+        ASSERT_EQ(w.Control<KitButton>("多功能按钮_颜色")->BackColor(), 0xFFFF0000u);
+        WriteSetting(settings::kReviewMarkColor, text);
+        OnNavToolbar(w, kDailyReviewPage);
+        EXPECT_EQ(w.Control<KitButton>("多功能按钮_颜色")->BackColor(), 0u) << text;
+    }
     EXPECT_TRUE(w.Control<KitRadio>("单选框_覆盖标记")->Checked());
     EXPECT_FALSE(w.Control<KitRadio>("单选框_叠加标记")->Checked());
 }
