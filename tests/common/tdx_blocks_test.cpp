@@ -346,15 +346,14 @@ TEST(TdxBlocks, BlockWritesByExistingRegister) {
         EXPECT_EQ(r.blkPath, dir.File(c.stem + ".blk"));
         EXPECT_EQ(dir.Read(c.stem + ".blk"), c.blk);
         // Every other block keeps its file and its codes.
-        for (const auto& [name, stem] : c.existing)
-            if (stem != c.stem) EXPECT_EQ(dir.Read(stem + ".blk"), "0000001\r\n") << name;
+        for (const auto& [name, stem] : c.existing) {
+            if (stem == c.stem) continue;
+            EXPECT_EQ(dir.Read(stem + ".blk"), "0000001\r\n") << name;
+        }
         for (const std::string& stem : c.loose) EXPECT_EQ(dir.Read(stem + ".blk"), "0000001\r\n");
 
         TdxFolderReport report = ReadTdxBlockFolder(dir.Path());
-        for (const auto& complaint : report.complaints) {
-            // The case-folded record is there on purpose (a file name TongDaXin took as it was given).
-            if (std::string(c.what) != "a registered file name of another case") ADD_FAILURE() << complaint;
-        }
+        for (const auto& complaint : report.complaints) ADD_FAILURE() << complaint;
     }
 }
 
