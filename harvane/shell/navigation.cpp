@@ -21,6 +21,8 @@
 #include "common/program_folder.h"
 #include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
+#include "harvane/mining/leader_loads.h"
+#include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/shell/main_window.h"
@@ -137,9 +139,9 @@ void ShowMiningPage(MainWindow& window) {
     SetBox(window, "选择框_Harvane_涨停高度", IsIniTrue(option(settings::kLadderHeightName)));
     SetBox(window, "选择框_Harvane_大面数量", IsIniTrue(option(settings::kLimitDownCountName)));
     SetBox(window, "选择框_Harvane_涨停数量", IsIniTrue(option(settings::kLimitUpCountName)));
-    // (the KaiPanLa mining load, on this thread: wired when the mining page's loaders land)
-    // The source tabs stay disabled only while that load runs: the only load that would enable them
-    // again is the XuanGuBao one, which a disabled tab control can never start.
+    // The KaiPanLa grid, on this thread; it enables the source tabs again at its end.
+    LoadMiningKaiPanLa(FormatDateTime(Now(), 1, 0));
+    // Also when a newer load overtook this one (the tabs must never stay disabled).
     if (auto* sourceTabs = window.Control<KitTabs>("选择夹_题材切换")) sourceTabs->setEnabled(true);
 }
 
@@ -259,7 +261,7 @@ void OnNavToolbar(MainWindow& window, int button) {
             break;
         case kNavSector:
             sectorWindowOpenMode.store(2);
-            // (the sector window comes with its own change)
+            OpenSectorWindow();
             break;
         case kNavQuelline:
             StartSmallProgram(QuellinePath());
@@ -278,10 +280,6 @@ void OnNavToolbar(MainWindow& window, int button) {
 bool IsIniTrue(std::optional<std::string_view> text, std::optional<int> flag, int form) {
     if (form != 2) return text.has_value() && *text == "真";
     return flag.has_value() && *flag != 0;
-}
-
-void ShowSettingsWindow() {
-    // (the settings window comes with its own change)
 }
 
 std::string QuellinePath() {
