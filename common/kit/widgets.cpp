@@ -506,8 +506,8 @@ KitMultiButton::KitMultiButton(Style style, QWidget* parent) : QWidget(parent), 
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(24);
-    // A date button is as wide as its date and its three parts, whatever room the row has.
-    if (style_ == Style::Date) setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // A date button is at least as wide as its date and its three parts, whatever room the row has.
+    if (style_ == Style::Date) setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
 }
 std::string KitMultiButton::Caption() const {
     CheckWindowThread("KitMultiButton::Caption");
