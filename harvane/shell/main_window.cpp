@@ -31,8 +31,10 @@
 #include "harvane/state/globals.h"
 #include "harvane/shell/navigation.h"
 #include "harvane/shell/option_handlers.h"
+#include "harvane/shell/page_handlers.h"
 #include "harvane/shell/pages.h"
 #include "harvane/shell/settings_window.h"
+#include "harvane/shell/stock_links.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -168,6 +170,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     // The sector window opens the settings window owned by itself.
     SetSectorSettingsOpener([](QWidget* owner) { ShowSettingsWindow(owner); });
     ConnectOptionHandlers(*this);
+    ConnectStockLinks(*this);
+    ConnectPageHandlers(*this);
 }
 
 MainWindow::~MainWindow() = default;

@@ -20,23 +20,17 @@
 #include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/state/settings.h"
-#include "support/temp_folder.h"
+#include "shell_test.h"
 #include "support/test_server.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class NavigationTest : public ::testing::Test {
+class NavigationTest : public ShellTest {
   protected:
     void SetUp() override {
-        InitKit();
-        SetProgramFolder(folder_.Path());
-        fs::create_directories(fs::u8path(DataFolder()));
-        InitGlobals();
-        SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
-            messages_.push_back(text);
-        });
+        ShellTest::SetUp();
         SetProcessEndHook([](int) {});
         window_ = std::make_unique<MainWindow>();
         window_->resize(1400, 860);
@@ -45,9 +39,8 @@ class NavigationTest : public ::testing::Test {
     }
     void TearDown() override {
         window_.reset();
-        SetMessageBoxHook({});
         SetProcessEndHook({});
-        SetProgramFolder("");
+        ShellTest::TearDown();
     }
     // A stand-in program: a shell script that creates `marker` in the program folder.
     void PlaceStandIn(const std::string& path, const std::string& marker) {
@@ -70,9 +63,7 @@ class NavigationTest : public ::testing::Test {
     // Every request goes to this server; without a canned answer it answers 404 at once.
     TestServer server_;
     ScopedBaseUrl redirect_{server_};
-    TempFolder folder_;
     std::unique_ptr<MainWindow> window_;
-    std::vector<std::string> messages_;
 };
 
 TEST(IsIniTrue, Forms) {
