@@ -21,6 +21,7 @@
 #include "common/program_folder.h"
 #include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
+#include "harvane/mining/leader_loads.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
@@ -135,9 +136,9 @@ void ShowMiningPage(MainWindow& window) {
         grid->DeleteAllColumns();
     }
     RestoreMiningBoxes(window, settings::kKaiPanLaSection);
-    // (the KaiPanLa mining load, on this thread: wired when the mining page's loaders land)
-    // The source tabs stay disabled only while that load runs: the only load that would enable them
-    // again is the XuanGuBao one, which a disabled tab control can never start.
+    // The KaiPanLa grid, on this thread; it enables the source tabs again at its end.
+    LoadMiningKaiPanLa(FormatDateTime(Now(), 1, 0));
+    // Also when a newer load overtook this one (the tabs must never stay disabled).
     if (auto* sourceTabs = window.Control<KitTabs>("选择夹_题材切换")) sourceTabs->setEnabled(true);
 }
 

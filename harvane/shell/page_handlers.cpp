@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <cmath>
 
+#include "common/clock.h"
 #include "common/datetime.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
@@ -16,6 +17,7 @@
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "harvane/boards/daily_review_page.h"
+#include "harvane/mining/leader_loads.h"
 #include "harvane/shell/wiring.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
@@ -293,11 +295,11 @@ void OnThemeSourceTabChanged(QWidget& window, int tab) {
     ShowMiningSourceControls(window, tab);
     switch (tab) {
         case 1:
-            // (LoadMiningKaiPanLa on this thread with the date and time: called here when it lands)
+            LoadMiningKaiPanLa(FormatDateTime(Now(), 1, 0));
             RestoreMiningBoxes(window, settings::kKaiPanLaSection);
             break;
         case 0:
-            // (LoadMiningXuanGuBao on this thread with the date and time: called here when it lands)
+            LoadMiningXuanGuBao(FormatDateTime(Now(), 1, 0));
             RestoreMiningBoxes(window, settings::kXuanGuBaoSection);
             break;
         case 2:

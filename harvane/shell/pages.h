@@ -1,6 +1,6 @@
 #pragma once
-// The pages of the main window that no loader of their own builds yet: the leader-mining page, the
-// themes page, the stock-pool page and the watch page. Each holds the controls that the loaders and
+// The pages of the main window that no loader of their own builds yet: the themes page, the
+// stock-pool page and the watch page. Each holds the controls that the loaders and
 // handlers find by name; the loaders that fill them come with their own changes.
 #include <QWidget>
 
@@ -17,13 +17,6 @@ class SuperList;
 
 // Number of day columns of the themes-page grid and list.
 inline constexpr int kThemeDayColumns = 10;
-
-// Page 1: theme curves and the theme grid of the leader mining.
-class MiningPage : public QWidget {
-    Q_OBJECT
-  public:
-    explicit MiningPage(QWidget* parent = nullptr);
-};
 
 // Page 3: the ten-day theme grid, the day-by-day limit-up list below it and the competition
 // sentiment chart.

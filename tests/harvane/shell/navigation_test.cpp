@@ -60,9 +60,6 @@ class NavigationTest : public ShellTest {
         return false;
     }
 
-    // Every request goes to this server; without a canned answer it answers 404 at once.
-    TestServer server_;
-    ScopedBaseUrl redirect_{server_};
     std::unique_ptr<MainWindow> window_;
 };
 
@@ -233,7 +230,11 @@ TEST_F(NavigationTest, MiningButtonSelectsKaiPanLaAndReadsItsOptions) {
     EXPECT_TRUE(w.Control<KitCheckBox>("选择框_Harvane_涨停高度")->Checked());
     EXPECT_FALSE(w.Control<KitCheckBox>("选择框_Harvane_炸扳数量")->Checked());
     EXPECT_FALSE(w.Control<KitCheckBox>("选择框_Harvane_涨停数量")->Checked());
-    EXPECT_EQ(w.Control<KitTable>("高级表格EX1")->ColumnCount(), 0);
+    // The KaiPanLa grid was loaded on this thread: without a feed answer only its layout shows.
+    auto* grid = w.Control<KitTable>("高级表格EX1");
+    EXPECT_EQ(grid->ColumnCount(), 11);
+    EXPECT_EQ(grid->Text(0, 0), "序号");
+    EXPECT_EQ(grid->Text(0, 1), "");
 }
 
 TEST_F(NavigationTest, StockPoolButtonBindsTheHintLabel) {

@@ -1,6 +1,7 @@
 #pragma once
 // The ground of the shell's widget tests: a program folder of its own with an empty "数据" folder (so
-// no settings file), the globals at their start values, and message boxes recorded instead of shown.
+// no settings file), the globals at their start values, message boxes recorded instead of shown, and
+// every request sent to an in-process server (which answers 404 unless a test gives it an answer).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "common/program_folder.h"
 #include "harvane/state/globals.h"
 #include "support/temp_folder.h"
+#include "support/test_server.h"
 
 class ShellTest : public ::testing::Test {
   protected:
@@ -29,6 +31,8 @@ class ShellTest : public ::testing::Test {
         SetProgramFolder("");
     }
 
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
     TempFolder folder_;
     std::vector<std::string> messages_;  // texts of the message boxes, in order
 };
