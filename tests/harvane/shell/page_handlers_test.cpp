@@ -18,6 +18,7 @@
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "shell_test.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -215,14 +216,17 @@ TEST_F(PageHandlersTest, ChartPointFillsTheThemeBarAndSelectsTheDay) {
 }
 
 TEST_F(PageHandlersTest, SourceTabsShowTheirBoxesAndRestoreThem) {
+    // The leader grids ask the mood feed for their ten days (the rankings answer 404).
+    server_.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood",
+                   ReadFixture("sentiment/market_mood_22.json"));
     auto* tabs = Get<KitTabs>("选择夹_题材切换");
     auto* themeName = Get<KitLabel>("标签_题材名");
     auto* themeList = Get<SuperList>("超级列表框_Harvane_涨停列表");
+    auto* dayButton = Get<KitMultiButton>("多功能按钮EX2");
     window_->show();
     for (const char* key : {"炸扳数量", "跌停高度", "连板高度", "跌停数量", "涨停数量"})
         WriteSetting(settings::MiningOption(settings::kKaiPanLaSection, key), "真");
     WriteSetting(settings::MiningOption(settings::kXuanGuBaoSection, settings::kLimitUpCountName), "真");
-    themeDayList.Set(TenDays());
     const char* boxes[] = {"选择框_Harvane_炸扳数量", "选择框_Harvane_跌停高度", "选择框_Harvane_涨停高度",
                            "选择框_Harvane_大面数量", "选择框_Harvane_涨停数量"};
     const struct {
@@ -230,15 +234,14 @@ TEST_F(PageHandlersTest, SourceTabsShowTheirBoxesAndRestoreThem) {
         std::array<bool, 5> shown, ticked;
         const char* column2;
     } cases[] = {
-        {2, {false, false, false, false, false}, {true, true, true, true, true}, "涨幅"},  // ticks as they were
         {1, {true, true, true, true, true}, {true, true, true, true, true}, "连板"},
         {0, {false, false, true, false, true}, {false, false, false, false, true}, "连板"},
+        {2, {false, false, false, false, false}, {false, false, false, false, true}, "涨幅"},  // ticks stay
     };
-    for (const char* box : boxes) Get<KitCheckBox>(box)->SetChecked(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tab);
         themeName->SetText("机器人");
-        Get<KitMultiButton>("多功能按钮EX2")->SetCaption("");
+        dayButton->SetCaption("");
         tabs->SetCurrent(c.tab);
         EXPECT_EQ(themeName->Text(), "");
         for (int b = 0; b < 5; ++b) {
@@ -247,14 +250,16 @@ TEST_F(PageHandlersTest, SourceTabsShowTheirBoxesAndRestoreThem) {
         }
         EXPECT_EQ(themeList->ColumnTitle(2), c.column2);
         EXPECT_EQ(themeList->ColumnWidth(2), 40);
-        EXPECT_EQ(Get<KitMultiButton>("多功能按钮EX2")->Caption(), "2024-05-10");
+        // The tenth day of the grid, which the loads of tabs 0 and 1 have just laid out.
+        EXPECT_EQ(dayButton->Caption(), "2023-09-28");
     }
     // Restoring the boxes writes nothing back.
     EXPECT_EQ(ReadSetting(settings::MiningOption(settings::kXuanGuBaoSection, settings::kBrokenCountName)), "");
     // Fewer than ten days: the day button keeps its caption.
     themeDayList.Set({"2024-05-09"});
-    tabs->SetCurrent(1);
-    EXPECT_EQ(Get<KitMultiButton>("多功能按钮EX2")->Caption(), "2024-05-10");
+    dayButton->SetCaption("2024-05-10");
+    tabs->SetCurrent(3);
+    EXPECT_EQ(dayButton->Caption(), "2024-05-10");
 }
 
 // ---- layout ------------------------------------------------------------------------------------------
