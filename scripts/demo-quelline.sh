@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Starts Quelline against recorded answers: fixture-server serves tests/fixtures/demo on a free local
+# port and Quelline sends every request there (MARKET_DATA_BASE_URL). Quelline runs from its own copy in
+# build/demo-quelline/, so its settings and hot-data files start empty and never mix with real ones.
+#
+#   scripts/demo-quelline.sh                 build (when needed) and run
+#   scripts/demo-quelline.sh --no-build      run what build/ holds
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+if [ "${1:-}" != "--no-build" ]; then
+  cmake -S . -B build -G Ninja >/dev/null
+  cmake --build build -j 6 --target Quelline fixture-server
+fi
+demo=build/demo-quelline
+rm -rf "$demo"
+mkdir -p "$demo"
+cp build/bin/小工具/Quelline/Quelline "$demo/"
+# Every kind of alert ticked, so the demo feed's plate and stock alerts all show.
+printf '%s\r\n' '[Quelline]' '异动提醒=真' '个股异动=真' '封涨停=真' '逼近跌停=真' '大幅拉升=真' \
+  '[板块监控]' '单选框=真' '[基本设置]' '热点=真' '题材理由=真' | iconv -f UTF-8 -t GBK > "$demo/配置.ini"
+
+log=$(mktemp)
+build/bin/fixture-server --root "$root/tests/fixtures/demo" >"$log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; rm -f "$log"' EXIT
+for _ in $(seq 50); do
+  port=$(head -n 1 "$log" 2>/dev/null | tr -dc '0-9')
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+if [ -z "${port:-}" ]; then
+  echo "fixture-server did not start:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+echo "fixture-server on 127.0.0.1:$port; Quelline in $demo"
+MARKET_DATA_BASE_URL="http://127.0.0.1:$port" "$demo/Quelline"
