@@ -205,7 +205,7 @@ void AddStockAlertRow(MonitorWindow&, const StockAlert& alert) {
     passedStockAlerts.push_back(alert);
 }
 
-const std::vector<StockAlert>& PassedStockAlerts() {
+std::vector<StockAlert>& PassedStockAlerts() {
     return passedStockAlerts;
 }
 

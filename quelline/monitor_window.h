@@ -87,7 +87,7 @@ void InsertPlateAlertRow(SuperList& list, const PlateAlert& alert);
 // Builds a stock alert's row (the stock row writer; until it exists the alert is only recorded).
 void AddStockAlertRow(MonitorWindow& window, const StockAlert& alert);
 // The stock alerts that passed the poll's filters, in order (tests).
-const std::vector<StockAlert>& PassedStockAlerts();
+std::vector<StockAlert>& PassedStockAlerts();
 
 // ---- seams ----------------------------------------------------------------------------------------------
 

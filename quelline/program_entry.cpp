@@ -12,8 +12,11 @@
 int MonitorProgramEntry(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quelline"));
-    InitKit();
+    return RunMonitorProgram();
+}
 
+int RunMonitorProgram() {
+    InitKit();
     InitMonitorGlobals();
     std::atexit(FreeMonitorGlobals);
     InitSystemInfo();
@@ -21,6 +24,6 @@ int MonitorProgramEntry(int argc, char** argv) {
     MonitorWindow window;
     if (!OpenMonitorWindow(window)) EndProcessNow(0);
     window.show();
-    app.exec();
+    QApplication::exec();
     return 0;
 }

@@ -5,10 +5,22 @@
 #
 #   scripts/demo-quelline.sh                 build (when needed) and run
 #   scripts/demo-quelline.sh --no-build      run what build/ holds
+#   scripts/demo-quelline.sh [--no-build] --measure SECONDS
+#        run for SECONDS (under X, e.g. xvfb-run -a), then print the CPU time the program used, its
+#        memory, and end it: the idle cost of the 2-second poll with unchanged answers
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-if [ "${1:-}" != "--no-build" ]; then
+build=1
+measure=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --no-build) build=0 ;;
+    --measure) measure=$2; shift ;;
+  esac
+  shift
+done
+if [ "$build" = 1 ]; then
   cmake -S . -B build -G Ninja >/dev/null
   cmake --build build -j 6 --target Quelline fixture-server
 fi
@@ -35,4 +47,22 @@ if [ -z "${port:-}" ]; then
   exit 1
 fi
 echo "fixture-server on 127.0.0.1:$port; Quelline in $demo"
-MARKET_DATA_BASE_URL="http://127.0.0.1:$port" "$demo/Quelline"
+if [ -z "$measure" ]; then
+  MARKET_DATA_BASE_URL="http://127.0.0.1:$port" "$demo/Quelline"
+  exit 0
+fi
+MARKET_DATA_BASE_URL="http://127.0.0.1:$port" "$demo/Quelline" &
+program=$!
+sleep 2  # start-up and the first poll
+read -r -a start < "/proc/$program/stat"
+rss_start=$(awk '/VmRSS/ {print $2}' "/proc/$program/status")
+sleep "$measure"
+read -r -a end < "/proc/$program/stat"
+rss_end=$(awk '/VmRSS/ {print $2}' "/proc/$program/status")
+kill "$program"
+wait "$program" 2>/dev/null || true
+ticks=$(getconf CLK_TCK)
+# Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks.
+cpu=$(( (end[13] + end[14]) - (start[13] + start[14]) ))
+awk -v c="$cpu" -v t="$ticks" -v s="$measure" -v r0="$rss_start" -v r1="$rss_end" 'BEGIN {
+  printf "CPU over %d s: %.2f s (%.2f%% of one core); memory %d KiB -> %d KiB\n", s, c / t, 100 * c / t / s, r0, r1 }'
