@@ -10,10 +10,9 @@
 #include "common/kit/controls.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
+#include "common/reachability.h"
 #include "quelline/monitor_globals.h"
 #include "quelline/settings_panel.h"
-
-int CheckInternetReachable();  // stand-in until the shared probe lands
 
 namespace {
 

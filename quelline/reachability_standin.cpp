@@ -1,4 +1,0 @@
-// Temporary stand-in for the shared reachability probe.
-int CheckInternetReachable() {
-    return 1;
-}
