@@ -6,9 +6,6 @@
 //                            (a minute is 30 polls: 1,800 polls are an hour)
 //   BM_PollNewRows           five new events a poll: heap per added row
 #include <benchmark/benchmark.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <QApplication>
 #include <atomic>
@@ -16,6 +13,7 @@
 #include "common/json_reader.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
+#include "bench_support.h"
 #include "common/program_folder.h"
 #include "quelline/alert_poll.h"
 #include "quelline/monitor_globals.h"
@@ -27,14 +25,6 @@
 namespace {
 
 const std::string kFeedPath = "/flash-api.xuangubao.cn/api/event/history";
-
-size_t HeapInUse() {
-#ifdef __GLIBC__
-    return mallinfo2().uordblks;
-#else
-    return 0;
-#endif
-}
 
 // A window opened against a local server that answers the feed with `answer` (or the handler).
 struct OpenMonitor {
@@ -131,12 +121,5 @@ BENCHMARK(BM_PollNewRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InitKit();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/kit/kit.h"
 #include "quelline/alert_poll.h"
 
 class QTimer;
@@ -26,7 +27,7 @@ class MonitorWindow : public QWidget {
 
     template <class T>
     T* Control(std::string_view name) const {
-        return findChild<T*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        return FindControl<T>(this, name);
     }
 
     SuperList* AlertList() const { return alertList_; }   // 超级列表框_异动

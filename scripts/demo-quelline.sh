@@ -32,20 +32,7 @@ cp build/bin/小工具/Quelline/Quelline "$demo/"
 printf '%s\r\n' '[Quelline]' '异动提醒=真' '个股异动=真' '封涨停=真' '逼近跌停=真' '大幅拉升=真' \
   '[板块监控]' '单选框=真' '[基本设置]' '热点=真' '题材理由=真' | iconv -f UTF-8 -t GBK > "$demo/配置.ini"
 
-log=$(mktemp)
-build/bin/fixture-server --root "$root/tests/fixtures/demo" >"$log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; rm -f "$log"' EXIT
-for _ in $(seq 50); do
-  port=$(head -n 1 "$log" 2>/dev/null | tr -dc '0-9')
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-if [ -z "${port:-}" ]; then
-  echo "fixture-server did not start:" >&2
-  cat "$log" >&2
-  exit 1
-fi
+. scripts/fixture-server.sh
 echo "fixture-server on 127.0.0.1:$port; Quelline in $demo"
 if [ -z "$measure" ]; then
   MARKET_DATA_BASE_URL="http://127.0.0.1:$port" "$demo/Quelline"
