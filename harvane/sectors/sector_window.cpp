@@ -18,6 +18,7 @@
 #include "common/kit/widgets.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/theme_list_view.h"
 #include "harvane/state/globals.h"
 
 namespace {
@@ -353,8 +354,8 @@ void SetUpAuctionListElements(SuperList& auction) {
 void SetUpThemeListElements(SectorWindow& window, SuperList& themes) {
     themeListObject.Bind(&themes);
     // The sub-plate marker is switched on per row by the theme list; clicking it does nothing.
-    themes.DefineCellPicture(1, 0, QRect(60, 3, 24, 24), window.SubPlateMarkerPicture());
-    themes.DefineCellSlot(1, 1, SuperList::SlotKind::Text, QRect(5, 18, 80, 20), ElementFont(10));
+    themes.DefineCellPicture(1, kThemeListMarkerElement, QRect(60, 3, 24, 24), window.SubPlateMarkerPicture());
+    themes.DefineCellSlot(1, kThemeListCodeElement, SuperList::SlotKind::Text, QRect(5, 18, 80, 20), ElementFont(10));
 }
 
 void SetUpProfileAndSubPlateElements(SuperList* income, SuperList* subPlates) {
@@ -415,7 +416,8 @@ void SectorWindowSetUp(SectorWindow& window) {
     if (auto* themes = window.Control<SuperList>("超级列表框_题材列表")) SetUpThemeListElements(window, *themes);
     SetUpProfileAndSubPlateElements(window.Control<SuperList>("超级列表框_主营结构"),
                                     window.Control<SuperList>("超级列表框_子版块"));
-    // 14. (the theme list of the day: wired when the theme list lands)
+    // 14. The theme list of the day, on a worker.
+    LoadThemeListThread(window);
     // 15. The plate directory without blank lines, for finding a plate by code.
     plateListLines.Set(ReadPlateListLines());
     // 16. (the hot-plate picks: wired when the overlay bar lands)
@@ -426,6 +428,29 @@ void SectorWindowSetUp(SectorWindow& window) {
     // 18. The listed day in the stock list's header.
     if (stocks) stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement, MonthDayOfDate(tradingDate),
                                       kDateElementColor);
+}
+
+// ---- plate-list loads ------------------------------------------------------------------------------------
+
+void PostToSectorWindow(const QPointer<SectorWindow>& window, LoadGeneration loads, LoadGeneration::Token load,
+                        std::function<void(SectorWindow&)> work) {
+    // The application object is the context: the window may go while the work is queued.
+    loads.Post(QCoreApplication::instance(), load, [window, work = std::move(work)] {
+        if (window) work(*window);
+    });
+}
+
+void StartPlateViews(SectorWindow& window, const std::string& day) {
+    (void)window;
+    (void)day;
+    // (the sub-plates, the stock list and the plate chart: wired as they land)
+}
+
+void FinishPlateListLoad(SectorWindow& window) {
+    if (auto* label = window.Control<KitLabel>("标签_爆发原因")) label->SetText(currentPlateName.Get());
+    if (auto* list = window.Control<SuperList>("超级列表框_题材列表")) list->SetCurrentRow(0);
+    for (const char* name : {"烛线图Ex1", "柱状图EX1", "柱状图EX2"})
+        if (auto* chart = window.Control<QWidget>(name)) chart->update();
 }
 
 // ---- small handlers ---------------------------------------------------------------------------------------

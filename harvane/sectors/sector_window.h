@@ -10,12 +10,19 @@
 // One sector window exists at a time (its state and list handles are single): opening it while it is
 // open closes the open one first, and the set-up runs again for the new window.
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "common/kit/kit.h"  // LoadGeneration
+
 class SuperList;
+
+// Elements of the name cell (column 1) of 超级列表框_题材列表: the sub-plate marker and the plate code.
+inline constexpr int kThemeListMarkerElement = 0;
+inline constexpr int kThemeListCodeElement = 1;
 
 class SectorWindow : public QWidget {
     Q_OBJECT
@@ -37,9 +44,26 @@ class SectorWindow : public QWidget {
     // The sector window that is open (nullptr when none).
     static SectorWindow* Current();
 
+    // The loads of the plate list (超级列表框_题材列表): each tab's load begins a newer one.
+    LoadGeneration& PlateListLoads() { return plateListLoads_; }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    LoadGeneration plateListLoads_;
 };
+
+// Hands `work` to the window thread; it runs only while `load` is still the newest of `loads` and the
+// window still exists. Any thread (a worker keeps copies of the window pointer and the generation).
+void PostToSectorWindow(const QPointer<SectorWindow>& window, LoadGeneration loads, LoadGeneration::Token load,
+                        std::function<void(SectorWindow&)> work);
+
+// Starts the views of the current plate for `day`: its sub-plates, its stocks and its chart.
+void StartPlateViews(SectorWindow& window, const std::string& day);
+// The closing steps of a plate-list load: 标签_爆发原因 shows currentPlateName, row 0 of the plate
+// list becomes the current row and the plate charts are redrawn.
+void FinishPlateListLoad(SectorWindow& window);
 
 // Closes an open sector window, makes a new one without a parent (it deletes itself when closed),
 // runs its set-up and shows it without blocking the caller. sectorWindowOpenMode is read as it is:

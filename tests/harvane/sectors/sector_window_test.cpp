@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <filesystem>
 
+#include "common/clock.h"
 #include "common/data_file.h"
 #include "common/kit/controls.h"
 #include "common/kit/kit.h"
@@ -19,27 +20,14 @@
 #include "harvane/sectors/sector_state.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
-#include "support/temp_folder.h"
+#include "sector_test_env.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class SectorWindowTest : public ::testing::Test {
+class SectorWindowTest : public SectorWindowFixture {
   protected:
-    void SetUp() override {
-        InitKit();
-        SetProgramFolder(folder_.Path());
-        fs::create_directories(fs::u8path(DataFolder()));
-        InitGlobals();
-        InitSectorState();
-        currentTradingDate.Set("2024-02-08");
-    }
-    void TearDown() override {
-        if (SectorWindow* w = SectorWindow::Current()) delete w;
-        SetSectorSettingsOpener({});
-        SetProgramFolder("");
-    }
     SectorWindow& Open() {
         SectorWindow* w = OpenSectorWindow();
         EXPECT_NE(w, nullptr);
@@ -47,8 +35,6 @@ class SectorWindowTest : public ::testing::Test {
     }
     std::string PlateListText() const { return plateListText.Get().Bytes(); }
     void WriteDirectory(const std::string& text) { ASSERT_TRUE(WriteDataFile(DataFilePath(kPlateDirectoryFile), text)); }
-
-    TempFolder folder_;
 };
 
 int OpenSectorWindows() {
