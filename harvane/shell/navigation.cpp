@@ -22,6 +22,7 @@
 #include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/mining/leader_loads.h"
+#include "harvane/pools/stock_pool_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
@@ -204,12 +205,14 @@ void ShowThemesPage(MainWindow& window) {
 // Button 4: the stock pools.
 void ShowStockPoolPage(MainWindow& window) {
     ShowPage(window, kStockPoolPage);
-    if (auto* modeTabs = window.Control<KitTabs>("选择夹_股票池模式")) modeTabs->SetCurrent(0);
-    EmptyList(window, "超级列表框_竞价股票池");
+    auto* page = qobject_cast<StockPoolPage*>(window.Page(kStockPoolPage));
+    if (!page) return;
+    page->SelectModeQuietly(kPoolFirstToSecondTab);
+    page->ClearPoolList();
     tradeHintLabelObject.Bind(window.Control<QWidget>("标签_交易提示"));
-    // (the first-to-second pool worker: wired when the stock pools land)
-    EmptyList(window, "超级列表框_历史股票池");
-    // (the pool history load: wired when the stock pools land)
+    FirstToSecondPoolThread(*page);
+    page->ClearHistoryList();
+    LoadHistoryPoolFirstToSecond(*page);
 }
 
 // Button 5: the watch page.
