@@ -114,40 +114,6 @@ void ThemesPage::resizeEvent(QResizeEvent* event) {
     LayoutControls();
 }
 
-// ---- stock pools ----------------------------------------------------------------------------------------
-
-StockPoolPage::StockPoolPage(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("StockPoolPage"));
-    auto* column = Column(this);
-    auto* top = Row();
-    top->addWidget(SwitchTabs(this, "选择夹_股票池模式", {"一进二", "历史股票池"}));
-    top->addStretch(1);
-    top->addWidget(Named(new KitLabel({}, this), "标签_交易提示"));
-    column->addLayout(top);
-    auto* pool = Named(new SuperList(this), "超级列表框_竞价股票池");
-    for (auto [title, width] : std::initializer_list<Pair>{{"编号", 40},
-                                                           {"股票名称", 80},
-                                                           {"昨日涨停", 80},
-                                                           {"竞价涨幅", 70},
-                                                           {"竞价金额", 80},
-                                                           {"换手", 60},
-                                                           {"流通市值", 80},
-                                                           {"涨停原因", 150},
-                                                           {"代码", 0}})
-        pool->InsertColumn(title, width);
-    column->addWidget(pool, 1);
-    auto* history = Named(new SuperList(this), "超级列表框_历史股票池");
-    for (auto [title, width] : std::initializer_list<Pair>{{"编号", 40},
-                                                           {"日期", 90},
-                                                           {"股票名称", 80},
-                                                           {"竞价涨幅", 70},
-                                                           {"收盘涨幅", 70},
-                                                           {"涨停原因", 150},
-                                                           {"代码", 0}})
-        history->InsertColumn(title, width);
-    column->addWidget(history, 1);
-}
-
 // ---- watch ------------------------------------------------------------------------------------------------
 
 WatchPage::WatchPage(QWidget* parent) : QWidget(parent) {
