@@ -23,9 +23,7 @@ QHBoxLayout* Row(int spacing = 8) {
 }
 
 KitMultiButton* DateButton(QWidget* parent, const char* name) {
-    auto* b = Named(new KitMultiButton(KitMultiButton::Style::Date, parent), name);
-    b->setFixedWidth(150);
-    return b;
+    return Named(new KitMultiButton(KitMultiButton::Style::Date, parent), name);
 }
 
 }  // namespace

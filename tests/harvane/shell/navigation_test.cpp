@@ -20,26 +20,20 @@
 #include "harvane/pools/stock_pool_page.h"
 #include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
-#include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
+#include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
-#include "support/temp_folder.h"
+#include "shell_test.h"
 #include "support/test_server.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class NavigationTest : public ::testing::Test {
+class NavigationTest : public ShellTest {
   protected:
     void SetUp() override {
-        InitKit();
-        SetProgramFolder(folder_.Path());
-        fs::create_directories(fs::u8path(DataFolder()));
-        InitGlobals();
-        SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
-            messages_.push_back(text);
-        });
+        ShellTest::SetUp();
         SetProcessEndHook([](int) {});
         window_ = std::make_unique<MainWindow>();
         window_->resize(1400, 860);
@@ -48,9 +42,8 @@ class NavigationTest : public ::testing::Test {
     }
     void TearDown() override {
         window_.reset();
-        SetMessageBoxHook({});
         SetProcessEndHook({});
-        SetProgramFolder("");
+        ShellTest::TearDown();
     }
     // A stand-in program: a shell script that creates `marker` in the program folder.
     void PlaceStandIn(const std::string& path, const std::string& marker) {
@@ -70,12 +63,7 @@ class NavigationTest : public ::testing::Test {
         return false;
     }
 
-    // Every request goes to this server; without a canned answer it answers 404 at once.
-    TestServer server_;
-    ScopedBaseUrl redirect_{server_};
-    TempFolder folder_;
     std::unique_ptr<MainWindow> window_;
-    std::vector<std::string> messages_;
 };
 
 TEST(IsIniTrue, Forms) {
@@ -170,6 +158,17 @@ TEST_F(NavigationTest, DailyReviewButtonReadsTheMarkOptions) {
     WriteSetting(settings::kTdxOverwriteMarks, "真");
     OnNavToolbar(w, kDailyReviewPage);
     EXPECT_EQ(w.Control<KitButton>("多功能按钮_颜色")->BackColor(), 0xFFFF0000u);
+
+    // With 标注颜色, a colour value that is empty or no number is colour 0, not the colour before.
+    WriteSetting(settings::kReviewKeepMarkColor, "真");
+    for (const char* text : {"", "红色"}) {
+        WriteSetting(settings::kReviewMarkColor, "-65536");
+        OnNavToolbar(w, kDailyReviewPage);
+        ASSERT_EQ(w.Control<KitButton>("多功能按钮_颜色")->BackColor(), 0xFFFF0000u);
+        WriteSetting(settings::kReviewMarkColor, text);
+        OnNavToolbar(w, kDailyReviewPage);
+        EXPECT_EQ(w.Control<KitButton>("多功能按钮_颜色")->BackColor(), 0u) << text;
+    }
     EXPECT_TRUE(w.Control<KitRadio>("单选框_覆盖标记")->Checked());
     EXPECT_FALSE(w.Control<KitRadio>("单选框_叠加标记")->Checked());
 }
