@@ -23,6 +23,7 @@ struct SlotDef {
     QFont font;
     bool defined = false;
     QPixmap picture;
+    int textFlags = SuperList::kSlotTextFlags;
 };
 
 struct SlotValue {
@@ -222,12 +223,21 @@ class SuperListDelegate : public QStyledItemDelegate {
                     if (v.text.isEmpty()) break;
                     p->setFont(d.font);
                     p->setPen(v.argb ? ArgbColor(v.argb) : option.palette.color(QPalette::Text));
-                    p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                                DisplayText(v.text));
+                    p->drawText(r, d.textFlags, DisplayText(v.text));
                     break;
                 case SuperList::SlotKind::Picture:
                     if (!d.picture.isNull()) p->drawPixmap(r, d.picture);
                     break;
+                case SuperList::SlotKind::Button: {
+                    p->setRenderHint(QPainter::Antialiasing);
+                    p->setPen(option.palette.color(QPalette::Mid));
+                    p->setBrush(option.palette.color(QPalette::Button));
+                    p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+                    p->setFont(d.font);
+                    p->setPen(v.argb ? ArgbColor(v.argb) : option.palette.color(QPalette::ButtonText));
+                    p->drawText(r, Qt::AlignCenter | Qt::TextSingleLine, DisplayText(v.text));
+                    break;
+                }
                 case SuperList::SlotKind::Check: {
                     QStyleOptionButton box;
                     box.rect = r;
@@ -647,12 +657,13 @@ void SuperList::UnlockDrawing() {
 }
 
 // ---- element elements
-void SuperList::DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, const QFont& font) {
+void SuperList::DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, const QFont& font,
+                               int textFlags) {
     CheckWindowThread("SuperList::DefineCellSlot");
     if (column < 0 || column >= int(model_->columns.size()) || slot < 0 || slot > 64) return;
     auto& defs = model_->columns[column].elements;
     if (slot >= int(defs.size())) defs.resize(size_t(slot) + 1);
-    defs[slot] = SlotDef{kind, rect, font, true, QPixmap()};
+    defs[slot] = SlotDef{kind, rect, font, true, QPixmap(), textFlags};
     viewport()->update();
 }
 
