@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_support.h"
 #include "common/kit/kit.h"
 #include "common/program_folder.h"
 #include "pennock/board_routines.h"
@@ -26,7 +27,7 @@ namespace {
 
 // The answers every request of the strip gets.
 void AnswerEverything(TestServer& server) {
-    server.Answer("GET", "/www.baidu.com/", ReadFixture("pennock/probe_home.html"));
+    server.Answer("GET", "/www.baidu.com/", ReadFixture("quelline/probe_page.html"));
 }
 
 struct Strip {
@@ -93,11 +94,5 @@ BENCHMARK(BM_IdleMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InitKit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

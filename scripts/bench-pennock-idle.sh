@@ -11,11 +11,11 @@ window=${1:-60}
 cmake --build build --target Pennock fixture-server >/dev/null
 scratch=$(mktemp -d)
 cp build/bin/小工具/Pennock/Pennock "$scratch/"
-source scripts/fixture-server.sh
-start_fixture_server "$root/tests/fixtures/demo"
+. scripts/fixture-server.sh
 cleanup() {
   [ -n "${pennock:-}" ] && kill "$pennock" 2>/dev/null || true
-  stop_fixture_server
+  kill "$server" 2>/dev/null || true
+  rm -f "$log"
   rm -rf "$scratch"
 }
 trap cleanup EXIT

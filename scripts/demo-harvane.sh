@@ -18,7 +18,6 @@ mkdir -p "$demo"
 cp build/bin/Harvane "$demo/"
 [ -d build/bin/小工具 ] && cp -r build/bin/小工具 "$demo/"
 
-source scripts/fixture-server.sh
-start_fixture_server "$root/tests/fixtures/demo"
+. scripts/fixture-server.sh
 echo "fixture-server on 127.0.0.1:$port; Harvane in $demo"
 MARKET_DATA_BASE_URL="http://127.0.0.1:$port" "$demo/Harvane"

@@ -18,7 +18,6 @@ rm -rf "$demo"
 mkdir -p "$demo"
 cp build/bin/小工具/Pennock/Pennock "$demo/"
 
-source scripts/fixture-server.sh
-start_fixture_server "$root/tests/fixtures/demo"
+. scripts/fixture-server.sh
 echo "fixture-server on 127.0.0.1:$port; Pennock in $demo"
 MARKET_DATA_BASE_URL="http://127.0.0.1:$port" "$demo/Pennock"

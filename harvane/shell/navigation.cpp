@@ -21,10 +21,14 @@
 #include "common/program_folder.h"
 #include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
+#include "harvane/mining/leader_loads.h"
+#include "harvane/pools/stock_pool_page.h"
+#include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
+#include "harvane/shell/page_handlers.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -122,24 +126,20 @@ void ShowSentimentPage(MainWindow& window) {
 void ShowMiningPage(MainWindow& window) {
     ShowPage(window, kMiningPage);
     if (auto* sourceTabs = window.Control<KitTabs>("选择夹_题材切换")) {
+        // The program's switch: the tab's handler (a second load of the page) does not run.
+        const QSignalBlocker quiet(sourceTabs);
         sourceTabs->SetCurrent(1);
         sourceTabs->setEnabled(false);
     }
+    ShowMiningSourceControls(window, 1);
     if (auto* grid = window.Control<KitTable>("高级表格EX1")) {
         grid->DeleteAllRows();
         grid->DeleteAllColumns();
     }
-    const auto option = [](std::string_view name) {
-        return ReadSetting(settings::MiningOption(settings::kKaiPanLaSection, name));
-    };
-    SetBox(window, "选择框_Harvane_炸扳数量", IsIniTrue(option(settings::kBrokenCountName)));
-    SetBox(window, "选择框_Harvane_跌停高度", IsIniTrue(option(settings::kLimitDownHeightName)));
-    SetBox(window, "选择框_Harvane_涨停高度", IsIniTrue(option(settings::kLadderHeightName)));
-    SetBox(window, "选择框_Harvane_大面数量", IsIniTrue(option(settings::kLimitDownCountName)));
-    SetBox(window, "选择框_Harvane_涨停数量", IsIniTrue(option(settings::kLimitUpCountName)));
-    // (the KaiPanLa mining load, on this thread: wired when the mining page's loaders land)
-    // The source tabs stay disabled only while that load runs: the only load that would enable them
-    // again is the XuanGuBao one, which a disabled tab control can never start.
+    RestoreMiningBoxes(window, settings::kKaiPanLaSection);
+    // The KaiPanLa grid, on this thread; it enables the source tabs again at its end.
+    LoadMiningKaiPanLa(FormatDateTime(Now(), 1, 0));
+    // Also when a newer load overtook this one (the tabs must never stay disabled).
     if (auto* sourceTabs = window.Control<KitTabs>("选择夹_题材切换")) sourceTabs->setEnabled(true);
 }
 
@@ -191,15 +191,8 @@ void ShowThemesPage(MainWindow& window) {
     auto* grid = window.Control<KitTable>("高级表格_题材列表");
     auto* list = window.Control<SuperList>("超级列表框_涨停列表");
     if (!grid || !list) return;
-    const int gridWidth = grid->width(), gridHeight = grid->height();
-    QFont songti(QStringLiteral("宋体"));
-    songti.setPixelSize(12);
-    for (int c = 1; c <= 10 && c < grid->ColumnCount(); ++c) {
-        grid->SetColumnWidth(c, int(std::trunc((gridWidth - 40.0) / 10.0 - 1.0)));
-        grid->SetColumnFont(c, songti);
-    }
-    for (int r = 1; r <= 10 && r < grid->RowCount(); ++r)
-        grid->SetRowHeight(r, int(std::trunc(gridHeight / 11.0 - 1.0)));
+    const int gridWidth = grid->width();
+    LayoutDayGrid(grid, 1);
     const int containerHeight = window.Container()->currentWidget()->height();
     int listHeight = containerHeight - list->y();
     auto* ladderBar = window.Control<KitToolBar>("工具条_梯队切换");
@@ -212,12 +205,14 @@ void ShowThemesPage(MainWindow& window) {
 // Button 4: the stock pools.
 void ShowStockPoolPage(MainWindow& window) {
     ShowPage(window, kStockPoolPage);
-    if (auto* modeTabs = window.Control<KitTabs>("选择夹_股票池模式")) modeTabs->SetCurrent(0);
-    EmptyList(window, "超级列表框_竞价股票池");
+    auto* page = qobject_cast<StockPoolPage*>(window.Page(kStockPoolPage));
+    if (!page) return;
+    page->SelectModeQuietly(kPoolFirstToSecondTab);
+    page->ClearPoolList();
     tradeHintLabelObject.Bind(window.Control<QWidget>("标签_交易提示"));
-    // (the first-to-second pool worker: wired when the stock pools land)
-    EmptyList(window, "超级列表框_历史股票池");
-    // (the pool history load: wired when the stock pools land)
+    FirstToSecondPoolThread(*page);
+    page->ClearHistoryList();
+    LoadHistoryPoolFirstToSecond(*page);
 }
 
 // Button 5: the watch page.
@@ -259,7 +254,7 @@ void OnNavToolbar(MainWindow& window, int button) {
             break;
         case kNavSector:
             sectorWindowOpenMode.store(2);
-            // (the sector window comes with its own change)
+            OpenSectorWindow();
             break;
         case kNavQuelline:
             StartSmallProgram(QuellinePath());
@@ -278,10 +273,6 @@ void OnNavToolbar(MainWindow& window, int button) {
 bool IsIniTrue(std::optional<std::string_view> text, std::optional<int> flag, int form) {
     if (form != 2) return text.has_value() && *text == "真";
     return flag.has_value() && *flag != 0;
-}
-
-void ShowSettingsWindow() {
-    // (the settings window comes with its own change)
 }
 
 std::string QuellinePath() {

@@ -1,6 +1,6 @@
 #pragma once
-// The pages of the main window that no loader of their own builds yet: the leader-mining page, the
-// themes page, the stock-pool page and the watch page. Each holds the controls that the loaders and
+// The pages of the main window that no loader of their own builds yet: the themes page and the
+// watch page. Each holds the controls that the loaders and
 // handlers find by name; the loaders that fill them come with their own changes.
 #include <QWidget>
 
@@ -17,13 +17,6 @@ class SuperList;
 
 // Number of day columns of the themes-page grid and list.
 inline constexpr int kThemeDayColumns = 10;
-
-// Page 1: theme curves and the theme grid of the leader mining.
-class MiningPage : public QWidget {
-    Q_OBJECT
-  public:
-    explicit MiningPage(QWidget* parent = nullptr);
-};
 
 // Page 3: the ten-day theme grid, the day-by-day limit-up list below it and the competition
 // sentiment chart.
@@ -44,13 +37,6 @@ class ThemesPage : public QWidget {
     SuperList* list_;    // 超级列表框_涨停列表
     CurveChart* chart_;  // 曲线图_短线情绪_竞争
     QWidget* chartBoxes_;
-};
-
-// Page 4: the stock pools (hidden while the extra features are off).
-class StockPoolPage : public QWidget {
-    Q_OBJECT
-  public:
-    explicit StockPoolPage(QWidget* parent = nullptr);
 };
 
 // Page 5: abnormal-movement watch.

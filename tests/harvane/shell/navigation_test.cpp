@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <signal.h>
 
@@ -19,26 +20,22 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
+#include "harvane/pools/stock_pool_page.h"
+#include "harvane/sectors/sector_window.h"
 #include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/state/settings.h"
-#include "support/temp_folder.h"
+#include "shell_test.h"
 #include "support/test_server.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class NavigationTest : public ::testing::Test {
+class NavigationTest : public ShellTest {
   protected:
     void SetUp() override {
-        InitKit();
-        SetProgramFolder(folder_.Path());
-        fs::create_directories(fs::u8path(DataFolder()));
-        InitGlobals();
-        SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
-            messages_.push_back(text);
-        });
+        ShellTest::SetUp();
         SetProcessEndHook([](int) {});
         window_ = std::make_unique<MainWindow>();
         window_->resize(1400, 860);
@@ -47,9 +44,8 @@ class NavigationTest : public ::testing::Test {
     }
     void TearDown() override {
         window_.reset();
-        SetMessageBoxHook({});
         SetProcessEndHook({});
-        SetProgramFolder("");
+        ShellTest::TearDown();
     }
     // A stand-in program: a shell script that creates `marker` in the program folder.
     void PlaceStandIn(const std::string& path, const std::string& marker) {
@@ -69,12 +65,7 @@ class NavigationTest : public ::testing::Test {
         return false;
     }
 
-    // Every request goes to this server; without a canned answer it answers 404 at once.
-    TestServer server_;
-    ScopedBaseUrl redirect_{server_};
-    TempFolder folder_;
     std::unique_ptr<MainWindow> window_;
-    std::vector<std::string> messages_;
 };
 
 TEST(IsIniTrue, Forms) {
@@ -244,21 +235,71 @@ TEST_F(NavigationTest, MiningButtonSelectsKaiPanLaAndReadsItsOptions) {
     EXPECT_TRUE(w.Control<KitCheckBox>("选择框_Harvane_涨停高度")->Checked());
     EXPECT_FALSE(w.Control<KitCheckBox>("选择框_Harvane_炸扳数量")->Checked());
     EXPECT_FALSE(w.Control<KitCheckBox>("选择框_Harvane_涨停数量")->Checked());
-    EXPECT_EQ(w.Control<KitTable>("高级表格EX1")->ColumnCount(), 0);
+    // The KaiPanLa grid was loaded on this thread: without a feed answer only its layout shows.
+    auto* grid = w.Control<KitTable>("高级表格EX1");
+    EXPECT_EQ(grid->ColumnCount(), 11);
+    EXPECT_EQ(grid->Text(0, 0), "序号");
+    EXPECT_EQ(grid->Text(0, 1), "");
 }
 
-TEST_F(NavigationTest, StockPoolButtonBindsTheHintLabel) {
+TEST_F(NavigationTest, StockPoolButtonRunsTheFirstModeOnce) {
     MainWindow& w = *window_;
+    ASSERT_TRUE(WriteDataFile(DataFilePath("历史股票池.json"),
+                              R"({"一进二模式":[{"gpdm":"600001","gpmc":"甲","zt":"1","zhzt":"1715270400",)"
+                              R"("gptc":"芯片"}],"接力模式":[{"gpdm":"600002"}]})"));
+    auto* page = qobject_cast<StockPoolPage*>(w.Page(kStockPoolPage));
+    ASSERT_NE(page, nullptr);
+    page->SelectModeQuietly(kPoolLeaderTab);
+    page->PoolList()->AddRow({"old"});
+    page->HistoryList()->AddRow({"old"});
+    QSignalSpy finished(page, &StockPoolPage::AuctionPoolFinished);
+
     OnNavToolbar(w, kStockPoolPage);
     EXPECT_EQ(tradeHintLabelObject.Get(), w.Control<QWidget>("标签_交易提示"));
     EXPECT_EQ(w.Container()->currentIndex(), kStockPoolPage);
     EXPECT_EQ(w.Control<KitTabs>("选择夹_股票池模式")->Current(), 0);
+    EXPECT_EQ(page->PoolList()->RowCount(), 0);
+    ASSERT_EQ(page->HistoryList()->RowCount(), 1);
+    EXPECT_EQ(page->HistoryList()->Text(0, 6), "600001");
+    // One first-to-second run (the tab change does not start a second one); the failed feed ends it.
+    ASSERT_TRUE(finished.wait(5000));
+    QApplication::processEvents();
+    EXPECT_EQ(finished.count(), 1);
+    int poolFeeds = 0;
+    for (const RecordedRequest& r : server_.Requests()) poolFeeds += r.query.find("page_count=2&") != std::string::npos;
+    EXPECT_EQ(poolFeeds, 1);
 }
 
-TEST_F(NavigationTest, SectorButtonSetsTheOpenModeAboutOpensOneWindow) {
+int VisibleSectorWindows() {
+    int n = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<SectorWindow*>(top) && top->isVisible()) ++n;
+    return n;
+}
+
+TEST_F(NavigationTest, SectorWindowOpensOnceFromTheButtonAndTheDropMenu) {
     MainWindow& w = *window_;
     OnNavToolbar(w, kNavSector);
     EXPECT_EQ(sectorWindowOpenMode.load(), 2);
+    ASSERT_NE(SectorWindow::Current(), nullptr);
+    EXPECT_EQ(SectorWindow::Current()->parentWidget(), nullptr);
+    EXPECT_FALSE(SectorWindow::Current()->isModal());
+    EXPECT_EQ(VisibleSectorWindows(), 1);
+    OnNavToolbar(w, kNavSector);
+    EXPECT_EQ(VisibleSectorWindows(), 1);
+
+    // The leader page sets mode 1 before it pops the theme-cell menu.
+    sectorWindowOpenMode.store(1);
+    selectedThemeDate.Set("2024-01-05");
+    OnToolbarDropMenu(w, openSectorMenuItem);
+    EXPECT_EQ(sectorWindowOpenMode.load(), 1);
+    EXPECT_EQ(VisibleSectorWindows(), 1);
+    EXPECT_EQ(SectorWindow::Current()->Control<KitMultiButton>("多功能按钮_时间")->Caption(), "2024-01-05");
+    delete SectorWindow::Current();
+}
+
+TEST_F(NavigationTest, AboutOpensOneWindow) {
+    MainWindow& w = *window_;
     OnNavToolbar(w, kNavAbout);
     OnNavToolbar(w, kNavAbout);
     auto abouts = w.findChildren<QWidget*>(QStringLiteral("AboutWindow"));
