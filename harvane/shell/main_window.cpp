@@ -26,6 +26,7 @@
 #include "harvane/boards/theme_cache.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/pools/stock_pool_page.h"
+#include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"

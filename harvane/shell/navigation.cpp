@@ -23,12 +23,13 @@
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/mining/leader_loads.h"
 #include "harvane/pools/stock_pool_page.h"
+#include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
-#include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/shell/page_handlers.h"
+#include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -155,12 +156,12 @@ void ShowDailyReviewPage(MainWindow& window) {
     ShowPage(window, kDailyReviewPage);
 
     if (ReadSetting(settings::kReviewKeepMarkColor) == "真") {
-        if (auto color = ColorFromSettingText(ReadSetting(settings::kReviewMarkColor))) {
-            if (auto* multi = window.Control<KitMultiButton>("多功能按钮_颜色"))
-                multi->SetColor(*color);
-            else if (auto* button = window.Control<KitButton>("多功能按钮_颜色"))
-                button->SetColors(0, *color);
-        }
+        // A colour value that is empty or no number reads as 0, as every colour of the settings file.
+        const std::uint32_t color = ReadSettingColor(settings::kReviewMarkColor);
+        if (auto* multi = window.Control<KitMultiButton>("多功能按钮_颜色"))
+            multi->SetColor(color);
+        else if (auto* button = window.Control<KitButton>("多功能按钮_颜色"))
+            button->SetColors(0, color);
     }
 
     const std::string source = ReadSetting(settings::kReviewDataSource);
@@ -217,9 +218,11 @@ void ShowStockPoolPage(MainWindow& window) {
 
 // Button 5: the watch page.
 void ShowWatchPage(MainWindow& window) {
-    EmptyList(window, "超级列表框_异动监管_重点监控");
-    if (auto* serious = window.Control<KitListBox>("列表框_异动监管_严重异动")) serious->DeleteAllEntries();
-    // (the two watch workers: wired when the watch page's loaders land)
+    if (auto* page = qobject_cast<WatchPage*>(window.Page(kWatchPage))) {
+        page->ClearLists();
+        LoadYiDongWatchThread(*page);
+        LoadDeviationWatchThread(*page);
+    }
     ShowPage(window, kWatchPage);
 }
 

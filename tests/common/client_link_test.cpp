@@ -27,8 +27,8 @@ class ClientLinkTest : public ::testing::Test {
 TEST_F(ClientLinkTest, TongDaXinGetsTheCodeBehindItsMarketPrefix) {
     fake.windows = {{11, "TdxW_MainFrame_Class"}};
     const std::vector<std::pair<std::string, std::uintptr_t>> cases = {
-        {"600519", 7600519}, {"000001", 6000001}, {"300750", 6300750},
-        {"830799", 4830799}, {"430047", 4430047}, {"900901", 0},
+        {"600519", 7600519}, {"000001", 6000001}, {"300750", 6300750}, {"830799", 4830799},
+        {"430047", 4430047}, {"920118", 4920118}, {"900901", 0},       {"910001", 0},
     };
     for (const auto& [code, expected] : cases) {
         fake.posted.clear();
