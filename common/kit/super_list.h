@@ -146,11 +146,17 @@ class SuperList : public QTableView {
     void HeaderButtonEvent(int event, int column);
     // A click on a cell slot (kSlotClicked); tick boxes have already flipped.
     void SlotEvent(int event, int row, int column, int slot);
+    // The pointer moved onto another cell (-1, -1: onto no cell).
+    void CellHovered(int row, int column);
+    // The pointer left the list.
+    void PointerLeft();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     bool SlotHit(const QModelIndex& index, QPoint pos, int* slot) const;
@@ -160,6 +166,7 @@ class SuperList : public QTableView {
                                               bool ascending);
     QPersistentModelIndex pressed_;
     int lockDepth_ = 0;
+    int hoverRow_ = -1, hoverColumn_ = -1;
     int defaultRowHeight_ = 24;
     friend class SuperListDelegate;
     friend class SuperListHeader;

@@ -1,6 +1,7 @@
 #include "common/kit/widgets.h"
 
 #include <QAbstractListModel>
+#include <algorithm>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -447,6 +448,7 @@ int KitToolBar::AddButton(const std::string& caption, int width, std::uint32_t s
     buttons_.push_back(b);
     swatches_.push_back(0);
     layout_->insertWidget(index, b);
+    b->installEventFilter(this);
     if (swatchArgb) SetSwatch(index, swatchArgb);
     connect(b, &QToolButton::clicked, this, [this, index] {
         if (pressOnClick_)
@@ -499,6 +501,17 @@ void KitToolBar::SetButtonSize(int button, int width, int height) {
 QToolButton* KitToolBar::Button(int button) const {
     return button >= 0 && button < int(buttons_.size()) ? buttons_[button] : nullptr;
 }
+bool KitToolBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) {
+        const auto it = std::find(buttons_.begin(), buttons_.end(), watched);
+        if (it != buttons_.end()) emit ButtonHovered(int(it - buttons_.begin()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+void KitToolBar::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    emit PointerLeft();
+}
 
 // ================================================================================================
 // KitMultiButton
@@ -506,6 +519,8 @@ KitMultiButton::KitMultiButton(Style style, QWidget* parent) : QWidget(parent), 
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(24);
+    // A date button is at least as wide as its date and its three parts, whatever room the row has.
+    if (style_ == Style::Date) setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
 }
 std::string KitMultiButton::Caption() const {
     CheckWindowThread("KitMultiButton::Caption");
@@ -514,6 +529,7 @@ std::string KitMultiButton::Caption() const {
 void KitMultiButton::SetCaption(const std::string& caption) {
     CheckWindowThread("KitMultiButton::SetCaption");
     caption_ = ToQ(caption);
+    updateGeometry();  // the layout asks for the new size hint
     update();
 }
 void KitMultiButton::SetColor(std::uint32_t argb) {
@@ -523,7 +539,14 @@ void KitMultiButton::SetColor(std::uint32_t argb) {
 }
 QSize KitMultiButton::sizeHint() const {
     int parts = style_ == Style::Date ? 3 : style_ == Style::Number ? 2 : 0;
-    return QSize(fontMetrics().horizontalAdvance(caption_) + 24 + parts * 20, 26);
+    int text = fontMetrics().horizontalAdvance(caption_);
+    // A date button keeps room for a whole "yyyy-MM-dd", also while its caption is still empty.
+    if (style_ == Style::Date)
+        text = std::max(text, fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")));
+    return QSize(text + 24 + parts * 20, 26);
+}
+QSize KitMultiButton::minimumSizeHint() const {
+    return style_ == Style::Date ? sizeHint() : QWidget::minimumSizeHint();
 }
 std::vector<std::pair<int, QRect>> KitMultiButton::PartRects() const {
     std::vector<std::pair<int, QRect>> parts;

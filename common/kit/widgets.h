@@ -134,7 +134,8 @@ class KitTabs : public QTabWidget {
 };
 
 // ---- toolbar -------------------------------------------------------------------------------------------
-// A row of buttons; at most one is shown pressed. A button can carry a colour swatch.
+// A row of buttons; at most one is shown pressed. A button can carry a colour swatch. Besides clicks it
+// reports the pointer moving onto a button (ButtonHovered) and leaving the toolbar (PointerLeft).
 class KitToolBar : public QWidget {
     Q_OBJECT
   public:
@@ -156,6 +157,14 @@ class KitToolBar : public QWidget {
 
   signals:
     void ButtonClicked(int button);
+    // The pointer moved onto a button (again after it had left it).
+    void ButtonHovered(int button);
+    // The pointer left the toolbar.
+    void PointerLeft();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     std::vector<QToolButton*> buttons_;
@@ -186,7 +195,10 @@ class KitMultiButton : public QWidget {
     void SetCaption(const std::string& caption);
     std::uint32_t Color() const { return color_; }
     void SetColor(std::uint32_t argb);
+    // The caption and the parts; a date button always has room for a whole "yyyy-MM-dd". A caption
+    // change asks the layout for a new size.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   signals:
     void PartClicked(int part);

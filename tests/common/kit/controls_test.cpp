@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -18,6 +19,32 @@ class ControlsTest : public ::testing::Test {
   protected:
     void SetUp() override { InitKit(); }
 };
+
+// A date button laid out in a row while its caption was empty shows the whole date once it is set,
+// and grows for a longer caption.
+TEST_F(ControlsTest, DateButtonMakesRoomForItsCaption) {
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* day = new KitMultiButton(KitMultiButton::Style::Date, &row);
+    layout->addWidget(day);
+    layout->addWidget(new KitCheckBox("过滤ST", &row));
+    layout->addStretch(1);
+    row.resize(600, 40);
+    row.show();
+    const auto bodyWidth = [&] {
+        QCoreApplication::processEvents();
+        layout->activate();
+        return day->width() - 3 * std::min(20, day->width() / 5);
+    };
+    for (const char* caption : {"2026-12-11", "2026-12-11 星期五", "2026-12-11"}) {
+        day->SetCaption(caption);
+        const int text = day->fontMetrics().horizontalAdvance(QString::fromUtf8(caption));
+        EXPECT_GE(bodyWidth(), text) << caption;
+    }
+    // A row too narrow for everything squeezes the others, never the date.
+    row.resize(60, 40);
+    EXPECT_GE(bodyWidth(), day->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-11")));
+}
 
 TEST_F(ControlsTest, SmallControlsCarryNamesTextsAndStates) {
     QWidget page;
@@ -61,6 +88,37 @@ TEST_F(ControlsTest, SmallControlsCarryNamesTextsAndStates) {
     slider->SetRange(0, 100);
     slider->SetPosition(40);
     EXPECT_EQ(slider->Position(), 40);
+}
+
+TEST_F(ControlsTest, ToolbarReportsHoverAndLeaveEditReportsFocus) {
+    KitToolBar bar;
+    bar.AddButton("人气");
+    bar.AddButton("龙虎");
+    bar.show();
+    QSignalSpy hovered(&bar, &KitToolBar::ButtonHovered);
+    QSignalSpy left(&bar, &KitToolBar::PointerLeft);
+    for (int button : {1, 0, 1}) {
+        QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+        QCoreApplication::sendEvent(bar.Button(button), &enter);
+    }
+    ASSERT_EQ(hovered.count(), 3);
+    EXPECT_EQ(hovered[0][0].toInt(), 1);
+    EXPECT_EQ(hovered[1][0].toInt(), 0);
+    EXPECT_EQ(hovered[2][0].toInt(), 1);
+    EXPECT_EQ(bar.Pressed(), -1);  // hovering presses nothing
+    EXPECT_EQ(left.count(), 0);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&bar, &leave);
+    EXPECT_EQ(left.count(), 1);
+
+    KitEdit edit("30");
+    QSignalSpy focus(&edit, &KitEdit::FocusChanged);
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(&edit, &in);
+    QCoreApplication::sendEvent(&edit, &out);
+    ASSERT_EQ(focus.count(), 2);
+    EXPECT_EQ(focus[0][0].toInt(), 1);
+    EXPECT_EQ(focus[1][0].toInt(), 0);
 }
 
 TEST_F(ControlsTest, TableCellsColoursAndClicks) {

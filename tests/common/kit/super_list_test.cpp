@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -252,6 +253,23 @@ TEST_F(SuperListTest, PictureSlotShowsOnlyWhereSwitchedOn) {
     ASSERT_EQ(slotEvents.count(), 1);
     EXPECT_EQ(slotEvents[0][1].toInt(), 1);
     EXPECT_EQ(slotEvents[0][3].toInt(), 0);
+}
+
+TEST_F(SuperListTest, PointerReportsTheCellUnderItAndLeaving) {
+    list->show();
+    list->AddRow({"1", "a", "b"});
+    list->AddRow({"2", "c", "d"});
+    QSignalSpy hovered(list, &SuperList::CellHovered);
+    QSignalSpy left(list, &SuperList::PointerLeft);
+    const QPoint cell = list->visualRect(list->Model()->index(1, 2)).center();
+    QTest::mouseMove(list->viewport(), cell);
+    QTest::mouseMove(list->viewport(), cell + QPoint(1, 0));  // the same cell: no second report
+    ASSERT_EQ(hovered.count(), 1);
+    EXPECT_EQ(hovered[0][0].toInt(), 1);
+    EXPECT_EQ(hovered[0][1].toInt(), 2);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(list, &leave);
+    EXPECT_EQ(left.count(), 1);
 }
 
 // A worker builds the rows and hands them over; it never touches the list itself.
