@@ -234,4 +234,9 @@ class KitCalendar : public QCalendarWidget {
   signals:
     // The user clicked a day.
     void DayPicked(const QString& day);
+    // The calendar turned to another month or year, other than by SetDateText or SetDateBound.
+    void PageTurned(int year, int month);
+
+  private:
+    bool settingByProgram_ = false;
 };
