@@ -34,6 +34,8 @@ class PlateViewsTest : public SectorWindowFixture {
         server_.Answer("GET", live, "a=GetBaseFaceListZDEvnArtNew", OkAnswer(R"({"BoomReason":"今日"})"));
         sectorWindowOpenMode.store(2);
         window_ = OpenSectorWindow();
+        // Nothing of the set-up's theme-list load may land in the middle of a test.
+        window_->PlateListLoads().Begin();
         currentPlateCode.Set("801001");
         currentPlateName.Set("机器人");
         tradingDaysText.Set("2024-02-07\r\n2024-02-06\r\n");
