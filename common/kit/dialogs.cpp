@@ -64,6 +64,37 @@ std::string ShowOpenFileDialog(QWidget* owner, const std::string& initialFolder,
                             : FromQ(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
 }
 
+std::string ChooseFilesDialog(QWidget* owner, const std::string& title, const std::string& filter,
+                              const std::string& initialFolder, bool keepFolder) {
+    CheckWindowThread("ChooseFilesDialog");
+    QString remembered = QDir::currentPath();
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::OpenFiles;
+    request.title = title;
+    request.folder = initialFolder.empty() ? FromQ(remembered) : initialFolder;
+    request.filters = FileDialogFilters(filter);
+
+    QStringList chosen;
+    if (FileDialogHook hook = CurrentHook()) {
+        const QString answer = ToQ(hook(request));
+        if (!answer.isEmpty()) chosen = answer.split(QStringLiteral("\r\n"));
+    } else {
+        QFileDialog dialog(owner, ToQ(request.title), ToQ(request.folder));
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setNameFilters(request.filters);
+        if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles();
+    }
+    if (!keepFolder)
+        QDir::setCurrent(remembered);
+    else if (!chosen.isEmpty())
+        QDir::setCurrent(QFileInfo(chosen.first()).absolutePath());
+    QStringList paths;
+    for (const QString& path : chosen)
+        if (!path.isEmpty()) paths << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return FromQ(paths.join(QStringLiteral("\r\n")));
+}
+
 int ShowShellFileDialog(const std::u16string& title, QWidget* owner, std::vector<std::u16string>& results) {
     CheckWindowThread("ShowShellFileDialog");
     results.clear();
