@@ -23,6 +23,7 @@ struct SlotDef {
     QFont font;
     bool defined = false;
     QPixmap picture;
+    int textFlags = SuperList::kSlotTextFlags;
 };
 
 struct SlotValue {
@@ -83,11 +84,14 @@ QRect PlaceIn(const QRect& cell, const QRect& r) {
     return QRect(left, cell.top() + r.top(), r.width(), r.height());
 }
 
+// The text as drawn: CR LF and CR become line breaks, and the blank lines at the end (room left for
+// the cell's elements) are not drawn.
 QString DisplayText(const QString& text) {
-    if (!text.contains(QLatin1Char('\r'))) return text;
+    if (!text.contains(QLatin1Char('\r')) && !text.endsWith(QLatin1Char('\n'))) return text;
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (t.endsWith(QLatin1Char('\n'))) t.chop(1);
     return t;
 }
 
@@ -125,8 +129,11 @@ class SuperListModel : public QAbstractTableModel {
                 if (c && c->extra && c->extra->font) return *c->extra->font;
                 return {};
             case Qt::TextAlignmentRole:
+                // A cell of several lines starts at the top, where its elements are laid out.
                 if (index.column() < int(columns.size()))
-                    return QVariant::fromValue(columns[index.column()].alignment | Qt::AlignVCenter);
+                    return QVariant::fromValue(columns[index.column()].alignment |
+                                               (c && c->text.contains(QLatin1Char('\n')) ? Qt::AlignTop
+                                                                                         : Qt::AlignVCenter));
                 return {};
             default:
                 return {};
@@ -216,12 +223,21 @@ class SuperListDelegate : public QStyledItemDelegate {
                     if (v.text.isEmpty()) break;
                     p->setFont(d.font);
                     p->setPen(v.argb ? ArgbColor(v.argb) : option.palette.color(QPalette::Text));
-                    p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                                DisplayText(v.text));
+                    p->drawText(r, d.textFlags, DisplayText(v.text));
                     break;
                 case SuperList::SlotKind::Picture:
                     if (!d.picture.isNull()) p->drawPixmap(r, d.picture);
                     break;
+                case SuperList::SlotKind::Button: {
+                    p->setRenderHint(QPainter::Antialiasing);
+                    p->setPen(option.palette.color(QPalette::Mid));
+                    p->setBrush(option.palette.color(QPalette::Button));
+                    p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+                    p->setFont(d.font);
+                    p->setPen(v.argb ? ArgbColor(v.argb) : option.palette.color(QPalette::ButtonText));
+                    p->drawText(r, Qt::AlignCenter | Qt::TextSingleLine, DisplayText(v.text));
+                    break;
+                }
                 case SuperList::SlotKind::Check: {
                     QStyleOptionButton box;
                     box.rect = r;
@@ -347,6 +363,7 @@ SuperList::SuperList(QWidget* parent) : QTableView(parent), model_(new SuperList
     setAlternatingRowColors(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setMouseTracking(true);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
@@ -640,12 +657,13 @@ void SuperList::UnlockDrawing() {
 }
 
 // ---- element elements
-void SuperList::DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, const QFont& font) {
+void SuperList::DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, const QFont& font,
+                               int textFlags) {
     CheckWindowThread("SuperList::DefineCellSlot");
     if (column < 0 || column >= int(model_->columns.size()) || slot < 0 || slot > 64) return;
     auto& defs = model_->columns[column].elements;
     if (slot >= int(defs.size())) defs.resize(size_t(slot) + 1);
-    defs[slot] = SlotDef{kind, rect, font, true, QPixmap()};
+    defs[slot] = SlotDef{kind, rect, font, true, QPixmap(), textFlags};
     viewport()->update();
 }
 
@@ -827,6 +845,22 @@ void SuperList::mouseDoubleClickEvent(QMouseEvent* event) {
     QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && event->button() == Qt::LeftButton)
         emit ItemEvent(index.row(), index.column(), kDoubleClick);
+}
+
+void SuperList::mouseMoveEvent(QMouseEvent* event) {
+    QTableView::mouseMoveEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const int row = index.isValid() ? index.row() : -1, column = index.isValid() ? index.column() : -1;
+    if (row == hoverRow_ && column == hoverColumn_) return;
+    hoverRow_ = row;
+    hoverColumn_ = column;
+    emit CellHovered(row, column);
+}
+
+void SuperList::leaveEvent(QEvent* event) {
+    QTableView::leaveEvent(event);
+    hoverRow_ = hoverColumn_ = -1;
+    emit PointerLeft();
 }
 
 QAbstractItemModel* SuperList::Model() const {

@@ -34,10 +34,28 @@ std::string ClockDate() {
     return FormatDateTime(Now(), 1, 1);
 }
 
-// Hands the model to the page: the grid, the day labels and, at the end, the buttons and the tabs.
-void Publish(LoadGeneration::Token token, const LeaderGridModel& model) {
-    PostToMiningPage(token, [model](MiningPage& page) { page.ApplyLeaderGrid(model); });
+// Runs `work` on the window thread for load `token`: at once when called there while the load is
+// current, else handed over (and dropped there once a newer load has begun).
+void PostLeaderWork(LoadGeneration::Token token, std::function<void()> work) {
+    if (IsWindowThread()) {
+        if (LeaderGridLoads().IsCurrent(token)) work();
+    } else {
+        LeaderGridLoads().Post(qApp, token, std::move(work));
+    }
 }
+
+}  // namespace
+
+void PublishLeaderGrid(LoadGeneration::Token token, const LeaderGridModel& model) {
+    // themeDayList follows the grid on the window thread, so a handler that has just started a load on
+    // a worker still reads the days the grid shows.
+    PostLeaderWork(token, [model] {
+        themeDayList.Set(model.days);
+        if (MiningPage* page = MiningPage::Current()) page->ApplyLeaderGrid(model);
+    });
+}
+
+namespace {
 
 bool IsSuperseded(LoadGeneration::Token token) {
     return !LeaderGridLoads().IsCurrent(token);
@@ -66,7 +84,8 @@ LeaderGridModel RunLeaderGridLoadOnPage(LoadGeneration::Token token,
     const std::string clockDate = ClockDate();
     return RunLeaderGridLoad(
         days, source, [&](const std::string& day) { return IsCalendarToday(day, tradingDate, clockDate); },
-        [token](const LeaderGridModel& model) { Publish(token, model); }, [token] { return IsSuperseded(token); });
+        [token](const LeaderGridModel& model) { PublishLeaderGrid(token, model); },
+        [token] { return IsSuperseded(token); });
 }
 
 LoadGeneration& LeaderGridLoads() {
@@ -75,14 +94,9 @@ LoadGeneration& LeaderGridLoads() {
 }
 
 void PostToMiningPage(LoadGeneration::Token token, std::function<void(MiningPage&)> work) {
-    auto run = [work = std::move(work)] {
+    PostLeaderWork(token, [work = std::move(work)] {
         if (MiningPage* page = MiningPage::Current()) work(*page);
-    };
-    if (IsWindowThread()) {
-        if (LeaderGridLoads().IsCurrent(token)) run();
-    } else {
-        LeaderGridLoads().Post(qApp, token, std::move(run));
-    }
+    });
 }
 
 std::string ThemeCellWithCount(const JsonReader& themeLimitUpCache, std::string_view day, std::string_view theme) {
@@ -126,9 +140,8 @@ void LoadMiningKaiPanLa(const std::string& date) {
 }
 
 void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token) {
-    themeDayList.Set({});
     selectedThemeCode.Set({});
-    PostToMiningPage(token, [](MiningPage& page) { page.ApplyLeaderGrid(LayOutLeaderGrid({})); });
+    PublishLeaderGrid(token, LayOutLeaderGrid({}));
 
     const auto days = FetchLeaderGridDays(date);
     // The newest feed day moves the trading date forward, never back.
@@ -165,10 +178,12 @@ void LoadMiningXuanGuBao(const std::string& date) {
 }
 
 void LoadMiningXuanGuBao(const std::string& date, LoadGeneration::Token token) {
-    themeDayList.Set({});
-    PostToMiningPage(token, [](MiningPage& page) {
-        page.ShowAsCurrentPage();
-        page.EmptyGrid();
+    PostLeaderWork(token, [] {
+        themeDayList.Set({});
+        if (MiningPage* page = MiningPage::Current()) {
+            page->ShowAsCurrentPage();
+            page->EmptyGrid();
+        }
     });
 
     const auto days = FetchLeaderGridDays(date);

@@ -29,6 +29,10 @@ inline constexpr int kLeaderRankingRows = 15;
 // The one generation of the grid's loads (every source): Begin() supersedes all earlier loads.
 LoadGeneration& LeaderGridLoads();
 
+// Hands a model of load `token` to the window thread: themeDayList becomes its days and the page
+// applies it (MiningPage::ApplyLeaderGrid).
+void PublishLeaderGrid(LoadGeneration::Token token, const LeaderGridModel& model);
+
 // Runs `work` on the page for load `token`: at once on the window thread while the load is current,
 // else handed over to the window thread (dropped there once a newer load has begun or the page is gone).
 void PostToMiningPage(LoadGeneration::Token token, std::function<void(MiningPage&)> work);
@@ -56,7 +60,7 @@ LeaderGridModel RunLeaderGridLoadOnPage(LoadGeneration::Token token,
                                         const LeaderDaySource& source, const std::string& tradingDate);
 
 // Grid from the KaiPanLa ranking. Advances currentTradingDate to the feed's newest day when that is
-// later, empties selectedThemeCode, replaces themeDayList, and enables 选择夹_题材切换 at its end.
+// later, empties selectedThemeCode, replaces themeDayList (with the grid), and enables 选择夹_题材切换 at its end.
 void LoadMiningKaiPanLa(const std::string& date);
 // Grid from the XuanGuBao limit-up themes: makes the mining page current and empties its grid
 // first; changes neither currentTradingDate nor selectedThemeCode.

@@ -81,7 +81,6 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     themeName_ = Named(new KitLabel({}, this), "标签_题材名");
     top->addWidget(themeName_);
     dateButton_ = Named(new KitMultiButton(KitMultiButton::Style::Date, this), "多功能按钮EX2");
-    dateButton_->setFixedWidth(150);
     top->addWidget(dateButton_);
     refreshButton_ = Named(new KitButton("刷新列表", this), "按钮_刷新");
     top->addWidget(refreshButton_);
@@ -219,11 +218,11 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
     }
     for (int chart = 0; chart < kLeaderChartCount && chart < model.style.labelledCharts; ++chart)
         LeaderChartAt(chart)->SetXLabelText(model.dayLabels);
-    themeDayList.Set(model.days);
     if (!model.finished) return;
     for (std::size_t i = 0; i < model.carriedOver.size() && int(i) < themeButtons_->ButtonCount(); ++i)
         themeButtons_->SetCaption(int(i), model.carriedOver[i]);
     if (model.style.enablesSourceTabs) sourceTabs_->setEnabled(true);
+    emit LeaderGridFinished();
 }
 
 void MiningPage::ClearLeaderPage() {

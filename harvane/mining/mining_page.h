@@ -91,6 +91,10 @@ class MiningPage : public QWidget {
     KitTabs* BoardTabs() const { return boardTabs_; }      // 选择夹EX2
     KitTabs* CompareTabs() const { return compareTabs_; }  // 选择夹_对比
 
+  signals:
+    // A grid load has been applied to its end (its cache writes are done).
+    void LeaderGridFinished();
+
   private:
     KitTabs* sourceTabs_;
     KitGroupBox* optionBoxes_;

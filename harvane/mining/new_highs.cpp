@@ -103,13 +103,10 @@ void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token) {
     style.carriesOver = false;
     style.enablesSourceTabs = false;
     style.labelledCharts = 1;
-    themeDayList.Set({});
     selectedThemeCode.Set({});
-    PostToMiningPage(token, [style](MiningPage& page) {
-        LeaderGridModel empty = LayOutLeaderGrid({});
-        empty.style = style;
-        page.ApplyLeaderGrid(empty);
-    });
+    LeaderGridModel empty = LayOutLeaderGrid({});
+    empty.style = style;
+    PublishLeaderGrid(token, empty);
 
     const auto days = FetchLeaderGridDays(date);
     const std::string path = DataFilePath(kNewHighsCacheFile);

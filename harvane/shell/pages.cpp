@@ -13,7 +13,6 @@
 
 namespace {
 
-using Pair = std::pair<const char*, int>;
 using Named2 = std::pair<const char*, const char*>;
 
 QHBoxLayout* Row(int spacing = 8) {
@@ -23,25 +22,8 @@ QHBoxLayout* Row(int spacing = 8) {
     return row;
 }
 
-QVBoxLayout* Column(QWidget* owner, int margin = 6) {
-    auto* column = new QVBoxLayout(owner);
-    column->setContentsMargins(margin, margin, margin, margin);
-    column->setSpacing(6);
-    return column;
-}
-
-KitTabs* SwitchTabs(QWidget* parent, const char* name, std::initializer_list<const char*> captions) {
-    auto* tabs = Named(new KitTabs(parent), name);
-    for (const char* c : captions) tabs->AddTab(c);
-    tabs->setDocumentMode(true);
-    tabs->setFixedHeight(tabs->tabBar()->sizeHint().height() + 2);
-    return tabs;
-}
-
 KitMultiButton* DateButton(QWidget* parent, const char* name) {
-    auto* b = Named(new KitMultiButton(KitMultiButton::Style::Date, parent), name);
-    b->setFixedWidth(150);
-    return b;
+    return Named(new KitMultiButton(KitMultiButton::Style::Date, parent), name);
 }
 
 }  // namespace
@@ -114,63 +96,4 @@ void ThemesPage::LayoutControls() {
 void ThemesPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayoutControls();
-}
-
-// ---- stock pools ----------------------------------------------------------------------------------------
-
-StockPoolPage::StockPoolPage(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("StockPoolPage"));
-    auto* column = Column(this);
-    auto* top = Row();
-    top->addWidget(SwitchTabs(this, "选择夹_股票池模式", {"一进二", "历史股票池"}));
-    top->addStretch(1);
-    top->addWidget(Named(new KitLabel({}, this), "标签_交易提示"));
-    column->addLayout(top);
-    auto* pool = Named(new SuperList(this), "超级列表框_竞价股票池");
-    for (auto [title, width] : std::initializer_list<Pair>{{"编号", 40},
-                                                           {"股票名称", 80},
-                                                           {"昨日涨停", 80},
-                                                           {"竞价涨幅", 70},
-                                                           {"竞价金额", 80},
-                                                           {"换手", 60},
-                                                           {"流通市值", 80},
-                                                           {"涨停原因", 150},
-                                                           {"代码", 0}})
-        pool->InsertColumn(title, width);
-    column->addWidget(pool, 1);
-    auto* history = Named(new SuperList(this), "超级列表框_历史股票池");
-    for (auto [title, width] : std::initializer_list<Pair>{{"编号", 40},
-                                                           {"日期", 90},
-                                                           {"股票名称", 80},
-                                                           {"竞价涨幅", 70},
-                                                           {"收盘涨幅", 70},
-                                                           {"涨停原因", 150},
-                                                           {"代码", 0}})
-        history->InsertColumn(title, width);
-    column->addWidget(history, 1);
-}
-
-// ---- watch ------------------------------------------------------------------------------------------------
-
-WatchPage::WatchPage(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("WatchPage"));
-    auto* row = Row(10);
-    auto* column = Column(this);
-    column->addLayout(row, 1);
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(Named(new KitLabel("重点监控", this), "标签_异动监管_重点监管"));
-    auto* keyWatch = Named(new SuperList(this), "超级列表框_异动监管_重点监控");
-    for (auto [title, width] : std::initializer_list<Pair>{
-             {"编号", 40}, {"股票", 100}, {"监控类型", 90}, {"期间", 160}, {"偏离值", 80}, {"说明", 240}})
-        keyWatch->InsertColumn(title, width);
-    left->addWidget(keyWatch, 1);
-    row->addLayout(left, 3);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(Named(new KitLabel("严重异动", this), "标签_异动监管_严重异动"));
-    auto* serious = Named(new KitListBox(this), "列表框_异动监管_严重异动");
-    serious->setMinimumWidth(360);
-    right->addWidget(serious, 1);
-    row->addLayout(right, 2);
 }

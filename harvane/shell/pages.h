@@ -1,7 +1,7 @@
 #pragma once
-// The pages of the main window that no loader of their own builds yet: the themes page, the
-// stock-pool page and the watch page. Each holds the controls that the loaders and
-// handlers find by name; the loaders that fill them come with their own changes.
+// The page of the main window that no loader of its own builds yet: the themes page. It holds the
+// controls that the loaders and handlers find by name; the loaders that fill them come with their own
+// changes.
 #include <QWidget>
 
 class CurveChart;
@@ -39,16 +39,3 @@ class ThemesPage : public QWidget {
     QWidget* chartBoxes_;
 };
 
-// Page 4: the stock pools (hidden while the extra features are off).
-class StockPoolPage : public QWidget {
-    Q_OBJECT
-  public:
-    explicit StockPoolPage(QWidget* parent = nullptr);
-};
-
-// Page 5: abnormal-movement watch.
-class WatchPage : public QWidget {
-    Q_OBJECT
-  public:
-    explicit WatchPage(QWidget* parent = nullptr);
-};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -138,6 +139,8 @@ TEST_F(SuperListTest, CellSlotsHoldTextsColoursAndTicks) {
     EXPECT_EQ(list->CellSlotText(0, 2, 0), "");
 
     list->SetCellSlotChecked(0, 1, 0, false);
+    list->DefineCellSlot(2, 0, SuperList::SlotKind::Button, QRect(5, 5, 50, 25));
+    list->SetCellSlotText(0, 2, 0, "浦发银行", 0xFFCECEDA);
     QSignalSpy slotEvents(list, &SuperList::SlotEvent);
     QRect cell = list->visualRect(list->Model()->index(0, 1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(30, 15));
@@ -145,6 +148,15 @@ TEST_F(SuperListTest, CellSlotsHoldTextsColoursAndTicks) {
     EXPECT_EQ(slotEvents[0][0].toInt(), SuperList::kSlotClicked);
     EXPECT_EQ(slotEvents[0][3].toInt(), 0);
     EXPECT_TRUE(list->CellSlotChecked(0, 1, 0));
+    // A button slot: a click on its face reports the slot; beside it, nothing.
+    QRect buttonCell = list->visualRect(list->Model()->index(0, 2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, buttonCell.topLeft() + QPoint(20, 15));
+    ASSERT_EQ(slotEvents.count(), 2);
+    EXPECT_EQ(slotEvents[1][2].toInt(), 2);
+    EXPECT_EQ(slotEvents[1][3].toInt(), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, buttonCell.topLeft() + QPoint(58, 35));
+    EXPECT_EQ(slotEvents.count(), 2);
+    EXPECT_EQ(list->CellSlotText(0, 2, 0), "浦发银行");
     list->grab();  // paints the slots without trouble
 }
 
@@ -241,6 +253,23 @@ TEST_F(SuperListTest, PictureSlotShowsOnlyWhereSwitchedOn) {
     ASSERT_EQ(slotEvents.count(), 1);
     EXPECT_EQ(slotEvents[0][1].toInt(), 1);
     EXPECT_EQ(slotEvents[0][3].toInt(), 0);
+}
+
+TEST_F(SuperListTest, PointerReportsTheCellUnderItAndLeaving) {
+    list->show();
+    list->AddRow({"1", "a", "b"});
+    list->AddRow({"2", "c", "d"});
+    QSignalSpy hovered(list, &SuperList::CellHovered);
+    QSignalSpy left(list, &SuperList::PointerLeft);
+    const QPoint cell = list->visualRect(list->Model()->index(1, 2)).center();
+    QTest::mouseMove(list->viewport(), cell);
+    QTest::mouseMove(list->viewport(), cell + QPoint(1, 0));  // the same cell: no second report
+    ASSERT_EQ(hovered.count(), 1);
+    EXPECT_EQ(hovered[0][0].toInt(), 1);
+    EXPECT_EQ(hovered[0][1].toInt(), 2);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(list, &leave);
+    EXPECT_EQ(left.count(), 1);
 }
 
 // A worker builds the rows and hands them over; it never touches the list itself.

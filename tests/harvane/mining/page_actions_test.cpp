@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -39,15 +40,8 @@ class PageActionsTest : public MiningPageTest {
     void WriteAllCaches() {
         for (const std::string& name : kAllCaches) WriteCache(name.c_str(), R"({"kept":"1"})");
     }
-    // Waits (pumping the window thread) until the grid shows its layout: a load has run to its end.
-    bool WaitForLayout() {
-        for (int i = 0; i < 1000; ++i) {
-            QApplication::processEvents();
-            if (page_->Grid()->RowCount() == 11 && page_->Grid()->Text(0, 0) == "序号") return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
+    // Waits (pumping the window thread) until a grid load has been applied to its end.
+    bool WaitForFinishedLoad(QSignalSpy& finished) { return !finished.isEmpty() || finished.wait(5000); }
     // Holds every feed request until the returned promise is set.
     std::promise<void> HoldFeed() {
         std::promise<void> release;
@@ -131,6 +125,7 @@ TEST_F(PageActionsTest, ClearingTheCachesAsksFirstAndEmptiesTheTabsFiles) {
         FillPage();
         page_->SourceTabs()->SetCurrent(c.tab);
         std::promise<void> release = HoldFeed();
+        QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
         ClearLocalCaches();
         EXPECT_EQ(page_->Grid()->RowCount(), 0);
         for (const std::string& name : kAllCaches) {
@@ -149,7 +144,7 @@ TEST_F(PageActionsTest, ClearingTheCachesAsksFirstAndEmptiesTheTabsFiles) {
         ASSERT_EQ(RequestsTo(kMood).size(), 1u);
         EXPECT_NE(RequestsTo(kMood)[0].query.find("page_count=20"), std::string::npos);
         release.set_value();
-        ASSERT_TRUE(WaitForLayout());
+        ASSERT_TRUE(WaitForFinishedLoad(finished));
     }
 }
 
@@ -176,12 +171,9 @@ TEST_F(PageActionsTest, RefreshLoadsTheCurrentTabForNow) {
     server_.Reset();
     AnswerMood12();
     page_->SourceTabs()->SetCurrent(1);
+    QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
     RefreshMiningPage();
-    ASSERT_TRUE(WaitForLayout());
-    for (int i = 0; i < 200 && page_->Grid()->Text(0, 10).empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        QApplication::processEvents();
-    }
+    ASSERT_TRUE(WaitForFinishedLoad(finished));
     EXPECT_EQ(page_->Grid()->Text(0, 10), "05-10");
     ASSERT_FALSE(RequestsTo(kMood).empty());
     EXPECT_EQ(RequestsTo(kMood)[0].query.rfind("date=20240511&", 0), 0u);
