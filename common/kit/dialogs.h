@@ -27,8 +27,9 @@ std::u16string PickFolderPath(const std::u16string& title, QWidget* owner = null
 int ShowShellFileDialog(const std::u16string& title, QWidget* owner, std::vector<std::u16string>& results);
 
 // Keeps a window above all others (or makes it an ordinary one again) without moving or resizing it.
-// Returns false when `window` is null.
-bool SetWindowTopmost(QWidget* window, bool topmost = false);
+// A shown window is raised and, unless `activate` is false, activated. Returns false when `window` is
+// null.
+bool SetWindowTopmost(QWidget* window, bool topmost = false, bool activate = true);
 
 // Opens the date dialog: a month calendar starting at `startDate` ("yyyy-MM-dd"; today when it is not
 // a date) and two buttons captioned from `buttons` ("确定&&取消": accept, then cancel). Returns the

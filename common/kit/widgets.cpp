@@ -1,12 +1,14 @@
 #include "common/kit/widgets.h"
 
 #include <QAbstractListModel>
+#include <algorithm>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTextCharFormat>
@@ -451,6 +453,7 @@ int KitToolBar::AddButton(const std::string& caption, int width, std::uint32_t s
     buttons_.push_back(b);
     swatches_.push_back(0);
     layout_->insertWidget(index, b);
+    b->installEventFilter(this);
     if (swatchArgb) SetSwatch(index, swatchArgb);
     connect(b, &QToolButton::clicked, this, [this, index] {
         if (pressOnClick_)
@@ -502,6 +505,17 @@ void KitToolBar::SetButtonSize(int button, int width, int height) {
 }
 QToolButton* KitToolBar::Button(int button) const {
     return button >= 0 && button < int(buttons_.size()) ? buttons_[button] : nullptr;
+}
+bool KitToolBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) {
+        const auto it = std::find(buttons_.begin(), buttons_.end(), watched);
+        if (it != buttons_.end()) emit ButtonHovered(int(it - buttons_.begin()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+void KitToolBar::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    emit PointerLeft();
 }
 
 // ================================================================================================
@@ -652,6 +666,9 @@ KitCalendar::KitCalendar(QWidget* parent) : QCalendarWidget(parent) {
     setFirstDayOfWeek(Qt::Monday);
     connect(this, &QCalendarWidget::clicked, this,
             [this](QDate d) { emit DayPicked(d.toString(QStringLiteral("yyyy-MM-dd"))); });
+    connect(this, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        if (!settingByProgram_) emit PageTurned(year, month);
+    });
 }
 std::string KitCalendar::DateText() const {
     CheckWindowThread("KitCalendar::DateText");
@@ -660,11 +677,13 @@ std::string KitCalendar::DateText() const {
 void KitCalendar::SetDateText(const std::string& day) {
     CheckWindowThread("KitCalendar::SetDateText");
     QDate d = QDate::fromString(ToQ(day).left(10), QStringLiteral("yyyy-MM-dd"));
+    const QScopedValueRollback byProgram(settingByProgram_, true);
     if (d.isValid()) setSelectedDate(d);
 }
 void KitCalendar::SetDateBound(const std::string& day) {
     CheckWindowThread("KitCalendar::SetDateBound");
     QDate d = QDate::fromString(ToQ(day).left(10), QStringLiteral("yyyy-MM-dd"));
+    const QScopedValueRollback byProgram(settingByProgram_, true);
     setMaximumDate(d.isValid() ? d : QDate(7999, 12, 31));
 }
 std::string KitCalendar::DateBound() const {

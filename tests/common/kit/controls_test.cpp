@@ -90,6 +90,37 @@ TEST_F(ControlsTest, SmallControlsCarryNamesTextsAndStates) {
     EXPECT_EQ(slider->Position(), 40);
 }
 
+TEST_F(ControlsTest, ToolbarReportsHoverAndLeaveEditReportsFocus) {
+    KitToolBar bar;
+    bar.AddButton("人气");
+    bar.AddButton("龙虎");
+    bar.show();
+    QSignalSpy hovered(&bar, &KitToolBar::ButtonHovered);
+    QSignalSpy left(&bar, &KitToolBar::PointerLeft);
+    for (int button : {1, 0, 1}) {
+        QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+        QCoreApplication::sendEvent(bar.Button(button), &enter);
+    }
+    ASSERT_EQ(hovered.count(), 3);
+    EXPECT_EQ(hovered[0][0].toInt(), 1);
+    EXPECT_EQ(hovered[1][0].toInt(), 0);
+    EXPECT_EQ(hovered[2][0].toInt(), 1);
+    EXPECT_EQ(bar.Pressed(), -1);  // hovering presses nothing
+    EXPECT_EQ(left.count(), 0);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&bar, &leave);
+    EXPECT_EQ(left.count(), 1);
+
+    KitEdit edit("30");
+    QSignalSpy focus(&edit, &KitEdit::FocusChanged);
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(&edit, &in);
+    QCoreApplication::sendEvent(&edit, &out);
+    ASSERT_EQ(focus.count(), 2);
+    EXPECT_EQ(focus[0][0].toInt(), 1);
+    EXPECT_EQ(focus[1][0].toInt(), 0);
+}
+
 TEST_F(ControlsTest, TableCellsColoursAndClicks) {
     KitTable table;
     table.resize(400, 300);
@@ -199,6 +230,16 @@ TEST_F(ControlsTest, TabsToolbarMultiButtonAndCalendar) {
     EXPECT_EQ(calendar.DateText(), "2026-12-31");
     calendar.SetDateText("not a day");
     EXPECT_EQ(calendar.DateText(), "2026-12-31");
+
+    // Turning the page is reported only when the program did not turn it.
+    QSignalSpy turns(&calendar, &KitCalendar::PageTurned);
+    calendar.SetDateText("2026-03-05");
+    calendar.SetDateBound("2026-02-28");  // moves the page back to February
+    EXPECT_EQ(calendar.monthShown(), 2);
+    EXPECT_EQ(turns.count(), 0);
+    calendar.showPreviousMonth();
+    ASSERT_EQ(turns.count(), 1);
+    EXPECT_EQ(turns[0][1].toInt(), 1);
 }
 
 TEST_F(ControlsTest, MenuItemsCarryColoursAndCommands) {
