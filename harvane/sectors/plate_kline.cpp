@@ -5,9 +5,9 @@
 
 #include "common/datetime.h"
 #include "common/json_reader.h"
+#include "common/list_rows.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
-#include "harvane/boards/list_rows.h"
 
 namespace {
 

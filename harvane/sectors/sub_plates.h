@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 #include "harvane/sectors/plate_stocks.h"  // CellElement
 
 // The figures of a plate's sub-plates on a day (same path and keys on both hosts).

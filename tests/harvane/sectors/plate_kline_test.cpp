@@ -7,9 +7,9 @@
 
 #include "common/clock.h"
 #include "common/datetime.h"
+#include "common/list_rows.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
-#include "harvane/boards/list_rows.h"
 
 namespace {
 
