@@ -22,30 +22,6 @@ size_t CharsetNameLength(const std::string& s, size_t at) {
     return n;
 }
 
-bool IsValidUtf8(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        size_t n = b < 0x80                   ? 1
-                   : (b >= 0xC2 && b <= 0xDF) ? 2
-                   : (b >= 0xE0 && b <= 0xEF) ? 3
-                   : (b >= 0xF0 && b <= 0xF4) ? 4
-                                              : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        if (n == 3) {
-            auto c = static_cast<unsigned char>(s[i + 1]);
-            if ((b == 0xE0 && c < 0xA0) || (b == 0xED && c >= 0xA0)) return false;
-        } else if (n == 4) {
-            auto c = static_cast<unsigned char>(s[i + 1]);
-            if ((b == 0xF0 && c < 0x90) || (b == 0xF4 && c >= 0x90)) return false;
-        }
-        i += n;
-    }
-    return true;
-}
-
 // An http or https URL with a host: what the platform's URL splitter accepts.
 bool IsHttpUrl(const std::string& url) {
     std::string lower = AsciiLower(url.substr(0, 8));
@@ -189,7 +165,7 @@ std::string DecodeAnswerText(const std::string& resultText, const std::string& b
     const std::string lower = AsciiLower(charset);
     // Text that already is valid UTF-8 (plain ASCII pages, JSON that quotes a meta tag) is what the
     // page holds; decoding it once more from another charset would garble it.
-    if (lower != "utf-8" && lower != "utf8" && IsValidUtf8(body)) return resultText;
+    if (lower != "utf-8" && lower != "utf8" && IsValidUtf8Text(body)) return resultText;
     if (lower == "gbk" || lower == "gb2312") return GbkToUtf8(resultText);
     std::string decoded;
     if (!CharsetToUtf8(body, charset, decoded)) return resultText;
