@@ -21,6 +21,7 @@ struct SlotDef {
     SuperList::SlotKind kind = SuperList::SlotKind::Text;
     QRect rect;
     QFont font;
+    Qt::Alignment alignment = Qt::AlignLeft;
     bool defined = false;
 };
 
@@ -59,7 +60,9 @@ struct HeaderButton {
 
 struct Column {
     QString title;
-    Qt::Alignment alignment = Qt::AlignLeft;
+    std::uint32_t titleColor = 0;
+    Qt::Alignment alignment = Qt::AlignLeft;     // horizontal, cells and title
+    Qt::Alignment vertical = Qt::AlignVCenter;   // cells only
     std::vector<SlotDef> elements;
     HeaderButton button;
 };
@@ -113,7 +116,7 @@ class SuperListModel : public QAbstractTableModel {
                 return {};
             case Qt::TextAlignmentRole:
                 if (index.column() < int(columns.size()))
-                    return QVariant::fromValue(columns[index.column()].alignment | Qt::AlignVCenter);
+                    return QVariant::fromValue(columns[index.column()].alignment | columns[index.column()].vertical);
                 return {};
             default:
                 return {};
@@ -122,6 +125,8 @@ class SuperListModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || section < 0 || section >= int(columns.size())) return {};
         if (role == Qt::DisplayRole) return columns[section].title;
+        if (role == Qt::ForegroundRole && columns[section].titleColor)
+            return QBrush(ArgbColor(columns[section].titleColor));
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(columns[section].alignment | Qt::AlignVCenter);
         return {};
@@ -187,6 +192,8 @@ class SuperListDelegate : public QStyledItemDelegate {
         const Cell* cell = m->CellAt(index.row(), index.column());
         if (!cell || !cell->extra) return;
         p->save();
+        // A slot's text may run on past its own rectangle, never out of its cell.
+        p->setClipRect(option.rect, Qt::IntersectClip);
         for (size_t s = 0; s < defs.size() && s < cell->extra->elements.size(); ++s) {
             const SlotDef& d = defs[s];
             const SlotValue& v = cell->extra->elements[s];
@@ -200,7 +207,7 @@ class SuperListDelegate : public QStyledItemDelegate {
                     if (v.text.isEmpty()) break;
                     p->setFont(d.font);
                     p->setPen(v.argb ? ArgbColor(v.argb) : option.palette.color(QPalette::Text));
-                    p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    p->drawText(r, d.alignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
                                 DisplayText(v.text));
                     break;
                 case SuperList::SlotKind::Check: {
@@ -380,6 +387,19 @@ std::string SuperList::ColumnTitle(int column) const {
     return FromQ(model_->columns[column].title);
 }
 
+void SuperList::SetColumnTitleColor(int column, std::uint32_t argb) {
+    CheckWindowThread("SuperList::SetColumnTitleColor");
+    if (column < 0 || column >= int(model_->columns.size())) return;
+    model_->columns[column].titleColor = argb;
+    emit model_->headerDataChanged(Qt::Horizontal, column, column);
+}
+
+std::uint32_t SuperList::ColumnTitleColor(int column) const {
+    CheckWindowThread("SuperList::ColumnTitleColor");
+    if (column < 0 || column >= int(model_->columns.size())) return 0;
+    return model_->columns[column].titleColor;
+}
+
 void SuperList::SetColumnWidth(int column, int width) {
     CheckWindowThread("SuperList::SetColumnWidth");
     if (column >= 0 && column < int(model_->columns.size())) horizontalHeader()->resizeSection(column, width);
@@ -394,6 +414,8 @@ void SuperList::SetColumnAlignment(int column, Qt::Alignment alignment) {
     CheckWindowThread("SuperList::SetColumnAlignment");
     if (column < 0 || column >= int(model_->columns.size())) return;
     model_->columns[column].alignment = alignment & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment vertical = alignment & Qt::AlignVertical_Mask;
+    model_->columns[column].vertical = vertical ? vertical : Qt::AlignVCenter;
     emit model_->headerDataChanged(Qt::Horizontal, column, column);
     if (!model_->rows.empty())
         emit model_->dataChanged(model_->index(0, column),
@@ -584,13 +606,21 @@ void SuperList::UnlockDrawing() {
 }
 
 // ---- element elements
-void SuperList::DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, const QFont& font) {
+void SuperList::DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, const QFont& font,
+                               Qt::Alignment alignment) {
     CheckWindowThread("SuperList::DefineCellSlot");
     if (column < 0 || column >= int(model_->columns.size()) || slot < 0 || slot > 64) return;
     auto& defs = model_->columns[column].elements;
     if (slot >= int(defs.size())) defs.resize(size_t(slot) + 1);
-    defs[slot] = SlotDef{kind, rect, font, true};
+    defs[slot] = SlotDef{kind, rect, font, alignment & Qt::AlignHorizontal_Mask, true};
     viewport()->update();
+}
+
+bool SuperList::HasCellSlots(int column) const {
+    CheckWindowThread("SuperList::HasCellSlots");
+    if (column < 0 || column >= int(model_->columns.size())) return false;
+    const auto& defs = model_->columns[column].elements;
+    return std::any_of(defs.begin(), defs.end(), [](const SlotDef& d) { return d.defined; });
 }
 
 void SuperList::SetCellSlotText(int row, int column, int slot, const std::string& text, std::uint32_t argb) {

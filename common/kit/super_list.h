@@ -42,9 +42,13 @@ class SuperList : public QTableView {
     void DeleteAllColumns();
     void SetColumnTitle(int column, const std::string& title);
     std::string ColumnTitle(int column) const;
+    // Colour of a column's title (0: the header's own colour).
+    void SetColumnTitleColor(int column, std::uint32_t argb);
+    std::uint32_t ColumnTitleColor(int column) const;
     void SetColumnWidth(int column, int width);
     int ColumnWidth(int column) const;
-    // Horizontal alignment of a column's cells and title: Qt::AlignLeft, AlignHCenter or AlignRight.
+    // Horizontal alignment of a column's cells and title: Qt::AlignLeft, AlignHCenter or AlignRight;
+    // with Qt::AlignTop or AlignBottom the cells' texts sit there (vertically centred otherwise).
     void SetColumnAlignment(int column, Qt::Alignment alignment);
 
     // ---- rows
@@ -89,8 +93,13 @@ class SuperList : public QTableView {
 
     // ---- element slots inside cells
     // Lays out slot `slot` in every cell of `column`: a rectangle relative to the cell (a negative left
-    // counts from the cell's right edge), drawn as a colour block, a text in `font`, or a tick box.
-    void DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, const QFont& font = QFont());
+    // counts from the cell's right edge), drawn as a colour block, a text in `font`, or a tick box. A
+    // text is placed in its rectangle by `alignment` (left, centre or right) and may run on past it, but
+    // never out of its cell.
+    void DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, const QFont& font = QFont(),
+                        Qt::Alignment alignment = Qt::AlignLeft);
+    // Whether any slot is laid out in `column`.
+    bool HasCellSlots(int column) const;
     void SetCellSlotText(int row, int column, int slot, const std::string& text, std::uint32_t argb = 0);
     std::string CellSlotText(int row, int column, int slot) const;
     void SetCellSlotColor(int row, int column, int slot, std::uint32_t argb);

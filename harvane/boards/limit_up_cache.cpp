@@ -54,15 +54,16 @@ std::string ThemeCell(std::string_view name, std::size_t count) {
 
 }  // namespace
 
-std::string BoardListUrl(bool live, std::string_view day) {
+std::string BoardListUrl(bool live, std::string_view day, std::string_view historyQuery) {
     if (live) return KaiPanLaUrl(KaiPanLaHost::kLive, kBoardListLiveQuery);
-    return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(kBoardListHistoryQuery) + std::string(day) + "&");
+    return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(historyQuery) + std::string(day) + "&");
 }
 
-LimitUpDayAnswers FetchLimitUpDay(std::string_view day, std::string_view tradingDate) {
+LimitUpDayAnswers FetchLimitUpDay(std::string_view day, std::string_view tradingDate,
+                                  std::string_view historyQuery) {
     const bool live = IsTradingDateToday(day, tradingDate);
     LimitUpDayAnswers answers;
-    answers.board = HttpRequest(BoardListUrl(live, day));
+    answers.board = HttpRequest(BoardListUrl(live, day, historyQuery));
     answers.surge = HttpRequest(XuanGuBaoSurgePlatesUrl(day));
     answers.pool = HttpRequest(live ? XuanGuBaoLimitUpPoolUrl() : XuanGuBaoLimitUpPoolUrl(day));
     return answers;
@@ -194,6 +195,7 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
     result.complete = mark == "真";
     if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate))
         result.ladderWritten = WriteLadderDay(day, built);
+    result.poolOk = true;
     result.themeCells = built.themeCells;
     return result;
 }
@@ -202,18 +204,19 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
     return BuildMarketLadderCache(day, cache, column, noGridFlag, CurrentCacheDates({}));
 }
 
-LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates) {
+LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates, const LimitUpDayBuild& how) {
     LimitUpDayResult result;
-    const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates.tradingDate));
+    const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates.tradingDate, how.historyBoardQuery));
     if (!built.poolOk) return result;
+    result.poolOk = true;
+    result.themeCells = built.themeCells;
     const std::string mark = DayMark(day, built, dates);
     result.built = UpdateDataFile(DataFilePath(kLimitUpCacheFile),
                                   [&](JsonReader& cache) { StoreLimitUpDay(cache, day, built, mark); });
     if (!result.built) return result;
     result.complete = mark == "真";
-    if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate))
+    if (how.ladderOnLiveDay || !IsCalendarToday(day, dates.tradingDate, dates.clockDate))
         result.ladderWritten = WriteLadderDay(day, built);
-    result.themeCells = built.themeCells;
     return result;
 }
 

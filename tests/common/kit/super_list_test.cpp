@@ -37,6 +37,28 @@ TEST_F(SuperListTest, ColumnsRowsTextsColoursAndData) {
     EXPECT_EQ(list->ColumnWidth(0), 50);
     list->SetColumnTitle(2, "涨速");
     EXPECT_EQ(list->ColumnTitle(2), "涨速");
+    // A title colour shows in the header; 0 gives the header's own colour back.
+    list->SetColumnTitleColor(2, 0xB2FFFFFF);
+    EXPECT_EQ(list->ColumnTitleColor(2), 0xB2FFFFFFu);
+    EXPECT_EQ(list->Model()->headerData(2, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
+              QColor::fromRgba(0xB2FFFFFF));
+    EXPECT_FALSE(list->Model()->headerData(1, Qt::Horizontal, Qt::ForegroundRole).isValid());
+    list->SetColumnTitleColor(2, 0);
+    EXPECT_FALSE(list->Model()->headerData(2, Qt::Horizontal, Qt::ForegroundRole).isValid());
+    // Cells sit vertically centred unless the column asks for the top; the title stays centred.
+    const auto alignment = [&](int column) {
+        return Qt::Alignment(list->Model()->index(0, column).data(Qt::TextAlignmentRole).toInt());
+    };
+    const auto titleAlignment = [&](int column) {
+        return Qt::Alignment(list->Model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+    };
+    list->AddRow();
+    list->SetColumnAlignment(2, Qt::AlignRight | Qt::AlignTop);
+    EXPECT_EQ(alignment(2), Qt::AlignRight | Qt::AlignTop);
+    EXPECT_EQ(titleAlignment(2), Qt::AlignRight | Qt::AlignVCenter);
+    list->SetColumnAlignment(2, Qt::AlignHCenter);
+    EXPECT_EQ(alignment(2), Qt::AlignHCenter | Qt::AlignVCenter);
+    list->DeleteAllRows();
 
     EXPECT_EQ(list->AddRow({"1", "贵州茅台\r\n600519", "1.5%"}, 42), 0);
     EXPECT_EQ(list->AddRow({"2"}), 1);
@@ -126,7 +148,10 @@ TEST_F(SuperListTest, CellSlotsHoldTextsColoursAndTicks) {
     list->DefineCellSlot(0, 1, SuperList::SlotKind::ColorBlock, QRect(2, 20, 40, 15));
     list->DefineCellSlot(0, 2, SuperList::SlotKind::Text, QRect(2, 20, 40, 18),
                          QFont("WenQuanYi Micro Hei", 9));
+    EXPECT_FALSE(list->HasCellSlots(1));
     list->DefineCellSlot(1, 0, SuperList::SlotKind::Check, QRect(25, 10, 15, 15));
+    EXPECT_TRUE(list->HasCellSlots(1));
+    EXPECT_FALSE(list->HasCellSlots(2));
     list->AddRow({"1", "", ""});
     list->SetCellSlotText(0, 0, 2, "机器人", 0xFFFF8C00);
     list->SetCellSlotColor(0, 0, 1, 0xFF00FF00);
