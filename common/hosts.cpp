@@ -43,6 +43,7 @@ constexpr std::array kRows = {
     Row{ServiceKey::HuanShouLvDeviceToken, "HuanShouLvDeviceToken", "9e2b7d51a4c03f88e61d2ba7054c9f3e1d6b",
         nullptr},
     Row{ServiceKey::EastMoneyToken, "EastMoneyToken", "c28d51f0b3e96a47d2f8e05c91b3a6d4", nullptr},
+    Row{ServiceKey::ProbeMarker, "ProbeMarker", "百度一下", nullptr},
 };
 
 std::shared_mutex overridesMutex;

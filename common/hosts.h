@@ -43,6 +43,7 @@ enum class ServiceKey {
     HuanShouLvDeviceId,       // device_id and open_uuid of the market-mood feed
     HuanShouLvDeviceToken,    // device_token of the market-mood feed
     EastMoneyToken,           // ut access token of the changes service
+    ProbeMarker,              // text the probed page holds when the network really reaches it
 };
 
 // The setting's current value (its default unless replaced).

@@ -232,3 +232,22 @@ HttpTransferResult RunHttpTransfer(const HttpTransferRequest& r) {
     curl_slist_free_all(headers);
     return result;
 }
+
+bool CheckTcpConnection(const std::string& host, int port, long timeoutMs) {
+    if (host.empty() || port <= 0 || port > 65535 || host.find_first_of("/?#@ \r\n") != std::string::npos)
+        return false;
+    if (!CurlReady()) return false;
+    CURL* h = curl_easy_init();
+    if (!h) return false;
+    // An IPv6 address stands in brackets in a URL.
+    const bool ipv6 = host.find(':') != std::string::npos && host.front() != '[';
+    const std::string url = "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port) + "/";
+    bool ok = curl_easy_setopt(h, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+              curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L) == CURLE_OK &&
+              curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+              curl_easy_setopt(h, CURLOPT_PROXY, "") == CURLE_OK &&
+              curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, timeoutMs)) == CURLE_OK &&
+              curl_easy_perform(h) == CURLE_OK;
+    curl_easy_cleanup(h);
+    return ok;
+}

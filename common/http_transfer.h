@@ -45,6 +45,10 @@ bool HttpTransferAvailable();
 // Runs one exchange on the calling thread.
 HttpTransferResult RunHttpTransfer(const HttpTransferRequest& request);
 
+// Opens a TCP connection to host:port and closes it again at once: true when the connection stood
+// within timeoutMs. Nothing is sent over it (no TLS handshake either) and no proxy is used.
+bool CheckTcpConnection(const std::string& host, int port, long timeoutMs);
+
 // The URL with every byte that may not stand in a URL as it is (space, control bytes, bytes of 0x80
 // and above: UTF-8 text) written as %XX, the way the platform request escapes an object name.
 std::string EscapeUrlBytes(const std::string& url);

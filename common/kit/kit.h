@@ -4,7 +4,8 @@
 //
 // The kit's headers:
 //   kit.h         InitKit, RunOnWindowThread, LoadGeneration, ShowMessageBox, ToQ/FromQ, Named
-//   super_list.h  SuperList (rows and columns, cell colours, slots, header buttons), SortSuperListByColumn
+//   super_list.h  SuperList (rows and columns, cell colours, slots and pictures, header buttons and
+//                 header texts), SortSuperListByColumn
 //   widgets.h     KitTable, KitListBox (entries of text fields), KitTabs (badge layer), KitToolBar,
 //                 KitMultiButton (calendar/previous/next or up/down parts), KitCalendar
 //   controls.h    KitCheckBox, KitRadio, KitComboBox, KitEdit, KitLabel, KitGroupBox, KitButton, KitSlider

@@ -23,6 +23,7 @@ struct SlotDef {
     QFont font;
     Qt::Alignment alignment = Qt::AlignLeft;
     bool defined = false;
+    QPixmap picture;
 };
 
 struct SlotValue {
@@ -56,15 +57,26 @@ struct HeaderButton {
     QRect rect;
     std::uint32_t text = 0;
     std::uint32_t back = 0;
+    QPixmap picture;
+};
+
+struct HeaderTextElement {
+    bool defined = false;
+    QRect rect;
+    QFont font;
+    QString text;
+    std::uint32_t argb = 0;
 };
 
 struct Column {
     QString title;
+    Qt::Alignment alignment = Qt::AlignLeft;    // horizontal, cells and title
+    Qt::Alignment vertical = Qt::AlignVCenter;  // cells only
     std::uint32_t titleColor = 0;
-    Qt::Alignment alignment = Qt::AlignLeft;     // horizontal, cells and title
-    Qt::Alignment vertical = Qt::AlignVCenter;   // cells only
+    std::optional<QFont> titleFont;
     std::vector<SlotDef> elements;
     HeaderButton button;
+    std::vector<HeaderTextElement> headerTexts;
 };
 
 // Rectangle of an element inside `cell`; a negative left counts from the right edge.
@@ -127,6 +139,7 @@ class SuperListModel : public QAbstractTableModel {
         if (role == Qt::DisplayRole) return columns[section].title;
         if (role == Qt::ForegroundRole && columns[section].titleColor)
             return QBrush(ArgbColor(columns[section].titleColor));
+        if (role == Qt::FontRole && columns[section].titleFont) return *columns[section].titleFont;
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(columns[section].alignment | Qt::AlignVCenter);
         return {};
@@ -210,6 +223,9 @@ class SuperListDelegate : public QStyledItemDelegate {
                     p->drawText(r, d.alignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
                                 DisplayText(v.text));
                     break;
+                case SuperList::SlotKind::Picture:
+                    if (!d.picture.isNull()) p->drawPixmap(r, d.picture);
+                    break;
                 case SuperList::SlotKind::Check: {
                     QStyleOptionButton box;
                     box.rect = r;
@@ -254,9 +270,26 @@ class SuperListHeader : public QHeaderView {
         QHeaderView::paintSection(p, rect, section);
         p->restore();
         if (section < 0 || section >= int(list_->model_->columns.size())) return;
-        const HeaderButton& b = list_->model_->columns[section].button;
+        const Column& column = list_->model_->columns[section];
+        for (const HeaderTextElement& t : column.headerTexts) {
+            if (!t.defined || t.text.isEmpty()) continue;
+            p->save();
+            p->setClipRect(rect);
+            p->setFont(t.font);
+            p->setPen(t.argb ? ArgbColor(t.argb) : palette().color(QPalette::ButtonText));
+            p->drawText(PlaceIn(rect, t.rect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, t.text);
+            p->restore();
+        }
+        const HeaderButton& b = column.button;
         if (!b.present) return;
         QRect r = PlaceIn(rect, b.rect);
+        if (!b.picture.isNull()) {
+            p->save();
+            if (section == hover_) p->fillRect(r, palette().color(QPalette::Button).lighter(150));
+            p->drawPixmap(r, b.picture);
+            p->restore();
+            return;
+        }
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         QColor back = b.back ? ArgbColor(b.back)
@@ -387,19 +420,6 @@ std::string SuperList::ColumnTitle(int column) const {
     return FromQ(model_->columns[column].title);
 }
 
-void SuperList::SetColumnTitleColor(int column, std::uint32_t argb) {
-    CheckWindowThread("SuperList::SetColumnTitleColor");
-    if (column < 0 || column >= int(model_->columns.size())) return;
-    model_->columns[column].titleColor = argb;
-    emit model_->headerDataChanged(Qt::Horizontal, column, column);
-}
-
-std::uint32_t SuperList::ColumnTitleColor(int column) const {
-    CheckWindowThread("SuperList::ColumnTitleColor");
-    if (column < 0 || column >= int(model_->columns.size())) return 0;
-    return model_->columns[column].titleColor;
-}
-
 void SuperList::SetColumnWidth(int column, int width) {
     CheckWindowThread("SuperList::SetColumnWidth");
     if (column >= 0 && column < int(model_->columns.size())) horizontalHeader()->resizeSection(column, width);
@@ -420,6 +440,26 @@ void SuperList::SetColumnAlignment(int column, Qt::Alignment alignment) {
     if (!model_->rows.empty())
         emit model_->dataChanged(model_->index(0, column),
                                  model_->index(int(model_->rows.size()) - 1, column));
+}
+
+void SuperList::SetColumnTitleColor(int column, std::uint32_t argb) {
+    CheckWindowThread("SuperList::SetColumnTitleColor");
+    if (column < 0 || column >= int(model_->columns.size())) return;
+    model_->columns[column].titleColor = argb;
+    emit model_->headerDataChanged(Qt::Horizontal, column, column);
+}
+
+std::uint32_t SuperList::ColumnTitleColor(int column) const {
+    CheckWindowThread("SuperList::ColumnTitleColor");
+    if (column < 0 || column >= int(model_->columns.size())) return 0;
+    return model_->columns[column].titleColor;
+}
+
+void SuperList::SetColumnTitleFont(int column, const QFont& font) {
+    CheckWindowThread("SuperList::SetColumnTitleFont");
+    if (column < 0 || column >= int(model_->columns.size())) return;
+    model_->columns[column].titleFont = font;
+    emit model_->headerDataChanged(Qt::Horizontal, column, column);
 }
 
 // ---- rows
@@ -612,7 +652,16 @@ void SuperList::DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, 
     if (column < 0 || column >= int(model_->columns.size()) || slot < 0 || slot > 64) return;
     auto& defs = model_->columns[column].elements;
     if (slot >= int(defs.size())) defs.resize(size_t(slot) + 1);
-    defs[slot] = SlotDef{kind, rect, font, alignment & Qt::AlignHorizontal_Mask, true};
+    defs[slot] = SlotDef{kind, rect, font, alignment & Qt::AlignHorizontal_Mask, true, QPixmap()};
+    viewport()->update();
+}
+
+void SuperList::DefineCellPicture(int column, int slot, QRect rect, const QPixmap& picture) {
+    CheckWindowThread("SuperList::DefineCellPicture");
+    if (column < 0 || column >= int(model_->columns.size()) || slot < 0 || slot > 64) return;
+    auto& defs = model_->columns[column].elements;
+    if (slot >= int(defs.size())) defs.resize(size_t(slot) + 1);
+    defs[slot] = SlotDef{SlotKind::Picture, rect, QFont(), Qt::AlignLeft, true, picture};
     viewport()->update();
 }
 
@@ -674,13 +723,68 @@ void SuperList::SetCellSlotVisible(int row, int column, int slot, bool visible) 
     }
 }
 
+bool SuperList::CellSlotVisible(int row, int column, int slot) const {
+    CheckWindowThread("SuperList::CellSlotVisible");
+    const SlotValue* v = model_->SlotAt(row, column, slot);
+    return v && v->visible;
+}
+
 // ---- header buttons
 void SuperList::SetHeaderButton(int column, const std::string& caption, QRect rect, std::uint32_t textArgb,
                                 std::uint32_t backArgb) {
     CheckWindowThread("SuperList::SetHeaderButton");
     if (column < 0 || column >= int(model_->columns.size())) return;
-    model_->columns[column].button = HeaderButton{true, ToQ(caption), rect, textArgb, backArgb};
+    model_->columns[column].button = HeaderButton{true, ToQ(caption), rect, textArgb, backArgb, QPixmap()};
     horizontalHeader()->viewport()->update();
+}
+
+void SuperList::SetHeaderPictureButton(int column, const QPixmap& picture, QRect rect) {
+    CheckWindowThread("SuperList::SetHeaderPictureButton");
+    if (column < 0 || column >= int(model_->columns.size())) return;
+    model_->columns[column].button = HeaderButton{true, QString(), rect, 0, 0, picture};
+    horizontalHeader()->viewport()->update();
+}
+
+bool SuperList::HasHeaderButton(int column) const {
+    CheckWindowThread("SuperList::HasHeaderButton");
+    return column >= 0 && column < int(model_->columns.size()) && model_->columns[column].button.present;
+}
+
+// ---- header text elements
+void SuperList::DefineHeaderText(int column, int element, QRect rect, const QFont& font) {
+    CheckWindowThread("SuperList::DefineHeaderText");
+    if (column < 0 || column >= int(model_->columns.size()) || element < 0 || element > 64) return;
+    auto& texts = model_->columns[column].headerTexts;
+    if (element >= int(texts.size())) texts.resize(size_t(element) + 1);
+    HeaderTextElement& t = texts[element];
+    t.defined = true;
+    t.rect = rect;
+    t.font = font;
+    horizontalHeader()->viewport()->update();
+}
+
+void SuperList::SetHeaderText(int column, int element, const std::string& text, std::uint32_t argb) {
+    CheckWindowThread("SuperList::SetHeaderText");
+    if (column < 0 || column >= int(model_->columns.size()) || element < 0 || element > 64) return;
+    auto& texts = model_->columns[column].headerTexts;
+    if (element >= int(texts.size())) texts.resize(size_t(element) + 1);
+    texts[element].text = ToQ(text);
+    if (argb) texts[element].argb = argb;
+    horizontalHeader()->viewport()->update();
+}
+
+std::string SuperList::HeaderText(int column, int element) const {
+    CheckWindowThread("SuperList::HeaderText");
+    if (column < 0 || column >= int(model_->columns.size())) return {};
+    const auto& texts = model_->columns[column].headerTexts;
+    return element >= 0 && element < int(texts.size()) ? FromQ(texts[element].text) : std::string();
+}
+
+std::uint32_t SuperList::HeaderTextColor(int column, int element) const {
+    CheckWindowThread("SuperList::HeaderTextColor");
+    if (column < 0 || column >= int(model_->columns.size())) return 0;
+    const auto& texts = model_->columns[column].headerTexts;
+    return element >= 0 && element < int(texts.size()) ? texts[element].argb : 0;
 }
 
 void SuperList::RemoveHeaderButton(int column) {

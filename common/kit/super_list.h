@@ -9,6 +9,7 @@
 //
 // Every call belongs on the window thread (see kit.h); workers hand rows over with RunOnWindowThread.
 #include <QFont>
+#include <QPixmap>
 #include <QRect>
 #include <QTableView>
 #include <cstdint>
@@ -29,7 +30,7 @@ class SuperList : public QTableView {
     static constexpr int kButtonClicked = 65538;
     static constexpr int kSlotClicked = 0x10000;
 
-    enum class SlotKind { ColorBlock, Text, Check };
+    enum class SlotKind { ColorBlock, Text, Check, Picture };
 
     explicit SuperList(QWidget* parent = nullptr);
     ~SuperList() override;
@@ -42,14 +43,15 @@ class SuperList : public QTableView {
     void DeleteAllColumns();
     void SetColumnTitle(int column, const std::string& title);
     std::string ColumnTitle(int column) const;
-    // Colour of a column's title (0: the header's own colour).
-    void SetColumnTitleColor(int column, std::uint32_t argb);
-    std::uint32_t ColumnTitleColor(int column) const;
     void SetColumnWidth(int column, int width);
     int ColumnWidth(int column) const;
     // Horizontal alignment of a column's cells and title: Qt::AlignLeft, AlignHCenter or AlignRight;
     // with Qt::AlignTop or AlignBottom the cells' texts sit there (vertically centred otherwise).
     void SetColumnAlignment(int column, Qt::Alignment alignment);
+    // Colour (0: the header's default) and font of a column's title.
+    void SetColumnTitleColor(int column, std::uint32_t argb);
+    std::uint32_t ColumnTitleColor(int column) const;
+    void SetColumnTitleFont(int column, const QFont& font);
 
     // ---- rows
     // Appends a row with the given cell texts (missing cells stay empty); returns its index.
@@ -107,6 +109,11 @@ class SuperList : public QTableView {
     void SetCellSlotChecked(int row, int column, int slot, bool checked);
     bool CellSlotChecked(int row, int column, int slot) const;
     void SetCellSlotVisible(int row, int column, int slot, bool visible);
+    bool CellSlotVisible(int row, int column, int slot) const;
+    // A picture slot: `picture` drawn at `rect` in the cells of `column` whose slot was switched on
+    // with SetCellSlotVisible (cells without a value for the slot show nothing). A click on it emits
+    // SlotEvent like any slot.
+    void DefineCellPicture(int column, int slot, QRect rect, const QPixmap& picture);
 
     // ---- header buttons
     // Puts a button into the header cell of `column` (rect relative to the header cell, negative left
@@ -114,7 +121,18 @@ class SuperList : public QTableView {
     // it emits kButtonHover.
     void SetHeaderButton(int column, const std::string& caption, QRect rect, std::uint32_t textArgb = 0,
                          std::uint32_t backArgb = 0);
+    // The same button showing a picture instead of a caption.
+    void SetHeaderPictureButton(int column, const QPixmap& picture, QRect rect);
     void RemoveHeaderButton(int column);
+    bool HasHeaderButton(int column) const;
+
+    // ---- text elements inside column headers
+    // Lays out text element `element` of the header cell of `column` (rect relative to the header
+    // cell, negative left from its right edge); it shows nothing until a text is set.
+    void DefineHeaderText(int column, int element, QRect rect, const QFont& font = QFont());
+    void SetHeaderText(int column, int element, const std::string& text, std::uint32_t argb = 0);
+    std::string HeaderText(int column, int element) const;
+    std::uint32_t HeaderTextColor(int column, int element) const;
 
     // The model behind the view (for tests and for views that want the same rows).
     QAbstractItemModel* Model() const;

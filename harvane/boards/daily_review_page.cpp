@@ -51,8 +51,17 @@ constexpr ColumnLayout kThemeColumns[kThemeListColumnCount] = {
 constexpr int kTagColorSlot = 1;
 constexpr int kTagTextSlot = 2;
 
-// Writes rows into a list in one go, drawing suspended.
-void WriteRows(SuperList* list, const std::vector<ListRow>& rows, int tagColumn = -1) {
+SuperList* MakeList(QWidget* parent, const char* name, const ColumnLayout* columns, int count) {
+    auto* list = Named(new SuperList(parent), name);
+    for (int c = 0; c < count; ++c) list->InsertColumn(columns[c].title, columns[c].width);
+    return list;
+}
+
+LoadGeneration themeListFills;
+
+}  // namespace
+
+void WriteListRows(SuperList* list, const std::vector<ListRow>& rows, int tagColumn) {
     list->LockDrawing();
     for (const ListRow& row : rows) {
         std::vector<std::string> texts;
@@ -67,16 +76,6 @@ void WriteRows(SuperList* list, const std::vector<ListRow>& rows, int tagColumn 
     }
     list->UnlockDrawing();
 }
-
-SuperList* MakeList(QWidget* parent, const char* name, const ColumnLayout* columns, int count) {
-    auto* list = Named(new SuperList(parent), name);
-    for (int c = 0; c < count; ++c) list->InsertColumn(columns[c].title, columns[c].width);
-    return list;
-}
-
-LoadGeneration themeListFills;
-
-}  // namespace
 
 DailyReviewPage::DailyReviewPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("DailyReviewPage"));
@@ -231,9 +230,9 @@ void DailyReviewPage::LoadLimitUpListThread(const std::string& theme) {
 
 void DailyReviewPage::ApplyLimitUpResult(const LimitUpListResult& result, const std::string& theme,
                                          bool rowsCurrent, bool restCurrent) {
-    if (rowsCurrent) WriteRows(limitUpList_, result.rows);
+    if (rowsCurrent) WriteListRows(limitUpList_, result.rows);
     if (!restCurrent) return;
-    WriteRows(themeList_, result.themeRows);
+    WriteListRows(themeList_, result.themeRows);
     if (result.replaceThemeItems) SetThemeItems(result.themeItems, theme);
     if (rowsCurrent) emit LimitUpListShown();
     if (result.showNotUpdatedMessage) ShowMessageBox(kKaiPanLaNotUpdated, this);
@@ -307,7 +306,7 @@ void DailyReviewPage::LoadKaiPanLaBoardLists(int button) {
         RunOnWindowThread([=] {
             --*pending;
             if (!self || !rows.IsCurrent(token)) return;
-            WriteRows(self->limitUpList_, *result);
+            WriteListRows(self->limitUpList_, *result);
             emit self->BoardListShown(button);
         });
     });
@@ -332,7 +331,7 @@ void FillThemeLimitUpList(const std::vector<std::string>& records, int tab) {
         auto* list = themeLimitUpListObject.As<SuperList>();
         if (!list) return;
         list->DeleteAllRows();
-        WriteRows(list, *rows, 0);
+        WriteListRows(list, *rows, 0);
     });
 }
 

@@ -8,8 +8,10 @@
 // mix in one list.
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "common/kit/kit.h"
+#include "harvane/boards/list_rows.h"
 
 class SuperList;
 class KitButton;
@@ -81,6 +83,11 @@ class DailyReviewPage : public QWidget {
     bool settingThemeItems_ = false;
     std::shared_ptr<std::atomic<int>> pending_ = std::make_shared<std::atomic<int>>(0);
 };
+
+// Appends the rows to the list in one go, drawing suspended (window thread): texts, row heights,
+// text colours other than kCellDefault, and with tagColumn >= 0 each row's tag in that column's tag
+// slot (the theme limit-up list's column 0).
+void WriteListRows(SuperList* list, const std::vector<ListRow>& rows, int tagColumn = -1);
 
 // The theme limit-up list of the mining page, `超级列表框_Harvane_涨停列表`: columns 编号, 股票, 连板,
 // 涨停原因, 涨停时间, 代码, rows 40 high, a tag slot in column 0. Binds `themeLimitUpListObject`.

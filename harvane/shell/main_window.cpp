@@ -25,12 +25,15 @@
 #include "harvane/boards/plate_directory.h"
 #include "harvane/boards/theme_cache.h"
 #include "harvane/boards/themes_page.h"
+#include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
 #include "harvane/shell/navigation.h"
+#include "harvane/shell/option_handlers.h"
 #include "harvane/shell/pages.h"
+#include "harvane/shell/settings_window.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -163,6 +166,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     });
     connect(navBar_, &KitToolBar::ButtonClicked, this, [this](int button) { OnNavToolbar(*this, button); });
     connect(Control<KitButton>("按钮EX1"), &QPushButton::clicked, this, [] { ShowSettingsWindow(); });
+    // The sector window opens the settings window owned by itself.
+    SetSectorSettingsOpener([](QWidget* owner) { ShowSettingsWindow(owner); });
+    ConnectOptionHandlers(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -396,8 +402,11 @@ void OnLimitUpListMenuCommand(MainWindow& window, int item) {
 void OnToolbarDropMenu(MainWindow& window, int item) {
     (void)window;
     switch (item) {
-        case importTdxMenuItem:   // the block export window comes with its own change
-        case openSectorMenuItem:  // the sector window comes with its own change
+        case openSectorMenuItem:
+            // The mode stays as it is: the leader page sets 1 before it pops the menu.
+            OpenSectorWindow();
+            break;
+        case importTdxMenuItem:  // the block export window comes with its own change
         default:
             break;
     }

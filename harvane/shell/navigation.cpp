@@ -22,6 +22,7 @@
 #include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/boards/themes_page.h"
+#include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
@@ -261,7 +262,7 @@ void OnNavToolbar(MainWindow& window, int button) {
             break;
         case kNavSector:
             sectorWindowOpenMode.store(2);
-            // (the sector window comes with its own change)
+            OpenSectorWindow();
             break;
         case kNavQuelline:
             StartSmallProgram(QuellinePath());
@@ -280,10 +281,6 @@ void OnNavToolbar(MainWindow& window, int button) {
 bool IsIniTrue(std::optional<std::string_view> text, std::optional<int> flag, int form) {
     if (form != 2) return text.has_value() && *text == "真";
     return flag.has_value() && *flag != 0;
-}
-
-void ShowSettingsWindow() {
-    // (the settings window comes with its own change)
 }
 
 std::string QuellinePath() {

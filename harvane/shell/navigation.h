@@ -1,7 +1,7 @@
 #pragma once
 // The navigation toolbar 工具条_导航 of the main window: buttons 0 to 5 switch the page of
 // 选择夹_容器 and start that page's loaders, 6, 7 and 9 open windows, 8 and 10 start the two small
-// programs. 按钮EX1 opens the settings window.
+// programs.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,9 +15,6 @@ void OnNavToolbar(MainWindow& window, int button);
 // Form 2: true exactly when `flag` is given and is not 0.
 bool IsIniTrue(std::optional<std::string_view> text = std::nullopt, std::optional<int> flag = std::nullopt,
                int form = 1);
-
-// Handler of 按钮EX1.
-void ShowSettingsWindow();
 
 // Where the small programs lie: the program folder + "/小工具/Quelline/Quelline" and
 // "/小工具/Pennock/Pennock" ("Quelline.exe" and "Pennock.exe" on Windows).

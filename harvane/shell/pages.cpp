@@ -10,6 +10,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/daily_review_page.h"
+#include "harvane/mining/theme_day_view.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     themeBar->SetPressOnClick(false);
     for (int i = 0; i < 10; ++i) themeBar->AddButton({}, 110);
     column->addWidget(themeBar);
+    column->addWidget(CreateBoomReasonLabel(this));
 
     auto* lower = Row();
     auto* themeSide = new QVBoxLayout;
@@ -90,6 +92,7 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
              {"编号", 40}, {"股票名称", 80}, {"竞价涨幅", 70}, {"竞价金额", 80}, {"换手", 60}, {"代码", 0}})
         auction->InsertColumn(title, width);
     lower->addWidget(auction, 2);
+    lower->addWidget(CreatePullbackList(this), 2);
     column->addLayout(lower, 4);
 }
 

@@ -7,6 +7,7 @@
 #include "common/data_file.h"
 #include "common/kit/kit.h"
 #include "common/sysinfo.h"
+#include "harvane/sectors/sector_state.h"
 #include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/state/settings.h"
@@ -41,6 +42,7 @@ int ProgramEntry(int argc, char** argv) {
 
     // The globals, released again at a normal exit.
     InitGlobals();
+    InitSectorState();
     std::atexit(FreeGlobals);
 
     // Module set-up: code page and system version.

@@ -52,6 +52,7 @@ TEST(Hosts, FixedKeysAreSettingsWithTheirBuiltInValues) {
              {ServiceKey::HuanShouLvDeviceToken, "HuanShouLvDeviceToken",
               "9e2b7d51a4c03f88e61d2ba7054c9f3e1d6b"},
              {ServiceKey::EastMoneyToken, "EastMoneyToken", "c28d51f0b3e96a47d2f8e05c91b3a6d4"},
+             {ServiceKey::ProbeMarker, "ProbeMarker", "百度一下"},
          }) {
         EXPECT_EQ(ServiceSettingName(c.key), c.name);
         EXPECT_EQ(ServiceSetting(c.key), c.value);
@@ -66,7 +67,7 @@ TEST(Hosts, FixedKeysAreSettingsWithTheirBuiltInValues) {
     for (ServiceKey k : ServiceSettingKeys()) names.push_back(ServiceSettingName(k));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
-    EXPECT_EQ(names.size(), 22u);
+    EXPECT_EQ(names.size(), 23u);
 }
 
 TEST(Hosts, RedirectedUrl) {

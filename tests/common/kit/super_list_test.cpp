@@ -37,14 +37,6 @@ TEST_F(SuperListTest, ColumnsRowsTextsColoursAndData) {
     EXPECT_EQ(list->ColumnWidth(0), 50);
     list->SetColumnTitle(2, "涨速");
     EXPECT_EQ(list->ColumnTitle(2), "涨速");
-    // A title colour shows in the header; 0 gives the header's own colour back.
-    list->SetColumnTitleColor(2, 0xB2FFFFFF);
-    EXPECT_EQ(list->ColumnTitleColor(2), 0xB2FFFFFFu);
-    EXPECT_EQ(list->Model()->headerData(2, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
-              QColor::fromRgba(0xB2FFFFFF));
-    EXPECT_FALSE(list->Model()->headerData(1, Qt::Horizontal, Qt::ForegroundRole).isValid());
-    list->SetColumnTitleColor(2, 0);
-    EXPECT_FALSE(list->Model()->headerData(2, Qt::Horizontal, Qt::ForegroundRole).isValid());
     // Cells sit vertically centred unless the column asks for the top; the title stays centred.
     const auto alignment = [&](int column) {
         return Qt::Alignment(list->Model()->index(0, column).data(Qt::TextAlignmentRole).toInt());
@@ -190,6 +182,82 @@ TEST_F(SuperListTest, HeaderButtonsReportClicks) {
                       QPoint(header->sectionViewportPosition(2) + 5, 10));
     ASSERT_EQ(titles.count(), 1);
     EXPECT_EQ(titles[0][0].toInt(), 2);
+}
+
+// True when some pixel of `area` in `image` has exactly the colour `rgb`.
+bool HasColour(const QImage& image, QRect area, QRgb rgb) {
+    area &= image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF)) return true;
+    return false;
+}
+
+TEST_F(SuperListTest, HeaderTextsTitleLookAndPictureButton) {
+    list->show();
+    list->SetHeaderHeight(30);
+    list->DefineHeaderText(1, 1, QRect(30, 5, 40, 20), QFont("WenQuanYi Micro Hei", 12));
+    EXPECT_EQ(list->HeaderText(1, 1), "");
+    list->SetHeaderText(1, 1, "02-08", 0xFFFF0000u);
+    list->SetHeaderText(7, 1, "x");  // no such column: ignored
+    EXPECT_EQ(list->HeaderText(1, 1), "02-08");
+    EXPECT_EQ(list->HeaderTextColor(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(list->HeaderText(0, 1), "");
+    list->SetHeaderText(1, 1, "02-09");  // colour 0 keeps the colour
+    EXPECT_EQ(list->HeaderTextColor(1, 1), 0xFFFF0000u);
+
+    QHeaderView* header = list->horizontalHeader();
+    const QImage shot = header->grab().toImage();
+    const int left = header->sectionViewportPosition(1);
+    EXPECT_TRUE(HasColour(shot, QRect(left + 30, 5, 40, 20), 0xFF0000)) << "the header text is drawn in its colour";
+    EXPECT_FALSE(HasColour(shot, QRect(header->sectionViewportPosition(0), 0, 50, 30), 0xFF0000));
+
+    list->SetColumnTitleColor(2, 0xFFC0C0C0u);
+    EXPECT_EQ(list->ColumnTitleColor(2), 0xFFC0C0C0u);
+    EXPECT_EQ(list->Model()->headerData(2, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color().rgba(),
+              0xFFC0C0C0u);
+    QFont bold("WenQuanYi Micro Hei", 12);
+    bold.setBold(true);
+    list->SetColumnTitleFont(2, bold);
+    EXPECT_TRUE(list->Model()->headerData(2, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+
+    QPixmap picture(20, 20);
+    picture.fill(QColor(0, 0, 255));
+    list->SetHeaderPictureButton(2, picture, QRect(30, 5, 20, 20));
+    EXPECT_TRUE(list->HasHeaderButton(2));
+    EXPECT_FALSE(list->HasHeaderButton(1));
+    EXPECT_TRUE(HasColour(header->grab().toImage(), QRect(header->sectionViewportPosition(2) + 30, 5, 20, 20), 0x0000FF));
+    QSignalSpy buttons(list, &SuperList::HeaderButtonEvent);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 40, 15));
+    ASSERT_GE(buttons.count(), 1);
+    EXPECT_EQ(buttons.last()[0].toInt(), SuperList::kButtonClicked);
+    EXPECT_EQ(buttons.last()[1].toInt(), 2);
+}
+
+TEST_F(SuperListTest, PictureSlotShowsOnlyWhereSwitchedOn) {
+    list->show();
+    list->SetRowHeight(30);
+    QPixmap picture(20, 20);
+    picture.fill(QColor(0, 0, 255));
+    list->DefineCellPicture(1, 0, QRect(5, 5, 20, 20), picture);
+    list->AddRow({"1", "a"});
+    list->AddRow({"2", "b"});
+    list->SetCellSlotVisible(1, 1, 0, true);
+    EXPECT_FALSE(list->CellSlotVisible(0, 1, 0));
+    EXPECT_TRUE(list->CellSlotVisible(1, 1, 0));
+    const QImage shot = list->viewport()->grab().toImage();
+    const QRect first = list->visualRect(list->Model()->index(0, 1));
+    const QRect second = list->visualRect(list->Model()->index(1, 1));
+    EXPECT_FALSE(HasColour(shot, first, 0x0000FF));
+    EXPECT_TRUE(HasColour(shot, second, 0x0000FF));
+
+    QSignalSpy slotEvents(list, &SuperList::SlotEvent);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.topLeft() + QPoint(10, 10));
+    EXPECT_EQ(slotEvents.count(), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(10, 10));
+    ASSERT_EQ(slotEvents.count(), 1);
+    EXPECT_EQ(slotEvents[0][1].toInt(), 1);
+    EXPECT_EQ(slotEvents[0][3].toInt(), 0);
 }
 
 // A worker builds the rows and hands them over; it never touches the list itself.

@@ -18,6 +18,7 @@
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "harvane/boards/themes_page.h"
+#include "harvane/sectors/sector_window.h"
 #include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/state/settings.h"
@@ -264,10 +265,36 @@ TEST_F(NavigationTest, StockPoolButtonBindsTheHintLabel) {
     EXPECT_EQ(w.Control<KitTabs>("选择夹_股票池模式")->Current(), 0);
 }
 
-TEST_F(NavigationTest, SectorButtonSetsTheOpenModeAboutOpensOneWindow) {
+int VisibleSectorWindows() {
+    int n = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<SectorWindow*>(top) && top->isVisible()) ++n;
+    return n;
+}
+
+TEST_F(NavigationTest, SectorWindowOpensOnceFromTheButtonAndTheDropMenu) {
     MainWindow& w = *window_;
     OnNavToolbar(w, kNavSector);
     EXPECT_EQ(sectorWindowOpenMode.load(), 2);
+    ASSERT_NE(SectorWindow::Current(), nullptr);
+    EXPECT_EQ(SectorWindow::Current()->parentWidget(), nullptr);
+    EXPECT_FALSE(SectorWindow::Current()->isModal());
+    EXPECT_EQ(VisibleSectorWindows(), 1);
+    OnNavToolbar(w, kNavSector);
+    EXPECT_EQ(VisibleSectorWindows(), 1);
+
+    // The leader page sets mode 1 before it pops the theme-cell menu.
+    sectorWindowOpenMode.store(1);
+    selectedThemeDate.Set("2024-01-05");
+    OnToolbarDropMenu(w, openSectorMenuItem);
+    EXPECT_EQ(sectorWindowOpenMode.load(), 1);
+    EXPECT_EQ(VisibleSectorWindows(), 1);
+    EXPECT_EQ(SectorWindow::Current()->Control<KitMultiButton>("多功能按钮_时间")->Caption(), "2024-01-05");
+    delete SectorWindow::Current();
+}
+
+TEST_F(NavigationTest, AboutOpensOneWindow) {
+    MainWindow& w = *window_;
     OnNavToolbar(w, kNavAbout);
     OnNavToolbar(w, kNavAbout);
     auto abouts = w.findChildren<QWidget*>(QStringLiteral("AboutWindow"));

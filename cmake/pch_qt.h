@@ -1,0 +1,17 @@
+// Precompiled for the Qt targets: the widget and chart headers most files use.
+#pragma once
+#include "pch_std.h"
+#include <QApplication>
+#include <QBoxLayout>
+#include <QChart>
+#include <QChartView>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>

@@ -1,0 +1,3 @@
+// Precompiled for the test programs.
+#pragma once
+#include <gtest/gtest.h>

@@ -1,0 +1,57 @@
+#include "harvane/mining/boom_reason.h"
+
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/state/globals.h"
+
+namespace {
+
+// The newest day of the theme grid, which shows ten days.
+constexpr int kNewestGridDay = 10;
+
+}  // namespace
+
+std::string BoomReasonUrl(std::string_view id, bool live) {
+    const std::string code(id);
+    if (live)
+        return KaiPanLaUrl(KaiPanLaHost::kLive, "a=GetBaseFaceListZDEvnArtNew&apiv=w29&c=ZhiShuL2Data&StockID=" +
+                                                    code +
+                                                    "&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&");
+    return KaiPanLaUrl(KaiPanLaHost::kHistory,
+                       "a=GetDayBaseFaceListZDEvnArt&st=10&apiv=w28&Type=0&c=ZhiShuKLine&StockID=" + code +
+                           "&IsBoom=0&PhoneOSNew=1&Index=0&");
+}
+
+bool IsBoomReasonId(std::string_view id) {
+    if (id.empty()) return false;
+    for (char c : id)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
+}
+
+std::string ReadBoomReason(std::string_view answer, bool live, std::string_view dayText) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return {};
+    if (live) return reader.GetText("BoomReason");
+    if (dayText.empty()) return {};
+    const int n = reader.GetCount("List");
+    for (int i = 0; i < n; ++i) {
+        const JsonPath entry = JsonPath().Key("List").Index(static_cast<std::size_t>(i));
+        if (reader.GetText(JsonPath(entry).Key("Date")).find(dayText) != std::string::npos)
+            return reader.GetText(JsonPath(entry).Key("BoomReason"));
+    }
+    return {};
+}
+
+std::string QueryBoomReason(std::string_view id, bool live, std::string_view dayText) {
+    if (!IsBoomReasonId(id)) return {};
+    return ReadBoomReason(HttpRequest(BoomReasonUrl(id, live)), live, dayText);
+}
+
+std::string LoadStockBoomReason(const std::string& /*theme*/, int dayIndex, const std::string& header) {
+    const TextList days = themeDayList.Get();
+    const bool live = dayIndex == kNewestGridDay && days.size() >= kNewestGridDay &&
+                      IsTradingDateToday(days[kNewestGridDay - 1], currentTradingDate.Get());
+    return QueryBoomReason(selectedThemeCode.Get(), live, header);
+}

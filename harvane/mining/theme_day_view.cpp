@@ -1,0 +1,61 @@
+#include "harvane/mining/theme_day_view.h"
+
+#include <QPointer>
+
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "harvane/boards/daily_review_page.h"
+#include "harvane/mining/theme_limit_up_cache.h"
+
+namespace {
+
+LoadGeneration pullbackWrites;
+LoadGeneration reasonWrites;
+
+template <class T>
+T* FindIn(QWidget* window, const char* name) {
+    if (!window) return nullptr;
+    if (window->objectName() == QString::fromUtf8(name)) return qobject_cast<T*>(window);
+    return window->findChild<T*>(QString::fromUtf8(name));
+}
+
+}  // namespace
+
+SuperList* CreatePullbackList(QWidget* parent) {
+    auto* list = Named(new SuperList(parent), kPullbackListName);
+    struct Column {
+        const char* title;
+        int width;
+    };
+    static constexpr Column kColumns[kPullbackColumnCount] = {
+        {"编号", 40}, {"股票", 90}, {"涨幅", 70}, {"题材", 180}, {"代码", 0}};
+    for (const Column& c : kColumns) list->InsertColumn(c.title, c.width);
+    list->SetRowHeight(kPullbackRowHeight);
+    return list;
+}
+
+KitLabel* CreateBoomReasonLabel(QWidget* parent) {
+    auto* label = Named(new KitLabel({}, parent), kBoomReasonLabelName);
+    label->setWordWrap(true);
+    return label;
+}
+
+void ShowThemePullbackRows(QWidget* window, std::vector<ListRow> rows) {
+    QPointer<QWidget> target(window);
+    const auto token = pullbackWrites.Begin();
+    pullbackWrites.Post(window, token, [target, rows = std::move(rows)] {
+        auto* list = FindIn<SuperList>(target.data(), kPullbackListName);
+        if (!list) return;
+        list->DeleteAllRows();
+        WriteListRows(list, rows);
+    });
+}
+
+void ShowBoomReason(QWidget* window, std::string reason) {
+    QPointer<QWidget> target(window);
+    const auto token = reasonWrites.Begin();
+    reasonWrites.Post(window, token, [target, reason = std::move(reason)] {
+        if (auto* label = FindIn<KitLabel>(target.data(), kBoomReasonLabelName)) label->SetText(reason);
+    });
+}

@@ -1,0 +1,54 @@
+#include "harvane/sectors/plate_stock_query.h"
+
+#include "common/json_reader.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/state/globals.h"
+
+std::string PlateStockListQuery(bool live, std::string_view plateCode, std::string_view day, std::string_view rows,
+                                std::string_view order, std::string_view type) {
+    std::string q;
+    q.reserve(220);
+    if (live) {
+        q.append("Order=").append(order).append("&a=ZhiShuStockList_W8&st=").append(rows);
+        q.append("&c=ZhiShuRanking&PhoneOSNew=1&old=1&DeviceID=").append(kKaiPanLaDeviceIdDefault);
+        q.append("&IsZZ=0&Token=0&Index=0&apiv=w29&Type=").append(type);
+        q.append("&UserID=0&PlateID=").append(plateCode).append("&");
+    } else {
+        q.append("st=").append(rows).append("&Index=0&old=1&Order=").append(order);
+        q.append("&a=ZhiShuStockList_W8&apiv=w26&Type=").append(type);
+        q.append("&c=ZhiShuRanking&PlateID=").append(plateCode).append("&Date=").append(day);
+    }
+    return q;
+}
+
+std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, std::string_view rows,
+                              std::string_view order, std::string_view type, std::string_view tradingDate) {
+    const bool live = IsTradingDateToday(day, tradingDate);
+    return KaiPanLaUrl(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
+                       PlateStockListQuery(live, plateCode, day, rows, order, type));
+}
+
+std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, std::string_view rows,
+                              std::string_view order, std::string_view type) {
+    return PlateStockListUrl(plateCode, day, rows, order, type, currentTradingDate.Get());
+}
+
+int CountLeadingLimitUps(std::string_view answer) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return 0;
+    const JsonPath list = JsonPath().Key("list");
+    const int rows = reader.GetCount(list);
+    int count = 0;
+    while (count < rows &&
+           reader.GetText(JsonPath(list).Index(std::size_t(count)).Index(plate_stock_field::kSealAmount)) != "0")
+        ++count;
+    return count;
+}
+
+std::string CountPlateLimitUps(std::string_view plateCode, std::string_view day) {
+    const std::string tradingDate = currentTradingDate.Get();
+    const bool live = IsTradingDateToday(day, tradingDate);
+    const std::string answer = KaiPanLaGet(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
+                                           PlateStockListQuery(live, plateCode, day, "60", "1", kRankLimitUpsFirst));
+    return std::to_string(CountLeadingLimitUps(answer));
+}

@@ -1,0 +1,48 @@
+#pragma once
+// PlateStockListQuery: the KaiPanLa stock ranking of one plate (c=ZhiShuRanking, a=ZhiShuStockList_W8),
+// and the count of a plate's limit-up stocks built on it.
+//
+// A day equal to currentTradingDate goes to the live host, any other day to the history host with the
+// day in Date. The answer's member `list` holds one array per stock; the fields read by the sector
+// window are named below.
+#include <string>
+#include <string_view>
+
+// Fields of an answer row (zero-based).
+namespace plate_stock_field {
+inline constexpr int kCode = 0;
+inline constexpr int kName = 1;
+inline constexpr int kHotPlates = 4;
+inline constexpr int kPrice = 5;
+inline constexpr int kChange = 6;
+inline constexpr int kTurnoverAmount = 7;
+inline constexpr int kTurnoverRate = 8;
+inline constexpr int kCirculatingValue = 10;
+inline constexpr int kNetFlow = 13;
+inline constexpr int kBoardText = 23;
+inline constexpr int kBoardState = 24;
+inline constexpr int kSealAmount = 28;  // "0" when not sealed at limit-up
+inline constexpr int kOpenChange = 36;
+inline constexpr int kTag = 39;
+}  // namespace plate_stock_field
+
+// Ranking values of Type.
+inline constexpr std::string_view kRankByChange = "6";
+inline constexpr std::string_view kRankByAmount = "8";
+inline constexpr std::string_view kRankLimitUpsFirst = "20";
+
+// The query text of the live or the history form (no "?" in front).
+std::string PlateStockListQuery(bool live, std::string_view plateCode, std::string_view day, std::string_view rows,
+                                std::string_view order, std::string_view type);
+// The whole URL, the host chosen by the day rule against currentTradingDate.
+std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, std::string_view rows,
+                              std::string_view order, std::string_view type);
+std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, std::string_view rows,
+                              std::string_view order, std::string_view type, std::string_view tradingDate);
+
+// The number of rows of a limit-ups-first answer, from the first up to (not including) the first
+// whose seal amount is "0"; 0 for an answer that does not parse or has no rows.
+int CountLeadingLimitUps(std::string_view answer);
+// The number of limit-up stocks of a plate on a day, as text ("0" when none or when the request
+// fails): 60 rows, Order 1, Type 20. Runs on the caller's thread (a worker).
+std::string CountPlateLimitUps(std::string_view plateCode, std::string_view day);

@@ -1,0 +1,44 @@
+#pragma once
+// The sector window's window-wide state, shared by the window's handlers and its workers.
+//
+// Like the program's globals (harvane/state/globals.h) each value is read and replaced whole: texts
+// sit in a Guarded<T>, numbers are atomics. The state outlives the window: closing the window keeps
+// it, and the next window's set-up gives the numbers their start values again.
+//
+// The list handles are weak handles to the window's super lists, bound by the set-up on the window
+// thread. A worker never touches the list itself; it hands a closure to the window thread that
+// fetches the list through the handle there (the handle is empty once the window is gone).
+#include <array>
+#include <atomic>
+#include <string>
+
+#include "common/guarded.h"
+#include "harvane/state/globals.h"  // KitHandle
+
+// KaiPanLa code (six digits) and name of the window's current plate.
+extern Guarded<std::string> currentPlateCode;
+extern Guarded<std::string> currentPlateName;
+// The plate directory file without its blank lines, for finding a plate by code.
+extern Guarded<std::string> plateListLines;
+
+// 1: the stock list shows one day; 2: it shows a review over a date range.
+extern std::atomic<int> stockListMode;
+// The view filter shown last: 1 all, 2 20 % stocks, 3 10 % stocks, 4 limit-up stocks, 5 losers.
+extern std::atomic<int> stockListPage;
+// The current five-minute slot of the time axis, 1 to 50.
+extern std::atomic<int> timeAxisSlotIndex;
+// 1 when the keyboard wizard's edit box or result list has lost the focus.
+extern std::atomic<int> wizardFocusLeft;
+// Pressed buttons of the two company-panel toolbars.
+extern std::atomic<int> mainBusinessToolbarIndex;
+extern std::atomic<int> businessToolbarIndex;
+
+// Weak handles to the window's lists.
+extern KitHandle sectorStockListObject;             // 超级列表框_涨停
+extern KitHandle themeListObject;                   // 超级列表框_题材列表
+extern std::array<KitHandle, 2> auctionListObject;  // 超级列表框_竞价 (two objects of one list)
+extern KitHandle mainBusinessListObject;            // 超级列表框_主营结构
+extern KitHandle subPlateListObject;                // 超级列表框_子版块
+
+// Start values: texts empty, numbers 0, handles empty (program start and tests).
+void InitSectorState();

@@ -1,0 +1,480 @@
+#include "harvane/sectors/sector_window.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPointer>
+
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/popups.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "harvane/sectors/sector_setup.h"
+#include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/theme_list_view.h"
+#include "harvane/state/globals.h"
+
+namespace {
+
+QPointer<SectorWindow> openWindow;
+SectorSettingsOpener settingsOpener;
+
+constexpr const char* kElementFont = "微软雅黑";
+constexpr const char* kTitleFont = "宋体";
+constexpr std::uint32_t kTitleColor = 0xFFC0C0C0u;
+constexpr std::uint32_t kDateElementColor = 0xFFFF0000u;
+constexpr const char* kRefreshTip = "只刷新盘中行情列表";
+
+// The window's fonts are given in pixels.
+QFont PixelFont(const char* family, int size) {
+    QFont font(QString::fromUtf8(family));
+    font.setPixelSize(size);
+    return font;
+}
+
+QFont ElementFont(int size) {
+    return PixelFont(kElementFont, size);
+}
+
+// The stock list's header element that shows the listed day.
+constexpr int kStockListDateColumn = 2;
+constexpr int kStockListDateElement = 1;
+// The stock list's header picture button (the view filter).
+constexpr int kStockListFilterColumn = 4;
+
+QPixmap DrawPicture(int size, const std::function<void(QPainter&, QRectF)>& draw) {
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p, QRectF(0, 0, size, size));
+    return picture;
+}
+
+// 按钮EX1: a small funnel-like down arrow; 按钮EX2: a rounded "子" badge.
+QPixmap FilterPicture() {
+    return DrawPicture(25, [](QPainter& p, QRectF r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xD0, 0xD0, 0xD0));
+        QPolygonF arrow;
+        arrow << QPointF(r.left() + 6, r.top() + 9) << QPointF(r.right() - 6, r.top() + 9)
+              << QPointF(r.center().x(), r.bottom() - 7);
+        p.drawPolygon(arrow);
+    });
+}
+
+QPixmap SubPlatePicture() {
+    return DrawPicture(24, [](QPainter& p, QRectF r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFF, 0x8C, 0x00));
+        p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 4, 4);
+        p.setPen(Qt::white);
+        QFont f;
+        f.setPixelSize(13);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(r, Qt::AlignCenter, QStringLiteral("子"));
+    });
+}
+
+SuperList* MakeList(QWidget* parent, const char* name, const std::vector<std::pair<const char*, int>>& columns) {
+    auto* list = Named(new SuperList(parent), name);
+    for (const auto& [title, width] : columns) list->InsertColumn(title, width);
+    return list;
+}
+
+KitLabel* MakeLabel(QWidget* parent, const char* name, const std::string& text = {}) {
+    return Named(new KitLabel(text, parent), name);
+}
+
+}  // namespace
+
+// ---- the window ------------------------------------------------------------------------------------------
+
+SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("窗口_板块"));
+    setWindowTitle(QStringLiteral("板块梳理"));
+    resize(1600, 920);
+
+    // Hidden holders of the two element pictures.
+    auto* filterHolder = Named(new KitButton({}, this), "按钮EX1");
+    filterHolder->setIcon(QIcon(FilterPicture()));
+    filterHolder->hide();
+    auto* markerHolder = Named(new KitButton({}, this), "按钮EX2");
+    markerHolder->setIcon(QIcon(SubPlatePicture()));
+    markerHolder->hide();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(4);
+
+    // Top: the plate overlay bar, its search box and the settings button.
+    auto* top = new QHBoxLayout;
+    top->addWidget(Named(new KitToolBar(this), "工具条_板块叠加"), 1);
+    auto* search = Named(new KitEdit({}, this), "搜索框");
+    search->setPlaceholderText(QStringLiteral("搜索板块"));
+    search->setFixedWidth(180);
+    top->addWidget(search);
+    top->addWidget(Named(new KitButton("设置", this), "按钮EX3"));
+    column->addLayout(top);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(4);
+    column->addLayout(body, 1);
+
+    // Left: the five plate lists, their reload, the day and the review range.
+    auto* left = new QVBoxLayout;
+    auto* tabs = Named(new KitTabs(this), "选择夹_连板标识");
+    for (const char* caption : {"题材", "涨幅", "自选", "精选", "活跃"}) tabs->AddTab(caption);
+    tabs->setFixedHeight(tabs->tabBar()->sizeHint().height() + 2);
+    left->addWidget(tabs);
+    auto* themes = MakeList(this, "超级列表框_题材列表",
+                            {{"编号", 40}, {"板块名称", 100}, {"强度", 65}, {"涨幅", 60}, {"主力净额", 70},
+                             {"板块代码", 60}});
+    left->addWidget(themes, 1);
+    auto* dayRow = new QHBoxLayout;
+    dayRow->addWidget(Named(new KitMultiButton(KitMultiButton::Style::Date, this), "多功能按钮_时间"), 1);
+    dayRow->addWidget(Named(new KitButton("刷新", this), "按钮_刷新列表"));
+    left->addLayout(dayRow);
+    auto* range = Named(new KitGroupBox("区间复盘", this), "分组框EX4");
+    auto* rangeGrid = new QGridLayout(range);
+    rangeGrid->addWidget(MakeLabel(range, "标签_开始时间", "开始"), 0, 0);
+    rangeGrid->addWidget(Named(new KitMultiButton(KitMultiButton::Style::Date, range), "多功能按钮_开始时间"), 0, 1);
+    rangeGrid->addWidget(MakeLabel(range, "标签_结束时间", "结束"), 1, 0);
+    rangeGrid->addWidget(Named(new KitMultiButton(KitMultiButton::Style::Date, range), "多功能按钮_结束时间"), 1, 1);
+    rangeGrid->addWidget(MakeLabel(range, "标签EX1"), 2, 0, 1, 2);
+    rangeGrid->setColumnStretch(1, 1);
+    left->addWidget(range);
+    auto* leftHolder = new QWidget(this);
+    leftHolder->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+    leftHolder->setFixedWidth(400);
+    body->addWidget(leftHolder);
+
+    // Middle: the stock list, the boom reason, the auction view, the chart and the sub-plates.
+    auto* middle = new QVBoxLayout;
+    auto* stocks = MakeList(this, "超级列表框_涨停",
+                            {{"编号", 40}, {"股票代码", 70}, {"股票名称", 105}, {"价格", 50}, {"涨幅", 65},
+                             {"资金净额", 70}, {"换手Z", 60}, {"涨停封单", 70}, {"热门板块", 80},
+                             {"实际流通", 80}, {"成交额", 80}, {"开幅", 60}});
+    stocks->SetHeaderHeight(30);
+    middle->addWidget(stocks, 4);
+    auto* loading = MakeLabel(stocks, "标签_板块整理");
+    loading->SetTextColor(0xFFFFFF00u);
+    loading->move(12, 36);
+    loading->resize(300, 24);
+    loading->hide();
+    middle->addWidget(MakeLabel(this, "标签_爆发原因"));
+
+    auto* axisRow = new QHBoxLayout;
+    axisRow->addWidget(MakeLabel(this, "标签_时间", "09:25"));
+    auto* slider = Named(new KitSlider(Qt::Horizontal, this), "滑块条_时间轴");
+    slider->SetRange(1, 50);
+    axisRow->addWidget(slider, 1);
+    axisRow->addWidget(Named(new KitMultiButton(KitMultiButton::Style::Number, this), "多功能按钮_时间轴"));
+    auto* auctionToggle = Named(new KitMultiButton(KitMultiButton::Style::Plain, this), "多功能按钮_下拉列表");
+    auctionToggle->SetCaption("竞价");
+    axisRow->addWidget(auctionToggle);
+    middle->addLayout(axisRow);
+    middle->addWidget(MakeList(this, "超级列表框_竞价",
+                               {{"编号", 40}, {"股票代码", 70}, {"股票名称", 105}, {"价格", 50}, {"涨幅", 65},
+                                {"成交额", 80}, {"涨停封单", 70}, {"板块", 80}, {"实际流通", 80}, {"换手Z", 60}}),
+                      2);
+
+    auto* chartRow = new QHBoxLayout;
+    auto* charts = new QVBoxLayout;
+    auto* candles = Named(new CandleChart(this), "烛线图Ex1");
+    charts->addWidget(candles, 3);
+    for (const char* name : {"标签_光标横", "标签_光标竖", "标签_光标横1", "标签_光标竖1"}) {
+        auto* crosshair = MakeLabel(candles, name);
+        crosshair->SetBackColor(0xFF808080u);
+        crosshair->hide();
+    }
+    auto* smallCharts = new QHBoxLayout;
+    smallCharts->addWidget(Named(new BarChart(this), "柱状图EX1"));
+    smallCharts->addWidget(Named(new BarChart(this), "柱状图EX2"));
+    smallCharts->addWidget(Named(new CurveChart(this), "曲线图_涨停高度"));
+    smallCharts->addWidget(Named(new CurveChart(this), "曲线图_成交量均线"));
+    charts->addLayout(smallCharts, 2);
+    chartRow->addLayout(charts, 1);
+    auto* subPlates = MakeList(this, "超级列表框_子版块", {{"子版块", 170}, {"代码", 60}});
+    subPlates->setFixedWidth(260);
+    chartRow->addWidget(subPlates);
+    middle->addLayout(chartRow, 4);
+    body->addLayout(middle, 1);
+
+    // Right: the company profile of the current stock.
+    auto* right = new QVBoxLayout;
+    right->addWidget(MakeLabel(this, "标签_股票名称"));
+    auto* profile = MakeList(this, "超级列表框_公司资料", {{"项目", 80}, {"详细资料", 280}});
+    for (const char* title : {"所属行业", "所属地域", "实际控制人", "经营性质", "最赚钱业务", "主营业务", "产品类型",
+                              "产品名称"})
+        profile->AddRow({title});
+    right->addWidget(profile, 3);
+    right->addWidget(MakeLabel(this, "标签_业务竞争力", "业务竞争力"));
+    auto* businessBar = Named(new KitToolBar(this), "工具条_业务竞争力");
+    for (const char* caption : {"业务总营收", "业务总利润", "业务毛利率"}) businessBar->AddButton(caption);
+    right->addWidget(businessBar);
+    auto* businessTable = Named(new KitTable(this), "高级表格EX1");
+    businessTable->setFixedHeight(56);
+    right->addWidget(businessTable);
+    right->addWidget(
+        MakeList(this, "超级列表框_业务竞争力", {{"排名", 40}, {"股票名称", 100}, {"业务总营收", 110}, {"代码", 70}}), 2);
+    auto* incomeBar = Named(new KitToolBar(this), "工具条_主营结构");
+    for (const char* caption : {"按产品", "按行业", "按地区"}) incomeBar->AddButton(caption);
+    right->addWidget(incomeBar);
+    auto* incomeRow = new QHBoxLayout;
+    incomeRow->addWidget(MakeList(this, "超级列表框_主营结构", {{"名称", 110}, {"收入/毛利率", 90}}), 1);
+    auto* pieColumn = new QVBoxLayout;
+    pieColumn->addWidget(Named(new PieChart(this), "饼型图_主营结构"), 1);
+    pieColumn->addWidget(MakeLabel(this, "标签_主营收入"));
+    incomeRow->addLayout(pieColumn, 1);
+    right->addLayout(incomeRow, 3);
+    auto* rightHolder = new QWidget(this);
+    right->setContentsMargins(0, 0, 0, 0);
+    rightHolder->setLayout(right);
+    rightHolder->setFixedWidth(400);
+    body->addWidget(rightHolder);
+
+    // Floating parts, shown by their handlers: the intraday picture of a stock, the keyboard wizard,
+    // the plate-pick popup of the overlay bar and the calendar of the date buttons.
+    auto* picture = Named(new QLabel(this), "图片框EX1");
+    picture->resize(400, 260);
+    picture->hide();
+    auto* wizard = Named(new KitGroupBox("键盘精灵", this), "分组框EX1");
+    auto* wizardColumn = new QVBoxLayout(wizard);
+    wizardColumn->addWidget(Named(new KitEdit({}, wizard), "编辑框EX1"));
+    wizardColumn->addWidget(
+        MakeList(wizard, "超级列表框_键盘精灵", {{"代码", 70}, {"名称", 120}, {"简拼", 70}, {"所属", 100}}), 1);
+    wizardColumn->addWidget(MakeLabel(wizard, "标签EX2"));
+    wizard->resize(400, 360);
+    wizard->hide();
+    auto* hotThemes = MakeList(this, "超级列表框_热门题材", {{"题材名称", 120}, {"代码", 70}});
+    hotThemes->resize(220, 320);
+    hotThemes->hide();
+    auto* calendar = Named(new KitCalendar(this), "日历框EX1");
+    calendar->resize(280, 220);
+    calendar->hide();
+
+    // Handlers of this frame.
+    auto* refresh = Control<KitButton>("按钮_刷新列表");
+    refresh->installEventFilter(this);
+    connect(Control<KitButton>("按钮EX3"), &QPushButton::clicked, this,
+            [this] { OpenSettingsFromSectorWindow(*this); });
+    connect(stocks, &SuperList::ItemEvent, this, [this](int row, int col, int code) {
+        if (code == SuperList::kDoubleClick) CopySectorStockText(*this, row, col);
+    });
+}
+
+SectorWindow::~SectorWindow() = default;
+
+QPixmap SectorWindow::HeaderButtonPicture() const {
+    auto* holder = Control<KitButton>("按钮EX1");
+    return holder ? holder->icon().pixmap(25, 25) : QPixmap();
+}
+
+QPixmap SectorWindow::SubPlateMarkerPicture() const {
+    auto* holder = Control<KitButton>("按钮EX2");
+    return holder ? holder->icon().pixmap(24, 24) : QPixmap();
+}
+
+SectorWindow* SectorWindow::Current() {
+    return openWindow.data();
+}
+
+bool SectorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Control<KitButton>("按钮_刷新列表")) {
+        if (event->type() == QEvent::Enter) ShowRefreshButtonTip(*this, 1);
+        if (event->type() == QEvent::Leave) ShowRefreshButtonTip(*this, 0);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- opening ----------------------------------------------------------------------------------------------
+
+SectorWindow* OpenSectorWindow() {
+    CheckWindowThread("OpenSectorWindow");
+    if (SectorWindow* old = openWindow.data()) {
+        old->close();
+        delete old;
+    }
+    auto* window = new SectorWindow(nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    openWindow = window;
+    SectorWindowSetUp(*window);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+// ---- set-up -----------------------------------------------------------------------------------------------
+
+void SetSectorColumnTitle(SuperList& list, int column, const std::string& title, int width, bool bold) {
+    QFont font = PixelFont(kTitleFont, 12);
+    font.setBold(bold);
+    list.SetColumnTitle(column, title);
+    list.SetColumnTitleColor(column, kTitleColor);
+    list.SetColumnTitleFont(column, font);
+    list.SetColumnWidth(column, width);
+}
+
+namespace {
+
+void SetUpStockListElements(SectorWindow& window, SuperList& stocks) {
+    sectorStockListObject.Bind(&stocks);
+    const QFont size12 = ElementFont(12);
+    const QRect nameTexts[] = {{60, 0, 70, 20}, {42, 15, 70, 20}, {0, 27, 140, 20}, {140, 27, 800, 20}};
+    for (int e = 0; e < 4; ++e) stocks.DefineCellSlot(2, e, SuperList::SlotKind::Text, nameTexts[e], size12);
+    for (int c : {4, 5}) stocks.DefineCellSlot(c, 0, SuperList::SlotKind::Text, QRect(0, 15, 70, 20), size12);
+    for (int c = 0; c < stocks.ColumnCount(); ++c)
+        stocks.DefineHeaderText(c, kStockListDateElement, QRect(65, 5, 60, 20), size12);
+    // Only column 4 carries the picture button; its click pops the view-filter menu.
+    stocks.SetHeaderPictureButton(kStockListFilterColumn, window.HeaderButtonPicture(), QRect(40, 2, 25, 25));
+}
+
+void SetUpAuctionListElements(SuperList& auction) {
+    auctionListObject[0].Bind(&auction);
+    auctionListObject[1].Bind(&auction);
+    const QFont size12 = ElementFont(12);
+    auction.DefineCellSlot(2, 0, SuperList::SlotKind::Text, QRect(60, 0, 60, 20), size12);
+    auction.DefineCellSlot(2, 1, SuperList::SlotKind::Text, QRect(45, 15, 60, 20), size12);
+    auction.DefineCellSlot(4, 0, SuperList::SlotKind::Text, QRect(5, 15, 60, 20), size12);
+    for (int c = 0; c < auction.ColumnCount(); ++c) auction.DefineHeaderText(c, 0, QRect(65, 7, 60, 20), size12);
+    auction.DefineCellSlot(5, 0, SuperList::SlotKind::Text, QRect(5, 18, 80, 20), ElementFont(10));
+}
+
+void SetUpThemeListElements(SectorWindow& window, SuperList& themes) {
+    themeListObject.Bind(&themes);
+    // The sub-plate marker is switched on per row by the theme list; clicking it does nothing.
+    themes.DefineCellPicture(1, kThemeListMarkerElement, QRect(60, 3, 24, 24), window.SubPlateMarkerPicture());
+    themes.DefineCellSlot(1, kThemeListCodeElement, SuperList::SlotKind::Text, QRect(5, 18, 80, 20), ElementFont(10));
+}
+
+void SetUpProfileAndSubPlateElements(SuperList* income, SuperList* subPlates) {
+    if (income) {
+        mainBusinessListObject.Bind(income);
+        income->DefineCellSlot(0, 0, SuperList::SlotKind::ColorBlock, QRect(2, 10, 10, 10));
+    }
+    if (subPlates) {
+        subPlateListObject.Bind(subPlates);
+        const QFont size12 = ElementFont(12), size10 = ElementFont(10);
+        subPlates->DefineCellSlot(0, 0, SuperList::SlotKind::Text, QRect(90, 2, 60, 20), size12);
+        subPlates->DefineCellSlot(0, 1, SuperList::SlotKind::Text, QRect(90, 18, 80, 20), size12);
+        subPlates->DefineCellSlot(0, 2, SuperList::SlotKind::Text, QRect(5, 18, 80, 20), size10);
+        subPlates->DefineCellSlot(0, 3, SuperList::SlotKind::Text, QRect(50, 18, 80, 20), size10);
+        for (int c = 0; c < subPlates->ColumnCount(); ++c)
+            subPlates->DefineHeaderText(c, 0, QRect(65, 5, 60, 20), size12);
+    }
+}
+
+}  // namespace
+
+void SectorWindowSetUp(SectorWindow& window) {
+    CheckWindowThread("SectorWindowSetUp");
+    // 1. The remembered place: maximised.
+    if (ReadSectorWindowMaximised()) window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    // 2. (the view-filter, tools and custom-sector menus: wired when the menus land)
+    // 3. (the trading-date check and the stock-change feed: wired when the feeds land)
+    // 4. The day shown by the three date buttons.
+    const std::string caption =
+        SectorDateCaption(sectorWindowOpenMode.load(), currentTradingDate.Get(), selectedThemeDate.Get());
+    for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"})
+        if (auto* button = window.Control<KitMultiButton>(name)) button->SetCaption(caption);
+    // 5.
+    mainBusinessToolbarIndex.store(0);
+    businessToolbarIndex.store(0);
+    // 6. The searchable plate directory, replaced whole.
+    {
+        GrowableByteBuffer buffer;
+        buffer.Append(ReadSectorPlateListText());
+        plateListText.Set(std::move(buffer));
+    }
+    // 7.
+    stockListPage.store(1);
+    wizardFocusLeft.store(1);
+    timeAxisSlotIndex.store(1);
+    stockListMode.store(1);
+    // 8. (the chart series: made by the plate chart when it lands)
+    // 9. Titles of the stock list.
+    auto* stocks = window.Control<SuperList>("超级列表框_涨停");
+    if (stocks) {
+        SetSectorColumnTitle(*stocks, 3, "价格", 50, true);
+        SetSectorColumnTitle(*stocks, 6, "换手Z", 60, true);
+        SetSectorColumnTitle(*stocks, 4, "涨幅", 70, true);
+    }
+    // 10.-13. The list objects and their element templates.
+    if (stocks) SetUpStockListElements(window, *stocks);
+    if (auto* auction = window.Control<SuperList>("超级列表框_竞价")) SetUpAuctionListElements(*auction);
+    if (auto* themes = window.Control<SuperList>("超级列表框_题材列表")) SetUpThemeListElements(window, *themes);
+    SetUpProfileAndSubPlateElements(window.Control<SuperList>("超级列表框_主营结构"),
+                                    window.Control<SuperList>("超级列表框_子版块"));
+    // 14. The theme list of the day, on a worker.
+    LoadThemeListThread(window);
+    // 15. The plate directory without blank lines, for finding a plate by code.
+    plateListLines.Set(ReadPlateListLines());
+    // 16. (the hot-plate picks: wired when the overlay bar lands)
+    // 17. The latest day the calendar offers.
+    const std::string tradingDate = currentTradingDate.Get();
+    if (auto* calendar = window.Control<KitCalendar>("日历框EX1"))
+        calendar->SetDateBound(SectorCalendarLimit(tradingDate));
+    // 18. The listed day in the stock list's header.
+    if (stocks) stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement, MonthDayOfDate(tradingDate),
+                                      kDateElementColor);
+}
+
+// ---- plate-list loads ------------------------------------------------------------------------------------
+
+void PostToSectorWindow(const QPointer<SectorWindow>& window, LoadGeneration loads, LoadGeneration::Token load,
+                        std::function<void(SectorWindow&)> work) {
+    // The application object is the context: the window may go while the work is queued.
+    loads.Post(QCoreApplication::instance(), load, [window, work = std::move(work)] {
+        if (window) work(*window);
+    });
+}
+
+void StartPlateViews(SectorWindow& window, const std::string& day) {
+    (void)window;
+    (void)day;
+    // (the sub-plates, the stock list and the plate chart: wired as they land)
+}
+
+void FinishPlateListLoad(SectorWindow& window) {
+    if (auto* label = window.Control<KitLabel>("标签_爆发原因")) label->SetText(currentPlateName.Get());
+    if (auto* list = window.Control<SuperList>("超级列表框_题材列表")) list->SetCurrentRow(0);
+    for (const char* name : {"烛线图Ex1", "柱状图EX1", "柱状图EX2"})
+        if (auto* chart = window.Control<QWidget>(name)) chart->update();
+}
+
+// ---- small handlers ---------------------------------------------------------------------------------------
+
+void SetSectorSettingsOpener(SectorSettingsOpener opener) {
+    settingsOpener = std::move(opener);
+}
+
+void OpenSettingsFromSectorWindow(SectorWindow& window) {
+    if (settingsOpener) settingsOpener(&window);
+}
+
+void ShowRefreshButtonTip(SectorWindow& window, int entering) {
+    if (!entering) {
+        HideTip();
+        return;
+    }
+    auto* button = window.Control<KitButton>("按钮_刷新列表");
+    if (!button) return;
+    ShowTip(kRefreshTip, 3000, button->mapToGlobal(QPoint(button->width() + 4, 0)), button);
+}
+
+void CopySectorStockText(SectorWindow& window, int row, int column) {
+    auto* stocks = window.Control<SuperList>("超级列表框_涨停");
+    if (!stocks) return;
+    QGuiApplication::clipboard()->setText(ToQ(TextBeforeFirstCrlf(stocks->Text(row, column))));
+}

@@ -1,0 +1,211 @@
+#include "harvane/sectors/theme_list.h"
+
+#include <cmath>
+
+#include "common/data_file.h"
+#include "common/datetime.h"
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "common/text.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/plate_directory.h"
+#include "harvane/sectors/plate_stock_query.h"
+
+namespace {
+
+constexpr std::string_view kRankingLive =
+    "Order=1&a=RealRankingInfo&st=21&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&DeviceID="
+    "3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&";
+constexpr std::string_view kRankingHistory =
+    "Order=1&a=RealRankingInfo&st=21&apiv=w28&Type=1&c=ZhiShuRanking&ZSType=7&Date=";
+
+// The seven members of a record, in their stored order.
+constexpr const char* kRecordKeys[] = {"tcmc", "tcdm", "tcqd", "ztsl", "zbk", "zf", "zlje"};
+
+std::string* RecordField(ThemeListRecord& r, int k) {
+    std::string* fields[] = {&r.tcmc, &r.tcdm, &r.tcqd, &r.ztsl, &r.zbk, &r.zf, &r.zlje};
+    return fields[k];
+}
+
+JsonPath DayPath(std::string_view day) {
+    return JsonPath().Key(kThemeListCacheRoot).Key(day);
+}
+
+std::string RecordJson(const ThemeListRecord& record) {
+    JsonReader r;
+    ThemeListRecord copy = record;
+    for (int k = 0; k < 7; ++k) r.SetText(JsonPath().Key(kRecordKeys[k]), *RecordField(copy, k));
+    return r.ToJsonText();
+}
+
+}  // namespace
+
+// ---- requests -------------------------------------------------------------------------------------
+
+std::string ThemeRankingUrl(std::string_view day, std::string_view tradingDate) {
+    if (IsTradingDateToday(day, tradingDate)) return KaiPanLaUrl(KaiPanLaHost::kLive, kRankingLive);
+    return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(kRankingHistory) + std::string(day));
+}
+
+std::string ThemeSubPlateUrl(std::string_view code, std::string_view day, std::string_view tradingDate) {
+    if (IsTradingDateToday(day, tradingDate)) return SubPlateUrl(SubPlateForm::kLiveWithDevice, code);
+    return SubPlateUrl(SubPlateForm::kHistoryWithDevice, code, day);
+}
+
+std::optional<std::vector<ThemeRankingItem>> ParseThemeRanking(std::string_view answer) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return std::nullopt;
+    const JsonPath list = JsonPath().Key("list");
+    const int n = reader.GetCount(list);
+    std::vector<ThemeRankingItem> items;
+    items.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const auto field = [&](int k) { return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k))); };
+        items.push_back({field(0), field(1), field(2), field(6), field(11)});
+    }
+    return items;
+}
+
+int CountSubPlates(std::string_view answer) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return 0;
+    return reader.GetCount(JsonPath().Key("List"));
+}
+
+// ---- formats and rules ----------------------------------------------------------------------------
+
+std::string ThemeChangeText(const std::string& change) {
+    std::string text = ContainsText(change, "-") ? change : "+" + change;
+    if (text.size() == 4) text += "0";
+    return text;
+}
+
+bool IsPastThemeDay(std::string_view day, double now) {
+    double value = 0;
+    if (!ReadDateText(day, value)) return false;
+    return std::trunc(now - value) >= 1;
+}
+
+bool IsHiddenTheme(std::string_view name, bool hideSt) {
+    return hideSt && name.find("ST") != std::string_view::npos;
+}
+
+ThemeListRecord MakeThemeRecord(const ThemeRankingItem& item, std::string ztsl, std::string zbk) {
+    return ThemeListRecord{item.name,        item.code,
+                       item.strength,    std::move(ztsl),
+                       std::move(zbk),   ThemeChangeText(item.change),
+                       WanOrYiAmountText(item.netAmount)};
+}
+
+ThemeListRow BuildThemeListRow(const ThemeListRecord& record, const std::string& position) {
+    ThemeListRow r;
+    r.row.height = kThemeListRowHeight;
+    r.row.Set(0, position, kCellLightGrey);
+    r.row.Set(1, record.tcmc + "\r\n\r\n", kCellDarkOrange);
+    r.row.Set(2, record.tcqd, kCellLightGrey);
+    r.row.Set(3, record.zf + "%", SignColour(record.zf));
+    r.row.Set(4, record.zlje, SignColour(record.zlje));
+    r.row.Set(5, record.tcdm);
+    r.code = record.tcdm;
+    r.hasSubPlates = TextToNumber(record.zbk) >= 1;
+    return r;
+}
+
+// ---- cache -----------------------------------------------------------------------------------------
+
+std::string ThemeListCachePath() {
+    return DataFilePath(kThemeListCacheFile);
+}
+
+std::vector<ThemeListRecord> CachedThemeDay(const JsonReader& cache, std::string_view day) {
+    const JsonPath path = DayPath(day);
+    const int n = cache.GetCount(path);
+    std::vector<ThemeListRecord> records(size_t(std::max(0, n)));
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < 7; ++k)
+            *RecordField(records[size_t(i)], k) = cache.GetText(JsonPath(path).Index(size_t(i)).Key(kRecordKeys[k]));
+    return records;
+}
+
+std::optional<std::vector<ThemeListRecord>> ReadCachedThemeDay(std::string_view day) {
+    JsonReader cache;
+    if (!LoadJsonDataFile(ThemeListCachePath(), cache)) return std::nullopt;
+    if (!cache.HasPath(DayPath(day))) return std::nullopt;
+    return CachedThemeDay(cache, day);
+}
+
+bool AddThemeDayToCache(std::string_view day, const std::vector<ThemeListRecord>& records) {
+    return UpdateDataFile(ThemeListCachePath(), [&](SortingJsonReader& doc) {
+        const JsonPath root = JsonPath().Key(kThemeListCacheRoot);
+        bool changed = false;
+        if (doc.GetType(root) != kJsonObject) {
+            doc.SetExpression(root, "{}");
+            changed = true;
+        }
+        if (records.empty() || doc.HasPath(DayPath(day))) return changed;
+        for (const ThemeListRecord& record : records) doc.AddArrayItem(RecordJson(record), DayPath(day), true);
+        return true;
+    });
+}
+
+// ---- the load --------------------------------------------------------------------------------------
+
+namespace {
+
+ThemeListResult FillThemeList(const ThemeListRequest& request, const std::vector<ThemeListRecord>& records,
+                              const ThemeRowSink& onRow, const FirstThemeSink& onFirstTheme) {
+    ThemeListResult result;
+    result.fromCache = true;
+    int position = 0;
+    for (const ThemeListRecord& record : records) {
+        ++position;
+        if (IsHiddenTheme(record.tcmc, request.hideSt)) continue;
+        const std::string column0 =
+            request.countLimitUps ? CountPlateLimitUps(record.tcdm, request.day) : std::to_string(position);
+        result.rows.push_back(BuildThemeListRow(record, column0));
+        if (onRow) onRow(result.rows.back());
+        if (position == 1) {  // only the answer's first theme, when shown, starts the plate views
+            result.firstTheme.emplace(record.tcdm, record.tcmc);
+            if (onFirstTheme) onFirstTheme(record.tcdm, record.tcmc);
+        }
+    }
+    return result;
+}
+
+ThemeListResult LoadThemeRanking(const ThemeListRequest& request, const ThemeRowSink& onRow,
+                                 const FirstThemeSink& onFirstTheme) {
+    ThemeListResult result;
+    const bool past = IsPastThemeDay(request.day, request.now);
+    const auto items = ParseThemeRanking(HttpRequest(ThemeRankingUrl(request.day, request.tradingDate)));
+    std::vector<ThemeListRecord> records;
+    int position = 0;
+    for (const ThemeRankingItem& item : items ? *items : std::vector<ThemeRankingItem>{}) {
+        ++position;
+        if (IsHiddenTheme(item.name, request.hideSt)) continue;
+        const std::string ztsl = request.countLimitUps ? CountPlateLimitUps(item.code, request.day) : std::string();
+        const int subPlates = CountSubPlates(HttpRequest(ThemeSubPlateUrl(item.code, request.day, request.tradingDate)));
+        ThemeListRecord record = MakeThemeRecord(item, ztsl, std::to_string(subPlates));
+        // The row shows the name as it came; the cache and the current plate take it without "/".
+        result.rows.push_back(BuildThemeListRow(record, request.countLimitUps ? ztsl : std::to_string(position)));
+        if (onRow) onRow(result.rows.back());
+        if (past) {
+            record.tcmc = ReplaceTextChain(record.tcmc, "/", "-");
+            records.push_back(record);
+        }
+        if (position == 1) {  // only the answer's first theme, when shown, starts the plate views
+            result.firstTheme.emplace(record.tcdm, record.tcmc);
+            if (onFirstTheme) onFirstTheme(record.tcdm, record.tcmc);
+        }
+    }
+    if (past) AddThemeDayToCache(request.day, records);
+    return result;
+}
+
+}  // namespace
+
+ThemeListResult LoadThemeListOfDate(const ThemeListRequest& request, const ThemeRowSink& onRow,
+                                    const FirstThemeSink& onFirstTheme) {
+    if (IsPastThemeDay(request.day, request.now))
+        if (auto cached = ReadCachedThemeDay(request.day)) return FillThemeList(request, *cached, onRow, onFirstTheme);
+    return LoadThemeRanking(request, onRow, onFirstTheme);
+}

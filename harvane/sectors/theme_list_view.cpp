@@ -1,0 +1,71 @@
+#include "harvane/sectors/theme_list_view.h"
+
+#include <QPointer>
+
+#include "common/clock.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/threads.h"
+#include "harvane/sectors/sector_setup.h"
+#include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/sector_window.h"
+#include "harvane/sectors/theme_list.h"
+#include "harvane/state/globals.h"
+#include "harvane/state/settings.h"
+
+void AddThemeListRow(SuperList& list, const ThemeListRow& theme) {
+    std::vector<std::string> texts;
+    for (int c = 0; c < theme.row.ColumnCount(); ++c) texts.push_back(theme.row.Text(c));
+    const int row = list.AddRow(texts);
+    list.SetRowHeight(row, theme.row.height);
+    for (int c = 0; c < theme.row.ColumnCount(); ++c)
+        if (theme.row.Colour(c)) list.SetTextColor(row, c, theme.row.Colour(c));
+    list.SetCellSlotText(row, 1, kThemeListCodeElement, theme.code, kThemeCodeColour);
+    list.SetCellSlotVisible(row, 1, kThemeListMarkerElement, theme.hasSubPlates);
+}
+
+void LoadThemeListThread(SectorWindow& window) {
+    CheckWindowThread("LoadThemeListThread");
+    auto* dayButton = window.Control<KitMultiButton>("多功能按钮_时间");
+    ThemeListRequest request;
+    request.day = dayButton ? dayButton->Caption() : std::string();
+    request.tradingDate = currentTradingDate.Get();
+    request.now = Now();
+
+    LoadGeneration loads = window.PlateListLoads();
+    const LoadGeneration::Token load = loads.Begin();
+    const QPointer<SectorWindow> target(&window);
+    StartThread([request, loads, load, target](int) mutable {
+        request.hideSt = ReadSettingFlag(settings::kSectorHideSt);
+        request.countLimitUps = ReadSettingFlag(settings::kSectorLimitUpCount);
+        if (!loads.IsCurrent(load)) return;
+        const auto post = [&](std::function<void(SectorWindow&)> work) {
+            PostToSectorWindow(target, loads, load, std::move(work));
+        };
+        post([](SectorWindow& w) {
+            for (const char* name : {"超级列表框_子版块", "超级列表框_题材列表"})
+                if (auto* list = w.Control<SuperList>(name)) list->DeleteAllRows();
+        });
+        const auto onRow = [&](const ThemeListRow& row) {
+            post([row](SectorWindow& w) {
+                if (auto* list = w.Control<SuperList>("超级列表框_题材列表")) AddThemeListRow(*list, row);
+            });
+        };
+        const auto onFirstTheme = [&](const std::string& code, const std::string& name) {
+            post([code, name, day = request.day](SectorWindow& w) {
+                if (sectorWindowOpenMode.load() == kSectorOpenedFromNavigation) {
+                    currentPlateCode.Set(code);
+                    currentPlateName.Set(name);
+                } else {
+                    currentPlateCode.Set(selectedThemeCode.Get());
+                    currentPlateName.Set(selectedThemeName.Get());
+                }
+                StartPlateViews(w, day);
+            });
+        };
+        LoadThemeListOfDate(request, onRow, onFirstTheme);
+        post([](SectorWindow& w) { FinishPlateListLoad(w); });
+    });
+}

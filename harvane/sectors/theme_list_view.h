@@ -1,0 +1,16 @@
+#pragma once
+// The theme list of tab 0 in the sector window: the load on a worker and its apply on the window
+// thread (rows, the current plate, the plate views of the first theme).
+class SectorWindow;
+class SuperList;
+struct ThemeListRow;
+
+// Loads the themes of the day on 多功能按钮_时间 into 超级列表框_题材列表 on a worker. The lists are
+// emptied, each row appears as it is made, and the first shown theme (in open mode 2), or the leader
+// page's theme (modes 0 and 1), becomes the current plate and starts the plate views. A newer plate-
+// list load of the window supersedes this one: its rows and plate change then never appear.
+// Window thread.
+void LoadThemeListThread(SectorWindow& window);
+
+// Appends one theme row to the plate list: the cells, the code element and the sub-plate marker.
+void AddThemeListRow(SuperList& list, const ThemeListRow& row);

@@ -1,0 +1,109 @@
+#include "harvane/shell/option_handlers.h"
+
+#include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
+#include "common/kit/widgets.h"
+#include "harvane/state/settings.h"
+
+namespace {
+
+// Set on a control once its handler is connected.
+constexpr const char* kConnectedProperty = "optionHandlerConnected";
+
+template <class T>
+T* Find(QWidget& window, const char* name) {
+    return window.findChild<T*>(QString::fromUtf8(name));
+}
+
+// Finds an option control that has no handler yet and marks it as connected.
+template <class T>
+T* Unconnected(QWidget& window, const char* name) {
+    T* control = Find<T>(window, name);
+    if (!control || control->property(kConnectedProperty).toBool()) return nullptr;
+    control->setProperty(kConnectedProperty, true);
+    return control;
+}
+
+// The boxes that write one flag and nothing else.
+struct FlagBox {
+    const char* name;
+    SettingKey key;
+};
+constexpr FlagBox kFlagBoxes[] = {
+    // The sentiment chart's series (the chart reloads when the sentiment series land).
+    {"选择框_指数情绪", settings::kMoodIndex},
+    {"选择框_大面情绪", settings::kMoodBigLoss},
+    {"选择框_大肉情绪", settings::kMoodBigGain},
+    // The competition chart's series (it reloads when the competition chart lands).
+    {"选择框_指数情绪_竞争", settings::kCompetitionIndex},
+    {"选择框_短线情绪_竞争", settings::kCompetitionShortTerm},
+    {"选择框_炸板率_竞争", settings::kCompetitionBrokenRate},
+    // The TongDaXin mark options.
+    {"选择框_过滤ST", settings::kTdxFilterSt},
+    {"选择框_连板高度", settings::kTdxLadderHeight},
+};
+
+struct MiningBox {
+    const char* name;
+    std::string_view keyName;
+};
+constexpr MiningBox kMiningBoxes[] = {
+    {"选择框_Harvane_炸扳数量", settings::kBrokenCountName},
+    {"选择框_Harvane_涨停高度", settings::kLadderHeightName},
+};
+
+}  // namespace
+
+void ConnectOptionHandlers(QWidget& window) {
+    QWidget* w = &window;
+    if (auto* box = Unconnected<KitCheckBox>(window, "选择框_置顶"))
+        QObject::connect(box, &QCheckBox::clicked, w, [w, box] { OnTopmostBoxClicked(*w, box->Checked()); });
+
+    for (const FlagBox& f : kFlagBoxes) {
+        auto* box = Unconnected<KitCheckBox>(window, f.name);
+        if (!box) continue;
+        const SettingKey key = f.key;
+        QObject::connect(box, &QCheckBox::clicked, w, [box, key] { WriteSettingFlag(key, box->Checked()); });
+    }
+
+    for (const MiningBox& m : kMiningBoxes) {
+        auto* box = Unconnected<KitCheckBox>(window, m.name);
+        if (!box) continue;
+        const std::string_view keyName = m.keyName;
+        QObject::connect(box, &QCheckBox::clicked, w,
+                         [w, box, keyName] { SaveMiningBoxOption(*w, keyName, box->Checked()); });
+    }
+
+    // Both mark modes write the state of 单选框_覆盖标记.
+    for (const char* name : {"单选框_覆盖标记", "单选框_叠加标记"}) {
+        auto* radio = Unconnected<KitRadio>(window, name);
+        if (!radio) continue;
+        QObject::connect(radio, &QRadioButton::clicked, w, [w] {
+            const auto* overwrite = Find<KitRadio>(*w, "单选框_覆盖标记");
+            WriteSettingFlag(settings::kTdxOverwriteMarks, overwrite && overwrite->Checked());
+        });
+    }
+}
+
+void OnTopmostBoxClicked(QWidget& window, bool ticked) {
+    SetWindowTopmost(&window, ticked);
+    WriteSettingFlag(settings::kWindowTopmost, ticked);
+}
+
+void SaveMiningBoxOption(QWidget& window, std::string_view name, bool ticked) {
+    const auto* sourceTabs = Find<KitTabs>(window, "选择夹_题材切换");
+    if (!sourceTabs) return;
+    std::string_view section;
+    switch (sourceTabs->Current()) {
+        case 0:
+            section = settings::kXuanGuBaoSection;
+            break;
+        case 1:
+            section = settings::kKaiPanLaSection;
+            break;
+        default:
+            return;
+    }
+    WriteSettingFlag(settings::MiningOption(section, name), ticked);
+    // (the chart's ticked or unticked look: set when the leader charts land)
+}

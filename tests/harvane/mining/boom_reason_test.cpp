@@ -1,0 +1,93 @@
+// The boom reason of a theme day: which form is sent, and which entry of the answer gives the reason.
+#include <gtest/gtest.h>
+
+#include "harvane/mining/boom_reason.h"
+#include "harvane/state/globals.h"
+#include "support/test_server.h"
+
+namespace {
+
+const std::string kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
+const std::string kHistory = "/apphis.longhuvip.com/w1/api/index.php";
+const std::string kLiveQuery =
+    "a=GetBaseFaceListZDEvnArtNew&apiv=w29&c=ZhiShuL2Data&StockID=801235&PhoneOSNew=1"
+    "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&";
+const std::string kHistoryQuery =
+    "a=GetDayBaseFaceListZDEvnArt&st=10&apiv=w28&Type=0&c=ZhiShuKLine&StockID=801235&IsBoom=0&PhoneOSNew=1"
+    "&Index=0&";
+
+const char* const kHistoryAnswer = R"({"List":[
+    {"Date":"2024-05-10","BoomReason":"\u653f\u7b56\u5229\u597d"},
+    {"Date":"2024-05-09","BoomReason":"first of the ninth"},
+    {"Date":"2024-05-09 15:00","BoomReason":"second of the ninth"},
+    {"Date":null,"BoomReason":"no date"}],"errcode":"0"})";
+
+TEST(BoomReasonAnswer, FirstDatedEntryThatHoldsTheDayWins) {
+    struct Case {
+        std::string answer;
+        bool live;
+        std::string day, reason;
+    };
+    for (const Case& c : std::vector<Case>{
+             {kHistoryAnswer, false, "05-09", "first of the ninth"},
+             {kHistoryAnswer, false, "2024-05-10", "政策利好"},
+             {kHistoryAnswer, false, "05-08", ""},
+             {kHistoryAnswer, false, "", ""},
+             {R"({"List":[]})", false, "05-09", ""},
+             {"", false, "05-09", ""},
+             {"<html>502</html>", true, "", ""},
+             {R"({"BoomReason":"live reason","List":[]})", true, "05-09", "live reason"},
+             {R"({"BoomReason":null})", true, "05-09", ""},
+         }) {
+        SCOPED_TRACE(c.answer + " / " + c.day);
+        EXPECT_EQ(ReadBoomReason(c.answer, c.live, c.day), c.reason);
+    }
+}
+
+class BoomReasonTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitGlobals();
+        themeDayList.Set({"2024-04-24", "2024-04-25", "2024-04-26", "2024-04-29", "2024-04-30", "2024-05-06",
+                          "2024-05-07", "2024-05-08", "2024-05-09", "2024-05-10"});
+        currentTradingDate.Set("2024-05-10");
+        selectedThemeCode.Set("801235");
+        server_.Answer("GET", kLive, OkAnswer(R"({"BoomReason":"live reason"})"));
+        server_.Answer("GET", kHistory, OkAnswer(kHistoryAnswer));
+    }
+    void TearDown() override { InitGlobals(); }
+
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+};
+
+TEST_F(BoomReasonTest, LiveFormOnlyForTheNewestGridDayWhenItIsTheTradingDate) {
+    EXPECT_EQ(LoadStockBoomReason("机器人", 10, "05-10"), "live reason");
+    EXPECT_EQ(server_.LastRequest().path, kLive);
+    EXPECT_EQ(server_.LastRequest().query, kLiveQuery);
+
+    EXPECT_EQ(LoadStockBoomReason("机器人", 9, "05-09"), "first of the ninth");
+    EXPECT_EQ(server_.LastRequest().path, kHistory);
+    EXPECT_EQ(server_.LastRequest().query, kHistoryQuery);
+
+    // The chart stepped back a day: the tenth grid day is no longer the trading date.
+    currentTradingDate.Set("2024-05-09");
+    EXPECT_EQ(LoadStockBoomReason("机器人", 10, "05-10"), "政策利好");
+    EXPECT_EQ(server_.LastRequest().path, kHistory);
+}
+
+TEST_F(BoomReasonTest, AFailedRequestOrABadCodeGivesNoReason) {
+    server_.Answer("GET", kHistory, CannedAnswer{502, "", {}, "<html>bad gateway</html>"});
+    EXPECT_EQ(LoadStockBoomReason("机器人", 9, "05-09"), "");
+    const std::size_t sent = server_.RequestCount();
+    for (const char* code : {"", "801235&IsBoom=1", "80 1235"}) {
+        selectedThemeCode.Set(code);
+        EXPECT_EQ(LoadStockBoomReason("机器人", 9, "05-09"), "");
+    }
+    EXPECT_EQ(server_.RequestCount(), sent);
+    // A plain stock code passes, in either form.
+    EXPECT_EQ(QueryBoomReason("600001", true, "2024-05-10"), "live reason");
+    EXPECT_NE(server_.LastRequest().query.find("&StockID=600001&"), std::string::npos);
+}
+
+}  // namespace

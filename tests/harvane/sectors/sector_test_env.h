@@ -1,0 +1,40 @@
+#pragma once
+// The set-up every sector-window widget test shares: a program folder of its own with a 数据 folder,
+// fresh globals and window state, the trading date and the clock on 2024-02-08 10:00, and a test
+// server that every request goes to (no canned answer: 404).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/kit/kit.h"
+#include "common/program_folder.h"
+#include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/sector_window.h"
+#include "harvane/state/globals.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+
+class SectorWindowFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitKit();
+        SetProgramFolder(folder_.Path());
+        std::filesystem::create_directories(std::filesystem::u8path(DataFolder()));
+        InitGlobals();
+        InitSectorState();
+        currentTradingDate.Set("2024-02-08");
+        SetTestClock(MakeDateTime(2024, 2, 8, 10, 0, 0));
+    }
+    void TearDown() override {
+        delete SectorWindow::Current();
+        SetSectorSettingsOpener({});
+        ClearTestClock();
+        SetProgramFolder("");
+    }
+
+    TempFolder folder_;
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+};

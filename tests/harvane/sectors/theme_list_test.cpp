@@ -1,0 +1,310 @@
+#include "harvane/sectors/theme_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/gbk.h"
+#include "common/json_reader.h"
+#include "common/program_folder.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/plate_stock_query.h"
+#include "harvane/state/globals.h"
+#include "support/fixtures.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kToday = "2024-02-08";
+const std::string kPastDay = "2024-02-07";
+
+std::string Path(KaiPanLaHost host) {
+    return "/" + KaiPanLaHostName(host) + "/w1/api/index.php";
+}
+
+TEST(PlateStockQueryTest, LiveAndHistoryForms) {
+    EXPECT_EQ(PlateStockListQuery(true, "801001", kToday, "60", "1", "20"),
+              "Order=1&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&old=1&DeviceID=7a3e5c10-91bd-4f62-"
+              "8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&apiv=w29&Type=20&UserID=0&PlateID=801001&");
+    EXPECT_EQ(PlateStockListQuery(false, "801001", kPastDay, "60", "1", "20"),
+              "st=60&Index=0&old=1&Order=1&a=ZhiShuStockList_W8&apiv=w26&Type=20&c=ZhiShuRanking&PlateID=801001&"
+              "Date=2024-02-07");
+    EXPECT_EQ(PlateStockListUrl("801001", kToday, "50", "0", "6", kToday),
+              "https://" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php?" +
+                  PlateStockListQuery(true, "801001", kToday, "50", "0", "6"));
+    EXPECT_EQ(PlateStockListUrl("801001", kPastDay, "50", "1", "8", kToday),
+              "https://" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php?" +
+                  PlateStockListQuery(false, "801001", kPastDay, "50", "1", "8"));
+}
+
+TEST(PlateStockQueryTest, LimitUpsAreCountedUpToTheFirstUnsealedRow) {
+    EXPECT_EQ(CountLeadingLimitUps(ReadFixture("sectors/limit_up_count.json")), 2);
+    EXPECT_EQ(CountLeadingLimitUps(R"({"list":[]})"), 0);
+    EXPECT_EQ(CountLeadingLimitUps(R"({"list":[["1","a",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"5"]]})"), 1);
+    EXPECT_EQ(CountLeadingLimitUps("{broken"), 0);
+    EXPECT_EQ(CountLeadingLimitUps(""), 0);
+}
+
+TEST(ThemeListFormatTest, RowsShowChangeAmountColoursAndMarker) {
+    struct Case {
+        const char* change;
+        const char* amount;
+        const char* zf;
+        std::uint32_t zfColour;
+        const char* zlje;
+        std::uint32_t zljeColour;
+    } cases[] = {
+        {"1.5", "-12000000", "+1.50", kCellRed, "-0.12亿", kCellGreen},
+        {"-0.3", "12345678", "-0.30", kCellGreen, "1234.57万", kCellRed},
+        {"10.25", "123456789", "+10.25", kCellRed, "1.23亿", kCellRed},
+        {"0", "5000", "+0", kCellRed, "0.5万", kCellRed},
+    };
+    for (const Case& c : cases) {
+        const ThemeListRecord record = MakeThemeRecord({"801001", "机器人", "123", c.amount, c.change}, "", "2");
+        EXPECT_EQ(record.zf, c.zf);
+        EXPECT_EQ(record.zlje, c.zlje);
+        const ThemeListRow row = BuildThemeListRow(record, "1");
+        EXPECT_EQ(row.row.Text(3), std::string(c.zf) + "%");
+        EXPECT_EQ(row.row.Colour(3), c.zfColour) << c.change;
+        EXPECT_EQ(row.row.Text(4), c.zlje);
+        EXPECT_EQ(row.row.Colour(4), c.zljeColour) << c.amount;
+    }
+    const ThemeListRow row = BuildThemeListRow({"机器人", "801001", "123", "", "2", "+1.50", "1亿"}, "7");
+    EXPECT_EQ(row.row.height, 35);
+    EXPECT_EQ(row.row.Text(0), "7");
+    EXPECT_EQ(row.row.Colour(0), 0xFFC0C0C0u);
+    EXPECT_EQ(row.row.Text(1), "机器人\r\n\r\n");
+    EXPECT_EQ(row.row.Colour(1), 0xFFFF8C00u);
+    EXPECT_EQ(row.row.Text(2), "123");
+    EXPECT_EQ(row.row.Text(5), "801001");
+    EXPECT_EQ(row.code, "801001");
+    EXPECT_TRUE(row.hasSubPlates);
+    EXPECT_FALSE(BuildThemeListRow({"a", "1", "", "", "0", "+1", "1万"}, "1").hasSubPlates);
+    EXPECT_FALSE(BuildThemeListRow({"a", "1", "", "", "", "+1", "1万"}, "1").hasSubPlates);
+}
+
+TEST(ThemeListFormatTest, PastDaysAndHiddenThemes) {
+    const double noon = MakeDateTime(2024, 2, 8, 12, 0, 0);
+    EXPECT_FALSE(IsPastThemeDay("2024-02-08", noon));
+    EXPECT_TRUE(IsPastThemeDay("2024-02-07", noon));
+    EXPECT_TRUE(IsPastThemeDay("2024-02-07", MakeDateTime(2024, 2, 8, 0, 0, 1)));
+    EXPECT_FALSE(IsPastThemeDay("2024-02-09", noon));
+    EXPECT_FALSE(IsPastThemeDay("", noon));
+    EXPECT_TRUE(IsHiddenTheme("ST板块", true));
+    EXPECT_TRUE(IsHiddenTheme("*ST", true));
+    EXPECT_FALSE(IsHiddenTheme("st板块", true));
+    EXPECT_FALSE(IsHiddenTheme("ST板块", false));
+}
+
+class ThemeListLoadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetProgramFolder(folder_.Path());
+        fs::create_directories(fs::u8path(DataFolder()));
+        InitGlobals();
+        currentTradingDate.Set(kToday);
+        server_.Answer("GET", Path(KaiPanLaHost::kLive), "a=RealRankingInfo",
+                       OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+        server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo",
+                       OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+        for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory}) {
+            server_.Answer("GET", Path(host), "a=SonPlate_Info", OkAnswer(ReadFixture("sectors/sub_plates_none.json")));
+            server_.Answer("GET", Path(host), "a=SonPlate_Info&PlateID=801001",
+                           OkAnswer(ReadFixture("sectors/sub_plates.json")));
+            server_.Answer("GET", Path(host), "a=ZhiShuStockList_W8",
+                           OkAnswer(ReadFixture("sectors/limit_up_count.json")));
+        }
+    }
+    void TearDown() override { SetProgramFolder(""); }
+
+    ThemeListRequest Request(const std::string& day, bool hideSt = false, bool count = false) const {
+        return ThemeListRequest{day, kToday, MakeDateTime(2024, 2, 8, 10, 0, 0), hideSt, count};
+    }
+    std::vector<std::string> Targets() const {
+        std::vector<std::string> targets;
+        for (const RecordedRequest& r : server_.Requests()) targets.push_back(r.target);
+        return targets;
+    }
+    std::string CacheBytes() const {
+        std::ifstream in(fs::u8path(ThemeListCachePath()), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    TempFolder folder_;
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+};
+
+TEST_F(ThemeListLoadTest, TodayComesFromTheLiveHostAndIsNotCached) {
+    std::vector<ThemeListRow> shown;
+    std::vector<std::string> firsts;
+    const ThemeListResult result = LoadThemeListOfDate(
+        Request(kToday), [&](const ThemeListRow& r) { shown.push_back(r); },
+        [&](const std::string& code, const std::string& name) { firsts.push_back(code + " " + name); });
+    const std::string live = Path(KaiPanLaHost::kLive);
+    const std::string sub = live + "?a=SonPlate_Info&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-"
+                                   "e5d2b4a1f936&apiv=w29&PlateID=";
+    EXPECT_EQ(Targets(), (std::vector<std::string>{
+                             live + "?Order=1&a=RealRankingInfo&st=21&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&"
+                                    "DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&",
+                             sub + "801001&", sub + "801002&", sub + "801003&"}));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(result.rows.size(), 3u);
+    EXPECT_EQ(shown[0].row.Text(1), "机器人\r\n\r\n");
+    EXPECT_TRUE(shown[0].hasSubPlates);
+    EXPECT_FALSE(shown[1].hasSubPlates);
+    EXPECT_EQ(shown[1].row.Text(1), "芯片/半导体\r\n\r\n");
+    EXPECT_EQ(shown[2].row.Text(0), "3");
+    EXPECT_EQ(firsts, std::vector<std::string>{"801001 机器人"});
+    EXPECT_FALSE(result.fromCache);
+    EXPECT_FALSE(fs::exists(fs::u8path(ThemeListCachePath())));
+}
+
+TEST_F(ThemeListLoadTest, TodayByTheClockBeforeTheTradingDateMovesGoesToHistoryUncached) {
+    currentTradingDate.Set("2024-02-07");
+    ThemeListRequest request = Request(kToday);
+    request.tradingDate = "2024-02-07";
+    LoadThemeListOfDate(request);
+    const std::vector<std::string> targets = Targets();
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets[0], Path(KaiPanLaHost::kHistory) +
+                              "?Order=1&a=RealRankingInfo&st=21&apiv=w28&Type=1&c=ZhiShuRanking&ZSType=7&Date=2024-02-08");
+    EXPECT_EQ(targets[1], Path(KaiPanLaHost::kHistory) +
+                              "?a=SonPlate_Info&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-"
+                              "e5d2b4a1f936&IsShow=1&Date=2024-02-08&apiv=w29&PlateID=801001&");
+    EXPECT_FALSE(fs::exists(fs::u8path(ThemeListCachePath())));
+}
+
+const std::string kCachedPastDay =
+    R"({"题材列表":{"2024-02-07":[{"tcmc":"机器人","tcdm":"801001","tcqd":"12345","ztsl":"","zbk":"2","zf":"+1.50",)"
+    R"("zlje":"1.23亿"},{"tcmc":"芯片-半导体","tcdm":"801002","tcqd":"9876","ztsl":"","zbk":"0","zf":"-0.30",)"
+    R"("zlje":"-0.12亿"},{"tcmc":"ST板块","tcdm":"801003","tcqd":"500","ztsl":"","zbk":"0","zf":"+10.25",)"
+    R"("zlje":"1234.57万"}]}})";
+
+TEST_F(ThemeListLoadTest, PastDayIsCachedOnceAndShownFromTheFileAfterwards) {
+    std::vector<std::string> firsts;
+    const auto first = [&](const std::string& code, const std::string& name) { firsts.push_back(code + " " + name); };
+    const ThemeListResult web = LoadThemeListOfDate(Request(kPastDay), {}, first);
+    EXPECT_EQ(web.rows[1].row.Text(1), "芯片/半导体\r\n\r\n");
+    EXPECT_EQ(server_.RequestCount(), 4u);
+    EXPECT_EQ(CacheBytes(), Utf8ToGbk(kCachedPastDay)) << "one line of compact GBK JSON";
+
+    server_.Reset();
+    const ThemeListResult cached = LoadThemeListOfDate(Request(kPastDay), {}, first);
+    EXPECT_EQ(server_.RequestCount(), 0u) << "no ranking or sub-plate request for a cached day";
+    EXPECT_TRUE(cached.fromCache);
+    ASSERT_EQ(cached.rows.size(), 3u);
+    EXPECT_EQ(cached.rows[1].row.Text(1), "芯片-半导体\r\n\r\n");
+    EXPECT_TRUE(cached.rows[0].hasSubPlates);
+    EXPECT_FALSE(cached.rows[1].hasSubPlates);
+    EXPECT_EQ(cached.rows[0].row.Text(3), "+1.50%");
+    EXPECT_EQ(cached.rows[1].row.Text(4), "-0.12亿");
+    EXPECT_EQ(firsts, (std::vector<std::string>{"801001 机器人", "801001 机器人"}));
+
+    // Another day joins the file; the first stays as it was.
+    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo",
+                   OkAnswer(ReadFixture("sectors/theme_ranking_other.json")));
+    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=SonPlate_Info",
+                   OkAnswer(ReadFixture("sectors/sub_plates_none.json")));
+    LoadThemeListOfDate(Request("2024-02-06"));
+    EXPECT_EQ(ReadCachedThemeDay(kPastDay), CachedThemeDay([] {
+                  JsonReader r;
+                  r.ParseJsonText(kCachedPastDay);
+                  return r;
+              }(), kPastDay));
+    const auto added = ReadCachedThemeDay("2024-02-06");
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->size(), 1u);
+    EXPECT_EQ(added->at(0).tcmc, "算力");
+}
+
+TEST_F(ThemeListLoadTest, SlashNamedFirstThemeBecomesCurrentWithADash) {
+    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo",
+                   OkAnswer(R"({"list":[["801002","A/B","1",0,0,0,"1",0,0,0,0,"1"]]})"));
+    std::string firstName;
+    const auto first = [&](const std::string&, const std::string& name) { firstName = name; };
+    const ThemeListResult web = LoadThemeListOfDate(Request(kPastDay), {}, first);
+    EXPECT_EQ(web.rows[0].row.Text(1), "A/B\r\n\r\n");
+    EXPECT_EQ(firstName, "A-B");
+    firstName.clear();
+    const ThemeListResult cached = LoadThemeListOfDate(Request(kPastDay), {}, first);
+    EXPECT_EQ(cached.rows[0].row.Text(1), "A-B\r\n\r\n");
+    EXPECT_EQ(firstName, "A-B");
+}
+
+TEST_F(ThemeListLoadTest, HiddenFirstThemeStartsNoPlateViews) {
+    server_.Answer("GET", Path(KaiPanLaHost::kLive), "a=RealRankingInfo",
+                   OkAnswer(R"({"list":[["801003","ST板块","1",0,0,0,"1",0,0,0,0,"1"],)"
+                            R"(["801001","机器人","1",0,0,0,"1",0,0,0,0,"1"]]})"));
+    int firsts = 0;
+    const ThemeListResult r =
+        LoadThemeListOfDate(Request(kToday, true), {}, [&](const std::string&, const std::string&) { ++firsts; });
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].code, "801001");
+    EXPECT_EQ(r.rows[0].row.Text(0), "2") << "the position in the answer";
+    EXPECT_EQ(firsts, 0);
+    EXPECT_FALSE(r.firstTheme);
+}
+
+TEST_F(ThemeListLoadTest, CountsComeFromTheStockRankingAndAreFetchedAgainForACachedDay) {
+    const ThemeListResult web = LoadThemeListOfDate(Request(kPastDay, false, true));
+    EXPECT_EQ(web.rows[0].row.Text(0), "2");
+    const std::vector<std::string> targets = Targets();
+    EXPECT_EQ(targets[1], Path(KaiPanLaHost::kHistory) +
+                              "?st=60&Index=0&old=1&Order=1&a=ZhiShuStockList_W8&apiv=w26&Type=20&c=ZhiShuRanking&"
+                              "PlateID=801001&Date=2024-02-07");
+    EXPECT_EQ(ReadCachedThemeDay(kPastDay)->at(0).ztsl, "2");
+
+    // The stored count is not shown: a fresh one is.
+    server_.Reset();
+    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=ZhiShuStockList_W8",
+                   OkAnswer(R"({"list":[["1","a",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"0"]]})"));
+    const ThemeListResult cached = LoadThemeListOfDate(Request(kPastDay, false, true));
+    EXPECT_EQ(cached.rows[0].row.Text(0), "0");
+    EXPECT_EQ(server_.RequestCount(), 3u) << "only the count requests";
+    for (const RecordedRequest& r : server_.Requests()) EXPECT_NE(r.query.find("a=ZhiShuStockList_W8"), std::string::npos);
+
+    currentTradingDate.Set(kToday);
+    EXPECT_EQ(CountPlateLimitUps("801001", kToday), "0");
+    EXPECT_EQ(server_.LastRequest().target,
+              Path(KaiPanLaHost::kLive) +
+                  "?Order=1&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&old=1&DeviceID=7a3e5c10-91bd-4f62-"
+                  "8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&apiv=w29&Type=20&UserID=0&PlateID=801001&");
+    EXPECT_EQ(CountPlateLimitUps("801001", "2024-01-01"), "0") << "404: a failed request";
+}
+
+TEST_F(ThemeListLoadTest, FailedAnswersAndABrokenCache) {
+    // A failed ranking: nothing shown, the day not recorded, the root member still written.
+    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo", CannedAnswer{500, "", {}, "oops"});
+    const ThemeListResult failed = LoadThemeListOfDate(Request(kPastDay));
+    EXPECT_TRUE(failed.rows.empty());
+    EXPECT_FALSE(failed.firstTheme);
+    EXPECT_EQ(ReadDataFile(ThemeListCachePath()), R"({"题材列表":{}})");
+
+    // A failed sub-plate answer counts as none.
+    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo",
+                   OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=SonPlate_Info&PlateID=801001", CannedAnswer{500, "", {}, ""});
+    const ThemeListResult web = LoadThemeListOfDate(Request(kPastDay));
+    EXPECT_FALSE(web.rows[0].hasSubPlates);
+    EXPECT_EQ(ReadCachedThemeDay(kPastDay)->at(0).zbk, "0");
+
+    // A broken cache is left byte for byte; the day comes from the web each time.
+    ASSERT_TRUE(WriteDataFile(ThemeListCachePath(), "{broken"));
+    server_.Reset();
+    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo",
+                   OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+    const ThemeListResult again = LoadThemeListOfDate(Request(kPastDay));
+    EXPECT_EQ(again.rows.size(), 3u);
+    EXPECT_FALSE(again.fromCache);
+    EXPECT_EQ(ReadDataFile(ThemeListCachePath()), "{broken");
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "harvane/sectors/theme_list_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/program_folder.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/sector_window.h"
+#include "harvane/state/globals.h"
+#include "support/fixtures.h"
+#include "sector_test_env.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Path(KaiPanLaHost host) {
+    return "/" + KaiPanLaHostName(host) + "/w1/api/index.php";
+}
+
+class ThemeListViewTest : public SectorWindowFixture {
+  protected:
+    void SetUp() override {
+        SectorWindowFixture::SetUp();
+        for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory}) {
+            server_.Answer("GET", Path(host), "a=RealRankingInfo", OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+            server_.Answer("GET", Path(host), "a=SonPlate_Info", OkAnswer(ReadFixture("sectors/sub_plates_none.json")));
+            server_.Answer("GET", Path(host), "a=SonPlate_Info&PlateID=801001",
+                           OkAnswer(ReadFixture("sectors/sub_plates.json")));
+        }
+    }
+    // Opens the window (its set-up starts the load) and waits for the load to close.
+    SectorWindow& OpenAndWait() {
+        SectorWindow* w = OpenSectorWindow();
+        Themes(*w)->SetCurrentRow(-1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Themes(*w)->RowCount() == 3 && Themes(*w)->CurrentRow() == 0; }, 5000));
+        return *w;
+    }
+    static SuperList* Themes(SectorWindow& w) { return w.Control<SuperList>("超级列表框_题材列表"); }
+};
+
+TEST_F(ThemeListViewTest, OpenedFromTheNavigationBarTheFirstThemeBecomesCurrent) {
+    currentPlateCode.Set("old");
+    sectorWindowOpenMode.store(2);
+    SectorWindow& w = OpenAndWait();
+    SuperList* list = Themes(w);
+    EXPECT_EQ(currentPlateCode.Get(), "801001");
+    EXPECT_EQ(currentPlateName.Get(), "机器人");
+    EXPECT_EQ(w.Control<KitLabel>("标签_爆发原因")->Text(), "机器人");
+    EXPECT_EQ(list->Text(0, 1), "机器人\r\n\r\n");
+    EXPECT_EQ(list->TextColor(0, 1), 0xFFFF8C00u);
+    EXPECT_EQ(list->CellSlotText(0, 1, kThemeListCodeElement), "801001");
+    EXPECT_EQ(list->CellSlotColor(0, 1, kThemeListCodeElement), 0xFFD3D3D3u);
+    EXPECT_TRUE(list->CellSlotVisible(0, 1, kThemeListMarkerElement));
+    EXPECT_FALSE(list->CellSlotVisible(1, 1, kThemeListMarkerElement));
+    EXPECT_EQ(list->Text(1, 3), "-0.30%");
+    EXPECT_EQ(list->TextColor(1, 3), 0xFF00FF00u);
+    EXPECT_EQ(list->Text(2, 4), "1234.57万");
+    EXPECT_EQ(list->Text(2, 5), "801003");
+    EXPECT_EQ(list->RowHeight(0), 35);
+    EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+TEST_F(ThemeListViewTest, OpenedForALeaderPageThemeThatThemeIsCurrentEvenWhenNotListed) {
+    sectorWindowOpenMode.store(1);
+    selectedThemeDate.Set("2024-02-08");
+    selectedThemeCode.Set("885001");
+    selectedThemeName.Set("低空经济");
+    SectorWindow& w = OpenAndWait();
+    EXPECT_EQ(currentPlateCode.Get(), "885001");
+    EXPECT_EQ(currentPlateName.Get(), "低空经济");
+    EXPECT_EQ(w.Control<KitLabel>("标签_爆发原因")->Text(), "低空经济");
+    EXPECT_EQ(Themes(w)->CurrentRow(), 0);
+}
+
+TEST_F(ThemeListViewTest, ANewerLoadSupersedesTheOlderOne) {
+    sectorWindowOpenMode.store(2);
+    SectorWindow& w = OpenAndWait();
+    // The older load (2024-02-06) gets its ranking only after the newer one (2024-02-05) has finished.
+    std::atomic<bool> newerDone{false};
+    server_.Handle("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo&Date=2024-02-06",
+                   [&](const RecordedRequest&, TestConnection& c) {
+                       for (int i = 0; i < 500 && !newerDone.load(); ++i)
+                           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                       c.Send(OkAnswer(R"({"list":[["801007","旧题材","1",0,0,0,"1",0,0,0,0,"1"]]})"));
+                   });
+    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo&Date=2024-02-05",
+                   OkAnswer(ReadFixture("sectors/theme_ranking_other.json")));
+    auto* day = w.Control<KitMultiButton>("多功能按钮_时间");
+    day->SetCaption("2024-02-06");
+    const std::size_t before = server_.RequestCount();
+    LoadThemeListThread(w);
+    ASSERT_TRUE(server_.WaitForRequests(before + 1));
+    day->SetCaption("2024-02-05");
+    LoadThemeListThread(w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentPlateCode.Get() == "801009"; }, 5000));
+    newerDone.store(true);
+    // The older load ends with its sub-plate request; nothing of it may appear afterwards.
+    ASSERT_TRUE(server_.WaitForRequests(before + 4));
+    QTest::qWait(50);
+    ASSERT_EQ(Themes(w)->RowCount(), 1);
+    EXPECT_EQ(Themes(w)->Text(0, 5), "801009");
+    EXPECT_EQ(currentPlateCode.Get(), "801009");
+    EXPECT_EQ(currentPlateName.Get(), "算力");
+}
+
+}  // namespace
