@@ -128,6 +128,24 @@ std::vector<std::string> KitChartView::XLabels() const {
     return out;
 }
 
+void KitChartView::SetXLabelText(const std::string& text) {
+    std::vector<std::string> labels;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t next = text.find("&&", pos);
+        if (next == std::string::npos) next = text.size();
+        labels.push_back(text.substr(pos, next - pos));
+        pos = next + 2;
+    }
+    SetXLabels(labels);
+}
+
+std::string KitChartView::XLabelText() const {
+    std::string text;
+    for (const std::string& label : XLabels()) text += label + "&&";
+    return text;
+}
+
 void KitChartView::SetYRange(double minimum, double maximum) {
     CheckWindowThread("KitChartView::SetYRange");
     fixedY_ = true;

@@ -24,6 +24,9 @@ class KitChartView : public QChartView {
     void SetTitle(const std::string& title);
     void SetXLabels(const std::vector<std::string>& labels);
     std::vector<std::string> XLabels() const;
+    // The labels as one text, each followed by "&&" ("05-09&&05-10&&"); "" removes them.
+    void SetXLabelText(const std::string& text);
+    std::string XLabelText() const;
     // Fixed y range; AutoYRange goes back to fitting the data.
     void SetYRange(double minimum, double maximum);
     void AutoYRange();

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kThemeRows = 11;
-
 JsonPath DayPath(std::string_view day) {
     return JsonPath().Key(kThemeRankingMember).Key(day);
 }
@@ -21,18 +19,20 @@ std::string ThemeRankingUrl(bool live, std::string_view day) {
     return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(kThemeRankingHistoryQuery) + std::string(day));
 }
 
-std::optional<std::vector<ThemeRecord>> ReadThemeRanking(std::string_view answer) {
+std::optional<std::vector<ThemeRecord>> ReadThemeRanking(std::string_view answer, int rows,
+                                                        bool trimStrength) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     std::vector<ThemeRecord> records;
-    const int n = std::min(reader.GetCount("list"), kThemeRows);
+    const int n = std::min(reader.GetCount("list"), rows);
     for (int j = 0; j < n; ++j) {
         const JsonPath row = JsonPath().Key("list").Index(static_cast<size_t>(j));
         ThemeRecord r;
         r.name = RemoveBlanks(reader.GetText(JsonPath(row).Index(1)));
         if (r.name == "ST板块") continue;
         r.code = reader.GetText(JsonPath(row).Index(0));
-        r.strength = RemoveBlanks(reader.GetText(JsonPath(row).Index(2)));
+        r.strength = reader.GetText(JsonPath(row).Index(2));
+        if (trimStrength) r.strength = RemoveBlanks(r.strength);
         records.push_back(std::move(r));
     }
     return records;

@@ -38,9 +38,13 @@ struct ThemeRecord {
     std::string strength;  // tcqd: field 2, blanks trimmed
 };
 
-// The records of a ranking answer: the first eleven rows without the one named "ST板块".
-// nullopt when the answer does not parse (the request failed).
-std::optional<std::vector<ThemeRecord>> ReadThemeRanking(std::string_view answer);
+// The records of a ranking answer: its first `rows` rows (eleven for this cache) without the one
+// named "ST板块"; the strength trimmed of blanks when `trimStrength`, else as given. nullopt when the
+// answer does not parse (the request failed).
+inline constexpr int kThemeCacheRankingRows = 11;
+std::optional<std::vector<ThemeRecord>> ReadThemeRanking(std::string_view answer,
+                                                        int rows = kThemeCacheRankingRows,
+                                                        bool trimStrength = true);
 
 // The mark of a day ("真", "假" or "" for a day not built or holding no record).
 std::string ThemeDayMark(const JsonReader& cache, std::string_view day);

@@ -11,7 +11,7 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/xuangubao_requests.h"
-#include "harvane/sentiment/mood_feed.h"
+#include "harvane/mining/leader_loads.h"
 #include "harvane/state/globals.h"
 
 // ---- sizes --------------------------------------------------------------------------------------------
@@ -33,25 +33,6 @@ std::string ThemeDayTitle(std::string_view day) {
 }
 
 // ---- days ---------------------------------------------------------------------------------------------
-
-std::optional<std::vector<std::string>> LimitUpPageDays(std::string_view feedAnswer) {
-    JsonReader probe;
-    if (!probe.ParseJsonText(feedAnswer)) return std::nullopt;
-    std::vector<std::string> days = MarketMoodFeedDays(feedAnswer);  // newest first
-    if (days.size() > static_cast<std::size_t>(kThemeDayColumns)) days.resize(kThemeDayColumns);
-    std::reverse(days.begin(), days.end());
-    return days;
-}
-
-std::optional<std::vector<std::string>> CachedThemeCells(const JsonReader& cache, std::string_view day) {
-    const JsonPath path = JsonPath().Key(kLimitUpThemesMember).Key(day);
-    if (!cache.HasPath(path)) return std::nullopt;
-    std::vector<std::string> cells;
-    const int count = cache.GetCount(path);
-    cells.reserve(static_cast<std::size_t>(count));
-    for (int r = 0; r < count; ++r) cells.push_back(cache.GetText(JsonPath(path).Index(std::size_t(r)).Key("tcmc")));
-    return cells;
-}
 
 CacheDates LimitUpPageDates(const std::vector<std::string>& daysOldestFirst) {
     CacheDates dates;
@@ -90,9 +71,9 @@ LimitUpPageLoad LoadLimitUpPage(std::string_view dateText, const LimitUpPageOutp
     // A load that a newer one has overtaken leaves the day list to the newer one.
     if (StillCurrent(output)) themeDayList.Set({});
     double when = 0;
-    if (!ReadDateText(dateText, when)) return load;
-    const std::string feed = FetchMarketMoodFeed(FormatDateTime(when, 3, 1), "20");
-    const auto days = LimitUpPageDays(feed);
+    if (!ReadDateText(dateText, when)) return load;  // not a date: nothing to ask
+    // The same ten days as the leader grid's: the feed asked for twenty days up to the date.
+    const auto days = FetchLeaderGridDays(dateText);
     if (!days) return load;
     load.feedOk = true;
     load.days = *days;
@@ -110,7 +91,7 @@ LimitUpPageLoad LoadLimitUpPage(std::string_view dateText, const LimitUpPageOutp
         const std::string day = i <= static_cast<int>(days->size()) ? (*days)[std::size_t(i - 1)] : std::string();
         if (output.showDay) output.showDay(i, day);
         if (day.empty()) continue;
-        const auto cached = CachedThemeCells(cache, day);
+        const auto cached = CachedXuanGuBaoCells(cache, day);
         if (cached && output.showThemes) output.showThemes(i, GridColumn(*cached));
         if (cached && !IsCalendarToday(day, dates.tradingDate, dates.clockDate)) continue;
         (BuildLimitUpDay(i, day, dates, output) ? load.built : load.failed).push_back(day);

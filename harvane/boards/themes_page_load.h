@@ -34,14 +34,6 @@ std::string ThemeDayTitle(std::string_view day);
 
 // ---- the ten days -------------------------------------------------------------------------------------
 
-// The newest ten days of a market-mood answer, OLDEST FIRST, "yyyy-MM-dd" (fewer when the feed has
-// fewer). nullopt when the answer does not parse.
-std::optional<std::vector<std::string>> LimitUpPageDays(std::string_view feedAnswer);
-
-// The theme cells "theme[count]" of a day in the limit-up cache, strongest first; nullopt when the
-// cache has no theme list for the day (an empty list is a day without themes).
-std::optional<std::vector<std::string>> CachedThemeCells(const JsonReader& cache, std::string_view day);
-
 // The trading date that decides "live or history" for the page's days: currentTradingDate; while that is
 // still empty, the newest day when it is the clock's date (a past day is never asked live).
 CacheDates LimitUpPageDates(const std::vector<std::string>& daysOldestFirst);

@@ -24,18 +24,6 @@ QPointer<SentimentPage>& CurrentPage() {
     return page;
 }
 
-std::vector<std::string> SplitLabels(const std::string& xLabels) {
-    std::vector<std::string> labels;
-    size_t pos = 0;
-    while (pos < xLabels.size()) {
-        size_t next = xLabels.find("&&", pos);
-        if (next == std::string::npos) next = xLabels.size();
-        labels.push_back(xLabels.substr(pos, next - pos));
-        pos = next + 2;
-    }
-    return labels;
-}
-
 void SetStatusLabel(const std::string& text) {
     if (auto* label = statusLabelObjects[0].As<KitLabel>()) {
         label->SetText(text);
@@ -188,7 +176,6 @@ MoodBadge SentimentPage::LadderBadge(int tab) const {
 }
 
 void SentimentPage::ApplyMoodChart(const MoodChartModel& m) {
-    const std::vector<std::string> labels = SplitLabels(m.xLabels);
     if (!m.firstDay.empty()) startDay_->SetCaption(m.firstDay);
     if (!m.newestDay.empty()) {
         endDay_->SetCaption(m.newestDay);
@@ -203,7 +190,7 @@ void SentimentPage::ApplyMoodChart(const MoodChartModel& m) {
             moodChart_->SetPoints(index, std::vector<double>(s.values.begin(), s.values.end()));
         }
     }
-    moodChart_->SetXLabels(labels);
+    moodChart_->SetXLabelText(m.xLabels);
     if (m.drawsSeries) moodChart_->SetYRange(0, m.axisMaximum);
     if (m.setsBadges)
         for (int k = 0; k < 4; ++k) SetLadderBadge(k, m.badges[static_cast<size_t>(k)]);

@@ -25,6 +25,8 @@
 #include "harvane/boards/plate_directory.h"
 #include "harvane/boards/theme_cache.h"
 #include "harvane/boards/themes_page.h"
+#include "harvane/mining/mining_page.h"
+#include "harvane/pools/stock_pool_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"

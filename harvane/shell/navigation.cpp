@@ -22,6 +22,8 @@
 #include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/boards/themes_page.h"
+#include "harvane/mining/leader_loads.h"
+#include "harvane/pools/stock_pool_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
@@ -139,9 +141,9 @@ void ShowMiningPage(MainWindow& window) {
     SetBox(window, "选择框_Harvane_涨停高度", IsIniTrue(option(settings::kLadderHeightName)));
     SetBox(window, "选择框_Harvane_大面数量", IsIniTrue(option(settings::kLimitDownCountName)));
     SetBox(window, "选择框_Harvane_涨停数量", IsIniTrue(option(settings::kLimitUpCountName)));
-    // (the KaiPanLa mining load, on this thread: wired when the mining page's loaders land)
-    // The source tabs stay disabled only while that load runs: the only load that would enable them
-    // again is the XuanGuBao one, which a disabled tab control can never start.
+    // The KaiPanLa grid, on this thread; it enables the source tabs again at its end.
+    LoadMiningKaiPanLa(FormatDateTime(Now(), 1, 0));
+    // Also when a newer load overtook this one (the tabs must never stay disabled).
     if (auto* sourceTabs = window.Control<KitTabs>("选择夹_题材切换")) sourceTabs->setEnabled(true);
 }
 
@@ -215,12 +217,14 @@ void ShowThemesPage(MainWindow& window) {
 // Button 4: the stock pools.
 void ShowStockPoolPage(MainWindow& window) {
     ShowPage(window, kStockPoolPage);
-    if (auto* modeTabs = window.Control<KitTabs>("选择夹_股票池模式")) modeTabs->SetCurrent(0);
-    EmptyList(window, "超级列表框_竞价股票池");
+    auto* page = qobject_cast<StockPoolPage*>(window.Page(kStockPoolPage));
+    if (!page) return;
+    page->SelectModeQuietly(kPoolFirstToSecondTab);
+    page->ClearPoolList();
     tradeHintLabelObject.Bind(window.Control<QWidget>("标签_交易提示"));
-    // (the first-to-second pool worker: wired when the stock pools land)
-    EmptyList(window, "超级列表框_历史股票池");
-    // (the pool history load: wired when the stock pools land)
+    FirstToSecondPoolThread(*page);
+    page->ClearHistoryList();
+    LoadHistoryPoolFirstToSecond(*page);
 }
 
 // Button 5: the watch page.

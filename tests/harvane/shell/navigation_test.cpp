@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "harvane/boards/themes_page.h"
+#include "harvane/pools/stock_pool_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
@@ -254,15 +256,39 @@ TEST_F(NavigationTest, MiningButtonSelectsKaiPanLaAndReadsItsOptions) {
     EXPECT_TRUE(w.Control<KitCheckBox>("选择框_Harvane_涨停高度")->Checked());
     EXPECT_FALSE(w.Control<KitCheckBox>("选择框_Harvane_炸扳数量")->Checked());
     EXPECT_FALSE(w.Control<KitCheckBox>("选择框_Harvane_涨停数量")->Checked());
-    EXPECT_EQ(w.Control<KitTable>("高级表格EX1")->ColumnCount(), 0);
+    // The KaiPanLa grid was loaded on this thread: without a feed answer only its layout shows.
+    auto* grid = w.Control<KitTable>("高级表格EX1");
+    EXPECT_EQ(grid->ColumnCount(), 11);
+    EXPECT_EQ(grid->Text(0, 0), "序号");
+    EXPECT_EQ(grid->Text(0, 1), "");
 }
 
-TEST_F(NavigationTest, StockPoolButtonBindsTheHintLabel) {
+TEST_F(NavigationTest, StockPoolButtonRunsTheFirstModeOnce) {
     MainWindow& w = *window_;
+    ASSERT_TRUE(WriteDataFile(DataFilePath("历史股票池.json"),
+                              R"({"一进二模式":[{"gpdm":"600001","gpmc":"甲","zt":"1","zhzt":"1715270400",)"
+                              R"("gptc":"芯片"}],"接力模式":[{"gpdm":"600002"}]})"));
+    auto* page = qobject_cast<StockPoolPage*>(w.Page(kStockPoolPage));
+    ASSERT_NE(page, nullptr);
+    page->SelectModeQuietly(kPoolLeaderTab);
+    page->PoolList()->AddRow({"old"});
+    page->HistoryList()->AddRow({"old"});
+    QSignalSpy finished(page, &StockPoolPage::AuctionPoolFinished);
+
     OnNavToolbar(w, kStockPoolPage);
     EXPECT_EQ(tradeHintLabelObject.Get(), w.Control<QWidget>("标签_交易提示"));
     EXPECT_EQ(w.Container()->currentIndex(), kStockPoolPage);
     EXPECT_EQ(w.Control<KitTabs>("选择夹_股票池模式")->Current(), 0);
+    EXPECT_EQ(page->PoolList()->RowCount(), 0);
+    ASSERT_EQ(page->HistoryList()->RowCount(), 1);
+    EXPECT_EQ(page->HistoryList()->Text(0, 6), "600001");
+    // One first-to-second run (the tab change does not start a second one); the failed feed ends it.
+    ASSERT_TRUE(finished.wait(5000));
+    QApplication::processEvents();
+    EXPECT_EQ(finished.count(), 1);
+    int poolFeeds = 0;
+    for (const RecordedRequest& r : server_.Requests()) poolFeeds += r.query.find("page_count=2&") != std::string::npos;
+    EXPECT_EQ(poolFeeds, 1);
 }
 
 int VisibleSectorWindows() {

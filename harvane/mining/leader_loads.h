@@ -1,0 +1,57 @@
+#pragma once
+// The loads of the mining page's leader grid from KaiPanLa (the theme ranking) and from XuanGuBao
+// (the limit-up themes), and what they share with the other loads of the page.
+//
+// A load runs on the thread that calls it: the window thread (navigation, tab change, date pick) or
+// a worker (refresh, cache clearing). Either way it builds a LeaderGridModel and hands it to the
+// window thread, which applies it to MiningPage::Current(). Each load supersedes every earlier one:
+// an older load's cells, labels and buttons never appear once a newer load has begun, and it stops
+// asking for further days.
+//
+// Files: "数据/题材列表.json" (the KaiPanLa ranking days, ThemeRankingCache), "数据/选股宝涨停.json" and
+// "数据/市场梯队.json" (XuanGuBao), each day stored under the file's lock as soon as it is fetched;
+// "数据/题材涨停.json" is only read here (the theme counts of the KaiPanLa cells).
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/kit/kit.h"
+#include "harvane/mining/leader_grid.h"
+
+class JsonReader;
+class MiningPage;
+
+// KaiPanLa grid: ranking rows 0 to 14 are read and stored (ten are shown).
+inline constexpr int kLeaderRankingRows = 15;
+
+// The one generation of the grid's loads (every source): Begin() supersedes all earlier loads.
+LoadGeneration& LeaderGridLoads();
+
+// Runs `work` on the page for load `token`: at once on the window thread while the load is current,
+// else handed over to the window thread (dropped there once a newer load has begun or the page is gone).
+void PostToMiningPage(LoadGeneration::Token token, std::function<void(MiningPage&)> work);
+
+// A KaiPanLa theme cell: the theme followed by "[" + the number of its limit-up records that day in
+// the theme limit-up cache + "]", or the theme alone when that cache has no such member.
+std::string ThemeCellWithCount(const JsonReader& themeLimitUpCache, std::string_view day, std::string_view theme);
+
+// The theme cells of a KaiPanLa day of the ranking cache (at most ten, names trimmed, with counts);
+// nullopt when the cache has no member for the day.
+std::optional<std::vector<std::string>> CachedRankingCells(const JsonReader& rankingCache,
+                                                           const JsonReader& themeLimitUpCache,
+                                                           std::string_view day);
+// The theme cells of a XuanGuBao day (tcmc as stored, at most ten); nullopt when the cache lacks it.
+std::optional<std::vector<std::string>> CachedXuanGuBaoCells(const JsonReader& limitUpCache, std::string_view day);
+
+// The grid's days for a load of `date` (any date text; asked "yyyyMMdd" with 20 days): the last ten
+// trading days of the market-mood feed, oldest first; nullopt when the feed failed.
+std::optional<std::vector<std::string>> FetchLeaderGridDays(std::string_view date);
+
+// Grid from the KaiPanLa ranking. Advances currentTradingDate to the feed's newest day when that is
+// later, empties selectedThemeCode, replaces themeDayList, and enables 选择夹_题材切换 at its end.
+void LoadMiningKaiPanLa(const std::string& date);
+// Grid from the XuanGuBao limit-up themes: makes the mining page current and empties its grid
+// first; changes neither currentTradingDate nor selectedThemeCode.
+void LoadMiningXuanGuBao(const std::string& date);

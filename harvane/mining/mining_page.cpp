@@ -1,0 +1,230 @@
+#include "harvane/mining/mining_page.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QTabBar>
+
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "harvane/boards/daily_review_page.h"
+#include "harvane/mining/leader_grid.h"
+#include "harvane/mining/theme_day_view.h"
+#include "harvane/state/globals.h"
+
+namespace {
+
+QPointer<MiningPage>& CurrentPage() {
+    static QPointer<MiningPage> page;
+    return page;
+}
+
+QHBoxLayout* Row(int spacing = 8) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    return row;
+}
+
+KitTabs* StripTabs(QWidget* parent, const char* name, std::initializer_list<const char*> captions) {
+    auto* tabs = Named(new KitTabs(parent), name);
+    for (const char* c : captions) tabs->AddTab(c);
+    tabs->setDocumentMode(true);
+    tabs->tabBar()->setUsesScrollButtons(false);
+    tabs->setFixedHeight(tabs->tabBar()->sizeHint().height() + 2);
+    tabs->setMinimumWidth(tabs->tabBar()->sizeHint().width() + 4);
+    return tabs;
+}
+
+struct Column {
+    const char* title;
+    int width;
+};
+
+SuperList* List(QWidget* parent, const char* name, std::initializer_list<Column> columns, int rowHeight) {
+    auto* list = Named(new SuperList(parent), name);
+    for (const Column& c : columns) list->InsertColumn(c.title, c.width);
+    list->SetRowHeight(rowHeight);
+    return list;
+}
+
+}  // namespace
+
+MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("MiningPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(6);
+
+    // Source tabs, chart options, the loaded theme and the page's buttons.
+    auto* top = Row();
+    sourceTabs_ = StripTabs(this, "选择夹_题材切换", {"选股宝", "开盘啦精选", "百日新高", "资金流向"});
+    top->addWidget(sourceTabs_);
+    optionBoxes_ = Named(new KitGroupBox({}, this), "分组框_Harvane_布局");
+    auto* boxes = new QHBoxLayout(optionBoxes_);
+    boxes->setContentsMargins(6, 0, 6, 0);
+    for (auto [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"选择框_Harvane_涨停数量", "涨停数量"},
+             {"选择框_Harvane_涨停高度", "连板高度"},
+             {"选择框_Harvane_炸扳数量", "炸板数量"},
+             {"选择框_Harvane_大面数量", "跌停数量"},
+             {"选择框_Harvane_跌停高度", "跌停高度"}})
+        boxes->addWidget(Named(new KitCheckBox(caption, optionBoxes_), name));
+    top->addWidget(optionBoxes_);
+    top->addStretch(1);
+    loadHint_ = Named(new KitLabel({}, this), "标签_Harvane_载入提示");
+    loadHint_->SetTextColor(0xFFFFD700u);
+    top->addWidget(loadHint_);
+    themeName_ = Named(new KitLabel({}, this), "标签_题材名");
+    top->addWidget(themeName_);
+    dateButton_ = Named(new KitMultiButton(KitMultiButton::Style::Date, this), "多功能按钮EX2");
+    dateButton_->setFixedWidth(150);
+    top->addWidget(dateButton_);
+    refreshButton_ = Named(new KitButton("刷新列表", this), "按钮_刷新");
+    top->addWidget(refreshButton_);
+    clearCacheButton_ = Named(new KitButton("清除缓存", this), "按钮_清除缓存");
+    top->addWidget(clearCacheButton_);
+    column->addLayout(top);
+
+    // The grid with its theme buttons, and the five leader charts.
+    auto* upper = Row();
+    auto* gridSide = new QVBoxLayout;
+    gridSide->setSpacing(4);
+    grid_ = Named(new KitTable(this), "高级表格EX1");
+    gridSide->addWidget(grid_, 1);
+    themeButtons_ = Named(new KitToolBar(this), "工具条EX3");
+    themeButtons_->SetPressOnClick(false);
+    for (int i = 0; i < kThemeButtonCount; ++i) themeButtons_->AddButton({}, 120);
+    gridSide->addWidget(themeButtons_);
+    upper->addLayout(gridSide, 3);
+
+    auto* chartSide = new QVBoxLayout;
+    chartSide->setSpacing(4);
+    chartTabs_ = StripTabs(this, "选择夹_Harvane_曲线图导航", {"题材历史", "题材强度"});
+    chartSide->addWidget(chartTabs_);
+    limitUpCount_ = Named(new CurveChart(this), "曲线图_涨停数量");
+    chartSide->addWidget(limitUpCount_, 2);
+    auto* smallCharts = new QGridLayout;
+    smallCharts->setSpacing(4);
+    ladderHeight_ = Named(new CurveChart(this), "曲线图_涨停高度");
+    brokenCount_ = Named(new CurveChart(this), "曲线图_炸扳数量");
+    limitDownCount_ = Named(new BarChart(this), "柱状图_大面数量");
+    limitDownHeight_ = Named(new BarChart(this), "柱状图_跌幅高度");
+    smallCharts->addWidget(ladderHeight_, 0, 0);
+    smallCharts->addWidget(brokenCount_, 0, 1);
+    smallCharts->addWidget(limitDownCount_, 1, 0);
+    smallCharts->addWidget(limitDownHeight_, 1, 1);
+    chartSide->addLayout(smallCharts, 3);
+    upper->addLayout(chartSide, 2);
+    column->addLayout(upper, 6);
+
+    // The chosen theme's stocks, and its pullbacks and auction figures.
+    auto* lower = Row();
+    auto* themeSide = new QVBoxLayout;
+    themeSide->setSpacing(2);
+    auto* captionRow = Row();
+    boardTabs_ = Named(new KitTabs(this), "选择夹EX2");
+    for (const char* caption : {"涨停", "首板", "二板", "三板", "四板", "更高"}) boardTabs_->AddTab(caption);
+    boardTabs_->setDocumentMode(true);
+    // Tabs 58 px wide with the caption on the left: each tab's count badge sits in its right part.
+    boardTabs_->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { min-width: 30px; max-width: 30px; padding: 4px 24px 4px 4px; }"));
+    boardTabs_->setFixedHeight(boardTabs_->tabBar()->sizeHint().height() + 2);
+    boardTabs_->setFixedWidth(6 * 58 + 4);
+    captionRow->addWidget(boardTabs_);
+    captionRow->addWidget(Named(new KitLabel({}, this), "标签_股票涨停"), 1);
+    themeSide->addLayout(captionRow);
+    themeList_ = CreateThemeLimitUpList(this);
+    themeSide->addWidget(themeList_, 1);
+    themeSide->addWidget(CreateBoomReasonLabel(this));
+    lower->addLayout(themeSide, 3);
+
+    compareTabs_ = Named(new KitTabs(this), "选择夹_对比");
+    compareTabs_->setDocumentMode(true);
+    pullbackList_ = CreatePullbackList(compareTabs_);
+    compareTabs_->AddTab("大幅回撤", pullbackList_);
+    auto* auctionPage = new QWidget(compareTabs_);
+    auto* auctionColumn = new QVBoxLayout(auctionPage);
+    auctionColumn->setContentsMargins(0, 2, 0, 0);
+    auctionColumn->setSpacing(2);
+    auctionColumn->addWidget(Named(new KitLabel({}, auctionPage), "标签_竞价"));
+    auctionList_ = List(auctionPage, "超级列表框_竞价",
+                        {{"股票", 90},
+                         {"换手Z", 60},
+                         {"开盘%", 80},
+                         {"竞价金额", 80},
+                         {"流通市值z", 80},
+                         {"代码", 0},
+                         {"涨停原因", 200}},
+                        40);
+    auctionColumn->addWidget(auctionList_, 1);
+    compareTabs_->AddTab("昨日涨停竞价表现", auctionPage);
+    lower->addWidget(compareTabs_, 2);
+    column->addLayout(lower, 4);
+
+    CurrentPage() = this;
+}
+
+MiningPage::~MiningPage() = default;
+
+MiningPage* MiningPage::Current() {
+    return CurrentPage().data();
+}
+
+KitChartView* MiningPage::LeaderChartAt(int chart) const {
+    switch (chart) {
+        case kLimitUpCountChart:
+            return limitUpCount_;
+        case kLadderHeightChart:
+            return ladderHeight_;
+        case kBrokenCountChart:
+            return brokenCount_;
+        case kLimitDownCountChart:
+            return limitDownCount_;
+        case kLimitDownHeightChart:
+            return limitDownHeight_;
+        default:
+            return nullptr;
+    }
+}
+
+void MiningPage::EmptyGrid() {
+    grid_->DeleteAllRows();
+    grid_->DeleteAllColumns();
+}
+
+void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
+    const int size = kLeaderGridThemes + 1;
+    if (grid_->RowCount() != size || grid_->ColumnCount() != kLeaderGridDays + 1) {
+        const LeaderGridSizes sizes = LeaderGridSizesFor(grid_->width(), grid_->height());
+        EmptyGrid();
+        grid_->AddColumn(sizes.numberColumn);
+        grid_->SetRowHeight(grid_->AddRow(), sizes.headerRow);
+        for (int i = 1; i <= kLeaderGridDays; ++i) grid_->AddColumn(sizes.dayColumn);
+        for (int j = 1; j <= kLeaderGridThemes; ++j) grid_->SetRowHeight(grid_->AddRow(), sizes.themeRow);
+    }
+    for (int row = 0; row < size; ++row) {
+        for (int column = 0; column <= kLeaderGridDays; ++column) {
+            const GridCell& cell = model.cells[size_t(row)][size_t(column)];
+            grid_->SetText(row, column, cell.text);
+            grid_->SetTextColor(row, column, cell.color);
+        }
+    }
+    for (int chart = 0; chart < kLeaderChartCount; ++chart) LeaderChartAt(chart)->SetXLabelText(model.dayLabels);
+    themeDayList.Set(model.days);
+    if (!model.finished) return;
+    for (std::size_t i = 0; i < model.carriedOver.size() && int(i) < themeButtons_->ButtonCount(); ++i)
+        themeButtons_->SetCaption(int(i), model.carriedOver[i]);
+    sourceTabs_->setEnabled(true);
+}
+
+void MiningPage::ShowAsCurrentPage() {
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(up)) {
+            if (tabs->indexOf(this) >= 0) tabs->setCurrentWidget(this);
+            return;
+        }
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The leader-mining page (page 1 of 选择夹_容器): the grid of the strongest themes of the last ten
+// trading days, the theme buttons under it, the five leader charts beside it and, below, the chosen
+// theme's limit-up stocks with their count strip, pullbacks and auction figures.
+//
+// The page holds its controls and applies what the plain loaders of this folder compute; it reads no
+// web answer itself. Controls are reached by objectName or by the accessors below.
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "harvane/mining/leader_grid.h"
+
+class BarChart;
+class CurveChart;
+class KitButton;
+class KitChartView;
+class KitCheckBox;
+class KitGroupBox;
+class KitLabel;
+class KitMultiButton;
+class KitTable;
+class KitTabs;
+class KitToolBar;
+class SuperList;
+
+// Tabs of 选择夹_题材切换.
+enum MiningSource {
+    kXuanGuBaoSource = 0,
+    kKaiPanLaSource = 1,
+    kNewHighsSource = 2,
+    kMoneyFlowSource = 3,
+};
+
+// The five leader charts, in the order their day labels are written.
+enum LeaderChart {
+    kLimitUpCountChart = 0,  // 曲线图_涨停数量
+    kLadderHeightChart,      // 曲线图_涨停高度
+    kBrokenCountChart,       // 曲线图_炸扳数量
+    kLimitDownCountChart,    // 柱状图_大面数量
+    kLimitDownHeightChart,   // 柱状图_跌幅高度
+};
+inline constexpr int kLeaderChartCount = 5;
+
+class MiningPage : public QWidget {
+    Q_OBJECT
+  public:
+    explicit MiningPage(QWidget* parent = nullptr);
+    ~MiningPage() override;
+
+    // The page the leader loads draw on: the one made last that still exists (nullptr when none).
+    static MiningPage* Current();
+
+    KitTabs* SourceTabs() const { return sourceTabs_; }       // 选择夹_题材切换
+    KitTable* Grid() const { return grid_; }                   // 高级表格EX1
+    KitToolBar* ThemeButtons() const { return themeButtons_; }  // 工具条EX3
+    KitMultiButton* DateButton() const { return dateButton_; }  // 多功能按钮EX2
+    KitLabel* ThemeNameLabel() const { return themeName_; }     // 标签_题材名
+    CurveChart* LimitUpCountChart() const { return limitUpCount_; }
+    CurveChart* LadderHeightChart() const { return ladderHeight_; }
+    CurveChart* BrokenCountChart() const { return brokenCount_; }
+    BarChart* LimitDownCountChart() const { return limitDownCount_; }
+    BarChart* LimitDownHeightChart() const { return limitDownHeight_; }
+    // The five charts by LeaderChart.
+    KitChartView* LeaderChartAt(int chart) const;
+
+    // ---- applied by the leader loads (window thread) ----
+    // Deletes every row and column of the grid.
+    void EmptyGrid();
+    // Lays the grid out anew for its current size and writes the model's cells, the charts' day
+    // labels and, once the load has finished, the carried-over themes into the theme buttons.
+    void ApplyLeaderGrid(const LeaderGridModel& model);
+    // Makes this page the current page of the tab control that holds it.
+    void ShowAsCurrentPage();
+
+  private:
+    KitTabs* sourceTabs_;
+    KitGroupBox* optionBoxes_;
+    KitLabel* loadHint_;
+    KitLabel* themeName_;
+    KitMultiButton* dateButton_;
+    KitButton* refreshButton_;
+    KitButton* clearCacheButton_;
+    KitTable* grid_;
+    KitToolBar* themeButtons_;
+    KitTabs* chartTabs_;
+    CurveChart* limitUpCount_;
+    CurveChart* ladderHeight_;
+    CurveChart* brokenCount_;
+    BarChart* limitDownCount_;
+    BarChart* limitDownHeight_;
+    KitTabs* boardTabs_;
+    KitTabs* compareTabs_;
+    SuperList* themeList_;
+    SuperList* pullbackList_;
+    SuperList* auctionList_;
+};

@@ -1,0 +1,453 @@
+// The leader-grid loads of the mining page against recorded answers: requests, grid, labels, theme
+// buttons and the cache files.
+#include "harvane/mining/leader_loads.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLayout>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/json_reader.h"
+#include "common/kit/charts.h"
+#include "common/kit/kit.h"
+#include "common/kit/widgets.h"
+#include "common/program_folder.h"
+#include "common/threads.h"
+#include "harvane/mining/mining_page.h"
+#include "harvane/state/globals.h"
+#include "support/fixtures.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kMood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+const std::string kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
+const std::string kHistory = "/apphis.longhuvip.com/w1/api/index.php";
+const std::string kPool = "/flash-api.xuangubao.cn/api/pool/detail";
+const std::string kSurge = "/flash-api.xuangubao.cn/api/surge_stock/plates";
+
+// The ten grid days of mood_12.json, oldest first.
+std::vector<std::string> GridDays() {
+    return {"2024-04-24", "2024-04-25", "2024-04-26", "2024-04-29", "2024-04-30",
+            "2024-05-06", "2024-05-07", "2024-05-08", "2024-05-09", "2024-05-10"};
+}
+
+std::string MoodAnswer(const std::vector<std::string>& daysNewestFirst) {
+    std::string s = "{\"data\":{\"infoList\":[";
+    for (size_t i = 0; i < daysNewestFirst.size(); ++i) s += (i ? ",[\"" : "[\"") + daysNewestFirst[i] + "\",0]";
+    return s + "]}}";
+}
+
+// A XuanGuBao limit-up cache whose theme lists are given per day (JSON arrays).
+std::string XuanGuBaoCache(const std::vector<std::pair<std::string, std::string>>& days) {
+    JsonReader doc;
+    doc.SetExpression(JsonPath().Key("选股宝题材"), "{}");
+    for (const auto& [day, list] : days) doc.SetExpression(JsonPath().Key("选股宝题材").Key(day), list);
+    return doc.ToJsonText();
+}
+
+std::string RankingAnswer(const std::vector<std::string>& names) {
+    std::string s = "{\"errcode\":\"0\",\"list\":[";
+    for (size_t i = 0; i < names.size(); ++i)
+        s += (i ? "," : "") + std::string("[\"80") + std::to_string(1000 + i) + "\",\"" + names[i] + "\",\"" +
+             std::to_string(500 - i) + "\",1]";
+    return s + "]}";
+}
+
+// A ranking cache holding every grid day, each with these themes (entries marked "真").
+std::string RankingCache(const std::vector<std::pair<std::string, std::vector<std::string>>>& days) {
+    JsonReader doc;
+    doc.SetExpression(JsonPath().Key("开盘啦精选"), "{}");
+    for (const auto& [day, themes] : days) {
+        doc.SetExpression(JsonPath().Key("开盘啦精选").Key(day), "[]");
+        for (const std::string& t : themes) {
+            JsonReader item;
+            item.SetText("tcmc", t);
+            item.SetText("tcdm", "801");
+            item.SetText("tcqd", "1");
+            item.SetText("zdxz", "真");
+            doc.AddArrayItem(item.ToJsonText(), JsonPath().Key("开盘啦精选").Key(day), true);
+        }
+    }
+    return doc.ToJsonText();
+}
+
+class LeaderLoadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitKit();
+        SetProgramFolder(folder_.Path());
+        InitGlobals();
+        container_ = std::make_unique<KitTabs>();
+        container_->AddTab("市场情绪");
+        page_ = new MiningPage(container_.get());
+        container_->AddTab("龙头挖掘", page_);
+        container_->resize(1800, 1100);
+        page_->Grid()->setFixedSize(1040, 550);
+        container_->show();
+        page_->layout()->activate();
+    }
+    void TearDown() override {
+        container_.reset();
+        ClearTestClock();
+        SetProgramFolder("");
+        InitGlobals();
+    }
+    void WriteCache(const char* name, const std::string& json) {
+        ASSERT_TRUE(WriteDataFile(DataFilePath(name), json));
+    }
+    JsonReader ReadCache(const char* name) {
+        JsonReader doc;
+        EXPECT_TRUE(LoadJsonDataFile(DataFilePath(name), doc));
+        return doc;
+    }
+    bool HasFile(const char* name) { return fs::exists(fs::u8path(DataFilePath(name))); }
+    std::vector<RecordedRequest> RequestsTo(const std::string& path, const std::string& part = "") {
+        std::vector<RecordedRequest> out;
+        for (auto& r : server_.Requests())
+            if (r.path == path && r.query.find(part) != std::string::npos) out.push_back(r);
+        return out;
+    }
+    // Column `column` of the grid, rows 1-10.
+    std::vector<std::string> Column(int column) {
+        std::vector<std::string> texts;
+        for (int row = 1; row <= 10; ++row) texts.push_back(page_->Grid()->Text(row, column));
+        return texts;
+    }
+    std::vector<std::string> Buttons() {
+        std::vector<std::string> captions;
+        for (int i = 0; i < page_->ThemeButtons()->ButtonCount(); ++i)
+            captions.push_back(page_->ThemeButtons()->Caption(i));
+        return captions;
+    }
+    void AnswerMood12() { server_.Answer("GET", kMood, ReadFixture("mining/mood_12.json")); }
+
+    TempFolder folder_;
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+    std::unique_ptr<KitTabs> container_;
+    MiningPage* page_ = nullptr;
+};
+
+TEST(ThemeCellWithCount, NamesAreLiteralKeys) {
+    JsonReader cache;
+    ASSERT_TRUE(cache.ParseJsonText(
+        R"({"2024-05-09":{"A'B]C.D":[{},{}],"机器人":[{},{},{}],"空":[]},"2024-05-08":{"芯片":[{}]}})"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"A'B]C.D", "A'B]C.D[2]"}, {"机器人", "机器人[3]"}, {"空", "空[0]"},
+        {"芯片", "芯片"},  // a member of another day
+        {"A", "A"},       {"", ""},
+    };
+    for (auto [theme, cell] : cases) EXPECT_EQ(ThemeCellWithCount(cache, "2024-05-09", theme), cell) << theme;
+}
+
+// ---- KaiPanLa -------------------------------------------------------------------------------------------
+
+TEST_F(LeaderLoadTest, KaiPanLaFetchesEveryMissingDayAndLaysTheGridOut) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));  // Saturday: no day is live
+    currentTradingDate.Set("2024-05-09");
+    selectedThemeCode.Set("801999");
+    page_->SourceTabs()->setEnabled(false);
+    AnswerMood12();
+    server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(ReadFixture("mining/ranking_15.json")));
+    server_.Answer("GET", kHistory, "a=RealRankingInfo&Date=2024-05-10", OkAnswer(ReadFixture("mining/ranking_st.json")));
+    // Three records of 机器人 on 05-09 and an empty member for 芯片; 算力 has none.
+    WriteCache("题材涨停.json", R"({"2024-05-09":{"机器人":[{},{},{}],"芯片":[]}})");
+
+    LoadMiningKaiPanLa("2024-05-11 10:00:00");
+
+    const auto mood = RequestsTo(kMood);
+    ASSERT_EQ(mood.size(), 1u);
+    EXPECT_EQ(mood[0].query.rfind("date=20240511&page=1&is_filter=0&page_count=20&", 0), 0u) << mood[0].query;
+    EXPECT_EQ(currentTradingDate.Get(), "2024-05-10");  // the feed's newest day is later
+    EXPECT_EQ(selectedThemeCode.Get(), "");
+    EXPECT_EQ(themeDayList.Get(), GridDays());
+
+    // One history request per day, in column order, byte for byte.
+    const auto rankings = RequestsTo(kHistory, "a=RealRankingInfo");
+    ASSERT_EQ(rankings.size(), 10u);
+    EXPECT_EQ(rankings[8].target,
+              kHistory +
+                  "?Order=1&a=RealRankingInfo&st=20&apiv=w28&Type=1&c=ZhiShuRanking&PhoneOSNew=1&Index=0&ZSType=7&"
+                  "Date=2024-05-09");
+    EXPECT_TRUE(RequestsTo(kLive).empty());
+
+    // Layout of a 1040 x 550 table.
+    KitTable* grid = page_->Grid();
+    ASSERT_EQ(grid->RowCount(), 11);
+    ASSERT_EQ(grid->ColumnCount(), 11);
+    EXPECT_EQ(grid->columnWidth(0), 40);
+    EXPECT_EQ(grid->rowHeight(0), 25);
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_EQ(grid->columnWidth(i), 96);
+        EXPECT_EQ(grid->rowHeight(i), 49);
+        EXPECT_EQ(grid->Text(i, 0), std::to_string(i));
+        EXPECT_EQ(grid->TextColor(i, 0), 0xFFFFFFFFu);
+        EXPECT_EQ(grid->TextColor(0, i), 0xFFFFFFFFu);
+    }
+    EXPECT_EQ(grid->Text(0, 0), "序号");
+    EXPECT_EQ(grid->Text(0, 1), "04-24");
+    EXPECT_EQ(grid->Text(0, 10), "05-10");
+    const std::string labels = "04-24&&04-25&&04-26&&04-29&&04-30&&05-06&&05-07&&05-08&&05-09&&05-10&&";
+    for (int chart = 0; chart < kLeaderChartCount; ++chart) EXPECT_EQ(page_->LeaderChartAt(chart)->XLabelText(), labels);
+
+    // Names trimmed, counts from the theme limit-up cache of that day, ten of fifteen shown.
+    EXPECT_EQ(Column(9), (std::vector<std::string>{"机器人[3]", "芯片[0]", "算力", "华为", "低空经济", "军工", "医药",
+                                                   "银行", "券商", "煤炭"}));
+    EXPECT_EQ(grid->TextColor(1, 9), 0xFFC0C0C0u);
+    EXPECT_EQ(Column(8)[0], "机器人");
+    // "ST板块" takes no row: the fourth item takes row 3.
+    EXPECT_EQ(Column(10), (std::vector<std::string>{"低空经济", "算力", "机器人", "华为", "芯片", "", "", "", "", ""}));
+
+    // Fifteen entries stored for a fifteen-item day, the strength as given, all "真".
+    const JsonReader cache = ReadCache("题材列表.json");
+    const JsonPath day9 = JsonPath().Key("开盘啦精选").Key("2024-05-09");
+    ASSERT_EQ(cache.GetCount(day9), 15);
+    EXPECT_EQ(cache.GetText(JsonPath(day9).Index(0).Key("tcmc")), "机器人");
+    EXPECT_EQ(cache.GetText(JsonPath(day9).Index(0).Key("tcdm")), "801001");
+    EXPECT_EQ(cache.GetText(JsonPath(day9).Index(0).Key("tcqd")), " 1000.5");
+    EXPECT_EQ(cache.GetText(JsonPath(day9).Index(14).Key("zdxz")), "真");
+    EXPECT_EQ(cache.GetCount(JsonPath().Key("开盘啦精选").Key("2024-05-10")), 5);
+
+    // Carried over from 05-09 to 05-10, in the latest column's row order; the tabs usable again.
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"低空经济", "算力", "机器人", "华为"}));
+    EXPECT_TRUE(page_->SourceTabs()->isEnabled());
+    EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+TEST_F(LeaderLoadTest, KaiPanLaLiveDayIsShownFromTheCacheThenRewrittenFromTheTop) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 10, 30));
+    currentTradingDate.Set("2024-05-10");
+    AnswerMood12();
+    std::vector<std::pair<std::string, std::vector<std::string>>> cached;
+    for (const std::string& day : GridDays()) cached.push_back({day, {"旧一", "旧二", "旧三", "旧四", "旧五"}});
+    WriteCache("题材列表.json", RankingCache(cached));
+    server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(RankingAnswer({"新一", "新二", "新三"})));
+
+    LoadMiningKaiPanLa("2024-05-10 10:30:00");
+
+    // Only the live day is asked again, on the live host.
+    EXPECT_TRUE(RequestsTo(kHistory).empty());
+    const auto live = RequestsTo(kLive, "a=RealRankingInfo");
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].target, kLive +
+                                  "?Order=1&a=RealRankingInfo&st=21&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&"
+                                  "DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&");
+    EXPECT_EQ(Column(10), (std::vector<std::string>{"新一", "新二", "新三", "旧四", "旧五", "", "", "", "", ""}));
+    EXPECT_EQ(Column(9)[0], "旧一");
+
+    // The live day is stored anew, unmarked; the others stay as they were.
+    const JsonReader cache = ReadCache("题材列表.json");
+    const JsonPath today = JsonPath().Key("开盘啦精选").Key("2024-05-10");
+    ASSERT_EQ(cache.GetCount(today), 3);
+    EXPECT_EQ(cache.GetText(JsonPath(today).Index(2).Key("zdxz")), "假");
+    EXPECT_EQ(cache.GetText(JsonPath().Key("开盘啦精选").Key("2024-05-09").Index(0).Key("zdxz")), "真");
+
+    // A failed live request keeps the cached entries in the file (they are asked again next time).
+    server_.Answer("GET", kLive, "a=RealRankingInfo", CannedAnswer{502, "", {}, "<html>bad gateway</html>"});
+    LoadMiningKaiPanLa("2024-05-10 10:31:00");
+    EXPECT_EQ(ReadCache("题材列表.json").GetCount(today), 3);
+    EXPECT_EQ(Column(10)[0], "新一");
+}
+
+TEST_F(LeaderLoadTest, KaiPanLaFailedDayIsLeftOutAndAskedAgain) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    AnswerMood12();
+    server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(RankingAnswer({"机器人"})));
+    server_.Answer("GET", kHistory, "a=RealRankingInfo&Date=2024-05-08", OkAnswer("<html>busy</html>"));
+    // A real answer without items is a day: stored empty, never asked again.
+    server_.Answer("GET", kHistory, "a=RealRankingInfo&Date=2024-05-07", OkAnswer(R"({"errcode":"0","list":[]})"));
+
+    LoadMiningKaiPanLa("2024-05-11");
+    JsonReader cache = ReadCache("题材列表.json");
+    EXPECT_FALSE(cache.HasPath(JsonPath().Key("开盘啦精选").Key("2024-05-08")));
+    EXPECT_TRUE(cache.HasPath(JsonPath().Key("开盘啦精选").Key("2024-05-07")));
+    EXPECT_EQ(Column(8)[0], "");
+    EXPECT_EQ(Column(9)[0], "机器人");
+
+    server_.Reset();
+    AnswerMood12();
+    server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(RankingAnswer({"芯片"})));
+    LoadMiningKaiPanLa("2024-05-11");
+    const auto asked = RequestsTo(kHistory, "a=RealRankingInfo");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].query.find("Date=2024-05-08"), std::string::npos);
+    EXPECT_EQ(Column(8)[0], "芯片");
+    EXPECT_EQ(Column(7)[0], "");
+    EXPECT_EQ(ReadCache("题材列表.json").GetText(JsonPath().Key("开盘啦精选").Key("2024-05-08").Index(0).Key("tcmc")),
+              "芯片");
+}
+
+TEST_F(LeaderLoadTest, KaiPanLaMovesTheTradingDateOnlyForward) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    std::vector<std::pair<std::string, std::vector<std::string>>> cached;
+    for (const std::string& day : GridDays()) cached.push_back({day, {"A"}});
+    WriteCache("题材列表.json", RankingCache(cached));
+    AnswerMood12();
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "2024-05-10"}, {"2024-05-09", "2024-05-10"}, {"2024-05-10", "2024-05-10"}, {"2024-05-13", "2024-05-13"}};
+    for (auto [before, after] : cases) {
+        currentTradingDate.Set(before);
+        LoadMiningKaiPanLa("2024-05-11");
+        EXPECT_EQ(currentTradingDate.Get(), after) << before;
+    }
+    EXPECT_TRUE(RequestsTo(kHistory).empty());
+}
+
+TEST_F(LeaderLoadTest, KaiPanLaCarriedOverThemesFillTheFirstButtons) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    AnswerMood12();
+    std::vector<std::pair<std::string, std::vector<std::string>>> cached;
+    for (const std::string& day : GridDays()) cached.push_back({day, {}});
+    for (int i = 0; i < 10; ++i) {
+        cached[9].second.push_back(i == 1 || i == 4 ? "机器人" : "甲" + std::to_string(i));
+        cached[8].second.push_back(i == 0 ? "机器人" : "乙" + std::to_string(i));
+    }
+    WriteCache("题材列表.json", RankingCache(cached));
+    for (int i = 0; i < 4; ++i) page_->ThemeButtons()->SetCaption(i, "旧");
+
+    LoadMiningKaiPanLa("2024-05-11");
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"机器人", "机器人", "旧", "旧"}));
+}
+
+TEST_F(LeaderLoadTest, KaiPanLaWithoutFeedShowsOnlyTheLayout) {
+    server_.Answer("GET", kMood, CannedAnswer{502, "", {}, "<html>Bad Gateway</html>"});
+    page_->SourceTabs()->setEnabled(false);
+    themeDayList.Set({"2024-05-09"});
+    LoadMiningKaiPanLa("2024-05-11");
+    KitTable* grid = page_->Grid();
+    EXPECT_EQ(grid->ColumnCount(), 11);
+    EXPECT_EQ(grid->Text(0, 0), "序号");
+    EXPECT_EQ(grid->Text(0, 1), "");
+    EXPECT_EQ(grid->Text(1, 0), "");
+    EXPECT_TRUE(themeDayList.Get().empty());
+    EXPECT_EQ(page_->LimitUpCountChart()->XLabelText(), "");
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_TRUE(page_->SourceTabs()->isEnabled());
+    EXPECT_FALSE(HasFile("题材列表.json"));
+    EXPECT_EQ(server_.RequestCount(), 1u);
+}
+
+// ---- XuanGuBao -------------------------------------------------------------------------------------------
+
+TEST_F(LeaderLoadTest, XuanGuBaoShowsTheCacheAndBuildsMissingAndLiveDays) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 14, 0));
+    currentTradingDate.Set("2024-05-10");
+    selectedThemeCode.Set("801777");
+    container_->setCurrentIndex(0);
+    page_->Grid()->SetSize(6, 6);
+    page_->Grid()->SetText(5, 3, "旧格");
+    AnswerMood12();
+    server_.Answer("GET", kPool, OkAnswer(ReadFixture("caches/pool.json")));
+    server_.Answer("GET", kSurge, OkAnswer(ReadFixture("caches/surge.json")));
+    server_.Answer("GET", kHistory, "a=HisDaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
+    server_.Answer("GET", kLive, "a=DaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
+    // Every day cached but 05-09; the live day 05-10 too, with more themes than its rebuild gives.
+    std::vector<std::pair<std::string, std::string>> cached;
+    for (const std::string& day : GridDays()) {
+        if (day == "2024-05-09") continue;
+        cached.emplace_back(day, day == "2024-05-10"
+                                     ? R"([{"tcmc":"甲[9]"},{"tcmc":"乙[8]"},{"tcmc":"丙[7]"},{"tcmc":"丁[6]"}])"
+                                     : R"([{"tcmc":"机器人[12]"},{"tcmc":"芯片[4]"}])");
+    }
+    WriteCache("选股宝涨停.json", XuanGuBaoCache(cached));
+
+    LoadMiningXuanGuBao("2024-05-10 14:00:00");
+
+    EXPECT_EQ(container_->currentIndex(), 1);
+    EXPECT_EQ(page_->Grid()->Text(5, 3), "");  // emptied before the layout
+    EXPECT_EQ(Column(1)[0], "机器人[12]");
+    EXPECT_EQ(page_->Grid()->TextColor(1, 1), 0xFFC0C0C0u);
+    // The missing day and the live day are built from the pool: largest count first.
+    const std::vector<std::string> built = {"芯片[3]", "华为[2]", "机器人[2]"};
+    EXPECT_EQ(Column(9), (std::vector<std::string>{built[0], built[1], built[2], "", "", "", "", "", "", ""}));
+    EXPECT_EQ(Column(10), (std::vector<std::string>{built[0], built[1], built[2], "丁[6]", "", "", "", "", "", ""}));
+    EXPECT_EQ(page_->Grid()->TextColor(1, 10), 0xFFC0C0C0u);
+    EXPECT_EQ(page_->LadderHeightChart()->XLabels().size(), 10u);
+    EXPECT_EQ(themeDayList.Get(), GridDays());
+    EXPECT_EQ(currentTradingDate.Get(), "2024-05-10");
+    EXPECT_EQ(selectedThemeCode.Get(), "801777");
+
+    // Both built days are stored; the ladder file gets the past day only.
+    const JsonReader stored = ReadCache("选股宝涨停.json");
+    EXPECT_EQ(stored.GetCount(JsonPath().Key("选股宝题材").Key("2024-05-09")), 3);
+    EXPECT_EQ(stored.GetCount(JsonPath().Key("选股宝题材").Key("2024-05-10")), 3);
+    EXPECT_EQ(stored.GetCount(JsonPath().Key("选股宝题材").Key("2024-05-08")), 2);
+    const JsonReader ladder = ReadCache("市场梯队.json");
+    EXPECT_TRUE(ladder.HasPath(JsonPath().Key("市场梯队").Key("2024-05-09")));
+    EXPECT_FALSE(ladder.HasPath(JsonPath().Key("市场梯队").Key("2024-05-10")));
+    // One pool request for each built day: dated for the past day, live for today.
+    const auto pools = RequestsTo(kPool);
+    ASSERT_EQ(pools.size(), 2u);
+    EXPECT_NE(pools[0].query.find("date=2024-05-09"), std::string::npos);
+    EXPECT_EQ(pools[1].query.find("date="), std::string::npos);
+    EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+TEST_F(LeaderLoadTest, XuanGuBaoLeavesTheTradingDateAndWritesNothingWithoutFeed) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    currentTradingDate.Set("2024-05-09");
+    AnswerMood12();
+    std::vector<std::pair<std::string, std::string>> cached;
+    for (const std::string& day : GridDays()) cached.emplace_back(day, "[]");
+    WriteCache("选股宝涨停.json", XuanGuBaoCache(cached));
+    LoadMiningXuanGuBao("2024-05-11");
+    EXPECT_EQ(currentTradingDate.Get(), "2024-05-09");
+    EXPECT_EQ(server_.RequestCount(), 1u);  // every day cached, none live
+
+    fs::remove(fs::u8path(DataFilePath("选股宝涨停.json")));
+    server_.Answer("GET", kMood, OkAnswer("not json"));
+    LoadMiningXuanGuBao("2024-05-11");
+    EXPECT_EQ(page_->Grid()->Text(0, 0), "序号");
+    EXPECT_EQ(page_->Grid()->Text(0, 1), "");
+    EXPECT_FALSE(HasFile("选股宝涨停.json"));
+    EXPECT_FALSE(HasFile("市场梯队.json"));
+}
+
+// ---- superseded loads ------------------------------------------------------------------------------------
+
+TEST_F(LeaderLoadTest, NewerLoadSupersedesAWorkerLoad) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    // The worker's feed answer waits until the window thread's load has finished.
+    server_.Handle("GET", kMood, "date=20240301", [released](const RecordedRequest&, TestConnection& c) {
+        released.wait_for(std::chrono::seconds(10));
+        c.Send(OkAnswer(MoodAnswer({"2024-03-01", "2024-02-29"})));
+    });
+    server_.Answer("GET", kMood, "date=20240511", OkAnswer(ReadFixture("mining/mood_12.json")));
+    std::vector<std::pair<std::string, std::string>> cached;
+    for (const std::string& day : GridDays()) cached.emplace_back(day, R"([{"tcmc":"新[1]"}])");
+    WriteCache("选股宝涨停.json", XuanGuBaoCache(cached));
+
+    std::atomic<bool> workerDone{false};
+    StartThread([&](int) {
+        LoadMiningKaiPanLa("2024-03-01");
+        workerDone = true;
+    });
+    ASSERT_TRUE(server_.WaitForRequests(1));
+    LoadMiningXuanGuBao("2024-05-11");
+    release.set_value();
+    for (int i = 0; i < 500 && !workerDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(workerDone);
+    QApplication::processEvents();
+
+    EXPECT_EQ(page_->Grid()->Text(0, 10), "05-10");
+    EXPECT_EQ(page_->Grid()->Text(1, 10), "新[1]");
+    EXPECT_EQ(themeDayList.Get(), GridDays());
+    // The overtaken load asked for no day.
+    EXPECT_TRUE(RequestsTo(kHistory, "a=RealRankingInfo").empty());
+    EXPECT_FALSE(HasFile("题材列表.json"));
+}
+
+}  // namespace

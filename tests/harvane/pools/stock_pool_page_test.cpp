@@ -1,0 +1,156 @@
+// The stock-pool page's two handlers and how pool rows reach the list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "harvane/boards/xuangubao_requests.h"
+#include "harvane/pools/stock_pool_page.h"
+#include "harvane/pools/stock_pools.h"
+#include "harvane/state/globals.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+
+namespace {
+
+const std::string kMood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+const std::string kPool = "/flash-api.xuangubao.cn/api/pool/detail";
+const std::string kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
+
+std::string Seconds(const std::string& day, int hhmmss) {
+    const long long base = std::stoll(XuanGuBaoDayKey(day));
+    return std::to_string(base + hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100);
+}
+
+std::string Pool(const std::string& day, int sealed) {
+    return R"({"data":[{"symbol":"600001.SS","stock_chi_name":"甲科技","limit_up_days":1,"last_limit_up":)" +
+           Seconds(day, sealed) + R"(,"break_limit_up_times":0}]})";
+}
+
+class StockPoolPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitKit();
+        SetProgramFolder(folder_.Path());
+        InitGlobals();
+        SetTestClock(MakeDateTime(2024, 5, 10, 9, 20, 0));
+        page_ = std::make_unique<StockPoolPage>();
+        page_->resize(1200, 700);
+        std::string row = "[\"600001\",\"甲科技\",0,0,\"机器人\",3.5,5.2,0,0.8,0,2500000000";
+        for (int k = 11; k <= 28; ++k) row += ",0";
+        server_.Answer("GET", kLive, R"({"list":[)" + row + "]]}");
+        ASSERT_TRUE(WriteDataFile(DataFilePath(kStockPoolHistoryFile),
+                                  R"({"一进二模式":[{"gpdm":"600001","gpmc":"甲","zt":"1","zhzt":"1715270400"}],)"
+                                  R"("接力模式":[{"gpdm":"600002","gpmc":"乙","zt":"2","zhzt":"1715270400"}]})"));
+    }
+    void TearDown() override {
+        page_.reset();
+        ClearTestClock();
+        SetProgramFolder("");
+    }
+    void Fill() {
+        page_->PoolList()->AddRow({"p"});
+        page_->HistoryList()->AddRow({"h"});
+    }
+    int PoolRows() { return page_->PoolList()->RowCount(); }
+    int HistoryRows() { return page_->HistoryList()->RowCount(); }
+
+    TempFolder folder_;
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+    std::unique_ptr<StockPoolPage> page_;
+};
+
+TEST_F(StockPoolPageTest, TabsAndButtonByMode) {
+    // 补涨龙: nothing, switched to or refreshed.
+    Fill();
+    page_->ModeTabs()->SetCurrent(kPoolCatchUpTab);
+    EXPECT_EQ(PoolRows(), 1);
+    EXPECT_EQ(HistoryRows(), 1);
+    page_->RefreshButton()->click();
+    EXPECT_EQ(PoolRows(), 1);
+    EXPECT_EQ(HistoryRows(), 1);
+    // 卡位模式, 龙头模式 and 弱转强涨停 (a failed feed lists nothing): switching empties both lists, the
+    // button only the pool list.
+    for (int tab : {kPoolPositionTab, kPoolLeaderTab, kPoolWeakToStrongTab}) {
+        SCOPED_TRACE(tab);
+        page_->SelectModeQuietly(kPoolCatchUpTab);
+        Fill();
+        page_->ModeTabs()->SetCurrent(tab);
+        EXPECT_EQ(PoolRows(), 0);
+        EXPECT_EQ(HistoryRows(), 0);
+        Fill();
+        page_->RefreshButton()->click();
+        EXPECT_EQ(PoolRows(), 0);
+        EXPECT_EQ(HistoryRows(), 1);
+    }
+    EXPECT_NE(server_.LastRequest().query.find("page_count=6&"), std::string::npos);
+}
+
+TEST_F(StockPoolPageTest, FirstModesListTheirPicksAndTheirHistory) {
+    server_.Answer("GET", kMood, R"({"data":{"infoList":[["2024-05-10"],["2024-05-09"]]}})");
+    server_.Answer("GET", kPool, Pool("2024-05-09", 133000));
+    QSignalSpy finished(page_.get(), &StockPoolPage::AuctionPoolFinished);
+    page_->SelectModeQuietly(kPoolCatchUpTab);
+    page_->ModeTabs()->SetCurrent(kPoolFirstToSecondTab);
+    ASSERT_EQ(HistoryRows(), 1);
+    EXPECT_EQ(page_->HistoryList()->Text(0, 1), "甲");
+    ASSERT_TRUE(finished.wait(5000));
+    QApplication::processEvents();
+    ASSERT_EQ(PoolRows(), 1);
+    EXPECT_EQ(page_->PoolList()->Text(0, 1), "一进二模式");
+    EXPECT_EQ(page_->PoolList()->Text(0, 8), "600001");
+    EXPECT_EQ(page_->PoolList()->TextColor(0, 4), 0xFFDC143Cu);
+
+    page_->ModeTabs()->SetCurrent(kPoolRelayTab);
+    ASSERT_EQ(HistoryRows(), 1);
+    EXPECT_EQ(page_->HistoryList()->Text(0, 1), "乙");
+    ASSERT_TRUE(finished.wait(5000));
+    QApplication::processEvents();
+    EXPECT_EQ(PoolRows(), 0);  // a first-board stock is no relay pick
+}
+
+TEST_F(StockPoolPageTest, RowsOfARunStartedBeforeAClearNeverAppear) {
+    server_.Answer("GET", kMood, R"({"data":{"infoList":[["2024-05-10"],["2024-05-09"]]}})");
+    server_.Answer("GET", kPool, Pool("2024-05-09", 133000));
+    QSignalSpy finished(page_.get(), &StockPoolPage::AuctionPoolFinished);
+    FirstToSecondPoolThread(*page_);
+    page_->ClearPoolList();  // before the window thread runs anything the worker hands over
+    ASSERT_TRUE(finished.wait(5000));
+    QApplication::processEvents();
+    EXPECT_EQ(PoolRows(), 0);
+    EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+TEST_F(StockPoolPageTest, WeakToStrongListsEachPairNewestFirst) {
+    // Six days; the stock is weak on day 3, strong on day 2, weak on day 1 and strong on day 0.
+    const std::vector<std::string> days{"2024-05-10", "2024-05-09", "2024-05-08",
+                                        "2024-05-07", "2024-05-06", "2024-04-30"};
+    std::string feed = R"({"data":{"infoList":[)";
+    for (std::size_t i = 0; i < days.size(); ++i) feed += (i ? ",[\"" : "[\"") + days[i] + "\"]";
+    server_.Answer("GET", kMood, feed + "]}}");
+    const int seals[] = {93000, 140000, 95000, 113000, 0, 0};
+    for (std::size_t i = 0; i < days.size(); ++i)
+        server_.Answer("GET", kPool, "date=" + days[i],
+                       OkAnswer(seals[i] ? Pool(days[i], seals[i]) : R"({"data":[]})"));
+    page_->SelectModeQuietly(kPoolCatchUpTab);
+    page_->ModeTabs()->SetCurrent(kPoolWeakToStrongTab);
+    ASSERT_EQ(PoolRows(), 2);
+    EXPECT_EQ(page_->PoolList()->Text(0, 0), "2024-05-10");
+    EXPECT_EQ(page_->PoolList()->Text(1, 0), "2024-05-08");
+    EXPECT_EQ(page_->PoolList()->Text(0, 1), "弱转强");
+    // The feed, then pair by pair the older pool and the newer one.
+    const auto requests = server_.Requests();
+    ASSERT_EQ(requests.size(), 11u);
+    EXPECT_EQ(requests[1].query, "pool_name=limit_up&date=2024-05-09");
+    EXPECT_EQ(requests[2].query, "pool_name=limit_up&date=2024-05-10");
+    EXPECT_EQ(requests[10].query, "pool_name=limit_up&date=2024-05-06");
+}
+
+}  // namespace
