@@ -5,9 +5,6 @@
 //   BM_SortSuperList         numeric column sort of the filled list
 // Counter bytes_per_row: heap growth of the filled list divided by the rows.
 #include <benchmark/benchmark.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +12,7 @@
 
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -49,14 +47,6 @@ void ShowLastRow(SuperList* list) {
     while (list->RowCount() < kRows) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     list->ScrollToRow(kRows - 1);
     list->viewport()->repaint();
-}
-
-size_t HeapInUse() {
-#ifdef __GLIBC__
-    return mallinfo2().uordblks;
-#else
-    return 0;
-#endif
 }
 
 void Fill(benchmark::State& state, bool batched) {
@@ -119,12 +109,5 @@ BENCHMARK(BM_SortSuperList)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InitKit();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "common/stock_market.h"
+
 namespace {
 // The TongDaXin windows of the last search; only the link's own window thread calls use it, the
 // lock just keeps a stray call from another thread harmless.
@@ -53,19 +55,17 @@ void SetClientLinkNotifier(std::function<void(const std::string& text)> notify) 
 }
 
 std::string TdxPrefixedCode(const std::string& code) {
-    if (code.empty()) return {};
-    switch (code[0]) {
-        case '6':
+    switch (MarketOfCode(code)) {
+        case StockMarket::Shanghai:
             return "7" + code;
-        case '0':
-        case '3':
+        case StockMarket::Shenzhen:
             return "6" + code;
-        case '8':
-        case '4':
+        case StockMarket::Beijing:
             return "4" + code;
-        default:
-            return {};
+        case StockMarket::None:
+            break;
     }
+    return {};
 }
 
 std::vector<WindowSystem::Handle> LastTdxWindows() {

@@ -13,8 +13,8 @@
 std::vector<WindowSystem::Handle> LastTdxWindows();
 
 // Shows the stock (six digits) in every running TongDaXin client: the registered message "Stock" with
-// the code behind its market prefix ("7" for 6…, "6" for 0…/3…, "4" for 8…/4…; other codes post 0).
-// With no TongDaXin window, the user is told "请打开通达信！" once.
+// the code behind its market prefix ("7" for 6…, "6" for 0…/3…, "4" for Beijing codes 8…/4…/92…; other codes
+// post 0). With no TongDaXin window, the user is told "请打开通达信！" once.
 void SendCodeToTongDaXin(const std::string& code);
 
 // Shows the stock in the first TongHuaShun window that has the code input; silently nothing when there

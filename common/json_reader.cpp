@@ -22,7 +22,7 @@ using Allocator = Dom::AllocatorType;
 
 struct JsonReader::Document {
     Dom dom;
-    bool defined = true;    // false after a failed parse: there is no document at all
+    bool defined = true;  // false after a failed parse: there is no document at all
 
     Document() { dom.SetObject(); }
 };
@@ -692,6 +692,10 @@ bool TextToNumber(std::string_view s, double& out) {
         out = s.front() == '-' ? -HUGE_VAL : HUGE_VAL;
         return true;
     }
+    // from_chars would also take "inf", "nan" and "infinity" in any case: no numbers here.
+    const std::string_view digits = s.starts_with('-') ? s.substr(1) : s;
+    if (digits.empty() || !((digits.front() >= '0' && digits.front() <= '9') || digits.front() == '.'))
+        return false;
     double v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
@@ -1300,7 +1304,9 @@ double NumberOf(const Value* v) {
     if (v->IsNumber()) return v->GetDouble();
     if (v->IsBool()) return v->GetBool() ? 1 : 0;
     double d = 0;
-    if (v->IsString() && TextToNumber({v->GetString(), v->GetStringLength()}, d)) return d;
+    // "Infinity" is a number to the sort order, not to a caller asking for a value.
+    if (v->IsString() && TextToNumber({v->GetString(), v->GetStringLength()}, d) && std::isfinite(d))
+        return d;
     return 0;
 }
 }  // namespace

@@ -36,6 +36,28 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
     return len;
 }
 
+// Words whose characters read otherwise than their first reading in the character table, with the
+// initials they have in that word. Looked for before the character table, the longest word first.
+struct PinyinWord {
+    std::string_view word;
+    std::string_view initials;
+};
+constexpr PinyinWord kPinyinWords[] = {
+    {"银行", "yh"}, {"行业", "hy"}, {"行情", "hq"}, {"商行", "sh"}, {"投行", "th"},
+    {"央行", "yh"}, {"重庆", "cq"}, {"重组", "cz"}, {"长春", "cc"}, {"长沙", "cs"},
+    {"长江", "cj"}, {"长城", "cc"}, {"长安", "ca"}, {"长虹", "ch"}, {"厦门", "xm"},
+    {"西藏", "xz"}, {"番禺", "py"}, {"朝阳", "cy"}, {"蚌埠", "bb"}, {"六安", "la"},
+    {"单晶", "dj"}, {"券商", "qs"}, {"省会", "sh"}, {"会计", "kj"}, {"空调", "kt"},
+};
+
+// The longest word of the table that the text holds at `at`, or nullptr.
+const PinyinWord* WordAt(std::string_view text, std::size_t at) {
+    const PinyinWord* best = nullptr;
+    for (const PinyinWord& w : kPinyinWords)
+        if (text.substr(at).starts_with(w.word) && (!best || w.word.size() > best->word.size())) best = &w;
+    return best;
+}
+
 char InitialOf(char32_t cp) {
     if (cp > 0xFFFF) return 0;
     const char16_t* end = kPinyinCodePoints + kPinyinTableSize;
@@ -58,6 +80,10 @@ std::string PinyinInitials(std::string_view text) {
         }
         if (cp < 0x80) {
             out.push_back(static_cast<char>(cp));
+        } else if (const PinyinWord* word = WordAt(half, i)) {
+            out.append(word->initials);
+            i += word->word.size();
+            continue;
         } else if (const char letter = InitialOf(cp)) {
             out.push_back(letter);
         }

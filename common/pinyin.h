@@ -6,7 +6,9 @@
 // The text with full-width forms made half-width, every GB2312 Chinese character replaced by the
 // first letter of its pinyin reading (lower case; a reading without initial consonant gives its
 // vowel), ASCII characters copied as they stand, and every other character (punctuation such as
-// "·", characters outside GB2312, invalid bytes) dropped.
+// "·", characters outside GB2312, invalid bytes) dropped. A character with several readings takes
+// the one of the word it stands in, where a short table of common words knows it (银行 "yh",
+// 重庆 "cq", 长春 "cc", 厦门 "xm", ...); elsewhere its first reading.
 //   PinyinInitials("AI芯片") == "AIxp"; ToUpperText(PinyinInitials("AI芯片")) == "AIXP"
 std::string PinyinInitials(std::string_view text);
 

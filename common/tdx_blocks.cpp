@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 #include "common/file_bytes.h"
 #include "common/gbk.h"
 #include "common/pinyin.h"
+#include "common/stock_market.h"
+#include "common/text.h"
 
 namespace {
 
@@ -21,6 +24,10 @@ Byte At(std::string_view s, std::size_t i) {
 // Length of the GBK character at `i`: 2 for a lead byte with a byte after it, else 1.
 std::size_t GbkCharLength(std::string_view gbk, std::size_t i) {
     return (At(gbk, i) >= 0x81 && i + 1 < gbk.size()) ? 2 : 1;
+}
+
+bool IsGb2312Hanzi(Byte b1, Byte b2) {
+    return b1 >= 0xB0 && b1 <= 0xF7 && b2 >= 0xA1 && b2 <= 0xFE;
 }
 
 // Initials of GBK text, character by character (see PinyinInitialsPairwise).
@@ -42,8 +49,12 @@ std::string InitialsOfGbk(std::string_view gbk) {
                 out.push_back('~');
             } else if (b1 == 0xA1 && (b2 == 0xEE || b2 == 0xEF)) {
                 out.push_back('*');
-            } else if (b1 >= 0xB0 && b1 <= 0xF7 && b2 >= 0xA1 && b2 <= 0xFE) {
-                out += PinyinInitials(GbkToUtf8(gbk.substr(i, 2)));
+            } else if (IsGb2312Hanzi(b1, b2)) {
+                // A run of hanzi at once, so that words with their own readings are found.
+                std::size_t end = i + 2;
+                while (end + 1 < gbk.size() && IsGb2312Hanzi(At(gbk, end), At(gbk, end + 1))) end += 2;
+                out += PinyinInitials(GbkToUtf8(gbk.substr(i, end - i)));
+                n = end - i;
             }
         }
         i += n;
@@ -66,7 +77,23 @@ std::string StemOfGbk(std::string_view gbk) {
         if (!KeepInFileStem(c)) continue;
         stem.push_back(static_cast<char>(std::toupper(static_cast<Byte>(c))));
     }
-    return stem;
+    return stem.empty() ? std::string(kTdxBlankNameStem) : stem;
+}
+
+// A zero-padded field of a register record up to its first zero byte.
+std::string_view FieldText(std::string_view field) {
+    return field.substr(0, field.find('\0'));
+}
+
+// The record of `gbkName` in the register, or npos.
+std::size_t FindRecord(std::string_view registerBytes, std::string_view gbkName) {
+    for (std::size_t at = 0; at + kTdxBlockRecordSize <= registerBytes.size(); at += kTdxBlockRecordSize)
+        if (FieldText(registerBytes.substr(at, kTdxBlockNameField)) == gbkName) return at;
+    return std::string_view::npos;
+}
+
+bool IsUsableStem(std::string_view stem) {
+    return !stem.empty() && std::all_of(stem.begin(), stem.end(), KeepInFileStem);
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -81,19 +108,17 @@ std::string WriteFailure(const std::string& path, const std::string& why) {
 }  // namespace
 
 std::string TdxMarketDigit(std::string_view code) {
-    if (code.empty()) return {};
-    switch (code[0]) {
-        case '6':
+    switch (MarketOfCode(code)) {
+        case StockMarket::Shanghai:
             return "1";
-        case '0':
-        case '3':
+        case StockMarket::Shenzhen:
             return "0";
-        case '8':
-        case '4':
+        case StockMarket::Beijing:
             return "2";
-        default:
-            return {};
+        case StockMarket::None:
+            break;
     }
+    return {};
 }
 
 std::string TdxBlockLine(std::string_view code) {
@@ -110,7 +135,7 @@ std::string TdxBlockFileStem(std::string_view blockName) {
 
 std::string TdxRegisterNameBytes(std::string_view blockName) {
     std::string gbk = Utf8ToGbk(blockName);
-    if (gbk.size() <= kTdxBlockNameField) return gbk;
+    if (gbk.size() < kTdxBlockNameField) return gbk;
     std::size_t end = 0;
     while (end < gbk.size()) {
         std::size_t n = GbkCharLength(gbk, end);
@@ -129,18 +154,42 @@ std::string BuildTdxBlockRecord(std::string_view gbkName, std::string_view fileS
 }
 
 bool TdxBlockIsRegistered(std::string_view registerBytes, std::string_view gbkName) {
-    for (std::size_t at = 0; at + kTdxBlockRecordSize <= registerBytes.size(); at += kTdxBlockRecordSize) {
-        std::string_view field = registerBytes.substr(at, kTdxBlockNameField);
-        std::size_t zero = field.find('\0');
-        if (zero != std::string_view::npos) field = field.substr(0, zero);
-        if (field == gbkName) return true;
+    return FindRecord(registerBytes, gbkName) != std::string_view::npos;
+}
+
+std::string TdxRegisteredFileStem(std::string_view registerBytes, std::string_view gbkName) {
+    const std::size_t at = FindRecord(registerBytes, gbkName);
+    if (at == std::string_view::npos) return {};
+    return std::string(FieldText(registerBytes.substr(at + kTdxBlockNameField, kTdxBlockFileField)));
+}
+
+std::string FreeTdxBlockFileStem(std::string_view registerBytes, std::string_view baseStem,
+                                 const std::function<bool(const std::string&)>& taken) {
+    auto used = [&](const std::string& stem) {
+        for (std::size_t at = 0; at + kTdxBlockRecordSize <= registerBytes.size();
+             at += kTdxBlockRecordSize) {
+            const std::string_view file =
+                FieldText(registerBytes.substr(at + kTdxBlockNameField, kTdxBlockFileField));
+            if (EqualIgnoringAsciiCase(file, stem)) return true;
+        }
+        return taken && taken(stem);
+    };
+    if (baseStem.empty()) baseStem = kTdxBlankNameStem;
+    for (long n = 0;; ++n) {
+        const std::string suffix = n == 0 ? std::string() : std::to_string(n);
+        std::string stem(baseStem.substr(0, kTdxBlockFileField - suffix.size()));
+        stem += suffix;
+        if (!used(stem)) return stem;
     }
-    return false;
 }
 
 std::string BuildBlkText(const std::vector<std::string>& codes) {
     std::string text;
-    for (const auto& code : codes) text += TdxBlockLine(code) + "\r\n";
+    std::unordered_set<std::string> seen;
+    for (const auto& code : codes) {
+        std::string line = TdxBlockLine(code);
+        if (seen.insert(line).second) text += line + "\r\n";
+    }
     return text;
 }
 
@@ -213,16 +262,28 @@ TdxBlockWriteResult WriteTdxCustomBlock(const std::string& folder, const std::st
         return result;
     }
     const std::string gbkName = TdxRegisterNameBytes(blockName);
-    const std::string stem = StemOfGbk(gbkName);
     const std::string cfgPath = JoinPath(folder, kTdxBlockRegisterFile);
-    result.blkPath = JoinPath(folder, stem + ".blk");
 
     std::string registerBytes;
     ReadFileBytes(cfgPath, registerBytes);
-    if (!TdxBlockIsRegistered(registerBytes, gbkName)) {
+    std::string stem;
+    if (TdxBlockIsRegistered(registerBytes, gbkName)) {
+        // TongDaXin finds the block's codes through its record: keep the file name the record holds.
+        stem = TdxRegisteredFileStem(registerBytes, gbkName);
+        if (!IsUsableStem(stem)) {
+            result.error = "通达信自定义板块“" + blockName + "”的登记文件名无法使用：" + GbkToUtf8(stem);
+            return result;
+        }
+    } else {
+        // A new block gets a file that no registered block and no file in the folder has yet.
+        stem = FreeTdxBlockFileStem(registerBytes, StemOfGbk(gbkName), [&](const std::string& candidate) {
+            std::error_code ec;  // a folder that cannot be looked into fails at the write instead
+            return std::filesystem::exists(PathFromUtf8(JoinPath(folder, candidate + ".blk")), ec);
+        });
         registerBytes += BuildTdxBlockRecord(gbkName, stem);
         result.registered = true;
     }
+    result.blkPath = JoinPath(folder, stem + ".blk");
 
     std::string blkText;
     if (append) {

@@ -8,6 +8,7 @@
 // GBK or bytes.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,11 @@ inline constexpr std::size_t kTdxBlockRecordSize = 120;
 inline constexpr std::size_t kTdxBlockNameField = 50;
 inline constexpr std::size_t kTdxBlockFileField = 70;
 inline constexpr const char* kTdxBlockRegisterFile = "blocknew.cfg";
+// The file stem of a block whose name gives no initials (only punctuation, say).
+inline constexpr const char* kTdxBlankNameStem = "BK";
 
-// Market digit of a code in a ".blk" line: "1" for codes starting 6, "0" for 0 or 3, "2" for 8 or 4,
-// empty for anything else.
+// Market digit of a code in a ".blk" line: "1" for codes starting 6, "0" for 0 or 3, "2" for the
+// Beijing codes starting 8, 4 or 92, empty for anything else (Shanghai's "900" B-shares included).
 std::string TdxMarketDigit(std::string_view code);
 
 // The ".blk" line of a code: market digit + code (the code alone when it has no market digit).
@@ -26,16 +29,17 @@ std::string TdxBlockLine(std::string_view code);
 
 // Initials of the characters of a block name, not yet upper-cased: ASCII and full-width ASCII
 // characters stand for themselves (half-width), a GB2312 hanzi gives the lower-case first letter
-// of its pinyin, anything else (Chinese punctuation, rarer characters, control characters) nothing.
+// of its pinyin (in the reading of the word it stands in, as PinyinInitials reads it), anything
+// else (Chinese punctuation, rarer characters, control characters) nothing.
 std::string PinyinInitialsPairwise(std::string_view text);
 
-// The stem of a block's ".blk" file: the upper-cased initials of the name, keeping only the
-// characters that cannot lead out of the block folder (letters, digits, "-", "_", "~", and "*"
-// where the file system allows it).
+// The stem a new block's ".blk" file starts from: the upper-cased initials of the name, keeping only
+// the characters that cannot lead out of the block folder (letters, digits, "-", "_", "~", and "*"
+// where the file system allows it); kTdxBlankNameStem when nothing is left.
 std::string TdxBlockFileStem(std::string_view blockName);
 
 // The block name as it goes into a register record: its GBK bytes, cut at a character boundary to
-// at most 49 bytes when it is longer than 50 (so the record keeps its size and a terminating zero).
+// at most 49 bytes when it has 50 or more (so the name field always keeps a terminating zero).
 std::string TdxRegisterNameBytes(std::string_view blockName);
 
 // One 120-byte register record of a GBK name (at most 50 bytes) and an ASCII file stem (at most 70).
@@ -44,7 +48,17 @@ std::string BuildTdxBlockRecord(std::string_view gbkName, std::string_view fileS
 // True when the register holds a record whose name field is exactly `gbkName`.
 bool TdxBlockIsRegistered(std::string_view registerBytes, std::string_view gbkName);
 
-// ".blk" text written whole: every line followed by CRLF (an empty list gives empty text).
+// The file stem that the first record of `gbkName` holds ("" when the name is not registered).
+std::string TdxRegisteredFileStem(std::string_view registerBytes, std::string_view gbkName);
+
+// The first of `baseStem`, `baseStem` + "1", + "2", ... that no record of the register names as its
+// file (ASCII case ignored) and that `taken` (when given) does not refuse. Two blocks whose names
+// give the same initials ("芯片" and "新品" are both "XP") so get files of their own.
+std::string FreeTdxBlockFileStem(std::string_view registerBytes, std::string_view baseStem,
+                                 const std::function<bool(const std::string&)>& taken = {});
+
+// ".blk" text written whole: every line followed by CRLF, a repeated code only at its first place
+// (an empty list gives empty text).
 std::string BuildBlkText(const std::vector<std::string>& codes);
 
 // ".blk" text extended by adding: each line not yet contained in the text is added after a CRLF.
@@ -76,9 +90,11 @@ struct TdxBlockWriteResult {
 };
 
 // Registers the block (unless a record of exactly that name exists) and writes its ".blk" file in
-// the folder: replacing the code list, or (append) adding the lines not yet in it. Both files are
-// replaced atomically; a failure is reported in the result and leaves the files as they were. An
-// empty name writes nothing.
+// the folder: replacing the code list, or (append) adding the lines not yet in it. A registered block
+// keeps the file its record names; a new one gets a free stem (FreeTdxBlockFileStem, also skipping
+// ".blk" files already in the folder). Both files are replaced atomically; a failure is reported in
+// the result and leaves the files as they were. An empty name, or a record whose file name could
+// lead out of the folder, writes nothing.
 TdxBlockWriteResult WriteTdxCustomBlock(const std::string& folder, const std::string& blockName,
                                         const std::vector<std::string>& codes, bool append);
 

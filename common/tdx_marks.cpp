@@ -14,6 +14,7 @@
 #include "common/ini.h"
 #include "common/ini_lines.h"
 #include "common/regex_matcher.h"
+#include "common/stock_market.h"
 #include "common/tdx_blocks.h"
 #include "common/text.h"
 
@@ -235,12 +236,10 @@ TdxMarkFileResult RewriteMarkFile(const std::string& path,
 
 std::string TdxMarkName(std::string_view code) {
     if (code.size() != 6 || !IsAsciiDigits(code)) return {};
-    switch (code[0]) {
-        case '0':
-        case '3':
+    switch (MarketOfCode(code)) {
+        case StockMarket::Shenzhen:
             return "00" + std::string(code);
-        case '8':
-        case '4':
+        case StockMarket::Beijing:
             return "02" + std::string(code);
         default:
             return "01" + std::string(code);
@@ -253,7 +252,14 @@ std::uint32_t SwapRedBlue(std::uint32_t argb, std::uint8_t* alpha) {
 }
 
 std::string FlattenInterpretation(std::string_view text) {
-    return WithoutLineBreaks(ReplaceTextChain(RemoveBlankLines(text), "\r\n", ":"));
+    // A bare LF ends a line as CRLF does.
+    std::string lines;
+    lines.reserve(text.size() + 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines.push_back('\r');
+        lines.push_back(text[i]);
+    }
+    return WithoutLineBreaks(ReplaceTextChain(RemoveBlankLines(lines), "\r\n", ":"));
 }
 
 std::string TdxMarkTimeText(std::string_view tradingDate) {
@@ -314,11 +320,25 @@ TdxMarkFileResult MarkStocksInTdxFile(const std::string& path, const std::vector
 }
 
 std::vector<std::string> ListIniSectionKeysInText(std::string_view gbkText, std::string_view section) {
-    return IniListKeysFromText(gbkText, section);
+    std::vector<std::string> names;
+    const std::string header = "[" + Utf8ToGbk(section) + "]";
+    const std::vector<IniTextLine> lines = ScanIniLines(gbkText);
+    std::size_t i = 0;
+    while (i < lines.size() &&
+           !TrimIniBlanks(gbkText.substr(lines[i].begin, lines[i].end - lines[i].begin)).starts_with(header))
+        ++i;
+    for (++i; i < lines.size() && lines[i].kind != IniLineKind::kSection; ++i) {
+        const std::string_view content = gbkText.substr(lines[i].begin, lines[i].end - lines[i].begin);
+        const std::size_t eq = FindAsciiInGbk(content, '=');
+        if (eq != std::string_view::npos) names.push_back(GbkToUtf8(content.substr(0, eq)));
+    }
+    return names;
 }
 
 std::vector<std::string> ListIniSectionKeys(const std::string& path, std::string_view section) {
-    return IniListKeys(path, section);
+    std::string text;
+    if (!ReadFileBytes(path, text)) return {};
+    return ListIniSectionKeysInText(text, section);
 }
 
 std::string DeleteIniKeyFromText(std::string_view gbkText, std::string_view section, std::string_view name) {
@@ -410,7 +430,7 @@ std::string ClearTdxMarksInText(std::string_view gbkText, TdxMarkAge age, std::s
     };
 
     for (const std::string& name : ListIniSectionKeysInText(gbkText, "TIME")) {
-        const std::string folded = FoldGbkName(Utf8ToGbk(name));
+        const std::string folded = FoldGbkName(TrimIniBlanks(Utf8ToGbk(name)));
         if (folded.empty()) continue;
         const auto& timeEntries = sections[0].entries[folded];
         const std::string value = timeEntries.empty() ? std::string() : lines[timeEntries.front()].value;

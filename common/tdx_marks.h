@@ -1,7 +1,7 @@
 #pragma once
 // The TongDaXin mark file: per-stock marks in INI form (GBK, CRLF lines) with the sections MARK,
 // TIPWORD, TIPCOLOR, TIME and TIP, each entry named after the stock ("00" + code for codes starting
-// 0 or 3, "02" + code for Beijing codes starting 8 or 4, "01" + code otherwise).
+// 0 or 3, "02" + code for Beijing codes starting 8, 4 or 92, "01" + code otherwise).
 //
 // Marking and clearing work on the whole file in memory and replace the file once, atomically;
 // every line they do not touch stays byte for byte. Texts crossing this interface are UTF-8.
@@ -19,8 +19,8 @@ std::string TdxMarkName(std::string_view code);
 // The kit's ARGB colour 0xAARRGGBB as TongDaXin's 0x00BBGGRR; the alpha byte goes to `alpha`.
 std::uint32_t SwapRedBlue(std::uint32_t argb, std::uint8_t* alpha = nullptr);
 
-// The interpretation as one line: blank lines dropped, line breaks between lines turned into ":",
-// and no CR or LF left over.
+// The interpretation as one line: lines end at CRLF or a bare LF; blank lines dropped, line breaks
+// between lines turned into ":", and no CR or LF left over.
 std::string FlattenInterpretation(std::string_view text);
 
 // "yyyy-MM-dd" as "yyyyMMdd"; "0" when the text is not a date of that form.
@@ -68,7 +68,10 @@ enum class TdxMarkAge {
     All,     // the whole file
 };
 
-// The entry names of a section in file order (from the file text / from the file).
+// The entry names of a section in file order (from the file text / from the file), as the text
+// spells them: the section's first header line "[section]" (byte for byte), then on each following
+// line up to the next section header the text before its first "=" (blanks and case kept, so
+// entries whose names differ only in spacing or case are each listed).
 std::vector<std::string> ListIniSectionKeysInText(std::string_view gbkText, std::string_view section);
 std::vector<std::string> ListIniSectionKeys(const std::string& path, std::string_view section);
 

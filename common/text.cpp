@@ -198,6 +198,13 @@ std::size_t FindText(std::string_view text, std::string_view needle, std::size_t
     return c.Find(needle, ignoreCase) ? c.pos() : std::string::npos;
 }
 
+int FindTextPosition(std::string_view text, std::string_view needle, int start, bool ignoreCase) {
+    Cursor c(text);
+    c.AdvanceToGbk(start > 1 ? static_cast<std::size_t>(start) - 1 : 0);
+    if (!c.Find(needle, ignoreCase)) return 0;
+    return static_cast<int>(c.gbk()) + 1;
+}
+
 bool ContainsText(std::string_view text, std::string_view needle, bool ignoreCase) {
     return FindText(text, needle, 0, ignoreCase) != std::string::npos;
 }

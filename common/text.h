@@ -108,5 +108,11 @@ std::string JoinLines(const std::vector<std::string>& lines);
 std::size_t FindText(std::string_view text, std::string_view needle, std::size_t from = 0,
                      bool ignoreCase = false);
 
+// The 1-based GBK position of the first occurrence of `needle` that starts at or after the 1-based GBK
+// position `start` (below 1 counts as 1; a position inside a character starts at the next one); 0 when
+// there is none. An empty needle is found at the start position.
+//   FindTextPosition("涨停ab", "ab") == 5
+int FindTextPosition(std::string_view text, std::string_view needle, int start = 1, bool ignoreCase = false);
+
 // True when `needle` occurs in the text (on character boundaries).
 bool ContainsText(std::string_view text, std::string_view needle, bool ignoreCase = false);

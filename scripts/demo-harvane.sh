@@ -18,19 +18,6 @@ mkdir -p "$demo"
 cp build/bin/Harvane "$demo/"
 [ -d build/bin/小工具 ] && cp -r build/bin/小工具 "$demo/"
 
-log=$(mktemp)
-build/bin/fixture-server --root "$root/tests/fixtures/demo" >"$log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; rm -f "$log"' EXIT
-for _ in $(seq 50); do
-  port=$(head -n 1 "$log" 2>/dev/null | tr -dc '0-9')
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-if [ -z "${port:-}" ]; then
-  echo "fixture-server did not start:" >&2
-  cat "$log" >&2
-  exit 1
-fi
+. scripts/fixture-server.sh
 echo "fixture-server on 127.0.0.1:$port; Harvane in $demo"
 MARKET_DATA_BASE_URL="http://127.0.0.1:$port" "$demo/Harvane"

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -105,6 +106,13 @@ inline QColor ArgbColor(std::uint32_t argb) {
 }
 inline std::uint32_t ColorArgb(const QColor& c) {
     return c.rgba();
+}
+
+// The control named `name` among the children of `window` (at any depth); nullptr when there is none
+// or it is of another type. Names repeat across windows, so a control is always looked up in its own.
+template <class T>
+T* FindControl(const QObject* window, std::string_view name) {
+    return window ? window->findChild<T*>(QString::fromUtf8(name.data(), qsizetype(name.size()))) : nullptr;
 }
 
 // Gives `widget` the control's name (its objectName) and returns it, so controls read like

@@ -136,6 +136,36 @@ void HideTip() {
     QToolTip::hideText();
 }
 
+namespace {
+
+class HoverWatch : public QObject {
+  public:
+    HoverWatch(QObject* parent, std::function<void(bool)> onHover) : QObject(parent), onHover_(std::move(onHover)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Enter) onHover_(true);
+        if (event->type() == QEvent::Leave) onHover_(false);
+        return false;
+    }
+
+  private:
+    std::function<void(bool)> onHover_;
+};
+
+}  // namespace
+
+void WatchHover(QWidget* control, std::function<void(bool entering)> onHover) {
+    if (control && onHover) control->installEventFilter(new HoverWatch(control, std::move(onHover)));
+}
+
+void SetHoverTip(QWidget* control, const std::string& text, int ms) {
+    WatchHover(control, [control, text, ms](bool entering) {
+        if (entering)
+            ShowTip(text, ms, std::nullopt, control);
+        else
+            HideTip();
+    });
+}
+
 // ---- popup notes
 QWidget* ShowPopupNote(QWidget* control, const std::string& text, int ms, std::uint32_t textArgb,
                        std::uint32_t backArgb) {

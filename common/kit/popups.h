@@ -47,6 +47,13 @@ void ShowTip(const std::string& text, int ms = 3000, std::optional<QPoint> globa
              QWidget* owner = nullptr);
 void HideTip();
 
+// Calls onHover(true) each time the pointer enters `control` and onHover(false) each time it leaves
+// (hover tips, things to hide when the pointer arrives). The watch lives as long as the control.
+void WatchHover(QWidget* control, std::function<void(bool entering)> onHover);
+// A tip over `control` while the pointer is on it: shown for `ms` milliseconds as the pointer enters,
+// closed as it leaves.
+void SetHoverTip(QWidget* control, const std::string& text, int ms = 3000);
+
 // A short note that slides in beside `control` (to its right, or to its left when there is no room)
 // and goes away after `ms` milliseconds. Returns the note widget (owned by the control's window).
 QWidget* ShowPopupNote(QWidget* control, const std::string& text, int ms = 3000, std::uint32_t textArgb = 0,

@@ -21,9 +21,9 @@ struct SlotDef {
     SuperList::SlotKind kind = SuperList::SlotKind::Text;
     QRect rect;
     QFont font;
-    Qt::Alignment alignment = Qt::AlignLeft;
     bool defined = false;
     QPixmap picture;
+    int textFlags = SuperList::kSlotTextFlags;
 };
 
 struct SlotValue {
@@ -205,7 +205,7 @@ class SuperListDelegate : public QStyledItemDelegate {
         const Cell* cell = m->CellAt(index.row(), index.column());
         if (!cell || !cell->extra) return;
         p->save();
-        // A slot's text may run on past its own rectangle, never out of its cell.
+        // A slot never draws out of its cell (a text that may run past its own rectangle included).
         p->setClipRect(option.rect, Qt::IntersectClip);
         for (size_t s = 0; s < defs.size() && s < cell->extra->elements.size(); ++s) {
             const SlotDef& d = defs[s];
@@ -220,12 +220,21 @@ class SuperListDelegate : public QStyledItemDelegate {
                     if (v.text.isEmpty()) break;
                     p->setFont(d.font);
                     p->setPen(v.argb ? ArgbColor(v.argb) : option.palette.color(QPalette::Text));
-                    p->drawText(r, d.alignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                                DisplayText(v.text));
+                    p->drawText(r, d.textFlags, DisplayText(v.text));
                     break;
                 case SuperList::SlotKind::Picture:
                     if (!d.picture.isNull()) p->drawPixmap(r, d.picture);
                     break;
+                case SuperList::SlotKind::Button: {
+                    p->setRenderHint(QPainter::Antialiasing);
+                    p->setPen(option.palette.color(QPalette::Mid));
+                    p->setBrush(option.palette.color(QPalette::Button));
+                    p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+                    p->setFont(d.font);
+                    p->setPen(v.argb ? ArgbColor(v.argb) : option.palette.color(QPalette::ButtonText));
+                    p->drawText(r, Qt::AlignCenter | Qt::TextSingleLine, DisplayText(v.text));
+                    break;
+                }
                 case SuperList::SlotKind::Check: {
                     QStyleOptionButton box;
                     box.rect = r;
@@ -647,12 +656,12 @@ void SuperList::UnlockDrawing() {
 
 // ---- element elements
 void SuperList::DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, const QFont& font,
-                               Qt::Alignment alignment) {
+                               int textFlags) {
     CheckWindowThread("SuperList::DefineCellSlot");
     if (column < 0 || column >= int(model_->columns.size()) || slot < 0 || slot > 64) return;
     auto& defs = model_->columns[column].elements;
     if (slot >= int(defs.size())) defs.resize(size_t(slot) + 1);
-    defs[slot] = SlotDef{kind, rect, font, alignment & Qt::AlignHorizontal_Mask, true, QPixmap()};
+    defs[slot] = SlotDef{kind, rect, font, true, QPixmap(), textFlags};
     viewport()->update();
 }
 
@@ -661,7 +670,7 @@ void SuperList::DefineCellPicture(int column, int slot, QRect rect, const QPixma
     if (column < 0 || column >= int(model_->columns.size()) || slot < 0 || slot > 64) return;
     auto& defs = model_->columns[column].elements;
     if (slot >= int(defs.size())) defs.resize(size_t(slot) + 1);
-    defs[slot] = SlotDef{SlotKind::Picture, rect, QFont(), Qt::AlignLeft, true, picture};
+    defs[slot] = SlotDef{SlotKind::Picture, rect, QFont(), true, picture};
     viewport()->update();
 }
 

@@ -30,7 +30,7 @@ class SuperList : public QTableView {
     static constexpr int kButtonClicked = 65538;
     static constexpr int kSlotClicked = 0x10000;
 
-    enum class SlotKind { ColorBlock, Text, Check, Picture };
+    enum class SlotKind { ColorBlock, Text, Check, Picture, Button };
 
     explicit SuperList(QWidget* parent = nullptr);
     ~SuperList() override;
@@ -95,11 +95,14 @@ class SuperList : public QTableView {
 
     // ---- element slots inside cells
     // Lays out slot `slot` in every cell of `column`: a rectangle relative to the cell (a negative left
-    // counts from the cell's right edge), drawn as a colour block, a text in `font`, or a tick box. A
-    // text is placed in its rectangle by `alignment` (left, centre or right) and may run on past it, but
-    // never out of its cell.
+    // counts from the cell's right edge), drawn as a colour block, a text in `font`, a tick box, or a
+    // button face with its text centred in `font` (clicks on it come as SlotEvent like any slot's).
+    // `textFlags` place a text slot's text in its rectangle (Qt::AlignmentFlag and Qt::TextFlag values:
+    // one line, vertically centred by default; Qt::AlignTop | Qt::TextWordWrap fills a taller slot; with
+    // Qt::TextDontClip the text may run on past its rectangle, never out of its cell).
+    static constexpr int kSlotTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     void DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, const QFont& font = QFont(),
-                        Qt::Alignment alignment = Qt::AlignLeft);
+                        int textFlags = kSlotTextFlags);
     // Whether any slot is laid out in `column`.
     bool HasCellSlots(int column) const;
     void SetCellSlotText(int row, int column, int slot, const std::string& text, std::uint32_t argb = 0);

@@ -517,6 +517,8 @@ KitMultiButton::KitMultiButton(Style style, QWidget* parent) : QWidget(parent), 
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(24);
+    // A date button is at least as wide as its date and its three parts, whatever room the row has.
+    if (style_ == Style::Date) setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
 }
 std::string KitMultiButton::Caption() const {
     CheckWindowThread("KitMultiButton::Caption");
@@ -525,6 +527,7 @@ std::string KitMultiButton::Caption() const {
 void KitMultiButton::SetCaption(const std::string& caption) {
     CheckWindowThread("KitMultiButton::SetCaption");
     caption_ = ToQ(caption);
+    updateGeometry();  // the layout asks for the new size hint
     update();
 }
 void KitMultiButton::SetColor(std::uint32_t argb) {
@@ -534,7 +537,14 @@ void KitMultiButton::SetColor(std::uint32_t argb) {
 }
 QSize KitMultiButton::sizeHint() const {
     int parts = style_ == Style::Date ? 3 : style_ == Style::Number ? 2 : 0;
-    return QSize(fontMetrics().horizontalAdvance(caption_) + 24 + parts * 20, 26);
+    int text = fontMetrics().horizontalAdvance(caption_);
+    // A date button keeps room for a whole "yyyy-MM-dd", also while its caption is still empty.
+    if (style_ == Style::Date)
+        text = std::max(text, fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")));
+    return QSize(text + 24 + parts * 20, 26);
+}
+QSize KitMultiButton::minimumSizeHint() const {
+    return style_ == Style::Date ? sizeHint() : QWidget::minimumSizeHint();
 }
 std::vector<std::pair<int, QRect>> KitMultiButton::PartRects() const {
     std::vector<std::pair<int, QRect>> parts;

@@ -190,7 +190,10 @@ class KitMultiButton : public QWidget {
     void SetCaption(const std::string& caption);
     std::uint32_t Color() const { return color_; }
     void SetColor(std::uint32_t argb);
+    // The caption and the parts; a date button always has room for a whole "yyyy-MM-dd". A caption
+    // change asks the layout for a new size.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   signals:
     void PartClicked(int part);

@@ -59,7 +59,8 @@ void DefineDaySlots(SuperList* list, int column) {
                                     QRect(65, 15, 70, 20)};
     for (int s = 0; s < 4; ++s)
         list->DefineCellSlot(column, s, SuperList::SlotKind::Text, kSlots[s], SlotFont(),
-                             s == 0 ? Qt::AlignRight : Qt::AlignLeft);
+                             (s == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine |
+                                 Qt::TextDontClip);
     list->SetColumnAlignment(column, Qt::AlignLeft | Qt::AlignTop);
 }
 
@@ -84,7 +85,6 @@ ThemesPage::ThemesPage(QWidget* parent) : QWidget(parent) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     dayButton_ = Named(new KitMultiButton(KitMultiButton::Style::Date, bar_), "多功能按钮_时间选择");
-    dayButton_->setFixedWidth(150);
     row->addWidget(dayButton_);
     auto* refresh = Named(new KitButton("刷新", bar_), "按钮_刷新1");
     row->addWidget(refresh);

@@ -1,6 +1,5 @@
 #include "harvane/exports/tdx_panel.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -150,22 +149,8 @@ void ClearMarksTipAll(bool entering, QWidget* radio) {
     ShowTip("清除全部的简字", 3000, std::nullopt, radio);
 }
 
-namespace {
-
-class HoverTipFilter : public QObject {
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
-            ClearMarksTipAll(event->type() == QEvent::Enter, qobject_cast<QWidget*>(watched));
-        return false;
-    }
-};
-
-}  // namespace
-
 void InstallClearMarksTipAll(QWidget* radio) {
-    if (radio) radio->installEventFilter(new HoverTipFilter(radio));
+    WatchHover(radio, [radio](bool entering) { ClearMarksTipAll(entering, radio); });
 }
 
 void AddBoardListExportButton(SentimentPage* page) {

@@ -80,7 +80,6 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     themeName_ = Named(new KitLabel({}, this), "标签_题材名");
     top->addWidget(themeName_);
     dateButton_ = Named(new KitMultiButton(KitMultiButton::Style::Date, this), "多功能按钮EX2");
-    dateButton_->setFixedWidth(150);
     top->addWidget(dateButton_);
     refreshButton_ = Named(new KitButton("刷新列表", this), "按钮_刷新");
     top->addWidget(refreshButton_);

@@ -45,7 +45,8 @@ StockPoolPage::StockPoolPage(QWidget* parent) : QWidget(parent) {
         modeTabs_->AddTab(caption);
     modeTabs_->setDocumentMode(true);
     modeTabs_->setUsesScrollButtons(false);
-    modeTabs_->setFixedSize(modeTabs_->tabBar()->sizeHint().width() + 4, modeTabs_->tabBar()->sizeHint().height() + 2);
+    modeTabs_->setFixedSize(modeTabs_->tabBar()->sizeHint().width() + 4,
+                            modeTabs_->tabBar()->sizeHint().height() + 2);
     top->addWidget(modeTabs_);
     refresh_ = Named(new KitButton("刷新", this), "按钮_刷新股票池");
     top->addWidget(refresh_);

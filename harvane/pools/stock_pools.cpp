@@ -150,7 +150,8 @@ bool ShouldStorePool(std::string_view lastStoredDay, std::string_view d0, int cl
     return lastStoredDay != d0 && clockTime >= 92500;
 }
 
-bool StorePoolPicks(const AuctionPoolRules& rules, std::string_view d0, const std::vector<std::string>& records) {
+bool StorePoolPicks(const AuctionPoolRules& rules, std::string_view d0,
+                    const std::vector<std::string>& records) {
     const std::string path = HistoryPath();
     // The key goes with the file: nobody sees the file stored and the key not yet set.
     std::lock_guard<std::recursive_mutex> lock(DataFileLock(path));

@@ -52,7 +52,6 @@ SentimentPage::SentimentPage(QWidget* parent) : QWidget(parent), badges_(4) {
     top->addWidget(moodTabs_);
     startDay_ = Named(new KitMultiButton(KitMultiButton::Style::Date, this), "多功能按钮_开始时间");
     endDay_ = Named(new KitMultiButton(KitMultiButton::Style::Date, this), "多功能按钮_结束时间");
-    for (KitMultiButton* b : {startDay_, endDay_}) b->setMinimumWidth(150);
     top->addWidget(startDay_);
     top->addWidget(new QLabel(QStringLiteral("—"), this));
     top->addWidget(endDay_);

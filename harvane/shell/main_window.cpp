@@ -27,6 +27,7 @@
 #include "harvane/boards/themes_page.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/pools/stock_pool_page.h"
+#include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
@@ -34,8 +35,9 @@
 #include "harvane/state/globals.h"
 #include "harvane/shell/navigation.h"
 #include "harvane/shell/option_handlers.h"
-#include "harvane/shell/pages.h"
+#include "harvane/shell/page_handlers.h"
 #include "harvane/shell/settings_window.h"
+#include "harvane/shell/stock_links.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -171,6 +173,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     // The sector window opens the settings window owned by itself.
     SetSectorSettingsOpener([](QWidget* owner) { ShowSettingsWindow(owner); });
     ConnectOptionHandlers(*this);
+    ConnectStockLinks(*this);
+    ConnectPageHandlers(*this);
 }
 
 MainWindow::~MainWindow() = default;

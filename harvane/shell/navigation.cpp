@@ -24,11 +24,13 @@
 #include "harvane/boards/themes_page.h"
 #include "harvane/mining/leader_loads.h"
 #include "harvane/pools/stock_pool_page.h"
+#include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
-#include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
+#include "harvane/shell/page_handlers.h"
+#include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -126,21 +128,17 @@ void ShowSentimentPage(MainWindow& window) {
 void ShowMiningPage(MainWindow& window) {
     ShowPage(window, kMiningPage);
     if (auto* sourceTabs = window.Control<KitTabs>("选择夹_题材切换")) {
+        // The program's switch: the tab's handler (a second load of the page) does not run.
+        const QSignalBlocker quiet(sourceTabs);
         sourceTabs->SetCurrent(1);
         sourceTabs->setEnabled(false);
     }
+    ShowMiningSourceControls(window, 1);
     if (auto* grid = window.Control<KitTable>("高级表格EX1")) {
         grid->DeleteAllRows();
         grid->DeleteAllColumns();
     }
-    const auto option = [](std::string_view name) {
-        return ReadSetting(settings::MiningOption(settings::kKaiPanLaSection, name));
-    };
-    SetBox(window, "选择框_Harvane_炸扳数量", IsIniTrue(option(settings::kBrokenCountName)));
-    SetBox(window, "选择框_Harvane_跌停高度", IsIniTrue(option(settings::kLimitDownHeightName)));
-    SetBox(window, "选择框_Harvane_涨停高度", IsIniTrue(option(settings::kLadderHeightName)));
-    SetBox(window, "选择框_Harvane_大面数量", IsIniTrue(option(settings::kLimitDownCountName)));
-    SetBox(window, "选择框_Harvane_涨停数量", IsIniTrue(option(settings::kLimitUpCountName)));
+    RestoreMiningBoxes(window, settings::kKaiPanLaSection);
     // The KaiPanLa grid, on this thread; it enables the source tabs again at its end.
     LoadMiningKaiPanLa(FormatDateTime(Now(), 1, 0));
     // Also when a newer load overtook this one (the tabs must never stay disabled).
@@ -159,12 +157,12 @@ void ShowDailyReviewPage(MainWindow& window) {
     ShowPage(window, kDailyReviewPage);
 
     if (ReadSetting(settings::kReviewKeepMarkColor) == "真") {
-        if (auto color = ColorFromSettingText(ReadSetting(settings::kReviewMarkColor))) {
-            if (auto* multi = window.Control<KitMultiButton>("多功能按钮_颜色"))
-                multi->SetColor(*color);
-            else if (auto* button = window.Control<KitButton>("多功能按钮_颜色"))
-                button->SetColors(0, *color);
-        }
+        // A colour value that is empty or no number reads as 0, as every colour of the settings file.
+        const std::uint32_t color = ReadSettingColor(settings::kReviewMarkColor);
+        if (auto* multi = window.Control<KitMultiButton>("多功能按钮_颜色"))
+            multi->SetColor(color);
+        else if (auto* button = window.Control<KitButton>("多功能按钮_颜色"))
+            button->SetColors(0, color);
     }
 
     const std::string source = ReadSetting(settings::kReviewDataSource);
@@ -196,15 +194,8 @@ void ShowThemesPage(MainWindow& window) {
     auto* grid = window.Control<KitTable>("高级表格_题材列表");
     auto* list = window.Control<SuperList>("超级列表框_涨停列表");
     if (!grid || !list) return;
-    const int gridWidth = grid->width(), gridHeight = grid->height();
-    QFont songti(QStringLiteral("宋体"));
-    songti.setPixelSize(12);
-    for (int c = 1; c <= 10 && c < grid->ColumnCount(); ++c) {
-        grid->SetColumnWidth(c, int(std::trunc((gridWidth - 40.0) / 10.0 - 1.0)));
-        grid->SetColumnFont(c, songti);
-    }
-    for (int r = 1; r <= 10 && r < grid->RowCount(); ++r)
-        grid->SetRowHeight(r, int(std::trunc(gridHeight / 11.0 - 1.0)));
+    const int gridWidth = grid->width();
+    LayoutDayGrid(grid, 1);
     const int containerHeight = window.Container()->currentWidget()->height();
     int listHeight = containerHeight - list->y();
     auto* ladderBar = window.Control<KitToolBar>("工具条_梯队切换");
@@ -229,9 +220,11 @@ void ShowStockPoolPage(MainWindow& window) {
 
 // Button 5: the watch page.
 void ShowWatchPage(MainWindow& window) {
-    EmptyList(window, "超级列表框_异动监管_重点监控");
-    if (auto* serious = window.Control<KitListBox>("列表框_异动监管_严重异动")) serious->DeleteAllEntries();
-    // (the two watch workers: wired when the watch page's loaders land)
+    if (auto* page = qobject_cast<WatchPage*>(window.Page(kWatchPage))) {
+        page->ClearLists();
+        LoadYiDongWatchThread(*page);
+        LoadDeviationWatchThread(*page);
+    }
     ShowPage(window, kWatchPage);
 }
 

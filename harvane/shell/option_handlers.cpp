@@ -3,25 +3,16 @@
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
 #include "common/kit/widgets.h"
+#include "harvane/shell/wiring.h"
 #include "harvane/state/settings.h"
 
 namespace {
 
-// Set on a control once its handler is connected.
-constexpr const char* kConnectedProperty = "optionHandlerConnected";
+constexpr const char* kWired = "optionHandlerWired";
 
-template <class T>
-T* Find(QWidget& window, const char* name) {
-    return window.findChild<T*>(QString::fromUtf8(name));
-}
-
-// Finds an option control that has no handler yet and marks it as connected.
 template <class T>
 T* Unconnected(QWidget& window, const char* name) {
-    T* control = Find<T>(window, name);
-    if (!control || control->property(kConnectedProperty).toBool()) return nullptr;
-    control->setProperty(kConnectedProperty, true);
-    return control;
+    return Unwired<T>(window, name, kWired);
 }
 
 // The boxes that write one flag and nothing else.
@@ -79,7 +70,7 @@ void ConnectOptionHandlers(QWidget& window) {
         auto* radio = Unconnected<KitRadio>(window, name);
         if (!radio) continue;
         QObject::connect(radio, &QRadioButton::clicked, w, [w] {
-            const auto* overwrite = Find<KitRadio>(*w, "单选框_覆盖标记");
+            const auto* overwrite = FindControl<KitRadio>(*w, "单选框_覆盖标记");
             WriteSettingFlag(settings::kTdxOverwriteMarks, overwrite && overwrite->Checked());
         });
     }
@@ -91,7 +82,7 @@ void OnTopmostBoxClicked(QWidget& window, bool ticked) {
 }
 
 void SaveMiningBoxOption(QWidget& window, std::string_view name, bool ticked) {
-    const auto* sourceTabs = Find<KitTabs>(window, "选择夹_题材切换");
+    const auto* sourceTabs = FindControl<KitTabs>(window, "选择夹_题材切换");
     if (!sourceTabs) return;
     std::string_view section;
     switch (sourceTabs->Current()) {

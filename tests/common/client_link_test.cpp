@@ -6,46 +6,9 @@
 #include <tuple>
 
 #include "common/color.h"
+#include "support/fake_window_system.h"
 
 namespace {
-
-// A window system that records every message instead of talking to real windows.
-class FakeWindowSystem : public WindowSystem {
-  public:
-    struct Message {
-        Handle window;
-        unsigned message;
-        std::uintptr_t wParam;
-        std::intptr_t lParam;
-        bool operator==(const Message&) const = default;
-    };
-
-    std::vector<TopWindow> windows;  // in enumeration order
-    std::map<std::pair<Handle, int>, Handle> children;
-    std::optional<std::vector<std::string>> processes = std::vector<std::string>{};
-    std::vector<Message> posted;
-    std::vector<std::pair<Handle, std::string>> texts;
-    static constexpr unsigned kStockMessage = 0xC123;
-
-    std::vector<TopWindow> TopLevelWindows() override { return windows; }
-    std::vector<Handle> FindWindowsByClass(const std::string& className) override {
-        std::vector<Handle> out;
-        for (const auto& w : windows)
-            if (w.className == className) out.push_back(w.handle);
-        return out;
-    }
-    Handle ChildById(Handle window, int id) override {
-        auto it = children.find({window, id});
-        return it == children.end() ? 0 : it->second;
-    }
-    unsigned RegisterMessage(const std::string& name) override { return name == "Stock" ? kStockMessage : 0; }
-    bool Post(Handle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
-        posted.push_back({window, message, wParam, lParam});
-        return true;
-    }
-    void SendText(Handle window, const std::string& text) override { texts.push_back({window, text}); }
-    std::optional<std::vector<std::string>> ProcessNames() override { return processes; }
-};
 
 class ClientLinkTest : public ::testing::Test {
   protected:
@@ -64,8 +27,8 @@ class ClientLinkTest : public ::testing::Test {
 TEST_F(ClientLinkTest, TongDaXinGetsTheCodeBehindItsMarketPrefix) {
     fake.windows = {{11, "TdxW_MainFrame_Class"}};
     const std::vector<std::pair<std::string, std::uintptr_t>> cases = {
-        {"600519", 7600519}, {"000001", 6000001}, {"300750", 6300750},
-        {"830799", 4830799}, {"430047", 4430047}, {"900901", 0},
+        {"600519", 7600519}, {"000001", 6000001}, {"300750", 6300750}, {"830799", 4830799},
+        {"430047", 4430047}, {"920118", 4920118}, {"900901", 0},       {"910001", 0},
     };
     for (const auto& [code, expected] : cases) {
         fake.posted.clear();

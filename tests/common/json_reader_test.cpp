@@ -200,6 +200,17 @@ TEST(JsonReader, MembersNumbersAndDeletes) {
     EXPECT_DOUBLE_EQ(r.GetNumber("x"), 3);
     EXPECT_DOUBLE_EQ(r.GetNumber("b"), 1);
     EXPECT_EQ(r.GetNumber("o"), 0);
+    // Texts that are no number read as 0, whatever the C library's number reading takes.
+    for (const char* text : {"inf", "-INF", "nan", "NaN", "infinity", "Infinity", "-Infinity", " iNfInItY ",
+                             "1e999", "0x10", "", " ", "12abc", "--1"}) {
+        JsonReader t = Parsed(std::string("{\"v\":\"") + text + "\"}");
+        EXPECT_EQ(t.GetNumber("v"), 0) << text;
+    }
+    for (auto [text, value] : std::initializer_list<std::pair<const char*, double>>{
+             {" -2.5 ", -2.5}, {"+7", 7}, {".5", 0.5}, {"-.5", -0.5}, {"1e3", 1000}}) {
+        JsonReader t = Parsed(std::string("{\"v\":\"") + text + "\"}");
+        EXPECT_DOUBLE_EQ(t.GetNumber("v"), value) << text;
+    }
     EXPECT_EQ(r.GetText("big"), "1e+21");
     EXPECT_EQ(r.GetText("small"), "1e-7");
     r.SetNumber("x", 0.1 + 0.2);

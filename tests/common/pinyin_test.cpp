@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/gbk.h"
+#include "common/tdx_blocks.h"
 
 TEST(Pinyin, InitialsTable) {
     struct Case {
@@ -33,6 +34,22 @@ TEST(Pinyin, InitialsTable) {
     for (const Case& c : cases) EXPECT_EQ(PinyinInitials(c.text), c.expected) << c.text;
     EXPECT_EQ(ToUpperText(PinyinInitials("AI芯片")), "AIXP");
     EXPECT_EQ(ToUpperText(PinyinInitials("证券公司")), "ZQGS");
+}
+
+// Characters with several readings take the reading of the word they stand in; plate names and
+// block file names both come out as traders type them.
+TEST(Pinyin, WordsReadTheirOwnWay) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"银行", "YH"},        {"长春高新", "CCGX"}, {"重庆啤酒", "CQPJ"},
+        {"厦门钨业", "XMWY"},  {"单晶硅", "DJG"},    {"银行业", "YHY"},  // the longest word from the left
+        {"汽车行业", "QCHY"},  {"农商行", "NSH"},    {"西藏天路", "XZTL"},
+        {"成长股", "CZG"},     {"重大合同", "ZDHT"}, {"行走", "XZ"},  // no word: first readings
+        {"AI银行Ａ", "AIYHA"}, {"银、行", "YX"},  // punctuation between the characters breaks the word
+    };
+    for (auto [name, initials] : cases) {
+        EXPECT_EQ(ToUpperText(PinyinInitials(name)), initials) << name;
+        EXPECT_EQ(TdxBlockFileStem(name), initials) << name;
+    }
 }
 
 TEST(Pinyin, EveryGb2312HanziHasAnInitial) {

@@ -18,13 +18,11 @@ std::string Zeros(std::size_t n) {
 
 TEST(TdxBlocks, MarketDigitByFirstCharacter) {
     const std::pair<const char*, const char*> cases[] = {
-        {"600519", "1600519"},
-        {"000001", "0000001"},
-        {"300750", "0300750"},
-        {"830799", "2830799"},
-        {"430047", "2430047"},
-        {"900901", "900901"},
-        {"", ""},
+        {"600519", "1600519"}, {"000001", "0000001"},
+        {"300750", "0300750"}, {"830799", "2830799"},
+        {"430047", "2430047"}, {"920118", "2920118"},  // the Beijing exchange's newer codes
+        {"900901", "900901"},                          // Shanghai B-shares have no digit
+        {"910001", "910001"},  {"", ""},
     };
     for (auto [code, line] : cases) EXPECT_EQ(TdxBlockLine(code), line) << code;
 }
@@ -38,6 +36,7 @@ TEST(TdxBlocks, FileStemFromPinyinInitials) {
     EXPECT_EQ(PinyinInitialsPairwise("～＊"), "~*");
     EXPECT_EQ(TdxBlockFileStem("光伏、储能"), "GFCN");  // Chinese punctuation leaves no trace
     EXPECT_EQ(PinyinInitialsPairwise("a\tb"), "ab");    // control characters add nothing
+    EXPECT_EQ(TdxBlockFileStem("《》"), "BK");          // no initials at all
 }
 
 TEST(TdxBlocks, FileStemCannotLeaveTheFolder) {
@@ -153,10 +152,12 @@ TEST(TdxBlocks, NameLengthsKeepRecordsAt120Bytes) {
 
     // An odd cut: one ASCII letter in front moves the character boundary.
     EXPECT_EQ(TdxRegisterNameBytes("A" + sixty).size(), 49u);
-    // 50 bytes fit exactly, with no zero byte in the name field.
+    // 50 bytes would leave the name field without its terminating zero: cut like longer names.
     std::string fifty;
     for (int i = 0; i < 25; ++i) fifty += "龙";
-    EXPECT_EQ(TdxRegisterNameBytes(fifty), Utf8ToGbk(fifty));
+    EXPECT_EQ(TdxRegisterNameBytes(fifty), Utf8ToGbk(fifty).substr(0, 48));
+    EXPECT_EQ(TdxRegisterNameBytes(std::string(50, 'N')), std::string(49, 'N'));
+    EXPECT_EQ(TdxRegisterNameBytes(std::string(49, 'N')), std::string(49, 'N'));
     EXPECT_EQ(BuildTdxBlockRecord(Utf8ToGbk(fifty), "L").substr(0, 50), Utf8ToGbk(fifty));
     EXPECT_EQ(BuildTdxBlockRecord(Utf8ToGbk("龙"), "L").substr(2, 48), Zeros(48));
 
@@ -194,7 +195,8 @@ TEST(TdxBlocks, FailedWritesAreReported) {
     EXPECT_FALSE(gone.ok);
     EXPECT_FALSE(gone.error.empty());
 
-    // The code list's path is taken by a folder: the write fails and says so.
+    // The registered block's code-list path is taken by a folder: the write fails and says so.
+    dir.Write("blocknew.cfg", BuildTdxBlockRecord(Utf8ToGbk("机器人"), "JQR"));
     std::filesystem::create_directories(dir.File("JQR.blk"));
     auto blocked = WriteTdxCustomBlock(dir.Path(), "机器人", {"600519"}, false);
     EXPECT_FALSE(blocked.ok);
@@ -220,6 +222,169 @@ TEST(TdxBlocks, IndependentReaderAcceptsTheFolder) {
     EXPECT_EQ(report.blocks[1].lines, (std::vector<std::string>{"0300750", "2830799", "2430047"}));
     EXPECT_EQ(report.blocks[2].stem, std::string(24, 'L'));
     EXPECT_EQ(report.blocks[3].stem, "AI");
+}
+
+// What one block write does to a folder that already holds some blocks.
+TEST(TdxBlocks, BlockWritesByExistingRegister) {
+    using Record = std::pair<std::string, std::string>;  // name (UTF-8), file stem
+    std::string fifty;
+    for (int i = 0; i < 25; ++i) fifty += "龙";
+    struct Case {
+        const char* what;
+        std::vector<Record> existing;    // registered blocks; each has a ".blk" file holding "0000001"
+        std::vector<std::string> loose;  // ".blk" files in the folder that no record names
+        std::string name;
+        std::vector<std::string> codes;
+        bool append;
+        std::string recordName;  // the new record's name ("" when none is added)
+        std::string stem;        // the file written
+        std::string blk;
+    };
+    const Case cases[] = {
+        {"fresh folder", {}, {}, "芯片", {"600519"}, false, "芯片", "XP", "1600519\r\n"},
+        {"same initials as a registered block",
+         {{"芯片", "XP"}},
+         {},
+         "新品",
+         {"600519"},
+         false,
+         "新品",
+         "XP1",
+         "1600519\r\n"},
+        {"the next free number",
+         {{"芯片", "XP"}, {"新品", "XP1"}},
+         {},
+         "信披",
+         {"300750"},
+         false,
+         "信披",
+         "XP2",
+         "0300750\r\n"},
+        {"a registered file name of another case",
+         {{"芯片", "xp"}},
+         {},
+         "新品",
+         {},
+         false,
+         "新品",
+         "XP1",
+         ""},
+        {"a loose file is not overwritten",
+         {},
+         {"XP"},
+         "芯片",
+         {"600519"},
+         false,
+         "芯片",
+         "XP1",
+         "1600519\r\n"},
+        {"registered name keeps its file",
+         {{"芯片", "MYCHIP"}},
+         {},
+         "芯片",
+         {"600519"},
+         false,
+         "",
+         "MYCHIP",
+         "1600519\r\n"},
+        {"registered name appends to its file",
+         {{"新品", "XP"}, {"芯片", "XP1"}},
+         {},
+         "芯片",
+         {"600519"},
+         true,
+         "",
+         "XP1",
+         "0000001\r\n\r\n1600519"},
+        {"a name without initials", {}, {}, "《》", {"600519"}, false, "《》", "BK", "1600519\r\n"},
+        {"a second name without initials", {{"《》", "BK"}}, {}, "【】", {}, false, "【】", "BK1", ""},
+        {"a 50-byte name",
+         {},
+         {},
+         fifty,
+         {"600519"},
+         false,
+         fifty.substr(0, 72),
+         std::string(24, 'L'),
+         "1600519\r\n"},
+        {"repeated codes once, at their first place",
+         {},
+         {},
+         "机器人",
+         {"600519", "000001", "600519", "000001"},
+         false,
+         "机器人",
+         "JQR",
+         "1600519\r\n0000001\r\n"},
+        {"Beijing codes old and new",
+         {},
+         {},
+         "北交所",
+         {"830799", "430047", "920118"},
+         false,
+         "北交所",
+         "BJS",
+         "2830799\r\n2430047\r\n2920118\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        std::string cfg;
+        for (const auto& [name, stem] : c.existing) {
+            cfg += BuildTdxBlockRecord(Utf8ToGbk(name), stem);
+            dir.Write(stem + ".blk", "0000001\r\n");
+        }
+        for (const std::string& stem : c.loose) dir.Write(stem + ".blk", "0000001\r\n");
+        dir.Write("blocknew.cfg", cfg);
+
+        auto r = WriteTdxCustomBlock(dir.Path(), c.name, c.codes, c.append);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.registered, !c.recordName.empty());
+        const std::string newRecord =
+            c.recordName.empty() ? "" : BuildTdxBlockRecord(Utf8ToGbk(c.recordName), c.stem);
+        EXPECT_EQ(dir.Read("blocknew.cfg"), cfg + newRecord);
+        EXPECT_EQ(r.blkPath, dir.File(c.stem + ".blk"));
+        EXPECT_EQ(dir.Read(c.stem + ".blk"), c.blk);
+        // Every other block keeps its file and its codes.
+        for (const auto& [name, stem] : c.existing) {
+            if (stem == c.stem) continue;
+            EXPECT_EQ(dir.Read(stem + ".blk"), "0000001\r\n") << name;
+        }
+        for (const std::string& stem : c.loose) EXPECT_EQ(dir.Read(stem + ".blk"), "0000001\r\n");
+
+        TdxFolderReport report = ReadTdxBlockFolder(dir.Path());
+        for (const auto& complaint : report.complaints) ADD_FAILURE() << complaint;
+    }
+}
+
+TEST(TdxBlocks, ARecordWhoseFileNameLeadsOutIsNotWrittenThrough) {
+    TempFolder root;
+    std::filesystem::create_directories(root.File("blocknew"));
+    const std::string cfg =
+        BuildTdxBlockRecord(Utf8ToGbk("坏"), "../x") + BuildTdxBlockRecord(Utf8ToGbk("空"), "");
+    root.Write("blocknew/blocknew.cfg", cfg);
+    for (const char* name : {"坏", "空"}) {
+        auto r = WriteTdxCustomBlock(root.File("blocknew"), name, {"600519"}, false);
+        EXPECT_FALSE(r.ok) << name;
+        EXPECT_FALSE(r.error.empty());
+    }
+    EXPECT_EQ(root.Read("blocknew/blocknew.cfg"), cfg);
+    EXPECT_EQ(root.Count(), 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.File("blocknew")), {}), 1);
+}
+
+TEST(TdxBlocks, FreeStemsCountUpPastTakenOnes) {
+    const std::string cfg = BuildTdxBlockRecord("a", "XP") + BuildTdxBlockRecord("b", "XP2");
+    EXPECT_EQ(FreeTdxBlockFileStem(cfg, "XP"), "XP1");
+    EXPECT_EQ(FreeTdxBlockFileStem(cfg, "XP", [](const std::string& s) { return s == "XP1"; }), "XP3");
+    EXPECT_EQ(FreeTdxBlockFileStem(cfg, "JQR"), "JQR");
+    EXPECT_EQ(FreeTdxBlockFileStem("", ""), "BK");
+    // A long stem leaves room for its number inside the 70-byte field.
+    const std::string seventy(70, 'L');
+    const std::string taken = BuildTdxBlockRecord("c", seventy);
+    EXPECT_EQ(FreeTdxBlockFileStem(taken, seventy), std::string(69, 'L') + "1");
+    EXPECT_EQ(TdxRegisteredFileStem(cfg, "b"), "XP2");
+    EXPECT_EQ(TdxRegisteredFileStem(cfg, "c"), "");
 }
 
 TEST(TdxBlocks, BoardListExport) {

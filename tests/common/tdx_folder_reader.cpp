@@ -1,5 +1,6 @@
 #include "tdx_folder_reader.h"
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -35,7 +36,7 @@ bool IsBlkLine(const std::string& line) {
     char market = line[0], first = line[1];
     if (first == '6') return market == '1';
     if (first == '0' || first == '3') return market == '0';
-    if (first == '8' || first == '4') return market == '2';
+    if (first == '8' || first == '4' || (first == '9' && line[2] == '2')) return market == '2';
     return false;
 }
 
@@ -54,6 +55,7 @@ TdxFolderReport ReadTdxBlockFolder(const std::string& folder) {
         std::string where = "record " + std::to_string(at / 120);
         TdxFolderBlock block;
         std::string gbkName = FieldText(cfg.substr(at, 50), where + " name", complaints);
+        if (cfg[at + 49] != '\0') complaints.push_back(where + ": name field without a terminating zero");
         block.name = GbkToUtf8(gbkName);
         if (Utf8ToGbk(block.name) != gbkName) complaints.push_back(where + ": name is not GBK text");
         block.stem = FieldText(cfg.substr(at + 50, 70), where + " file name", complaints);
@@ -78,6 +80,13 @@ TdxFolderReport ReadTdxBlockFolder(const std::string& folder) {
                 if (end == std::string::npos) break;
                 pos = end + 2;
             }
+        }
+        for (const TdxFolderBlock& other : report.blocks) {
+            std::string a = other.stem, b = block.stem;
+            for (auto* t : {&a, &b})
+                for (char& c : *t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (a == b)
+                complaints.push_back(where + ": shares the file " + block.stem + ".blk with " + other.name);
         }
         report.blocks.push_back(std::move(block));
     }

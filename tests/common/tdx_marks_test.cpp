@@ -122,14 +122,20 @@ const std::string kMarkFile =
 }  // namespace
 
 TEST(TdxMarks, NamesAndColours) {
-    EXPECT_EQ(TdxMarkName("600519"), "01600519");
-    EXPECT_EQ(TdxMarkName("300750"), "00300750");
-    EXPECT_EQ(TdxMarkName("000001"), "00000001");
-    EXPECT_EQ(TdxMarkName("830799"), "02830799");  // Beijing codes are market 2 in TongDaXin
-    EXPECT_EQ(TdxMarkName("430047"), "02430047");
-    EXPECT_EQ(TdxMarkName(""), "");
-    EXPECT_EQ(TdxMarkName("60051"), "");
-    EXPECT_EQ(TdxMarkName("60051x"), "");
+    const std::pair<const char*, const char*> names[] = {
+        {"600519", "01600519"},
+        {"300750", "00300750"},
+        {"000001", "00000001"},
+        // Beijing codes, old and new, are market 2 in TongDaXin.
+        {"830799", "02830799"},
+        {"430047", "02430047"},
+        {"920118", "02920118"},
+        {"900901", "01900901"},  // Shanghai B-shares
+        {"", ""},
+        {"60051", ""},
+        {"60051x", ""},
+    };
+    for (auto [code, name] : names) EXPECT_EQ(TdxMarkName(code), name) << code;
     std::uint8_t alpha = 0;
     EXPECT_EQ(SwapRedBlue(0xFFFF0000, &alpha), 255u);
     EXPECT_EQ(alpha, 0xFF);
@@ -143,7 +149,10 @@ TEST(TdxMarks, NamesAndColours) {
 TEST(TdxMarks, InterpretationOnOneLine) {
     EXPECT_EQ(FlattenInterpretation("第一行\r\n\r\n第二行"), "第一行:第二行");
     EXPECT_EQ(FlattenInterpretation("a\r\n \r\n\t\r\nb\r\nc"), "a:b:c");
-    EXPECT_EQ(FlattenInterpretation("a\nb\rc"), "abc");  // stray breaks cannot start a new line
+    // XuanGuBao separates its reasons by a bare LF: a line break like CRLF. A lone CR goes.
+    EXPECT_EQ(FlattenInterpretation("a\nb\rc"), "a:bc");
+    EXPECT_EQ(FlattenInterpretation("1、订单增长\n\n2、新品发布\n"), "1、订单增长:2、新品发布");
+    EXPECT_EQ(FlattenInterpretation("a\r\nb\nc"), "a:b:c");
     EXPECT_EQ(FlattenInterpretation(""), "");
 }
 
@@ -284,6 +293,30 @@ TEST(TdxMarks, OneByOneAndOnePassAgreeOnOddFiles) {
             EXPECT_EQ(ClearTdxMarksInText(f, age, "2024-03-15"), ClearOneByOne(f, age, "2024-03-15")) << f;
 }
 
+TEST(TdxMarks, SectionKeysAsTheTextSpellsThem) {
+    using Names = std::vector<std::string>;
+    const std::pair<std::string, Names> cases[] = {
+        {"[TIME]\r\na=1\r\n a =2\r\nA=3\r\n\tA\t=4\r\n", {"a", " a ", "A", "\tA\t"}},
+        {"[X]\r\nx=1\r\n  [TIME]  \r\n; c=0\r\nno value\r\n=5\r\nk=v=w\r\n[Y]\r\ny=1\r\n", {"; c", "", "k"}},
+        {"[time]\r\na=1\r\n[TIME]\r\nb=2\r\n[TIME]\r\nc=3\r\n", {"b"}},  // the first header of that spelling
+        {"[TIME]\nx=0\n[MARK]\nx=7", {"x"}},
+        {"[TIMES]\r\nx=0\r\n", {}},
+        {"[TIME]", {}},
+        {"", {}},
+        {"[TIME]\r\n" + Utf8ToGbk("名=值") + "\r\n", {"名"}},
+    };
+    for (const auto& [text, names] : cases) EXPECT_EQ(ListIniSectionKeysInText(text, "TIME"), names) << text;
+}
+
+TEST(TdxMarks, EntriesDifferingInCaseOrSpacingAreAllCleared) {
+    const std::string text =
+        "[TIME]\r\nabc=0\r\nABC=0\r\n 01600519 =0\r\n01600519=0\r\nkeep=20240315\r\n"
+        "[MARK]\r\nABC=7\r\nabc=7\r\n01600519=7\r\n01600519 =7\r\nkeep=7\r\n";
+    const std::string cleared = ClearTdxMarksInText(text, TdxMarkAge::Days3, "2024-03-15");
+    EXPECT_EQ(cleared, "[TIME]\r\nkeep=20240315\r\n[MARK]\r\nkeep=7\r\n[TIPCOLOR]\r\n[TIPWORD]\r\n[TIP]\r\n");
+    EXPECT_EQ(cleared, ClearOneByOne(text, TdxMarkAge::Days3, "2024-03-15"));
+}
+
 TEST(TdxMarks, OneByOneAndOnePassAgreeOnRandomFiles) {
     std::mt19937 rng(20240315);
     const std::vector<std::string> fragments = {
@@ -294,7 +327,8 @@ TEST(TdxMarks, OneByOneAndOnePassAgreeOnRandomFiles) {
     for (int round = 0; round < 300; ++round) {
         std::string text;
         int n = static_cast<int>(rng() % 14);
-        for (int i = 0; i < n; ++i) text += fragments[rng() % fragments.size()] + breaks[rng() % breaks.size()];
+        for (int i = 0; i < n; ++i)
+            text += fragments[rng() % fragments.size()] + breaks[rng() % breaks.size()];
         for (auto age : {TdxMarkAge::Days3, TdxMarkAge::Days10, TdxMarkAge::Today})
             ASSERT_EQ(ClearTdxMarksInText(text, age, "2024-03-15"), ClearOneByOne(text, age, "2024-03-15"))
                 << text;
@@ -332,7 +366,8 @@ TEST(TdxMarks, MarkingInOnePassMatchesValueByValueWrites) {
     for (int round = 0; round < 300; ++round) {
         std::string text;
         int n = static_cast<int>(rng() % 12);
-        for (int i = 0; i < n; ++i) text += fragments[rng() % fragments.size()] + breaks[rng() % breaks.size()];
+        for (int i = 0; i < n; ++i)
+            text += fragments[rng() % fragments.size()] + breaks[rng() % breaks.size()];
         for (bool overlay : {false, true}) {
             auto o = Options(overlay, round % 2 == 0);
             ASSERT_EQ(ApplyTdxMarks(text, rows, o), MarkOneByOne(text, rows, o)) << text;

@@ -77,6 +77,30 @@ TEST(TextSearch, NeverMatchesInsideACharacter) {
     EXPECT_FALSE(ContainsText("AbC", "bc", false));
 }
 
+TEST(TextSearch, FindsGbkPositions) {
+    struct Case {
+        const char* text;
+        const char* needle;
+        int start;
+        bool ignoreCase;
+        int position;
+    };
+    for (const Case& c : {
+             Case{"涨停ab", "ab", 1, false, 5},
+             Case{"涨停ab", "AB", 1, true, 5},
+             Case{"涨停ab", "AB", 1, false, 0},
+             Case{"ab涨ab", "ab", 2, false, 5},
+             Case{"ab涨ab", "ab", 4, false, 5},  // inside 涨: the search starts after it
+             Case{"ab涨ab", "涨", 3, false, 3},
+             Case{"ab", "ab", 3, false, 0},
+             Case{"", "a", 1, false, 0},
+             Case{"abc", "", 2, false, 2},
+             Case{"abc", "a", -5, false, 1},
+         })
+        EXPECT_EQ(FindTextPosition(c.text, c.needle, c.start, c.ignoreCase), c.position)
+            << c.text << " / " << c.needle << " from " << c.start;
+}
+
 TEST(TextBetweenMarkers, CutsBetweenMarkers) {
     EXPECT_EQ(TextBetweenMarkers("600000|浦发银行$银行", "|", "$"), "浦发银行");
     EXPECT_EQ(TextBetweenMarkers("600000|浦发银行$银行", "$", "|"), "");

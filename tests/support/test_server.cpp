@@ -527,6 +527,11 @@ void TestServer::Reset() {
     impl_->requests.clear();
 }
 
+void TestServer::ForgetRequests() {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    std::vector<RecordedRequest>().swap(impl_->requests);
+}
+
 std::vector<RecordedRequest> TestServer::Requests() const {
     std::lock_guard<std::mutex> lock(impl_->mu);
     return impl_->requests;

@@ -109,6 +109,8 @@ class TestServer {
                 TestHandler handler);
     // Forgets every route and recorded request.
     void Reset();
+    // Forgets the recorded requests and the memory they took; the routes stay (long benchmark loops).
+    void ForgetRequests();
 
     // Every request received so far, in arrival order (recorded before it is answered).
     std::vector<RecordedRequest> Requests() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -18,6 +19,32 @@ class ControlsTest : public ::testing::Test {
   protected:
     void SetUp() override { InitKit(); }
 };
+
+// A date button laid out in a row while its caption was empty shows the whole date once it is set,
+// and grows for a longer caption.
+TEST_F(ControlsTest, DateButtonMakesRoomForItsCaption) {
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* day = new KitMultiButton(KitMultiButton::Style::Date, &row);
+    layout->addWidget(day);
+    layout->addWidget(new KitCheckBox("过滤ST", &row));
+    layout->addStretch(1);
+    row.resize(600, 40);
+    row.show();
+    const auto bodyWidth = [&] {
+        QCoreApplication::processEvents();
+        layout->activate();
+        return day->width() - 3 * std::min(20, day->width() / 5);
+    };
+    for (const char* caption : {"2026-12-11", "2026-12-11 星期五", "2026-12-11"}) {
+        day->SetCaption(caption);
+        const int text = day->fontMetrics().horizontalAdvance(QString::fromUtf8(caption));
+        EXPECT_GE(bodyWidth(), text) << caption;
+    }
+    // A row too narrow for everything squeezes the others, never the date.
+    row.resize(60, 40);
+    EXPECT_GE(bodyWidth(), day->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-11")));
+}
 
 TEST_F(ControlsTest, SmallControlsCarryNamesTextsAndStates) {
     QWidget page;

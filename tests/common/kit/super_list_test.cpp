@@ -155,6 +155,8 @@ TEST_F(SuperListTest, CellSlotsHoldTextsColoursAndTicks) {
     EXPECT_EQ(list->CellSlotText(0, 2, 0), "");
 
     list->SetCellSlotChecked(0, 1, 0, false);
+    list->DefineCellSlot(2, 0, SuperList::SlotKind::Button, QRect(5, 5, 50, 25));
+    list->SetCellSlotText(0, 2, 0, "浦发银行", 0xFFCECEDA);
     QSignalSpy slotEvents(list, &SuperList::SlotEvent);
     QRect cell = list->visualRect(list->Model()->index(0, 1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(30, 15));
@@ -162,6 +164,15 @@ TEST_F(SuperListTest, CellSlotsHoldTextsColoursAndTicks) {
     EXPECT_EQ(slotEvents[0][0].toInt(), SuperList::kSlotClicked);
     EXPECT_EQ(slotEvents[0][3].toInt(), 0);
     EXPECT_TRUE(list->CellSlotChecked(0, 1, 0));
+    // A button slot: a click on its face reports the slot; beside it, nothing.
+    QRect buttonCell = list->visualRect(list->Model()->index(0, 2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, buttonCell.topLeft() + QPoint(20, 15));
+    ASSERT_EQ(slotEvents.count(), 2);
+    EXPECT_EQ(slotEvents[1][2].toInt(), 2);
+    EXPECT_EQ(slotEvents[1][3].toInt(), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, buttonCell.topLeft() + QPoint(58, 35));
+    EXPECT_EQ(slotEvents.count(), 2);
+    EXPECT_EQ(list->CellSlotText(0, 2, 0), "浦发银行");
     list->grab();  // paints the slots without trouble
 }
 

@@ -384,22 +384,54 @@ TEST_F(DailyReviewPageTest, ThemeLimitUpListFromAWorker) {
     themeLimitUpListObject.Reset();
 }
 
-// A look at the filled page: with HV_SCREENSHOT_DIR set (run under Xvfb with QT_QPA_PLATFORM=xcb), the
-// page is shown filled from the KaiPanLa answer and saved as daily_review_page.png there.
-TEST_F(DailyReviewPageTest, Screenshot) {
-    const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "set HV_SCREENSHOT_DIR to take a screenshot";
+// What the filled page shows: every named control on screen, inside the page, and the date button
+// with its whole date even though the page was laid out while the date was still unknown. With
+// HV_SCREENSHOT_DIR set (under Xvfb with QT_QPA_PLATFORM=xcb) the picture is also saved there as
+// daily_review_page.png.
+TEST_F(DailyReviewPageTest, FilledPageShowsItsControls) {
     InitKit();
+    auto* dayButton = Find<KitMultiButton>("多功能按钮_涨停时间");
+    dayButton->SetCaption("");  // as at start-up: the trading date comes with the mood feed
     page->setWindowTitle(QStringLiteral("Harvane - 每日复盘"));
     page->show();
+    // The page is laid out, then the date arrives.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    dayButton->SetCaption("2026-12-11");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    const auto dateFits = [&] {
+        const int body = dayButton->width() - 3 * std::min(20, dayButton->width() / 5);
+        return body >= dayButton->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-11"));
+    };
+    EXPECT_TRUE(dateFits());
     page->SelectKaiPanLaSource();
     WaitIdle();
     List()->SetCurrentRow(0);
     Find<QPlainTextEdit>("编辑框_涨停原因")->setPlainText(QString::fromUtf8(List()->Text(0, 14)));
-    QTest::qWait(300);
-    ASSERT_TRUE(page->grab().save(dir + QStringLiteral("/daily_review_page.png")));
-    if (qEnvironmentVariableIsSet("HV_SCREENSHOT_WAIT"))
-        QTest::qWait(qEnvironmentVariableIntValue("HV_SCREENSHOT_WAIT"));
+    QCoreApplication::processEvents();
+
+    for (const char* name : {"多功能按钮_涨停时间", "单选框_选股宝", "单选框_开盘啦", "单选框_同花顺",
+                             "选择框_过滤ST", "组合框_题材", "工具条_板块叠加", "超级列表框_涨停",
+                             "超级列表框_涨停原因", "编辑框_涨停原因", "分组框_标记", "按钮_开始标记"}) {
+        QWidget* w = Find<QWidget>(name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible()) << name;
+        EXPECT_FALSE(w->visibleRegion().isEmpty()) << name;
+        const QRect inPage(w->mapTo(page.get(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(page->rect().contains(inPage)) << name;
+    }
+    EXPECT_EQ(dayButton->Caption(), "2026-12-11");
+    EXPECT_TRUE(dateFits());
+    EXPECT_EQ(List()->RowCount(), 5);
+    EXPECT_FALSE(Find<QPlainTextEdit>("编辑框_涨停原因")->toPlainText().isEmpty());
+
+    const QPixmap shot = page->grab();
+    EXPECT_EQ(shot.size(), page->size());
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QTest::qWait(300);
+        EXPECT_TRUE(page->grab().save(dir + QStringLiteral("/daily_review_page.png")));
+    }
 }
 
 TEST_F(DailyReviewPageTest, WithoutATradingDateNoDayIsAskedFor) {
@@ -441,10 +473,9 @@ TEST_F(DailyReviewPageTest, APageClosedDuringALoadIsLeftAlone) {
     EXPECT_TRUE(boxes.empty());
 }
 
-// The theme limit-up list with its tags, saved as theme_limit_up_list.png when HV_SCREENSHOT_DIR is set.
-TEST_F(DailyReviewPageTest, ThemeListScreenshot) {
-    const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "set HV_SCREENSHOT_DIR to take a screenshot";
+// The theme limit-up list in a small host: every row on screen in full, with its tag. With
+// HV_SCREENSHOT_DIR set the picture is saved there as theme_limit_up_list.png.
+TEST_F(DailyReviewPageTest, ThemeListShowsEveryRow) {
     InitKit();
     QWidget host;
     host.resize(560, 260);
@@ -456,7 +487,19 @@ TEST_F(DailyReviewPageTest, ThemeListScreenshot) {
                           "99*#300474$首板|景嘉微%国产GPU、算力、信创@补涨^1796972740"},
                          kThemeTabKaiPanLa);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowCount() == 3; }, 5000));
-    QTest::qWait(200);
-    ASSERT_TRUE(host.grab().save(dir + QStringLiteral("/theme_limit_up_list.png")));
+    QCoreApplication::processEvents();
+    const QRect viewport = list->viewport()->rect();
+    for (int r = 0; r < 3; ++r) {
+        const QRect row = list->visualRect(list->model()->index(r, 0));
+        EXPECT_TRUE(viewport.contains(row)) << r;
+        EXPECT_EQ(row.height(), 40) << r;
+    }
+    EXPECT_EQ(list->CellSlotText(0, 0, 2), "情绪龙");
+    EXPECT_EQ(list->CellSlotText(2, 0, 2), "补涨");
+    EXPECT_EQ(host.grab().size(), host.size());
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QTest::qWait(200);
+        EXPECT_TRUE(host.grab().save(dir + QStringLiteral("/theme_limit_up_list.png")));
+    }
     themeLimitUpListObject.Reset();
 }

@@ -20,27 +20,22 @@
 #include "common/program_folder.h"
 #include "harvane/boards/themes_page.h"
 #include "harvane/pools/stock_pool_page.h"
+#include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
-#include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
+#include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
-#include "support/temp_folder.h"
+#include "shell_test.h"
 #include "support/test_server.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class NavigationTest : public ::testing::Test {
+class NavigationTest : public ShellTest {
   protected:
     void SetUp() override {
-        InitKit();
-        SetProgramFolder(folder_.Path());
-        fs::create_directories(fs::u8path(DataFolder()));
-        InitGlobals();
-        SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
-            messages_.push_back(text);
-        });
+        ShellTest::SetUp();
         SetProcessEndHook([](int) {});
         window_ = std::make_unique<MainWindow>();
         window_->resize(1400, 860);
@@ -49,9 +44,8 @@ class NavigationTest : public ::testing::Test {
     }
     void TearDown() override {
         window_.reset();
-        SetMessageBoxHook({});
         SetProcessEndHook({});
-        SetProgramFolder("");
+        ShellTest::TearDown();
     }
     // A stand-in program: a shell script that creates `marker` in the program folder.
     void PlaceStandIn(const std::string& path, const std::string& marker) {
@@ -71,12 +65,7 @@ class NavigationTest : public ::testing::Test {
         return false;
     }
 
-    // Every request goes to this server; without a canned answer it answers 404 at once.
-    TestServer server_;
-    ScopedBaseUrl redirect_{server_};
-    TempFolder folder_;
     std::unique_ptr<MainWindow> window_;
-    std::vector<std::string> messages_;
 };
 
 TEST(IsIniTrue, Forms) {
@@ -171,6 +160,17 @@ TEST_F(NavigationTest, DailyReviewButtonReadsTheMarkOptions) {
     WriteSetting(settings::kTdxOverwriteMarks, "真");
     OnNavToolbar(w, kDailyReviewPage);
     EXPECT_EQ(w.Control<KitButton>("多功能按钮_颜色")->BackColor(), 0xFFFF0000u);
+
+    // With 标注颜色, a colour value that is empty or no number is colour 0, not the colour before.
+    WriteSetting(settings::kReviewKeepMarkColor, "真");
+    for (const char* text : {"", "红色"}) {
+        WriteSetting(settings::kReviewMarkColor, "-65536");
+        OnNavToolbar(w, kDailyReviewPage);
+        ASSERT_EQ(w.Control<KitButton>("多功能按钮_颜色")->BackColor(), 0xFFFF0000u);
+        WriteSetting(settings::kReviewMarkColor, text);
+        OnNavToolbar(w, kDailyReviewPage);
+        EXPECT_EQ(w.Control<KitButton>("多功能按钮_颜色")->BackColor(), 0u) << text;
+    }
     EXPECT_TRUE(w.Control<KitRadio>("单选框_覆盖标记")->Checked());
     EXPECT_FALSE(w.Control<KitRadio>("单选框_叠加标记")->Checked());
 }
@@ -201,14 +201,23 @@ TEST_F(NavigationTest, SentimentButtonRedrawsTheMoodChartForTheSavedDayCount) {
     EXPECT_EQ(chartRequests("date=20240510&page=1&is_filter=0&page_count=60&"), 1);
 }
 
-TEST_F(NavigationTest, WatchButtonEmptiesBothWatchLists) {
+TEST_F(NavigationTest, WatchButtonEmptiesBothWatchListsAndStartsTheirLoaders) {
     MainWindow& w = *window_;
     w.Control<SuperList>("超级列表框_异动监管_重点监控")->AddRow({"1", "平安银行\r\n000001"});
     w.Control<KitListBox>("列表框_异动监管_严重异动")->AddEntry();
+    auto* page = qobject_cast<WatchPage*>(w.Page(kWatchPage));
+    ASSERT_NE(page, nullptr);
+    QSignalSpy finished(page, &WatchPage::WatchLoadFinished);
     OnNavToolbar(w, kWatchPage);
     EXPECT_EQ(w.Control<SuperList>("超级列表框_异动监管_重点监控")->RowCount(), 0);
     EXPECT_EQ(w.Control<KitListBox>("列表框_异动监管_严重异动")->EntryCount(), 0);
     EXPECT_EQ(w.Container()->currentIndex(), kWatchPage);
+    // Both watch loaders ran (the server has no answer for them: the lists stay empty).
+    while (finished.count() < 2) ASSERT_TRUE(finished.wait(5000));
+    int watchRequests = 0;
+    for (const RecordedRequest& r : server_.Requests())
+        watchRequests += r.query.find("c=StockBidYiDong") != std::string::npos;
+    EXPECT_EQ(watchRequests, 2);
 }
 
 TEST_F(NavigationTest, ThemesButtonEmptiesTheDayListEachTime) {
@@ -287,7 +296,8 @@ TEST_F(NavigationTest, StockPoolButtonRunsTheFirstModeOnce) {
     QApplication::processEvents();
     EXPECT_EQ(finished.count(), 1);
     int poolFeeds = 0;
-    for (const RecordedRequest& r : server_.Requests()) poolFeeds += r.query.find("page_count=2&") != std::string::npos;
+    for (const RecordedRequest& r : server_.Requests())
+        poolFeeds += r.query.find("page_count=2&") != std::string::npos;
     EXPECT_EQ(poolFeeds, 1);
 }
 

@@ -7,39 +7,27 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "common/data_file.h"
 #include "common/kit/controls.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
-#include "common/program_folder.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/shell/option_handlers.h"
-#include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
-#include "support/temp_folder.h"
+#include "shell_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A program folder with an empty "数据" folder and no settings file.
-class SettingsFileTest : public ::testing::Test {
+class SettingsFileTest : public ShellTest {
   protected:
-    void SetUp() override {
-        InitKit();
-        SetProgramFolder(folder_.Path());
-        fs::create_directories(fs::u8path(DataFolder()));
-        InitGlobals();
-    }
     void TearDown() override {
         SetColorPickerHook({});
-        SetProgramFolder("");
+        ShellTest::TearDown();
     }
     bool SettingsFileExists() const { return fs::exists(fs::u8path(MainSettingsFile())); }
-
-    TempFolder folder_;
 };
 
 class SettingsWindowTest : public SettingsFileTest {
@@ -334,14 +322,18 @@ TEST_F(OptionHandlersTest, LeaderBoxesWriteTheSectionOfTheSourceTab) {
         box->click();
         EXPECT_EQ(ReadSetting(kaiPanLa), "真");
         EXPECT_EQ(ReadSetting(xuanGuBao), "");
-        tabs->SetCurrent(0);
+        tabs->SetCurrent(0);  // the boxes take the [选股宝] ticks: none
+        EXPECT_FALSE(box->Checked());
+        box->click();
+        EXPECT_EQ(ReadSetting(xuanGuBao), "真");
+        EXPECT_EQ(ReadSetting(kaiPanLa), "真");
         box->click();
         EXPECT_EQ(ReadSetting(xuanGuBao), "假");
-        EXPECT_EQ(ReadSetting(kaiPanLa), "真");
         tabs->SetCurrent(2);
         box->click();
         EXPECT_EQ(ReadSetting(xuanGuBao), "假");
         EXPECT_EQ(ReadSetting(kaiPanLa), "真");
+        tabs->SetCurrent(0);
     }
 }
 

@@ -1,0 +1,379 @@
+#include "harvane/shell/page_handlers.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <cmath>
+
+#include "common/clock.h"
+#include "common/datetime.h"
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/popups.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/text.h"
+#include "harvane/boards/daily_review_page.h"
+#include "harvane/mining/leader_loads.h"
+#include "harvane/shell/wiring.h"
+#include "harvane/state/globals.h"
+#include "harvane/state/settings.h"
+
+namespace {
+
+constexpr const char* kWired = "pageHandlerWired";
+constexpr int kDayColumns = 10;
+constexpr int kGridRows = 10;
+constexpr std::uint32_t kCountLabelColor = 0xFF0000FFu;
+constexpr const char* kPickThemeFirst = "请先选中要查看集合竞价的题材";
+constexpr const char* kNoAuctionToday = "不能查看当天的集合竞价，请重新选择";
+
+int Trunc(double value) {
+    return int(std::trunc(value));
+}
+
+// "yyyy-MM-dd" as "MM-dd" ("" when the text names no day).
+std::string MonthDayText(const std::string& day) {
+    double value = 0;
+    return ReadDateText(day, value) ? FormatDateTime(value, 1, 2) : std::string();
+}
+
+// Selects a tab as the program, not the user: the tab's own handler does not run.
+void SelectTabQuietly(KitTabs* tabs, int tab) {
+    if (!tabs) return;
+    const QSignalBlocker quiet(tabs);
+    tabs->SetCurrent(tab);
+}
+
+int CurrentTab(QWidget& window, const char* name) {
+    auto* tabs = FindControl<KitTabs>(window, name);
+    return tabs ? tabs->Current() : -1;
+}
+
+// A grid cell's theme: the text before its first "[", or the whole text when it has none.
+std::string ThemeName(const std::string& cell) {
+    const std::size_t bracket = cell.find('[');
+    return bracket == std::string::npos ? cell : cell.substr(0, bracket);
+}
+
+// Fills 超级列表框_Harvane_涨停列表 with member `member` of themeStockGroups, in the layout of the
+// source tab; nothing while member 5 (all of the theme's stocks) is empty.
+void FillThemeListWith(QWidget& window, int member) {
+    const TextRecord<6> groups = themeStockGroups.Get();
+    if (groups[5].empty()) return;
+    FillThemeLimitUpList(groups[size_t(member)], CurrentTab(window, "选择夹_题材切换"));
+}
+
+struct MiningBox {
+    const char* box;
+    std::string_view key;
+};
+// The five leader-chart boxes with their keys, in the order they are restored.
+constexpr MiningBox kMiningBoxes[] = {
+    {"选择框_Harvane_炸扳数量", settings::kBrokenCountName},
+    {"选择框_Harvane_跌停高度", settings::kLimitDownHeightName},
+    {"选择框_Harvane_涨停高度", settings::kLadderHeightName},
+    {"选择框_Harvane_大面数量", settings::kLimitDownCountName},
+    {"选择框_Harvane_涨停数量", settings::kLimitUpCountName},
+};
+
+void ShowMiningBoxes(QWidget& window, bool all, bool limitUpBoxes) {
+    for (const MiningBox& m : kMiningBoxes) {
+        auto* box = FindControl<QWidget>(window, m.box);
+        if (!box) continue;
+        const bool limitUp = m.key == settings::kLadderHeightName || m.key == settings::kLimitUpCountName;
+        box->setVisible(all || (limitUp && limitUpBoxes));
+    }
+}
+
+// Lays the window out once the size change has reached every page.
+class LayoutOnResize : public QObject {
+  public:
+    explicit LayoutOnResize(QWidget* window) : QObject(window), window_(window) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize && !pending_) {
+            pending_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    pending_ = false;
+                    LayoutMainWindow(*window_);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    bool pending_ = false;
+};
+
+}  // namespace
+
+const std::vector<HoverTip> kHoverTips = {
+    {"单选框_10天", "清除10天以前的简字"},
+    {"单选框_5天", "清除5天以前的简字"},
+    {"单选框_3天", "清除3天以前的简字"},
+    {"按钮_通达信路径", "选择通达信t0002文件夹下的mark.dat文件,如果没有在通达信里随便标注一个就出现"},
+};
+
+// ---- layout ---------------------------------------------------------------------------------------------
+
+void LayoutDayGrid(KitTable* grid, int rowReduction) {
+    if (!grid) return;
+    QFont songti(QStringLiteral("宋体"));
+    songti.setPixelSize(12);
+    const int width = Trunc((grid->width() - 40.0) / 10.0 - 1.0);
+    for (int c = 1; c <= kDayColumns && c < grid->ColumnCount(); ++c) {
+        grid->SetColumnWidth(c, width);
+        grid->SetColumnFont(c, songti);
+    }
+    const int height = Trunc(grid->height() / 11.0 - rowReduction);
+    for (int r = 1; r <= kGridRows && r < grid->RowCount(); ++r) grid->SetRowHeight(r, height);
+}
+
+void LayoutMainWindow(QWidget& window) {
+    auto* container = FindControl<KitTabs>(window, "选择夹_容器");
+    const int page = container ? container->Current() : -1;
+    auto* miningGrid = FindControl<KitTable>(window, "高级表格EX1");
+    if (page == 1 && miningGrid && miningGrid->ColumnCount() > 5) LayoutDayGrid(miningGrid, 2);
+    auto* themeGrid = FindControl<KitTable>(window, "高级表格_题材列表");
+    if (page == 3 && themeGrid && themeGrid->ColumnCount() > 5) LayoutDayGrid(themeGrid, 1);
+
+    auto* list = FindControl<SuperList>(window, "超级列表框_涨停列表");
+    if (!list || !themeGrid || !container) return;
+    auto* chart = FindControl<CurveChart>(window, "曲线图_短线情绪_竞争");
+    int listHeight = container->height() - list->y();
+    auto* ladderBar = FindControl<KitToolBar>(window, "工具条_梯队切换");
+    if (extraFeaturesFlag.load() == 1 && ladderBar && ladderBar->Pressed() == 2) listHeight = Trunc(listHeight / 2.0);
+    list->resize(themeGrid->width(), std::max(0, listHeight));
+    if (chart) chart->setGeometry(chart->x(), list->y() + list->height(), themeGrid->width(), list->height());
+
+    // Only the day columns there are days for get a title.
+    const TextList days = themeDayList.Get();
+    const int dayWidth = Trunc((list->width() - 40.0) / 10.0 - 2.0);
+    for (int i = 1; i <= kDayColumns && i < list->ColumnCount(); ++i) {
+        if (i <= int(days.size())) list->SetColumnTitle(i, MonthDayText(days[size_t(i - 1)]));
+        list->SetColumnWidth(i, dayWidth);
+    }
+}
+
+// ---- daily limit-up list -------------------------------------------------------------------------------
+
+int DailyListSortColumn(int headerColumn) {
+    switch (headerColumn) {
+        case 5:
+            return 5;
+        case 7:
+        case 8:
+            return 7;
+        case 9:
+        case 10:
+            return 9;
+        default:
+            return -1;
+    }
+}
+
+void OnDailyLimitUpListClick(QWidget& window, int row, int column, int clickCode) {
+    auto* list = FindControl<SuperList>(window, "超级列表框_涨停");
+    if (!list) return;
+    if (clickCode == kDailyListHeaderClick) {
+        const int sortColumn = DailyListSortColumn(column);
+        if (sortColumn < 0) return;
+        // One order for the three columns: each sort goes the other way from the one before.
+        const bool ascending = dailyListSortOrder.load() == 1;
+        SortSuperListByColumn(list, sortColumn, 0, true, ascending);
+        dailyListSortOrder.store(ascending ? 0 : 1);
+    } else if (clickCode == kDailyListRowChosen && row >= 0 && row < list->RowCount()) {
+        if (auto* reason = FindControl<QPlainTextEdit>(window, "编辑框_涨停原因"))
+            reason->setPlainText(ToQ(list->Text(row, 14)));
+    }
+}
+
+// ---- mining page ---------------------------------------------------------------------------------------
+
+void OnCompareTabChanged(QWidget& window, int tab) {
+    if (tab != 1) return;
+    auto* themeList = FindControl<SuperList>(window, "超级列表框_Harvane_涨停列表");
+    if (!themeList || themeList->RowCount() == 0) {
+        ShowMessageBox(kPickThemeFirst, &window);
+        return;
+    }
+    const TextList days = themeDayList.Get();
+    const int day = selectedMoodDayIndex.load();
+    if (day < 1 || day > int(days.size())) {
+        ShowMessageBox(kPickThemeFirst, &window);
+        return;
+    }
+    if (days[size_t(day - 1)] == currentTradingDate.Get()) {
+        ShowMessageBox(kNoAuctionToday, &window);
+        return;
+    }
+    SelectTabQuietly(FindControl<KitTabs>(window, "选择夹EX2"), 0);
+    FillThemeListWith(window, 5);
+    // (the theme's auction, ShowThemeAuction on this thread: called here when the theme auction lands)
+}
+
+void OnBoardCountTabChanged(QWidget& window, int tab) {
+    if (tab == 0)
+        FillThemeListWith(window, 5);
+    else if (tab >= 1 && tab <= 5)
+        FillThemeListWith(window, tab - 1);
+    // (with 选择夹_对比 on tab 1, ShowThemeAuctionThread starts here when the theme auction lands)
+}
+
+std::vector<std::string> SharedThemeCaptions(const std::vector<std::vector<std::string>>& cells, int point) {
+    const auto cell = [&](int row, int column) -> std::string {
+        if (row < 0 || row >= int(cells.size()) || column < 0 || column >= int(cells[size_t(row)].size()))
+            return {};
+        return cells[size_t(row)][size_t(column)];
+    };
+    std::vector<std::string> captions;
+    for (int i = 1; i <= kGridRows; ++i) {
+        const std::string day = cell(i, point + 1);
+        const bool counted = day.find('[') != std::string::npos;
+        const std::string compared = counted ? ThemeName(day) : day;
+        for (int j = 1; j <= kGridRows; ++j) {
+            const std::string before = counted ? ThemeName(cell(j, point)) : cell(j, point);
+            if (compared == before) captions.push_back(compared);
+        }
+    }
+    return captions;
+}
+
+void OnLimitUpCountChartPoint(QWidget& window, int point) {
+    if (point < 0) return;  // no point chosen
+    SelectTabQuietly(FindControl<KitTabs>(window, "选择夹EX2"), 0);
+    themeOpenedOutsideGrid.store(1);
+    selectedMoodDayIndex.store(point + 1);
+
+    if (auto* grid = FindControl<KitTable>(window, "高级表格EX1")) {
+        std::vector<std::vector<std::string>> cells(size_t(std::max(0, grid->RowCount())));
+        for (int r = 0; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColumnCount(); ++c) cells[size_t(r)].push_back(grid->Text(r, c));
+        const std::vector<std::string> captions = SharedThemeCaptions(cells, point);
+        if (auto* themes = FindControl<KitToolBar>(window, "工具条EX3")) {
+            // Matches beyond the bar's buttons are dropped; buttons beyond the matches keep their captions.
+            for (int b = 0; b < int(captions.size()) && b < themes->ButtonCount(); ++b)
+                themes->SetCaption(b, captions[size_t(b)]);
+        }
+    }
+
+    const int source = CurrentTab(window, "选择夹_题材切换");
+    if (source != 0 && source != 1) return;
+    // (the theme of 标签_题材名 on day point + 1: LoadXuanGuBaoTheme on tab 0, LoadKaiPanLaTheme on tab 1,
+    // on this thread, called here when the theme loaders land)
+    auto* themeList = FindControl<SuperList>(window, "超级列表框_Harvane_涨停列表");
+    if (themeList && themeList->RowCount() > 0) return;
+    if (auto* counts = boardCountTabObject.As<KitTabs>())
+        for (int element = 6; element <= 11; ++element) counts->SetElementText(element, "0", kCountLabelColor);
+}
+
+void RestoreMiningBoxes(QWidget& window, std::string_view section) {
+    for (const MiningBox& m : kMiningBoxes)
+        if (auto* box = FindControl<KitCheckBox>(window, m.box))
+            box->SetChecked(ReadSettingFlag(settings::MiningOption(section, m.key)));
+}
+
+void ShowMiningSourceControls(QWidget& window, int tab) {
+    if (tab < 0 || tab > 2) return;
+    ShowMiningBoxes(window, tab == 1, tab != 2);
+    auto* themeList = FindControl<SuperList>(window, "超级列表框_Harvane_涨停列表");
+    if (!themeList || themeList->ColumnCount() < 3) return;
+    themeList->SetColumnTitle(2, tab == 2 ? "涨幅" : "连板");
+    themeList->SetColumnWidth(2, 40);
+}
+
+void OnThemeSourceTabChanged(QWidget& window, int tab) {
+    // (ClearLeaderPage: called here when the leader page's loaders land)
+    if (auto* themeName = FindControl<KitLabel>(window, "标签_题材名")) themeName->SetText({});
+    ShowMiningSourceControls(window, tab);
+    switch (tab) {
+        case 1:
+            LoadMiningKaiPanLa(FormatDateTime(Now(), 1, 0));
+            RestoreMiningBoxes(window, settings::kKaiPanLaSection);
+            break;
+        case 0:
+            LoadMiningXuanGuBao(FormatDateTime(Now(), 1, 0));
+            RestoreMiningBoxes(window, settings::kXuanGuBaoSection);
+            break;
+        case 2:
+            // (LoadMiningNewHighsThread with the date and time: started here when it lands)
+            break;
+        default:
+            break;
+    }
+    const TextList days = themeDayList.Get();
+    if (days.size() >= size_t(kDayColumns))
+        if (auto* dayButton = FindControl<KitMultiButton>(window, "多功能按钮EX2"))
+            dayButton->SetCaption(days[size_t(kDayColumns - 1)]);
+}
+
+void ShowThemeGridCellTip(QWidget& window, int row, int column) {
+    auto* grid = FindControl<KitTable>(window, "高级表格EX1");
+    if (!grid) return;
+    const std::string text = grid->Text(row, column);
+    if (text.empty())
+        HideTip();
+    else
+        ShowTip(text, 3000, std::nullopt, grid);
+}
+
+// ---- sentiment page ------------------------------------------------------------------------------------
+
+void OnMoodAuctionTabChanged(QWidget& window, int tab) {
+    (void)window;
+    if (tab != 1) return;
+    // (LoadLadderAuctionThread with 0: started here when the ladder auction lands)
+}
+
+void CopyBoardListName(QWidget& window, int row, int column, int clickCode) {
+    (void)column;
+    if (clickCode != SuperList::kLeftClick) return;
+    auto* list = FindControl<SuperList>(window, "超级列表框_连板");
+    if (!list || row < 0 || row >= list->RowCount()) return;
+    const std::string cell = list->Text(row, 0);
+    const std::size_t lineEnd = cell.find("\r\n");
+    QGuiApplication::clipboard()->setText(ToQ(lineEnd == std::string::npos ? cell : cell.substr(0, lineEnd)));
+}
+
+// ---- wiring ---------------------------------------------------------------------------------------------
+
+void ConnectPageHandlers(QWidget& window) {
+    QWidget* w = &window;
+    if (!w->property(kWired).toBool()) {
+        w->setProperty(kWired, true);
+        w->installEventFilter(new LayoutOnResize(w));
+    }
+    if (auto* list = Unwired<SuperList>(window, "超级列表框_涨停", kWired)) {
+        QObject::connect(list, &SuperList::HeaderClicked, w,
+                         [w](int column) { OnDailyLimitUpListClick(*w, -1, column, kDailyListHeaderClick); });
+        QObject::connect(list, &SuperList::CurrentRowChanged, w,
+                         [w](int row) { OnDailyLimitUpListClick(*w, row, -1, kDailyListRowChosen); });
+    }
+    const std::pair<const char*, void (*)(QWidget&, int)> tabHandlers[] = {
+        {"选择夹_对比", OnCompareTabChanged},
+        {"选择夹EX2", OnBoardCountTabChanged},
+        {"选择夹_题材切换", OnThemeSourceTabChanged},
+        {"选择夹EX6", OnMoodAuctionTabChanged},
+    };
+    for (const auto& [name, handler] : tabHandlers)
+        if (auto* tabs = Unwired<KitTabs>(window, name, kWired))
+            QObject::connect(tabs, &KitTabs::TabChanged, w, [w, handler = handler](int tab) { handler(*w, tab); });
+    if (auto* chart = Unwired<CurveChart>(window, "曲线图_涨停数量", kWired))
+        QObject::connect(chart, &CurveChart::PointClicked, w,
+                         [w](int, int index) { OnLimitUpCountChartPoint(*w, index); });
+    if (auto* grid = Unwired<KitTable>(window, "高级表格EX1", kWired))
+        QObject::connect(grid, &KitTable::CellHovered, w,
+                         [w](int row, int column) { ShowThemeGridCellTip(*w, row, column); });
+    if (auto* ladder = Unwired<SuperList>(window, "超级列表框_连板", kWired))
+        QObject::connect(ladder, &SuperList::ItemEvent, w,
+                         [w](int row, int column, int code) { CopyBoardListName(*w, row, column, code); });
+    for (const HoverTip& tip : kHoverTips)
+        if (auto* control = Unwired<QWidget>(window, tip.control, kWired)) SetHoverTip(control, tip.text);
+}

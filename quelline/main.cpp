@@ -1,0 +1,6 @@
+// Quelline: the real-time alert monitor.
+#include "quelline/program_entry.h"
+
+int main(int argc, char** argv) {
+    return MonitorProgramEntry(argc, argv);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// Quelline's one window, MonitorWindow: a frameless window with its own title bar (选择框_置顶,
+// 图片按钮_设置, 图片按钮_最小化, 图片按钮_关闭), the alert list 超级列表框_异动, the settings panel
+// 分组框EX1 (hidden until the settings button opens it) and the two timers 时钟1 (the 2-second poll) and
+// 时钟_热点 (the one-minute hot-data refresh).
+//
+// Controls are found by their names with Control<T>(name).
+#include <QPoint>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/kit/kit.h"
+#include "quelline/alert_poll.h"
+
+class QTimer;
+class KitGroupBox;
+class SuperList;
+
+class MonitorWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit MonitorWindow(QWidget* parent = nullptr);
+    ~MonitorWindow() override;
+
+    template <class T>
+    T* Control(std::string_view name) const {
+        return FindControl<T>(this, name);
+    }
+
+    SuperList* AlertList() const { return alertList_; }   // 超级列表框_异动
+    KitGroupBox* Panel() const { return panel_; }          // 分组框EX1
+    QTimer* PollTimer() const { return pollTimer_; }       // 时钟1
+    QTimer* HotDataTimer() const { return hotDataTimer_; }  // 时钟_热点
+
+    // 编辑框_id: the feed ids handled in this run. 编辑框_朗读文本: the speech-queue texts handed over.
+    EntryList& HandledIds() { return handledIds_; }
+    EntryList& SpokenTexts() { return spokenTexts_; }
+
+    // True while a poll waits for its answer (a tick then polls nothing).
+    bool polling = false;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void BuildTitleBar();
+    void BuildPanel();
+
+    SuperList* alertList_ = nullptr;
+    KitGroupBox* panel_ = nullptr;
+    QTimer* pollTimer_ = nullptr;
+    QTimer* hotDataTimer_ = nullptr;
+    EntryList handledIds_;
+    EntryList spokenTexts_;
+    QPoint dragOffset_;
+    bool dragging_ = false;
+};
+
+// Height of the title bar: the window is dragged by it.
+inline constexpr int kMonitorTitleHeight = 30;
+// The window's designed size.
+inline constexpr int kMonitorWidth = 381;
+inline constexpr int kMonitorHeight = 680;
+
+// ---- creation and the poll --------------------------------------------------------------------------
+
+// The creation handler: hot-data texts, the network check, the settings, the row template, the first
+// poll, the timers. False when the network check failed: the message has been shown and the program
+// must end (with exit code 0) without going on.
+bool OpenMonitorWindow(MonitorWindow& window);
+
+// The tick of 时钟1.
+void OnAlertPollTimer(MonitorWindow& window);
+
+// One poll: fetch the feed, put each new alert on top, queue the speech texts, fire the speech trigger.
+// A failed, empty or non-JSON answer stops 时钟1 for the run and shows "选股宝数据获取失败，请联系作者".
+void PollAlertFeed(MonitorWindow& window);
+
+// Writes a plate alert as a new top row of the alert list.
+void InsertPlateAlertRow(SuperList& list, const PlateAlert& alert);
+
+// Builds a stock alert's row (the stock row writer; until it exists the alert is only recorded).
+void AddStockAlertRow(MonitorWindow& window, const StockAlert& alert);
+// The stock alerts that passed the poll's filters, in order (tests).
+std::vector<StockAlert>& PassedStockAlerts();
+
+// ---- seams ----------------------------------------------------------------------------------------------
+
+// Starts the speech worker for the handed-over queue (empty: nothing is spoken).
+void SetSpeechStarter(std::function<void()> starter);
+// The network check of the creation handler (empty: the real probe).
+void SetReachabilityProbe(std::function<int()> probe);

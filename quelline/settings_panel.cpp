@@ -1,0 +1,233 @@
+#include "quelline/settings_panel.h"
+
+#include <QFont>
+
+#include "common/ini.h"
+#include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/text.h"
+#include "quelline/monitor_globals.h"
+#include "quelline/monitor_window.h"
+
+int savedWindowWidth = 0;
+int savedWindowHeight = 0;
+
+namespace {
+
+constexpr std::uint32_t kBlockListColour = 0xB4FFFFFFu;
+constexpr int kBlockRowHeight = 30;
+
+template <class W>
+W* Place(W* widget, int left, int top, int width, int height) {
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+KitCheckBox* Box(QWidget* page, const char* name, const char* caption, int left, int top, int width = 150) {
+    return Place(Named(new KitCheckBox(caption, page), name), left, top, width, 22);
+}
+
+KitLabel* Heading(QWidget* page, const char* name, const char* caption, int left, int top) {
+    auto* label = Place(Named(new KitLabel(caption, page), name), left, top, 200, 22);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+void Tick(MonitorWindow& window, const char* box, bool on) {
+    if (!on) return;  // a flag that is not "真" leaves the box as it is
+    if (auto* b = window.Control<KitCheckBox>(box)) b->SetChecked(true);
+}
+
+bool Ticked(const MonitorWindow& window, const char* box) {
+    auto* b = window.Control<KitCheckBox>(box);
+    return b && b->Checked();
+}
+
+std::string EditText(const MonitorWindow& window, const char* edit) {
+    auto* e = window.Control<KitEdit>(edit);
+    return e ? e->Text() : std::string();
+}
+
+// The file name of a block-file path: the text after its last "\" or "/".
+std::string BlockFileName(const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The window's opacity for a slider position: 0 is opaque, 255 the faintest the window gets.
+double OpacityOf(int position) {
+    return std::max(0.2, 1.0 - std::clamp(position, 0, 255) / 255.0);
+}
+
+}  // namespace
+
+// ---- the panel's controls -------------------------------------------------------------------------------
+
+void MonitorWindow::BuildPanel() {
+    auto* tabs = Place(Named(new KitTabs(panel_), "选择夹EX1"), 5, 8, 361, 345);
+
+    // Alerts: the twelve kinds of stock alert and the plate alerts.
+    auto* alerts = new QWidget;
+    Heading(alerts, "标签EX1", "个股异动提醒", 10, 6);
+    Box(alerts, "选择框_个股异动", "启用", 200, 6, 100);
+    for (std::size_t k = 0; k < AlertKindTable.size(); ++k) {
+        auto* box = Box(alerts, AlertKindTable[k].checkBox, AlertKindTable[k].text, 15 + int(k % 3) * 112,
+                        36 + int(k / 3) * 28, 110);
+        box->SetChecked(true);
+    }
+    Heading(alerts, "标签EX3", "板块异动提醒", 10, 158);
+    Box(alerts, "选择框_板块异动", "板块拉升、板块跳水", 15, 186, 200);
+    tabs->AddTab("异动提醒", alerts);
+
+    // Functions: hot key, speech, hot topics, labels, the TongDaXin link, transparency.
+    auto* functions = new QWidget;
+    Box(functions, "选择框_注册热键", "启用快捷键ALT+", 10, 8, 140);
+    Place(Named(new KitEdit({}, functions), "编辑框__热键"), 155, 8, 80, 22);
+    Box(functions, "选择框_朗读", "启用语音朗读功能", 10, 38);
+    Box(functions, "选择框_声音", "启用声音提醒功能", 180, 38);
+    Box(functions, "选择框_热点", "启用实时热点题材", 10, 68)->SetChecked(true);
+    Box(functions, "选择框_题材理由", "显示题材上涨理由", 180, 68)->SetChecked(true);
+    Box(functions, "选择框_融资", "显示解禁 减持  业绩等标签", 10, 98, 300)->SetChecked(true);
+    Box(functions, "选择框_联动通达信", "联动通达信", 10, 128, 100);
+    Place(Named(new KitEdit("通达信", functions), "编辑框_联动"), 112, 128, 90, 22);
+    Place(Named(new KitLabel("券商版填写相应的标题名", functions), "标签EX5"), 208, 128, 150, 22);
+    Place(Named(new KitLabel("调节透明度", functions), "标签EX2"), 10, 178, 80, 22);
+    auto* slider = Place(Named(new KitSlider(Qt::Horizontal, functions), "滑块条EX1"), 95, 178, 240, 22);
+    slider->SetRange(0, 255);
+    auto* position = Place(Named(new KitLabel({}, functions), "标签_滑块条位置"), 95, 156, 40, 20);
+    position->hide();
+    tabs->AddTab("功能设置", functions);
+
+    // Appearance: the colours of the stock and the plate alerts.
+    auto* look = new QWidget;
+    auto* scheme = Place(Named(new KitComboBox(look), "组合框_外观"), 10, 8, 120, 24);
+    scheme->SetItems({"个股配色", "板块配色"});
+    Place(Named(new KitButton("初始颜色", look), "按钮__初始颜色"), 250, 8, 90, 24);
+    auto* colours = Place(Named(new SuperList(look), "超级列表框_外观"), 10, 40, 335, 270);
+    colours->InsertColumn("序号", 50);
+    colours->InsertColumn("颜色", 220);
+    colours->InsertColumn("", 50);
+    tabs->AddTab("外观设置", look);
+
+    // Watched blocks: every stock, or only the stocks of chosen TongDaXin block files.
+    auto* blocks = new QWidget;
+    Place(Named(new KitRadio("所有A股", blocks), "单选框_全部"), 10, 6, 100, 22)->SetChecked(true);
+    Place(Named(new KitRadio("自定义板块", blocks), "单选框_自定义"), 120, 6, 120, 22);
+    auto* hint = Place(
+        Named(new KitLabel("当选择自定义板块的时候单击添加按钮选择通达信根目录T0002\\blocknew 存放的通达信板块", blocks),
+              "标签EX4"),
+        10, 32, 335, 40);
+    hint->setWordWrap(true);
+    auto* files = Place(Named(new SuperList(blocks), "超级列表框_板块"), 10, 76, 335, 200);
+    files->InsertColumn("序号", 40);
+    files->InsertColumn("板块", 100);
+    files->InsertColumn("路径", 190);
+    files->SetRowHeight(kBlockRowHeight);
+    Place(Named(new KitButton("添加", blocks), "按钮_添加板块"), 10, 284, 80, 26);
+    Place(Named(new KitButton("删除", blocks), "按钮_删除板块"), 100, 284, 80, 26);
+    tabs->AddTab("板块监控", blocks);
+
+    auto* confirm = Place(Named(new KitButton("确认", panel_), "按钮_确认"), 190, 360, 80, 28);
+    Place(Named(new KitButton("取消", panel_), "按钮_取消"), 280, 360, 80, 28);
+    connect(confirm, &QPushButton::clicked, this, [this] { ConfirmMonitorSettings(*this); });
+}
+
+// ---- load, save, confirm --------------------------------------------------------------------------------
+
+void LoadMonitorSettings(MonitorWindow& window) {
+    const MonitorSettings s = ReadMonitorSettings(MonitorSettingsFile());
+    stockColourLabels = StockColourLabels();
+    plateColourLabels = PlateColourLabels();
+
+    hotKeySetting = s.hotKey;
+    hotKeyName = s.hotKeyName;
+    if (IniFlagOn(hotKeySetting)) {
+        Tick(window, "选择框_注册热键", true);
+        if (auto* e = window.Control<KitEdit>("编辑框__热键")) e->SetText(hotKeyName);
+    }
+    linkSetting = s.link;
+    linkKeyword = s.linkKeyword;
+    if (IniFlagOn(linkSetting)) {
+        Tick(window, "选择框_联动通达信", true);
+        if (auto* e = window.Control<KitEdit>("编辑框_联动")) e->SetText(linkKeyword);
+    }
+    const bool all = IniFlagOn(s.allStocks);
+    if (auto* r = window.Control<KitRadio>(all ? "单选框_全部" : "单选框_自定义")) r->SetChecked(true);
+
+    watchedBlockText.clear();
+    if (auto* files = window.Control<SuperList>("超级列表框_板块")) {
+        files->DeleteAllRows();
+        for (int i = 1; i <= int(s.blockPaths.size()); ++i) {
+            const std::string& path = s.blockPaths[size_t(i) - 1];
+            const int row = files->AddRow({std::to_string(i), BlockFileName(path), path});
+            files->SetRowHeight(row, kBlockRowHeight);
+            for (int c = 0; c < files->ColumnCount(); ++c) files->SetTextColor(row, c, kBlockListColour);
+        }
+    }
+
+    StockColourScheme = s.stockColours;
+    PlateColourScheme = s.plateColours;
+    Tick(window, "选择框_题材理由", IniFlagOn(s.themeReasons));
+    Tick(window, "选择框_融资", IniFlagOn(s.labels));
+    Tick(window, "选择框_热点", IniFlagOn(s.hotTopics));
+    Tick(window, "选择框_朗读", IniFlagOn(s.speak));
+
+    if (auto* slider = window.Control<KitSlider>("滑块条EX1")) slider->SetPosition(s.sliderPosition);
+    window.setWindowOpacity(OpacityOf(s.sliderPosition));
+    if (IniFlagOn(s.topmost)) {
+        Tick(window, "选择框_置顶", true);
+        SetWindowTopmost(&window, true);
+    }
+
+    for (int k : kAlertKindKeyOrder) Tick(window, AlertKindTable[k].checkBox, IniFlagOn(s.kinds[k]));
+    Tick(window, "选择框_板块异动", IniFlagOn(s.plateAlerts));
+    const bool stockAlerts = IniFlagOn(s.stockAlerts);
+    Tick(window, "选择框_个股异动", stockAlerts);
+    for (const AlertKind& kind : AlertKindTable)
+        if (auto* b = window.Control<KitCheckBox>(kind.checkBox)) b->setEnabled(stockAlerts);
+    AlertFeedUrl = AlertFeedUrlFor(s);
+}
+
+void SaveMonitorSettings(MonitorWindow& window) {
+    window.Panel()->hide();
+    SavedMonitorSettings s;
+    s.stockAlerts = Ticked(window, "选择框_个股异动");
+    s.plateAlerts = Ticked(window, "选择框_板块异动");
+    for (std::size_t k = 0; k < AlertKindTable.size(); ++k) s.kinds[k] = Ticked(window, AlertKindTable[k].checkBox);
+    if (auto* slider = window.Control<KitSlider>("滑块条EX1")) s.sliderPosition = slider->Position();
+    s.speak = Ticked(window, "选择框_朗读");
+    s.hotKey = Ticked(window, "选择框_注册热键");
+    s.hotKeyName = EditText(window, "编辑框__热键");
+    s.link = Ticked(window, "选择框_联动通达信");
+    s.hotTopics = Ticked(window, "选择框_热点");
+    s.labels = Ticked(window, "选择框_融资");
+    s.linkKeyword = EditText(window, "编辑框_联动");
+    s.sound = Ticked(window, "选择框_声音");
+    auto* all = window.Control<KitRadio>("单选框_全部");
+    s.allStocks = all && all->Checked();
+    s.themeReasons = Ticked(window, "选择框_题材理由");
+    StockColourScheme = editStockColours;
+    PlateColourScheme = editPlateColours;
+    s.stockColours = StockColourScheme;
+    s.plateColours = PlateColourScheme;
+    if (auto* files = window.Control<SuperList>("超级列表框_板块"))
+        for (int r = 0; r < files->RowCount(); ++r) s.blockPaths.push_back(files->Text(r, 2));
+    WriteMonitorSettings(MonitorSettingsFile(), s);
+    LoadMonitorSettings(window);
+}
+
+void ConfirmMonitorSettings(MonitorWindow& window) {
+    auto* files = window.Control<SuperList>("超级列表框_板块");
+    auto* custom = window.Control<KitRadio>("单选框_自定义");
+    if ((!files || files->RowCount() == 0) && custom && custom->Checked()) {
+        ShowMessageBox("自定义板块后，请添加要监控的板块", &window);
+        return;
+    }
+    SaveMonitorSettings(window);
+    if (savedWindowWidth > 0 && savedWindowHeight > 0) window.resize(savedWindowWidth, savedWindowHeight);
+}

@@ -1,0 +1,349 @@
+#include "harvane/shell/page_handlers.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolTip>
+
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "harvane/boards/daily_review_page.h"
+#include "harvane/shell/main_window.h"
+#include "harvane/state/globals.h"
+#include "harvane/state/settings.h"
+#include "shell_test.h"
+#include "support/fixtures.h"
+
+namespace {
+
+QString VisibleTipText() {
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// A main window (not started) over a fresh program folder; message boxes are recorded.
+class PageHandlersTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        window_ = std::make_unique<MainWindow>();
+        window_->resize(1400, 860);
+        themeLimitUpListObject.Bind(Get<SuperList>("超级列表框_Harvane_涨停列表"));
+    }
+    void TearDown() override {
+        window_.reset();
+        ShellTest::TearDown();
+    }
+    template <class T>
+    T* Get(const char* name) const {
+        return window_->Control<T>(name);
+    }
+    // The codes (column 5) of the theme limit-up list once the queued fill has been written.
+    std::vector<std::string> ThemeListCodes() {
+        QApplication::processEvents();
+        auto* list = Get<SuperList>("超级列表框_Harvane_涨停列表");
+        std::vector<std::string> codes;
+        for (int r = 0; r < list->RowCount(); ++r) codes.push_back(list->Text(r, 5));
+        return codes;
+    }
+    // themeStockGroups with one XuanGuBao record per code in each member.
+    static void SetGroups(const std::vector<std::vector<std::string>>& codes) {
+        TextRecord<6> groups;
+        for (size_t m = 0; m < codes.size() && m < groups.size(); ++m)
+            for (const std::string& code : codes[m]) groups[m].push_back("机器人@" + code + "$2|名称|1715306400");
+        themeStockGroups.Set(groups);
+    }
+    static TextList TenDays() {
+        TextList days;
+        for (int d = 1; d <= 10; ++d) days.push_back("2024-05-" + std::string(d < 10 ? "0" : "") + std::to_string(d));
+        return days;
+    }
+
+    std::unique_ptr<MainWindow> window_;
+};
+
+// ---- daily limit-up list -----------------------------------------------------------------------------
+
+TEST_F(PageHandlersTest, HeaderClicksSortAlternatelyAcrossTheThreeColumns) {
+    auto* list = Get<SuperList>("超级列表框_涨停");
+    const auto row = [](const char* code, const char* boards, const char* first) {
+        std::vector<std::string> cells(15);
+        cells[1] = code;
+        cells[5] = boards;
+        cells[7] = first;
+        cells[14] = std::string("解读") + code;
+        return cells;
+    };
+    list->AddRow(row("A", "2", "300"));
+    list->AddRow(row("B", "10", "100"));
+    list->AddRow(row("C", "3", "200"));
+    const auto order = [list] {
+        std::string codes;
+        for (int r = 0; r < list->RowCount(); ++r) codes += list->Text(r, 1);
+        return codes;
+    };
+    emit list->HeaderClicked(5);  // first sort: largest first
+    EXPECT_EQ(order(), "BCA");
+    EXPECT_EQ(dailyListSortOrder.load(), 1);
+    emit list->HeaderClicked(7);  // the next one, on another column: smallest first
+    EXPECT_EQ(order(), "BCA");
+    emit list->HeaderClicked(8);  // the shown first time sorts by its raw column 7, largest first
+    EXPECT_EQ(order(), "ACB");
+    EXPECT_EQ(dailyListSortOrder.load(), 1);
+    emit list->HeaderClicked(6);  // not sortable: nothing moves, the order stays
+    EXPECT_EQ(order(), "ACB");
+    EXPECT_EQ(dailyListSortOrder.load(), 1);
+
+    // Choosing a row shows its column 14.
+    list->SetCurrentRow(2);
+    EXPECT_EQ(Get<QPlainTextEdit>("编辑框_涨停原因")->toPlainText(), QStringLiteral("解读B"));
+}
+
+TEST(DailyListSortColumn, SortableHeaders) {
+    const std::pair<int, int> cases[] = {{5, 5}, {7, 7}, {8, 7}, {9, 9}, {10, 9}, {0, -1}, {6, -1}, {14, -1}};
+    for (auto [header, column] : cases) EXPECT_EQ(DailyListSortColumn(header), column) << header;
+}
+
+// ---- mining page -------------------------------------------------------------------------------------
+
+TEST_F(PageHandlersTest, AuctionTabRefusesWithoutThemeOrOnTheCurrentDay) {
+    auto* compare = Get<KitTabs>("选择夹_对比");
+    auto* boards = Get<KitTabs>("选择夹EX2");
+    themeDayList.Set(TenDays());
+    currentTradingDate.Set("2024-05-10");
+    SetGroups({{}, {}, {"300750"}, {}, {}, {"600519", "300750"}});
+
+    compare->SetCurrent(1);  // no theme shown yet
+    EXPECT_EQ(messages_, std::vector<std::string>{"请先选中要查看集合竞价的题材"});
+    compare->SetCurrent(0);
+    FillThemeLimitUpList({"机器人@000001$1|名称|1715306400"}, 0);
+    EXPECT_EQ(ThemeListCodes(), std::vector<std::string>{"000001"});
+
+    messages_.clear();
+    selectedMoodDayIndex.store(10);
+    compare->SetCurrent(1);
+    EXPECT_EQ(messages_, std::vector<std::string>{"不能查看当天的集合竞价，请重新选择"});
+    compare->SetCurrent(0);
+    selectedMoodDayIndex.store(11);  // past the days the grid has
+    compare->SetCurrent(1);
+    EXPECT_EQ(messages_.back(), "请先选中要查看集合竞价的题材");
+    compare->SetCurrent(0);
+
+    messages_.clear();
+    boards->SetCurrent(3);
+    selectedMoodDayIndex.store(9);
+    compare->SetCurrent(1);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(boards->Current(), 0);
+    EXPECT_EQ(ThemeListCodes(), (std::vector<std::string>{"600519", "300750"}));
+}
+
+TEST_F(PageHandlersTest, BoardCountTabsShowTheirMember) {
+    auto* boards = Get<KitTabs>("选择夹EX2");
+    SetGroups({{"000001"}, {"000002"}, {"000003"}, {"000004"}, {"000005"}, {"000001", "000005"}});
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {3, {"000003"}}, {0, {"000001", "000005"}}, {5, {"000005"}}, {1, {"000001"}}};
+    for (const auto& [tab, codes] : cases) {
+        boards->SetCurrent(tab);
+        EXPECT_EQ(ThemeListCodes(), codes) << tab;
+    }
+    // An empty member 5: the list stays as it is.
+    SetGroups({{"000009"}, {}, {}, {}, {}, {}});
+    boards->SetCurrent(0);
+    EXPECT_EQ(ThemeListCodes(), std::vector<std::string>{"000001"});
+}
+
+TEST(SharedThemeCaptions, ThemesThatTheDayBeforeAlsoHad) {
+    // Rows 1-10 of columns 0 (row numbers), 1 and 2; row 0 is the header row.
+    std::vector<std::vector<std::string>> cells(11, std::vector<std::string>(3));
+    for (int r = 1; r <= 10; ++r) cells[size_t(r)][0] = std::to_string(r);
+    const char* day1[] = {"机器人", "芯片[3]", "光伏"};
+    const char* day2[] = {"芯片[5]", "光伏", "机器人[2]"};
+    for (int r = 0; r < 3; ++r) {
+        cells[size_t(r + 1)][1] = day1[r];
+        cells[size_t(r + 1)][2] = day2[r];
+    }
+    // Day 2 against day 1: seven empty rows also match seven empty rows each.
+    std::vector<std::string> expected = {"芯片", "机器人"};
+    // "光伏" of day 2 has no count and is compared whole: it matches "光伏" of day 1.
+    expected.insert(expected.begin() + 1, "光伏");
+    expected.resize(3 + 49);
+    EXPECT_EQ(SharedThemeCaptions(cells, 1), expected);
+    // Point 0 compares day 1 with the row numbers: only empty cells could match, and there are none.
+    EXPECT_TRUE(SharedThemeCaptions(cells, 0).empty());
+    // A grid without cells: everything is empty and equal.
+    EXPECT_EQ(SharedThemeCaptions({}, 3).size(), 100u);
+}
+
+TEST_F(PageHandlersTest, ChartPointFillsTheThemeBarAndSelectsTheDay) {
+    auto* grid = Get<KitTable>("高级表格EX1");
+    grid->SetSize(11, 3);
+    for (int r = 1; r <= 10; ++r) grid->SetText(r, 0, std::to_string(r));
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) grid->SetText(r, c, std::string("题材") + char('A' + r) + "[" + std::to_string(c) + "]");
+    auto* bar = Get<KitToolBar>("工具条EX3");
+    for (int b = 0; b < bar->ButtonCount(); ++b) bar->SetCaption(b, "旧");
+    auto* boards = Get<KitTabs>("选择夹EX2");
+    boards->SetCurrent(2);
+    boardCountTabObject.Bind(boards);
+    Get<KitTabs>("选择夹_题材切换")->SetCurrent(0);
+
+    emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 1);
+    EXPECT_EQ(boards->Current(), 0);
+    EXPECT_EQ(themeOpenedOutsideGrid.load(), 1);
+    EXPECT_EQ(selectedMoodDayIndex.load(), 2);
+    ASSERT_GE(bar->ButtonCount(), 4);
+    EXPECT_EQ(bar->Caption(0), "题材B");
+    EXPECT_EQ(bar->Caption(1), "题材C");
+    EXPECT_EQ(bar->Caption(2), "题材D");
+    EXPECT_EQ(bar->Caption(3), "");  // the empty rows match each other
+    // The theme list is empty: the count labels read 0.
+    for (int element = 6; element <= 11; ++element) {
+        EXPECT_EQ(boards->ElementText(element), "0") << element;
+        EXPECT_EQ(boards->ElementColor(element), 0xFF0000FFu) << element;
+    }
+
+    // Point 0 compares day 1 with the row numbers: the captions stay.
+    for (int b = 0; b < bar->ButtonCount(); ++b) bar->SetCaption(b, "旧");
+    emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 0);
+    EXPECT_EQ(selectedMoodDayIndex.load(), 1);
+    EXPECT_EQ(bar->Caption(0), "旧");
+}
+
+TEST_F(PageHandlersTest, SourceTabsShowTheirBoxesAndRestoreThem) {
+    // The leader grids ask the mood feed for their ten days (the rankings answer 404).
+    server_.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood",
+                   ReadFixture("sentiment/market_mood_22.json"));
+    auto* tabs = Get<KitTabs>("选择夹_题材切换");
+    auto* themeName = Get<KitLabel>("标签_题材名");
+    auto* themeList = Get<SuperList>("超级列表框_Harvane_涨停列表");
+    auto* dayButton = Get<KitMultiButton>("多功能按钮EX2");
+    window_->show();
+    for (const char* key : {"炸扳数量", "跌停高度", "连板高度", "跌停数量", "涨停数量"})
+        WriteSetting(settings::MiningOption(settings::kKaiPanLaSection, key), "真");
+    WriteSetting(settings::MiningOption(settings::kXuanGuBaoSection, settings::kLimitUpCountName), "真");
+    const char* boxes[] = {"选择框_Harvane_炸扳数量", "选择框_Harvane_跌停高度", "选择框_Harvane_涨停高度",
+                           "选择框_Harvane_大面数量", "选择框_Harvane_涨停数量"};
+    const struct {
+        int tab;
+        std::array<bool, 5> shown, ticked;
+        const char* column2;
+    } cases[] = {
+        {1, {true, true, true, true, true}, {true, true, true, true, true}, "连板"},
+        {0, {false, false, true, false, true}, {false, false, false, false, true}, "连板"},
+        {2, {false, false, false, false, false}, {false, false, false, false, true}, "涨幅"},  // ticks stay
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        themeName->SetText("机器人");
+        dayButton->SetCaption("");
+        tabs->SetCurrent(c.tab);
+        EXPECT_EQ(themeName->Text(), "");
+        for (int b = 0; b < 5; ++b) {
+            EXPECT_EQ(!Get<QWidget>(boxes[b])->isHidden(), c.shown[size_t(b)]) << boxes[b];
+            EXPECT_EQ(Get<KitCheckBox>(boxes[b])->Checked(), c.ticked[size_t(b)]) << boxes[b];
+        }
+        EXPECT_EQ(themeList->ColumnTitle(2), c.column2);
+        EXPECT_EQ(themeList->ColumnWidth(2), 40);
+        // The tenth day of the grid, which the loads of tabs 0 and 1 have just laid out.
+        EXPECT_EQ(dayButton->Caption(), "2023-09-28");
+    }
+    // Restoring the boxes writes nothing back.
+    EXPECT_EQ(ReadSetting(settings::MiningOption(settings::kXuanGuBaoSection, settings::kBrokenCountName)), "");
+    // Fewer than ten days: the day button keeps its caption.
+    themeDayList.Set({"2024-05-09"});
+    dayButton->SetCaption("2024-05-10");
+    tabs->SetCurrent(3);
+    EXPECT_EQ(dayButton->Caption(), "2024-05-10");
+}
+
+// ---- layout ------------------------------------------------------------------------------------------
+
+TEST_F(PageHandlersTest, LayoutSizesTheDayGridsAndTheThemesList) {
+    window_->show();
+    auto* container = Get<KitTabs>("选择夹_容器");
+    auto* miningGrid = Get<KitTable>("高级表格EX1");
+    auto* themeGrid = Get<KitTable>("高级表格_题材列表");
+    auto* list = Get<SuperList>("超级列表框_涨停列表");
+    auto* chart = Get<CurveChart>("曲线图_短线情绪_竞争");
+
+    // An empty day list does not get in the way.
+    themeDayList.Set({});
+    LayoutMainWindow(*window_);
+
+    container->SetCurrent(1);
+    miningGrid->SetSize(11, 11);
+    miningGrid->setFixedSize(1040, 550);
+    LayoutMainWindow(*window_);
+    EXPECT_EQ(miningGrid->columnWidth(1), 99);
+    EXPECT_EQ(miningGrid->columnWidth(10), 99);
+    EXPECT_EQ(miningGrid->rowHeight(1), 48);
+    EXPECT_EQ(miningGrid->rowHeight(10), 48);
+
+    container->SetCurrent(3);
+    themeGrid->SetSize(11, 11);
+    themeGrid->resize(1040, 550);
+    TextList days = {"2024-05-06", "2024-05-07", "2024-05-08"};
+    themeDayList.Set(days);
+    list->SetColumnTitle(4, "旧");
+    LayoutMainWindow(*window_);
+    EXPECT_EQ(themeGrid->columnWidth(1), 99);
+    EXPECT_EQ(themeGrid->rowHeight(1), 49);
+    EXPECT_EQ(list->width(), 1040);
+    EXPECT_EQ(list->ColumnWidth(1), 98);
+    EXPECT_EQ(list->ColumnWidth(10), 98);
+    EXPECT_EQ(list->ColumnTitle(1), "05-06");
+    EXPECT_EQ(list->ColumnTitle(3), "05-08");
+    EXPECT_EQ(list->ColumnTitle(4), "旧");  // no day for it
+    EXPECT_EQ(list->height(), container->height() - list->y());
+    EXPECT_EQ(chart->y(), list->y() + list->height());
+    EXPECT_EQ(chart->height(), list->height());
+    EXPECT_EQ(chart->width(), 1040);
+}
+
+// ---- tips and the ladder list ------------------------------------------------------------------------
+
+TEST_F(PageHandlersTest, HoverTipsShowWhileThePointerIsOnTheControl) {
+    window_->show();
+    Get<KitTabs>("选择夹_容器")->SetCurrent(2);
+    for (const HoverTip& tip : kHoverTips) {
+        SCOPED_TRACE(tip.control);
+        auto* control = Get<QWidget>(tip.control);
+        ASSERT_NE(control, nullptr);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(control, &enter);
+        QTRY_VERIFY_WITH_TIMEOUT(VisibleTipText() == QString::fromUtf8(tip.text), 1000);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(control, &leave);
+        QTRY_VERIFY_WITH_TIMEOUT(VisibleTipText().isEmpty(), 1000);
+    }
+    EXPECT_EQ(std::string(kHoverTips[0].text), "清除10天以前的简字");
+
+    auto* grid = Get<KitTable>("高级表格EX1");
+    grid->SetSize(3, 3);
+    grid->SetText(2, 1, "机器人[5]");
+    Get<KitTabs>("选择夹_容器")->SetCurrent(1);
+    emit grid->CellHovered(2, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(VisibleTipText() == QStringLiteral("机器人[5]"), 1000);
+}
+
+TEST_F(PageHandlersTest, LeftClickOnTheLadderCopiesTheName) {
+    auto* ladder = Get<SuperList>("超级列表框_连板");
+    ladder->AddRow({"贵州茅台\r\n600519", "3"});
+    ladder->AddRow({"平安银行", "2"});
+    QGuiApplication::clipboard()->setText(QStringLiteral("旧"));
+    emit ladder->ItemEvent(0, 2, SuperList::kRightClick);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("旧"));
+    emit ladder->ItemEvent(0, 2, SuperList::kLeftClick);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("贵州茅台"));
+    emit ladder->ItemEvent(1, 1, SuperList::kLeftClick);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("平安银行"));
+    EXPECT_TRUE(messages_.empty());
+}
+
+}  // namespace

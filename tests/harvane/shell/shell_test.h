@@ -1,0 +1,38 @@
+#pragma once
+// The ground of the shell's widget tests: a program folder of its own with an empty "数据" folder (so
+// no settings file), the globals at their start values, message boxes recorded instead of shown, and
+// every request sent to an in-process server (which answers 404 unless a test gives it an answer).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/data_file.h"
+#include "common/kit/kit.h"
+#include "common/program_folder.h"
+#include "harvane/state/globals.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+
+class ShellTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitKit();
+        SetProgramFolder(folder_.Path());
+        std::filesystem::create_directories(std::filesystem::u8path(DataFolder()));
+        InitGlobals();
+        SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
+            messages_.push_back(text);
+        });
+    }
+    void TearDown() override {
+        SetMessageBoxHook({});
+        SetProgramFolder("");
+    }
+
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+    TempFolder folder_;
+    std::vector<std::string> messages_;  // texts of the message boxes, in order
+};
