@@ -9,6 +9,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
+#include "quelline/hot_key.h"
 #include "quelline/monitor_globals.h"
 #include "quelline/monitor_window.h"
 
@@ -87,7 +88,7 @@ void MonitorWindow::BuildPanel() {
     // Functions: hot key, speech, hot topics, labels, the TongDaXin link, transparency.
     auto* functions = new QWidget;
     Box(functions, "选择框_注册热键", "启用快捷键ALT+", 10, 8, 140);
-    Place(Named(new KitEdit({}, functions), "编辑框__热键"), 155, 8, 80, 22);
+    KeepHotKeyEdit(Place(Named(new KitEdit({}, functions), "编辑框__热键"), 155, 8, 80, 22));
     Box(functions, "选择框_朗读", "启用语音朗读功能", 10, 38);
     Box(functions, "选择框_声音", "启用声音提醒功能", 180, 38);
     Box(functions, "选择框_热点", "启用实时热点题材", 10, 68)->SetChecked(true);
@@ -228,6 +229,9 @@ void ConfirmMonitorSettings(MonitorWindow& window) {
         ShowMessageBox("自定义板块后，请添加要监控的板块", &window);
         return;
     }
+    UnregisterWindowHotKey(&window, kStartHotKeyId);
+    UnregisterWindowHotKey(&window, kConfirmHotKeyId);
     SaveMonitorSettings(window);
+    if (IniFlagOn(hotKeySetting)) RegisterToggleHotKey(window, kConfirmHotKeyId);
     if (savedWindowWidth > 0 && savedWindowHeight > 0) window.resize(savedWindowWidth, savedWindowHeight);
 }

@@ -94,7 +94,7 @@ std::string BrowseForFolder(const std::string& title, QWidget* owner) {
     return FromQ(QString::fromStdU16String(PickFolderPath(ToQ(title).toStdU16String(), owner)));
 }
 
-bool SetWindowTopmost(QWidget* window, bool topmost) {
+bool SetWindowTopmost(QWidget* window, bool topmost, bool activate) {
     CheckWindowThread("SetWindowTopmost");
     if (!window) return false;
     QWidget* top = window->window();
@@ -103,7 +103,7 @@ bool SetWindowTopmost(QWidget* window, bool topmost) {
         top->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost) {
         if (topmost && visible) {
             top->raise();
-            top->activateWindow();
+            if (activate) top->activateWindow();
         }
         return true;
     }
@@ -113,7 +113,7 @@ bool SetWindowTopmost(QWidget* window, bool topmost) {
     if (visible) top->show();
     if (topmost && visible) {
         top->raise();
-        top->activateWindow();
+        if (activate) top->activateWindow();
     }
     return true;
 }

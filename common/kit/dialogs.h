@@ -27,8 +27,9 @@ std::u16string PickFolderPath(const std::u16string& title, QWidget* owner = null
 int ShowShellFileDialog(const std::u16string& title, QWidget* owner, std::vector<std::u16string>& results);
 
 // Keeps a window above all others (or makes it an ordinary one again) without moving or resizing it.
-// Returns false when `window` is null.
-bool SetWindowTopmost(QWidget* window, bool topmost = false);
+// A shown window is raised and, unless `activate` is false, activated. Returns false when `window` is
+// null.
+bool SetWindowTopmost(QWidget* window, bool topmost = false, bool activate = true);
 
 // The dialog's file types from a filter text: "mark文件|*.dat" -> {"mark文件 (*.dat)"}.
 QStringList FileDialogFilters(const std::string& filter);

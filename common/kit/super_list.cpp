@@ -70,8 +70,7 @@ struct HeaderTextElement {
 
 struct Column {
     QString title;
-    Qt::Alignment alignment = Qt::AlignLeft;    // horizontal, cells and title
-    Qt::Alignment vertical = Qt::AlignVCenter;  // cells only
+    Qt::Alignment alignment = Qt::AlignLeft;
     std::uint32_t titleColor = 0;
     std::optional<QFont> titleFont;
     std::vector<SlotDef> elements;
@@ -85,11 +84,14 @@ QRect PlaceIn(const QRect& cell, const QRect& r) {
     return QRect(left, cell.top() + r.top(), r.width(), r.height());
 }
 
+// The text as drawn: CR LF and CR become line breaks, and the blank lines at the end (room left for
+// the cell's elements) are not drawn.
 QString DisplayText(const QString& text) {
-    if (!text.contains(QLatin1Char('\r'))) return text;
+    if (!text.contains(QLatin1Char('\r')) && !text.endsWith(QLatin1Char('\n'))) return text;
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (t.endsWith(QLatin1Char('\n'))) t.chop(1);
     return t;
 }
 
@@ -127,8 +129,11 @@ class SuperListModel : public QAbstractTableModel {
                 if (c && c->extra && c->extra->font) return *c->extra->font;
                 return {};
             case Qt::TextAlignmentRole:
+                // A cell of several lines starts at the top, where its elements are laid out.
                 if (index.column() < int(columns.size()))
-                    return QVariant::fromValue(columns[index.column()].alignment | columns[index.column()].vertical);
+                    return QVariant::fromValue(columns[index.column()].alignment |
+                                               (c && c->text.contains(QLatin1Char('\n')) ? Qt::AlignTop
+                                                                                         : Qt::AlignVCenter));
                 return {};
             default:
                 return {};
@@ -360,6 +365,7 @@ SuperList::SuperList(QWidget* parent) : QTableView(parent), model_(new SuperList
     setAlternatingRowColors(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setMouseTracking(true);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
@@ -443,8 +449,6 @@ void SuperList::SetColumnAlignment(int column, Qt::Alignment alignment) {
     CheckWindowThread("SuperList::SetColumnAlignment");
     if (column < 0 || column >= int(model_->columns.size())) return;
     model_->columns[column].alignment = alignment & Qt::AlignHorizontal_Mask;
-    const Qt::Alignment vertical = alignment & Qt::AlignVertical_Mask;
-    model_->columns[column].vertical = vertical ? vertical : Qt::AlignVCenter;
     emit model_->headerDataChanged(Qt::Horizontal, column, column);
     if (!model_->rows.empty())
         emit model_->dataChanged(model_->index(0, column),
@@ -850,6 +854,22 @@ void SuperList::mouseDoubleClickEvent(QMouseEvent* event) {
     QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && event->button() == Qt::LeftButton)
         emit ItemEvent(index.row(), index.column(), kDoubleClick);
+}
+
+void SuperList::mouseMoveEvent(QMouseEvent* event) {
+    QTableView::mouseMoveEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const int row = index.isValid() ? index.row() : -1, column = index.isValid() ? index.column() : -1;
+    if (row == hoverRow_ && column == hoverColumn_) return;
+    hoverRow_ = row;
+    hoverColumn_ = column;
+    emit CellHovered(row, column);
+}
+
+void SuperList::leaveEvent(QEvent* event) {
+    QTableView::leaveEvent(event);
+    hoverRow_ = hoverColumn_ = -1;
+    emit PointerLeft();
 }
 
 QAbstractItemModel* SuperList::Model() const {

@@ -45,8 +45,7 @@ class SuperList : public QTableView {
     std::string ColumnTitle(int column) const;
     void SetColumnWidth(int column, int width);
     int ColumnWidth(int column) const;
-    // Horizontal alignment of a column's cells and title: Qt::AlignLeft, AlignHCenter or AlignRight;
-    // with Qt::AlignTop or AlignBottom the cells' texts sit there (vertically centred otherwise).
+    // Horizontal alignment of a column's cells and title: Qt::AlignLeft, AlignHCenter or AlignRight.
     void SetColumnAlignment(int column, Qt::Alignment alignment);
     // Colour (0: the header's default) and font of a column's title.
     void SetColumnTitleColor(int column, std::uint32_t argb);
@@ -150,11 +149,17 @@ class SuperList : public QTableView {
     void HeaderButtonEvent(int event, int column);
     // A click on a cell slot (kSlotClicked); tick boxes have already flipped.
     void SlotEvent(int event, int row, int column, int slot);
+    // The pointer moved onto another cell (-1, -1: onto no cell).
+    void CellHovered(int row, int column);
+    // The pointer left the list.
+    void PointerLeft();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     bool SlotHit(const QModelIndex& index, QPoint pos, int* slot) const;
@@ -164,6 +169,7 @@ class SuperList : public QTableView {
                                               bool ascending);
     QPersistentModelIndex pressed_;
     int lockDepth_ = 0;
+    int hoverRow_ = -1, hoverColumn_ = -1;
     int defaultRowHeight_ = 24;
     friend class SuperListDelegate;
     friend class SuperListHeader;

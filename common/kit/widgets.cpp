@@ -1,6 +1,7 @@
 #include "common/kit/widgets.h"
 
 #include <QAbstractListModel>
+#include <algorithm>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -448,6 +449,7 @@ int KitToolBar::AddButton(const std::string& caption, int width, std::uint32_t s
     swatches_.push_back(0);
     selected_.push_back(false);
     layout_->insertWidget(index, b);
+    b->installEventFilter(this);
     if (swatchArgb) SetSwatch(index, swatchArgb);
     connect(b, &QToolButton::clicked, this, [this, index] {
         if (pressOnClick_)
@@ -509,6 +511,17 @@ void KitToolBar::SetButtonSize(int button, int width, int height) {
 }
 QToolButton* KitToolBar::Button(int button) const {
     return button >= 0 && button < int(buttons_.size()) ? buttons_[button] : nullptr;
+}
+bool KitToolBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) {
+        const auto it = std::find(buttons_.begin(), buttons_.end(), watched);
+        if (it != buttons_.end()) emit ButtonHovered(int(it - buttons_.begin()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+void KitToolBar::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    emit PointerLeft();
 }
 
 // ================================================================================================

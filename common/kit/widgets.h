@@ -134,7 +134,8 @@ class KitTabs : public QTabWidget {
 };
 
 // ---- toolbar -------------------------------------------------------------------------------------------
-// A row of buttons; at most one is shown pressed. A button can carry a colour swatch.
+// A row of buttons; at most one is shown pressed. A button can carry a colour swatch. Besides clicks it
+// reports the pointer moving onto a button (ButtonHovered) and leaving the toolbar (PointerLeft).
 class KitToolBar : public QWidget {
     Q_OBJECT
   public:
@@ -159,6 +160,14 @@ class KitToolBar : public QWidget {
 
   signals:
     void ButtonClicked(int button);
+    // The pointer moved onto a button (again after it had left it).
+    void ButtonHovered(int button);
+    // The pointer left the toolbar.
+    void PointerLeft();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     std::vector<QToolButton*> buttons_;

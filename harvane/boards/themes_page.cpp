@@ -53,7 +53,8 @@ QFont SlotFont() {
 }
 
 // The four text slots of a day column's cells: the boards in the top right corner, the code beside the
-// name, the time under it and a fourth one beside the time. The name stays at the top of the cell.
+// name (a cell's text of several lines sits at the top of its cell), the time under it and a fourth one
+// beside the time.
 void DefineDaySlots(SuperList* list, int column) {
     static const QRect kSlots[4] = {QRect(-10, 3, 20, 18), QRect(70, 8, 20, 18), QRect(2, 15, 70, 20),
                                     QRect(65, 15, 70, 20)};
@@ -61,7 +62,6 @@ void DefineDaySlots(SuperList* list, int column) {
         list->DefineCellSlot(column, s, SuperList::SlotKind::Text, kSlots[s], SlotFont(),
                              (s == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine |
                                  Qt::TextDontClip);
-    list->SetColumnAlignment(column, Qt::AlignLeft | Qt::AlignTop);
 }
 
 // Runs `work` on the window thread for load `load`, on the current page; dropped once the load is

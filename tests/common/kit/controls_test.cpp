@@ -90,6 +90,37 @@ TEST_F(ControlsTest, SmallControlsCarryNamesTextsAndStates) {
     EXPECT_EQ(slider->Position(), 40);
 }
 
+TEST_F(ControlsTest, ToolbarReportsHoverAndLeaveEditReportsFocus) {
+    KitToolBar bar;
+    bar.AddButton("人气");
+    bar.AddButton("龙虎");
+    bar.show();
+    QSignalSpy hovered(&bar, &KitToolBar::ButtonHovered);
+    QSignalSpy left(&bar, &KitToolBar::PointerLeft);
+    for (int button : {1, 0, 1}) {
+        QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+        QCoreApplication::sendEvent(bar.Button(button), &enter);
+    }
+    ASSERT_EQ(hovered.count(), 3);
+    EXPECT_EQ(hovered[0][0].toInt(), 1);
+    EXPECT_EQ(hovered[1][0].toInt(), 0);
+    EXPECT_EQ(hovered[2][0].toInt(), 1);
+    EXPECT_EQ(bar.Pressed(), -1);  // hovering presses nothing
+    EXPECT_EQ(left.count(), 0);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&bar, &leave);
+    EXPECT_EQ(left.count(), 1);
+
+    KitEdit edit("30");
+    QSignalSpy focus(&edit, &KitEdit::FocusChanged);
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(&edit, &in);
+    QCoreApplication::sendEvent(&edit, &out);
+    ASSERT_EQ(focus.count(), 2);
+    EXPECT_EQ(focus[0][0].toInt(), 1);
+    EXPECT_EQ(focus[1][0].toInt(), 0);
+}
+
 TEST_F(ControlsTest, TableCellsColoursAndClicks) {
     KitTable table;
     table.resize(400, 300);

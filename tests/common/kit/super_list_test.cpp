@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -37,20 +38,6 @@ TEST_F(SuperListTest, ColumnsRowsTextsColoursAndData) {
     EXPECT_EQ(list->ColumnWidth(0), 50);
     list->SetColumnTitle(2, "涨速");
     EXPECT_EQ(list->ColumnTitle(2), "涨速");
-    // Cells sit vertically centred unless the column asks for the top; the title stays centred.
-    const auto alignment = [&](int column) {
-        return Qt::Alignment(list->Model()->index(0, column).data(Qt::TextAlignmentRole).toInt());
-    };
-    const auto titleAlignment = [&](int column) {
-        return Qt::Alignment(list->Model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
-    };
-    list->AddRow();
-    list->SetColumnAlignment(2, Qt::AlignRight | Qt::AlignTop);
-    EXPECT_EQ(alignment(2), Qt::AlignRight | Qt::AlignTop);
-    EXPECT_EQ(titleAlignment(2), Qt::AlignRight | Qt::AlignVCenter);
-    list->SetColumnAlignment(2, Qt::AlignHCenter);
-    EXPECT_EQ(alignment(2), Qt::AlignHCenter | Qt::AlignVCenter);
-    list->DeleteAllRows();
 
     EXPECT_EQ(list->AddRow({"1", "贵州茅台\r\n600519", "1.5%"}, 42), 0);
     EXPECT_EQ(list->AddRow({"2"}), 1);
@@ -269,6 +256,23 @@ TEST_F(SuperListTest, PictureSlotShowsOnlyWhereSwitchedOn) {
     ASSERT_EQ(slotEvents.count(), 1);
     EXPECT_EQ(slotEvents[0][1].toInt(), 1);
     EXPECT_EQ(slotEvents[0][3].toInt(), 0);
+}
+
+TEST_F(SuperListTest, PointerReportsTheCellUnderItAndLeaving) {
+    list->show();
+    list->AddRow({"1", "a", "b"});
+    list->AddRow({"2", "c", "d"});
+    QSignalSpy hovered(list, &SuperList::CellHovered);
+    QSignalSpy left(list, &SuperList::PointerLeft);
+    const QPoint cell = list->visualRect(list->Model()->index(1, 2)).center();
+    QTest::mouseMove(list->viewport(), cell);
+    QTest::mouseMove(list->viewport(), cell + QPoint(1, 0));  // the same cell: no second report
+    ASSERT_EQ(hovered.count(), 1);
+    EXPECT_EQ(hovered[0][0].toInt(), 1);
+    EXPECT_EQ(hovered[0][1].toInt(), 2);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(list, &leave);
+    EXPECT_EQ(left.count(), 1);
 }
 
 // A worker builds the rows and hands them over; it never touches the list itself.
