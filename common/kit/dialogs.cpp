@@ -1,8 +1,15 @@
 #include "common/kit/dialogs.h"
 
+#include <QBoxLayout>
+#include <QCalendarWidget>
+#include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTime>
 #include <QWidget>
 #include <mutex>
 
@@ -12,11 +19,71 @@ namespace {
 std::mutex hookMutex;
 FileDialogHook fileDialogHook;
 
+DateDialogHook dateDialogHook;
+QuestionHook questionHook;
+
 FileDialogHook CurrentHook() {
     std::lock_guard lock(hookMutex);
     return fileDialogHook;
 }
 }  // namespace
+
+void SetDateDialogHook(DateDialogHook hook) {
+    std::lock_guard lock(hookMutex);
+    dateDialogHook = std::move(hook);
+}
+
+void SetQuestionHook(QuestionHook hook) {
+    std::lock_guard lock(hookMutex);
+    questionHook = std::move(hook);
+}
+
+std::string ShowDateDialog(const std::string& title, const std::string& buttons, const std::string& startDate,
+                           QWidget* owner) {
+    CheckWindowThread("ShowDateDialog");
+    DateDialogHook hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = dateDialogHook;
+    }
+    if (hook) return hook(DateDialogRequest{title, buttons, startDate});
+
+    QDialog dialog(owner);
+    dialog.setWindowTitle(ToQ(title));
+    auto* column = new QVBoxLayout(&dialog);
+    auto* calendar = new QCalendarWidget(&dialog);
+    const QDate start = QDate::fromString(ToQ(startDate), QStringLiteral("yyyy-MM-dd"));
+    calendar->setSelectedDate(start.isValid() ? start : QDate::currentDate());
+    column->addWidget(calendar);
+    const QStringList captions = ToQ(buttons).split(QStringLiteral("&&"));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* ok = new QPushButton(captions.value(0, QStringLiteral("确定")), &dialog);
+    auto* cancel = new QPushButton(captions.value(1, QStringLiteral("取消")), &dialog);
+    ok->setDefault(true);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    column->addLayout(row);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return FromQ(calendar->selectedDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+                 QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+}
+
+bool AskOkCancel(const std::string& title, const std::string& text, QWidget* owner) {
+    CheckWindowThread("AskOkCancel");
+    QuestionHook hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = questionHook;
+    }
+    if (hook) return hook(title, text);
+    QMessageBox box(QMessageBox::Question, ToQ(title), ToQ(text), QMessageBox::Ok | QMessageBox::Cancel, owner);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
 
 void SetFileDialogHook(FileDialogHook hook) {
     std::lock_guard lock(hookMutex);

@@ -31,6 +31,15 @@ int ShowShellFileDialog(const std::u16string& title, QWidget* owner, std::vector
 // null.
 bool SetWindowTopmost(QWidget* window, bool topmost = false, bool activate = true);
 
+// Opens the date dialog: a month calendar starting at `startDate` ("yyyy-MM-dd"; today when it is not
+// a date) and two buttons captioned from `buttons` ("确定&&取消": accept, then cancel). Returns the
+// picked day and the current time as "yyyy-MM-dd hh:mm:ss", or "" when cancelled.
+std::string ShowDateDialog(const std::string& title, const std::string& buttons, const std::string& startDate,
+                           QWidget* owner = nullptr);
+
+// Asks a question in a box with the buttons OK and Cancel; true when OK was pressed.
+bool AskOkCancel(const std::string& title, const std::string& text, QWidget* owner = nullptr);
+
 // The dialog's file types from a filter text: "mark文件|*.dat" -> {"mark文件 (*.dat)"}.
 QStringList FileDialogFilters(const std::string& filter);
 
@@ -44,3 +53,18 @@ struct FileDialogRequest {
 };
 using FileDialogHook = std::function<std::string(const FileDialogRequest&)>;
 void SetFileDialogHook(FileDialogHook hook);
+
+// Tests: while a hook is set, the date dialog is not shown; the hook gets its title, buttons and start
+// date and returns what the dialog would have returned ("" = cancelled).
+struct DateDialogRequest {
+    std::string title;
+    std::string buttons;
+    std::string startDate;
+};
+using DateDialogHook = std::function<std::string(const DateDialogRequest&)>;
+void SetDateDialogHook(DateDialogHook hook);
+
+// Tests: while a hook is set, the OK/Cancel question is not shown; the hook gets title and text and
+// returns whether OK was pressed.
+using QuestionHook = std::function<bool(const std::string& title, const std::string& text)>;
+void SetQuestionHook(QuestionHook hook);

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTextCharFormat>
@@ -414,6 +415,10 @@ std::uint32_t KitTabs::ElementColor(int element) const {
     CheckWindowThread("KitTabs::ElementColor");
     return element >= 0 && element < int(elements_.size()) ? elements_[element].argb : 0;
 }
+QRect KitTabs::ElementRect(int element) const {
+    CheckWindowThread("KitTabs::ElementRect");
+    return element >= 0 && element < int(elements_.size()) ? elements_[element].rect : QRect();
+}
 
 // ================================================================================================
 // KitToolBar
@@ -672,6 +677,9 @@ KitCalendar::KitCalendar(QWidget* parent) : QCalendarWidget(parent) {
     setFirstDayOfWeek(Qt::Monday);
     connect(this, &QCalendarWidget::clicked, this,
             [this](QDate d) { emit DayPicked(d.toString(QStringLiteral("yyyy-MM-dd"))); });
+    connect(this, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        if (!settingByProgram_) emit PageTurned(year, month);
+    });
 }
 std::string KitCalendar::DateText() const {
     CheckWindowThread("KitCalendar::DateText");
@@ -680,11 +688,13 @@ std::string KitCalendar::DateText() const {
 void KitCalendar::SetDateText(const std::string& day) {
     CheckWindowThread("KitCalendar::SetDateText");
     QDate d = QDate::fromString(ToQ(day).left(10), QStringLiteral("yyyy-MM-dd"));
+    const QScopedValueRollback byProgram(settingByProgram_, true);
     if (d.isValid()) setSelectedDate(d);
 }
 void KitCalendar::SetDateBound(const std::string& day) {
     CheckWindowThread("KitCalendar::SetDateBound");
     QDate d = QDate::fromString(ToQ(day).left(10), QStringLiteral("yyyy-MM-dd"));
+    const QScopedValueRollback byProgram(settingByProgram_, true);
     setMaximumDate(d.isValid() ? d : QDate(7999, 12, 31));
 }
 std::string KitCalendar::DateBound() const {

@@ -114,6 +114,7 @@ class KitTabs : public QTabWidget {
     std::string ElementText(int element) const;
     void SetElementColor(int element, std::uint32_t argb);
     std::uint32_t ElementColor(int element) const;
+    QRect ElementRect(int element) const;  // empty for an element never defined
 
   signals:
     void TabChanged(int tab);
@@ -238,4 +239,9 @@ class KitCalendar : public QCalendarWidget {
   signals:
     // The user clicked a day.
     void DayPicked(const QString& day);
+    // The calendar turned to another month or year, other than by SetDateText or SetDateBound.
+    void PageTurned(int year, int month);
+
+  private:
+    bool settingByProgram_ = false;
 };

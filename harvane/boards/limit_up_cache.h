@@ -19,6 +19,7 @@
 // A day whose pool request failed is not built at all: it keeps what it held and is not marked
 // complete, so the next start fetches it again. A pool that answered with no stocks is a real, empty
 // day.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -113,9 +114,12 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
 LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache, int column, int noGridFlag);
 
 // Fetches one day and stores it in both files, each under its own lock (for writers that hold no
-// cache document: the start-up worker, the leader-mining and themes pages).
+// cache document: the start-up worker, the leader-mining and themes pages). `stillWanted`, when given,
+// is asked under each file's lock: false stores nothing more (a load that a newer one has overtaken
+// never writes over it); the result then says not built. `how` tells the board list's history rows and
+// whether the live day's ladder is written.
 LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
-                                  const LimitUpDayBuild& how = {});
+                                  const std::function<bool()>& stillWanted = {}, const LimitUpDayBuild& how = {});
 
 struct LimitUpCacheUpdate {
     std::vector<std::string> built;   // days stored

@@ -8,9 +8,9 @@
 #include "common/datetime.h"
 #include "common/json_reader.h"
 #include "common/sorting.h"
+#include "common/xuangubao_requests.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/limit_up_cache.h"
-#include "harvane/boards/xuangubao_requests.h"
 #include "harvane/mining/leader_loads.h"
 #include "harvane/state/globals.h"
 
@@ -59,7 +59,8 @@ bool StillCurrent(const LimitUpPageOutput& output) {
 }  // namespace
 
 bool BuildLimitUpDay(int column, std::string_view day, const CacheDates& dates, const LimitUpPageOutput& output) {
-    const LimitUpDayResult result = UpdateLimitUpDay(day, dates, kThemesPageDayBuild);
+    // A load that a newer one has overtaken stores nothing more (the newer one may be writing the day).
+    const LimitUpDayResult result = UpdateLimitUpDay(day, dates, output.isCurrent, kThemesPageDayBuild);
     if (!result.poolOk) return false;
     // The day shows what was built even when the limit-up file refused the write (it is not JSON).
     if (output.showThemes && StillCurrent(output)) output.showThemes(column, GridColumn(result.themeCells));

@@ -242,6 +242,16 @@ TEST_F(ControlsTest, TabsToolbarMultiButtonAndCalendar) {
     EXPECT_EQ(calendar.DateText(), "2026-12-31");
     calendar.SetDateText("not a day");
     EXPECT_EQ(calendar.DateText(), "2026-12-31");
+
+    // Turning the page is reported only when the program did not turn it.
+    QSignalSpy turns(&calendar, &KitCalendar::PageTurned);
+    calendar.SetDateText("2026-03-05");
+    calendar.SetDateBound("2026-02-28");  // moves the page back to February
+    EXPECT_EQ(calendar.monthShown(), 2);
+    EXPECT_EQ(turns.count(), 0);
+    calendar.showPreviousMonth();
+    ASSERT_EQ(turns.count(), 1);
+    EXPECT_EQ(turns[0][1].toInt(), 1);
 }
 
 TEST_F(ControlsTest, MenuItemsCarryColoursAndCommands) {
