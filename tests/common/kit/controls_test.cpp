@@ -133,6 +133,9 @@ TEST_F(ControlsTest, TableCellsColoursAndClicks) {
     EXPECT_EQ(table.CellColor(1, 1), 0xFFC0C0C0u);
     EXPECT_EQ(table.TextColor(1, 1), 0xFFFF0000u);
     EXPECT_EQ(table.Text(5, 5), "");
+    // A text with a line break reads back as it was given, CR LF included.
+    table.SetText(0, 2, "大模型\r\n3.5");
+    EXPECT_EQ(table.Text(0, 2), "大模型\r\n3.5");
     table.ClearCellColors();
     EXPECT_EQ(table.CellColor(1, 1), 0u);
     table.SetColumnWidth(1, 60);
