@@ -422,6 +422,10 @@ std::uint32_t KitTabs::ElementColor(int element) const {
     CheckWindowThread("KitTabs::ElementColor");
     return element >= 0 && element < int(elements_.size()) ? elements_[element].argb : 0;
 }
+QRect KitTabs::ElementRect(int element) const {
+    CheckWindowThread("KitTabs::ElementRect");
+    return element >= 0 && element < int(elements_.size()) ? elements_[element].rect : QRect();
+}
 
 // ================================================================================================
 // KitToolBar

@@ -114,6 +114,7 @@ class KitTabs : public QTabWidget {
     std::string ElementText(int element) const;
     void SetElementColor(int element, std::uint32_t argb);
     std::uint32_t ElementColor(int element) const;
+    QRect ElementRect(int element) const;  // empty for an element never defined
 
   signals:
     void TabChanged(int tab);
