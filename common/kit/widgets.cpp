@@ -84,14 +84,21 @@ int KitTable::ColumnCount() const {
     CheckWindowThread("KitTable::ColumnCount");
     return columnCount();
 }
+// The text as the program gave it (line breaks included as given); the item shows DisplayText of it.
+constexpr int kTableTextRole = Qt::UserRole + 1;
 void KitTable::SetText(int row, int column, const std::string& text) {
     CheckWindowThread("KitTable::SetText");
-    if (QTableWidgetItem* it = Item(row, column)) it->setText(DisplayText(ToQ(text)));
+    if (QTableWidgetItem* it = Item(row, column)) {
+        it->setText(DisplayText(ToQ(text)));
+        it->setData(kTableTextRole, ToQ(text));
+    }
 }
 std::string KitTable::Text(int row, int column) const {
     CheckWindowThread("KitTable::Text");
     QTableWidgetItem* it = item(row, column);
-    return it ? FromQ(it->text()) : std::string();
+    if (!it) return std::string();
+    const QVariant given = it->data(kTableTextRole);
+    return FromQ(given.isValid() ? given.toString() : it->text());
 }
 void KitTable::SetTextColor(int row, int column, std::uint32_t argb) {
     CheckWindowThread("KitTable::SetTextColor");

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <QPushButton>
+
+#include <QToolTip>
+
+#include <QTimer>
+
 #include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -133,6 +141,9 @@ TEST_F(ControlsTest, TableCellsColoursAndClicks) {
     EXPECT_EQ(table.CellColor(1, 1), 0xFFC0C0C0u);
     EXPECT_EQ(table.TextColor(1, 1), 0xFFFF0000u);
     EXPECT_EQ(table.Text(5, 5), "");
+    // A text with a line break reads back as it was given, CR LF included.
+    table.SetText(0, 2, "大模型\r\n3.5");
+    EXPECT_EQ(table.Text(0, 2), "大模型\r\n3.5");
     table.ClearCellColors();
     EXPECT_EQ(table.CellColor(1, 1), 0u);
     table.SetColumnWidth(1, 60);
@@ -290,6 +301,29 @@ TEST_F(ControlsTest, ColorPickerAndDialogsAnswerThroughTheirHooks) {
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(*picked, 0xFF00FF00u);
     EXPECT_EQ(seenPresets.size(), 3u);
+}
+
+TEST_F(ControlsTest, ColorPickerWithACancelButton) {
+    // "确定&&取消": the second button cancels (no colour); the picker opens where it is told.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (auto* b : w->findChildren<QPushButton*>())
+                if (b->text() == QString::fromUtf8("取消") && w->isVisible()) b->click();
+    });
+    EXPECT_FALSE(PickColor(nullptr, 0xFFFF0000, {}, "确定&&取消", 300, QPoint(70, 80)).has_value());
+    EXPECT_EQ(LastColorPickerPlace().topLeft, std::optional<QPoint>(QPoint(70, 80)));
+    EXPECT_EQ(LastColorPickerPlace().size, 300);
+    EXPECT_EQ(LastColorPickerPlace().buttons, "确定&&取消");
+}
+
+TEST_F(ControlsTest, TipsTakeTheirOwnColours) {
+    ShowTip("设置", 3000, QPoint(10, 10), nullptr, 0xFFFFFFFF, 0xFF000000);
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0, 0, 0));
+    // The next tip without colours has the kit's again.
+    ShowTip("其他", 3000, QPoint(10, 10));
+    EXPECT_NE(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0, 0, 0));
+    HideTip();
 }
 
 }  // namespace
