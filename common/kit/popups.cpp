@@ -22,6 +22,7 @@
 namespace {
 std::mutex pickerMutex;
 ColorPickerHook pickerHook;
+ColorPickerPlace lastPickerPlace;
 
 // The widget of one menu item: its text in its own colours.
 class MenuItemLabel : public QLabel {
@@ -126,8 +127,15 @@ void KitMenu::Choose(int index) {
 }
 
 // ---- tips
-void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, QWidget* owner) {
+void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, QWidget* owner,
+             std::uint32_t textArgb, std::uint32_t backArgb) {
     CheckWindowThread("ShowTip");
+    // Tips share one palette: each tip sets its own colours, or the kit's again.
+    static const QPalette kitTipPalette = QToolTip::palette();
+    QPalette palette = kitTipPalette;
+    if (textArgb) palette.setColor(QPalette::ToolTipText, ArgbColor(textArgb));
+    if (backArgb) palette.setColor(QPalette::ToolTipBase, ArgbColor(backArgb));
+    QToolTip::setPalette(palette);
     QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), std::max(1, ms));
 }
 
@@ -222,12 +230,13 @@ void SetColorPickerHook(ColorPickerHook hook) {
 
 std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
                                        const std::vector<std::uint32_t>& presets, const std::string& buttons,
-                                       int size) {
+                                       int size, std::optional<QPoint> topLeft) {
     CheckWindowThread("PickColor");
     ColorPickerHook hook;
     {
         std::lock_guard lock(pickerMutex);
         hook = pickerHook;
+        lastPickerPlace = ColorPickerPlace{topLeft, size, buttons};
     }
     if (hook) return hook(current, presets);
 
@@ -252,13 +261,25 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
     layout->addLayout(row);
     bool cleared = false;
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(clear, &QPushButton::clicked, &dialog, [&] {
-        cleared = true;
-        dialog.accept();
-    });
+    if (clear->text() == QStringLiteral("取消")) {
+        QObject::connect(clear, &QPushButton::clicked, &dialog, &QDialog::reject);
+    } else {
+        QObject::connect(clear, &QPushButton::clicked, &dialog, [&] {
+            cleared = true;
+            dialog.accept();
+        });
+    }
     dialog.resize(std::max(size, dialog.sizeHint().width()), std::max(size, dialog.sizeHint().height()));
-    if (at) dialog.move(at->mapToGlobal(QPoint(0, at->height())));
+    if (topLeft)
+        dialog.move(*topLeft);
+    else if (at)
+        dialog.move(at->mapToGlobal(QPoint(0, at->height())));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     if (cleared) return 0u;
     return ColorArgb(picker->currentColor());
+}
+
+ColorPickerPlace LastColorPickerPlace() {
+    std::lock_guard lock(pickerMutex);
+    return lastPickerPlace;
 }

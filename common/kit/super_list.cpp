@@ -84,11 +84,14 @@ QRect PlaceIn(const QRect& cell, const QRect& r) {
     return QRect(left, cell.top() + r.top(), r.width(), r.height());
 }
 
+// The text as drawn: CR LF and CR become line breaks, and the blank lines at the end (room left for
+// the cell's elements) are not drawn.
 QString DisplayText(const QString& text) {
-    if (!text.contains(QLatin1Char('\r'))) return text;
+    if (!text.contains(QLatin1Char('\r')) && !text.endsWith(QLatin1Char('\n'))) return text;
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (t.endsWith(QLatin1Char('\n'))) t.chop(1);
     return t;
 }
 
@@ -126,8 +129,11 @@ class SuperListModel : public QAbstractTableModel {
                 if (c && c->extra && c->extra->font) return *c->extra->font;
                 return {};
             case Qt::TextAlignmentRole:
+                // A cell of several lines starts at the top, where its elements are laid out.
                 if (index.column() < int(columns.size()))
-                    return QVariant::fromValue(columns[index.column()].alignment | Qt::AlignVCenter);
+                    return QVariant::fromValue(columns[index.column()].alignment |
+                                               (c && c->text.contains(QLatin1Char('\n')) ? Qt::AlignTop
+                                                                                         : Qt::AlignVCenter));
                 return {};
             default:
                 return {};
@@ -204,6 +210,8 @@ class SuperListDelegate : public QStyledItemDelegate {
         const Cell* cell = m->CellAt(index.row(), index.column());
         if (!cell || !cell->extra) return;
         p->save();
+        // A slot never draws out of its cell (a text that may run past its own rectangle included).
+        p->setClipRect(option.rect, Qt::IntersectClip);
         for (size_t s = 0; s < defs.size() && s < cell->extra->elements.size(); ++s) {
             const SlotDef& d = defs[s];
             const SlotValue& v = cell->extra->elements[s];
@@ -357,6 +365,7 @@ SuperList::SuperList(QWidget* parent) : QTableView(parent), model_(new SuperList
     setAlternatingRowColors(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setMouseTracking(true);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
@@ -669,6 +678,13 @@ void SuperList::DefineCellPicture(int column, int slot, QRect rect, const QPixma
     viewport()->update();
 }
 
+bool SuperList::HasCellSlots(int column) const {
+    CheckWindowThread("SuperList::HasCellSlots");
+    if (column < 0 || column >= int(model_->columns.size())) return false;
+    const auto& defs = model_->columns[column].elements;
+    return std::any_of(defs.begin(), defs.end(), [](const SlotDef& d) { return d.defined; });
+}
+
 void SuperList::SetCellSlotText(int row, int column, int slot, const std::string& text, std::uint32_t argb) {
     CheckWindowThread("SuperList::SetCellSlotText");
     if (SlotValue* v = model_->MutableSlot(row, column, slot)) {
@@ -838,6 +854,22 @@ void SuperList::mouseDoubleClickEvent(QMouseEvent* event) {
     QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && event->button() == Qt::LeftButton)
         emit ItemEvent(index.row(), index.column(), kDoubleClick);
+}
+
+void SuperList::mouseMoveEvent(QMouseEvent* event) {
+    QTableView::mouseMoveEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const int row = index.isValid() ? index.row() : -1, column = index.isValid() ? index.column() : -1;
+    if (row == hoverRow_ && column == hoverColumn_) return;
+    hoverRow_ = row;
+    hoverColumn_ = column;
+    emit CellHovered(row, column);
+}
+
+void SuperList::leaveEvent(QEvent* event) {
+    QTableView::leaveEvent(event);
+    hoverRow_ = hoverColumn_ = -1;
+    emit PointerLeft();
 }
 
 QAbstractItemModel* SuperList::Model() const {

@@ -114,6 +114,7 @@ class KitTabs : public QTabWidget {
     std::string ElementText(int element) const;
     void SetElementColor(int element, std::uint32_t argb);
     std::uint32_t ElementColor(int element) const;
+    QRect ElementRect(int element) const;  // empty for an element never defined
 
   signals:
     void TabChanged(int tab);
@@ -134,7 +135,8 @@ class KitTabs : public QTabWidget {
 };
 
 // ---- toolbar -------------------------------------------------------------------------------------------
-// A row of buttons; at most one is shown pressed. A button can carry a colour swatch.
+// A row of buttons; at most one is shown pressed. A button can carry a colour swatch. Besides clicks it
+// reports the pointer moving onto a button (ButtonHovered) and leaving the toolbar (PointerLeft).
 class KitToolBar : public QWidget {
     Q_OBJECT
   public:
@@ -146,6 +148,9 @@ class KitToolBar : public QWidget {
     // -1: none pressed.
     void SetPressed(int button);
     int Pressed() const;
+    // A button that shows selected on its own, apart from the pressed one (a switch beside a choice).
+    void SetSelected(int button, bool selected);
+    bool Selected(int button) const;
     void SetSwatch(int button, std::uint32_t argb);  // 0 removes it
     std::uint32_t Swatch(int button) const;
     // Width and height 0 hide the button.
@@ -156,10 +161,19 @@ class KitToolBar : public QWidget {
 
   signals:
     void ButtonClicked(int button);
+    // The pointer moved onto a button (again after it had left it).
+    void ButtonHovered(int button);
+    // The pointer left the toolbar.
+    void PointerLeft();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     std::vector<QToolButton*> buttons_;
     std::vector<std::uint32_t> swatches_;
+    std::vector<bool> selected_;
     QHBoxLayout* layout_;
     int pressed_ = -1;
     bool pressOnClick_ = true;
@@ -225,4 +239,9 @@ class KitCalendar : public QCalendarWidget {
   signals:
     // The user clicked a day.
     void DayPicked(const QString& day);
+    // The calendar turned to another month or year, other than by SetDateText or SetDateBound.
+    void PageTurned(int year, int month);
+
+  private:
+    bool settingByProgram_ = false;
 };

@@ -9,7 +9,7 @@
 #include "common/sorting.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
-#include "harvane/boards/xuangubao_requests.h"
+#include "common/xuangubao_requests.h"
 
 namespace {
 
@@ -54,15 +54,16 @@ std::string ThemeCell(std::string_view name, std::size_t count) {
 
 }  // namespace
 
-std::string BoardListUrl(bool live, std::string_view day) {
+std::string BoardListUrl(bool live, std::string_view day, std::string_view historyQuery) {
     if (live) return KaiPanLaUrl(KaiPanLaHost::kLive, kBoardListLiveQuery);
-    return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(kBoardListHistoryQuery) + std::string(day) + "&");
+    return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(historyQuery) + std::string(day) + "&");
 }
 
-LimitUpDayAnswers FetchLimitUpDay(std::string_view day, std::string_view tradingDate) {
+LimitUpDayAnswers FetchLimitUpDay(std::string_view day, std::string_view tradingDate,
+                                  std::string_view historyQuery) {
     const bool live = IsTradingDateToday(day, tradingDate);
     LimitUpDayAnswers answers;
-    answers.board = HttpRequest(BoardListUrl(live, day));
+    answers.board = HttpRequest(BoardListUrl(live, day, historyQuery));
     answers.surge = HttpRequest(XuanGuBaoSurgePlatesUrl(day));
     answers.pool = HttpRequest(live ? XuanGuBaoLimitUpPoolUrl() : XuanGuBaoLimitUpPoolUrl(day));
     return answers;
@@ -176,9 +177,12 @@ std::string DayMark(std::string_view day, const LimitUpDay& built, const CacheDa
     return built.surgeOk && built.boardOk ? "真" : "假";
 }
 
-bool WriteLadderDay(std::string_view day, const LimitUpDay& built) {
-    return UpdateDataFile(DataFilePath(kMarketLadderCacheFile),
-                          [&](JsonReader& ladder) { StoreLadderDay(ladder, day, built); });
+bool WriteLadderDay(std::string_view day, const LimitUpDay& built, const std::function<bool()>& stillWanted = {}) {
+    return UpdateDataFile(DataFilePath(kMarketLadderCacheFile), [&](JsonReader& ladder) {
+        if (stillWanted && !stillWanted()) return false;
+        StoreLadderDay(ladder, day, built);
+        return true;
+    });
 }
 
 }  // namespace
@@ -194,6 +198,7 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
     result.complete = mark == "真";
     if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate))
         result.ladderWritten = WriteLadderDay(day, built);
+    result.poolOk = true;
     result.themeCells = built.themeCells;
     return result;
 }
@@ -202,18 +207,27 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
     return BuildMarketLadderCache(day, cache, column, noGridFlag, CurrentCacheDates({}));
 }
 
-LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates) {
+LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
+                                  const std::function<bool()>& stillWanted, const LimitUpDayBuild& how) {
     LimitUpDayResult result;
-    const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates.tradingDate));
+    const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates.tradingDate, how.historyBoardQuery));
     if (!built.poolOk) return result;
-    const std::string mark = DayMark(day, built, dates);
-    result.built = UpdateDataFile(DataFilePath(kLimitUpCacheFile),
-                                  [&](JsonReader& cache) { StoreLimitUpDay(cache, day, built, mark); });
-    if (!result.built) return result;
-    result.complete = mark == "真";
-    if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate))
-        result.ladderWritten = WriteLadderDay(day, built);
+    result.poolOk = true;
     result.themeCells = built.themeCells;
+    const std::string mark = DayMark(day, built, dates);
+    bool wanted = true;
+    result.built = UpdateDataFile(DataFilePath(kLimitUpCacheFile), [&](JsonReader& cache) {
+        wanted = !stillWanted || stillWanted();
+        if (wanted) StoreLimitUpDay(cache, day, built, mark);
+        return wanted;
+    });
+    if (!result.built || !wanted) {
+        result.built = false;
+        return result;
+    }
+    result.complete = mark == "真";
+    if (how.ladderOnLiveDay || !IsCalendarToday(day, dates.tradingDate, dates.clockDate))
+        result.ladderWritten = WriteLadderDay(day, built, stillWanted);
     return result;
 }
 

@@ -12,7 +12,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/daily_review_page.h"  // WriteListRows
-#include "harvane/boards/xuangubao_requests.h"
+#include "common/xuangubao_requests.h"
 #include "harvane/pools/stock_pools.h"
 #include "harvane/sentiment/mood_feed.h"
 
@@ -45,7 +45,8 @@ StockPoolPage::StockPoolPage(QWidget* parent) : QWidget(parent) {
         modeTabs_->AddTab(caption);
     modeTabs_->setDocumentMode(true);
     modeTabs_->setUsesScrollButtons(false);
-    modeTabs_->setFixedSize(modeTabs_->tabBar()->sizeHint().width() + 4, modeTabs_->tabBar()->sizeHint().height() + 2);
+    modeTabs_->setFixedSize(modeTabs_->tabBar()->sizeHint().width() + 4,
+                            modeTabs_->tabBar()->sizeHint().height() + 2);
     top->addWidget(modeTabs_);
     refresh_ = Named(new KitButton("刷新", this), "按钮_刷新股票池");
     top->addWidget(refresh_);

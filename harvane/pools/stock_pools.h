@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 #include "harvane/state/settings.h"  // SettingKey
 
 inline constexpr const char* kStockPoolHistoryFile = "历史股票池.json";
@@ -46,12 +46,12 @@ inline constexpr std::uint32_t kPoolChangeColour = 0xFFDC143C;
 // ---- the rules of the two auction pools ----------------------------------------------------------------
 
 struct AuctionPoolRules {
-    const char* mode;            // row column 1 and the history array
-    SettingKey storedDayKey;     // the day of the pool's last store
-    int pathAFrom;               // path A: T >= pathAFrom (HHMMSS)
-    double openingChangeMin;     // auction field 6 must reach this
-    bool firstBoard;             // limit_up_days must be "1" (true) or must not be "1" (false)
-    bool noThirtyOnPathA;        // codes starting "30" are never picked on path A
+    const char* mode;         // row column 1 and the history array
+    SettingKey storedDayKey;  // the day of the pool's last store
+    int pathAFrom;            // path A: T >= pathAFrom (HHMMSS)
+    double openingChangeMin;  // auction field 6 must reach this
+    bool firstBoard;          // limit_up_days must be "1" (true) or must not be "1" (false)
+    bool noThirtyOnPathA;     // codes starting "30" are never picked on path A
 };
 // Path B for both: T <= 10:30:00 and the seal broke at least twice. "688" codes are never picked.
 inline constexpr int kPoolPathBUntil = 103000;
@@ -77,11 +77,11 @@ PoolPath ChoosePoolPath(const AuctionPoolRules& rules, int sealTime, int breaks)
 
 // One pool stock of D1 and one auction row, as the tests read them.
 struct PoolStock {
-    std::string name;         // stock_chi_name
-    std::string code;         // symbol before its first "."
-    std::string boards;       // limit_up_days
-    int breaks = 0;           // break_limit_up_times
-    int sealTime = 0;         // SealTimeOfDay(last_limit_up)
+    std::string name;    // stock_chi_name
+    std::string code;    // symbol before its first "."
+    std::string boards;  // limit_up_days
+    int breaks = 0;      // break_limit_up_times
+    int sealTime = 0;    // SealTimeOfDay(last_limit_up)
 };
 struct AuctionRow {
     std::string code;      // field 0
@@ -122,7 +122,8 @@ bool ShouldStorePool(std::string_view lastStoredDay, std::string_view d0, int cl
 // Appends the records to the rules' array of the history file and then sets the rules' key to D0, both
 // under the file's lock. False (nothing written, key unchanged) when the file is not JSON or cannot be
 // written.
-bool StorePoolPicks(const AuctionPoolRules& rules, std::string_view d0, const std::vector<std::string>& records);
+bool StorePoolPicks(const AuctionPoolRules& rules, std::string_view d0,
+                    const std::vector<std::string>& records);
 
 // ---- a whole run ---------------------------------------------------------------------------------------
 

@@ -3,6 +3,8 @@
 Guarded<std::string> currentPlateCode;
 Guarded<std::string> currentPlateName;
 Guarded<std::string> plateListLines;
+Guarded<std::string> currentStockCode;
+Guarded<std::string> currentStockName;
 
 std::atomic<int> stockListMode{0};
 std::atomic<int> stockListPage{0};
@@ -18,7 +20,8 @@ KitHandle mainBusinessListObject;
 KitHandle subPlateListObject;
 
 void InitSectorState() {
-    for (Guarded<std::string>* t : {&currentPlateCode, &currentPlateName, &plateListLines}) t->Set(std::string());
+    for (Guarded<std::string>* t : {&currentPlateCode, &currentPlateName, &plateListLines, &currentStockCode,
+                                     &currentStockName}) t->Set(std::string());
     for (std::atomic<int>* n : {&stockListMode, &stockListPage, &timeAxisSlotIndex, &wizardFocusLeft,
                                 &mainBusinessToolbarIndex, &businessToolbarIndex})
         n->store(0);

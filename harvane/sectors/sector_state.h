@@ -18,6 +18,9 @@
 // KaiPanLa code (six digits) and name of the window's current plate.
 extern Guarded<std::string> currentPlateCode;
 extern Guarded<std::string> currentPlateName;
+// The stock shown in the company panels: the first stock of the last stock-list answer, or the clicked row.
+extern Guarded<std::string> currentStockCode;
+extern Guarded<std::string> currentStockName;
 // The plate directory file without its blank lines, for finding a plate by code.
 extern Guarded<std::string> plateListLines;
 

@@ -16,8 +16,10 @@
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "common/list_rows.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/stock_list_view.h"
 #include "harvane/sectors/theme_list_view.h"
 #include "harvane/state/globals.h"
 
@@ -270,7 +272,11 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
             [this] { OpenSettingsFromSectorWindow(*this); });
     connect(stocks, &SuperList::ItemEvent, this, [this](int row, int col, int code) {
         if (code == SuperList::kDoubleClick) CopySectorStockText(*this, row, col);
+        if (code == SuperList::kLeftClick) SelectSectorStock(*this, row, col, kStockRowClick);
     });
+    connect(stocks, &SuperList::HeaderClicked, this,
+            [this](int column) { SelectSectorStock(*this, -1, column, kStockHeaderClick); });
+    connect(stocks, &SuperList::PointerLeft, this, [this] { HideStockListPopups(*this, 0); });
 }
 
 SectorWindow::~SectorWindow() = default;
@@ -440,10 +446,21 @@ void PostToSectorWindow(const QPointer<SectorWindow>& window, LoadGeneration loa
     });
 }
 
+int AddListRow(SuperList& list, const ListRow& source) {
+    std::vector<std::string> texts;
+    texts.reserve(size_t(source.ColumnCount()));
+    for (int c = 0; c < source.ColumnCount(); ++c) texts.push_back(source.Text(c));
+    const int row = list.AddRow(texts);
+    list.SetRowHeight(row, source.height);
+    for (int c = 0; c < source.ColumnCount(); ++c)
+        if (source.Colour(c)) list.SetTextColor(row, c, source.Colour(c));
+    return row;
+}
+
 void StartPlateViews(SectorWindow& window, const std::string& day) {
-    (void)window;
-    (void)day;
-    // (the sub-plates, the stock list and the plate chart: wired as they land)
+    // (the sub-plates of the current plate: wired when the sub-plate list lands)
+    LoadPlateStocksThread(window, currentPlateCode.Get(), day, "1", "1", "6");
+    // (the plate chart: wired when the K-line chart lands)
 }
 
 void FinishPlateListLoad(SectorWindow& window) {

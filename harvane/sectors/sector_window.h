@@ -19,6 +19,7 @@
 #include "common/kit/kit.h"  // LoadGeneration
 
 class SuperList;
+struct ListRow;
 
 // Elements of the name cell (column 1) of 超级列表框_题材列表: the sub-plate marker and the plate code.
 inline constexpr int kThemeListMarkerElement = 0;
@@ -46,13 +47,19 @@ class SectorWindow : public QWidget {
 
     // The loads of the plate list (超级列表框_题材列表): each tab's load begins a newer one.
     LoadGeneration& PlateListLoads() { return plateListLoads_; }
+    // The loads of the stock list (超级列表框_涨停).
+    LoadGeneration& StockListLoads() { return stockListLoads_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     LoadGeneration plateListLoads_;
+    LoadGeneration stockListLoads_;
 };
+
+// Appends a row built as plain data (texts, colours, height) to a list; returns its index.
+int AddListRow(SuperList& list, const ListRow& row);
 
 // Hands `work` to the window thread; it runs only while `load` is still the newest of `loads` and the
 // window still exists. Any thread (a worker keeps copies of the window pointer and the generation).

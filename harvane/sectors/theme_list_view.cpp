@@ -16,12 +16,7 @@
 #include "harvane/state/settings.h"
 
 void AddThemeListRow(SuperList& list, const ThemeListRow& theme) {
-    std::vector<std::string> texts;
-    for (int c = 0; c < theme.row.ColumnCount(); ++c) texts.push_back(theme.row.Text(c));
-    const int row = list.AddRow(texts);
-    list.SetRowHeight(row, theme.row.height);
-    for (int c = 0; c < theme.row.ColumnCount(); ++c)
-        if (theme.row.Colour(c)) list.SetTextColor(row, c, theme.row.Colour(c));
+    const int row = AddListRow(list, theme.row);
     list.SetCellSlotText(row, 1, kThemeListCodeElement, theme.code, kThemeCodeColour);
     list.SetCellSlotVisible(row, 1, kThemeListMarkerElement, theme.hasSubPlates);
 }

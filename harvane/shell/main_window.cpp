@@ -24,17 +24,19 @@
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/boards/theme_cache.h"
+#include "harvane/boards/themes_page.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/pools/stock_pool_page.h"
+#include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
+#include "harvane/shell/day_selection.h"
 #include "harvane/shell/navigation.h"
 #include "harvane/shell/option_handlers.h"
 #include "harvane/shell/page_handlers.h"
-#include "harvane/shell/pages.h"
 #include "harvane/shell/settings_window.h"
 #include "harvane/shell/stock_links.h"
 #include "harvane/state/settings.h"
@@ -174,6 +176,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     ConnectOptionHandlers(*this);
     ConnectStockLinks(*this);
     ConnectPageHandlers(*this);
+    ConnectDaySelection(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -296,8 +299,7 @@ void InitLimitUpListMenu(MainWindow& window) {
     // A button in every header cell of the themes-page list.
     if (auto* list = window.Control<SuperList>("超级列表框_涨停列表")) {
         limitUpListObject.Bind(list);
-        for (int c = 0; c < list->ColumnCount(); ++c)
-            list->SetHeaderButton(c, "+", QRect(-10, 5, 20, 20), 0xFFFFFFFFu, 0xFF3C7DBAu);
+        for (int c = 0; c < list->ColumnCount(); ++c) SetDayMenuButton(list, c);
         QObject::connect(list, &SuperList::HeaderButtonEvent, &window,
                          [&window](int event, int column) { OnLimitUpListEvent(window, event, column); });
         list->horizontalHeader()->viewport()->installEventFilter(new HeaderLeaveFilter(&window));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -126,7 +127,10 @@ TEST_F(SuperListTest, CellSlotsHoldTextsColoursAndTicks) {
     list->DefineCellSlot(0, 1, SuperList::SlotKind::ColorBlock, QRect(2, 20, 40, 15));
     list->DefineCellSlot(0, 2, SuperList::SlotKind::Text, QRect(2, 20, 40, 18),
                          QFont("WenQuanYi Micro Hei", 9));
+    EXPECT_FALSE(list->HasCellSlots(1));
     list->DefineCellSlot(1, 0, SuperList::SlotKind::Check, QRect(25, 10, 15, 15));
+    EXPECT_TRUE(list->HasCellSlots(1));
+    EXPECT_FALSE(list->HasCellSlots(2));
     list->AddRow({"1", "", ""});
     list->SetCellSlotText(0, 0, 2, "机器人", 0xFFFF8C00);
     list->SetCellSlotColor(0, 0, 1, 0xFF00FF00);
@@ -252,6 +256,23 @@ TEST_F(SuperListTest, PictureSlotShowsOnlyWhereSwitchedOn) {
     ASSERT_EQ(slotEvents.count(), 1);
     EXPECT_EQ(slotEvents[0][1].toInt(), 1);
     EXPECT_EQ(slotEvents[0][3].toInt(), 0);
+}
+
+TEST_F(SuperListTest, PointerReportsTheCellUnderItAndLeaving) {
+    list->show();
+    list->AddRow({"1", "a", "b"});
+    list->AddRow({"2", "c", "d"});
+    QSignalSpy hovered(list, &SuperList::CellHovered);
+    QSignalSpy left(list, &SuperList::PointerLeft);
+    const QPoint cell = list->visualRect(list->Model()->index(1, 2)).center();
+    QTest::mouseMove(list->viewport(), cell);
+    QTest::mouseMove(list->viewport(), cell + QPoint(1, 0));  // the same cell: no second report
+    ASSERT_EQ(hovered.count(), 1);
+    EXPECT_EQ(hovered[0][0].toInt(), 1);
+    EXPECT_EQ(hovered[0][1].toInt(), 2);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(list, &leave);
+    EXPECT_EQ(left.count(), 1);
 }
 
 // A worker builds the rows and hands them over; it never touches the list itself.

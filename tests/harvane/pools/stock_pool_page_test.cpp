@@ -1,4 +1,6 @@
 // The stock-pool page's two handlers and how pool rows reach the list.
+#include "harvane/pools/stock_pool_page.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,8 +12,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
-#include "harvane/boards/xuangubao_requests.h"
-#include "harvane/pools/stock_pool_page.h"
+#include "common/xuangubao_requests.h"
 #include "harvane/pools/stock_pools.h"
 #include "harvane/state/globals.h"
 #include "support/temp_folder.h"
@@ -45,9 +46,10 @@ class StockPoolPageTest : public ::testing::Test {
         std::string row = "[\"600001\",\"甲科技\",0,0,\"机器人\",3.5,5.2,0,0.8,0,2500000000";
         for (int k = 11; k <= 28; ++k) row += ",0";
         server_.Answer("GET", kLive, R"({"list":[)" + row + "]]}");
-        ASSERT_TRUE(WriteDataFile(DataFilePath(kStockPoolHistoryFile),
-                                  R"({"一进二模式":[{"gpdm":"600001","gpmc":"甲","zt":"1","zhzt":"1715270400"}],)"
-                                  R"("接力模式":[{"gpdm":"600002","gpmc":"乙","zt":"2","zhzt":"1715270400"}]})"));
+        ASSERT_TRUE(
+            WriteDataFile(DataFilePath(kStockPoolHistoryFile),
+                          R"({"一进二模式":[{"gpdm":"600001","gpmc":"甲","zt":"1","zhzt":"1715270400"}],)"
+                          R"("接力模式":[{"gpdm":"600002","gpmc":"乙","zt":"2","zhzt":"1715270400"}]})"));
     }
     void TearDown() override {
         page_.reset();

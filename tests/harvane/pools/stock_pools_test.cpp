@@ -1,5 +1,7 @@
 // The stock pools: paths and row tests of the two auction pools, their rows and records, the once-a-day
 // store of the history, the history list and the weak-to-strong pool.
+#include "harvane/pools/stock_pools.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -7,8 +9,7 @@
 #include "common/clock.h"
 #include "common/data_file.h"
 #include "common/json_reader.h"
-#include "harvane/boards/xuangubao_requests.h"
-#include "harvane/pools/stock_pools.h"
+#include "common/xuangubao_requests.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "support/temp_folder.h"
@@ -23,7 +24,8 @@ const std::string kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
 // Unix seconds of a time of day ("10:30:00") on a day ("2024-05-09") in China time.
 std::string Ts(const std::string& day, const std::string& time) {
     const long long base = std::stoll(XuanGuBaoDayKey(day));
-    const int h = std::stoi(time.substr(0, 2)), m = std::stoi(time.substr(3, 2)), s = std::stoi(time.substr(6, 2));
+    const int h = std::stoi(time.substr(0, 2)), m = std::stoi(time.substr(3, 2)),
+              s = std::stoi(time.substr(6, 2));
     return std::to_string(base + h * 3600 + m * 60 + s);
 }
 
@@ -41,8 +43,8 @@ std::string PoolAnswer(const std::vector<PoolEntry>& entries) {
         std::string plates;
         for (std::size_t k = 0; k < e.plates.size(); ++k)
             plates += (k ? "," : "") + std::string(R"({"plate_name":")") + e.plates[k] + "\"}";
-        out += (i ? "," : "") + std::string(R"({"symbol":")") + e.symbol + R"(","stock_chi_name":")" + e.name +
-               R"(","limit_up_days":)" + e.days + R"(,"last_limit_up":)" + e.sealed +
+        out += (i ? "," : "") + std::string(R"({"symbol":")") + e.symbol + R"(","stock_chi_name":")" +
+               e.name + R"(","limit_up_days":)" + e.days + R"(,"last_limit_up":)" + e.sealed +
                R"(,"break_limit_up_times":)" + std::to_string(e.breaks) +
                R"(,"surge_reason":{"related_plates":[)" + plates + "]}}";
     }
@@ -51,8 +53,8 @@ std::string PoolAnswer(const std::vector<PoolEntry>& entries) {
 
 struct AuctionEntry {
     std::string code, name;
-    std::string change = "5.2";   // field 6
-    std::string ratio = "0.8";    // field 8
+    std::string change = "5.2";    // field 6
+    std::string ratio = "0.8";     // field 8
     std::string sealed = "\"0\"";  // field 28, JSON
     std::string floatCap = "2500000000";
     std::string plates = "机器人、芯片";
@@ -154,12 +156,13 @@ TEST(AuctionPoolPicks, RowsAndRecords) {
     const std::string d1 = "2024-05-09";
     const std::string pool = PoolAnswer({
         {"600001.SS", "甲科技", "1", Ts(d1, "13:00:00")},
-        {"600002.SS", "*ST乙", "1", Ts(d1, "13:00:00")},  // skipped by its name
+        {"600002.SS", "*ST乙", "1", Ts(d1, "13:00:00")},      // skipped by its name
         {"600003.SS", "丙股份", "1", Ts(d1, "10:10:00"), 1},  // on neither path
     });
     AuctionEntry twice{"600001", "甲科技"};
     twice.sealed = "123456789";
-    const std::string auction = AuctionAnswer({twice, {"600002", "*ST乙"}, {"600003", "丙股份"}, {"600001", "甲科技"}});
+    const std::string auction =
+        AuctionAnswer({twice, {"600002", "*ST乙"}, {"600003", "丙股份"}, {"600001", "甲科技"}});
     const AuctionPoolPicks picks = ComposeAuctionPool(kFirstToSecondRules, "2024-05-10", pool, auction);
     ASSERT_TRUE(picks.poolOk);
     ASSERT_TRUE(picks.auctionOk);
@@ -169,8 +172,8 @@ TEST(AuctionPoolPicks, RowsAndRecords) {
     const ListRow& row = picks.rows[0];
     EXPECT_EQ(row.height, 30);
     const std::vector<std::pair<std::string, std::uint32_t>> cells{
-        {"2024-05-10", 0xFFFFFFFF}, {"一进二模式", 0xFFFFFF00}, {"甲科技", 0xFFFFFFFF},
-        {"3.5", 0xFFDC143C},        {"5.2%", 0xFFDC143C},       {"1.23亿", 0xFFFFFFFF},
+        {"2024-05-10", 0xFFFFFFFF}, {"一进二模式", 0xFFFFFF00},   {"甲科技", 0xFFFFFFFF},
+        {"3.5", 0xFFDC143C},        {"5.2%", 0xFFDC143C},         {"1.23亿", 0xFFFFFFFF},
         {"25亿", 0xFFFFFFFF},       {"机器人、芯片", 0xFF00FFFF}, {"600001", 0}};
     for (std::size_t c = 0; c < cells.size(); ++c) {
         SCOPED_TRACE(c);
@@ -215,10 +218,11 @@ class PoolRunTest : public ::testing::Test {
         SetProgramFolder(folder_.Path());
         InitGlobals();
         server_.Answer("GET", kMood, Feed({"2024-05-10", "2024-05-09"}));
-        server_.Answer("GET", kPool, PoolAnswer({
-                                         {"600001.SS", "甲科技", "1", Ts("2024-05-09", "13:00:00")},
-                                         {"600002.SS", "乙股份", "2", Ts("2024-05-09", "10:40:00")},
-                                     }));
+        server_.Answer("GET", kPool,
+                       PoolAnswer({
+                           {"600001.SS", "甲科技", "1", Ts("2024-05-09", "13:00:00")},
+                           {"600002.SS", "乙股份", "2", Ts("2024-05-09", "10:40:00")},
+                       }));
         server_.Answer("GET", kLive, AuctionAnswer({{"600001", "甲科技"}, {"600002", "乙股份"}}));
     }
     void TearDown() override {
@@ -250,8 +254,10 @@ TEST_F(PoolRunTest, RequestsGoOutByteForByte) {
     EXPECT_EQ(requests[1].query, "pool_name=limit_up&date=2024-05-09");
     EXPECT_EQ(requests[2].path, kLive);
     EXPECT_EQ(requests[2].query,
-              "Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1&DeviceID=7a3e5c10-"
-              "91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29&Type=1&UserID=0&PlateID=801900&");
+              "Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1&DeviceID="
+              "7a3e5c10-"
+              "91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29&Type=1&UserID=0&PlateID="
+              "801900&");
 }
 
 TEST_F(PoolRunTest, StoresOnceADayFrom0925) {
@@ -266,8 +272,9 @@ TEST_F(PoolRunTest, StoresOnceADayFrom0925) {
     run = BuildFirstToSecondPool();
     EXPECT_TRUE(run.stored);
     EXPECT_EQ(ReadSetting(settings::kPoolDate), "2024-05-10");
-    EXPECT_EQ(History(),
-              R"({"一进二模式":[{"gpdm":"600001","gpmc":"甲科技","zt":"1","zhzt":"1715270400","gptc":"机器人、芯片"}]})");
+    EXPECT_EQ(
+        History(),
+        R"({"一进二模式":[{"gpdm":"600001","gpmc":"甲科技","zt":"1","zhzt":"1715270400","gptc":"机器人、芯片"}]})");
 
     SetTestClock(MakeDateTime(2024, 5, 10, 9, 31, 0));
     run = BuildFirstToSecondPool();
@@ -380,14 +387,19 @@ TEST(WeakToStrong, LateOnTheOlderDayEarlyOnTheNewer) {
                              PoolAnswer({{"600001.SS", c.name, "2", Ts(newer, c.newerTime), 0, {"P1"}}}));
         EXPECT_EQ(rows.size(), c.listed ? 1u : 0u);
     }
-    const auto rows =
-        WeakToStrongRows(newer, PoolAnswer({{"600001.SS", "甲", "1", Ts(older, "11:30:00")}}),
-                         PoolAnswer({{"600001.SZ", "甲", "2", Ts(newer, "09:40:00"), 0, {"P1", "P2", "P3"}}}));
+    const auto rows = WeakToStrongRows(
+        newer, PoolAnswer({{"600001.SS", "甲", "1", Ts(older, "11:30:00")}}),
+        PoolAnswer({{"600001.SZ", "甲", "2", Ts(newer, "09:40:00"), 0, {"P1", "P2", "P3"}}}));
     ASSERT_EQ(rows.size(), 1u);
-    const std::vector<std::pair<std::string, std::uint32_t>> cells{
-        {"2024-05-10", 0xFFFFFFFF}, {"弱转强", 0xFFFFFF00}, {"甲", 0xFFFFFFFF}, {"2", 0xFFDC143C},
-        {"", 0xFFDC143C},           {"", 0xFFFFFFFF},       {"", 0xFFFFFFFF}, {"P3、P2、P1、", 0xFF00FFFF},
-        {"600001", 0}};
+    const std::vector<std::pair<std::string, std::uint32_t>> cells{{"2024-05-10", 0xFFFFFFFF},
+                                                                   {"弱转强", 0xFFFFFF00},
+                                                                   {"甲", 0xFFFFFFFF},
+                                                                   {"2", 0xFFDC143C},
+                                                                   {"", 0xFFDC143C},
+                                                                   {"", 0xFFFFFFFF},
+                                                                   {"", 0xFFFFFFFF},
+                                                                   {"P3、P2、P1、", 0xFF00FFFF},
+                                                                   {"600001", 0}};
     for (std::size_t c = 0; c < cells.size(); ++c) {
         EXPECT_EQ(rows[0].Text(int(c)), cells[c].first);
         EXPECT_EQ(rows[0].Colour(int(c)), cells[c].second);

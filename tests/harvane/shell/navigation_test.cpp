@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
+#include <signal.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,12 +15,15 @@
 
 #include "common/clock.h"
 #include "common/data_file.h"
+#include "common/ini.h"
 #include "common/kit/controls.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
+#include "harvane/boards/themes_page.h"
 #include "harvane/pools/stock_pool_page.h"
+#include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/state/globals.h"
@@ -198,14 +204,23 @@ TEST_F(NavigationTest, SentimentButtonRedrawsTheMoodChartForTheSavedDayCount) {
     EXPECT_EQ(chartRequests("date=20240510&page=1&is_filter=0&page_count=60&"), 1);
 }
 
-TEST_F(NavigationTest, WatchButtonEmptiesBothWatchLists) {
+TEST_F(NavigationTest, WatchButtonEmptiesBothWatchListsAndStartsTheirLoaders) {
     MainWindow& w = *window_;
     w.Control<SuperList>("超级列表框_异动监管_重点监控")->AddRow({"1", "平安银行\r\n000001"});
     w.Control<KitListBox>("列表框_异动监管_严重异动")->AddEntry();
+    auto* page = qobject_cast<WatchPage*>(w.Page(kWatchPage));
+    ASSERT_NE(page, nullptr);
+    QSignalSpy finished(page, &WatchPage::WatchLoadFinished);
     OnNavToolbar(w, kWatchPage);
     EXPECT_EQ(w.Control<SuperList>("超级列表框_异动监管_重点监控")->RowCount(), 0);
     EXPECT_EQ(w.Control<KitListBox>("列表框_异动监管_严重异动")->EntryCount(), 0);
     EXPECT_EQ(w.Container()->currentIndex(), kWatchPage);
+    // Both watch loaders ran (the server has no answer for them: the lists stay empty).
+    while (finished.count() < 2) ASSERT_TRUE(finished.wait(5000));
+    int watchRequests = 0;
+    for (const RecordedRequest& r : server_.Requests())
+        watchRequests += r.query.find("c=StockBidYiDong") != std::string::npos;
+    EXPECT_EQ(watchRequests, 2);
 }
 
 TEST_F(NavigationTest, ThemesButtonEmptiesTheDayListEachTime) {
@@ -228,6 +243,16 @@ TEST_F(NavigationTest, ThemesButtonEmptiesTheDayListEachTime) {
     EXPECT_EQ(list->width(), grid->width());
     EXPECT_EQ(list->y() + list->height(), w.Container()->currentWidget()->height());
     EXPECT_FALSE(w.Control<QWidget>("曲线图_短线情绪_竞争")->isVisible());
+
+    // Each press lays the grid out and loads the page up to now (the feed asked for twenty days).
+    EXPECT_EQ(w.Control<KitTable>("高级表格_题材列表")->ColumnCount(), 11);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ThemesPage::PendingLoads() == 0; }, 10000));
+    std::vector<std::string> feedQueries;
+    for (const RecordedRequest& r : server_.Requests())
+        if (r.path == "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood" &&
+            r.query.find("page_count=20&") != std::string::npos)
+            feedQueries.push_back(r.query);
+    EXPECT_EQ(feedQueries.size(), 2u);
 }
 
 TEST_F(NavigationTest, MiningButtonSelectsKaiPanLaAndReadsItsOptions) {
@@ -274,7 +299,8 @@ TEST_F(NavigationTest, StockPoolButtonRunsTheFirstModeOnce) {
     QApplication::processEvents();
     EXPECT_EQ(finished.count(), 1);
     int poolFeeds = 0;
-    for (const RecordedRequest& r : server_.Requests()) poolFeeds += r.query.find("page_count=2&") != std::string::npos;
+    for (const RecordedRequest& r : server_.Requests())
+        poolFeeds += r.query.find("page_count=2&") != std::string::npos;
     EXPECT_EQ(poolFeeds, 1);
 }
 
@@ -332,6 +358,39 @@ TEST_F(NavigationTest, SmallProgramsStartFromTheProgramFolder) {
     EXPECT_EQ(navPageIndex.load(), 0);
     EXPECT_TRUE(messages_.empty());
 }
+
+#ifdef PENNOCK_BIN
+// The pid of a running process whose executable is `path`; 0 when there is none.
+pid_t ProcessOfExecutable(const std::string& path) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (fs::read_symlink(entry.path() / "exe", ec) == fs::u8path(path)) return pid_t(std::stoi(name));
+    }
+    return 0;
+}
+
+TEST_F(NavigationTest, PennockButtonStartsTheBuiltPennock) {
+    const fs::path program = fs::u8path(PennockPath());
+    fs::create_directories(program.parent_path());
+    fs::copy_file(PENNOCK_BIN, program);
+    // With its width remembered, Pennock writes the width when its strip shows: a sign that it runs
+    // from that folder with its own settings file.
+    const std::string settings = PennockPath().substr(0, PennockPath().rfind('/')) + "/设置.ini";
+    ASSERT_TRUE(IniWrite(settings, "基础功能", "窗口尺寸选中", "真"));
+    OnNavToolbar(*window_, kNavPennock);
+    bool shown = false;
+    for (int i = 0; i < 1000 && !shown; ++i) {
+        shown = IniRead(settings, "基础功能", "窗口尺寸") == "1201";
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(shown);
+    const pid_t pid = ProcessOfExecutable(PennockPath());
+    ASSERT_NE(pid, 0);
+    kill(pid, SIGTERM);
+}
+#endif
 
 TEST_F(NavigationTest, MissingSmallProgramDoesNothing) {
     const auto before = QApplication::topLevelWidgets().size();

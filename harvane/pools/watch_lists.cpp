@@ -1,0 +1,83 @@
+#include "harvane/pools/watch_lists.h"
+
+#include "common/clock.h"
+#include "common/datetime.h"
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "harvane/boards/kaipanla_form.h"
+
+namespace {
+
+// Fields 0.. of every row of the answer's List; false when the answer has no List.
+bool ReadList(std::string_view answer, std::size_t fields, std::vector<std::vector<std::string>>& rows) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer) || reader.GetType("List") != kJsonArray) return false;
+    const int n = reader.GetCount("List");
+    for (int i = 0; i < n; ++i) {
+        const JsonPath row = JsonPath().Key("List").Index(static_cast<std::size_t>(i));
+        std::vector<std::string> texts(fields);
+        for (std::size_t k = 0; k < fields; ++k) texts[k] = reader.GetText(JsonPath(row).Index(k));
+        rows.push_back(std::move(texts));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string YiDongWatchUrl() {
+    return KaiPanLaUrl(KaiPanLaHost::kLive, "a=GetYDTP_ZDJK_Today&c=StockBidYiDong&");
+}
+
+std::string DeviationWatchUrl() {
+    return KaiPanLaUrl(KaiPanLaHost::kLive,
+                       "a=GetPianLiZhi_Index&apiv=w34&c=StockBidYiDong&PhoneOSNew=1&UserID=0&Token=0&");
+}
+
+std::vector<ListRow> YiDongWatchRows(std::string_view answer, std::string_view today) {
+    std::vector<ListRow> rows;
+    std::vector<std::vector<std::string>> list;
+    if (!ReadList(answer, 5, list)) return rows;
+    for (const auto& f : list) {
+        ListRow row;
+        row.height = kWatchRowHeight;
+        row.Set(0, std::to_string(rows.size() + 1), kWatchTextColour);
+        row.Set(1, f[1] + "\r\n" + f[0], kWatchTextColour);
+        row.Set(2, f[2], f[2] == today ? kCellRed : kWatchTextColour);
+        row.Set(3, f[3], kWatchTextColour);
+        row.Set(4, f[4] == "1" ? "监管函" : "动态发布", kWatchTextColour);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<WatchEntry> DeviationWatchEntries(std::string_view answer) {
+    std::vector<WatchEntry> entries;
+    std::vector<std::vector<std::string>> list;
+    if (!ReadList(answer, 9, list)) return entries;
+    for (const auto& f : list) {
+        const bool triggered = TextToNumber(f[4]) - TextToNumber(f[8]) > 0.0000001;
+        const bool nextDay = f[2] == "1";
+        entries.push_back(WatchEntry{{
+            {f[1], kWatchNameColour},
+            {f[4] + "%", f[4].find('-') == std::string::npos ? kCellRed : kWatchFallColour},
+            {f[5] + "日涨幅偏离值", kWatchTextColour},
+            {f[6] + "%", kCellRed},
+            {"收盘涨幅达到            将触发严重异动", kWatchTextColour},
+            {f[8] + "%", kCellRed},
+            {triggered ? "已触发严重异动（是否停牌还要看监管情况）" : "未达到严重异动情况",
+             triggered ? kCellRed : kWatchTextColour},
+            {f[3], kWatchTextColour},
+            {f[0], kWatchTextColour},
+            {nextDay ? "次日" : "当日", nextDay ? kWatchNextDayColour : kWatchSameDayColour},
+        }});
+    }
+    return entries;
+}
+
+std::vector<ListRow> LoadYiDongWatch() {
+    return YiDongWatchRows(HttpRequest(YiDongWatchUrl()), FormatDateTime(Now(), 1, 1));
+}
+
+std::vector<WatchEntry> LoadDeviationWatch() {
+    return DeviationWatchEntries(HttpRequest(DeviationWatchUrl()));
+}

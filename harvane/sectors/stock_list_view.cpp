@@ -1,0 +1,106 @@
+#include "harvane/sectors/stock_list_view.h"
+
+#include <QLabel>
+
+#include "common/client_link.h"
+#include "common/kit/controls.h"
+#include "common/kit/popups.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/threads.h"
+#include "harvane/sectors/plate_stocks.h"
+#include "harvane/sectors/sector_setup.h"
+#include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/sector_window.h"
+#include "harvane/state/globals.h"
+#include "harvane/state/settings.h"
+
+void AddStockListRow(SuperList& list, const StockListRow& stock) {
+    const int row = AddListRow(list, stock.row);
+    for (const CellElement& e : stock.elements) list.SetCellSlotText(row, e.column, e.element, e.text, e.colour);
+}
+
+void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, const std::string& day,
+                           const std::string& order, const std::string& viewMode, const std::string& type) {
+    CheckWindowThread("LoadPlateStocksThread");
+    PlateStocksRequest request{plateCode, currentPlateName.Get(), day, order, viewMode, type, currentTradingDate.Get()};
+    LoadGeneration loads = window.StockListLoads();
+    const LoadGeneration::Token load = loads.Begin();
+    const QPointer<SectorWindow> target(&window);
+    StartThread([request, loads, load, target](int) {
+        if (!loads.IsCurrent(load)) return;
+        const auto post = [&](std::function<void(SectorWindow&)> work) {
+            PostToSectorWindow(target, loads, load, std::move(work));
+        };
+        bool emptied = false;
+        PlateStocksSink sink;
+        sink.status = [&](const std::string& status) {
+            post([status, empty = !emptied](SectorWindow& w) {
+                if (empty)
+                    if (auto* list = w.Control<SuperList>("超级列表框_涨停")) list->DeleteAllRows();
+                if (auto* label = w.Control<KitLabel>("标签_板块整理")) {
+                    label->SetText(status);
+                    label->show();
+                }
+            });
+            emptied = true;
+        };
+        sink.firstStock = [&](const std::string&, const std::string& name) {
+            post([name](SectorWindow& w) {
+                currentStockName.Set(name);
+                if (auto* label = w.Control<KitLabel>("标签_股票名称")) label->SetText(name);
+                // (the company panels of the first stock: wired when the company profile lands)
+            });
+        };
+        sink.row = [&](const StockListRow& row) {
+            post([row](SectorWindow& w) {
+                if (auto* list = w.Control<SuperList>("超级列表框_涨停")) AddStockListRow(*list, row);
+            });
+        };
+        LoadPlateStocks(request, sink);
+        post([](SectorWindow& w) {
+            if (auto* label = w.Control<KitLabel>("标签_板块整理")) label->hide();
+        });
+    });
+}
+
+void SetupSectorLimitUpColumns(SectorWindow& window) {
+    auto* list = window.Control<SuperList>("超级列表框_涨停");
+    if (!list) return;
+    const std::pair<const char*, int> titles[] = {{"股票名称", 105}, {"价格", 50},     {"涨幅", 65},    {"资金净额", 70},
+                                                  {"换手Z", 60},     {"涨停封单", 70}, {"热门板块", 80}};
+    for (int i = 0; i < 7; ++i) SetSectorColumnTitle(*list, 2 + i, titles[i].first, titles[i].second);
+}
+
+void SelectSectorStock(SectorWindow& window, int row, int column, int clickCode) {
+    auto* list = window.Control<SuperList>("超级列表框_涨停");
+    if (!list) return;
+    if (clickCode == kStockRowClick) {
+        if (row < 0 || row >= list->RowCount()) return;
+        const std::string code = list->Text(row, 1);
+        const std::string cell = list->Text(row, 2);
+        const std::string name = cell.substr(0, cell.find("\r\n"));
+        currentStockCode.Set(code);
+        currentStockName.Set(name);
+        if (auto* label = window.Control<KitLabel>("标签_股票名称")) label->SetText(name);
+        // (the company panels of the clicked stock: wired when the company profile lands)
+        if (ReadSettingFlag(settings::kLinkTongDaXin)) SendCodeToTongDaXin(code);
+        if (ReadSettingFlag(settings::kLinkTongHuaShun)) SendCodeToTongHuaShun(code);
+        return;
+    }
+    if (clickCode == kStockHeaderClick && column == 10) {
+        if (stockListMode.load() == 1) {
+            auto* start = window.Control<KitMultiButton>("多功能按钮_开始时间");
+            LoadPlateStocksThread(window, currentPlateCode.Get(), start ? start->Caption() : std::string(), "1", "1",
+                                  "8");
+        }
+        // (a date-range review ranked by turnover amount: wired when the range review lands)
+    }
+}
+
+void HideStockListPopups(SectorWindow& window, int kind) {
+    if (kind == 7) return;
+    HideTip();
+    if (kind == 0 || kind == 2)
+        if (auto* picture = window.Control<QLabel>("图片框EX1")) picture->hide();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The stock list of the sector window (超级列表框_涨停): the load of a plate's stocks on a worker with
+// its apply on the window thread, the day-list column titles, and the list's clicks.
+#include <string>
+
+class SectorWindow;
+class SuperList;
+struct StockListRow;
+
+// Loads the stocks of `plateCode` on `day` into the stock list on a worker (order "1" highest first or
+// "0" lowest first; view mode "1"-"4"; type "6" by change or "8" by turnover amount). The list is
+// emptied, 标签_板块整理 tells the progress, each row appears as it is made, and the first stock of the
+// answer becomes currentStockName and 标签_股票名称. A newer load of the list supersedes this one.
+// Window thread.
+void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, const std::string& day,
+                           const std::string& order, const std::string& viewMode, const std::string& type);
+
+// Appends one stock row with its item elements.
+void AddStockListRow(SuperList& list, const StockListRow& row);
+
+// Gives columns 2 to 8 of the stock list their one-day titles and widths.
+void SetupSectorLimitUpColumns(SectorWindow& window);
+
+// Click codes of SelectSectorStock.
+inline constexpr int kStockRowClick = 3;
+inline constexpr int kStockHeaderClick = 1;
+// A click on a row (code 3) makes its stock current and shows it in the trading clients as the links
+// ask; a click on the header of column 10 (code 1) reloads the list ranked by turnover amount.
+void SelectSectorStock(SectorWindow& window, int row, int column, int clickCode);
+
+// The pointer leaving the list (kind 0) closes the tip and hides 图片框EX1; kind 2 does the same,
+// kind 7 nothing, any other kind closes the tip only.
+void HideStockListPopups(SectorWindow& window, int kind);

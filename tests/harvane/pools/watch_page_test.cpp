@@ -1,0 +1,179 @@
+// The abnormal-movement watch page: the close-watch rows, the severe-movement entries, their requests,
+// and a reopening that supersedes the loaders of the earlier one.
+#include "harvane/pools/watch_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <condition_variable>
+#include <mutex>
+
+#include "common/clock.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "harvane/pools/watch_lists.h"
+#include "support/fixtures.h"
+#include "support/test_server.h"
+
+namespace {
+
+const std::string kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
+
+TEST(WatchLists, CloseWatchRows) {
+    const std::vector<ListRow> rows = YiDongWatchRows(ReadFixture("pools/watch_close.json"), "2024-05-10");
+    ASSERT_EQ(rows.size(), 3u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].Text(0), std::to_string(i + 1));
+        EXPECT_EQ(rows[i].height, 40);
+    }
+    EXPECT_EQ(rows[0].Text(1), "贵州茅台\r\n600519");
+    EXPECT_EQ(rows[0].Text(2), "2024-05-10");
+    EXPECT_EQ(rows[0].Colour(2), 0xFFFF0000u);  // the watch starts today
+    EXPECT_EQ(rows[1].Colour(2), 0xB2FFFFFFu);
+    EXPECT_EQ(rows[0].Text(3), "2024-05-23");
+    for (int c : {0, 1, 3, 4}) EXPECT_EQ(rows[0].Colour(c), 0xB2FFFFFFu);
+    // Category "1", "0" and "".
+    EXPECT_EQ(rows[0].Text(4), "监管函");
+    EXPECT_EQ(rows[1].Text(4), "动态发布");
+    EXPECT_EQ(rows[2].Text(4), "动态发布");
+}
+
+TEST(WatchLists, DeviationEntries) {
+    const std::vector<WatchEntry> entries = DeviationWatchEntries(ReadFixture("pools/watch_deviation.json"));
+    ASSERT_EQ(entries.size(), 3u);
+    const WatchEntry& e = entries[0];
+    const std::vector<ListCell> expected{
+        {"晶方科技", 0xFF00FFFF},
+        {"-3.50%", 0xFF80E000},
+        {"10日涨幅偏离值", 0xB2FFFFFF},
+        {"92.61%", 0xFFFF0000},
+        {"收盘涨幅达到            将触发严重异动", 0xB2FFFFFF},
+        {"-3.50%", 0xFFFF0000},
+        {"未达到严重异动情况", 0xB2FFFFFF},  // the change equals the trigger
+        {"近10日涨幅偏离值达到100%", 0xB2FFFFFF},
+        {"603005", 0xB2FFFFFF},
+        {"次日", 0xFF00CED1},
+    };
+    for (std::size_t p = 0; p < expected.size(); ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(e[p], expected[p]);
+    }
+    // 0.01 above the trigger.
+    EXPECT_EQ(entries[1][6], (ListCell{"已触发严重异动（是否停牌还要看监管情况）", 0xFFFF0000}));
+    EXPECT_EQ(entries[1][9], (ListCell{"当日", 0xFFFFA500}));
+    EXPECT_EQ(entries[2][1], (ListCell{"0%", 0xFFFF0000}));
+    EXPECT_EQ(entries[2][9].text, "当日");
+    // Missing fields read as empty texts; empty changes count as 0.
+    const std::vector<WatchEntry> shortRow = DeviationWatchEntries(R"({"List":[["600001"]]})");
+    ASSERT_EQ(shortRow.size(), 1u);
+    EXPECT_EQ(shortRow[0][1].text, "%");
+    EXPECT_EQ(shortRow[0][6].text, "未达到严重异动情况");
+    for (const char* bad : {"", "<html>", R"({"list":[]})", R"({"List":null})"}) {
+        EXPECT_TRUE(DeviationWatchEntries(bad).empty());
+        EXPECT_TRUE(YiDongWatchRows(bad, "2024-05-10").empty());
+    }
+}
+
+class WatchPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitKit();
+        SetTestClock(MakeDateTime(2024, 5, 10, 10, 0, 0));
+    }
+    void TearDown() override { ClearTestClock(); }
+    // Waits until `n` loaders have ended.
+    void WaitForLoads(QSignalSpy& spy, int n) {
+        while (spy.count() < n) ASSERT_TRUE(spy.wait(5000));
+        QApplication::processEvents();
+    }
+
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+    WatchPage page_;
+};
+
+TEST_F(WatchPageTest, OpeningFillsBothListsFromTheLiveHost) {
+    server_.Answer("GET", kLive, "a=GetYDTP_ZDJK_Today", OkAnswer(ReadFixture("pools/watch_close.json")));
+    server_.Answer("GET", kLive, "a=GetPianLiZhi_Index", OkAnswer(ReadFixture("pools/watch_deviation.json")));
+    QSignalSpy finished(&page_, &WatchPage::WatchLoadFinished);
+    page_.ClearLists();
+    LoadYiDongWatchThread(page_);
+    LoadDeviationWatchThread(page_);
+    WaitForLoads(finished, 2);
+
+    std::vector<std::string> queries;
+    for (const RecordedRequest& r : server_.Requests()) {
+        EXPECT_EQ(r.path, kLive);
+        queries.push_back(r.query);
+    }
+    std::sort(queries.begin(), queries.end());
+    EXPECT_EQ(queries, (std::vector<std::string>{
+                           "a=GetPianLiZhi_Index&apiv=w34&c=StockBidYiDong&PhoneOSNew=1&UserID=0&Token=0&",
+                           "a=GetYDTP_ZDJK_Today&c=StockBidYiDong&"}));
+
+    SuperList* list = page_.KeyWatchList();
+    ASSERT_EQ(list->RowCount(), 3);
+    EXPECT_EQ(list->Text(1, 0), "2");
+    EXPECT_EQ(list->Text(1, 1), "平安银行\r\n000001");
+    EXPECT_EQ(list->TextColor(0, 2), 0xFFFF0000u);
+    KitListBox* serious = page_.SeriousMoveList();
+    ASSERT_EQ(serious->EntryCount(), 3);
+    EXPECT_EQ(serious->FieldText(1, 0), "岭南股份");
+    EXPECT_EQ(serious->FieldText(1, 8), "002717");
+    EXPECT_EQ(serious->FieldColor(1, 6), 0xFFFF0000u);
+    EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+TEST_F(WatchPageTest, AFailedRequestShowsNothing) {
+    server_.Answer("GET", kLive, CannedAnswer{502, "", {}, "<html>bad gateway</html>"});
+    QSignalSpy finished(&page_, &WatchPage::WatchLoadFinished);
+    page_.ClearLists();
+    LoadYiDongWatchThread(page_);
+    LoadDeviationWatchThread(page_);
+    WaitForLoads(finished, 2);
+    EXPECT_EQ(page_.KeyWatchList()->RowCount(), 0);
+    EXPECT_EQ(page_.SeriousMoveList()->EntryCount(), 0);
+}
+
+TEST_F(WatchPageTest, ReopeningShowsOnlyTheLatestOpening) {
+    // The first opening's two requests wait until released, then answer with other stocks.
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    int seen = 0;
+    const std::string stale = R"({"List":[["111111","旧股票","2024-05-01","2024-05-02","1","","","","1"]]})";
+    const std::string fresh = R"({"List":[["222222","新股票","2024-05-03","2024-05-04","0","","","","1"]]})";
+    server_.Handle("GET", kLive, [&](const RecordedRequest&, TestConnection& c) {
+        std::unique_lock lock(m);
+        if (++seen <= 2) {
+            cv.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+            c.Send(OkAnswer(stale));
+        } else {
+            c.Send(OkAnswer(fresh));
+        }
+    });
+    QSignalSpy finished(&page_, &WatchPage::WatchLoadFinished);
+    page_.ClearLists();
+    LoadYiDongWatchThread(page_);
+    LoadDeviationWatchThread(page_);
+    ASSERT_TRUE(server_.WaitForRequests(2));
+
+    page_.ClearLists();
+    LoadYiDongWatchThread(page_);
+    LoadDeviationWatchThread(page_);
+    WaitForLoads(finished, 2);
+    {
+        std::lock_guard lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    WaitForLoads(finished, 4);
+    ASSERT_EQ(page_.KeyWatchList()->RowCount(), 1);
+    EXPECT_EQ(page_.KeyWatchList()->Text(0, 1), "新股票\r\n222222");
+    ASSERT_EQ(page_.SeriousMoveList()->EntryCount(), 1);
+    EXPECT_EQ(page_.SeriousMoveList()->FieldText(0, 8), "222222");
+}
+
+}  // namespace

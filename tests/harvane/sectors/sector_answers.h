@@ -1,0 +1,27 @@
+#pragma once
+// Recorded answers of the sector window's requests, served by the test server.
+#include <string>
+
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/plate_stocks.h"
+#include "support/fixtures.h"
+#include "support/test_server.h"
+
+// The path a URL is asked under on the test server ("/" + host + path).
+inline std::string ServerPath(const std::string& url) {
+    const std::size_t start = url.find("://") + 2;
+    return url.substr(start, url.find('?') - start);
+}
+
+// The limit-up pool of 2024-02-08, the four-stock ranking of a plate on both hosts and the two
+// company lookups of every stock.
+inline void AnswerPlateStockRequests(TestServer& server) {
+    server.Answer("GET", ServerPath(ThsSectorLimitUpPoolUrl("2024-02-08")),
+                  OkAnswer(ReadFixture("sectors/ths_limit_up_pool.json")));
+    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+        server.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php", "a=ZhiShuStockList_W8",
+                      OkAnswer(ReadFixture("sectors/plate_stocks.json")));
+    server.Answer("GET", ServerPath(CompanyBaseInfoUrl("x")), OkAnswer(ReadFixture("sectors/company_base_info.json")));
+    server.Answer("GET", ServerPath(CompanyBusinessListUrl("x")),
+                  OkAnswer(ReadFixture("sectors/company_business_list.json")));
+}

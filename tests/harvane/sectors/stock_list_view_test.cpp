@@ -1,0 +1,170 @@
+#include "harvane/sectors/stock_list_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <QToolTip>
+#include <atomic>
+#include <thread>
+
+#include "common/client_link.h"
+#include "common/kit/controls.h"
+#include "common/kit/popups.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/platform/window_system.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/plate_stocks.h"
+#include "harvane/state/settings.h"
+#include "sector_test_env.h"
+#include "sector_answers.h"
+#include "support/fixtures.h"
+
+namespace {
+
+
+// A window system with one TongDaXin window (or none) that records what is posted to it.
+class FakeTdx : public WindowSystem {
+  public:
+    bool running = true;
+    std::vector<std::pair<Handle, std::uintptr_t>> posted;  // window, wParam
+    std::vector<TopWindow> TopLevelWindows() override {
+        return running ? std::vector<TopWindow>{{7, kTdxWindowClass}} : std::vector<TopWindow>{};
+    }
+    std::vector<Handle> FindWindowsByClass(const std::string& c) override {
+        return running && c == kTdxWindowClass ? std::vector<Handle>{7} : std::vector<Handle>{};
+    }
+    Handle ChildById(Handle, int) override { return 0; }
+    unsigned RegisterMessage(const std::string&) override { return 0xC123; }
+    bool Post(Handle w, unsigned, std::uintptr_t wParam, std::intptr_t) override {
+        posted.push_back({w, wParam});
+        return true;
+    }
+    void SendText(Handle, const std::string&) override {}
+    std::optional<std::vector<std::string>> ProcessNames() override { return std::vector<std::string>{}; }
+};
+
+class StockListViewTest : public SectorWindowFixture {
+  protected:
+    void SetUp() override {
+        SectorWindowFixture::SetUp();
+        AnswerPlateStockRequests(server_);
+        SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
+            messages_.push_back(text);
+        });
+        sectorWindowOpenMode.store(2);
+        window_ = OpenSectorWindow();
+        currentPlateCode.Set("801001");
+        currentPlateName.Set("机器人");
+    }
+    void TearDown() override {
+        SetWindowSystem(nullptr);
+        SetMessageBoxHook({});
+        SectorWindowFixture::TearDown();
+    }
+    SuperList* Stocks() const { return window_->Control<SuperList>("超级列表框_涨停"); }
+    // Loads the plate's stocks of `day` (four rows) and waits until the load has hidden its label.
+    void LoadAndWait(const std::string& day) {
+        auto* label = window_->Control<KitLabel>("标签_板块整理");
+        Stocks()->DeleteAllRows();
+        LoadPlateStocksThread(*window_, "801001", day, "1", "1", "6");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Stocks()->RowCount() == 4 && !label->isVisible(); }, 5000));
+    }
+
+    SectorWindow* window_ = nullptr;
+    std::vector<std::string> messages_;
+};
+
+TEST_F(StockListViewTest, LoadFillsTheListAndMakesTheFirstStockCurrent) {
+    LoadAndWait("2024-02-08");
+    SuperList* list = Stocks();
+    ASSERT_EQ(list->RowCount(), 4);
+    EXPECT_EQ(list->Text(0, 2), "丁\r\n300001\r\n");
+    EXPECT_EQ(list->RowHeight(0), 35);
+    EXPECT_EQ(list->CellSlotText(0, 5, 0), "13:30:00");
+    EXPECT_EQ(list->CellSlotText(1, 2, 0), "破板");
+    EXPECT_EQ(list->CellSlotColor(1, 2, 0), 0xFF80E000u);
+    EXPECT_EQ(list->TextColor(1, 4), 0xFF80E000u);
+    EXPECT_EQ(currentStockName.Get(), "丁");
+    EXPECT_EQ(window_->Control<KitLabel>("标签_股票名称")->Text(), "丁");
+    EXPECT_EQ(ReadDataFile(PlateStocksCachePath("机器人")).substr(0, 7), "300001@");
+    EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+TEST_F(StockListViewTest, RowClicksFollowTheLinkSettings) {
+    LoadAndWait("2024-02-08");
+    FakeTdx tdx;
+    SetWindowSystem(&tdx);
+    SelectSectorStock(*window_, 2, 4, kStockRowClick);
+    EXPECT_EQ(currentStockCode.Get(), "688001");
+    EXPECT_EQ(currentStockName.Get(), "乙");
+    EXPECT_EQ(window_->Control<KitLabel>("标签_股票名称")->Text(), "乙");
+    EXPECT_TRUE(tdx.posted.empty()) << "links off";
+
+    ASSERT_TRUE(WriteSetting(settings::kLinkTongDaXin, "真"));
+    SelectSectorStock(*window_, 1, 2, kStockRowClick);
+    ASSERT_EQ(tdx.posted.size(), 1u);
+    EXPECT_EQ(tdx.posted[0].second, 7600001u);
+    tdx.running = false;
+    SelectSectorStock(*window_, 1, 2, kStockRowClick);
+    EXPECT_EQ(messages_, std::vector<std::string>{"请打开通达信！"});
+
+    // A real click on a row goes the same way.
+    const QRect cell = Stocks()->visualRect(Stocks()->Model()->index(3, 1));
+    QTest::mouseClick(Stocks()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(currentStockCode.Get(), "002001");
+}
+
+TEST_F(StockListViewTest, OnlyTheTurnoverHeaderReloadsRankedByAmount) {
+    LoadAndWait("2024-02-08");
+    window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-07");
+    const std::size_t before = server_.RequestCount();
+    SelectSectorStock(*window_, -1, 4, kStockHeaderClick);
+    QTest::qWait(20);
+    EXPECT_EQ(server_.RequestCount(), before);
+    SelectSectorStock(*window_, -1, 10, kStockHeaderClick);
+    ASSERT_TRUE(server_.WaitForRequests(before + 2));
+    const RecordedRequest ranking = server_.Requests()[before + 1];
+    EXPECT_NE(ranking.query.find("&Type=8&"), std::string::npos);
+    EXPECT_NE(ranking.query.find("&Date=2024-02-07"), std::string::npos);
+}
+
+TEST_F(StockListViewTest, LeavingTheListClosesTheTipAndThePicture) {
+    auto* picture = window_->Control<QLabel>("图片框EX1");
+    picture->show();
+    ShowTip("tip", 5000);
+    ASSERT_TRUE(QToolTip::isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Stocks(), &leave);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
+    EXPECT_FALSE(picture->isVisible());
+}
+
+TEST_F(StockListViewTest, ANewerLoadSupersedesTheOlderOneAndTheFileKeepsBoth) {
+    // The older load (2024-02-07) gets its ranking only after the newer one has finished.
+    std::atomic<bool> newerDone{false};
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Handle("GET", history, "a=ZhiShuStockList_W8&Date=2024-02-07", [&](const RecordedRequest&, TestConnection& c) {
+        for (int i = 0; i < 500 && !newerDone.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::string older = ReadFixture("sectors/plate_stocks.json");
+        for (const char* code : {"300001", "600001", "688001", "002001"})
+            older.replace(older.find(code), 6, std::string(code, 4) + "11");
+        c.Send(OkAnswer(older));
+    });
+    const std::size_t before = server_.RequestCount();
+    LoadPlateStocksThread(*window_, "801001", "2024-02-07", "1", "1", "6");
+    ASSERT_TRUE(server_.WaitForRequests(before + 2));
+    LoadAndWait("2024-02-08");
+    newerDone.store(true);
+    // The older load finishes its company lookups and its file lines.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadDataFile(PlateStocksCachePath("机器人")).find("002011@") != std::string::npos; }, 5000));
+    QTest::qWait(50);
+    ASSERT_EQ(Stocks()->RowCount(), 4);
+    EXPECT_EQ(Stocks()->Text(0, 1), "300001");
+    const std::string file = ReadDataFile(PlateStocksCachePath("机器人"));
+    for (const char* code : {"300001@", "600001@", "688001@", "002001@", "300011@", "600011@", "688011@", "002011@"})
+        EXPECT_NE(file.find(code), std::string::npos) << code;
+}
+
+}  // namespace
