@@ -1,5 +1,6 @@
 #include "common/kit/popups.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDialogButtonBox>
@@ -126,14 +127,68 @@ void KitMenu::Choose(int index) {
 }
 
 // ---- tips
-void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, QWidget* owner) {
+namespace {
+
+// The label Qt shows a tip in (one at a time); nullptr when no tip is up.
+QLabel* ShownTipLabel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) return qobject_cast<QLabel*>(w);
+    return nullptr;
+}
+
+// Gives the shown tip its look. Qt reuses a visible tip's label for the next tip, so a tip without
+// a look of its own is set back to the kit's.
+void ApplyTipLook(QLabel* label, const TipLook& look) {
+    QPalette p = QToolTip::palette();
+    if (look.textArgb) p.setColor(QPalette::ToolTipText, ArgbColor(look.textArgb));
+    if (look.backArgb) p.setColor(QPalette::ToolTipBase, ArgbColor(look.backArgb));
+    label->setPalette(p);
+    if (look.width <= 0) {
+        label->setMinimumWidth(0);
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+        label->adjustSize();
+        return;
+    }
+    label->setWordWrap(true);
+    label->setFixedWidth(look.width);
+    label->resize(look.width, label->heightForWidth(look.width));
+    // Keep the reshaped tip on its screen.
+    if (QScreen* screen = label->screen()) {
+        const QRect room = screen->availableGeometry();
+        QPoint at = label->pos();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - label->width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - label->height())));
+        label->move(at);
+    }
+}
+
+}  // namespace
+
+void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, QWidget* owner, const TipLook& look) {
     CheckWindowThread("ShowTip");
     QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), std::max(1, ms));
+    if (QLabel* label = ShownTipLabel()) ApplyTipLook(label, look);
+}
+
+TipLook ShownTipLook() {
+    CheckWindowThread("ShownTipLook");
+    TipLook look;
+    QLabel* label = ShownTipLabel();
+    if (!label) return look;
+    if (label->minimumWidth() == label->maximumWidth()) look.width = label->width();
+    const QPalette kit = QToolTip::palette();
+    const QColor text = label->palette().color(QPalette::ToolTipText);
+    const QColor back = label->palette().color(QPalette::ToolTipBase);
+    if (text != kit.color(QPalette::ToolTipText)) look.textArgb = text.rgba();
+    if (back != kit.color(QPalette::ToolTipBase)) look.backArgb = back.rgba();
+    return look;
 }
 
 void HideTip() {
     CheckWindowThread("HideTip");
     QToolTip::hideText();
+    // Qt lets a tip linger for a moment; the kit's tip goes at once.
+    if (QLabel* label = ShownTipLabel()) label->hide();
 }
 
 namespace {

@@ -41,10 +41,21 @@ class KitMenu : public QMenu {
     std::vector<Item> items_;
 };
 
+// How a tip looks: a fixed width in pixels (its lines wrap inside it; 0: as wide as its longest
+// line) and its text and back colours (0: the kit's tip colours).
+struct TipLook {
+    int width = 0;
+    std::uint32_t textArgb = 0;
+    std::uint32_t backArgb = 0;
+};
+
 // Shows a tip with `text` at a global position (the mouse position when none is given) for `ms`
 // milliseconds. A new tip replaces the one shown.
 void ShowTip(const std::string& text, int ms = 3000, std::optional<QPoint> globalPos = std::nullopt,
-             QWidget* owner = nullptr);
+             QWidget* owner = nullptr, const TipLook& look = {});
+// The look of the tip shown last (tests).
+TipLook ShownTipLook();
+// Closes the tip at once.
 void HideTip();
 
 // Calls onHover(true) each time the pointer enters `control` and onHover(false) each time it leaves
