@@ -15,7 +15,7 @@
 #include "common/program_folder.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/theme_cache.h"
-#include "harvane/boards/xuangubao_requests.h"
+#include "common/xuangubao_requests.h"
 #include "support/temp_folder.h"
 
 namespace {

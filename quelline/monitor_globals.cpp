@@ -26,6 +26,7 @@ std::string hotKeySetting;
 std::string hotKeyName;
 std::string linkSetting;
 std::string linkKeyword;
+bool hotKeyRefusalShown = false;
 
 void InitMonitorGlobals() {
     FreeMonitorGlobals();
@@ -43,6 +44,7 @@ void FreeMonitorGlobals() {
     for (Guarded<std::string>* text : {&SpeechQueue, &hotConceptText, &themeReasonText, &stockLabelText})
         text->Set(std::string());
     hotDataFirstRun = 0;
+    hotKeyRefusalShown = false;
     StockColourScheme = {};
     PlateColourScheme = {};
     editStockColours = {};

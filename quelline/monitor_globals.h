@@ -56,6 +56,9 @@ extern std::string hotKeyName;
 extern std::string linkSetting;
 extern std::string linkKeyword;
 
+// True once the run has said that the desktop lets no program grab keys.
+extern bool hotKeyRefusalShown;
+
 // Sets every global to its start value: texts empty, schemes zero, label lists empty, the reader new.
 void InitMonitorGlobals();
 // Releases what the globals hold. Registered to run at a normal process exit.

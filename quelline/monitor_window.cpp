@@ -11,12 +11,18 @@
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/reachability.h"
+#include "common/text.h"
+#include "common/threads.h"
+#include "common/ini.h"
+#include "quelline/hot_key.h"
+#include "quelline/speech.h"
 #include "quelline/monitor_globals.h"
 #include "quelline/settings_panel.h"
 
 namespace {
 
 std::function<void()> speechStarter;
+std::function<void(int)> processEnd;
 std::function<int()> reachabilityProbe;
 std::vector<StockAlert> passedStockAlerts;
 
@@ -103,6 +109,7 @@ MonitorWindow::MonitorWindow(QWidget* parent) : QWidget(parent) {
     BuildTitleBar();
     panel_ = Named(new KitGroupBox({}, this), "分组框EX1");
     panel_->move(5, kMonitorTitleHeight + 5);
+    panel_->setAutoFillBackground(true);  // it lies over the alert list
     BuildPanel();
     panel_->hide();
 
@@ -126,8 +133,10 @@ void MonitorWindow::BuildTitleBar() {
     topmost->setFocusPolicy(Qt::NoFocus);
     topmost->resize(60, 20);
     TitleButton(this, "图片按钮_设置", "⚙", "设置");
-    TitleButton(this, "图片按钮_最小化", "—", "最小化");
-    TitleButton(this, "图片按钮_关闭", "✕", "关闭");
+    connect(TitleButton(this, "图片按钮_最小化", "—", "最小化"), &QPushButton::clicked, this,
+            [this] { MinimizeMonitorWindow(*this); });
+    connect(TitleButton(this, "图片按钮_关闭", "✕", "关闭"), &QPushButton::clicked, this,
+            [this] { OnMonitorCloseButton(*this); });
 }
 
 void MonitorWindow::resizeEvent(QResizeEvent* event) {
@@ -183,6 +192,7 @@ bool OpenMonitorWindow(MonitorWindow& window) {
     window.PollTimer()->start();
     window.HotDataTimer()->start();
     PollAlertFeed(window);
+    if (IniFlagOn(hotKeySetting)) RegisterToggleHotKey(window, kStartHotKeyId);
     list.UnlockDrawing();
     return true;
 }
@@ -247,7 +257,11 @@ void PollAlertFeed(MonitorWindow& window) {
             AddStockAlertRow(window, item.stock);
         }
     }
-    if (result.startSpeech && speechStarter) speechStarter();
+    if (!result.startSpeech) return;
+    if (speechStarter)
+        speechStarter();
+    else
+        StartThread([](int) { SpeakQueuedAlerts(); });
 }
 
 void SetSpeechStarter(std::function<void()> starter) {
@@ -256,4 +270,44 @@ void SetSpeechStarter(std::function<void()> starter) {
 
 void SetReachabilityProbe(std::function<int()> probe) {
     reachabilityProbe = std::move(probe);
+}
+
+// ---- window handlers ----------------------------------------------------------------------------------
+
+int RegisterToggleHotKey(MonitorWindow& window, int id) {
+    const unsigned key = KeyNameToCode(RemoveBlanks(hotKeyName));
+    const int ok = RegisterWindowHotKey(
+        &window, kModAlt, key, [&window](QWidget*, int) { ToggleMonitorWindow(window); }, id);
+    if (!ok && !ActiveHotKeyBackend() && !hotKeyRefusalShown) {
+        // A desktop that lets no program grab keys (Wayland): said once, the program runs on.
+        hotKeyRefusalShown = true;
+        ShowMessageBox("当前桌面不支持全局快捷键", &window);
+    }
+    return ok;
+}
+
+void ToggleMonitorWindow(MonitorWindow& window) {
+    if (window.windowState() == Qt::WindowNoState)
+        window.showMinimized();
+    else
+        window.showNormal();
+}
+
+void MinimizeMonitorWindow(MonitorWindow& window) {
+    window.showMinimized();
+}
+
+void OnMonitorCloseButton(MonitorWindow& window) {
+    window.PollTimer()->stop();
+    UnregisterWindowHotKey(&window, kStartHotKeyId);
+    UnregisterWindowHotKey(&window, kConfirmHotKeyId);
+    DelayWithMessages(100);
+    if (processEnd)
+        processEnd(0);
+    else
+        EndProcessNow(0);
+}
+
+void SetMonitorEndHook(std::function<void(int code)> hook) {
+    processEnd = std::move(hook);
 }

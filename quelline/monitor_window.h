@@ -67,6 +67,8 @@ inline constexpr int kMonitorTitleHeight = 30;
 // The window's designed size.
 inline constexpr int kMonitorWidth = 381;
 inline constexpr int kMonitorHeight = 680;
+// The window's height while the settings panel is open (its width is then kMonitorWidth).
+inline constexpr int kPanelWindowHeight = 450;
 
 // ---- creation and the poll --------------------------------------------------------------------------
 
@@ -90,9 +92,29 @@ void AddStockAlertRow(MonitorWindow& window, const StockAlert& alert);
 // The stock alerts that passed the poll's filters, in order (tests).
 std::vector<StockAlert>& PassedStockAlerts();
 
+// ---- window handlers ----------------------------------------------------------------------------------
+
+// Ids of the hot key: registered at start-up, and again on every confirmation of the settings.
+inline constexpr int kStartHotKeyId = 22;
+inline constexpr int kConfirmHotKeyId = 23;
+
+// Registers Alt + the key of hotKeyName (outer blanks removed) for the window under `id`, toggling the
+// window. Where the desktop lets no program grab keys it says so once per run. 1 when registered.
+int RegisterToggleHotKey(MonitorWindow& window, int id);
+// The hot key's action: a normal window is minimised, any other is made normal.
+void ToggleMonitorWindow(MonitorWindow& window);
+// The click of 图片按钮_最小化.
+void MinimizeMonitorWindow(MonitorWindow& window);
+// The click of 图片按钮_关闭: stops the poll, releases the hot keys 22 and 23, lets the window answer for
+// 100 ms and ends the program with exit code 0.
+void OnMonitorCloseButton(MonitorWindow& window);
+
 // ---- seams ----------------------------------------------------------------------------------------------
 
-// Starts the speech worker for the handed-over queue (empty: nothing is spoken).
+// Tests: the end of the program is handed to `hook` instead of ending the process (empty: ends it).
+void SetMonitorEndHook(std::function<void(int code)> hook);
+
+// Starts the speech worker for the handed-over queue (empty: a worker running SpeakQueuedAlerts).
 void SetSpeechStarter(std::function<void()> starter);
 // The network check of the creation handler (empty: the real probe).
 void SetReachabilityProbe(std::function<int()> probe);

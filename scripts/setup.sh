@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps imagemagick fonts-wqy-microhei unicode-data
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  libxcb1-dev libx11-dev xdotool
   python3 openssl
 )
 

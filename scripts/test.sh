@@ -21,6 +21,8 @@ echo "== build"
 build build -DCMAKE_BUILD_TYPE=Release
 echo "== tests"
 (cd build && ctest --output-on-failure -j "$JOBS")
+echo "== global hot key on X11 (Xvfb, xdotool)"
+QT_QPA_PLATFORM=xcb xvfb-run -a build/tests/test_quelline --gtest_filter='*OnX11*' --gtest_brief=1
 
 if [ "$FULL" = 1 ]; then
   echo "== sanitizer build (ASan + UBSan)"

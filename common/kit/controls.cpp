@@ -105,6 +105,14 @@ void KitEdit::SetTextColor(std::uint32_t argb) {
     CheckWindowThread("KitEdit::SetTextColor");
     SetTextColorOf(this, argb);
 }
+void KitEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    emit FocusChanged(1);
+}
+void KitEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    emit FocusChanged(0);
+}
 
 // ---- KitLabel
 KitLabel::KitLabel(const std::string& text, QWidget* parent) : QLabel(ToQ(text), parent) {}

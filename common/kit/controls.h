@@ -59,6 +59,14 @@ class KitEdit : public QLineEdit {
     std::string Text() const;
     void SetText(const std::string& text);
     void SetTextColor(std::uint32_t argb);
+
+  signals:
+    // The box gained (1) or lost (0) the keyboard focus.
+    void FocusChanged(int state);
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 class KitLabel : public QLabel {

@@ -1,8 +1,15 @@
 #include "common/kit/dialogs.h"
 
+#include <QBoxLayout>
+#include <QCalendarWidget>
+#include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTime>
 #include <QWidget>
 #include <mutex>
 
@@ -12,11 +19,71 @@ namespace {
 std::mutex hookMutex;
 FileDialogHook fileDialogHook;
 
+DateDialogHook dateDialogHook;
+QuestionHook questionHook;
+
 FileDialogHook CurrentHook() {
     std::lock_guard lock(hookMutex);
     return fileDialogHook;
 }
 }  // namespace
+
+void SetDateDialogHook(DateDialogHook hook) {
+    std::lock_guard lock(hookMutex);
+    dateDialogHook = std::move(hook);
+}
+
+void SetQuestionHook(QuestionHook hook) {
+    std::lock_guard lock(hookMutex);
+    questionHook = std::move(hook);
+}
+
+std::string ShowDateDialog(const std::string& title, const std::string& buttons, const std::string& startDate,
+                           QWidget* owner) {
+    CheckWindowThread("ShowDateDialog");
+    DateDialogHook hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = dateDialogHook;
+    }
+    if (hook) return hook(DateDialogRequest{title, buttons, startDate});
+
+    QDialog dialog(owner);
+    dialog.setWindowTitle(ToQ(title));
+    auto* column = new QVBoxLayout(&dialog);
+    auto* calendar = new QCalendarWidget(&dialog);
+    const QDate start = QDate::fromString(ToQ(startDate), QStringLiteral("yyyy-MM-dd"));
+    calendar->setSelectedDate(start.isValid() ? start : QDate::currentDate());
+    column->addWidget(calendar);
+    const QStringList captions = ToQ(buttons).split(QStringLiteral("&&"));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* ok = new QPushButton(captions.value(0, QStringLiteral("确定")), &dialog);
+    auto* cancel = new QPushButton(captions.value(1, QStringLiteral("取消")), &dialog);
+    ok->setDefault(true);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    column->addLayout(row);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return FromQ(calendar->selectedDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+                 QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+}
+
+bool AskOkCancel(const std::string& title, const std::string& text, QWidget* owner) {
+    CheckWindowThread("AskOkCancel");
+    QuestionHook hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = questionHook;
+    }
+    if (hook) return hook(title, text);
+    QMessageBox box(QMessageBox::Question, ToQ(title), ToQ(text), QMessageBox::Ok | QMessageBox::Cancel, owner);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
 
 void SetFileDialogHook(FileDialogHook hook) {
     std::lock_guard lock(hookMutex);
@@ -35,33 +102,57 @@ QStringList FileDialogFilters(const std::string& filter) {
     return out;
 }
 
-std::string ShowOpenFileDialog(QWidget* owner, const std::string& initialFolder, const std::string& title,
-                               const std::string& filter, bool keepDirectory) {
-    CheckWindowThread("ShowOpenFileDialog");
+namespace {
+
+// The open-file dialog for one file (OpenFile, no existence check, like the classic dialog) or several
+// (OpenFiles): the chosen paths, whole and with the platform's separators; none when cancelled. A test
+// hook answers with the paths joined by CR LF. Unless keepDirectory, the current directory is kept; with
+// it, the chosen files' folder becomes current.
+QStringList OpenFilesDialog(QWidget* owner, FileDialogRequest::Kind kind, const std::string& initialFolder,
+                            const std::string& title, const std::string& filter, bool keepDirectory) {
     QString remembered = QDir::currentPath();
     FileDialogRequest request;
-    request.kind = FileDialogRequest::OpenFile;
+    request.kind = kind;
     request.title = title;
     request.folder = initialFolder.empty() ? FromQ(remembered) : initialFolder;
     request.filters = FileDialogFilters(filter);
 
-    QString chosen;
+    QStringList chosen;
     if (FileDialogHook hook = CurrentHook()) {
-        chosen = ToQ(hook(request));
+        const QString answer = ToQ(hook(request));
+        if (!answer.isEmpty()) chosen = answer.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     } else {
         QFileDialog dialog(owner, ToQ(request.title), ToQ(request.folder));
-        dialog.setFileMode(QFileDialog::AnyFile);  // no existence check, like the classic dialog
+        dialog.setFileMode(kind == FileDialogRequest::OpenFiles ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setNameFilters(request.filters);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().first();
+        if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles();
+        if (kind == FileDialogRequest::OpenFile && chosen.size() > 1) chosen = chosen.mid(0, 1);
     }
     if (!keepDirectory)
         QDir::setCurrent(remembered);
     else if (!chosen.isEmpty())
-        QDir::setCurrent(QFileInfo(chosen).absolutePath());
-    return chosen.isEmpty() ? std::string()
-                            : FromQ(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
+        QDir::setCurrent(QFileInfo(chosen.first()).absolutePath());
+    QStringList paths;
+    for (const QString& path : chosen) paths << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return paths;
+}
+
+}  // namespace
+
+std::string ShowOpenFileDialog(QWidget* owner, const std::string& initialFolder, const std::string& title,
+                               const std::string& filter, bool keepDirectory) {
+    CheckWindowThread("ShowOpenFileDialog");
+    const QStringList paths =
+        OpenFilesDialog(owner, FileDialogRequest::OpenFile, initialFolder, title, filter, keepDirectory);
+    return paths.isEmpty() ? std::string() : FromQ(paths.first());
+}
+
+std::string ChooseFilesDialog(QWidget* owner, const std::string& title, const std::string& filter,
+                              const std::string& initialFolder, bool keepFolder) {
+    CheckWindowThread("ChooseFilesDialog");
+    return FromQ(OpenFilesDialog(owner, FileDialogRequest::OpenFiles, initialFolder, title, filter, keepFolder)
+                     .join(QStringLiteral("\r\n")));
 }
 
 int ShowShellFileDialog(const std::u16string& title, QWidget* owner, std::vector<std::u16string>& results) {
@@ -94,7 +185,7 @@ std::string BrowseForFolder(const std::string& title, QWidget* owner) {
     return FromQ(QString::fromStdU16String(PickFolderPath(ToQ(title).toStdU16String(), owner)));
 }
 
-bool SetWindowTopmost(QWidget* window, bool topmost) {
+bool SetWindowTopmost(QWidget* window, bool topmost, bool activate) {
     CheckWindowThread("SetWindowTopmost");
     if (!window) return false;
     QWidget* top = window->window();
@@ -103,7 +194,7 @@ bool SetWindowTopmost(QWidget* window, bool topmost) {
         top->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost) {
         if (topmost && visible) {
             top->raise();
-            top->activateWindow();
+            if (activate) top->activateWindow();
         }
         return true;
     }
@@ -113,7 +204,7 @@ bool SetWindowTopmost(QWidget* window, bool topmost) {
     if (visible) top->show();
     if (topmost && visible) {
         top->raise();
-        top->activateWindow();
+        if (activate) top->activateWindow();
     }
     return true;
 }

@@ -19,6 +19,15 @@ std::string ShowOpenFileDialog(QWidget* owner = nullptr, const std::string& init
                                const std::string& title = "打开文件",
                                const std::string& filter = "所有文件(*.*)|*.*", bool keepDirectory = false);
 
+// Opens the file-open dialog with several files allowed (explorer style): the full paths of the chosen
+// files joined with CR LF (none after the last), or "" when the user cancels. The filter text as for
+// ShowOpenFileDialog. Unless keepFolder is true the current directory is the same afterwards; with it,
+// a choice makes the chosen files' folder the current directory. A test hook answers with the paths
+// joined by CR LF.
+std::string ChooseFilesDialog(QWidget* owner = nullptr, const std::string& title = "打开",
+                              const std::string& filter = "所有文件(*.*)|*.*",
+                              const std::string& initialFolder = {}, bool keepFolder = false);
+
 // Opens the folder picker; the chosen folder, or "" when cancelled.
 std::string BrowseForFolder(const std::string& title, QWidget* owner = nullptr);
 // The folder picker with UTF-16 title and result (empty when cancelled).
@@ -27,8 +36,18 @@ std::u16string PickFolderPath(const std::u16string& title, QWidget* owner = null
 int ShowShellFileDialog(const std::u16string& title, QWidget* owner, std::vector<std::u16string>& results);
 
 // Keeps a window above all others (or makes it an ordinary one again) without moving or resizing it.
-// Returns false when `window` is null.
-bool SetWindowTopmost(QWidget* window, bool topmost = false);
+// A shown window is raised and, unless `activate` is false, activated. Returns false when `window` is
+// null.
+bool SetWindowTopmost(QWidget* window, bool topmost = false, bool activate = true);
+
+// Opens the date dialog: a month calendar starting at `startDate` ("yyyy-MM-dd"; today when it is not
+// a date) and two buttons captioned from `buttons` ("确定&&取消": accept, then cancel). Returns the
+// picked day and the current time as "yyyy-MM-dd hh:mm:ss", or "" when cancelled.
+std::string ShowDateDialog(const std::string& title, const std::string& buttons, const std::string& startDate,
+                           QWidget* owner = nullptr);
+
+// Asks a question in a box with the buttons OK and Cancel; true when OK was pressed.
+bool AskOkCancel(const std::string& title, const std::string& text, QWidget* owner = nullptr);
 
 // The dialog's file types from a filter text: "mark文件|*.dat" -> {"mark文件 (*.dat)"}.
 QStringList FileDialogFilters(const std::string& filter);
@@ -36,10 +55,25 @@ QStringList FileDialogFilters(const std::string& filter);
 // Tests: while a hook is set, dialogs are not shown; the hook gets what the dialog would have shown
 // and returns the path the user "chose" ("" = cancel).
 struct FileDialogRequest {
-    enum Kind { OpenFile, Folder } kind = OpenFile;
+    enum Kind { OpenFile, Folder, OpenFiles } kind = OpenFile;
     std::string title;
     std::string folder;   // the folder the dialog opens in
-    QStringList filters;  // OpenFile only
+    QStringList filters;  // OpenFile and OpenFiles
 };
 using FileDialogHook = std::function<std::string(const FileDialogRequest&)>;
 void SetFileDialogHook(FileDialogHook hook);
+
+// Tests: while a hook is set, the date dialog is not shown; the hook gets its title, buttons and start
+// date and returns what the dialog would have returned ("" = cancelled).
+struct DateDialogRequest {
+    std::string title;
+    std::string buttons;
+    std::string startDate;
+};
+using DateDialogHook = std::function<std::string(const DateDialogRequest&)>;
+void SetDateDialogHook(DateDialogHook hook);
+
+// Tests: while a hook is set, the OK/Cancel question is not shown; the hook gets title and text and
+// returns whether OK was pressed.
+using QuestionHook = std::function<bool(const std::string& title, const std::string& text)>;
+void SetQuestionHook(QuestionHook hook);

@@ -23,6 +23,7 @@
 namespace {
 std::mutex pickerMutex;
 ColorPickerHook pickerHook;
+ColorPickerPlace lastPickerPlace;
 
 // The widget of one menu item: its text in its own colours.
 class MenuItemLabel : public QLabel {
@@ -136,22 +137,18 @@ QLabel* ShownTipLabel() {
     return nullptr;
 }
 
-// Gives the shown tip its look. Qt reuses a visible tip's label for the next tip, so a tip without
-// a look of its own is set back to the kit's.
-void ApplyTipLook(QLabel* label, const TipLook& look) {
-    QPalette p = QToolTip::palette();
-    if (look.textArgb) p.setColor(QPalette::ToolTipText, ArgbColor(look.textArgb));
-    if (look.backArgb) p.setColor(QPalette::ToolTipBase, ArgbColor(look.backArgb));
-    label->setPalette(p);
-    if (look.width <= 0) {
+// Gives the shown tip its width. Qt reuses a visible tip's label for the next tip, so a tip without a
+// width of its own is set back to its text's width.
+void ApplyTipWidth(QLabel* label, int width) {
+    if (width <= 0) {
         label->setMinimumWidth(0);
         label->setMaximumWidth(QWIDGETSIZE_MAX);
         label->adjustSize();
         return;
     }
     label->setWordWrap(true);
-    label->setFixedWidth(look.width);
-    label->resize(look.width, label->heightForWidth(look.width));
+    label->setFixedWidth(width);
+    label->resize(width, label->heightForWidth(width));
     // Keep the reshaped tip on its screen.
     if (QScreen* screen = label->screen()) {
         const QRect room = screen->availableGeometry();
@@ -164,24 +161,23 @@ void ApplyTipLook(QLabel* label, const TipLook& look) {
 
 }  // namespace
 
-void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, QWidget* owner, const TipLook& look) {
+void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, QWidget* owner,
+             std::uint32_t textArgb, std::uint32_t backArgb, int width) {
     CheckWindowThread("ShowTip");
+    // Tips share one palette: each tip sets its own colours, or the kit's again.
+    static const QPalette kitTipPalette = QToolTip::palette();
+    QPalette palette = kitTipPalette;
+    if (textArgb) palette.setColor(QPalette::ToolTipText, ArgbColor(textArgb));
+    if (backArgb) palette.setColor(QPalette::ToolTipBase, ArgbColor(backArgb));
+    QToolTip::setPalette(palette);
     QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), std::max(1, ms));
-    if (QLabel* label = ShownTipLabel()) ApplyTipLook(label, look);
+    if (QLabel* label = ShownTipLabel()) ApplyTipWidth(label, width);
 }
 
-TipLook ShownTipLook() {
-    CheckWindowThread("ShownTipLook");
-    TipLook look;
+int ShownTipWidth() {
+    CheckWindowThread("ShownTipWidth");
     QLabel* label = ShownTipLabel();
-    if (!label) return look;
-    if (label->minimumWidth() == label->maximumWidth()) look.width = label->width();
-    const QPalette kit = QToolTip::palette();
-    const QColor text = label->palette().color(QPalette::ToolTipText);
-    const QColor back = label->palette().color(QPalette::ToolTipBase);
-    if (text != kit.color(QPalette::ToolTipText)) look.textArgb = text.rgba();
-    if (back != kit.color(QPalette::ToolTipBase)) look.backArgb = back.rgba();
-    return look;
+    return label && label->minimumWidth() == label->maximumWidth() ? label->width() : 0;
 }
 
 void HideTip() {
@@ -277,12 +273,13 @@ void SetColorPickerHook(ColorPickerHook hook) {
 
 std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
                                        const std::vector<std::uint32_t>& presets, const std::string& buttons,
-                                       int size) {
+                                       int size, std::optional<QPoint> topLeft) {
     CheckWindowThread("PickColor");
     ColorPickerHook hook;
     {
         std::lock_guard lock(pickerMutex);
         hook = pickerHook;
+        lastPickerPlace = ColorPickerPlace{topLeft, size, buttons};
     }
     if (hook) return hook(current, presets);
 
@@ -307,13 +304,25 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
     layout->addLayout(row);
     bool cleared = false;
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(clear, &QPushButton::clicked, &dialog, [&] {
-        cleared = true;
-        dialog.accept();
-    });
+    if (clear->text() == QStringLiteral("取消")) {
+        QObject::connect(clear, &QPushButton::clicked, &dialog, &QDialog::reject);
+    } else {
+        QObject::connect(clear, &QPushButton::clicked, &dialog, [&] {
+            cleared = true;
+            dialog.accept();
+        });
+    }
     dialog.resize(std::max(size, dialog.sizeHint().width()), std::max(size, dialog.sizeHint().height()));
-    if (at) dialog.move(at->mapToGlobal(QPoint(0, at->height())));
+    if (topLeft)
+        dialog.move(*topLeft);
+    else if (at)
+        dialog.move(at->mapToGlobal(QPoint(0, at->height())));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     if (cleared) return 0u;
     return ColorArgb(picker->currentColor());
+}
+
+ColorPickerPlace LastColorPickerPlace() {
+    std::lock_guard lock(pickerMutex);
+    return lastPickerPlace;
 }

@@ -1,12 +1,14 @@
 #include "common/kit/widgets.h"
 
 #include <QAbstractListModel>
+#include <algorithm>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTextCharFormat>
@@ -82,14 +84,21 @@ int KitTable::ColumnCount() const {
     CheckWindowThread("KitTable::ColumnCount");
     return columnCount();
 }
+// The text as the program gave it (line breaks included as given); the item shows DisplayText of it.
+constexpr int kTableTextRole = Qt::UserRole + 1;
 void KitTable::SetText(int row, int column, const std::string& text) {
     CheckWindowThread("KitTable::SetText");
-    if (QTableWidgetItem* it = Item(row, column)) it->setText(DisplayText(ToQ(text)));
+    if (QTableWidgetItem* it = Item(row, column)) {
+        it->setText(DisplayText(ToQ(text)));
+        it->setData(kTableTextRole, ToQ(text));
+    }
 }
 std::string KitTable::Text(int row, int column) const {
     CheckWindowThread("KitTable::Text");
     QTableWidgetItem* it = item(row, column);
-    return it ? FromQ(it->text()) : std::string();
+    if (!it) return std::string();
+    const QVariant given = it->data(kTableTextRole);
+    return FromQ(given.isValid() ? given.toString() : it->text());
 }
 void KitTable::SetTextColor(int row, int column, std::uint32_t argb) {
     CheckWindowThread("KitTable::SetTextColor");
@@ -413,6 +422,10 @@ std::uint32_t KitTabs::ElementColor(int element) const {
     CheckWindowThread("KitTabs::ElementColor");
     return element >= 0 && element < int(elements_.size()) ? elements_[element].argb : 0;
 }
+QRect KitTabs::ElementRect(int element) const {
+    CheckWindowThread("KitTabs::ElementRect");
+    return element >= 0 && element < int(elements_.size()) ? elements_[element].rect : QRect();
+}
 
 // ================================================================================================
 // KitToolBar
@@ -447,6 +460,7 @@ int KitToolBar::AddButton(const std::string& caption, int width, std::uint32_t s
     buttons_.push_back(b);
     swatches_.push_back(0);
     layout_->insertWidget(index, b);
+    b->installEventFilter(this);
     if (swatchArgb) SetSwatch(index, swatchArgb);
     connect(b, &QToolButton::clicked, this, [this, index] {
         if (pressOnClick_)
@@ -498,6 +512,17 @@ void KitToolBar::SetButtonSize(int button, int width, int height) {
 }
 QToolButton* KitToolBar::Button(int button) const {
     return button >= 0 && button < int(buttons_.size()) ? buttons_[button] : nullptr;
+}
+bool KitToolBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) {
+        const auto it = std::find(buttons_.begin(), buttons_.end(), watched);
+        if (it != buttons_.end()) emit ButtonHovered(int(it - buttons_.begin()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+void KitToolBar::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    emit PointerLeft();
 }
 
 // ================================================================================================
@@ -648,6 +673,9 @@ KitCalendar::KitCalendar(QWidget* parent) : QCalendarWidget(parent) {
     setFirstDayOfWeek(Qt::Monday);
     connect(this, &QCalendarWidget::clicked, this,
             [this](QDate d) { emit DayPicked(d.toString(QStringLiteral("yyyy-MM-dd"))); });
+    connect(this, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        if (!settingByProgram_) emit PageTurned(year, month);
+    });
 }
 std::string KitCalendar::DateText() const {
     CheckWindowThread("KitCalendar::DateText");
@@ -656,11 +684,13 @@ std::string KitCalendar::DateText() const {
 void KitCalendar::SetDateText(const std::string& day) {
     CheckWindowThread("KitCalendar::SetDateText");
     QDate d = QDate::fromString(ToQ(day).left(10), QStringLiteral("yyyy-MM-dd"));
+    const QScopedValueRollback byProgram(settingByProgram_, true);
     if (d.isValid()) setSelectedDate(d);
 }
 void KitCalendar::SetDateBound(const std::string& day) {
     CheckWindowThread("KitCalendar::SetDateBound");
     QDate d = QDate::fromString(ToQ(day).left(10), QStringLiteral("yyyy-MM-dd"));
+    const QScopedValueRollback byProgram(settingByProgram_, true);
     setMaximumDate(d.isValid() ? d : QDate(7999, 12, 31));
 }
 std::string KitCalendar::DateBound() const {

@@ -114,6 +114,7 @@ class KitTabs : public QTabWidget {
     std::string ElementText(int element) const;
     void SetElementColor(int element, std::uint32_t argb);
     std::uint32_t ElementColor(int element) const;
+    QRect ElementRect(int element) const;  // empty for an element never defined
 
   signals:
     void TabChanged(int tab);
@@ -134,7 +135,8 @@ class KitTabs : public QTabWidget {
 };
 
 // ---- toolbar -------------------------------------------------------------------------------------------
-// A row of buttons; at most one is shown pressed. A button can carry a colour swatch.
+// A row of buttons; at most one is shown pressed. A button can carry a colour swatch. Besides clicks it
+// reports the pointer moving onto a button (ButtonHovered) and leaving the toolbar (PointerLeft).
 class KitToolBar : public QWidget {
     Q_OBJECT
   public:
@@ -156,6 +158,14 @@ class KitToolBar : public QWidget {
 
   signals:
     void ButtonClicked(int button);
+    // The pointer moved onto a button (again after it had left it).
+    void ButtonHovered(int button);
+    // The pointer left the toolbar.
+    void PointerLeft();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     std::vector<QToolButton*> buttons_;
@@ -225,4 +235,9 @@ class KitCalendar : public QCalendarWidget {
   signals:
     // The user clicked a day.
     void DayPicked(const QString& day);
+    // The calendar turned to another month or year, other than by SetDateText or SetDateBound.
+    void PageTurned(int year, int month);
+
+  private:
+    bool settingByProgram_ = false;
 };

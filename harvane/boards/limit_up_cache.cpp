@@ -9,7 +9,7 @@
 #include "common/sorting.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
-#include "harvane/boards/xuangubao_requests.h"
+#include "common/xuangubao_requests.h"
 
 namespace {
 
@@ -176,9 +176,12 @@ std::string DayMark(std::string_view day, const LimitUpDay& built, const CacheDa
     return built.surgeOk && built.boardOk ? "真" : "假";
 }
 
-bool WriteLadderDay(std::string_view day, const LimitUpDay& built) {
-    return UpdateDataFile(DataFilePath(kMarketLadderCacheFile),
-                          [&](JsonReader& ladder) { StoreLadderDay(ladder, day, built); });
+bool WriteLadderDay(std::string_view day, const LimitUpDay& built, const std::function<bool()>& stillWanted = {}) {
+    return UpdateDataFile(DataFilePath(kMarketLadderCacheFile), [&](JsonReader& ladder) {
+        if (stillWanted && !stillWanted()) return false;
+        StoreLadderDay(ladder, day, built);
+        return true;
+    });
 }
 
 }  // namespace
@@ -202,17 +205,25 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
     return BuildMarketLadderCache(day, cache, column, noGridFlag, CurrentCacheDates({}));
 }
 
-LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates) {
+LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
+                                  const std::function<bool()>& stillWanted) {
     LimitUpDayResult result;
     const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates.tradingDate));
     if (!built.poolOk) return result;
     const std::string mark = DayMark(day, built, dates);
-    result.built = UpdateDataFile(DataFilePath(kLimitUpCacheFile),
-                                  [&](JsonReader& cache) { StoreLimitUpDay(cache, day, built, mark); });
-    if (!result.built) return result;
+    bool wanted = true;
+    result.built = UpdateDataFile(DataFilePath(kLimitUpCacheFile), [&](JsonReader& cache) {
+        wanted = !stillWanted || stillWanted();
+        if (wanted) StoreLimitUpDay(cache, day, built, mark);
+        return wanted;
+    });
+    if (!result.built || !wanted) {
+        result.built = false;
+        return result;
+    }
     result.complete = mark == "真";
     if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate))
-        result.ladderWritten = WriteLadderDay(day, built);
+        result.ladderWritten = WriteLadderDay(day, built, stillWanted);
     result.themeCells = built.themeCells;
     return result;
 }

@@ -19,6 +19,7 @@
 // A day whose pool request failed is not built at all: it keeps what it held and is not marked
 // complete, so the next start fetches it again. A pool that answered with no stocks is a real, empty
 // day.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,8 +97,11 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
 LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache, int column, int noGridFlag);
 
 // Fetches one day and stores it in both files, each under its own lock (for writers that hold no
-// cache document: the start-up worker, the leader-mining and themes pages).
-LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates);
+// cache document: the start-up worker, the leader-mining and themes pages). `stillWanted`, when given,
+// is asked under each file's lock: false stores nothing more (a load that a newer one has overtaken
+// never writes over it); the result then says not built.
+LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
+                                  const std::function<bool()>& stillWanted = {});
 
 struct LimitUpCacheUpdate {
     std::vector<std::string> built;   // days stored

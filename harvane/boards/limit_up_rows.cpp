@@ -7,7 +7,7 @@
 #include "common/json_reader.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
-#include "harvane/boards/xuangubao_requests.h"
+#include "common/xuangubao_requests.h"
 
 namespace {
 

@@ -77,6 +77,7 @@ LeaderGridModel RunLeaderGridLoad(const std::optional<std::vector<std::string>>&
                                   const std::function<void(const LeaderGridModel&)>& publish,
                                   const std::function<bool()>& superseded) {
     LeaderGridModel model = LayOutLeaderGrid(days ? *days : std::vector<std::string>{});
+    model.style = source.style;
 
     // Cached days first: they show at once, before any request.
     struct Fetch {
@@ -109,7 +110,7 @@ LeaderGridModel RunLeaderGridLoad(const std::optional<std::vector<std::string>>&
     }
     if (superseded && superseded()) return model;
 
-    model.carriedOver = CarriedOverThemes(model);
+    if (model.style.carriesOver) model.carriedOver = CarriedOverThemes(model);
     model.finished = true;
     if (publish) publish(model);
     return model;

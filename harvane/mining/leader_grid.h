@@ -45,7 +45,16 @@ struct GridCell {
     std::uint32_t color = 0;  // text colour, 0 for none
 };
 
+// How a source's grid differs: whether its load ends with the carried-over themes and enables the
+// source tabs, and how many of the five leader charts (from the first) get the day labels.
+struct LeaderGridStyle {
+    bool carriesOver = true;
+    bool enablesSourceTabs = true;
+    int labelledCharts = 5;
+};
+
 struct LeaderGridModel {
+    LeaderGridStyle style;
     // [row][column]; a cell never written is empty.
     std::array<std::array<GridCell, kLeaderGridDays + 1>, kLeaderGridThemes + 1> cells;
     std::vector<std::string> days;  // the grid's days, "yyyy-MM-dd", oldest first (column k = days[k-1])
@@ -90,10 +99,11 @@ struct LeaderDaySource {
     std::function<std::optional<std::vector<std::string>>(const std::string& day, bool live)> fetch;
     // Whether a day the cache holds is fetched again; default: only the live day.
     std::function<bool(const std::string& day, bool live)> refetchCached;
+    LeaderGridStyle style;
 };
 
 // Runs a load over the days (oldest first; nullopt when the feed failed: only the layout and the
-// carried-over step). `isLive(day)` tells today's live trading day. `publish` gets the model after
+// carried-over step, when the source's style has one). `isLive(day)` tells today's live trading day. `publish` gets the model after
 // the cached days, after every fetched day and, with `finished` set, at the end. `superseded()` is
 // asked before each fetch: once it says true the load stops without publishing anything more.
 // Returns the final model.

@@ -8,11 +8,13 @@
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/text.h"
+#include "common/threads.h"
 #include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/theme_cache.h"
 #include "harvane/mining/mining_page.h"
+#include "harvane/mining/new_highs.h"
 #include "harvane/mining/theme_limit_up_cache.h"
 #include "harvane/sentiment/mood_feed.h"
 #include "harvane/state/globals.h"
@@ -32,22 +34,59 @@ std::string ClockDate() {
     return FormatDateTime(Now(), 1, 1);
 }
 
-// Hands the model to the page: the grid, the day labels and, at the end, the buttons and the tabs.
-void Publish(LoadGeneration::Token token, const LeaderGridModel& model) {
-    PostToMiningPage(token, [model](MiningPage& page) { page.ApplyLeaderGrid(model); });
-}
-
-LeaderGridModel RunLoad(LoadGeneration::Token token, const std::optional<std::vector<std::string>>& days,
-                        const LeaderDaySource& source, const std::string& tradingDate) {
-    const std::string clockDate = ClockDate();
-    return RunLeaderGridLoad(
-        days, source,
-        [&](const std::string& day) { return IsCalendarToday(day, tradingDate, clockDate); },
-        [token](const LeaderGridModel& model) { Publish(token, model); },
-        [token] { return !LeaderGridLoads().IsCurrent(token); });
+// Runs `work` on the window thread for load `token`: at once when called there while the load is
+// current, else handed over (and dropped there once a newer load has begun).
+void PostLeaderWork(LoadGeneration::Token token, std::function<void()> work) {
+    if (IsWindowThread()) {
+        if (LeaderGridLoads().IsCurrent(token)) work();
+    } else {
+        LeaderGridLoads().Post(qApp, token, std::move(work));
+    }
 }
 
 }  // namespace
+
+void PublishLeaderGrid(LoadGeneration::Token token, const LeaderGridModel& model) {
+    // themeDayList follows the grid on the window thread, so a handler that has just started a load on
+    // a worker still reads the days the grid shows.
+    PostLeaderWork(token, [model] {
+        themeDayList.Set(model.days);
+        if (MiningPage* page = MiningPage::Current()) page->ApplyLeaderGrid(model);
+    });
+}
+
+namespace {
+
+bool IsSuperseded(LoadGeneration::Token token) {
+    return !LeaderGridLoads().IsCurrent(token);
+}
+
+using GridLoad = void (*)(const std::string&, LoadGeneration::Token);
+
+GridLoad LoadOfTab(int tab) {
+    switch (tab) {
+        case 0:
+            return LoadMiningXuanGuBao;
+        case 1:
+            return LoadMiningKaiPanLa;
+        case 2:
+            return LoadMiningNewHighs;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+LeaderGridModel RunLeaderGridLoadOnPage(LoadGeneration::Token token,
+                                        const std::optional<std::vector<std::string>>& days,
+                                        const LeaderDaySource& source, const std::string& tradingDate) {
+    const std::string clockDate = ClockDate();
+    return RunLeaderGridLoad(
+        days, source, [&](const std::string& day) { return IsCalendarToday(day, tradingDate, clockDate); },
+        [token](const LeaderGridModel& model) { PublishLeaderGrid(token, model); },
+        [token] { return IsSuperseded(token); });
+}
 
 LoadGeneration& LeaderGridLoads() {
     static LoadGeneration loads;
@@ -55,14 +94,9 @@ LoadGeneration& LeaderGridLoads() {
 }
 
 void PostToMiningPage(LoadGeneration::Token token, std::function<void(MiningPage&)> work) {
-    auto run = [work = std::move(work)] {
+    PostLeaderWork(token, [work = std::move(work)] {
         if (MiningPage* page = MiningPage::Current()) work(*page);
-    };
-    if (IsWindowThread()) {
-        if (LeaderGridLoads().IsCurrent(token)) run();
-    } else {
-        LeaderGridLoads().Post(qApp, token, std::move(run));
-    }
+    });
 }
 
 std::string ThemeCellWithCount(const JsonReader& themeLimitUpCache, std::string_view day, std::string_view theme) {
@@ -102,10 +136,12 @@ std::optional<std::vector<std::string>> FetchLeaderGridDays(std::string_view dat
 }
 
 void LoadMiningKaiPanLa(const std::string& date) {
-    const LoadGeneration::Token token = LeaderGridLoads().Begin();
-    themeDayList.Set({});
+    LoadMiningKaiPanLa(date, LeaderGridLoads().Begin());
+}
+
+void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token) {
     selectedThemeCode.Set({});
-    PostToMiningPage(token, [](MiningPage& page) { page.ApplyLeaderGrid(LayOutLeaderGrid({})); });
+    PublishLeaderGrid(token, LayOutLeaderGrid({}));
 
     const auto days = FetchLeaderGridDays(date);
     // The newest feed day moves the trading date forward, never back.
@@ -124,21 +160,30 @@ void LoadMiningKaiPanLa(const std::string& date) {
     source.fetch = [&](const std::string& day, bool live) -> std::optional<std::vector<std::string>> {
         const auto records = ReadThemeRanking(HttpRequest(ThemeRankingUrl(live, day)), kLeaderRankingRows, false);
         if (!records) return std::nullopt;  // a failed download is not a day: the next load asks again
-        UpdateDataFile(DataFilePath(kThemeRankingCacheFile),
-                       [&](JsonReader& cache) { StoreThemeDay(cache, day, *records, live ? "假" : "真"); });
+        // Stored under the file's lock unless a newer load has begun: an older load never undoes it.
+        UpdateDataFile(DataFilePath(kThemeRankingCacheFile), [&](JsonReader& cache) {
+            if (IsSuperseded(token)) return false;
+            StoreThemeDay(cache, day, *records, live ? "假" : "真");
+            return true;
+        });
         std::vector<std::string> cells;
         for (const ThemeRecord& r : *records) cells.push_back(ThemeCellWithCount(themeLimitUps, day, r.name));
         return cells;
     };
-    RunLoad(token, days, source, tradingDate);
+    RunLeaderGridLoadOnPage(token, days, source, tradingDate);
 }
 
 void LoadMiningXuanGuBao(const std::string& date) {
-    const LoadGeneration::Token token = LeaderGridLoads().Begin();
-    themeDayList.Set({});
-    PostToMiningPage(token, [](MiningPage& page) {
-        page.ShowAsCurrentPage();
-        page.EmptyGrid();
+    LoadMiningXuanGuBao(date, LeaderGridLoads().Begin());
+}
+
+void LoadMiningXuanGuBao(const std::string& date, LoadGeneration::Token token) {
+    PostLeaderWork(token, [] {
+        themeDayList.Set({});
+        if (MiningPage* page = MiningPage::Current()) {
+            page->ShowAsCurrentPage();
+            page->EmptyGrid();
+        }
     });
 
     const auto days = FetchLeaderGridDays(date);
@@ -147,9 +192,36 @@ void LoadMiningXuanGuBao(const std::string& date) {
     LeaderDaySource source;
     source.cached = [&](const std::string& day) { return CachedXuanGuBaoCells(limitUps, day); };
     source.fetch = [&](const std::string& day, bool) -> std::optional<std::vector<std::string>> {
-        const LimitUpDayResult built = UpdateLimitUpDay(day, dates);
+        const LimitUpDayResult built = UpdateLimitUpDay(day, dates, [token] { return !IsSuperseded(token); });
         if (!built.built) return std::nullopt;
         return built.themeCells;
     };
-    RunLoad(token, days, source, dates.tradingDate);
+    RunLeaderGridLoadOnPage(token, days, source, dates.tradingDate);
+}
+
+void LoadMiningXuanGuBaoThread(const std::string& date) {
+    LoadMiningXuanGuBao(date);
+}
+
+void LoadMiningKaiPanLaThread(const std::string& date) {
+    LoadMiningKaiPanLa(date);
+}
+
+void LoadMiningNewHighsThread(const std::string& date) {
+    LoadMiningNewHighs(date);
+}
+
+bool StartLeaderGridLoadThread(int tab, const std::string& date) {
+    const GridLoad load = LoadOfTab(tab);
+    if (!load) return false;
+    const LoadGeneration::Token token = LeaderGridLoads().Begin();
+    StartThreadWithArgs([load, token](const std::string& copy) { load(copy, token); }, date);
+    return true;
+}
+
+bool RunLeaderGridLoadOfTab(int tab, const std::string& date) {
+    const GridLoad load = LoadOfTab(tab);
+    if (!load) return false;
+    load(date, LeaderGridLoads().Begin());
+    return true;
 }

@@ -29,6 +29,10 @@ inline constexpr int kLeaderRankingRows = 15;
 // The one generation of the grid's loads (every source): Begin() supersedes all earlier loads.
 LoadGeneration& LeaderGridLoads();
 
+// Hands a model of load `token` to the window thread: themeDayList becomes its days and the page
+// applies it (MiningPage::ApplyLeaderGrid).
+void PublishLeaderGrid(LoadGeneration::Token token, const LeaderGridModel& model);
+
 // Runs `work` on the page for load `token`: at once on the window thread while the load is current,
 // else handed over to the window thread (dropped there once a newer load has begun or the page is gone).
 void PostToMiningPage(LoadGeneration::Token token, std::function<void(MiningPage&)> work);
@@ -49,9 +53,30 @@ std::optional<std::vector<std::string>> CachedXuanGuBaoCells(const JsonReader& l
 // trading days of the market-mood feed, oldest first; nullopt when the feed failed.
 std::optional<std::vector<std::string>> FetchLeaderGridDays(std::string_view date);
 
+// Runs the day loop for load `token` and hands each model it publishes to the page. `tradingDate`
+// decides the live day together with the clock's date.
+LeaderGridModel RunLeaderGridLoadOnPage(LoadGeneration::Token token,
+                                        const std::optional<std::vector<std::string>>& days,
+                                        const LeaderDaySource& source, const std::string& tradingDate);
+
 // Grid from the KaiPanLa ranking. Advances currentTradingDate to the feed's newest day when that is
-// later, empties selectedThemeCode, replaces themeDayList, and enables 选择夹_题材切换 at its end.
+// later, empties selectedThemeCode, replaces themeDayList (with the grid), and enables 选择夹_题材切换 at its end.
 void LoadMiningKaiPanLa(const std::string& date);
 // Grid from the XuanGuBao limit-up themes: makes the mining page current and empties its grid
 // first; changes neither currentTradingDate nor selectedThemeCode.
 void LoadMiningXuanGuBao(const std::string& date);
+// The same as load `token`, begun by the caller (LeaderGridLoads().Begin()).
+void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token);
+void LoadMiningXuanGuBao(const std::string& date, LoadGeneration::Token token);
+void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token);
+
+// Thread entries: the load of a copy of the date on the worker.
+void LoadMiningXuanGuBaoThread(const std::string& date);
+void LoadMiningKaiPanLaThread(const std::string& date);
+void LoadMiningNewHighsThread(const std::string& date);
+
+// The load of tab `tab` of 选择夹_题材切换 (0 XuanGuBao, 1 KaiPanLa, 2 new highs) for `date`: begun at
+// once, so any later load supersedes it, then run on a worker (Start...) or on this thread (Run...).
+// False, and nothing begun, for any other tab.
+bool StartLeaderGridLoadThread(int tab, const std::string& date);
+bool RunLeaderGridLoadOfTab(int tab, const std::string& date);

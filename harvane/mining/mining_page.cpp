@@ -11,6 +11,7 @@
 #include "common/kit/widgets.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/mining/leader_grid.h"
+#include "harvane/mining/page_actions.h"
 #include "harvane/mining/theme_day_view.h"
 #include "harvane/state/globals.h"
 
@@ -163,6 +164,10 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     lower->addWidget(compareTabs_, 2);
     column->addLayout(lower, 4);
 
+    connect(refreshButton_, &QPushButton::clicked, this, [] { RefreshMiningPage(); });
+    connect(dateButton_, &KitMultiButton::PartClicked, this, [](int) { PickMiningDate(); });
+    connect(clearCacheButton_, &QPushButton::clicked, this, [] { ClearLocalCaches(); });
+
     CurrentPage() = this;
 }
 
@@ -211,12 +216,36 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
             grid_->SetTextColor(row, column, cell.color);
         }
     }
-    for (int chart = 0; chart < kLeaderChartCount; ++chart) LeaderChartAt(chart)->SetXLabelText(model.dayLabels);
-    themeDayList.Set(model.days);
+    for (int chart = 0; chart < kLeaderChartCount && chart < model.style.labelledCharts; ++chart)
+        LeaderChartAt(chart)->SetXLabelText(model.dayLabels);
     if (!model.finished) return;
     for (std::size_t i = 0; i < model.carriedOver.size() && int(i) < themeButtons_->ButtonCount(); ++i)
         themeButtons_->SetCaption(int(i), model.carriedOver[i]);
-    sourceTabs_->setEnabled(true);
+    if (model.style.enablesSourceTabs) sourceTabs_->setEnabled(true);
+    emit LeaderGridFinished();
+}
+
+void MiningPage::ClearLeaderPage() {
+    limitUpCount_->SetXLabelText({});
+    ladderHeight_->SetXLabelText({});
+    EmptyGrid();
+    for (int i = 0; i < kThemeButtonCount && i < themeButtons_->ButtonCount(); ++i) themeButtons_->SetCaption(i, {});
+    themeList_->DeleteAllRows();
+    FillThemeLimitUpList({}, sourceTabs_->Current());  // drops a fill still on its way
+
+    compareTabs_->DefineElement(kPullbackBadgeBox, KitTabs::ElementKind::ColorBlock, QRect(230, 5, 20, 15));
+    compareTabs_->DefineElement(kPullbackBadgeText, KitTabs::ElementKind::Text, QRect(237, 7, 20, 15));
+    compareTabs_->SetElementColor(kPullbackBadgeBox, 0);
+    compareTabs_->SetElementText(kPullbackBadgeText, {});
+
+    for (int k = 0; k < 6; ++k) {
+        const int text = kCountStripTextElement + k;
+        boardTabs_->DefineElement(k, KitTabs::ElementKind::ColorBlock, QRect(kCountStripBoxLeft[k], 5, 20, 15));
+        boardTabs_->DefineElement(text, KitTabs::ElementKind::Text, QRect(kCountStripTextLeft[k], 7, 20, 15));
+        boardTabs_->SetElementColor(k, 0);
+        boardTabs_->SetElementText(text, {});
+        if (k >= 2) boardTabs_->SetElementColor(text, kBadgeTextColor);
+    }
 }
 
 void MiningPage::ShowAsCurrentPage() {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "harvane/mining/leader_grid.h"
@@ -43,6 +44,17 @@ enum LeaderChart {
 };
 inline constexpr int kLeaderChartCount = 5;
 
+// The count strip of 选择夹EX2: one rectangle (elements 0-5) and one text (elements 6-11) per tab,
+// 20 x 15, the rectangles at top 5 and the texts at top 7.
+inline constexpr int kCountStripBoxLeft[6] = {40, 100, 157, 215, 275, 332};
+inline constexpr int kCountStripTextLeft[6] = {45, 105, 162, 220, 280, 337};
+inline constexpr int kCountStripTextElement = 6;
+// The pullback badge of 选择夹_对比: element 0 its rectangle, element 1 its text.
+inline constexpr int kPullbackBadgeBox = 0;
+inline constexpr int kPullbackBadgeText = 1;
+inline constexpr std::uint32_t kBadgeTextColor = 0xFF0000FFu;
+inline constexpr std::uint32_t kBadgeBoxColor = 0xFFFF69B4u;
+
 class MiningPage : public QWidget {
     Q_OBJECT
   public:
@@ -73,6 +85,15 @@ class MiningPage : public QWidget {
     void ApplyLeaderGrid(const LeaderGridModel& model);
     // Makes this page the current page of the tab control that holds it.
     void ShowAsCurrentPage();
+    // Empties the page before a load: the day labels of the first two charts, the grid, the theme
+    // buttons' captions, the theme's stock list, the pullback badge and the count strip.
+    void ClearLeaderPage();
+    KitTabs* BoardTabs() const { return boardTabs_; }      // 选择夹EX2
+    KitTabs* CompareTabs() const { return compareTabs_; }  // 选择夹_对比
+
+  signals:
+    // A grid load has been applied to its end (its cache writes are done).
+    void LeaderGridFinished();
 
   private:
     KitTabs* sourceTabs_;

@@ -12,7 +12,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/daily_review_page.h"  // WriteListRows
-#include "harvane/boards/xuangubao_requests.h"
+#include "common/xuangubao_requests.h"
 #include "harvane/pools/stock_pools.h"
 #include "harvane/sentiment/mood_feed.h"
 

@@ -10,7 +10,7 @@
 #include "common/sorting.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
-#include "harvane/boards/xuangubao_requests.h"
+#include "common/xuangubao_requests.h"
 #include "harvane/sentiment/mood_feed.h"
 
 namespace {

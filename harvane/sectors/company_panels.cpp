@@ -75,7 +75,7 @@ void FetchOnWorker(SectorWindow& window, LoadGeneration loads, LoadGeneration::T
 }
 
 void ShowPanelTip(const std::string& text, QWidget* owner) {
-    ShowTip(text, kTipMs, std::nullopt, owner, TipLook{0, kTipText, kTipBack});
+    ShowTip(text, kTipMs, std::nullopt, owner, kTipText, kTipBack);
 }
 
 void ApplyCompetitors(SectorWindow& window, const CompetitorList& competitors) {

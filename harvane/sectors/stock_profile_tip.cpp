@@ -16,7 +16,7 @@
 #include "common/wininet.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/ladder_rows.h"
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/state/settings.h"
@@ -151,8 +151,8 @@ void ShowStockProfileTip(SectorWindow& window, int row, int column, int flag) {
             const std::string base = HttpRequest(ProfileTipBaseInfoUrl(code));
             const std::string plates = HttpRequest(StockPlatesUrl(code));
             post([text = StockProfileTipText(nameCell, base, plates)](SectorWindow& w) {
-                ShowTip(text, kProfileTipMs, std::nullopt, w.Control<SuperList>("超级列表框_涨停"),
-                        TipLook{kProfileTipWidth, kTipText, kTipBack});
+                ShowTip(text, kProfileTipMs, std::nullopt, w.Control<SuperList>("超级列表框_涨停"), kTipText, kTipBack,
+                        kProfileTipWidth);
             });
         });
     } else {

@@ -13,7 +13,7 @@
 #include "common/threads.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/theme_cache.h"
-#include "harvane/boards/xuangubao_requests.h"
+#include "common/xuangubao_requests.h"
 #include "harvane/exports/tdx_panel.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"

@@ -121,7 +121,7 @@ SentimentPage* SentimentPage::Current() {
 }
 
 void SentimentPage::SetCalendar(KitCalendar* calendar) {
-    if (calendar_ && calendar_->parent() == this) calendar_->deleteLater();
+    if (calendar_ && calendar_->parent() == this && calendar_ != calendar) delete calendar_.data();
     calendar_ = calendar;
 }
 
@@ -196,23 +196,9 @@ void SentimentPage::ApplyMoodChart(const MoodChartModel& m) {
     if (m.drawsSeries) RebuildLegend(m.series, m.legendButtonColor);
 }
 
-void SentimentPage::ToggleCalendarUnder(QWidget* button) {
-    if (!calendar_) return;
-    if (calendar_->isVisible()) {
-        calendar_->hide();
-        return;
-    }
-    QWidget* host = calendar_->parentWidget();
-    const QPoint below = button->mapTo(host ? host : this, QPoint(0, button->height()));
-    calendar_->move(below);
-    calendar_->raise();
-    calendar_->show();
-}
-
 void SentimentPage::StepMoodChartDay(int part) {
     if (part == KitMultiButton::kCalendarPart) {
-        ToggleCalendarUnder(endDay_);
-        if (calendar_ && calendar_->isVisible()) mainCalendarOwner.store(2);
+        emit EndDayCalendarRequested();
         return;
     }
     if (part != KitMultiButton::kPreviousPart && part != KitMultiButton::kNextPart) return;
@@ -228,10 +214,10 @@ void SentimentPage::StepMoodChartDay(int part) {
         if (step.prependedTradingDate) tradingDaysText.Set(step.tradingDays);
     }
     if (!step.go) return;
-    endDay_->SetCaption(step.newEnd);
+    endDay_->SetCaption(step.newDay);
     const int tab = moodTabs_->Current();
     if (tab >= 0 && tab <= 2)
-        LoadMarketMoodChart(tab, CompactDay(step.newEnd), std::to_string(step.dayCount));
+        LoadMarketMoodChart(tab, CompactDay(step.newDay), std::to_string(step.dayCount));
     emit LadderReloadRequested();
     SetStatusLabel(endDay_->Caption());
 }

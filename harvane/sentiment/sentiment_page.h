@@ -12,6 +12,8 @@
 //  - LadderReloadRequested(): after a day step or a switch to mode 0, the ladder lists are emptied
 //    and the ladder loader restarts.
 //  - LadderListClearRequested(): after a switch to mode 1 the ladder list is emptied (not reloaded).
+//  - EndDayCalendarRequested(): the calendar part of the end-day button was pressed; the main window
+//    opens or closes its shared calendar under the button.
 #include <QPointer>
 #include <QWidget>
 
@@ -40,7 +42,7 @@ class SentimentPage : public QWidget {
     QWidget* LadderArea() const { return ladderArea_; }
     QVBoxLayout* LadderAreaLayout() const { return ladderLayout_; }
 
-    // Lets the main window put its shared calendar in place of the page's own.
+    // Lets the main window put its shared calendar in place of the page's own (which is deleted).
     void SetCalendar(KitCalendar* calendar);
 
     // ---- applied by the mood-chart load (window thread) ----
@@ -55,7 +57,8 @@ class SentimentPage : public QWidget {
     // The legend as it is shown: caption and swatch per button.
     std::vector<std::pair<std::string, std::uint32_t>> LegendEntries() const;
 
-    // Handler of the end-day button's parts: 1 calendar, 2 one trading day back, 3 one forward.
+    // Handler of the end-day button's parts: 2 one trading day back, 3 one forward; the calendar part
+    // (1) asks the main window for the shared calendar (EndDayCalendarRequested).
     void StepMoodChartDay(int part);
     // Handler of a tab change of 选择夹EX1: redraws the chart in that mode for today.
     void SwitchMoodChartTab(int tab);
@@ -64,6 +67,7 @@ class SentimentPage : public QWidget {
     void NewestDayShown(const QString& day);
     void LadderReloadRequested();
     void LadderListClearRequested();
+    void EndDayCalendarRequested();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -72,7 +76,6 @@ class SentimentPage : public QWidget {
     void PlaceBadges();
     void ResetLegend();
     void RebuildLegend(const std::vector<MoodSeries>& series, std::uint32_t buttonColor);
-    void ToggleCalendarUnder(QWidget* button);
 
     KitTabs* moodTabs_ = nullptr;
     CurveChart* moodChart_ = nullptr;

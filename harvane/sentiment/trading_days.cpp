@@ -53,46 +53,58 @@ void LoadTradingDaysThread(int) {
     LoadTradingDays();
 }
 
-MoodDayStep StepMoodDayBack(std::string_view tradingDays, std::string_view start, std::string_view end) {
-    MoodDayStep step;
+TradingDayStep StepTradingDay(std::string_view tradingDays, std::string_view day, bool forward,
+                              std::string_view tradingDate) {
+    TradingDayStep step;
     step.tradingDays = std::string(tradingDays);
-    const std::vector<std::string> lines = SplitLines(tradingDays);
-    const int s = LinePosition(lines, start);
-    const int e = LinePosition(lines, end);
-    if (s == 0 || e == 0) return step;
-    const std::string newEnd = LineAt(lines, e + 1);
-    const int count = s - e;
-    if (newEnd.empty() || count < 1) return step;
-    step.go = true;
-    step.newEnd = newEnd;
-    step.dayCount = count;
-    return step;
-}
-
-MoodDayStep StepMoodDayForward(std::string_view tradingDays, std::string_view start, std::string_view end,
-                               std::string_view tradingDate) {
-    MoodDayStep step;
-    step.tradingDays = std::string(tradingDays);
-    if (end == tradingDate) return step;
+    if (forward && day == tradingDate) return step;
     std::vector<std::string> lines = SplitLines(tradingDays);
-    int e = LinePosition(lines, end);
-    if (e == 0 && !tradingDate.empty() && LinePosition(lines, tradingDate) == 0) {
+    int at = LinePosition(lines, day);
+    if (forward && at == 0 && !tradingDate.empty() && LinePosition(lines, tradingDate) == 0) {
         step.tradingDays =
             std::string(tradingDate) + (tradingDays.empty() ? "" : "\r\n") + std::string(tradingDays);
         step.prependedTradingDate = true;
         lines.insert(lines.begin(), std::string(tradingDate));
-        e = LinePosition(lines, end);
+        at = LinePosition(lines, day);
     }
+    if (at == 0) return step;
+    step.day = LineAt(lines, forward ? at - 1 : at + 1);
+    step.go = !step.day.empty();
+    return step;
+}
+
+int MoodRangeDayCount(std::string_view tradingDays, std::string_view start, std::string_view end) {
+    const std::vector<std::string> lines = SplitLines(tradingDays);
     const int s = LinePosition(lines, start);
-    if (s == 0 || e == 0) return step;
-    const std::string newEnd = LineAt(lines, e - 1);
-    if (newEnd.empty()) return step;
-    const int count = s - e + 2;
+    const int e = LinePosition(lines, end);
+    if (s == 0 || e == 0) return 0;
+    return std::max(0, s - e + 1);
+}
+
+MoodDayStep StepMoodRange(std::string_view tradingDays, std::string_view start, std::string_view end,
+                          RangeEdge edge, bool forward, std::string_view tradingDate) {
+    const TradingDayStep moved = StepTradingDay(tradingDays, edge == RangeEdge::Start ? start : end, forward,
+                                                tradingDate);
+    MoodDayStep step;
+    step.tradingDays = moved.tradingDays;
+    step.prependedTradingDate = moved.prependedTradingDate;
+    if (!moved.go) return step;
+    const int count = edge == RangeEdge::Start ? MoodRangeDayCount(moved.tradingDays, moved.day, end)
+                                               : MoodRangeDayCount(moved.tradingDays, start, moved.day);
     if (count < 1) return step;
     step.go = true;
-    step.newEnd = newEnd;
+    step.newDay = moved.day;
     step.dayCount = count;
     return step;
+}
+
+MoodDayStep StepMoodDayBack(std::string_view tradingDays, std::string_view start, std::string_view end) {
+    return StepMoodRange(tradingDays, start, end, RangeEdge::End, false, {});
+}
+
+MoodDayStep StepMoodDayForward(std::string_view tradingDays, std::string_view start, std::string_view end,
+                               std::string_view tradingDate) {
+    return StepMoodRange(tradingDays, start, end, RangeEdge::End, true, tradingDate);
 }
 
 std::string CompactDay(std::string_view day) {

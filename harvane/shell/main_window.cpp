@@ -32,6 +32,7 @@
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
+#include "harvane/shell/day_selection.h"
 #include "harvane/shell/navigation.h"
 #include "harvane/shell/option_handlers.h"
 #include "harvane/shell/page_handlers.h"
@@ -175,6 +176,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     ConnectOptionHandlers(*this);
     ConnectStockLinks(*this);
     ConnectPageHandlers(*this);
+    ConnectDaySelection(*this);
 }
 
 MainWindow::~MainWindow() = default;

@@ -18,6 +18,8 @@
 #include "common/text.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/mining/leader_loads.h"
+#include "harvane/mining/mining_page.h"
+#include "harvane/mining/page_actions.h"
 #include "harvane/shell/wiring.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
@@ -290,7 +292,7 @@ void ShowMiningSourceControls(QWidget& window, int tab) {
 }
 
 void OnThemeSourceTabChanged(QWidget& window, int tab) {
-    // (ClearLeaderPage: called here when the leader page's loaders land)
+    ClearLeaderPage();
     if (auto* themeName = FindControl<KitLabel>(window, "标签_题材名")) themeName->SetText({});
     ShowMiningSourceControls(window, tab);
     switch (tab) {
@@ -303,7 +305,7 @@ void OnThemeSourceTabChanged(QWidget& window, int tab) {
             RestoreMiningBoxes(window, settings::kXuanGuBaoSection);
             break;
         case 2:
-            // (LoadMiningNewHighsThread with the date and time: started here when it lands)
+            StartLeaderGridLoadThread(kNewHighsSource, FormatDateTime(Now(), 1, 0));
             break;
         default:
             break;

@@ -1,6 +1,5 @@
 #include "harvane/state/settings.h"
 
-#include "common/hosts.h"
 #include "common/ini.h"
 #include "common/program_folder.h"
 
@@ -52,9 +51,5 @@ int MoodDayCount() {
 }
 
 void ApplyServiceSettings() {
-    const std::string path = MainSettingsFile();
-    for (ServiceKey key : ServiceSettingKeys()) {
-        const std::string value = IniRead(path, kServiceSection, ServiceSettingName(key));
-        if (!value.empty()) SetServiceSetting(key, value);
-    }
+    ApplyServiceSettings(MainSettingsFile());
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/data_file.h"  // DataFolder(), DataFilePath()
+#include "common/service_settings.h"  // kServiceSection
 
 struct SettingKey {
     std::string_view section;
@@ -100,11 +101,8 @@ int ReadSettingInt(SettingKey key, int emptyDefault = 0);
 std::uint32_t ReadSettingColor(SettingKey key, std::uint32_t emptyDefault = 0);
 bool WriteSettingColor(SettingKey key, std::uint32_t argb);
 
-// The section of the settings file whose keys replace entries of the service hosts/keys table: each
-// key is a setting name of that table ("HuanShouLvHost", "KaiPanLaDeviceId", ...), each value its
-// replacement. Keys left out or empty keep the built-in defaults.
-inline constexpr std::string_view kServiceSection = "服务地址";
-// Reads that section into the hosts/keys table. Called once at start, before any request.
+// Reads the section kServiceSection of the settings file into the hosts/keys table
+// (common/service_settings.h). Called once at start, before any request.
 void ApplyServiceSettings();
 
 // [市场情绪] 默认天数 as text, "22" when empty (sent as the mood feed's page count).

@@ -98,3 +98,29 @@ TEST(Hosts, RedirectedUrl) {
 }
 
 }  // namespace
+
+#include "common/ini.h"
+#include "common/service_settings.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+TEST(ServiceSettings, TheServiceSectionOfAFileReplacesHostsAndKeys) {
+    ResetServiceSettings();
+    TempFolder folder;
+    const std::string file = folder.File("设置.ini");
+    ASSERT_TRUE(IniWrite(file, kServiceSection, "ProbeHost", "probe.example.cn"));
+    ASSERT_TRUE(IniWrite(file, kServiceSection, "probemarker", "Example"));
+    ASSERT_TRUE(IniWrite(file, kServiceSection, "KaiPanLaToken", ""));
+    ASSERT_TRUE(IniWrite(file, kServiceSection, "NoSuchKey", "x"));
+    ASSERT_TRUE(IniWrite(file, "基础功能", "ProbeHost", "elsewhere.cn"));
+    ApplyServiceSettings(file);
+    EXPECT_EQ(ServiceSetting(ServiceKey::ProbeHost), "probe.example.cn");
+    EXPECT_EQ(ServiceSetting(ServiceKey::ProbeMarker), "Example");
+    EXPECT_EQ(ServiceSetting(ServiceKey::KaiPanLaToken), ServiceSettingDefault(ServiceKey::KaiPanLaToken));
+    ApplyServiceSettings(folder.File("missing.ini"));  // nothing to read: nothing changes
+    EXPECT_EQ(ServiceSetting(ServiceKey::ProbeHost), "probe.example.cn");
+    ResetServiceSettings();
+}
+
+}  // namespace

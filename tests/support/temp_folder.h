@@ -1,10 +1,12 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 class TempFolder {
   public:
@@ -42,3 +44,13 @@ class TempFolder {
   private:
     std::filesystem::path path_;
 };
+
+// Every path under `folder`, sorted: two listings taken before and after show whether anything was
+// written there.
+inline std::vector<std::string> FolderListing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::u8path(folder)))
+        names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <QPushButton>
+
+#include <QToolTip>
+
+#include <QTimer>
+
 #include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -90,6 +98,37 @@ TEST_F(ControlsTest, SmallControlsCarryNamesTextsAndStates) {
     EXPECT_EQ(slider->Position(), 40);
 }
 
+TEST_F(ControlsTest, ToolbarReportsHoverAndLeaveEditReportsFocus) {
+    KitToolBar bar;
+    bar.AddButton("人气");
+    bar.AddButton("龙虎");
+    bar.show();
+    QSignalSpy hovered(&bar, &KitToolBar::ButtonHovered);
+    QSignalSpy left(&bar, &KitToolBar::PointerLeft);
+    for (int button : {1, 0, 1}) {
+        QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+        QCoreApplication::sendEvent(bar.Button(button), &enter);
+    }
+    ASSERT_EQ(hovered.count(), 3);
+    EXPECT_EQ(hovered[0][0].toInt(), 1);
+    EXPECT_EQ(hovered[1][0].toInt(), 0);
+    EXPECT_EQ(hovered[2][0].toInt(), 1);
+    EXPECT_EQ(bar.Pressed(), -1);  // hovering presses nothing
+    EXPECT_EQ(left.count(), 0);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&bar, &leave);
+    EXPECT_EQ(left.count(), 1);
+
+    KitEdit edit("30");
+    QSignalSpy focus(&edit, &KitEdit::FocusChanged);
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(&edit, &in);
+    QCoreApplication::sendEvent(&edit, &out);
+    ASSERT_EQ(focus.count(), 2);
+    EXPECT_EQ(focus[0][0].toInt(), 1);
+    EXPECT_EQ(focus[1][0].toInt(), 0);
+}
+
 TEST_F(ControlsTest, TableCellsColoursAndClicks) {
     KitTable table;
     table.resize(400, 300);
@@ -102,6 +141,9 @@ TEST_F(ControlsTest, TableCellsColoursAndClicks) {
     EXPECT_EQ(table.CellColor(1, 1), 0xFFC0C0C0u);
     EXPECT_EQ(table.TextColor(1, 1), 0xFFFF0000u);
     EXPECT_EQ(table.Text(5, 5), "");
+    // A text with a line break reads back as it was given, CR LF included.
+    table.SetText(0, 2, "大模型\r\n3.5");
+    EXPECT_EQ(table.Text(0, 2), "大模型\r\n3.5");
     table.ClearCellColors();
     EXPECT_EQ(table.CellColor(1, 1), 0u);
     table.SetColumnWidth(1, 60);
@@ -199,6 +241,16 @@ TEST_F(ControlsTest, TabsToolbarMultiButtonAndCalendar) {
     EXPECT_EQ(calendar.DateText(), "2026-12-31");
     calendar.SetDateText("not a day");
     EXPECT_EQ(calendar.DateText(), "2026-12-31");
+
+    // Turning the page is reported only when the program did not turn it.
+    QSignalSpy turns(&calendar, &KitCalendar::PageTurned);
+    calendar.SetDateText("2026-03-05");
+    calendar.SetDateBound("2026-02-28");  // moves the page back to February
+    EXPECT_EQ(calendar.monthShown(), 2);
+    EXPECT_EQ(turns.count(), 0);
+    calendar.showPreviousMonth();
+    ASSERT_EQ(turns.count(), 1);
+    EXPECT_EQ(turns[0][1].toInt(), 1);
 }
 
 TEST_F(ControlsTest, MenuItemsCarryColoursAndCommands) {
@@ -237,6 +289,29 @@ TEST_F(ControlsTest, ColorPickerAndDialogsAnswerThroughTheirHooks) {
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(*picked, 0xFF00FF00u);
     EXPECT_EQ(seenPresets.size(), 3u);
+}
+
+TEST_F(ControlsTest, ColorPickerWithACancelButton) {
+    // "确定&&取消": the second button cancels (no colour); the picker opens where it is told.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (auto* b : w->findChildren<QPushButton*>())
+                if (b->text() == QString::fromUtf8("取消") && w->isVisible()) b->click();
+    });
+    EXPECT_FALSE(PickColor(nullptr, 0xFFFF0000, {}, "确定&&取消", 300, QPoint(70, 80)).has_value());
+    EXPECT_EQ(LastColorPickerPlace().topLeft, std::optional<QPoint>(QPoint(70, 80)));
+    EXPECT_EQ(LastColorPickerPlace().size, 300);
+    EXPECT_EQ(LastColorPickerPlace().buttons, "确定&&取消");
+}
+
+TEST_F(ControlsTest, TipsTakeTheirOwnColours) {
+    ShowTip("设置", 3000, QPoint(10, 10), nullptr, 0xFFFFFFFF, 0xFF000000);
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0, 0, 0));
+    // The next tip without colours has the kit's again.
+    ShowTip("其他", 3000, QPoint(10, 10));
+    EXPECT_NE(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0, 0, 0));
+    HideTip();
 }
 
 }  // namespace

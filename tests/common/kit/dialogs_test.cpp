@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include "common/kit/kit.h"
@@ -56,6 +63,24 @@ TEST_F(DialogsTest, OpenFileDialogReturnsTheWholePathAndKeepsTheCurrentDirectory
     EXPECT_EQ(ShowOpenFileDialog(), "");  // cancelled
 }
 
+TEST_F(DialogsTest, MultiFileDialogJoinsThePathsWithCrLf) {
+    QTemporaryDir dir;
+    FileDialogRequest seen;
+    SetFileDialogHook([&](const FileDialogRequest& r) {
+        seen = r;
+        return FromQ(dir.path() + "/a.blk\r\n" + dir.path() + QString::fromUtf8("/自选.blk"));
+    });
+    EXPECT_EQ(ChooseFilesDialog(nullptr, "打开", "板块文件（*.blk）|*.blk", {}, true),
+              FromQ(dir.path() + "/a.blk\r\n" + dir.path() + QString::fromUtf8("/自选.blk")));
+    EXPECT_EQ(seen.kind, FileDialogRequest::OpenFiles);
+    EXPECT_EQ(seen.title, "打开");
+    EXPECT_EQ(seen.filters, QStringList{QString::fromUtf8("板块文件（*.blk） (*.blk)")});
+    EXPECT_EQ(QDir::currentPath(), QDir(dir.path()).absolutePath());  // keepFolder: the files' folder
+
+    SetFileDialogHook([](const FileDialogRequest&) { return std::string(); });
+    EXPECT_EQ(ChooseFilesDialog(), "");  // cancelled
+}
+
 TEST_F(DialogsTest, FolderPickerGivesThePathOrNothing) {
     SetFileDialogHook([](const FileDialogRequest& r) {
         EXPECT_EQ(r.kind, FileDialogRequest::Folder);
@@ -86,6 +111,63 @@ TEST_F(DialogsTest, TopmostSwitchKeepsThePlace) {
     EXPECT_EQ(window.geometry().size(), before.size());
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(SetWindowTopmost(nullptr, true));
+}
+
+// Presses the button captioned `caption` of the modal dialog once it is open.
+void PressWhenOpen(const QString& caption, std::function<void(QWidget*)> look = {}) {
+    QTimer::singleShot(0, [caption, look] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        if (look) look(dialog);
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text().remove(QLatin1Char('&')) == caption) return b->click();
+        ADD_FAILURE() << "no button " << caption.toStdString();
+    });
+}
+
+TEST_F(DialogsTest, DateDialogAnswersTheDayAndTimeOrNothing) {
+    QStringList captions;
+    QString title;
+    PressWhenOpen(QString::fromUtf8("确定"), [&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        for (QPushButton* b : dialog->findChildren<QPushButton*>()) captions << b->text();
+        EXPECT_EQ(dialog->findChild<QCalendarWidget*>()->selectedDate(), QDate(2024, 3, 15));
+    });
+    const std::string picked = ShowDateDialog("选择起始时间", "确定&&取消", "2024-03-15");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2024-03-15 \\d\\d:\\d\\d:\\d\\d$")).match(ToQ(picked)).hasMatch())
+        << picked;
+    EXPECT_EQ(title, QString::fromUtf8("选择起始时间"));
+    EXPECT_EQ(captions, (QStringList{QString::fromUtf8("确定"), QString::fromUtf8("取消")}));
+
+    PressWhenOpen(QString::fromUtf8("取消"));
+    EXPECT_EQ(ShowDateDialog("选择起始时间", "确定&&取消", "not a day"), "");
+
+    DateDialogRequest seen;
+    SetDateDialogHook([&](const DateDialogRequest& r) {
+        seen = r;
+        return std::string("2024-05-09 10:00:00");
+    });
+    EXPECT_EQ(ShowDateDialog("选择起始时间", "确定&&取消", "2024-05-10"), "2024-05-09 10:00:00");
+    EXPECT_EQ(seen.buttons, "确定&&取消");
+    EXPECT_EQ(seen.startDate, "2024-05-10");
+    SetDateDialogHook(nullptr);
+}
+
+TEST_F(DialogsTest, QuestionTellsWhichButtonWasPressed) {
+    QString text;
+    PressWhenOpen(QStringLiteral("OK"), [&](QWidget* dialog) {
+        text = static_cast<QMessageBox*>(dialog)->text();
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("提示"));
+    });
+    EXPECT_TRUE(AskOkCancel("提示", "是否要清除本地缓存数据"));
+    EXPECT_EQ(text, QString::fromUtf8("是否要清除本地缓存数据"));
+    PressWhenOpen(QStringLiteral("Cancel"));
+    EXPECT_FALSE(AskOkCancel("提示", "是否要清除本地缓存数据"));
+
+    SetQuestionHook([](const std::string& title, const std::string&) { return title == "提示"; });
+    EXPECT_TRUE(AskOkCancel("提示", "x"));
+    EXPECT_FALSE(AskOkCancel("别的", "x"));
+    SetQuestionHook(nullptr);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "harvane/boards/kaipanla_board_lists.h"
 #include "harvane/boards/limit_up_rows.h"
 #include "harvane/boards/theme_limit_up_rows.h"
-#include "harvane/boards/xuangubao_requests.h"
+#include "common/xuangubao_requests.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/test_server.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harvane/boards/xuangubao_requests.h"
+#include "common/xuangubao_requests.h"
 #include "support/fixtures.h"
 
 namespace {

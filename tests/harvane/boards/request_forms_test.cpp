@@ -3,7 +3,7 @@
 #include "common/clock.h"
 #include "common/hosts.h"
 #include "harvane/boards/kaipanla_form.h"
-#include "harvane/boards/xuangubao_requests.h"
+#include "common/xuangubao_requests.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/test_server.h"

@@ -12,7 +12,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
-#include "harvane/boards/xuangubao_requests.h"
+#include "common/xuangubao_requests.h"
 #include "harvane/pools/stock_pools.h"
 #include "harvane/state/globals.h"
 #include "support/temp_folder.h"

@@ -9,7 +9,7 @@
 #include "common/clock.h"
 #include "common/data_file.h"
 #include "common/json_reader.h"
-#include "harvane/boards/xuangubao_requests.h"
+#include "common/xuangubao_requests.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "support/temp_folder.h"

@@ -32,6 +32,11 @@ QString VisibleTip() {
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
+void ExpectBlackOnWhite() {
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(0, 0, 0));
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0xFF, 0xFF, 0xFF));
+}
+
 // Holds the answers of one route until released (a request still on its way).
 class HeldAnswer {
   public:
@@ -232,9 +237,7 @@ TEST_F(CompanyPanelsTest, TipsOfTheBasicsAndTheSlices) {
     FetchAndWait("300001");
     ShowCompanyInfoTip(*window_, 2);
     EXPECT_EQ(VisibleTip(), QStringLiteral("吴波（28.46%)"));
-    const TipLook look = ShownTipLook();
-    EXPECT_EQ(look.textArgb, 0xFF000000u);
-    EXPECT_EQ(look.backArgb, 0xFFFFFFFFu);
+    ExpectBlackOnWhite();
     HideCompanyInfoTip(*window_);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
 
@@ -351,19 +354,16 @@ TEST_F(StockProfileTipTest, TheHotPlateColumnShowsTheProfileTip) {
                                                                    ReadFixture("sectors/stock_plates.json")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleTip() == expected; }, 5000));
     EXPECT_TRUE(expected.startsWith(QStringLiteral("丁(300001)\r\n公司亮点:国内工业机器人龙头")));
-    const TipLook look = ShownTipLook();
-    EXPECT_EQ(look.width, kProfileTipWidth);
-    EXPECT_EQ(look.textArgb, 0xFF000000u);
-    EXPECT_EQ(look.backArgb, 0xFFFFFFFFu);
+    EXPECT_EQ(ShownTipWidth(), kProfileTipWidth);
+    ExpectBlackOnWhite();
     const auto base = RequestsTo("base_info");
     EXPECT_EQ(base.back().query, "code=300001&market=33&type=stock");
 
-    // Another column closes it; a plain tip afterwards has the kit's look again.
+    // Another column closes it; a plain tip afterwards is as wide as its text again.
     ShowStockProfileTip(*window_, 0, 3, 0);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
     ShowTip("x", 5000);
-    EXPECT_EQ(ShownTipLook().width, 0);
-    EXPECT_EQ(ShownTipLook().backArgb, 0u);
+    EXPECT_EQ(ShownTipWidth(), 0);
 }
 
 TEST_F(StockProfileTipTest, AnAnswerForACellThePointerHasLeftIsDropped) {

@@ -194,13 +194,21 @@ TEST_F(SentimentPageTest, EndDaySteppingBackAndForward) {
     EXPECT_EQ(reloads, 2);
 }
 
-TEST_F(SentimentPageTest, CalendarPartTogglesTheCalendar) {
+TEST_F(SentimentPageTest, CalendarPartAsksForTheSharedCalendar) {
     page_->show();
-    page_->StepMoodChartDay(KitMultiButton::kCalendarPart);
-    EXPECT_TRUE(page_->Calendar()->isVisible());
-    EXPECT_EQ(mainCalendarOwner.load(), 2);
-    page_->StepMoodChartDay(KitMultiButton::kCalendarPart);
+    int asked = 0;
+    QObject::connect(page_.get(), &SentimentPage::EndDayCalendarRequested, [&] { ++asked; });
+    emit Find<KitMultiButton>("多功能按钮_结束时间")->PartClicked(KitMultiButton::kCalendarPart);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(server_.RequestCount(), 0u);  // no step, no chart
     EXPECT_FALSE(page_->Calendar()->isVisible());
+
+    // A calendar handed over by the main window takes the page's own place.
+    QWidget window;
+    auto* shared = new KitCalendar(&window);
+    page_->SetCalendar(shared);
+    EXPECT_EQ(page_->Calendar(), shared);
+    EXPECT_EQ(page_->findChildren<KitCalendar*>().size(), 0);
 }
 
 TEST_F(SentimentPageTest, SwitchingTheModeTabRedrawsForTodayAndRetitlesTheLadderTabs) {

@@ -24,13 +24,13 @@ TEST(TradingDays, TextIsCrlfLinesWithoutBlanks) {
 TEST(DayStepping, BackAndForward) {
     MoodDayStep back = StepMoodDayBack(kDays, "2024-05-07", "2024-05-10");
     ASSERT_TRUE(back.go);
-    EXPECT_EQ(back.newEnd, "2024-05-09");
+    EXPECT_EQ(back.newDay, "2024-05-09");
     EXPECT_EQ(back.dayCount, 3);
     EXPECT_FALSE(back.prependedTradingDate);
 
     MoodDayStep forward = StepMoodDayForward(kDays, "2024-05-07", "2024-05-09", "2024-05-10");
     ASSERT_TRUE(forward.go);
-    EXPECT_EQ(forward.newEnd, "2024-05-10");
+    EXPECT_EQ(forward.newDay, "2024-05-10");
     EXPECT_EQ(forward.dayCount, 4);
 
     // The end is the trading date: nothing to do.
@@ -62,6 +62,59 @@ TEST(DayStepping, ForwardPutsTheTradingDateInFrontWhenMissing) {
     MoodDayStep u = StepMoodDayForward("", "2024-05-08", "2024-05-09", "2024-05-10");
     EXPECT_EQ(u.tradingDays, "2024-05-10");
     EXPECT_FALSE(u.go);
+}
+
+TEST(DayStepping, StartEdgeKeepsAtLeastOneDay) {
+    const struct {
+        const char* start;
+        const char* end;
+        bool forward;
+        const char* tradingDate;
+        const char* newStart;  // nullptr: no step
+        int count;
+    } cases[] = {
+        {"2024-05-08", "2024-05-10", false, "2024-05-10", "2024-05-07", 4},
+        {"2024-05-08", "2024-05-10", true, "2024-05-10", "2024-05-09", 2},
+        {"2024-05-09", "2024-05-10", true, "2024-05-10", "2024-05-10", 1},
+        {"2024-05-10", "2024-05-10", true, "2024-05-10", nullptr, 0},   // the start is the trading date
+        {"2024-05-09", "2024-05-09", true, "2024-05-10", nullptr, 0},   // would pass the end
+        {"2024-05-07", "2024-05-10", false, "2024-05-10", nullptr, 0},  // the oldest line
+        {"2024-05-04", "2024-05-10", false, "2024-05-10", nullptr, 0},  // no line
+        {"2024-05-04", "2024-05-10", true, "2024-05-10", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        const MoodDayStep step = StepMoodRange(kDays, c.start, c.end, RangeEdge::Start, c.forward, c.tradingDate);
+        EXPECT_EQ(step.go, c.newStart != nullptr) << c.start << (c.forward ? " forward" : " back");
+        if (!c.newStart) continue;
+        EXPECT_EQ(step.newDay, c.newStart);
+        EXPECT_EQ(step.dayCount, c.count);
+    }
+    // Forward from a day that is no line, with the trading date missing too: the date goes in front.
+    const MoodDayStep s = StepMoodRange(kDays, "2024-05-13", "2024-05-14", RangeEdge::Start, true, "2024-05-14");
+    EXPECT_TRUE(s.prependedTradingDate);
+    EXPECT_FALSE(s.go);
+}
+
+TEST(DayStepping, OneDayAndTheRangeLength) {
+    const struct {
+        const char* day;
+        bool forward;
+        const char* result;  // "" : no step
+    } cases[] = {
+        {"2024-05-09", false, "2024-05-08"}, {"2024-05-09", true, "2024-05-10"},
+        {"2024-05-07", false, ""},           {"2024-05-10", true, ""},
+        {"2024-05-11", false, ""},           {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        const TradingDayStep step = StepTradingDay(kDays, c.day, c.forward, "2024-05-10");
+        EXPECT_EQ(step.go, *c.result != 0) << c.day;
+        EXPECT_EQ(step.day, c.result) << c.day;
+        EXPECT_EQ(step.tradingDays, kDays);
+    }
+    EXPECT_EQ(MoodRangeDayCount(kDays, "2024-05-07", "2024-05-10"), 4);
+    EXPECT_EQ(MoodRangeDayCount(kDays, "2024-05-09", "2024-05-09"), 1);
+    EXPECT_EQ(MoodRangeDayCount(kDays, "2024-05-10", "2024-05-09"), 0);
+    EXPECT_EQ(MoodRangeDayCount(kDays, "2024-05-11", "2024-05-09"), 0);
 }
 
 class LoadTradingDaysTest : public ::testing::Test {

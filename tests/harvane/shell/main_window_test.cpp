@@ -310,13 +310,7 @@ TEST(MainWindowClose, EndsTheProcessWithZeroWhileWorkersRun) {
     static TempFolder parentFolder;
     if (!std::getenv("HV_CLOSE_TEST_FOLDER")) setenv("HV_CLOSE_TEST_FOLDER", parentFolder.Path().c_str(), 1);
     const std::string folder = std::getenv("HV_CLOSE_TEST_FOLDER");
-    const auto snapshot = [&] {
-        std::vector<std::string> names;
-        for (auto& e : fs::recursive_directory_iterator(fs::u8path(folder)))
-            names.push_back(e.path().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    };
+    const auto snapshot = [&] { return FolderListing(folder); };
     const auto before = snapshot();
     EXPECT_EXIT(
         {

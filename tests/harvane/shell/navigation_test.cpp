@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <signal.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 
 #include "common/clock.h"
 #include "common/data_file.h"
+#include "common/ini.h"
 #include "common/kit/controls.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
@@ -343,6 +346,39 @@ TEST_F(NavigationTest, SmallProgramsStartFromTheProgramFolder) {
     EXPECT_EQ(navPageIndex.load(), 0);
     EXPECT_TRUE(messages_.empty());
 }
+
+#ifdef PENNOCK_BIN
+// The pid of a running process whose executable is `path`; 0 when there is none.
+pid_t ProcessOfExecutable(const std::string& path) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (fs::read_symlink(entry.path() / "exe", ec) == fs::u8path(path)) return pid_t(std::stoi(name));
+    }
+    return 0;
+}
+
+TEST_F(NavigationTest, PennockButtonStartsTheBuiltPennock) {
+    const fs::path program = fs::u8path(PennockPath());
+    fs::create_directories(program.parent_path());
+    fs::copy_file(PENNOCK_BIN, program);
+    // With its width remembered, Pennock writes the width when its strip shows: a sign that it runs
+    // from that folder with its own settings file.
+    const std::string settings = PennockPath().substr(0, PennockPath().rfind('/')) + "/设置.ini";
+    ASSERT_TRUE(IniWrite(settings, "基础功能", "窗口尺寸选中", "真"));
+    OnNavToolbar(*window_, kNavPennock);
+    bool shown = false;
+    for (int i = 0; i < 1000 && !shown; ++i) {
+        shown = IniRead(settings, "基础功能", "窗口尺寸") == "1201";
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(shown);
+    const pid_t pid = ProcessOfExecutable(PennockPath());
+    ASSERT_NE(pid, 0);
+    kill(pid, SIGTERM);
+}
+#endif
 
 TEST_F(NavigationTest, MissingSmallProgramDoesNothing) {
     const auto before = QApplication::topLevelWidgets().size();

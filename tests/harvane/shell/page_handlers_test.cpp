@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 
@@ -14,6 +15,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/daily_review_page.h"
+#include "harvane/mining/mining_page.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
@@ -260,6 +262,23 @@ TEST_F(PageHandlersTest, SourceTabsShowTheirBoxesAndRestoreThem) {
     dayButton->SetCaption("2024-05-10");
     tabs->SetCurrent(3);
     EXPECT_EQ(dayButton->Caption(), "2024-05-10");
+}
+
+TEST_F(PageHandlersTest, SourceTabsClearThePageAndNewHighsLoadOnAWorker) {
+    server_.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood", "page_count=20",
+                   CannedAnswer{200, "", {}, ReadFixture("sentiment/market_mood_22.json")});
+    auto* buttons = Get<KitToolBar>("工具条EX3");
+    for (int i = 0; i < 4; ++i) buttons->SetCaption(i, "旧");
+    Get<CurveChart>("曲线图_涨停高度")->SetXLabelText("05-09&&");
+    Get<KitTabs>("选择夹_题材切换")->SetCurrent(2);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(buttons->Caption(i), "");
+    EXPECT_TRUE(Get<CurveChart>("曲线图_涨停高度")->XLabels().empty());
+    // The new-highs grid arrives from its worker.
+    QSignalSpy finished(window_->findChild<MiningPage*>(), &MiningPage::LeaderGridFinished);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(Get<KitTable>("高级表格EX1")->Text(0, 10), "09-28");
+    EXPECT_EQ(Get<CurveChart>("曲线图_涨停数量")->XLabels().size(), 10u);
+    EXPECT_TRUE(Get<CurveChart>("曲线图_涨停高度")->XLabels().empty());
 }
 
 // ---- layout ------------------------------------------------------------------------------------------

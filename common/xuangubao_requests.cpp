@@ -1,4 +1,4 @@
-#include "harvane/boards/xuangubao_requests.h"
+#include "common/xuangubao_requests.h"
 
 #include <chrono>
 

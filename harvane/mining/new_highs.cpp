@@ -1,0 +1,138 @@
+#include "harvane/mining/new_highs.h"
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "common/text.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/mining/leader_loads.h"
+#include "harvane/mining/mining_page.h"
+#include "harvane/state/globals.h"
+
+namespace {
+
+JsonPath StocksPath(std::string_view day) {
+    return JsonPath().Key(kNewHighsStocksMember).Key(day);
+}
+JsonPath GroupsPath(std::string_view day) {
+    return JsonPath().Key(kNewHighsGroupsMember).Key(day);
+}
+
+void EnsureObject(JsonReader& doc, const char* member) {
+    if (doc.GetType(JsonPath().Key(member)) != kJsonObject) doc.SetExpression(JsonPath().Key(member), "{}");
+}
+
+// The live day's groups are taken once the market has closed: from 15:31:00.
+constexpr double kLiveDayCloseMinutes = 15 * 60 + 31;
+
+}  // namespace
+
+std::string NewHighsUrl(bool live, std::string_view day) {
+    if (live) return KaiPanLaUrl(KaiPanLaHost::kLive, kNewHighsLiveQuery);
+    return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(kNewHighsHistoryQuery) + std::string(day) +
+                                                   std::string(kNewHighsHistoryQueryTail));
+}
+
+std::string NewHighsGroup::Cell() const {
+    return name + "[" + std::to_string(count) + "]";
+}
+
+std::optional<std::vector<NewHighsGroup>> ReadNewHighsGroups(std::string_view answer) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return std::nullopt;
+    std::vector<NewHighsGroup> groups;
+    const int n = reader.GetCount("GroupList");
+    for (int g = 0; g < n; ++g) {
+        const JsonPath group = JsonPath().Key("GroupList").Index(size_t(g));
+        NewHighsGroup out;
+        out.name = RemoveBlanks(reader.GetText(JsonPath(group).Key("GroupName")));
+        if (out.name.find("ST") != std::string::npos) continue;
+        const JsonPath list = JsonPath(group).Key("List");
+        out.count = reader.GetCount(list);
+        for (int s = 0; s < out.count; ++s) {
+            const JsonPath row = JsonPath(list).Index(size_t(s));
+            JsonReader record;
+            record.SetText("gpdm", reader.GetText(JsonPath(row).Index(0)));
+            record.SetText("gpmc", reader.GetText(JsonPath(row).Index(1)));
+            record.SetText("lb", reader.GetText(JsonPath(row).Index(3)));
+            record.SetText("gptc", reader.GetText(JsonPath(row).Index(4)));
+            out.records.push_back(record.ToJsonText());
+        }
+        groups.push_back(std::move(out));
+    }
+    return groups;
+}
+
+std::optional<std::vector<std::string>> CachedNewHighsCells(const JsonReader& cache, std::string_view day) {
+    const JsonPath groups = GroupsPath(day);
+    if (cache.GetText(JsonPath(groups).Index(0).Key("tcmc")).empty()) return std::nullopt;
+    std::vector<std::string> cells;
+    const int n = std::min(cache.GetCount(groups), 10);
+    for (int j = 0; j < n; ++j) cells.push_back(RemoveBlanks(cache.GetText(JsonPath(groups).Index(size_t(j)).Key("tcmc"))));
+    return cells;
+}
+
+void StoreNewHighsDay(JsonReader& cache, std::string_view day, const std::vector<NewHighsGroup>& groups) {
+    EnsureObject(cache, kNewHighsStocksMember);
+    EnsureObject(cache, kNewHighsGroupsMember);
+    cache.DeleteMember(StocksPath(day));
+    cache.DeleteMember(GroupsPath(day));
+    cache.SetExpression(StocksPath(day), "{}");
+    cache.SetExpression(GroupsPath(day), "{}");
+    for (const NewHighsGroup& group : groups) {
+        for (const std::string& record : group.records)
+            cache.AddArrayItem(record, JsonPath(StocksPath(day)).Key(group.name), true);
+        JsonReader entry;
+        entry.SetText("tcmc", group.Cell());
+        cache.AddArrayItem(entry.ToJsonText(), GroupsPath(day), true);
+    }
+}
+
+bool IsNewHighsLiveDayClosed(double now) {
+    const double minutes = (now - Today()) * 24 * 60;
+    return minutes - kLiveDayCloseMinutes > -0.0000001;
+}
+
+void LoadMiningNewHighs(const std::string& date) {
+    LoadMiningNewHighs(date, LeaderGridLoads().Begin());
+}
+
+void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token) {
+    LeaderGridStyle style;
+    style.carriesOver = false;
+    style.enablesSourceTabs = false;
+    style.labelledCharts = 1;
+    selectedThemeCode.Set({});
+    LeaderGridModel empty = LayOutLeaderGrid({});
+    empty.style = style;
+    PublishLeaderGrid(token, empty);
+
+    const auto days = FetchLeaderGridDays(date);
+    const std::string path = DataFilePath(kNewHighsCacheFile);
+    JsonReader cache;
+    LoadJsonDataFile(path, cache);
+    LeaderDaySource source;
+    source.style = style;
+    source.cached = [&](const std::string& day) { return CachedNewHighsCells(cache, day); };
+    // A stored day is shown from the cache, also when it is the live day.
+    source.refetchCached = [](const std::string&, bool) { return false; };
+    source.fetch = [&](const std::string& day, bool live) -> std::optional<std::vector<std::string>> {
+        std::vector<NewHighsGroup> groups;
+        // The live day's groups are not taken before the close; nothing is asked for them then.
+        if (!live || IsNewHighsLiveDayClosed(Now())) {
+            if (auto read = ReadNewHighsGroups(HttpRequest(NewHighsUrl(live, day)))) groups = std::move(*read);
+        }
+        UpdateDataFile(path, [&](JsonReader& doc) {
+            if (!LeaderGridLoads().IsCurrent(token)) return false;
+            StoreNewHighsDay(doc, day, groups);
+            return true;
+        });
+        std::vector<std::string> cells;
+        for (const NewHighsGroup& g : groups) cells.push_back(g.Cell());
+        return cells;
+    };
+    // The file is written also without feed (a missing file becomes "{}").
+    if (!days) UpdateDataFile(path, [](JsonReader&) { return true; });
+    RunLeaderGridLoadOnPage(token, days, source, currentTradingDate.Get());
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The hundred-day new highs: KaiPanLa's groups of the stocks that reached a new hundred-day high on a
+// day, and their cache "数据/百日新高.json" (NewHighsCache), shown on tab 2 of the mining page's grid.
+//
+//   {"百日数量": {day: {group: [{"gpdm", "gpmc", "lb", "gptc"}, ...], ...}, ...},
+//    "百日列表": {day: [{"tcmc": "group[n]"}, ...], ...}}
+//
+// Stock records are elements 0, 1, 3 and 4 of a row of the group's list, all texts; n is the length of
+// the group's list in the answer. A day counts as cached when the tcmc of its first group entry is not
+// empty; a day asked but not stored (a failed request, or the live day before 15:31) holds two empty
+// objects and is asked again. Groups whose name holds "ST" are never stored; two groups of one name
+// share one stock array (and take a row each); an empty group has an entry but no array. Group names
+// are literal member names. Days are only added; clearing the caches empties the file.
+//
+// The file goes through the data-file layer: each day is stored under the file's lock as soon as it is
+// fetched (the download outside the lock).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class JsonReader;
+
+inline constexpr const char* kNewHighsCacheFile = "百日新高.json";
+inline constexpr const char* kNewHighsStocksMember = "百日数量";
+inline constexpr const char* kNewHighsGroupsMember = "百日列表";
+
+// The day's new-high groups: live (the current trading day, live host) or for the day (history host).
+inline constexpr std::string_view kNewHighsLiveQuery =
+    "a=GroupStock_W28&st=15&apiv=w29&Type=0_0_0_0_0&c=StockNewHigh&PhoneOSNew=1&DeviceID="
+    "7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&";
+inline constexpr std::string_view kNewHighsHistoryQuery =
+    "a=GroupStock_W28&st=50&c=StockNewHigh&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&"
+    "Date=";
+inline constexpr std::string_view kNewHighsHistoryQueryTail = "&apiv=w29&Type=0_0_0_0_0&";
+std::string NewHighsUrl(bool live, std::string_view day);
+
+// One group of an answer.
+struct NewHighsGroup {
+    std::string name;                  // GroupName, blanks trimmed
+    int count = 0;                     // the length of its List
+    std::vector<std::string> records;  // the stock records as compact JSON, in answer order
+    std::string Cell() const;          // name + "[" + count + "]"
+};
+// The groups of an answer, in answer order, without those named with "ST"; nullopt when the answer is
+// not JSON (the request failed).
+std::optional<std::vector<NewHighsGroup>> ReadNewHighsGroups(std::string_view answer);
+
+// The day's cells when it is cached (tcmc of its entries, blanks trimmed, at most ten); nullopt else.
+std::optional<std::vector<std::string>> CachedNewHighsCells(const JsonReader& cache, std::string_view day);
+// Replaces the day in the cache document by these groups (none: two empty objects, asked again).
+void StoreNewHighsDay(JsonReader& cache, std::string_view day, const std::vector<NewHighsGroup>& groups);
+
+// Whether the live day's groups are taken at `now` (a date-time value): from 15:31:00 on.
+bool IsNewHighsLiveDayClosed(double now);
+
+// The grid of new highs for a load of `date` (any date text): the feed's last ten days, each from the
+// cache or fetched and stored. Only 曲线图_涨停数量 gets the day labels; no carried-over themes;
+// selectedThemeCode is emptied, currentTradingDate is not changed.
+void LoadMiningNewHighs(const std::string& date);

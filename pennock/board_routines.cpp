@@ -1,0 +1,80 @@
+#include "pennock/board_routines.h"
+
+#include <atomic>
+
+#include "common/reachability.h"
+#include "common/threads.h"
+
+namespace {
+
+constexpr const char* kFetchNames[kBoardFetchCount] = {
+    "FetchRealRanking",     "FetchLimitUpThemes",    "FetchMarketCapacity",    "FetchHotStockList",
+    "FetchBrokenLimitPool", "FetchMarketStatistics", "FetchMarketMoodHistory", "FetchSectorNewsflash",
+};
+
+BoardRoutines& Table() {
+    static BoardRoutines table = DefaultBoardRoutines();
+    return table;
+}
+
+// One flag per fetch: set while a run is on its way. Never destroyed, so a worker that outlives
+// everything else can still clear its flag.
+std::atomic<bool>* RunningFlags() {
+    static auto* flags = new std::atomic<bool>[kBoardFetchCount]();
+    return flags;
+}
+
+BoardStepHook& StepHook() {
+    static BoardStepHook hook;
+    return hook;
+}
+
+}  // namespace
+
+const char* BoardFetchName(BoardFetch fetch) {
+    const int i = static_cast<int>(fetch);
+    return i >= 0 && i < kBoardFetchCount ? kFetchNames[i] : "";
+}
+
+BoardRoutines DefaultBoardRoutines() {
+    BoardRoutines r;
+    r.probe = CheckInternetReachable;
+    return r;
+}
+
+const BoardRoutines& CurrentBoardRoutines() {
+    return Table();
+}
+
+void SetBoardRoutines(BoardRoutines routines) {
+    Table() = std::move(routines);
+}
+
+bool StartBoardFetch(BoardFetch fetch) {
+    const int i = static_cast<int>(fetch);
+    if (i < 0 || i >= kBoardFetchCount) return false;
+    std::function<void()> routine = Table().fetch[i];
+    if (!routine) return false;
+    std::atomic<bool>& running = RunningFlags()[i];
+    if (running.exchange(true)) return false;
+    TellBoardStep(kFetchNames[i]);
+    const ThreadHandle started = StartThread([routine = std::move(routine), &running](int) {
+        routine();
+        running = false;
+    });
+    if (!started) running = false;
+    return started != 0;
+}
+
+bool BoardFetchRunning(BoardFetch fetch) {
+    const int i = static_cast<int>(fetch);
+    return i >= 0 && i < kBoardFetchCount && RunningFlags()[i].load();
+}
+
+void SetBoardStepHook(BoardStepHook hook) {
+    StepHook() = std::move(hook);
+}
+
+void TellBoardStep(const std::string& step) {
+    if (StepHook()) StepHook()(step);
+}

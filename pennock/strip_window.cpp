@@ -1,0 +1,319 @@
+#include "pennock/strip_window.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "common/ini.h"
+#include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
+#include "common/kit/kit.h"
+#include "common/kit/popups.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/text.h"
+#include "common/threads.h"
+#include "pennock/board_routines.h"
+#include "pennock/globals.h"
+#include "pennock/settings_file.h"
+
+namespace {
+
+std::function<void(int)> processEndHook;
+
+// The place of the pages below the folded strip.
+constexpr int kPagesTop = 30;
+constexpr int kButtonHeight = 21;
+
+// The five view buttons: caption and the tip of their view.
+struct ViewButton {
+    const char* caption;
+    const char* tip;
+};
+constexpr ViewButton kViewButtons[BoardStripWindow::kViewButtonCount] = {
+    {"人气", "盘中人气榜"}, {"龙虎", "实时龙虎榜"}, {"异动", "板块异动"},
+    {"盘面", "盘面信息"},   {"涨跌", "昨日涨跌停"},
+};
+
+// Column titles and widths of the dragon-tiger list.
+struct Column {
+    const char* title;
+    int width;
+};
+constexpr Column kDragonTigerColumns[] = {
+    {"股票名称", 90}, {"价格", 40}, {"涨幅", 60},     {"板块", 80}, {"成交额", 60},
+    {"流通市值", 65}, {"最后涨停", 70}, {"换手", 60}, {"净额", 60},
+};
+// The static header over the theme stock list, each column over its element of the list's items.
+constexpr Column kThemeStockColumns[] = {
+    {"股票名称", 80}, {"连板", 30},     {"价格", 50},     {"涨幅", 50}, {"封单比", 60},    {"换手率", 60},
+    {"流通市值", 60}, {"首次封板", 70}, {"最后封板", 80}, {"开板", 50}, {"涨停原因", 150},
+};
+
+QWidget* FillingPage(QWidget* parent, std::initializer_list<QWidget*> children, int stretchIndex) {
+    auto* page = new QWidget(parent);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    int i = 0;
+    for (QWidget* child : children) {
+        child->setParent(page);
+        column->addWidget(child, i++ == stretchIndex ? 1 : 0);
+    }
+    return page;
+}
+
+void CallSlot(const std::function<void(BoardStripWindow&)>& slot, BoardStripWindow& window) {
+    if (slot) slot(window);
+}
+
+}  // namespace
+
+// ---- the window ---------------------------------------------------------------------------------------
+
+BoardStripWindow::BoardStripWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("窗口EX1"));
+    setWindowTitle(QStringLiteral("Pennock 迷你行情"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0x1B, 0x1F, 0x27));
+    setPalette(p);
+    resize(kDesignedWidth, kDesignedHeight);
+
+    navBar_ = Named(new KitToolBar(this), "工具条_导航");
+    navBar_->SetPressOnClick(false);
+    navBar_->setGeometry(5, 2, 530, 25);
+    for (const ViewButton& b : kViewButtons) navBar_->AddButton(b.caption, 34);
+    for (int i = 0; i < kThemeButtonCount; ++i) navBar_->AddButton({});
+    for (int i = 0; i < navBar_->ButtonCount(); ++i) {
+        navBar_->Button(i)->setFixedHeight(kButtonHeight);
+        navBar_->Button(i)->setMinimumWidth(16);
+    }
+
+    auto* settings = Named(new KitButton("≡", this), "超级按钮EX_设置");
+    settings->setGeometry(572, -1, 25, 25);
+    closeButton_ = Named(new KitButton("×", this), "按钮_关闭");
+    closeButton_->setToolTip(QStringLiteral("关闭"));
+
+    pages_ = Named(new KitTabs(this), "选择夹_连板标识");
+    pages_->tabBar()->hide();
+    pages_->setDocumentMode(true);
+    pages_->AddTab("人气榜", Named(new KitListBox(pages_), "列表框_热股"));
+    auto* dragonTiger = Named(new SuperList(pages_), "超级列表框_实时龙虎榜");
+    for (const Column& c : kDragonTigerColumns) dragonTiger->InsertColumn(c.title, c.width);
+    pages_->AddTab("龙虎榜", dragonTiger);
+    pages_->AddTab("板块异动", Named(new KitListBox(pages_), "列表框_板块异动"));
+    auto* panel = new QWidget(pages_);
+    panel->setObjectName(QStringLiteral("盘面信息"));
+    Named(new KitToolBar(panel), "工具条EX4")->setGeometry(0, 330, 560, 80);
+    pages_->AddTab("盘面信息", panel);
+    auto* header = Named(new SuperList, "超级列表框_连板");
+    for (const Column& c : kThemeStockColumns) header->InsertColumn(c.title, c.width);
+    header->setFixedHeight(26);
+    header->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* reason = Named(new KitLabel, "标签_上涨理由");
+    reason->setWordWrap(true);
+    reason->setMinimumHeight(40);
+    reason->SetTextColor(0xFFFFD700u);
+    pages_->AddTab("题材", FillingPage(pages_, {header, Named(new KitListBox, "列表框EX1"), reason}, 1));
+    pages_->AddTab("昨日涨跌停", new QWidget(pages_));
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("时钟1"));
+    timer_->setInterval(kRefreshMs);
+
+    connect(navBar_, &KitToolBar::ButtonHovered, this, [this](int button) { SwitchBoardView(*this, button); });
+    connect(navBar_, &KitToolBar::PointerLeft, this, [] { HideTip(); });
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+    connect(timer_, &QTimer::timeout, this, [this] { RefreshBoardData(*this); });
+}
+
+BoardStripWindow::~BoardStripWindow() = default;
+
+void BoardStripWindow::SetStripHeight(int height) {
+    resize(width(), height);
+}
+
+void BoardStripWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    pages_->setGeometry(0, kPagesTop, width(), kUnfoldedHeight - kPagesTop);
+    closeButton_->setGeometry(width() - 27, 2, 25, 25);
+    SaveWindowPlacement(*this);
+}
+
+void BoardStripWindow::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    CollapseBoardStrip(*this, 0);
+}
+
+void BoardStripWindow::mousePressEvent(QMouseEvent* event) {
+    // A strip that keeps its place at the top of the screen is not dragged.
+    dragging_ = event->button() == Qt::LeftButton &&
+                ReadBoardSetting(board_settings::kStripPosition) != "1";
+    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    event->accept();
+}
+
+void BoardStripWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_ && (event->buttons() & Qt::LeftButton)) move(event->globalPosition().toPoint() - dragOffset_);
+    event->accept();
+}
+
+void BoardStripWindow::mouseReleaseEvent(QMouseEvent* event) {
+    dragging_ = false;
+    event->accept();
+}
+
+void BoardStripWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    CloseBoardStrip(0);
+}
+
+// ---- creation -----------------------------------------------------------------------------------------
+
+void OpenBoardStripWindow(BoardStripWindow& window) {
+    using namespace board_settings;
+    // 1. Whether the width is remembered, and the width.
+    const std::string rememberWidth = ReadBoardSetting(kRememberWidth);
+    const std::string widthText = ReadBoardSetting(kStripWidth);
+    // 2. The folded height.
+    std::string height = ReadBoardSetting(kStripHeight);
+    if (height.empty()) height = std::string(kDefaultStripHeight);
+    stripHeightText.Set(height);
+    window.SetStripHeight(FoldedStripHeight(height));
+    // 3. The reason label of the theme page.
+    reasonLabelObject = window.Control<KitLabel>("标签_上涨理由");
+    // 4. The remembered width, or the top edge of the screen.
+    const int width = IniFlagOn(rememberWidth) && !widthText.empty() ? ReadBoardSettingNumber(kStripWidth) : 0;
+    if (width > 0)
+        window.resize(width, window.height());
+    else
+        window.move(window.x(), 0);
+    // 5. The settings menu.
+    const BoardRoutines& routines = CurrentBoardRoutines();
+    CallSlot(routines.buildSettingsMenu, window);
+    // 6. Above every other window, without taking the focus.
+    KeepWindowTopmost(&window, false, true);
+    // 7. The sort modes and the reason flag, before the first hot-theme fetch reads them.
+    themeSortMode = ReadBoardSettingNumber(kThemeSort);
+    showLimitUpReason = ReadBoardSettingFlag(kShowReason);
+    stockSortMode = ReadBoardSettingNumber(kStockSort);
+    // 8. The start-up fetches; the first start runs no probe.
+    for (BoardFetch fetch : kStartFetchOrder) StartBoardFetch(fetch);
+    // 9. The view lists and their item templates.
+    themeStockListObject = window.Control<KitListBox>("列表框EX1");
+    CallSlot(routines.layoutThemeStockList, window);
+    dragonTigerListObject = window.Control<SuperList>("超级列表框_实时龙虎榜");
+    summaryToolbarObject = window.Control<KitToolBar>("工具条EX4");
+    hotStockListObject = window.Control<KitListBox>("列表框_热股");
+    newsflashListObject = window.Control<KitListBox>("列表框_板块异动");
+    CallSlot(routines.layoutRankingLists, window);
+    CallSlot(routines.layoutSummaryToolbar, window);
+    CallSlot(routines.layoutNewsflashList, window);
+
+    window.RefreshTimer()->start();
+}
+
+bool KeepWindowTopmost(QWidget* window, bool activate, bool noActivate) {
+    if (!window) return false;
+    const bool activating = activate || !noActivate;
+    window->setAttribute(Qt::WA_ShowWithoutActivating, !activating);
+    return SetWindowTopmost(window, true, activating);
+}
+
+// ---- the timer --------------------------------------------------------------------------------------------
+
+void RefreshBoardData(BoardStripWindow&) {
+    // The probe keeps the window answering while it waits, so a tick can arrive in the middle of it.
+    static bool probing = false;
+    if (probing) return;
+    const std::function<int()> probe = CurrentBoardRoutines().probe;
+    probing = true;
+    TellBoardStep("CheckInternetReachable");
+    const int reachable = probe ? probe() : 0;
+    probing = false;
+    if (reachable != 1) return;
+    for (BoardFetch fetch : kTickFetchOrder) StartBoardFetch(fetch);
+}
+
+// ---- pointer ------------------------------------------------------------------------------------------------
+
+void SwitchBoardView(BoardStripWindow& window, int button) {
+    KitToolBar* bar = window.NavBar();
+    if (button < 0 || button >= bar->ButtonCount()) return;
+    bar->SetPressed(button);
+    boardViewIndex = button;
+    window.SetStripHeight(BoardStripWindow::kUnfoldedHeight);
+
+    const BoardRoutines& routines = CurrentBoardRoutines();
+    KitTabs* pages = window.Pages();
+    if (button < BoardStripWindow::kViewButtonCount) ShowTip(kViewButtons[button].tip, BoardStripWindow::kViewTipMs);
+    switch (button) {
+        case kHotStockView:
+            pages->SetCurrent(kHotStockPage);
+            if (hotStockListObject) hotStockListObject->DeleteAllEntries();
+            CallSlot(routines.showHotStockRanking, window);
+            break;
+        case kDragonTigerView:
+            CallSlot(routines.showRealtimeDragonTiger, window);
+            pages->SetCurrent(kDragonTigerPage);
+            break;
+        case kNewsflashView:
+            pages->SetCurrent(kNewsflashPage);
+            CallSlot(routines.showSectorNewsflash, window);
+            break;
+        case kMarketPanelView:
+            pages->SetCurrent(kMarketPanelPage);
+            CallSlot(routines.showMarketVolumePanel, window);
+            break;
+        case kYesterdayView:
+            pages->SetCurrent(kYesterdayPage);
+            break;
+        default: {
+            if (reasonLabelObject) reasonLabelObject->SetText({});
+            pages->SetCurrent(kThemeStockPage);
+            const std::string caption = bar->Caption(button);
+            ShowTip(caption, BoardStripWindow::kViewTipMs);
+            const std::string theme = TextLeftOfSeparator(caption, "[");
+            if (routines.showThemeLimitUpStocks) routines.showThemeLimitUpStocks(window, theme);
+            if (routines.showThemeBrokenStocks) routines.showThemeBrokenStocks(window, theme);
+            break;
+        }
+    }
+}
+
+void CollapseBoardStrip(BoardStripWindow& window, int state) {
+    if (state != 0) return;
+    window.SetStripHeight(FoldedStripHeight(stripHeightText.Get()));
+    if (window.NavBar()->Pressed() == boardViewIndex.load()) window.NavBar()->SetPressed(-1);
+}
+
+void SaveWindowPlacement(BoardStripWindow& window) {
+    using namespace board_settings;
+    if (ReadBoardSetting(kStripPosition) == "1") {
+        const QScreen* screen = window.screen();
+        const int screenWidth = screen ? screen->geometry().width() : 0;
+        window.move((screenWidth - window.width()) / 2, 0);
+    }
+    if (ReadBoardSettingFlag(kRememberWidth)) WriteBoardSetting(kStripWidth, std::to_string(window.width()));
+}
+
+// ---- closing ----------------------------------------------------------------------------------------------
+
+void SetBoardProcessEndHook(std::function<void(int)> hook) {
+    processEndHook = std::move(hook);
+}
+
+void CloseBoardStrip(int reason) {
+    if (reason != 0) return;
+    if (processEndHook) {
+        processEndHook(0);
+        return;
+    }
+    EndProcessNow(0);
+}

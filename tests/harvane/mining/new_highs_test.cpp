@@ -1,0 +1,181 @@
+// The hundred-day new highs grid and its cache "数据/百日新高.json".
+#include "harvane/mining/new_highs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "common/kit/charts.h"
+#include "harvane/mining/leader_loads.h"
+#include "mining_page_fixture.h"
+
+using namespace mining_test;
+
+namespace {
+
+const std::string kHistoryNewHighs =
+    "?a=GroupStock_W28&st=50&c=StockNewHigh&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&"
+    "Date=2024-05-09&apiv=w29&Type=0_0_0_0_0&";
+const std::string kLiveNewHighs =
+    "?a=GroupStock_W28&st=15&apiv=w29&Type=0_0_0_0_0&c=StockNewHigh&PhoneOSNew=1&"
+    "DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&";
+
+std::string OneGroup(const std::string& name) {
+    return R"({"GroupList":[{"GroupName":")" + name + R"(","List":[["600100","一","9","1.5","题"]]}]})";
+}
+
+class NewHighsTest : public MiningPageTest {
+  protected:
+    JsonPath Stocks(const std::string& day) { return JsonPath().Key("百日数量").Key(day); }
+    JsonPath Groups(const std::string& day) { return JsonPath().Key("百日列表").Key(day); }
+    // Every grid day but `missing` stored with one group "存".
+    void StoreAllBut(const std::string& missing) {
+        JsonReader doc;
+        for (const std::string& day : GridDays())
+            if (day != missing) StoreNewHighsDay(doc, day, *ReadNewHighsGroups(OneGroup("存")));
+        WriteCache("百日新高.json", doc.ToJsonText());
+    }
+};
+
+TEST(NewHighsRequests, ByteForByte) {
+    ScopedBaseUrl none("");
+    EXPECT_EQ(NewHighsUrl(false, "2024-05-09"), "https://apphis.longhuvip.com/w1/api/index.php" + kHistoryNewHighs);
+    EXPECT_EQ(NewHighsUrl(true, "2024-05-09"), "https://apphwhq.longhuvip.com/w1/api/index.php" + kLiveNewHighs);
+}
+
+TEST(NewHighsLiveDay, FromOneMinutePastHalfPastThree) {
+    const std::pair<double, bool> cases[] = {
+        {MakeDateTime(2024, 5, 10, 15, 30, 59), false},
+        {MakeDateTime(2024, 5, 10, 15, 31, 0), true},
+        {MakeDateTime(2024, 5, 10, 9, 31, 0), false},
+        {MakeDateTime(2024, 5, 10, 23, 59, 0), true},
+    };
+    for (auto [now, closed] : cases) {
+        SetTestClock(now);
+        EXPECT_EQ(IsNewHighsLiveDayClosed(now), closed) << now;
+    }
+    ClearTestClock();
+}
+
+TEST_F(NewHighsTest, GroupsFromTheAnswerAndTheCache) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    currentTradingDate.Set("2024-05-10");
+    selectedThemeCode.Set("801");
+    StoreAllBut("2024-05-09");
+    AnswerMood12();
+    server_.Answer("GET", kHistory, "a=GroupStock_W28", OkAnswer(ReadFixture("mining/new_highs.json")));
+
+    LoadMiningNewHighs("2024-05-11 10:00:00");
+
+    const auto asked = RequestsTo(kHistory, "a=GroupStock_W28");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].target, kHistory + kHistoryNewHighs);
+    // "ST板块" takes no row; the second 机器人 takes a row of its own; the empty group shows [0];
+    // twelve groups, ten shown.
+    EXPECT_EQ(Column(9), (std::vector<std::string>{"机器人[3]", "芯片[2]", "机器人[1]", "空组[0]", "组6[1]", "组7[1]",
+                                                   "组8[1]", "组9[1]", "组10[1]", "组11[1]"}));
+    EXPECT_EQ(page_->Grid()->TextColor(1, 9), 0xFFC0C0C0u);
+    EXPECT_EQ(Column(8)[0], "存[1]");
+    EXPECT_EQ(page_->Grid()->Text(0, 9), "05-09");
+
+    const JsonReader cache = ReadCache("百日新高.json");
+    EXPECT_EQ(cache.GetCount(Groups("2024-05-09")), 12);
+    EXPECT_EQ(cache.GetText(JsonPath(Groups("2024-05-09")).Index(11).Key("tcmc")), "组13[1]");
+    const JsonPath robots = JsonPath(Stocks("2024-05-09")).Key("机器人");
+    ASSERT_EQ(cache.GetCount(robots), 4);  // both groups of the name share one array
+    EXPECT_EQ(cache.GetJsonText(JsonPath(robots).Index(0)),
+              R"({"gpdm":"600001","gpmc":"甲","lb":"5.21","gptc":"机器人、减速器"})");
+    EXPECT_EQ(cache.GetText(JsonPath(robots).Index(3).Key("gpmc")), "辛");
+    EXPECT_FALSE(cache.HasPath(JsonPath(Stocks("2024-05-09")).Key("空组")));
+    EXPECT_FALSE(cache.HasPath(JsonPath(Stocks("2024-05-09")).Key("ST板块")));
+    EXPECT_EQ(cache.GetCount(JsonPath(Stocks("2024-05-09")).Key("芯片")), 2);
+
+    // Only the first chart gets the day labels; no carried-over step; the trading date stays.
+    EXPECT_EQ(page_->LimitUpCountChart()->XLabels().size(), 10u);
+    EXPECT_TRUE(page_->LadderHeightChart()->XLabels().empty());
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(currentTradingDate.Get(), "2024-05-10");
+    EXPECT_EQ(selectedThemeCode.Get(), "");
+    EXPECT_EQ(themeDayList.Get(), GridDays());
+}
+
+TEST_F(NewHighsTest, LiveDayIsTakenFromOneMinutePastTheClose) {
+    currentTradingDate.Set("2024-05-10");
+    StoreAllBut("2024-05-10");
+    AnswerMood12();
+    server_.Answer("GET", kLive, "a=GroupStock_W28", OkAnswer(OneGroup("收盘后")));
+
+    SetTestClock(MakeDateTime(2024, 5, 10, 15, 30, 59));
+    LoadMiningNewHighs("2024-05-10 15:30:59");
+    EXPECT_EQ(Column(10)[0], "");
+    EXPECT_TRUE(RequestsTo(kLive).empty());
+    JsonReader cache = ReadCache("百日新高.json");
+    EXPECT_EQ(cache.GetJsonText(Stocks("2024-05-10")), "{}");
+    EXPECT_EQ(cache.GetJsonText(Groups("2024-05-10")), "{}");
+
+    SetTestClock(MakeDateTime(2024, 5, 10, 15, 31, 0));
+    LoadMiningNewHighs("2024-05-10 15:31:00");
+    const auto live = RequestsTo(kLive);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].target, kLive + kLiveNewHighs);
+    EXPECT_EQ(Column(10)[0], "收盘后[1]");
+    EXPECT_EQ(ReadCache("百日新高.json").GetCount(Groups("2024-05-10")), 1);
+
+    // Stored now: shown from the cache, also while it is the live day.
+    server_.Answer("GET", kLive, "a=GroupStock_W28", OkAnswer(OneGroup("再问")));
+    LoadMiningNewHighs("2024-05-10 16:00:00");
+    EXPECT_EQ(RequestsTo(kLive).size(), 1u);
+    EXPECT_EQ(Column(10)[0], "收盘后[1]");
+}
+
+TEST_F(NewHighsTest, FailedDayIsAskedAgainAndAFailedFeedStillWritesTheFile) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    StoreAllBut("2024-05-09");
+    AnswerMood12();
+    server_.Answer("GET", kHistory, "a=GroupStock_W28", CannedAnswer{500, "", {}, "oops"});
+    LoadMiningNewHighs("2024-05-11");
+    EXPECT_EQ(ReadCache("百日新高.json").GetJsonText(Groups("2024-05-09")), "{}");
+    server_.Answer("GET", kHistory, "a=GroupStock_W28", OkAnswer(OneGroup("第二次")));
+    LoadMiningNewHighs("2024-05-11");
+    EXPECT_EQ(RequestsTo(kHistory).size(), 2u);
+    EXPECT_EQ(Column(9)[0], "第二次[1]");
+
+    fs::remove(fs::u8path(DataFilePath("百日新高.json")));
+    server_.Answer("GET", kMood, OkAnswer("<html>"));
+    LoadMiningNewHighs("2024-05-11");
+    EXPECT_EQ(page_->Grid()->Text(0, 0), "序号");
+    EXPECT_EQ(page_->Grid()->Text(0, 1), "");
+    EXPECT_EQ(folder_.Read("数据/百日新高.json"), "{}");
+}
+
+TEST_F(NewHighsTest, OvertakenLoadDoesNotUndoTheNewerStore) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    StoreAllBut("2024-05-09");
+    AnswerMood12();
+    // The older load's request fails, but only after the newer load has stored the day.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> first{true};
+    server_.Handle("GET", kHistory, "a=GroupStock_W28", [&, released](const RecordedRequest&, TestConnection& c) {
+        if (first.exchange(false)) {
+            released.wait_for(std::chrono::seconds(10));
+            c.Send(CannedAnswer{500, "", {}, "late failure"});
+        } else {
+            c.Send(OkAnswer(OneGroup("新")));
+        }
+    });
+    const LoadGeneration::Token older = LeaderGridLoads().Begin();
+    std::thread worker([older] { LoadMiningNewHighs("2024-05-11", older); });
+    ASSERT_TRUE(server_.WaitForRequests(2));  // its feed and its day
+    LoadMiningNewHighs("2024-05-11");         // the newer load, on this thread
+    release.set_value();
+    worker.join();
+    QApplication::processEvents();
+    EXPECT_EQ(ReadCache("百日新高.json").GetText(JsonPath(Groups("2024-05-09")).Index(0).Key("tcmc")), "新[1]");
+    EXPECT_EQ(Column(9)[0], "新[1]");
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The mining page's refresh, date pick, cache clearing and page clearing.
+#include "harvane/mining/page_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
+#include "common/kit/super_list.h"
+#include "harvane/mining/leader_loads.h"
+#include "mining_page_fixture.h"
+
+using namespace mining_test;
+
+namespace {
+
+const std::vector<std::string> kAllCaches = {"选股宝涨停.json", "市场梯队.json", "题材列表.json",
+                                             "题材信息.json", "题材涨停.json", "百日新高.json"};
+
+class PageActionsTest : public MiningPageTest {
+  protected:
+    void TearDown() override {
+        SetQuestionHook(nullptr);
+        SetDateDialogHook(nullptr);
+        MiningPageTest::TearDown();
+    }
+    void FillPage() {
+        for (int chart = 0; chart < kLeaderChartCount; ++chart) page_->LeaderChartAt(chart)->SetXLabelText("05-09&&05-10&&");
+        page_->Grid()->SetSize(11, 11);
+        page_->Grid()->SetText(1, 1, "机器人[3]");
+        for (int i = 0; i < 4; ++i) page_->ThemeButtons()->SetCaption(i, "题材" + std::to_string(i));
+        page_->ThemeNameLabel()->SetText("机器人");
+    }
+    void WriteAllCaches() {
+        for (const std::string& name : kAllCaches) WriteCache(name.c_str(), R"({"kept":"1"})");
+    }
+    // Waits (pumping the window thread) until a grid load has been applied to its end.
+    bool WaitForFinishedLoad(QSignalSpy& finished) { return !finished.isEmpty() || finished.wait(5000); }
+    // Holds every feed request until the returned promise is set.
+    std::promise<void> HoldFeed() {
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        server_.Handle("GET", kMood, [released](const RecordedRequest&, TestConnection& c) {
+            released.wait_for(std::chrono::seconds(10));
+            c.Send(CannedAnswer{404, "", {}, "none"});
+        });
+        return release;
+    }
+};
+
+TEST_F(PageActionsTest, ClearLeaderPageEmptiesThePageAndResetsTheBadges) {
+    FillPage();
+    auto* list = page_->findChild<SuperList*>(QStringLiteral("超级列表框_Harvane_涨停列表"));
+    list->AddRow({"1", "甲", "2"});
+    page_->CompareTabs()->SetElementColor(kPullbackBadgeBox, kBadgeBoxColor);
+    page_->CompareTabs()->SetElementText(kPullbackBadgeText, "3");
+    page_->BoardTabs()->SetElementText(7, "9");
+
+    ClearLeaderPage();
+    QApplication::processEvents();
+
+    EXPECT_EQ(page_->LimitUpCountChart()->XLabelText(), "");
+    EXPECT_EQ(page_->LadderHeightChart()->XLabelText(), "");
+    for (int chart : {kBrokenCountChart, kLimitDownCountChart, kLimitDownHeightChart})
+        EXPECT_EQ(page_->LeaderChartAt(chart)->XLabelText(), "05-09&&05-10&&");
+    EXPECT_EQ(page_->Grid()->RowCount(), 0);
+    EXPECT_EQ(page_->Grid()->ColumnCount(), 0);
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(list->RowCount(), 0);
+
+    KitTabs* compare = page_->CompareTabs();
+    EXPECT_EQ(compare->ElementRect(kPullbackBadgeBox), QRect(230, 5, 20, 15));
+    EXPECT_EQ(compare->ElementRect(kPullbackBadgeText), QRect(237, 7, 20, 15));
+    EXPECT_EQ(compare->ElementColor(kPullbackBadgeBox), 0u);
+    EXPECT_EQ(compare->ElementText(kPullbackBadgeText), "");
+
+    KitTabs* strip = page_->BoardTabs();
+    const int boxes[6] = {40, 100, 157, 215, 275, 332};
+    const int texts[6] = {45, 105, 162, 220, 280, 337};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(strip->ElementRect(k), QRect(boxes[k], 5, 20, 15));
+        EXPECT_EQ(strip->ElementRect(6 + k), QRect(texts[k], 7, 20, 15));
+        EXPECT_EQ(strip->ElementColor(k), 0u);
+        EXPECT_EQ(strip->ElementText(6 + k), "");
+        if (k >= 2) EXPECT_EQ(strip->ElementColor(6 + k), 0xFF0000FFu);
+    }
+}
+
+TEST_F(PageActionsTest, ClearingTheCachesAsksFirstAndEmptiesTheTabsFiles) {
+    struct Case {
+        int tab;
+        std::vector<std::string> emptied;
+    };
+    const Case cases[] = {
+        {1, {"题材列表.json", "题材信息.json", "题材涨停.json"}},
+        {0, {"选股宝涨停.json", "市场梯队.json"}},
+        {2, {"百日新高.json"}},
+        {3, {}},
+    };
+    std::vector<std::pair<std::string, std::string>> asked;
+    SetQuestionHook([&](const std::string& title, const std::string& text) {
+        asked.emplace_back(title, text);
+        return false;
+    });
+    WriteAllCaches();
+    FillPage();
+    ClearLocalCaches();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], std::make_pair(std::string("提示"), std::string("是否要清除本地缓存数据")));
+    EXPECT_EQ(page_->Grid()->Text(1, 1), "机器人[3]");  // cancelled: grid and files kept
+    for (const std::string& name : kAllCaches) EXPECT_EQ(folder_.Read("数据/" + name), R"({"kept":"1"})");
+    EXPECT_TRUE(RequestsTo(kMood).empty());
+
+    SetQuestionHook([](const std::string&, const std::string&) { return true; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        server_.Reset();
+        WriteAllCaches();
+        FillPage();
+        page_->SourceTabs()->SetCurrent(c.tab);
+        std::promise<void> release = HoldFeed();
+        QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+        ClearLocalCaches();
+        EXPECT_EQ(page_->Grid()->RowCount(), 0);
+        for (const std::string& name : kAllCaches) {
+            const bool emptied = std::find(c.emptied.begin(), c.emptied.end(), name) != c.emptied.end();
+            EXPECT_TRUE(folder_.Has("数据/" + name)) << name;
+            EXPECT_EQ(folder_.Read("数据/" + name), emptied ? "" : R"({"kept":"1"})") << name;
+        }
+        if (c.tab == 3) {
+            release.set_value();
+            EXPECT_TRUE(RequestsTo(kMood).empty());
+            continue;
+        }
+        // The tab's load runs on a worker for now.
+        for (int i = 0; i < 1000 && RequestsTo(kMood).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(RequestsTo(kMood).size(), 1u);
+        EXPECT_NE(RequestsTo(kMood)[0].query.find("page_count=20"), std::string::npos);
+        release.set_value();
+        ASSERT_TRUE(WaitForFinishedLoad(finished));
+    }
+}
+
+TEST_F(PageActionsTest, RefreshLoadsTheCurrentTabForNow) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0));
+    currentTradingDate.Set("2024-05-10");
+    FillPage();
+    selectedThemeButton.store(2);
+    page_->ThemeButtons()->SetPressed(2);
+    page_->SourceTabs()->SetCurrent(3);
+
+    RefreshMiningPage();
+    EXPECT_EQ(page_->DateButton()->Caption(), "2024-05-10");
+    EXPECT_EQ(page_->ThemeNameLabel()->Text(), "");
+    EXPECT_EQ(page_->ThemeButtons()->Pressed(), -1);
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"题材0", "题材1", "题材2", "题材3"}));
+    EXPECT_EQ(page_->Grid()->ColumnCount(), 0);
+    // The index and ladder refresh goes out beside it; tab 3 loads no grid.
+    ASSERT_TRUE(server_.WaitForRequests(1));
+    QApplication::processEvents();
+    EXPECT_EQ(page_->Grid()->ColumnCount(), 0);
+    EXPECT_TRUE(RequestsTo(kMood).empty());
+
+    server_.Reset();
+    AnswerMood12();
+    page_->SourceTabs()->SetCurrent(1);
+    QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+    RefreshMiningPage();
+    ASSERT_TRUE(WaitForFinishedLoad(finished));
+    EXPECT_EQ(page_->Grid()->Text(0, 10), "05-10");
+    ASSERT_FALSE(RequestsTo(kMood).empty());
+    EXPECT_EQ(RequestsTo(kMood)[0].query.rfind("date=20240511&", 0), 0u);
+}
+
+TEST_F(PageActionsTest, DatePickLoadsTheTenDaysUpToThePickedDay) {
+    FillPage();
+    page_->DateButton()->SetCaption("2024-05-10");
+    page_->SourceTabs()->SetCurrent(0);
+    DateDialogRequest seen;
+    SetDateDialogHook([&](const DateDialogRequest& r) {
+        seen = r;
+        return std::string();
+    });
+    PickMiningDate();
+    EXPECT_EQ(seen.title, "选择起始时间");
+    EXPECT_EQ(seen.buttons, "确定&&取消");
+    EXPECT_EQ(seen.startDate, "2024-05-10");
+    EXPECT_EQ(page_->DateButton()->Caption(), "");  // cancelled: nothing more
+    EXPECT_EQ(page_->Grid()->Text(1, 1), "机器人[3]");
+    EXPECT_TRUE(RequestsTo(kMood).empty());
+
+    std::vector<std::string> days;
+    for (int d = 15; d >= 4; --d) days.push_back("2024-03-" + std::string(d < 10 ? "0" : "") + std::to_string(d));
+    server_.Answer("GET", kMood, "date=20240315", OkAnswer(MoodAnswer(days)));
+    std::vector<std::pair<std::string, std::string>> cached;
+    for (const std::string& day : days) cached.emplace_back(day, R"([{"tcmc":"三月[1]"}])");
+    WriteCache("选股宝涨停.json", XuanGuBaoCache(cached));
+    SetDateDialogHook([](const DateDialogRequest&) { return std::string("2024-03-15 09:30:00"); });
+    PickMiningDate();  // on this thread: the grid is there when it returns
+    EXPECT_EQ(page_->DateButton()->Caption(), "2024-03-15");
+    EXPECT_EQ(page_->ThemeNameLabel()->Text(), "");
+    EXPECT_EQ(page_->Grid()->Text(0, 1), "03-06");
+    EXPECT_EQ(page_->Grid()->Text(0, 10), "03-15");
+    EXPECT_EQ(page_->Grid()->Text(1, 10), "三月[1]");
+    EXPECT_EQ(page_->Grid()->Text(1, 1), "三月[1]");
+    EXPECT_EQ(themeDayList.Get().back(), "2024-03-15");
+}
+
+}  // namespace

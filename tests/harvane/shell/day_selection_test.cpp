@@ -1,0 +1,244 @@
+#include "harvane/shell/day_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "common/clock.h"
+#include "common/kit/controls.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "harvane/sentiment/sentiment_page.h"
+#include "harvane/shell/main_window.h"
+#include "harvane/state/globals.h"
+#include "shell_test.h"
+
+namespace {
+
+const char* kMoodPath = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+
+// A main window (not started) with four trading days; the range runs from 05-08 to 05-10. The mood
+// feed answers 404, so a chart load leaves the captions as the handlers set them.
+class DaySelectionTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        window_ = std::make_unique<MainWindow>();
+        window_->resize(1400, 860);
+        window_->show();
+        tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07");
+        currentTradingDate.Set("2024-05-10");
+        Button("多功能按钮_开始时间")->SetCaption("2024-05-08");
+        Button("多功能按钮_结束时间")->SetCaption("2024-05-10");
+        QObject::connect(window_->findChild<SentimentPage*>(), &SentimentPage::LadderReloadRequested,
+                         [this] { ++ladderReloads_; });
+    }
+    void TearDown() override {
+        window_.reset();
+        ClearTestClock();
+        ShellTest::TearDown();
+    }
+    KitMultiButton* Button(const char* name) const { return window_->Control<KitMultiButton>(name); }
+    KitCalendar* Calendar() const { return DayCalendar(*window_); }
+    // The queries of the mood-chart requests sent since the last call.
+    std::vector<std::string> MoodQueries() {
+        std::vector<std::string> queries;
+        for (const RecordedRequest& r : server_.Requests())
+            if (r.path == kMoodPath) queries.push_back(r.query.substr(0, r.query.find("&div=")));
+        server_.ForgetRequests();
+        return queries;
+    }
+    void FillLadderLists() {
+        window_->Control<SuperList>("超级列表框_连板")->AddRow({"甲\r\n600001"});
+        window_->Control<SuperList>("超级列表框_失败")->AddRow({"1", "乙"});
+    }
+    // Whether both ladder lists are empty once the ladder worker has handed its first step over.
+    bool LadderListsEmpty() {
+        const auto empty = [this] {
+            return window_->Control<SuperList>("超级列表框_连板")->RowCount() == 0 &&
+                   window_->Control<SuperList>("超级列表框_失败")->RowCount() == 0;
+        };
+        for (int i = 0; i < 200 && !empty(); ++i) QTest::qWait(10);
+        return empty();
+    }
+    // Opens the calendar from `button` and picks `day` on it.
+    void Pick(const char* button, const std::string& day) {
+        KitCalendar* calendar = Calendar();
+        calendar->hide();
+        emit Button(button)->PartClicked(KitMultiButton::kCalendarPart);
+        ASSERT_TRUE(calendar->isVisible());
+        emit calendar->DayPicked(QString::fromStdString(day));
+        EXPECT_FALSE(calendar->isVisible());
+    }
+
+    std::unique_ptr<MainWindow> window_;
+    int ladderReloads_ = 0;
+};
+
+TEST_F(DaySelectionTest, StartStepsRedrawTheRangeAndTheLadder) {
+    auto* start = Button("多功能按钮_开始时间");
+    FillLadderLists();
+    emit start->PartClicked(KitMultiButton::kPreviousPart);
+    EXPECT_EQ(start->Caption(), "2024-05-07");
+    EXPECT_EQ(MoodQueries(), std::vector<std::string>{"date=20240510&page=1&is_filter=0&page_count=4"});
+    EXPECT_TRUE(LadderListsEmpty());
+    EXPECT_EQ(ladderReloads_, 1);
+
+    // The oldest line: no step, the caption stays.
+    emit start->PartClicked(KitMultiButton::kPreviousPart);
+    EXPECT_EQ(start->Caption(), "2024-05-07");
+    EXPECT_TRUE(MoodQueries().empty());
+
+    start->SetCaption("2024-05-08");
+    emit start->PartClicked(KitMultiButton::kNextPart);
+    EXPECT_EQ(start->Caption(), "2024-05-09");
+    EXPECT_EQ(MoodQueries(), std::vector<std::string>{"date=20240510&page=1&is_filter=0&page_count=2"});
+    EXPECT_EQ(ladderReloads_, 2);
+
+    // The start cannot pass the end, nor step on from the trading date.
+    emit start->PartClicked(KitMultiButton::kNextPart);
+    EXPECT_EQ(start->Caption(), "2024-05-10");
+    MoodQueries();
+    emit start->PartClicked(KitMultiButton::kNextPart);
+    EXPECT_EQ(start->Caption(), "2024-05-10");
+    Button("多功能按钮_结束时间")->SetCaption("2024-05-09");
+    start->SetCaption("2024-05-09");
+    emit start->PartClicked(KitMultiButton::kNextPart);
+    EXPECT_EQ(start->Caption(), "2024-05-09");
+    EXPECT_TRUE(MoodQueries().empty());
+    EXPECT_EQ(ladderReloads_, 3);
+}
+
+TEST_F(DaySelectionTest, PickedStartAndEndDays) {
+    auto* start = Button("多功能按钮_开始时间");
+    auto* end = Button("多功能按钮_结束时间");
+    // A Saturday is no trading day: the calendar closes, nothing else happens.
+    Pick("多功能按钮_开始时间", "2024-05-11");
+    Pick("多功能按钮_结束时间", "2024-05-11");
+    EXPECT_EQ(start->Caption(), "2024-05-08");
+    EXPECT_EQ(end->Caption(), "2024-05-10");
+    EXPECT_TRUE(MoodQueries().empty());
+
+    Pick("多功能按钮_开始时间", "2024-05-09");
+    EXPECT_EQ(start->Caption(), "2024-05-09");
+    EXPECT_EQ(MoodQueries(), std::vector<std::string>{"date=20240510&page=1&is_filter=0&page_count=2"});
+    EXPECT_EQ(ladderReloads_, 1);
+
+    FillLadderLists();
+    Pick("多功能按钮_结束时间", "2024-05-09");
+    EXPECT_EQ(end->Caption(), "2024-05-09");
+    EXPECT_EQ(selectedMoodDay.Get(), "2024-05-09");
+    EXPECT_EQ(window_->Control<KitLabel>("标签EX1")->Text(), "2024-05-09");
+    EXPECT_EQ(MoodQueries(), std::vector<std::string>{"date=20240509&page=1&is_filter=0&page_count=1"});
+    EXPECT_TRUE(LadderListsEmpty());
+    EXPECT_EQ(ladderReloads_, 2);
+
+    // A start after the end would leave no day: nothing changes.
+    Pick("多功能按钮_开始时间", "2024-05-10");
+    EXPECT_EQ(start->Caption(), "2024-05-09");
+    Pick("多功能按钮_结束时间", "2024-05-08");
+    EXPECT_EQ(end->Caption(), "2024-05-09");
+    EXPECT_TRUE(MoodQueries().empty());
+    EXPECT_EQ(ladderReloads_, 2);
+}
+
+TEST_F(DaySelectionTest, LimitUpDayButtonStepsItsCaptionOnly) {
+    auto* day = Button("多功能按钮_涨停时间");
+    Pick("多功能按钮_涨停时间", "2024-05-11");  // any day is shown
+    EXPECT_EQ(day->Caption(), "2024-05-11");
+    emit day->PartClicked(KitMultiButton::kPreviousPart);  // not a trading day: no step
+    EXPECT_EQ(day->Caption(), "2024-05-11");
+    day->SetCaption("2024-05-10");
+    emit day->PartClicked(KitMultiButton::kNextPart);  // the trading date: no step
+    EXPECT_EQ(day->Caption(), "2024-05-10");
+    emit day->PartClicked(KitMultiButton::kPreviousPart);
+    emit day->PartClicked(KitMultiButton::kPreviousPart);
+    EXPECT_EQ(day->Caption(), "2024-05-08");
+    emit day->PartClicked(KitMultiButton::kNextPart);
+    EXPECT_EQ(day->Caption(), "2024-05-09");
+    EXPECT_EQ(server_.RequestCount(), 0u);
+    EXPECT_EQ(ladderReloads_, 0);
+}
+
+TEST_F(DaySelectionTest, DateButtonsOpenTheCalendarJustUnderThem) {
+    KitCalendar* calendar = Calendar();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->parentWidget(), window_.get());
+    EXPECT_EQ(window_->findChild<SentimentPage*>()->Calendar(), calendar);
+    const struct {
+        const char* button;
+        int owner;
+        bool setsDay;
+    } cases[] = {
+        {"多功能按钮_开始时间", kMoodStartOwner, true},
+        {"多功能按钮_结束时间", kMoodEndOwner, true},
+        {"多功能按钮_时间选择", kThemeDayOwner, true},
+        {"多功能按钮_涨停时间", kLimitUpDayOwner, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        window_->Container()->SetCurrent(c.owner == kLimitUpDayOwner ? 2 : c.owner == kThemeDayOwner ? 3 : 0);
+        KitMultiButton* button = Button(c.button);
+        button->SetCaption("2024-02-10");
+        calendar->SetDateBound("2024-05-31");
+        calendar->SetDateText("2024-05-06");
+        mainCalendarOwner.store(0);
+
+        emit button->PartClicked(KitMultiButton::kCalendarPart);
+        ASSERT_TRUE(calendar->isVisible());
+        EXPECT_EQ(calendar->pos(), button->mapTo(window_.get(), QPoint(0, button->height())));
+        EXPECT_EQ(mainCalendarOwner.load(), c.owner);
+        EXPECT_EQ(calendar->DateBound(), c.setsDay ? "2024-02-29" : "2024-05-31");
+        EXPECT_EQ(calendar->DateText(), c.setsDay ? "2024-02-10" : "2024-05-06");
+
+        // Turning to another month lifts the bound.
+        calendar->showPreviousMonth();
+        EXPECT_EQ(calendar->DateBound(), kOpenCalendarBound);
+
+        // The calendar part again closes it.
+        emit button->PartClicked(KitMultiButton::kCalendarPart);
+        EXPECT_FALSE(calendar->isVisible());
+    }
+
+    // The pointer entering any date button closes it; leaving one does not.
+    for (const char* name : {"多功能按钮_开始时间", "多功能按钮_结束时间", "多功能按钮_涨停时间", "多功能按钮_时间选择"}) {
+        calendar->show();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(Button(name), &leave);
+        EXPECT_TRUE(calendar->isVisible()) << name;
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(Button(name), &enter);
+        EXPECT_FALSE(calendar->isVisible()) << name;
+    }
+}
+
+TEST_F(DaySelectionTest, ThemeDayPickCaptionsItsButton) {
+    Pick("多功能按钮_时间选择", "2024-03-15");
+    EXPECT_EQ(Button("多功能按钮_时间选择")->Caption(), "2024-03-15");
+    EXPECT_EQ(ladderReloads_, 0);
+    // Another owner picks nothing.
+    mainCalendarOwner.store(3);
+    emit Calendar()->DayPicked(QStringLiteral("2024-03-18"));
+    EXPECT_EQ(Button("多功能按钮_时间选择")->Caption(), "2024-03-15");
+}
+
+TEST_F(DaySelectionTest, ModeTabsRetitleTheLadderTabs) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 16, 0));
+    auto* modes = window_->Control<KitTabs>("选择夹EX1");
+    auto* ladderTabs = window_->Control<KitTabs>("选择夹_连板标识");
+    window_->Control<SuperList>("超级列表框_连板")->AddRow({"甲\r\n600001"});
+    modes->SetCurrent(1);
+    EXPECT_EQ(MoodQueries(), std::vector<std::string>{"date=20240510&page=1&is_filter=0&page_count=22"});
+    const std::vector<std::string> boardTypes = {"换手板", "一字板", "炸板", "跌停板"};
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(ladderTabs->Caption(t), boardTypes[size_t(t)]);
+    QApplication::processEvents();
+    EXPECT_EQ(window_->Control<SuperList>("超级列表框_连板")->RowCount(), 0);
+    EXPECT_EQ(ladderReloads_, 0);
+    modes->SetCurrent(0);
+    const std::vector<std::string> ladder = {"二板", "三板", "四板", "更高"};
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(ladderTabs->Caption(t), ladder[size_t(t)]);
+    EXPECT_EQ(ladderReloads_, 1);
+}
+
+}  // namespace

@@ -1,0 +1,380 @@
+// The strip window: creation, the refresh tick, the views on hover, folding and placement, closing.
+#include "pennock/strip_window.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <filesystem>
+
+#include "common/kit/controls.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/threads.h"
+#include "strip_test_support.h"
+#include "support/test_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Hover(BoardStripWindow& w, int button) {
+    QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+    QCoreApplication::sendEvent(w.NavBar()->Button(button), &enter);
+}
+
+void LeaveWindow(QWidget& w) {
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&w, &leave);
+}
+
+std::vector<std::string> Names(std::initializer_list<BoardFetch> fetches) {
+    std::vector<std::string> names;
+    for (BoardFetch f : fetches) names.push_back(BoardFetchName(f));
+    return names;
+}
+
+std::vector<std::string> StartNames() {
+    std::vector<std::string> names;
+    for (BoardFetch f : kStartFetchOrder) names.push_back(BoardFetchName(f));
+    return names;
+}
+
+std::vector<std::string> TickNames() {
+    std::vector<std::string> names;
+    for (BoardFetch f : kTickFetchOrder) names.push_back(BoardFetchName(f));
+    return names;
+}
+
+TEST_F(StripTest, WithoutSettingsFileTheStripIsThirtyHighAtTheTop) {
+    BoardStripWindow& w = Open();
+    EXPECT_EQ(w.height(), 30);
+    EXPECT_EQ(w.width(), BoardStripWindow::kDesignedWidth);
+    EXPECT_EQ(w.y(), 0);
+    EXPECT_EQ(stripHeightText.Get(), "30");
+    EXPECT_EQ(themeSortMode.load(), 0);
+    EXPECT_EQ(stockSortMode.load(), 0);
+    EXPECT_FALSE(showLimitUpReason.load());
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w.testAttribute(Qt::WA_ShowWithoutActivating));
+    // The design: toolbar, settings button, five view buttons and ten theme buttons without text.
+    EXPECT_EQ(w.NavBar()->objectName(), QStringLiteral("工具条_导航"));
+    EXPECT_EQ(w.NavBar()->geometry(), QRect(5, 2, 530, 25));
+    EXPECT_EQ(w.Control<QWidget>("超级按钮EX_设置")->geometry(), QRect(572, -1, 25, 25));
+    ASSERT_EQ(w.NavBar()->ButtonCount(), 15);
+    for (int b = 5; b < 15; ++b) EXPECT_EQ(w.NavBar()->Caption(b), "") << b;
+    EXPECT_EQ(w.Pages()->count(), 6);
+    EXPECT_EQ(reasonLabelObject.data(), w.Control<KitLabel>("标签_上涨理由"));
+    EXPECT_EQ(w.RefreshTimer()->objectName(), QStringLiteral("时钟1"));
+    EXPECT_EQ(w.RefreshTimer()->interval(), 10000);
+    EXPECT_TRUE(w.RefreshTimer()->isActive());
+    EXPECT_FALSE(folder_.Has("设置.ini"));  // opening writes nothing
+}
+
+TEST_F(StripTest, CreationReadsTheSortSettingsThenStartsTheEightFetchesWithoutProbe) {
+    WriteSettings("[排序方式]\r\n排序=2\r\n[涨停]\r\n涨停原因=真\r\n[涨停排序]\r\n排序=1.9\r\n");
+    std::vector<int> seenAtFirstFetch;
+    SetBoardStepHook([&](const std::string& step) {
+        if (step.rfind("Fetch", 0) == 0 && seenAtFirstFetch.empty())
+            seenAtFirstFetch = {themeSortMode.load(), int(showLimitUpReason.load()), stockSortMode.load()};
+        steps_.push_back(step);
+    });
+    routines_.buildSettingsMenu = [this](BoardStripWindow&) { steps_.push_back("BuildSettingsMenu"); };
+    routines_.layoutThemeStockList = [this](BoardStripWindow& w) {
+        EXPECT_EQ(themeStockListObject.data(), w.Control<KitListBox>("列表框EX1"));
+        steps_.push_back("LayoutThemeStockList");
+    };
+    routines_.layoutRankingLists = [this](BoardStripWindow& w) {
+        EXPECT_EQ(dragonTigerListObject.data(), w.Control<SuperList>("超级列表框_实时龙虎榜"));
+        EXPECT_EQ(hotStockListObject.data(), w.Control<KitListBox>("列表框_热股"));
+        steps_.push_back("LayoutRankingLists");
+    };
+    routines_.layoutSummaryToolbar = [this](BoardStripWindow& w) {
+        EXPECT_EQ(summaryToolbarObject.data(), w.Control<KitToolBar>("工具条EX4"));
+        steps_.push_back("LayoutSummaryToolbar");
+    };
+    routines_.layoutNewsflashList = [this](BoardStripWindow& w) {
+        EXPECT_EQ(newsflashListObject.data(), w.Control<KitListBox>("列表框_板块异动"));
+        steps_.push_back("LayoutNewsflashList");
+    };
+    Open();
+    std::vector<std::string> want = {"BuildSettingsMenu"};
+    for (const std::string& name : StartNames()) want.push_back(name);
+    for (const char* s : {"LayoutThemeStockList", "LayoutRankingLists", "LayoutSummaryToolbar", "LayoutNewsflashList"})
+        want.push_back(s);
+    EXPECT_EQ(steps_, want);  // no probe at creation
+    EXPECT_EQ(seenAtFirstFetch, (std::vector<int>{2, 1, 1}));  // read before the first fetch starts
+    EXPECT_EQ(themeSortMode.load(), 2);
+    EXPECT_EQ(stockSortMode.load(), 1);
+    EXPECT_EQ(probes_, 0);
+}
+
+TEST_F(StripTest, TickProbesAndOnlyOnSuccessStartsTheSevenFetches) {
+    BoardStripWindow& w = Open();
+    for (int i = 0; i < kBoardFetchCount; ++i) ReleaseFetch(static_cast<BoardFetch>(i));
+    steps_.clear();
+
+    probeAnswer_ = 0;
+    RefreshBoardData(w);
+    EXPECT_EQ(steps_, std::vector<std::string>{"CheckInternetReachable"});
+
+    steps_.clear();
+    probeAnswer_ = 1;
+    QMetaObject::invokeMethod(w.RefreshTimer(), "timeout", Qt::DirectConnection);
+    std::vector<std::string> want = {"CheckInternetReachable"};
+    for (const std::string& name : TickNames()) want.push_back(name);
+    EXPECT_EQ(steps_, want);
+    EXPECT_EQ(TickNames(), Names({BoardFetch::RealRanking, BoardFetch::LimitUpThemes, BoardFetch::BrokenLimitPool,
+                                  BoardFetch::MarketCapacity, BoardFetch::MarketStatistics,
+                                  BoardFetch::HotStockList, BoardFetch::SectorNewsflash}));
+    EXPECT_EQ(probes_, 2);
+}
+
+TEST_F(StripTest, AFetchStillRunningIsNotStartedAgain) {
+    HoldFetch(BoardFetch::LimitUpThemes);
+    BoardStripWindow& w = Open();
+    const auto othersEnd = [&] {
+        for (BoardFetch f : kStartFetchOrder)
+            if (f != BoardFetch::LimitUpThemes) ReleaseFetch(f);
+    };
+    othersEnd();
+    steps_.clear();
+    RefreshBoardData(w);
+    othersEnd();
+    RefreshBoardData(w);
+    const std::vector<std::string> fetches = FetchSteps();
+    EXPECT_EQ(std::count(fetches.begin(), fetches.end(), "FetchLimitUpThemes"), 0);
+    EXPECT_EQ(std::count(fetches.begin(), fetches.end(), "FetchRealRanking"), 2);
+    EXPECT_EQ((*runs_)[int(BoardFetch::LimitUpThemes)].load(), 1);
+    ReleaseFetch(BoardFetch::LimitUpThemes);
+    steps_.clear();
+    RefreshBoardData(w);
+    const std::vector<std::string> again = FetchSteps();
+    EXPECT_EQ(std::count(again.begin(), again.end(), "FetchLimitUpThemes"), 1);
+}
+
+TEST_F(StripTest, ATickDuringTheProbeStartsNothing) {
+    BoardStripWindow* window = nullptr;
+    routines_.probe = [&] {
+        ++probes_;
+        RefreshBoardData(*window);  // the timer fires while the probe waits
+        return 1;
+    };
+    window = &Open();
+    for (BoardFetch f : kStartFetchOrder) ReleaseFetch(f);
+    steps_.clear();
+    RefreshBoardData(*window);
+    EXPECT_EQ(probes_, 1);
+    EXPECT_EQ(FetchSteps(), TickNames());
+}
+
+TEST_F(StripTest, TheRealProbeDecidesTheTick) {
+    routines_.probe = DefaultBoardRoutines().probe;
+    TestServer server;
+    ScopedBaseUrl redirect(server);
+    BoardStripWindow& w = Open();
+    for (BoardFetch f : kStartFetchOrder) ReleaseFetch(f);
+    steps_.clear();
+    RefreshBoardData(w);  // no page: the probe fails
+    EXPECT_EQ(FetchSteps(), std::vector<std::string>{});
+    server.Answer("GET", "/www.baidu.com/", "<title>百度一下，你就知道</title>");
+    RefreshBoardData(w);
+    EXPECT_EQ(FetchSteps(), TickNames());
+}
+
+TEST_F(StripTest, ViewButtonsUnfoldTheirPageAndTip) {
+    std::vector<std::string> calls;
+    routines_.showHotStockRanking = [&](BoardStripWindow& w) {
+        calls.push_back("hot:" + std::to_string(hotStockListObject->EntryCount()) + ":" +
+                        std::to_string(w.Pages()->Current()));
+    };
+    routines_.showRealtimeDragonTiger = [&](BoardStripWindow& w) {
+        calls.push_back("dragon:" + std::to_string(w.Pages()->Current()));
+    };
+    routines_.showSectorNewsflash = [&](BoardStripWindow& w) {
+        calls.push_back("news:" + std::to_string(w.Pages()->Current()));
+    };
+    routines_.showMarketVolumePanel = [&](BoardStripWindow& w) {
+        calls.push_back("panel:" + std::to_string(w.Pages()->Current()));
+    };
+    BoardStripWindow& w = Open();
+    hotStockListObject->AddEntry();
+    struct Case {
+        int button;
+        const char* tip;
+        int page;
+        const char* call;  // the slot's record: what it saw when it ran
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {0, "盘中人气榜", 0, "hot:0:0"},  // the list is emptied and page 0 shown before the slot
+             {1, "实时龙虎榜", 1, "dragon:0"},  // the slot runs before page 1 is shown
+             {2, "板块异动", 2, "news:2"},
+             {3, "盘面信息", 3, "panel:3"},
+             {4, "昨日涨跌停", 5, nullptr},  // an empty page
+         }) {
+        calls.clear();
+        Hover(w, c.button);
+        EXPECT_EQ(w.height(), 450) << c.button;
+        EXPECT_EQ(w.Pages()->Current(), c.page) << c.button;
+        EXPECT_EQ(w.NavBar()->Pressed(), c.button);
+        EXPECT_EQ(boardViewIndex.load(), c.button);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(FromQ(QToolTip::text()), c.tip);
+        EXPECT_EQ(calls, c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << c.button;
+    }
+}
+
+TEST_F(StripTest, ThemeButtonHandsItsThemeToBothThemeViews) {
+    std::vector<std::string> calls;
+    routines_.showThemeLimitUpStocks = [&](BoardStripWindow&, const std::string& theme) {
+        calls.push_back("limitUp:" + theme + ":" + reasonLabelObject->Text());
+    };
+    routines_.showThemeBrokenStocks = [&](BoardStripWindow&, const std::string& theme) {
+        calls.push_back("broken:" + theme);
+    };
+    BoardStripWindow& w = Open();
+    struct Case {
+        int button;
+        const char* caption;
+        const char* theme;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {5, "机器人[12]", "机器人"},
+             {6, "光伏", ""},  // no "[": the empty name
+             {14, "", ""},
+         }) {
+        w.NavBar()->SetCaption(c.button, c.caption);
+        reasonLabelObject->SetText("上一个题材的理由");
+        calls.clear();
+        Hover(w, c.button);
+        EXPECT_EQ(w.Pages()->Current(), 4);
+        EXPECT_EQ(w.height(), 450);
+        EXPECT_EQ(reasonLabelObject->Text(), "");
+        EXPECT_EQ(calls, (std::vector<std::string>{std::string("limitUp:") + c.theme + ":",
+                                                   std::string("broken:") + c.theme}))
+            << c.caption;
+        if (*c.caption) {
+            EXPECT_EQ(FromQ(QToolTip::text()), c.caption);
+        }
+    }
+}
+
+TEST_F(StripTest, LeavingFoldsBackAndLeavingTheToolbarClosesTheTip) {
+    BoardStripWindow& w = Open();
+    Hover(w, 2);
+    ASSERT_EQ(w.height(), 450);
+    LeaveWindow(*w.NavBar());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
+    EXPECT_EQ(w.height(), 450);  // still over the window
+    LeaveWindow(w);
+    EXPECT_EQ(w.height(), 30);
+    EXPECT_EQ(w.NavBar()->Pressed(), -1);
+    EXPECT_EQ(boardViewIndex.load(), 2);  // remembered
+    CollapseBoardStrip(w, 1);               // other pointer states do nothing
+    Hover(w, 3);
+    CollapseBoardStrip(w, 1);
+    EXPECT_EQ(w.height(), 450);
+}
+
+TEST_F(StripTest, FoldedHeightComesFromTheSettingButNeverBelowTwenty) {
+    struct Case {
+        const char* setting;
+        int height;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"45", 45}, {"abc", 20}, {"5", 20}, {"-3", 20}, {"", 30}}) {
+        WriteSettings(std::string("[基础功能]\r\n窗口高度=") + c.setting + "\r\n");
+        BoardStripWindow& w = Open();
+        EXPECT_EQ(w.height(), c.height) << c.setting;
+        Hover(w, 0);
+        LeaveWindow(w);
+        EXPECT_EQ(w.height(), c.height) << c.setting;
+        window_.reset();
+    }
+}
+
+TEST_F(StripTest, TopPositionCentresTheStripAfterEveryUnfoldAndFold) {
+    WriteSettings("[基础功能]\r\n窗口位置=1\r\n");
+    BoardStripWindow& w = Open();
+    const int screenWidth = w.screen()->geometry().width();
+    const auto centred = [&] { return (screenWidth - w.width()) / 2; };  // truncated toward zero
+    w.move(300, 200);
+    Hover(w, 1);
+    EXPECT_EQ(w.pos(), QPoint(centred(), 0));
+    w.move(300, 200);
+    LeaveWindow(w);
+    EXPECT_EQ(w.pos(), QPoint(centred(), 0));
+    w.resize(601, w.height());
+    EXPECT_EQ(w.pos(), QPoint((screenWidth - 601) / 2, 0));
+    EXPECT_EQ(Setting(board_settings::kStripWidth), "");  // width not remembered
+}
+
+TEST_F(StripTest, RememberedWidthIsWrittenAtEverySizeChangeAndUsedAtTheNextStart) {
+    WriteSettings("[基础功能]\r\n窗口尺寸选中=真\r\n");
+    BoardStripWindow& w = Open();
+    w.resize(900, w.height());
+    EXPECT_EQ(Setting(board_settings::kStripWidth), "900");
+    Hover(w, 0);
+    EXPECT_EQ(Setting(board_settings::kStripWidth), "900");
+    window_.reset();
+    BoardStripWindow& again = Open();
+    EXPECT_EQ(again.width(), 900);
+    // Without the tick the width stays as designed and the top edge goes to 0.
+    WriteSettings("[基础功能]\r\n窗口尺寸选中=假\r\n窗口尺寸=900\r\n");
+    window_.reset();
+    EXPECT_EQ(Open().width(), BoardStripWindow::kDesignedWidth);
+}
+
+TEST_F(StripTest, ClosingTheFrameEndsTheProcessWithZero) {
+    BoardStripWindow& w = Open();
+    CloseBoardStrip(1);
+    EXPECT_TRUE(ends_.empty());
+    w.close();
+    EXPECT_EQ(ends_, std::vector<int>{0});
+    w.show();
+    w.Control<QPushButton>("按钮_关闭")->click();
+    EXPECT_EQ(ends_, (std::vector<int>{0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// Closing for real: the process ends with 0 while every fetch hangs, and nothing is written.
+TEST(StripClose, EndsTheProcessWithZeroWhileFetchesHang) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static TempFolder parentFolder;
+    if (!std::getenv("HV_PENNOCK_CLOSE_FOLDER")) setenv("HV_PENNOCK_CLOSE_FOLDER", parentFolder.Path().c_str(), 1);
+    const std::string folder = std::getenv("HV_PENNOCK_CLOSE_FOLDER");
+    const auto snapshot = [&] { return FolderListing(folder); };
+    const auto before = snapshot();
+    EXPECT_EXIT(
+        {
+            InitKit();
+            SetProgramFolder(folder);
+            InitBoardGlobals();
+            auto* started = new std::atomic<int>(0);
+            BoardRoutines routines = DefaultBoardRoutines();
+            for (auto& fetch : routines.fetch)
+                fetch = [started] {
+                    ++*started;
+                    for (;;) {
+                        stockRankingText.Set("{}");  // keeps replacing its text until the process is gone
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                };
+            SetBoardRoutines(routines);
+            auto* window = new BoardStripWindow;
+            OpenBoardStripWindow(*window);
+            window->show();
+            for (int i = 0; i < 500 && started->load() < kBoardFetchCount; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (started->load() < kBoardFetchCount) std::exit(3);
+            window->close();
+            std::abort();  // not reached
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(snapshot(), before);
+}
+
+}  // namespace
