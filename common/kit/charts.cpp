@@ -366,6 +366,9 @@ PieChart::PieChart(QWidget* parent) : QChartView(parent), pie_(new QPieSeries(th
     setRenderHint(QPainter::Antialiasing);
     connect(pie_, &QPieSeries::clicked, this,
             [this](QPieSlice* slice) { emit SliceClicked(int(pie_->slices().indexOf(slice))); });
+    connect(pie_, &QPieSeries::hovered, this, [this](QPieSlice* slice, bool entering) {
+        emit SliceHovered(int(pie_->slices().indexOf(slice)), entering);
+    });
 }
 
 void PieChart::SetTitle(const std::string& title) {
@@ -378,7 +381,7 @@ int PieChart::AddSlice(const std::string& label, double value, std::uint32_t arg
     QPieSlice* s = pie_->append(ToQ(label), value);
     if (argb) s->setColor(ArgbColor(argb));
     s->setLabelColor(kLabel);
-    s->setLabelVisible(true);
+    s->setLabelVisible(labelsVisible_);
     s->setBorderColor(kBackground);
     return int(pie_->count()) - 1;
 }
@@ -391,6 +394,22 @@ int PieChart::SliceCount() const {
 double PieChart::SliceValue(int slice) const {
     CheckWindowThread("PieChart::SliceValue");
     return slice >= 0 && slice < pie_->count() ? pie_->slices().at(slice)->value() : 0;
+}
+
+std::uint32_t PieChart::SliceColor(int slice) const {
+    CheckWindowThread("PieChart::SliceColor");
+    return slice >= 0 && slice < pie_->count() ? pie_->slices().at(slice)->color().rgba() : 0;
+}
+
+void PieChart::SetLabelsVisible(bool visible) {
+    CheckWindowThread("PieChart::SetLabelsVisible");
+    labelsVisible_ = visible;
+    for (QPieSlice* s : pie_->slices()) s->setLabelVisible(visible);
+}
+
+void PieChart::SetLegendVisible(bool visible) {
+    CheckWindowThread("PieChart::SetLegendVisible");
+    chart()->legend()->setVisible(visible);
 }
 
 void PieChart::ClearSlices() {

@@ -114,14 +114,21 @@ class PieChart : public QChartView {
     int AddSlice(const std::string& label, double value, std::uint32_t argb = 0);
     int SliceCount() const;
     double SliceValue(int slice) const;
+    std::uint32_t SliceColor(int slice) const;
     void ClearSlices();
     void SetHole(double fraction);  // 0: a full pie
+    // Whether slices show their labels beside them and the chart its legend (both shown by default).
+    void SetLabelsVisible(bool visible);
+    void SetLegendVisible(bool visible);
 
   signals:
     void SliceClicked(int slice);
+    // The pointer moved onto a slice (entering) or off it.
+    void SliceHovered(int slice, bool entering);
 
   private:
     QPieSeries* pie_;
+    bool labelsVisible_ = true;
 };
 
 // Candlesticks with volume bars below them and moving averages over them, all on one x axis.

@@ -5,6 +5,8 @@ Guarded<std::string> currentPlateName;
 Guarded<std::string> plateListLines;
 Guarded<std::string> currentStockCode;
 Guarded<std::string> currentStockName;
+Guarded<std::string> companyBusinessLines;
+Guarded<std::string> stockPictureSymbol;
 
 Guarded<std::string> kLineNewestHistoryDay;
 Guarded<std::string> kLineTipLines;
@@ -28,8 +30,9 @@ KitHandle subPlateListObject;
 
 void InitSectorState() {
     for (Guarded<std::string>* t : {&currentPlateCode, &currentPlateName, &plateListLines, &currentStockCode,
-                                     &currentStockName, &kLineNewestHistoryDay, &kLineTipLines, &sectorChosenDay,
-                                     &pendingCustomSectorLine}) t->Set(std::string());
+                                     &currentStockName, &companyBusinessLines, &stockPictureSymbol,
+                                     &kLineNewestHistoryDay, &kLineTipLines, &sectorChosenDay, &pendingCustomSectorLine})
+        t->Set(std::string());
     for (std::atomic<int>* n : {&stockListMode, &stockListPage, &timeAxisSlotIndex, &wizardFocusLeft,
                                 &mainBusinessToolbarIndex, &businessToolbarIndex, &kLineHoverIndex,
                                 &customSectorSource})

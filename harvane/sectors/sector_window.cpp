@@ -17,6 +17,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/list_rows.h"
+#include "harvane/sectors/company_panels.h"
 #include "harvane/sectors/plate_views.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
@@ -292,6 +293,7 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
         if (code == SuperList::kRightClick) ShowSubPlateMenu(*this, row);
     });
     Control<KitLabel>("标签_爆发原因")->installEventFilter(this);
+    ConnectCompanyPanels(*this);
 }
 
 SectorWindow::~SectorWindow() = default;
