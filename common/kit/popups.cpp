@@ -1,5 +1,6 @@
 #include "common/kit/popups.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QColorDialog>
@@ -145,8 +146,41 @@ void KitMenu::Choose(int index) {
 }
 
 // ---- tips
+namespace {
+
+// The label Qt shows a tip in (one at a time); nullptr when no tip is up.
+QLabel* ShownTipLabel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) return qobject_cast<QLabel*>(w);
+    return nullptr;
+}
+
+// Gives the shown tip its width. Qt reuses a visible tip's label for the next tip, so a tip without a
+// width of its own is set back to its text's width.
+void ApplyTipWidth(QLabel* label, int width) {
+    if (width <= 0) {
+        label->setMinimumWidth(0);
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+        label->adjustSize();
+        return;
+    }
+    label->setWordWrap(true);
+    label->setFixedWidth(width);
+    label->resize(width, label->heightForWidth(width));
+    // Keep the reshaped tip on its screen.
+    if (QScreen* screen = label->screen()) {
+        const QRect room = screen->availableGeometry();
+        QPoint at = label->pos();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - label->width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - label->height())));
+        label->move(at);
+    }
+}
+
+}  // namespace
+
 void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, QWidget* owner,
-             std::uint32_t textArgb, std::uint32_t backArgb) {
+             std::uint32_t textArgb, std::uint32_t backArgb, int width) {
     CheckWindowThread("ShowTip");
     // Tips share one palette: each tip sets its own colours, or the kit's again.
     static const QPalette kitTipPalette = QToolTip::palette();
@@ -155,11 +189,20 @@ void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, Q
     if (backArgb) palette.setColor(QPalette::ToolTipBase, ArgbColor(backArgb));
     QToolTip::setPalette(palette);
     QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), std::max(1, ms));
+    if (QLabel* label = ShownTipLabel()) ApplyTipWidth(label, width);
+}
+
+int ShownTipWidth() {
+    CheckWindowThread("ShownTipWidth");
+    QLabel* label = ShownTipLabel();
+    return label && label->minimumWidth() == label->maximumWidth() ? label->width() : 0;
 }
 
 void HideTip() {
     CheckWindowThread("HideTip");
     QToolTip::hideText();
+    // Qt lets a tip linger for a moment; the kit's tip goes at once.
+    if (QLabel* label = ShownTipLabel()) label->hide();
 }
 
 namespace {

@@ -208,6 +208,18 @@ TEST_F(ControlsTest, TabsToolbarMultiButtonAndCalendar) {
     bar.SetPressed(0);
     EXPECT_TRUE(bar.Button(0)->isChecked());
     EXPECT_FALSE(bar.Button(1)->isChecked());
+    // A selected switch stays shown beside the pressed button, also through clicks and presses.
+    bar.SetPressOnClick(false);
+    bar.SetSelected(2, true);
+    QTest::mouseClick(bar.Button(2), Qt::LeftButton);
+    bar.SetPressed(1);
+    EXPECT_TRUE(bar.Selected(2));
+    EXPECT_TRUE(bar.Button(2)->isChecked());
+    EXPECT_TRUE(bar.Button(1)->isChecked());
+    EXPECT_FALSE(bar.Button(0)->isChecked());
+    bar.SetSelected(2, false);
+    EXPECT_FALSE(bar.Button(2)->isChecked());
+    EXPECT_EQ(bar.Pressed(), 1);
     EXPECT_EQ(bar.Swatch(2), 0xFFFF0000u);
     bar.SetButtonSize(1, 0, 0);
     EXPECT_FALSE(bar.Button(1)->isVisible());
