@@ -20,6 +20,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
+#include "harvane/boards/add_stock_window.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/plate_directory.h"
@@ -396,7 +397,7 @@ void OnLimitUpListEvent(MainWindow& window, int event, int column) {
 void OnLimitUpListMenuCommand(MainWindow& window, int item) {
     switch (item) {
         case addStockMenuItem:
-            // The add-stock window comes with its own change.
+            OpenAddStockWindow();
             break;
         case copyCodesMenuItem: {
             QClipboard* clipboard = QGuiApplication::clipboard();
