@@ -4,6 +4,7 @@
 // Colours are 0xAARRGGBB.
 #include <QChartView>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ class KitChartView : public QChartView {
     void SetYRange(double minimum, double maximum);
     void AutoYRange();
     void SetLegendVisible(bool visible);
+    // The display style, in the numbers the programs use: 8 a plain line; 15 a line with point
+    // marks; 16431 a thin plain line (bars without values); 49152 point marks with their values;
+    // 49159 a thicker line with point marks and values (bars with values). Any other number is kept
+    // but changes nothing. It applies to the series there are and to those added later.
+    void SetDisplayStyle(int style);
+    int DisplayStyle() const { return style_; }
 
   signals:
     // A click in the plot area: the x label index under the pointer (-1 outside the labels).
@@ -45,11 +52,32 @@ class KitChartView : public QChartView {
     virtual void FitY() = 0;
     void Attach(QAbstractSeries* series, QValueAxis* y = nullptr);
 
+    // How a display style looks.
+    struct StyleLook {
+        bool marks = true;    // point marks
+        bool values = false;  // value labels
+        int width = 2;        // line width
+    };
+    StyleLook Look() const;
+    virtual void ApplyStyle() {}
+
     QBarCategoryAxis* x_;
     QValueAxis* y_;
+    int style_ = 0;
     bool fixedY_ = false;
     std::vector<QString> labels_;
     int labelStep_ = 0;
+};
+
+// The further attributes of a curve: the angle of its value labels, a reserved value, its mark shape
+// (0 round, 1 square), the size of its point marks and the pixel size of its value labels.
+struct CurveAttributes {
+    int labelAngle = 0;
+    int reserved = 0;
+    int markShape = 0;
+    int markSize = 5;
+    int labelSize = 13;
+    bool operator==(const CurveAttributes&) const = default;
 };
 
 // Curves: several series of values over the x labels; clicking or hovering a point reports it.
@@ -60,6 +88,12 @@ class CurveChart : public KitChartView {
     int AddSeries(const std::string& name, std::uint32_t argb, int width = 2);
     int SeriesCount() const;
     void SetPoints(int series, const std::vector<double>& values);
+    // Point i at label i for every value there is; a missing value leaves its place without a point.
+    void SetSparsePoints(int series, const std::vector<std::optional<double>>& values);
+    // The series' colour and further attributes.
+    void SetCurveAttributes(int series, std::uint32_t argb, const CurveAttributes& attributes);
+    std::uint32_t SeriesColor(int series) const;
+    CurveAttributes SeriesAttributes(int series) const;
     std::vector<double> Points(int series) const;
     void SetSeriesVisible(int series, bool visible);
     void SetSeriesName(int series, const std::string& name);
@@ -74,9 +108,12 @@ class CurveChart : public KitChartView {
 
   protected:
     void FitY() override;
+    void ApplyStyle() override;
 
   private:
+    void StyleSeries(QLineSeries* series);
     std::vector<QLineSeries*> series_;
+    std::vector<CurveAttributes> attributes_;
 };
 
 // Bars: one or more value sets over the x labels, side by side.
@@ -85,6 +122,9 @@ class BarChart : public KitChartView {
   public:
     explicit BarChart(QWidget* parent = nullptr);
     int AddSet(const std::string& name, std::uint32_t argb);
+    // Colours set `set`; a set beyond the last is added first (with the empty sets before it).
+    void SetSetColor(int set, std::uint32_t argb);
+    std::uint32_t SetColor(int set) const;
     void SetValues(int set, const std::vector<double>& values);
     std::vector<double> Values(int set) const;
     int SetCount() const;
@@ -96,6 +136,7 @@ class BarChart : public KitChartView {
 
   protected:
     void FitY() override;
+    void ApplyStyle() override;
 
   private:
     QBarSeries* bars_;
