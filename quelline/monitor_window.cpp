@@ -109,6 +109,7 @@ MonitorWindow::MonitorWindow(QWidget* parent) : QWidget(parent) {
     BuildTitleBar();
     panel_ = Named(new KitGroupBox({}, this), "分组框EX1");
     panel_->move(5, kMonitorTitleHeight + 5);
+    panel_->setAutoFillBackground(true);  // it lies over the alert list
     BuildPanel();
     panel_->hide();
 

@@ -1,10 +1,14 @@
 #include "quelline/settings_panel.h"
 
 #include <QFont>
+#include <QSignalBlocker>
+#include <QCursor>
+#include <QApplication>
 
 #include "common/ini.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
+#include "common/kit/popups.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -60,12 +64,27 @@ std::string BlockFileName(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// The window's opacity for a slider position: 0 is opaque, 255 the faintest the window gets.
-double OpacityOf(int position) {
-    return std::max(0.2, 1.0 - std::clamp(position, 0, 255) / 255.0);
+constexpr std::uint32_t kAppearanceCellColour = 0xFFF8F9FAu;
+constexpr int kPickButtonColumn = 2;
+
+// The block-file rows: number, file name, path; 30 high, every cell 0xB4FFFFFF.
+void AddBlockRow(SuperList& files, int number, const std::string& path) {
+    const int row = files.AddRow({std::to_string(number), BlockFileName(path), path});
+    files.SetRowHeight(row, kBlockRowHeight);
+    for (int c = 0; c < files.ColumnCount(); ++c) files.SetTextColor(row, c, kBlockListColour);
+}
+
+int ShownScheme(const MonitorWindow& window) {
+    auto* combo = window.Control<KitComboBox>("组合框_外观");
+    const std::string text = combo ? combo->CurrentText() : std::string();
+    return text == "个股配色" ? 1 : text == "板块配色" ? 2 : 0;
 }
 
 }  // namespace
+
+double OpacityOf(int position) {
+    return std::max(0.2, 1.0 - std::clamp(position, 0, 255) / 255.0);
+}
 
 // ---- the panel's controls -------------------------------------------------------------------------------
 
@@ -111,7 +130,7 @@ void MonitorWindow::BuildPanel() {
     Place(Named(new KitButton("初始颜色", look), "按钮__初始颜色"), 250, 8, 90, 24);
     auto* colours = Place(Named(new SuperList(look), "超级列表框_外观"), 10, 40, 335, 270);
     colours->InsertColumn("序号", 50);
-    colours->InsertColumn("颜色", 220);
+    colours->InsertColumn("颜色", 200);
     colours->InsertColumn("", 50);
     tabs->AddTab("外观设置", look);
 
@@ -134,8 +153,25 @@ void MonitorWindow::BuildPanel() {
     tabs->AddTab("板块监控", blocks);
 
     auto* confirm = Place(Named(new KitButton("确认", panel_), "按钮_确认"), 190, 360, 80, 28);
-    Place(Named(new KitButton("取消", panel_), "按钮_取消"), 280, 360, 80, 28);
+    auto* cancel = Place(Named(new KitButton("取消", panel_), "按钮_取消"), 280, 360, 80, 28);
     connect(confirm, &QPushButton::clicked, this, [this] { ConfirmMonitorSettings(*this); });
+    connect(cancel, &QPushButton::clicked, this, [this] { CancelMonitorSettings(*this); });
+
+    // The panel's handlers.
+    auto* settings = Control<KitButton>("图片按钮_设置");
+    connect(settings, &QPushButton::clicked, this, [this] { ShowMonitorSettingsPanel(*this); });
+    WatchHover(settings, ShowSettingsTip);
+    connect(scheme, &QComboBox::currentIndexChanged, this, [this](int index) { OnAppearanceSchemeChanged(*this, index); });
+    connect(colours, &SuperList::SlotEvent, this,
+            [this](int event, int row, int, int) { PickAppearanceColour(*this, event, row); });
+    connect(Control<KitButton>("按钮__初始颜色"), &QPushButton::clicked, this, [this] { ResetAppearanceColours(*this); });
+    connect(Control<KitCheckBox>("选择框_置顶"), &QCheckBox::clicked, this, [this] { OnTopmostCheckbox(*this); });
+    connect(Control<KitCheckBox>("选择框_个股异动"), &QCheckBox::clicked, this, [this] { OnStockAlertsCheckbox(*this); });
+    connect(slider, &QSlider::valueChanged, this, [this] { OnTransparencySlider(*this); });
+    connect(slider, &QSlider::sliderPressed, this, [this] { ShowSliderLabel(*this); });
+    connect(slider, &QSlider::sliderReleased, this, [this] { HideSliderLabel(*this); });
+    connect(Control<KitButton>("按钮_添加板块"), &QPushButton::clicked, this, [this] { AddBlockFiles(*this); });
+    connect(Control<KitButton>("按钮_删除板块"), &QPushButton::clicked, this, [this] { RemoveBlockFile(*this); });
 }
 
 // ---- load, save, confirm --------------------------------------------------------------------------------
@@ -163,12 +199,7 @@ void LoadMonitorSettings(MonitorWindow& window) {
     watchedBlockText.clear();
     if (auto* files = window.Control<SuperList>("超级列表框_板块")) {
         files->DeleteAllRows();
-        for (int i = 1; i <= int(s.blockPaths.size()); ++i) {
-            const std::string& path = s.blockPaths[size_t(i) - 1];
-            const int row = files->AddRow({std::to_string(i), BlockFileName(path), path});
-            files->SetRowHeight(row, kBlockRowHeight);
-            for (int c = 0; c < files->ColumnCount(); ++c) files->SetTextColor(row, c, kBlockListColour);
-        }
+        for (int i = 1; i <= int(s.blockPaths.size()); ++i) AddBlockRow(*files, i, s.blockPaths[size_t(i) - 1]);
     }
 
     StockColourScheme = s.stockColours;
@@ -178,7 +209,10 @@ void LoadMonitorSettings(MonitorWindow& window) {
     Tick(window, "选择框_热点", IniFlagOn(s.hotTopics));
     Tick(window, "选择框_朗读", IniFlagOn(s.speak));
 
-    if (auto* slider = window.Control<KitSlider>("滑块条EX1")) slider->SetPosition(s.sliderPosition);
+    if (auto* slider = window.Control<KitSlider>("滑块条EX1")) {
+        QSignalBlocker quiet(slider);  // loading is no move of the user's: no position label
+        slider->SetPosition(s.sliderPosition);
+    }
     window.setWindowOpacity(OpacityOf(s.sliderPosition));
     if (IniFlagOn(s.topmost)) {
         Tick(window, "选择框_置顶", true);
@@ -234,4 +268,143 @@ void ConfirmMonitorSettings(MonitorWindow& window) {
     SaveMonitorSettings(window);
     if (IniFlagOn(hotKeySetting)) RegisterToggleHotKey(window, kConfirmHotKeyId);
     if (savedWindowWidth > 0 && savedWindowHeight > 0) window.resize(savedWindowWidth, savedWindowHeight);
+}
+
+// ---- the panel's own handlers ------------------------------------------------------------------------
+
+void ShowMonitorSettingsPanel(MonitorWindow& window) {
+    editStockColours = StockColourScheme;
+    editPlateColours = PlateColourScheme;
+    // The list, the picker and the reset follow the combo: it opens on the stock colours.
+    if (auto* combo = window.Control<KitComboBox>("组合框_外观")) {
+        QSignalBlocker quiet(combo);
+        combo->SetCurrentIndex(0);
+    }
+    FillAppearanceList(window, stockColourLabels, 1);
+    savedWindowHeight = window.height();
+    savedWindowWidth = window.width();
+    window.Panel()->show();
+    window.Panel()->raise();
+    window.resize(kMonitorWidth, kPanelWindowHeight);
+}
+
+void CancelMonitorSettings(MonitorWindow& window) {
+    window.Panel()->hide();
+    if (savedWindowWidth > 0 && savedWindowHeight > 0) window.resize(savedWindowWidth, savedWindowHeight);
+}
+
+void ShowSettingsTip(bool entering) {
+    if (entering)
+        ShowTip("设置", 3000, std::nullopt, nullptr, 0xFFFFFFFFu, 0xFF000000u);
+    else
+        HideTip();
+}
+
+void OnAppearanceSchemeChanged(MonitorWindow& window, int index) {
+    if (index == 0) FillAppearanceList(window, stockColourLabels, 1);
+    if (index == 1) FillAppearanceList(window, plateColourLabels, 2);
+}
+
+void FillAppearanceList(MonitorWindow& window, const std::vector<std::string>& labels, int scheme) {
+    auto* list = window.Control<SuperList>("超级列表框_外观");
+    if (!list) return;
+    list->LockDrawing();
+    list->DefineCellSlot(kPickButtonColumn, 0, SuperList::SlotKind::Button, QRect(5, 5, 35, 20));
+    list->DeleteAllRows();
+    for (int i = 1; i <= int(labels.size()); ++i) {
+        const int row = list->AddRow({std::to_string(i), labels[size_t(i) - 1]});
+        list->SetRowHeight(row, kBlockRowHeight);
+        list->SetCellSlotText(row, kPickButtonColumn, 0, "...");
+        for (int c = 0; c < list->ColumnCount(); ++c) list->SetTextColor(row, c, kAppearanceCellColour);
+    }
+    list->UnlockDrawing();
+    for (int r = 0; r < list->RowCount(); ++r) {
+        if (scheme == 1 && r < kStockColourCount) list->SetTextColor(r, 1, editStockColours[size_t(r)]);
+        if (scheme == 2 && r < kPlateColourCount) list->SetTextColor(r, 1, editPlateColours[size_t(r)]);
+    }
+}
+
+void PickAppearanceColour(MonitorWindow& window, int code, int row) {
+    if (code != SuperList::kSlotClicked) return;
+    auto* list = window.Control<SuperList>("超级列表框_外观");
+    if (!list || row < 0 || row >= list->RowCount()) return;
+    const QPoint at = window.geometry().topLeft() + QPoint(50, 50);
+    const std::optional<std::uint32_t> colour = PickColor(&window, list->TextColor(row, 1), {}, "确定&&取消", 300, at);
+    if (!colour) return;
+    list->SetTextColor(row, 1, *colour);
+    const int scheme = ShownScheme(window);
+    if (scheme == 1 && row < kStockColourCount) editStockColours[size_t(row)] = *colour;
+    if (scheme == 2 && row < kPlateColourCount) editPlateColours[size_t(row)] = *colour;
+}
+
+void ResetAppearanceColours(MonitorWindow& window) {
+    auto* list = window.Control<SuperList>("超级列表框_外观");
+    const int scheme = ShownScheme(window);
+    if (scheme == 1) editStockColours = InitialStockColours();
+    if (scheme == 2) editPlateColours = InitialPlateColours();
+    if (!list || scheme == 0) return;
+    const int count = scheme == 1 ? int(kStockColourCount) : int(kPlateColourCount);
+    for (int r = 0; r < count && r < list->RowCount(); ++r)
+        list->SetTextColor(r, 1, scheme == 1 ? editStockColours[size_t(r)] : editPlateColours[size_t(r)]);
+}
+
+void OnTopmostCheckbox(MonitorWindow& window) {
+    const bool topmost = Ticked(window, "选择框_置顶");
+    SetWindowTopmost(&window, topmost);
+    WriteTopmostSetting(MonitorSettingsFile(), topmost);
+}
+
+void OnStockAlertsCheckbox(MonitorWindow& window) {
+    const bool on = Ticked(window, "选择框_个股异动");
+    for (const AlertKind& kind : AlertKindTable)
+        if (auto* b = window.Control<KitCheckBox>(kind.checkBox)) b->setEnabled(on);
+}
+
+QPoint ClientOriginOnScreen(const QWidget* window) {
+    const QWidget* w = window ? window : QApplication::focusWidget();
+    return w ? w->window()->mapToGlobal(QPoint(0, 0)) : QPoint();
+}
+
+QPoint CursorPosInWindow(const QWidget* window) {
+    return QCursor::pos() - ClientOriginOnScreen(window);
+}
+
+void OnTransparencySlider(MonitorWindow& window) {
+    const QPoint p = CursorPosInWindow(&window);
+    auto* label = window.Control<KitLabel>("标签_滑块条位置");
+    auto* slider = window.Control<KitSlider>("滑块条EX1");
+    if (!label || !slider) return;
+    label->show();
+    label->raise();
+    window.setWindowOpacity(OpacityOf(slider->Position()));
+    label->SetText(std::to_string(slider->Position()));
+    const QPoint left = label->parentWidget()->mapFrom(&window, QPoint(p.x() - 35, 0));
+    label->move(left.x(), label->y());
+}
+
+void ShowSliderLabel(MonitorWindow& window) {
+    if (auto* label = window.Control<KitLabel>("标签_滑块条位置")) label->show();
+}
+
+void HideSliderLabel(MonitorWindow& window) {
+    if (auto* label = window.Control<KitLabel>("标签_滑块条位置")) label->hide();
+}
+
+void AddBlockFiles(MonitorWindow& window) {
+    auto* files = window.Control<SuperList>("超级列表框_板块");
+    if (!files) return;
+    const std::string chosen = ChooseFilesDialog(&window, "打开", "板块文件（*.blk）|*.blk", {}, true);
+    const std::vector<std::string> paths = SplitLines(chosen);
+    for (int i = 1; i <= int(paths.size()); ++i) AddBlockRow(*files, i, paths[size_t(i) - 1]);
+}
+
+void RemoveBlockFile(MonitorWindow& window) {
+    auto* files = window.Control<SuperList>("超级列表框_板块");
+    if (!files) return;
+    const int row = files->CurrentRow();
+    if (row < 0) {
+        ShowMessageBox("请先选中要删除的板块", &window);
+        return;
+    }
+    files->DeleteRow(row);
 }

@@ -1,21 +1,22 @@
 #pragma once
-// Charts over Qt Charts: curves, bars, pie and candlesticks. Every chart has one category x axis
-// that all its series share (labels such as "05-06"); point i of every series sits at label i.
-// Colours are 0xAARRGGBB.
+// Charts over Qt Charts: curves, bars, pie and candlesticks. Every chart has one x axis that all its
+// series share: point i of every series sits at x = i, under label i (labels such as "05-06").
+// The axis carries only the labels it shows, so the cost of a chart grows linearly with its points
+// whatever its labels are (repeated or empty ones included). Colours are 0xAARRGGBB.
 #include <QChartView>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-class QBarCategoryAxis;
+class QCategoryAxis;
 class QValueAxis;
 class QLineSeries;
 class QScatterSeries;
 class QBarSeries;
 class QPieSeries;
-class QCandlestickSeries;
 class QStackedBarSeries;
+class CandleItem;
 
 // Shared frame of the charts: the look, the title, the x labels, the y axis.
 class KitChartView : public QChartView {
@@ -38,6 +39,8 @@ class KitChartView : public QChartView {
     // but changes nothing. It applies to the series there are and to those added later.
     void SetDisplayStyle(int style);
     int DisplayStyle() const { return style_; }
+    // The labels the axis shows now (every step-th one, so that they do not overlap).
+    std::vector<std::string> ShownXLabels() const;
 
   signals:
     // A click in the plot area: the x label index under the pointer (-1 outside the labels).
@@ -61,12 +64,13 @@ class KitChartView : public QChartView {
     StyleLook Look() const;
     virtual void ApplyStyle() {}
 
-    QBarCategoryAxis* x_;
+    QCategoryAxis* x_;
     QValueAxis* y_;
     int style_ = 0;
     bool fixedY_ = false;
     std::vector<QString> labels_;
     int labelStep_ = 0;
+    std::size_t appliedCount_ = 0;  // labels_ size when the axis was last set up
 };
 
 // The further attributes of a curve: the angle of its value labels, a reserved value, its mark shape
@@ -151,18 +155,26 @@ class PieChart : public QChartView {
     int AddSlice(const std::string& label, double value, std::uint32_t argb = 0);
     int SliceCount() const;
     double SliceValue(int slice) const;
+    std::uint32_t SliceColor(int slice) const;
     void ClearSlices();
     void SetHole(double fraction);  // 0: a full pie
+    // Whether slices show their labels beside them and the chart its legend (both shown by default).
+    void SetLabelsVisible(bool visible);
+    void SetLegendVisible(bool visible);
 
   signals:
     void SliceClicked(int slice);
+    // The pointer moved onto a slice (entering) or off it.
+    void SliceHovered(int slice, bool entering);
 
   private:
     QPieSeries* pie_;
+    bool labelsVisible_ = true;
 };
 
 // Candlesticks with volume bars below them and moving averages over them, all on one x axis.
-// Rising days are red, falling days green.
+// Rising days are red, falling days green. The candles are drawn by the chart itself over an
+// invisible line of the closes, which puts them on the shared axis like every other series.
 class CandleChart : public KitChartView {
     Q_OBJECT
   public:
@@ -186,9 +198,11 @@ class CandleChart : public KitChartView {
     void FitY() override;
 
   private:
+    friend class CandleItem;
     void RebuildAverages();
     std::vector<Candle> candles_;
-    QCandlestickSeries* candleSeries_;
+    QLineSeries* closes_;
+    CandleItem* candleItem_;
     QStackedBarSeries* volume_;
     QValueAxis* volumeAxis_;
     struct Avg {

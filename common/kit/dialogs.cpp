@@ -102,33 +102,57 @@ QStringList FileDialogFilters(const std::string& filter) {
     return out;
 }
 
-std::string ShowOpenFileDialog(QWidget* owner, const std::string& initialFolder, const std::string& title,
-                               const std::string& filter, bool keepDirectory) {
-    CheckWindowThread("ShowOpenFileDialog");
+namespace {
+
+// The open-file dialog for one file (OpenFile, no existence check, like the classic dialog) or several
+// (OpenFiles): the chosen paths, whole and with the platform's separators; none when cancelled. A test
+// hook answers with the paths joined by CR LF. Unless keepDirectory, the current directory is kept; with
+// it, the chosen files' folder becomes current.
+QStringList OpenFilesDialog(QWidget* owner, FileDialogRequest::Kind kind, const std::string& initialFolder,
+                            const std::string& title, const std::string& filter, bool keepDirectory) {
     QString remembered = QDir::currentPath();
     FileDialogRequest request;
-    request.kind = FileDialogRequest::OpenFile;
+    request.kind = kind;
     request.title = title;
     request.folder = initialFolder.empty() ? FromQ(remembered) : initialFolder;
     request.filters = FileDialogFilters(filter);
 
-    QString chosen;
+    QStringList chosen;
     if (FileDialogHook hook = CurrentHook()) {
-        chosen = ToQ(hook(request));
+        const QString answer = ToQ(hook(request));
+        if (!answer.isEmpty()) chosen = answer.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     } else {
         QFileDialog dialog(owner, ToQ(request.title), ToQ(request.folder));
-        dialog.setFileMode(QFileDialog::AnyFile);  // no existence check, like the classic dialog
+        dialog.setFileMode(kind == FileDialogRequest::OpenFiles ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setNameFilters(request.filters);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().first();
+        if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles();
+        if (kind == FileDialogRequest::OpenFile && chosen.size() > 1) chosen = chosen.mid(0, 1);
     }
     if (!keepDirectory)
         QDir::setCurrent(remembered);
     else if (!chosen.isEmpty())
-        QDir::setCurrent(QFileInfo(chosen).absolutePath());
-    return chosen.isEmpty() ? std::string()
-                            : FromQ(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
+        QDir::setCurrent(QFileInfo(chosen.first()).absolutePath());
+    QStringList paths;
+    for (const QString& path : chosen) paths << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return paths;
+}
+
+}  // namespace
+
+std::string ShowOpenFileDialog(QWidget* owner, const std::string& initialFolder, const std::string& title,
+                               const std::string& filter, bool keepDirectory) {
+    CheckWindowThread("ShowOpenFileDialog");
+    const QStringList paths =
+        OpenFilesDialog(owner, FileDialogRequest::OpenFile, initialFolder, title, filter, keepDirectory);
+    return paths.isEmpty() ? std::string() : FromQ(paths.first());
+}
+
+std::string ChooseFilesDialog(QWidget* owner, const std::string& title, const std::string& filter,
+                              const std::string& initialFolder, bool keepFolder) {
+    CheckWindowThread("ChooseFilesDialog");
+    return FromQ(OpenFilesDialog(owner, FileDialogRequest::OpenFiles, initialFolder, title, filter, keepFolder)
+                     .join(QStringLiteral("\r\n")));
 }
 
 int ShowShellFileDialog(const std::u16string& title, QWidget* owner, std::vector<std::u16string>& results) {

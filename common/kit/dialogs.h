@@ -19,6 +19,15 @@ std::string ShowOpenFileDialog(QWidget* owner = nullptr, const std::string& init
                                const std::string& title = "打开文件",
                                const std::string& filter = "所有文件(*.*)|*.*", bool keepDirectory = false);
 
+// Opens the file-open dialog with several files allowed (explorer style): the full paths of the chosen
+// files joined with CR LF (none after the last), or "" when the user cancels. The filter text as for
+// ShowOpenFileDialog. Unless keepFolder is true the current directory is the same afterwards; with it,
+// a choice makes the chosen files' folder the current directory. A test hook answers with the paths
+// joined by CR LF.
+std::string ChooseFilesDialog(QWidget* owner = nullptr, const std::string& title = "打开",
+                              const std::string& filter = "所有文件(*.*)|*.*",
+                              const std::string& initialFolder = {}, bool keepFolder = false);
+
 // Opens the folder picker; the chosen folder, or "" when cancelled.
 std::string BrowseForFolder(const std::string& title, QWidget* owner = nullptr);
 // The folder picker with UTF-16 title and result (empty when cancelled).
@@ -46,10 +55,10 @@ QStringList FileDialogFilters(const std::string& filter);
 // Tests: while a hook is set, dialogs are not shown; the hook gets what the dialog would have shown
 // and returns the path the user "chose" ("" = cancel).
 struct FileDialogRequest {
-    enum Kind { OpenFile, Folder } kind = OpenFile;
+    enum Kind { OpenFile, Folder, OpenFiles } kind = OpenFile;
     std::string title;
     std::string folder;   // the folder the dialog opens in
-    QStringList filters;  // OpenFile only
+    QStringList filters;  // OpenFile and OpenFiles
 };
 using FileDialogHook = std::function<std::string(const FileDialogRequest&)>;
 void SetFileDialogHook(FileDialogHook hook);

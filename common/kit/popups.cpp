@@ -1,5 +1,6 @@
 #include "common/kit/popups.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDialogButtonBox>
@@ -22,6 +23,7 @@
 namespace {
 std::mutex pickerMutex;
 ColorPickerHook pickerHook;
+ColorPickerPlace lastPickerPlace;
 
 // The widget of one menu item: its text in its own colours.
 class MenuItemLabel : public QLabel {
@@ -126,14 +128,63 @@ void KitMenu::Choose(int index) {
 }
 
 // ---- tips
-void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, QWidget* owner) {
+namespace {
+
+// The label Qt shows a tip in (one at a time); nullptr when no tip is up.
+QLabel* ShownTipLabel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) return qobject_cast<QLabel*>(w);
+    return nullptr;
+}
+
+// Gives the shown tip its width. Qt reuses a visible tip's label for the next tip, so a tip without a
+// width of its own is set back to its text's width.
+void ApplyTipWidth(QLabel* label, int width) {
+    if (width <= 0) {
+        label->setMinimumWidth(0);
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+        label->adjustSize();
+        return;
+    }
+    label->setWordWrap(true);
+    label->setFixedWidth(width);
+    label->resize(width, label->heightForWidth(width));
+    // Keep the reshaped tip on its screen.
+    if (QScreen* screen = label->screen()) {
+        const QRect room = screen->availableGeometry();
+        QPoint at = label->pos();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - label->width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - label->height())));
+        label->move(at);
+    }
+}
+
+}  // namespace
+
+void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, QWidget* owner,
+             std::uint32_t textArgb, std::uint32_t backArgb, int width) {
     CheckWindowThread("ShowTip");
+    // Tips share one palette: each tip sets its own colours, or the kit's again.
+    static const QPalette kitTipPalette = QToolTip::palette();
+    QPalette palette = kitTipPalette;
+    if (textArgb) palette.setColor(QPalette::ToolTipText, ArgbColor(textArgb));
+    if (backArgb) palette.setColor(QPalette::ToolTipBase, ArgbColor(backArgb));
+    QToolTip::setPalette(palette);
     QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), std::max(1, ms));
+    if (QLabel* label = ShownTipLabel()) ApplyTipWidth(label, width);
+}
+
+int ShownTipWidth() {
+    CheckWindowThread("ShownTipWidth");
+    QLabel* label = ShownTipLabel();
+    return label && label->minimumWidth() == label->maximumWidth() ? label->width() : 0;
 }
 
 void HideTip() {
     CheckWindowThread("HideTip");
     QToolTip::hideText();
+    // Qt lets a tip linger for a moment; the kit's tip goes at once.
+    if (QLabel* label = ShownTipLabel()) label->hide();
 }
 
 namespace {
@@ -222,12 +273,13 @@ void SetColorPickerHook(ColorPickerHook hook) {
 
 std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
                                        const std::vector<std::uint32_t>& presets, const std::string& buttons,
-                                       int size) {
+                                       int size, std::optional<QPoint> topLeft) {
     CheckWindowThread("PickColor");
     ColorPickerHook hook;
     {
         std::lock_guard lock(pickerMutex);
         hook = pickerHook;
+        lastPickerPlace = ColorPickerPlace{topLeft, size, buttons};
     }
     if (hook) return hook(current, presets);
 
@@ -252,13 +304,25 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
     layout->addLayout(row);
     bool cleared = false;
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(clear, &QPushButton::clicked, &dialog, [&] {
-        cleared = true;
-        dialog.accept();
-    });
+    if (clear->text() == QStringLiteral("取消")) {
+        QObject::connect(clear, &QPushButton::clicked, &dialog, &QDialog::reject);
+    } else {
+        QObject::connect(clear, &QPushButton::clicked, &dialog, [&] {
+            cleared = true;
+            dialog.accept();
+        });
+    }
     dialog.resize(std::max(size, dialog.sizeHint().width()), std::max(size, dialog.sizeHint().height()));
-    if (at) dialog.move(at->mapToGlobal(QPoint(0, at->height())));
+    if (topLeft)
+        dialog.move(*topLeft);
+    else if (at)
+        dialog.move(at->mapToGlobal(QPoint(0, at->height())));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     if (cleared) return 0u;
     return ColorArgb(picker->currentColor());
+}
+
+ColorPickerPlace LastColorPickerPlace() {
+    std::lock_guard lock(pickerMutex);
+    return lastPickerPlace;
 }

@@ -42,9 +42,14 @@ class KitMenu : public QMenu {
 };
 
 // Shows a tip with `text` at a global position (the mouse position when none is given) for `ms`
-// milliseconds. A new tip replaces the one shown.
+// milliseconds. A new tip replaces the one shown. textArgb/backArgb colour the tip's text and face
+// (0: the kit's tip colours); a width above 0 makes the tip that wide, its lines wrapping inside it
+// (0: as wide as its longest line).
 void ShowTip(const std::string& text, int ms = 3000, std::optional<QPoint> globalPos = std::nullopt,
-             QWidget* owner = nullptr);
+             QWidget* owner = nullptr, std::uint32_t textArgb = 0, std::uint32_t backArgb = 0, int width = 0);
+// The fixed width of the tip shown (0: none, or no tip shown; tests).
+int ShownTipWidth();
+// Closes the tip at once.
 void HideTip();
 
 // Calls onHover(true) each time the pointer enters `control` and onHover(false) each time it leaves
@@ -59,12 +64,22 @@ void SetHoverTip(QWidget* control, const std::string& text, int ms = 3000);
 QWidget* ShowPopupNote(QWidget* control, const std::string& text, int ms = 3000, std::uint32_t textArgb = 0,
                        std::uint32_t backArgb = 0);
 
-// Opens the colour picker at `at`, `current` selected, with preset colours and two buttons whose
-// captions are given as "确定&&清空" (the first accepts, the second clears). Returns the chosen
-// colour (0xAARRGGBB), 0 when cleared, or nullopt when the picker was closed.
+// Opens the colour picker below `at` (or with its top left at `topLeft`, a global position),
+// `current` selected, with preset colours and two buttons whose captions are given as "确定&&清空" (the
+// first accepts, the second clears; a second button captioned "取消" cancels instead). Returns the
+// chosen colour (0xAARRGGBB), 0 when cleared, or nullopt when the picker was closed or cancelled.
 std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
                                        const std::vector<std::uint32_t>& presets,
-                                       const std::string& buttons = "确定&&清空", int size = 250);
+                                       const std::string& buttons = "确定&&清空", int size = 250,
+                                       std::optional<QPoint> topLeft = std::nullopt);
+
+// Where and how the last PickColor asked for its picker (also when a test hook answered it).
+struct ColorPickerPlace {
+    std::optional<QPoint> topLeft;
+    int size = 0;
+    std::string buttons;
+};
+ColorPickerPlace LastColorPickerPlace();
 
 // Tests: while a hook is set, PickColor returns what the hook returns instead of showing the picker.
 using ColorPickerHook = std::function<std::optional<std::uint32_t>(

@@ -5,6 +5,8 @@ Guarded<std::string> currentPlateName;
 Guarded<std::string> plateListLines;
 Guarded<std::string> currentStockCode;
 Guarded<std::string> currentStockName;
+Guarded<std::string> companyBusinessLines;
+Guarded<std::string> stockPictureSymbol;
 
 std::atomic<int> stockListMode{0};
 std::atomic<int> stockListPage{0};
@@ -21,7 +23,8 @@ KitHandle subPlateListObject;
 
 void InitSectorState() {
     for (Guarded<std::string>* t : {&currentPlateCode, &currentPlateName, &plateListLines, &currentStockCode,
-                                     &currentStockName}) t->Set(std::string());
+                                     &currentStockName, &companyBusinessLines, &stockPictureSymbol})
+        t->Set(std::string());
     for (std::atomic<int>* n : {&stockListMode, &stockListPage, &timeAxisSlotIndex, &wizardFocusLeft,
                                 &mainBusinessToolbarIndex, &businessToolbarIndex})
         n->store(0);

@@ -23,6 +23,11 @@ extern Guarded<std::string> currentStockCode;
 extern Guarded<std::string> currentStockName;
 // The plate directory file without its blank lines, for finding a plate by code.
 extern Guarded<std::string> plateListLines;
+// The businesses of the last business-list answer of the company panels, one CRLF-ended line each:
+// name "|" business id, in answer order.
+extern Guarded<std::string> companyBusinessLines;
+// The market-prefixed symbol of the stock pictured last beside the stock list ("sh600000", "sz000001").
+extern Guarded<std::string> stockPictureSymbol;
 
 // 1: the stock list shows one day; 2: it shows a review over a date range.
 extern std::atomic<int> stockListMode;

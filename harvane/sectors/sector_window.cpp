@@ -16,7 +16,8 @@
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
+#include "harvane/sectors/company_panels.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/stock_list_view.h"
@@ -277,6 +278,7 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     connect(stocks, &SuperList::HeaderClicked, this,
             [this](int column) { SelectSectorStock(*this, -1, column, kStockHeaderClick); });
     connect(stocks, &SuperList::PointerLeft, this, [this] { HideStockListPopups(*this, 0); });
+    ConnectCompanyPanels(*this);
 }
 
 SectorWindow::~SectorWindow() = default;

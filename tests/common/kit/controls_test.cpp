@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <QPushButton>
+
+#include <QToolTip>
+
+#include <QTimer>
+
 #include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -138,6 +146,9 @@ TEST_F(ControlsTest, TableCellsColoursAndClicks) {
     EXPECT_EQ(table.CellColor(1, 1), 0xFFC0C0C0u);
     EXPECT_EQ(table.TextColor(1, 1), 0xFFFF0000u);
     EXPECT_EQ(table.Text(5, 5), "");
+    // A text with a line break reads back as it was given, CR LF included.
+    table.SetText(0, 2, "大模型\r\n3.5");
+    EXPECT_EQ(table.Text(0, 2), "大模型\r\n3.5");
     table.ClearCellColors();
     EXPECT_EQ(table.CellColor(1, 1), 0u);
     table.SetColumnWidth(1, 60);
@@ -202,6 +213,18 @@ TEST_F(ControlsTest, TabsToolbarMultiButtonAndCalendar) {
     bar.SetPressed(0);
     EXPECT_TRUE(bar.Button(0)->isChecked());
     EXPECT_FALSE(bar.Button(1)->isChecked());
+    // A selected switch stays shown beside the pressed button, also through clicks and presses.
+    bar.SetPressOnClick(false);
+    bar.SetSelected(2, true);
+    QTest::mouseClick(bar.Button(2), Qt::LeftButton);
+    bar.SetPressed(1);
+    EXPECT_TRUE(bar.Selected(2));
+    EXPECT_TRUE(bar.Button(2)->isChecked());
+    EXPECT_TRUE(bar.Button(1)->isChecked());
+    EXPECT_FALSE(bar.Button(0)->isChecked());
+    bar.SetSelected(2, false);
+    EXPECT_FALSE(bar.Button(2)->isChecked());
+    EXPECT_EQ(bar.Pressed(), 1);
     EXPECT_EQ(bar.Swatch(2), 0xFFFF0000u);
     bar.SetButtonSize(1, 0, 0);
     EXPECT_FALSE(bar.Button(1)->isVisible());
@@ -283,6 +306,29 @@ TEST_F(ControlsTest, ColorPickerAndDialogsAnswerThroughTheirHooks) {
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(*picked, 0xFF00FF00u);
     EXPECT_EQ(seenPresets.size(), 3u);
+}
+
+TEST_F(ControlsTest, ColorPickerWithACancelButton) {
+    // "确定&&取消": the second button cancels (no colour); the picker opens where it is told.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (auto* b : w->findChildren<QPushButton*>())
+                if (b->text() == QString::fromUtf8("取消") && w->isVisible()) b->click();
+    });
+    EXPECT_FALSE(PickColor(nullptr, 0xFFFF0000, {}, "确定&&取消", 300, QPoint(70, 80)).has_value());
+    EXPECT_EQ(LastColorPickerPlace().topLeft, std::optional<QPoint>(QPoint(70, 80)));
+    EXPECT_EQ(LastColorPickerPlace().size, 300);
+    EXPECT_EQ(LastColorPickerPlace().buttons, "确定&&取消");
+}
+
+TEST_F(ControlsTest, TipsTakeTheirOwnColours) {
+    ShowTip("设置", 3000, QPoint(10, 10), nullptr, 0xFFFFFFFF, 0xFF000000);
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0, 0, 0));
+    // The next tip without colours has the kit's again.
+    ShowTip("其他", 3000, QPoint(10, 10));
+    EXPECT_NE(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0, 0, 0));
+    HideTip();
 }
 
 }  // namespace

@@ -63,6 +63,24 @@ TEST_F(DialogsTest, OpenFileDialogReturnsTheWholePathAndKeepsTheCurrentDirectory
     EXPECT_EQ(ShowOpenFileDialog(), "");  // cancelled
 }
 
+TEST_F(DialogsTest, MultiFileDialogJoinsThePathsWithCrLf) {
+    QTemporaryDir dir;
+    FileDialogRequest seen;
+    SetFileDialogHook([&](const FileDialogRequest& r) {
+        seen = r;
+        return FromQ(dir.path() + "/a.blk\r\n" + dir.path() + QString::fromUtf8("/自选.blk"));
+    });
+    EXPECT_EQ(ChooseFilesDialog(nullptr, "打开", "板块文件（*.blk）|*.blk", {}, true),
+              FromQ(dir.path() + "/a.blk\r\n" + dir.path() + QString::fromUtf8("/自选.blk")));
+    EXPECT_EQ(seen.kind, FileDialogRequest::OpenFiles);
+    EXPECT_EQ(seen.title, "打开");
+    EXPECT_EQ(seen.filters, QStringList{QString::fromUtf8("板块文件（*.blk） (*.blk)")});
+    EXPECT_EQ(QDir::currentPath(), QDir(dir.path()).absolutePath());  // keepFolder: the files' folder
+
+    SetFileDialogHook([](const FileDialogRequest&) { return std::string(); });
+    EXPECT_EQ(ChooseFilesDialog(), "");  // cancelled
+}
+
 TEST_F(DialogsTest, FolderPickerGivesThePathOrNothing) {
     SetFileDialogHook([](const FileDialogRequest& r) {
         EXPECT_EQ(r.kind, FileDialogRequest::Folder);
