@@ -580,6 +580,7 @@ CandleChart::CandleChart(QWidget* parent)
     connect(this, &KitChartView::XClicked, this, [this](int index) {
         if (index >= 0 && index < int(candles_.size())) emit CandleClicked(index);
     });
+    setMouseTracking(true);
 }
 
 void CandleChart::SetCandles(const std::vector<Candle>& candles, const std::vector<std::string>& labels) {
@@ -623,15 +624,126 @@ int CandleChart::AddAverage(int period, std::uint32_t argb) {
     pen.setWidthF(1.2);
     line->setPen(pen);
     Attach(line);
-    averages_.push_back({std::max(1, period), line});
+    averages_.push_back({std::max(1, period), line, {}});
     RebuildAverages();
     return int(averages_.size()) - 1;
+}
+
+int CandleChart::AddAverageLine(std::uint32_t argb, bool overVolume) {
+    CheckWindowThread("CandleChart::AddAverageLine");
+    auto* line = new QLineSeries(this);
+    QPen pen(argb ? ArgbColor(argb) : QColor(Qt::white));
+    pen.setWidthF(1.2);
+    line->setPen(pen);
+    Attach(line, overVolume ? volumeAxis_ : nullptr);
+    averages_.push_back({0, line, {}});
+    return int(averages_.size()) - 1;
+}
+
+void CandleChart::SetAverageValues(int average, const std::vector<double>& values) {
+    CheckWindowThread("CandleChart::SetAverageValues");
+    if (average < 0 || average >= int(averages_.size()) || averages_[average].period != 0) return;
+    averages_[average].values = values;
+    QList<QPointF> points;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!std::isnan(values[i])) points.append(QPointF(double(i), values[i]));
+    averages_[average].line->replace(points);
+}
+
+void CandleChart::SetVolumeBars(const std::vector<double>& rising, const std::vector<double>& falling) {
+    CheckWindowThread("CandleChart::SetVolumeBars");
+    const auto fill = [](QBarSet* set, const std::vector<double>& values) {
+        set->remove(0, set->count());
+        QList<qreal> list;
+        for (double v : values) list.append(v);
+        set->append(list);
+    };
+    fill(volume_->barSets().at(0), rising);
+    fill(volume_->barSets().at(1), falling);
+    for (size_t i = 0; i < candles_.size(); ++i)
+        candles_[i].volume = (i < rising.size() ? rising[i] : 0) + (i < falling.size() ? falling[i] : 0);
+    FitY();
+}
+
+std::vector<double> CandleChart::VolumeBars(bool rising) const {
+    CheckWindowThread("CandleChart::VolumeBars");
+    const QBarSet* set = volume_->barSets().at(rising ? 0 : 1);
+    std::vector<double> out;
+    for (int i = 0; i < set->count(); ++i) out.push_back(set->at(i));
+    return out;
+}
+
+void CandleChart::SetVolumeColors(std::uint32_t risingArgb, std::uint32_t fallingArgb) {
+    CheckWindowThread("CandleChart::SetVolumeColors");
+    volume_->barSets().at(0)->setColor(ArgbColor(risingArgb));
+    volume_->barSets().at(1)->setColor(ArgbColor(fallingArgb));
+}
+
+void CandleChart::SetPriceRange(double minimum, double maximum) {
+    CheckWindowThread("CandleChart::SetPriceRange");
+    fixedY_ = true;
+    y_->setRange(minimum - (maximum - minimum) / 3, maximum);
+}
+
+void CandleChart::SetVolumeRange(double maximum) {
+    CheckWindowThread("CandleChart::SetVolumeRange");
+    fixedVolume_ = true;
+    volumeMaximum_ = maximum;
+    FitY();
+}
+
+std::pair<double, double> CandleChart::PriceRange() const {
+    CheckWindowThread("CandleChart::PriceRange");
+    const double lo = y_->min(), hi = y_->max();
+    // Undo the room left for the volume bars: lo = min - (max - min) / 3.
+    return {(3 * lo + hi) / 4, hi};
+}
+
+double CandleChart::VolumeRangeMaximum() const {
+    CheckWindowThread("CandleChart::VolumeRangeMaximum");
+    return volumeAxis_->max() / 4;
+}
+
+int CandleChart::AreaAt(QPointF position) const {
+    const QRectF plot = chart()->plotArea();
+    const QPointF p = chart()->mapFromScene(mapToScene(position.toPoint()));
+    if (!plot.contains(p)) return -1;
+    // The volume bars take the lowest quarter of the plot.
+    return p.y() >= plot.bottom() - plot.height() / 4 ? kVolumeArea : kCandleArea;
+}
+
+void CandleChart::mouseMoveEvent(QMouseEvent* event) {
+    KitChartView::mouseMoveEvent(event);
+    const int area = AreaAt(event->position());
+    // The candle under the pointer: its slot while the pointer is over the candle area.
+    int index = area == kCandleArea ? XIndexAt(event->position()) : -1;
+    if (index >= int(candles_.size())) index = -1;
+    if (index != hoverIndex_) {
+        if (hoverIndex_ >= 0) emit CandleHovered(false, hoverIndex_);
+        hoverIndex_ = index;
+        if (index >= 0) emit CandleHovered(true, index);
+    }
+    if (area != pointerArea_) {
+        if (pointerArea_ >= 0) emit PointerOverArea(pointerArea_, false);
+        pointerArea_ = area;
+        if (area >= 0) emit PointerOverArea(area, true);
+    }
+    if (area >= 0) emit PointerMovedInArea(area, event->position().toPoint());
+}
+
+void CandleChart::leaveEvent(QEvent* event) {
+    KitChartView::leaveEvent(event);
+    if (hoverIndex_ >= 0) emit CandleHovered(false, hoverIndex_);
+    hoverIndex_ = -1;
+    if (pointerArea_ >= 0) emit PointerOverArea(pointerArea_, false);
+    pointerArea_ = -1;
 }
 
 std::vector<double> CandleChart::Average(int average) const {
     CheckWindowThread("CandleChart::Average");
     std::vector<double> out(candles_.size(), std::numeric_limits<double>::quiet_NaN());
     if (average < 0 || average >= int(averages_.size())) return out;
+    if (averages_[average].period == 0) return averages_[average].values;
     int period = averages_[average].period;
     double sum = 0;
     for (size_t i = 0; i < candles_.size(); ++i) {
@@ -644,6 +756,7 @@ std::vector<double> CandleChart::Average(int average) const {
 
 void CandleChart::RebuildAverages() {
     for (int a = 0; a < int(averages_.size()); ++a) {
+        if (averages_[a].period == 0) continue;  // given values stay
         std::vector<double> values = Average(a);
         QList<QPointF> points;
         for (size_t i = 0; i < values.size(); ++i)
@@ -660,6 +773,7 @@ void CandleChart::Clear() {
 void CandleChart::FitY() {
     double maxVolume = 0;
     for (const Candle& c : candles_) maxVolume = std::max(maxVolume, c.volume);
+    if (fixedVolume_) maxVolume = volumeMaximum_;
     // Volume bars take the lowest quarter of the plot.
     volumeAxis_->setRange(0, maxVolume > 0 ? maxVolume * 4 : 1);
     if (fixedY_) return;

@@ -187,27 +187,62 @@ class CandleChart : public KitChartView {
     int CandleCount() const;
     // Adds a moving average of the closes over `period` days; returns its index.
     int AddAverage(int period, std::uint32_t argb);
-    // The average's values (NaN where fewer than `period` candles precede).
+    // The average's values (NaN where fewer than `period` candles precede; for a line of given values,
+    // those values).
     std::vector<double> Average(int average) const;
     void Clear();
 
+    // ---- charts whose figures the caller works out
+    // Adds a line of given values, over the prices or over the volume bars; returns its index (an
+    // average index). SetAverageValues gives its points (NaN: no point in that slot).
+    int AddAverageLine(std::uint32_t argb, bool overVolume);
+    void SetAverageValues(int average, const std::vector<double>& values);
+    // Puts each slot's volume into one of the two bar sets (after SetCandles, which splits them by
+    // close >= open), and colours the sets.
+    void SetVolumeBars(const std::vector<double>& rising, const std::vector<double>& falling);
+    std::vector<double> VolumeBars(bool rising) const;
+    void SetVolumeColors(std::uint32_t risingArgb, std::uint32_t fallingArgb);
+    // Fixed ranges: the prices (the volume bars keep the lowest part of the plot below them) and the
+    // largest volume (kept until the next SetVolumeRange). AutoYRange goes back to fitting the prices.
+    void SetPriceRange(double minimum, double maximum);
+    void SetVolumeRange(double maximum);
+    std::pair<double, double> PriceRange() const;
+    double VolumeRangeMaximum() const;
+
+    // Areas of the plot reported to the pointer signals.
+    static constexpr int kCandleArea = 0;
+    static constexpr int kVolumeArea = 1;
+
   signals:
     void CandleClicked(int index);
+    // The pointer moved onto (entered) or off a candle.
+    void CandleHovered(bool entered, int index);
+    // The pointer entered or left an area of the plot, or moved inside one (position in the view).
+    void PointerOverArea(int area, bool entered);
+    void PointerMovedInArea(int area, QPoint position);
 
   protected:
     void FitY() override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     friend class CandleItem;
     void RebuildAverages();
+    int AreaAt(QPointF position) const;
     std::vector<Candle> candles_;
     QLineSeries* closes_;
     CandleItem* candleItem_;
     QStackedBarSeries* volume_;
     QValueAxis* volumeAxis_;
     struct Avg {
-        int period;
+        int period;  // 0: values given by the caller
         QLineSeries* line;
+        std::vector<double> values;
     };
     std::vector<Avg> averages_;
+    bool fixedVolume_ = false;
+    double volumeMaximum_ = 0;
+    int pointerArea_ = -1;
+    int hoverIndex_ = -1;
 };

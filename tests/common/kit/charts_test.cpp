@@ -205,4 +205,55 @@ TEST_F(ChartsTest, CandlesVolumeAndAveragesOverlayOnOneAxis) {
     EXPECT_EQ(chart.CandleCount(), 0);
 }
 
+TEST_F(ChartsTest, CandlesWithTheCallersVolumesAveragesRangesAndPointerAreas) {
+    CandleChart chart;
+    chart.resize(700, 400);
+    chart.show();
+    std::vector<CandleChart::Candle> candles(4, {10, 12, 9, 10, 0});  // close == open
+    chart.SetCandles(candles, {"a", "b", "c", "d"});
+    chart.SetVolumeBars({0, 5, 0, 7}, {3, 0, 4, 0});
+    EXPECT_EQ(chart.VolumeBars(true), (std::vector<double>{0, 5, 0, 7}));
+    EXPECT_EQ(chart.VolumeBars(false), (std::vector<double>{3, 0, 4, 0}));
+    const int priceLine = chart.AddAverageLine(0xFFFFFFFF, false);
+    const int volumeLine = chart.AddAverageLine(0xFFFF00FF, true);
+    const double none = std::nan("");
+    chart.SetAverageValues(priceLine, {none, 10, 11, 12});
+    chart.SetAverageValues(volumeLine, {1, 2, 3, 4});
+    chart.SetCandles(candles, {"a", "b", "c", "d"});  // given values stay through a redraw
+    EXPECT_EQ(chart.Average(volumeLine), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_TRUE(std::isnan(chart.Average(priceLine)[0]));
+    chart.SetPriceRange(100, 130);
+    chart.SetVolumeRange(50);
+    EXPECT_EQ(chart.PriceRange(), (std::pair<double, double>{100, 130}));
+    EXPECT_EQ(chart.VolumeRangeMaximum(), 50);
+    chart.SetCandles(candles, {"a", "b", "c", "d"});
+    EXPECT_EQ(chart.VolumeRangeMaximum(), 50) << "fixed ranges survive new candles";
+    ExpectOneSharedXAxis(chart.chart());
+
+    QSignalSpy hovered(&chart, &CandleChart::CandleHovered);
+    QSignalSpy areas(&chart, &CandleChart::PointerOverArea);
+    QSignalSpy moves(&chart, &CandleChart::PointerMovedInArea);
+    const QRectF plot = chart.chart()->plotArea();
+    const QPoint top = chart.mapFromScene(chart.chart()->mapToScene(QPointF(plot.center().x(), plot.top() + 5)));
+    const QPoint bottom = chart.mapFromScene(chart.chart()->mapToScene(QPointF(plot.center().x(), plot.bottom() - 5)));
+    QTest::mouseMove(chart.viewport(), top);
+    QTest::mouseMove(chart.viewport(), bottom);
+    ASSERT_GE(areas.count(), 3);
+    EXPECT_EQ(areas[0][0].toInt(), CandleChart::kCandleArea);
+    EXPECT_TRUE(areas[0][1].toBool());
+    EXPECT_EQ(areas[1][0].toInt(), CandleChart::kCandleArea);
+    EXPECT_FALSE(areas[1][1].toBool());
+    EXPECT_EQ(areas[2][0].toInt(), CandleChart::kVolumeArea);
+    EXPECT_TRUE(areas[2][1].toBool());
+    ASSERT_GE(moves.count(), 2);
+    EXPECT_EQ(moves.last()[1].toPoint(), bottom);
+    // Over the candle area the pointer is on a candle; in the volume area it has left it.
+    ASSERT_EQ(hovered.count(), 2);
+    EXPECT_TRUE(hovered[0][0].toBool());
+    const int slot = hovered[0][1].toInt();
+    EXPECT_TRUE(slot == 1 || slot == 2) << slot;
+    EXPECT_FALSE(hovered[1][0].toBool());
+    EXPECT_EQ(hovered[1][1].toInt(), slot);
+}
+
 }  // namespace
