@@ -1,6 +1,8 @@
 #include "common/kit/popups.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDialogButtonBox>
@@ -24,6 +26,22 @@ namespace {
 std::mutex pickerMutex;
 ColorPickerHook pickerHook;
 ColorPickerPlace lastPickerPlace;
+DatePickerHook datePickerHook;
+
+// The two buttons of a picker, right-aligned under its content: captions given as "first&&second"
+// (a missing one: "确定" and `secondDefault`).
+std::pair<QPushButton*, QPushButton*> AddPickerButtons(QDialog& dialog, QVBoxLayout* layout, const std::string& buttons,
+                                                       const char* secondDefault) {
+    const QStringList captions = ToQ(buttons).split(QStringLiteral("&&"));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* first = new QPushButton(captions.value(0, QStringLiteral("确定")), &dialog);
+    auto* second = new QPushButton(captions.value(1, QString::fromUtf8(secondDefault)), &dialog);
+    row->addWidget(first);
+    row->addWidget(second);
+    layout->addLayout(row);
+    return {first, second};
+}
 
 // The widget of one menu item: its text in its own colours.
 class MenuItemLabel : public QLabel {
@@ -294,14 +312,7 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
         QColorDialog::setCustomColor(i, ArgbColor(presets[i]));
     picker->setCurrentColor(ArgbColor(current));
     layout->addWidget(picker);
-    QStringList captions = ToQ(buttons).split(QStringLiteral("&&"));
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* ok = new QPushButton(captions.value(0, QStringLiteral("确定")), &dialog);
-    auto* clear = new QPushButton(captions.value(1, QStringLiteral("清空")), &dialog);
-    row->addWidget(ok);
-    row->addWidget(clear);
-    layout->addLayout(row);
+    auto [ok, clear] = AddPickerButtons(dialog, layout, buttons, "清空");
     bool cleared = false;
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     if (clear->text() == QStringLiteral("取消")) {
@@ -325,4 +336,40 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
 ColorPickerPlace LastColorPickerPlace() {
     std::lock_guard lock(pickerMutex);
     return lastPickerPlace;
+}
+
+// ---- date picker
+void SetDatePickerHook(DatePickerHook hook) {
+    std::lock_guard lock(pickerMutex);
+    datePickerHook = std::move(hook);
+}
+
+std::string PickDate(QWidget* at, const std::string& title, const std::string& preset, const std::string& buttons,
+                     int size) {
+    CheckWindowThread("PickDate");
+    DatePickerHook hook;
+    {
+        std::lock_guard lock(pickerMutex);
+        hook = datePickerHook;
+    }
+    if (hook) return hook(title, preset);
+
+    QDialog dialog(at ? at->window() : nullptr);
+    dialog.setWindowTitle(ToQ(title));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* calendar = new QCalendarWidget(&dialog);
+    calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    const QDate day = QDate::fromString(ToQ(preset).left(10), QStringLiteral("yyyy-MM-dd"));
+    calendar->setSelectedDate(day.isValid() ? day : QDate::currentDate());
+    layout->addWidget(calendar);
+    auto [ok, cancel] = AddPickerButtons(dialog, layout, buttons, "取消");
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    dialog.resize(std::max(size, dialog.sizeHint().width()), std::max(size, dialog.sizeHint().height()));
+    if (at) dialog.move(at->mapToGlobal(QPoint(0, at->height())));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return FromQ(calendar->selectedDate().toString(QStringLiteral("yyyy-MM-dd"))) + " 00:00:00";
 }
