@@ -55,6 +55,8 @@ class StockListViewTest : public SectorWindowFixture {
         });
         sectorWindowOpenMode.store(2);
         window_ = OpenSectorWindow();
+        // Nothing of the set-up's theme-list load may land in the middle of a test.
+        window_->PlateListLoads().Begin();
         currentPlateCode.Set("801001");
         currentPlateName.Set("机器人");
     }
