@@ -176,6 +176,26 @@ void KitChartView::AutoYRange() {
     FitY();
 }
 
+void KitChartView::SetDisplayStyle(int style) {
+    CheckWindowThread("KitChartView::SetDisplayStyle");
+    style_ = style;
+    ApplyStyle();
+}
+
+KitChartView::StyleLook KitChartView::Look() const {
+    struct Entry {
+        int style;
+        StyleLook look;
+    };
+    static constexpr Entry kLooks[] = {
+        {8, {false, false, 2}},   {15, {true, false, 2}},   {16431, {false, false, 1}},
+        {49152, {true, true, 2}}, {49159, {true, true, 3}},
+    };
+    for (const Entry& e : kLooks)
+        if (e.style == style_) return e.look;
+    return StyleLook{};
+}
+
 void KitChartView::SetLegendVisible(bool visible) {
     CheckWindowThread("KitChartView::SetLegendVisible");
     chart()->legend()->setVisible(visible);
@@ -215,11 +235,11 @@ int CurveChart::AddSeries(const std::string& name, std::uint32_t argb, int width
     QPen pen(argb ? ArgbColor(argb) : QColor(0x4A, 0x9E, 0xFF));
     pen.setWidth(width);
     s->setPen(pen);
-    s->setPointsVisible(true);
-    s->setMarkerSize(5);
     Attach(s);
     int index = int(series_.size());
     series_.push_back(s);
+    attributes_.push_back(CurveAttributes{});
+    StyleSeries(s);
     connect(s, &QLineSeries::clicked, this,
             [this, index](const QPointF& p) { emit PointClicked(index, int(std::lround(p.x()))); });
     connect(s, &QLineSeries::hovered, this, [this, index](const QPointF& p, bool state) {
@@ -234,13 +254,61 @@ int CurveChart::SeriesCount() const {
 }
 
 void CurveChart::SetPoints(int series, const std::vector<double>& values) {
+    SetSparsePoints(series, std::vector<std::optional<double>>(values.begin(), values.end()));
+}
+
+void CurveChart::SetSparsePoints(int series, const std::vector<std::optional<double>>& values) {
     CheckWindowThread("CurveChart::SetPoints");
     if (series < 0 || series >= int(series_.size())) return;
     QList<QPointF> points;
-    points.reserve(qsizetype(values.size()));
-    for (size_t i = 0; i < values.size(); ++i) points.append(QPointF(double(i), values[i]));
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i]) points.append(QPointF(double(i), *values[i]));
     series_[series]->replace(points);
     FitY();
+}
+
+void CurveChart::SetCurveAttributes(int series, std::uint32_t argb, const CurveAttributes& attributes) {
+    CheckWindowThread("CurveChart::SetCurveAttributes");
+    if (series < 0 || series >= int(series_.size())) return;
+    QPen pen = series_[series]->pen();
+    if (argb) pen.setColor(ArgbColor(argb));
+    series_[series]->setPen(pen);
+    attributes_[size_t(series)] = attributes;
+    StyleSeries(series_[series]);
+}
+
+std::uint32_t CurveChart::SeriesColor(int series) const {
+    CheckWindowThread("CurveChart::SeriesColor");
+    if (series < 0 || series >= int(series_.size())) return 0;
+    return ColorArgb(series_[series]->pen().color());
+}
+
+CurveAttributes CurveChart::SeriesAttributes(int series) const {
+    CheckWindowThread("CurveChart::SeriesAttributes");
+    if (series < 0 || series >= int(series_.size())) return {};
+    return attributes_[size_t(series)];
+}
+
+void CurveChart::StyleSeries(QLineSeries* s) {
+    const auto at = std::find(series_.begin(), series_.end(), s);
+    if (at == series_.end()) return;
+    const CurveAttributes& a = attributes_[size_t(at - series_.begin())];
+    const StyleLook look = Look();
+    QPen pen = s->pen();
+    pen.setWidth(look.width);
+    s->setPen(pen);
+    s->setPointsVisible(look.marks);
+    s->setMarkerSize(a.markSize > 0 ? a.markSize : 5);
+    s->setPointLabelsVisible(look.values);
+    s->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    s->setPointLabelsColor(pen.color());
+    QFont font = s->pointLabelsFont();
+    if (a.labelSize > 0) font.setPixelSize(a.labelSize);
+    s->setPointLabelsFont(font);
+}
+
+void CurveChart::ApplyStyle() {
+    for (QLineSeries* s : series_) StyleSeries(s);
 }
 
 std::vector<double> CurveChart::Points(int series) const {
@@ -276,6 +344,7 @@ void CurveChart::ClearSeries() {
         delete s;
     }
     series_.clear();
+    attributes_.clear();
 }
 
 void CurveChart::FitY() {
@@ -307,6 +376,27 @@ int BarChart::AddSet(const std::string& name, std::uint32_t argb) {
     set->setLabelColor(kLabel);
     bars_->append(set);
     return int(bars_->count()) - 1;
+}
+
+void BarChart::SetSetColor(int set, std::uint32_t argb) {
+    CheckWindowThread("BarChart::SetSetColor");
+    if (set < 0 || set > 63) return;
+    while (bars_->count() <= set) AddSet({}, 0);
+    QBarSet* s = bars_->barSets().at(set);
+    s->setColor(ArgbColor(argb));
+    s->setBorderColor(ArgbColor(argb));
+}
+
+std::uint32_t BarChart::SetColor(int set) const {
+    CheckWindowThread("BarChart::SetColor");
+    if (set < 0 || set >= bars_->count()) return 0;
+    return ColorArgb(bars_->barSets().at(set)->color());
+}
+
+void BarChart::ApplyStyle() {
+    const StyleLook look = Look();
+    bars_->setLabelsVisible(look.values);
+    bars_->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
 }
 
 void BarChart::SetValues(int set, const std::vector<double>& values) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBarSeries>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QLineSeries>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -56,6 +58,59 @@ TEST_F(ChartsTest, CurvesShareTheXLabelsAndReportClicks) {
     EXPECT_EQ(xs.last()[0].toInt(), 4);
     chart.ClearSeries();
     EXPECT_EQ(chart.SeriesCount(), 0);
+}
+
+TEST_F(ChartsTest, LabelTextDisplayStylesAndCurveAttributes) {
+    CurveChart curve;
+    curve.SetXLabelText("05-08&&05-09&&05-10&&");
+    EXPECT_EQ(curve.XLabels(), (std::vector<std::string>{"05-08", "05-09", "05-10"}));
+    EXPECT_EQ(curve.XLabelText(), "05-08&&05-09&&05-10&&");
+    curve.SetXLabelText("");
+    EXPECT_TRUE(curve.XLabels().empty());
+
+    curve.AddSeries("a", 0xff1e90ffu);
+    auto* line = qobject_cast<QLineSeries*>(curve.chart()->series().at(0));
+    struct Look {
+        int style;
+        bool marks, values;
+        int width;
+    };
+    // Each style looks different; an unknown number keeps the default look.
+    const Look looks[] = {{8, false, false, 2},    {15, true, false, 2},   {16431, false, false, 1},
+                          {49152, true, true, 2},  {49159, true, true, 3}, {12345, true, false, 2}};
+    for (const Look& l : looks) {
+        curve.SetDisplayStyle(l.style);
+        EXPECT_EQ(curve.DisplayStyle(), l.style);
+        EXPECT_EQ(line->pointsVisible(), l.marks) << l.style;
+        EXPECT_EQ(line->pointLabelsVisible(), l.values) << l.style;
+        EXPECT_EQ(line->pen().width(), l.width) << l.style;
+    }
+    // A series added later takes the chart's style.
+    curve.SetDisplayStyle(49159);
+    curve.AddSeries("b", 0);
+    EXPECT_TRUE(qobject_cast<QLineSeries*>(curve.chart()->series().at(1))->pointLabelsVisible());
+
+    curve.SetCurveAttributes(0, 0xff48d1ccu, CurveAttributes{45, 0, 1, 10, 13});
+    EXPECT_EQ(curve.SeriesColor(0), 0xff48d1ccu);
+    EXPECT_EQ(curve.SeriesAttributes(0), (CurveAttributes{45, 0, 1, 10, 13}));
+    EXPECT_EQ(line->markerSize(), 10);
+    EXPECT_EQ(line->pointLabelsFont().pixelSize(), 13);
+
+    // Sparse points sit at their own places.
+    curve.SetSparsePoints(0, {3.0, std::nullopt, 5.0});
+    ASSERT_EQ(line->points().size(), 2);
+    EXPECT_EQ(line->points()[1], QPointF(2, 5));
+
+    BarChart bars;
+    bars.AddSet("a", 0);
+    bars.SetSetColor(2, 0xffff00ffu);  // sets up to the index are added
+    EXPECT_EQ(bars.SetCount(), 3);
+    EXPECT_EQ(bars.SetColor(2), 0xffff00ffu);
+    auto* barSeries = qobject_cast<QBarSeries*>(bars.chart()->series().at(0));
+    bars.SetDisplayStyle(49159);
+    EXPECT_TRUE(barSeries->isLabelsVisible());
+    bars.SetDisplayStyle(16431);
+    EXPECT_FALSE(barSeries->isLabelsVisible());
 }
 
 // Many points with repeated labels (a long mood feed): the axis holds only the labels it shows, each

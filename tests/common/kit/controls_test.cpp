@@ -91,6 +91,11 @@ TEST_F(ControlsTest, SmallControlsCarryNamesTextsAndStates) {
     label->SetTextColor(0xFFFF0000);
     EXPECT_EQ(label->Text(), "涨停 58");
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QSignalSpy labelClicks(label, &KitLabel::Clicked);
+    label->resize(80, 20);
+    QTest::mouseClick(label, Qt::LeftButton);
+    QTest::mouseClick(label, Qt::RightButton);
+    EXPECT_EQ(labelClicks.count(), 1);
     button->SetColors(0xFFF5F5F5, 0xFF336699);
     EXPECT_EQ(button->BackColor(), 0xFF336699u);
     slider->SetRange(0, 100);
