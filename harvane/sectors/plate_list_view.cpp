@@ -10,6 +10,7 @@
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "common/threads.h"
+#include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_lists.h"
 #include "harvane/sectors/plate_views.h"
 #include "harvane/sectors/sector_setup.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr std::uint32_t kDateElementColour = 0xFFFF0000u;
-constexpr const char* kAuctionOpenCaption = "关闭竞价";
 
 SuperList* PlateList(SectorWindow& window) {
     return window.Control<SuperList>("超级列表框_题材列表");
@@ -157,7 +157,7 @@ void SelectThemeRow(SectorWindow& window, int row) {
     DrawPlateKLineThread(window);
     // 5. The stocks (the auction view closed).
     auto* stocks = window.Control<SuperList>("超级列表框_涨停");
-    if (Caption(window, "多功能按钮_下拉列表") != kAuctionOpenCaption) {
+    if (!AuctionViewOpen(window)) {
         if (CurrentTab(window) == 2) {
             const std::string added = list->Text(row, 4);
             LoadPlateStocksThread(window, code, added, "1", "1", "6");
@@ -176,7 +176,8 @@ void SelectThemeRow(SectorWindow& window, int row) {
     LoadBoomReasonThread(window, code, name, day);
     for (const char* button : {"多功能按钮_开始时间", "多功能按钮_结束时间", "多功能按钮_下拉列表"})
         if (auto* control = window.Control<QWidget>(button)) control->setEnabled(true);
-    // 8. (the auction view open: wired when the time axis lands)
+    // 8. The auction view open: the auction of the next trading day, the stocks by the day.
+    if (AuctionViewOpen(window)) ReloadAuctionForStart(window, day);
 }
 
 void RememberThemeListRow(int row) {

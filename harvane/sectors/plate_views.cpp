@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/mining/boom_reason.h"
+#include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_kline.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
@@ -141,7 +142,8 @@ void SelectKLineDay(SectorWindow& window) {
     LoadPlateStocksThread(window, currentPlateCode.Get(), Caption(window, "多功能按钮_开始时间"), pages[page - 1].order,
                           pages[page - 1].viewMode, "6");
     LoadSubPlatesThread(window, currentPlateCode.Get(), day);
-    // (with the auction view open, the auction list of the next trading day: wired when the time axis lands)
+    // With the auction view open, the auction of the trading day after the new start.
+    if (AuctionViewOpen(window)) ReloadAuctionForStart(window, day, false);
 }
 
 void ToggleKLineCrosshair(SectorWindow& window, int entered) {
@@ -194,7 +196,9 @@ void OpenSubPlate(SectorWindow& window, int row) {
     currentPlateName.Set(name);
     if (sectorChosenDay.Get().empty()) sectorChosenDay.Set(Caption(window, "多功能按钮_时间"));
     LoadPlateStocksThread(window, currentPlateCode.Get(), Caption(window, "多功能按钮_开始时间"), "1", "1", "6");
-    // (with the auction view open, the auction list and the base day's stocks: wired when the time axis lands)
+    // With the auction view open, the auction and the stocks by the day (this later load supersedes
+    // the one above).
+    if (AuctionViewOpen(window)) ReloadAuctionForStart(window, Caption(window, "多功能按钮_时间"));
     DrawPlateKLineThread(window);
     SetCaption(window, "多功能按钮_开始时间", sectorChosenDay.Get());
     SetCaption(window, "多功能按钮_结束时间", sectorChosenDay.Get());

@@ -53,9 +53,11 @@ class SectorWindow : public QWidget {
     LoadGeneration& KLineLoads() { return kLineLoads_; }
     LoadGeneration& SubPlateLoads() { return subPlateLoads_; }
     LoadGeneration& BoomReasonLoads() { return boomReasonLoads_; }
+    LoadGeneration& AuctionLoads() { return auctionLoads_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
     LoadGeneration plateListLoads_;
@@ -63,6 +65,7 @@ class SectorWindow : public QWidget {
     LoadGeneration kLineLoads_;
     LoadGeneration subPlateLoads_;
     LoadGeneration boomReasonLoads_;
+    LoadGeneration auctionLoads_;
 };
 
 // Appends a row built as plain data (texts, colours, height) to a list; returns its index.
