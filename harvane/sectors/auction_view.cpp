@@ -20,11 +20,6 @@ namespace {
 
 constexpr std::uint32_t kDateElementColour = 0xFFFF0000u;
 
-std::string Caption(SectorWindow& window, const char* name) {
-    auto* button = window.Control<KitMultiButton>(name);
-    return button ? button->Caption() : std::string();
-}
-
 QPoint PointerInWindow(SectorWindow& window) {
     return window.mapFromGlobal(QCursor::pos());
 }
@@ -58,7 +53,7 @@ void ShowStocksOfDay(SectorWindow& window, const std::string& day) {
 }  // namespace
 
 bool AuctionViewOpen(SectorWindow& window) {
-    return Caption(window, "多功能按钮_下拉列表") == kAuctionOpenCaption;
+    return ButtonCaption(window, "多功能按钮_下拉列表") == kAuctionOpenCaption;
 }
 
 void LoadPlateStocksInTimeRangeThread(SectorWindow& window, const std::string& day, const std::string& slot,
@@ -93,10 +88,10 @@ void ToggleAuctionView(SectorWindow& window, int part) {
         return;
     }
     if (part != KitMultiButton::kMainPart) return;
-    const std::string start = Caption(window, "多功能按钮_开始时间");
+    const std::string start = ButtonCaption(window, "多功能按钮_开始时间");
     const std::string tradingDate = currentTradingDate.Get();
     const std::string days = tradingDaysText.Get();
-    if (!AuctionViewOpen(window) && Caption(window, "多功能按钮_下拉列表") == kAuctionClosedCaption) {
+    if (!AuctionViewOpen(window) && ButtonCaption(window, "多功能按钮_下拉列表") == kAuctionClosedCaption) {
         if (start == tradingDate) {
             stockListBaseDay.Set(TradingDayBefore(days, start));
             ShowStocksOfDay(window, stockListBaseDay.Get());
@@ -182,7 +177,7 @@ void SelectAuctionStock(SectorWindow& window, int row, int column, int clickCode
 void ReloadAuctionForStart(SectorWindow& window, const std::string& day, bool withStocks) {
     ResetTimeAxisSlider(window);
     const std::string days = tradingDaysText.Get(), tradingDate = currentTradingDate.Get();
-    auctionDay.Set(AuctionDayOf(days, Caption(window, "多功能按钮_开始时间"), tradingDate));
+    auctionDay.Set(AuctionDayOf(days, ButtonCaption(window, "多功能按钮_开始时间"), tradingDate));
     if (!auctionDay.Get().empty()) LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");
     if (!withStocks) return;
     if (day == tradingDate) {
@@ -198,8 +193,8 @@ void SectorReviewThread(SectorWindow& window, const std::string& type, const std
     stockListMode.store(2);
     if (auto* stocks = window.Control<SuperList>("超级列表框_涨停"))
         for (const ReviewColumn& c : ReviewColumns()) SetSectorColumnTitle(*stocks, c.column, c.title, c.width);
-    SectorReviewRequest request{currentPlateCode.Get(), currentPlateName.Get(),  Caption(window, "多功能按钮_开始时间"),
-                                Caption(window, "多功能按钮_结束时间"), type, viewMode, currentTradingDate.Get()};
+    SectorReviewRequest request{currentPlateCode.Get(), currentPlateName.Get(),  ButtonCaption(window, "多功能按钮_开始时间"),
+                                ButtonCaption(window, "多功能按钮_结束时间"), type, viewMode, currentTradingDate.Get()};
     // The review fills the stock list: it supersedes the list's day loads and they supersede it.
     StartSectorLoad(window, window.StockListLoads(), [request](const SectorPost& post) {
         post([](SectorWindow& w) {

@@ -29,15 +29,6 @@ const char* ButtonOf(int owner) {
     }
 }
 
-std::string Caption(SectorWindow& window, const char* name) {
-    auto* button = window.Control<KitMultiButton>(name);
-    return button ? button->Caption() : std::string();
-}
-
-void SetCaption(SectorWindow& window, const char* name, const std::string& caption) {
-    if (auto* button = window.Control<KitMultiButton>(name)) button->SetCaption(caption);
-}
-
 int CurrentTab(SectorWindow& window) {
     auto* tabs = window.Control<KitTabs>("选择夹_连板标识");
     return tabs ? tabs->Current() : 0;
@@ -73,7 +64,10 @@ void ToggleDateCalendar(SectorWindow& window, int owner) {
     calendar->SetDateBound(SectorCalendarLimit(day));
     calendar->SetDateText(day);
     // Under the button, in the window's coordinates (the range buttons sit inside 分组框EX4).
-    calendar->move(button->mapTo(&window, QPoint(0, button->height())));
+    QPoint at = button->mapTo(&window, QPoint(0, button->height()));
+    if (at.y() + calendar->height() > window.height())  // no room below: above the button
+        at.setY(std::max(0, at.y() - button->height() - calendar->height()));
+    calendar->move(at);
     calendar->show();
     calendar->raise();
 }
@@ -113,8 +107,8 @@ void StepSectorDate(SectorWindow& window, int part) {
         default:
             break;
     }
-    SetCaption(window, "多功能按钮_开始时间", day);
-    SetCaption(window, "多功能按钮_结束时间", day);
+    SetButtonCaption(window, "多功能按钮_开始时间", day);
+    SetButtonCaption(window, "多功能按钮_结束时间", day);
 }
 
 namespace {
@@ -122,7 +116,7 @@ namespace {
 // A step of the start (isStart) or end day; false when nothing changed.
 bool StepRange(SectorWindow& window, bool isStart, int part) {
     const std::string days = tradingDaysText.Get(), tradingDate = currentTradingDate.Get();
-    std::string start = Caption(window, "多功能按钮_开始时间"), end = Caption(window, "多功能按钮_结束时间");
+    std::string start = ButtonCaption(window, "多功能按钮_开始时间"), end = ButtonCaption(window, "多功能按钮_结束时间");
     std::string& day = isStart ? start : end;
     if (part == KitMultiButton::kPreviousPart) {
         day = TradingDayBefore(days, day);
@@ -133,8 +127,8 @@ bool StepRange(SectorWindow& window, bool isStart, int part) {
         return false;
     }
     if (DayIsAfter(start, end)) std::swap(start, end);
-    SetCaption(window, "多功能按钮_开始时间", start);
-    SetCaption(window, "多功能按钮_结束时间", end);
+    SetButtonCaption(window, "多功能按钮_开始时间", start);
+    SetButtonCaption(window, "多功能按钮_结束时间", end);
     return true;
 }
 
@@ -160,14 +154,14 @@ void StepStartDate(SectorWindow& window, int part) {
     if (part != KitMultiButton::kPreviousPart && part != KitMultiButton::kNextPart) return;
     ResetTimeAxisSlider(window);
     const std::string days = tradingDaysText.Get(), tradingDate = currentTradingDate.Get();
-    std::string start = Caption(window, "多功能按钮_开始时间");
+    std::string start = ButtonCaption(window, "多功能按钮_开始时间");
     if (part == KitMultiButton::kNextPart) {
         if (start == tradingDate) return;
         start = TradingDayAfter(days, start);
     } else {
         start = TradingDayBefore(days, start);
     }
-    SetCaption(window, "多功能按钮_开始时间", start);
+    SetButtonCaption(window, "多功能按钮_开始时间", start);
     ShowDayInStockHeader(window, start);
     LoadPlateStocksThread(window, currentPlateCode.Get(), start, "1", "1", "6");
     auctionDay.Set(AuctionDayOf(days, start, tradingDate));
@@ -184,27 +178,27 @@ void ApplyCalendarDate(SectorWindow& window, const std::string& day) {
     if (auto* calendar = window.Control<KitCalendar>("日历框EX1")) calendar->hide();
     switch (calendarOwner.load()) {
         case kStartButtonOwner:
-            if (DayIsAfter(day, Caption(window, "多功能按钮_结束时间"))) {
+            if (DayIsAfter(day, ButtonCaption(window, "多功能按钮_结束时间"))) {
                 ShowMessageBox("区间统计开始时间不能大于结束时间", &window);
                 return;
             }
-            SetCaption(window, "多功能按钮_开始时间", day);
+            SetButtonCaption(window, "多功能按钮_开始时间", day);
             SectorReviewThread(window, "2", "1");
             return;
         case kEndButtonOwner:
-            if (DayIsAfter(Caption(window, "多功能按钮_开始时间"), day)) {
+            if (DayIsAfter(ButtonCaption(window, "多功能按钮_开始时间"), day)) {
                 ShowMessageBox("区间统计结束时间不能小于开始时间", &window);
                 return;
             }
-            SetCaption(window, "多功能按钮_结束时间", day);
+            SetButtonCaption(window, "多功能按钮_结束时间", day);
             SectorReviewThread(window, "2", "1");
             return;
         default:
             break;
     }
-    SetCaption(window, "多功能按钮_时间", day);
-    SetCaption(window, "多功能按钮_开始时间", day);
-    SetCaption(window, "多功能按钮_结束时间", day);
+    SetButtonCaption(window, "多功能按钮_时间", day);
+    SetButtonCaption(window, "多功能按钮_开始时间", day);
+    SetButtonCaption(window, "多功能按钮_结束时间", day);
     sectorChosenDay.Set(day);
     switch (CurrentTab(window)) {
         case 0:

@@ -533,6 +533,15 @@ void StartSectorLoad(SectorWindow& window, LoadGeneration& generation, std::func
     });
 }
 
+std::string ButtonCaption(SectorWindow& window, const char* name) {
+    auto* button = window.Control<KitMultiButton>(name);
+    return button ? button->Caption() : std::string();
+}
+
+void SetButtonCaption(SectorWindow& window, const char* name, const std::string& caption) {
+    if (auto* button = window.Control<KitMultiButton>(name)) button->SetCaption(caption);
+}
+
 int AddListRow(SuperList& list, const ListRow& source) {
     std::vector<std::string> texts;
     texts.reserve(size_t(source.ColumnCount()));

@@ -68,6 +68,10 @@ class SectorWindow : public QWidget {
     LoadGeneration auctionLoads_;
 };
 
+// The caption of a multi-function button of the window ("" when there is none), and setting it.
+std::string ButtonCaption(SectorWindow& window, const char* name);
+void SetButtonCaption(SectorWindow& window, const char* name, const std::string& caption);
+
 // Appends a row built as plain data (texts, colours, height) to a list; returns its index.
 int AddListRow(SuperList& list, const ListRow& row);
 
