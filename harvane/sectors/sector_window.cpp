@@ -466,17 +466,6 @@ void PostToSectorWindow(const QPointer<SectorWindow>& window, LoadGeneration loa
     });
 }
 
-int AddListRow(SuperList& list, const ListRow& source) {
-    std::vector<std::string> texts;
-    texts.reserve(size_t(source.ColumnCount()));
-    for (int c = 0; c < source.ColumnCount(); ++c) texts.push_back(source.Text(c));
-    const int row = list.AddRow(texts);
-    list.SetRowHeight(row, source.height);
-    for (int c = 0; c < source.ColumnCount(); ++c)
-        if (source.Colour(c)) list.SetTextColor(row, c, source.Colour(c));
-    return row;
-}
-
 void StartPlateViews(SectorWindow& window, const std::string& day) {
     LoadSubPlatesThread(window, currentPlateCode.Get(), day);
     LoadPlateStocksThread(window, currentPlateCode.Get(), day, "1", "1", "6");
