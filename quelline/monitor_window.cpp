@@ -14,6 +14,7 @@
 #include "common/text.h"
 #include "common/threads.h"
 #include "common/ini.h"
+#include "quelline/alert_rows.h"
 #include "quelline/hot_key.h"
 #include "quelline/speech.h"
 #include "quelline/monitor_globals.h"
@@ -24,7 +25,6 @@ namespace {
 std::function<void()> speechStarter;
 std::function<void(int)> processEnd;
 std::function<int()> reachabilityProbe;
-std::vector<StockAlert> passedStockAlerts;
 
 int ProbeInternet() {
     if (reachabilityProbe) return reachabilityProbe();
@@ -69,11 +69,6 @@ void BuildAlertRowTemplate(SuperList& list) {
     }
 }
 
-void WriteAlertRow(SuperList& list, int row, const AlertRowTexts& texts) {
-    for (int e = 0; e < kAlertElementCount; ++e)
-        if (!texts[e].text.empty() || texts[e].argb) list.SetCellSlotText(row, 0, e, texts[e].text, texts[e].argb);
-}
-
 // The text of the watched block files, in list order, each followed by CR LF.
 std::string ReadWatchedBlockFiles(MonitorWindow& window) {
     std::string text;
@@ -88,6 +83,11 @@ bool Ticked(const MonitorWindow& window, const char* box) {
 }
 
 }  // namespace
+
+void WriteAlertRow(SuperList& list, int row, const AlertRowTexts& texts) {
+    for (int e = 0; e < kAlertElementCount; ++e)
+        if (!texts[e].text.empty() || texts[e].argb) list.SetCellSlotText(row, 0, e, texts[e].text, texts[e].argb);
+}
 
 // ---- the window ---------------------------------------------------------------------------------------
 
@@ -105,6 +105,11 @@ MonitorWindow::MonitorWindow(QWidget* parent) : QWidget(parent) {
     alertList_->InsertColumn("异动", kMonitorWidth - 30);
     alertList_->SetRowHeight(kAlertRowHeight);
     alertList_->setShowGrid(true);
+    connect(alertList_, &SuperList::SlotEvent, this, [this](int event, int row, int, int element) {
+        if (element == 1) OnStockAlertElement(*this, event, row);
+        if ((element >= 4 && element <= 6) || (element >= 8 && element <= 10) || (element >= 14 && element <= 18))
+            OnPlateAlertElement(*this, event, row, element);
+    });
 
     BuildTitleBar();
     panel_ = Named(new KitGroupBox({}, this), "分组框EX1");
@@ -207,15 +212,6 @@ void InsertPlateAlertRow(SuperList& list, const PlateAlert& alert) {
     list.InsertRow(0);
     list.SetRowHeight(0, kAlertRowHeight);
     WriteAlertRow(list, 0, BuildPlateAlertRow(alert, PlateColourScheme));
-}
-
-void AddStockAlertRow(MonitorWindow&, const StockAlert& alert) {
-    AlertRow = alert;
-    passedStockAlerts.push_back(alert);
-}
-
-std::vector<StockAlert>& PassedStockAlerts() {
-    return passedStockAlerts;
 }
 
 void PollAlertFeed(MonitorWindow& window) {

@@ -87,10 +87,8 @@ void PollAlertFeed(MonitorWindow& window);
 // Writes a plate alert as a new top row of the alert list.
 void InsertPlateAlertRow(SuperList& list, const PlateAlert& alert);
 
-// Builds a stock alert's row (the stock row writer; until it exists the alert is only recorded).
-void AddStockAlertRow(MonitorWindow& window, const StockAlert& alert);
-// The stock alerts that passed the poll's filters, in order (tests).
-std::vector<StockAlert>& PassedStockAlerts();
+// Writes the elements of a row of the alert list (an element without text and colour is left alone).
+void WriteAlertRow(SuperList& list, int row, const AlertRowTexts& texts);
 
 // ---- window handlers ----------------------------------------------------------------------------------
 

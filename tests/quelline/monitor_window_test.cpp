@@ -31,13 +31,19 @@ struct Message {
     std::string title, text, button;
 };
 
+// The names on the rows' buttons (element 1), top first.
+std::vector<std::string> RowNames(SuperList* list) {
+    std::vector<std::string> names;
+    for (int r = 0; r < list->RowCount(); ++r) names.push_back(list->CellSlotText(r, 0, 1));
+    return names;
+}
+
 class MonitorWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InitKit();
         SetProgramFolder(folder.Path());
         InitMonitorGlobals();
-        PassedStockAlerts().clear();
         SetMessageBoxHook([this](const std::string& title, const std::string& text, const std::string& button) {
             messages.push_back({title, text, button});
         });
@@ -182,29 +188,26 @@ TEST_F(MonitorWindowTest, PollPutsEachNewAlertOnTop) {
     WriteSettings({"[板块监控]", "单选框=真"});
     ASSERT_TRUE(Open());
     SuperList* list = window->AlertList();
-    ASSERT_EQ(list->RowCount(), 2);
-    EXPECT_EQ(list->CellSlotText(0, 0, 1), "机器人");
+    // The first member on top; the Beijing stock is left out.
+    EXPECT_EQ(RowNames(list), (std::vector<std::string>{"机器人", "浦发银行", "光伏", "平安银行"}));
     EXPECT_EQ(list->CellSlotText(0, 0, 0), "10:31:05");
     EXPECT_EQ(list->CellSlotColor(0, 0, 0), 0xFFCECEDAu);
     EXPECT_EQ(list->CellSlotText(0, 0, 2), "3.12%");
     EXPECT_EQ(list->CellSlotText(0, 0, 9), "+1.1%");
-    EXPECT_EQ(list->CellSlotText(1, 0, 1), "光伏");
-    EXPECT_EQ(list->CellSlotText(1, 0, 2), "-3.12%");
-    EXPECT_EQ(list->CellSlotText(1, 0, 6), "()");
-    EXPECT_EQ(list->CellSlotText(1, 0, 10), "+0%");
+    EXPECT_EQ(list->CellSlotText(2, 0, 2), "-3.12%");
+    EXPECT_EQ(list->CellSlotText(2, 0, 6), "()");
+    EXPECT_EQ(list->CellSlotText(2, 0, 10), "+0%");
+    EXPECT_EQ(list->CellSlotText(1, 0, 7), "600000.SS");
     EXPECT_EQ(list->RowHeight(0), 125);
-    ASSERT_EQ(PassedStockAlerts().size(), 2u);
-    EXPECT_EQ(PassedStockAlerts()[0].name, "平安银行");
-    EXPECT_EQ(PassedStockAlerts()[1].name, "浦发银行");
     EXPECT_EQ(window->HandledIds().Count(), 5u);
 
     // The same answer again: nothing new. A newer event goes on top.
     PollAlertFeed(*window);
-    EXPECT_EQ(list->RowCount(), 2);
+    EXPECT_EQ(list->RowCount(), 4);
     server.Answer("GET", kFeedPath,
                   feed::Answer({feed::Plate("123", "11000", "芯片", "0.02", {}, 90)}));
     OnAlertPollTimer(*window);
-    ASSERT_EQ(list->RowCount(), 3);
+    ASSERT_EQ(list->RowCount(), 5);
     EXPECT_EQ(list->CellSlotText(0, 0, 1), "芯片");
     EXPECT_EQ(list->CellSlotText(0, 0, 0), "10:31:30");
     EXPECT_TRUE(messages.empty());
@@ -212,7 +215,7 @@ TEST_F(MonitorWindowTest, PollPutsEachNewAlertOnTop) {
 
 TEST_F(MonitorWindowTest, FailedAnswerStopsThePollOnce) {
     ASSERT_TRUE(Open());
-    ASSERT_EQ(window->AlertList()->RowCount(), 2);
+    ASSERT_EQ(window->AlertList()->RowCount(), 2);  // custom mode without block files: plates only
     for (const CannedAnswer& bad : {CannedAnswer{502, "", {}, "<html>bad gateway</html>"}, CannedAnswer{200, "", {}, ""}}) {
         messages.clear();
         window->PollTimer()->start();
@@ -262,8 +265,7 @@ TEST_F(MonitorWindowTest, CustomModeReadsTheListedBlockFiles) {
     folder.Write("ZXG.blk", "1600000\r\n");
     WriteSettings({"[板块监控]", "数量=2", "单选框=假", "1=" + folder.File("ZXG.blk"), "2=" + folder.File("gone.blk")});
     ASSERT_TRUE(Open());
-    ASSERT_EQ(PassedStockAlerts().size(), 1u);
-    EXPECT_EQ(PassedStockAlerts()[0].name, "浦发银行");
+    EXPECT_EQ(RowNames(window->AlertList()), (std::vector<std::string>{"机器人", "浦发银行", "光伏"}));
     EXPECT_EQ(watchedBlockText, "1600000\r\n\r\n\r\n");
 }
 

@@ -284,13 +284,12 @@ TEST_F(SettingsPanelTest, BlockFilesFromTheDialog) {
     EXPECT_EQ(Ini("板块监控", "1"), folder.File("自选.blk"));
     EXPECT_EQ(Ini("板块监控", "3"), "/tdx/c.blk");
     EXPECT_EQ(Ini("板块监控", "单选框"), "假");
-    PassedStockAlerts().clear();
     server.Answer("GET", kFeedPath,
                   feed::Answer({feed::StockEvent("8", "10001", "浦发银行", "600000.SS", "0.1"),
                                 feed::StockEvent("9", "10001", "平安银行", "000001.SZ", "0.1")}));
     PollAlertFeed(*window);
-    ASSERT_EQ(PassedStockAlerts().size(), 1u);
-    EXPECT_EQ(PassedStockAlerts()[0].name, "浦发银行");
+    ASSERT_EQ(window->AlertList()->RowCount(), 1);
+    EXPECT_EQ(window->AlertList()->CellSlotText(0, 0, 1), "浦发银行");
 }
 
 }  // namespace
