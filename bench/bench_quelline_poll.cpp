@@ -33,6 +33,7 @@ struct OpenMonitor {
         folder.Write("配置.ini", "[Quelline]\r\n\xD2\xEC\xB6\xAF\xCC\xE1\xD0\xD1=\xD5\xE6\r\n");  // 异动提醒=真
         InitMonitorGlobals();
         SetReachabilityProbe([] { return 1; });
+        SetMonitorWorkerStarter([](const char*, std::function<void()>) {});
         SetMessageBoxHook([](const std::string&, const std::string&, const std::string&) {});
         server.Answer("GET", kFeedPath, answer);
     }
@@ -43,6 +44,7 @@ struct OpenMonitor {
     }
     ~OpenMonitor() {
         SetReachabilityProbe({});
+        SetMonitorWorkerStarter({});
         SetMessageBoxHook({});
         SetProgramFolder("");
     }

@@ -15,6 +15,8 @@
 #include "common/threads.h"
 #include "common/ini.h"
 #include "quelline/alert_rows.h"
+#include "common/clock.h"
+#include "quelline/hot_data.h"
 #include "quelline/hot_key.h"
 #include "quelline/speech.h"
 #include "quelline/monitor_globals.h"
@@ -24,6 +26,7 @@ namespace {
 
 std::function<void()> speechStarter;
 std::function<void(int)> processEnd;
+std::function<void(const char*, std::function<void()>)> workerStarter;
 std::function<int()> reachabilityProbe;
 
 int ProbeInternet() {
@@ -125,6 +128,7 @@ MonitorWindow::MonitorWindow(QWidget* parent) : QWidget(parent) {
     hotDataTimer_ = new QTimer(this);
     hotDataTimer_->setObjectName(QStringLiteral("时钟_热点"));
     hotDataTimer_->setInterval(60000);
+    connect(hotDataTimer_, &QTimer::timeout, this, [] { OnHotDataTimer(); });
 }
 
 MonitorWindow::~MonitorWindow() = default;
@@ -187,6 +191,8 @@ bool OpenMonitorWindow(MonitorWindow& window) {
         ShowMessageBox("网络没有链接，请先链接网络", &window);
         return false;
     }
+    StartMonitorWorker("RefreshHotData", RefreshHotData);
+    StartMonitorWorker("RefreshStockLabels", RefreshStockLabels);
 
     LoadMonitorSettings(window);
 
@@ -306,4 +312,26 @@ void OnMonitorCloseButton(MonitorWindow& window) {
 
 void SetMonitorEndHook(std::function<void(int code)> hook) {
     processEnd = std::move(hook);
+}
+
+void OnHotDataTimer() {
+    // Seconds since midnight, from today's date and time (the set clock in tests).
+    CivilDateTime now;
+    SplitDateTime(Now(), now);
+    const double t = now.hour * 3600.0 + now.minute * 60.0 + now.second;
+    const double d1 = t - (9 * 3600 + 24 * 60 + 50);
+    const double d2 = t - (15 * 3600 + 3 * 60 + 50);
+    if (d1 - 1 > 0.0000001 && d2 - 1 < -0.0000001) StartMonitorWorker("RefreshHotData", RefreshHotData);
+}
+
+void StartMonitorWorker(const char* name, std::function<void()> routine) {
+    if (workerStarter) {
+        workerStarter(name, std::move(routine));
+        return;
+    }
+    StartThread([routine = std::move(routine)](int) { routine(); });
+}
+
+void SetMonitorWorkerStarter(std::function<void(const char* name, std::function<void()> routine)> starter) {
+    workerStarter = std::move(starter);
 }

@@ -107,7 +107,17 @@ void MinimizeMonitorWindow(MonitorWindow& window);
 // 100 ms and ends the program with exit code 0.
 void OnMonitorCloseButton(MonitorWindow& window);
 
+// The tick of 时钟_热点: between 9:24:50 and 15:03:50 of the day (more than a second after the first,
+// less than a second after the second) it starts RefreshHotData on a worker.
+void OnHotDataTimer();
+
+// Starts a worker of the window (RefreshHotData, RefreshStockLabels) through the seam below.
+void StartMonitorWorker(const char* name, std::function<void()> routine);
+
 // ---- seams ----------------------------------------------------------------------------------------------
+
+// Tests: workers are handed to `starter` (with their names) instead of being started (empty: started).
+void SetMonitorWorkerStarter(std::function<void(const char* name, std::function<void()> routine)> starter);
 
 // Tests: the end of the program is handed to `hook` instead of ending the process (empty: ends it).
 void SetMonitorEndHook(std::function<void(int code)> hook);

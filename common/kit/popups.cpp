@@ -138,7 +138,9 @@ void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, Q
     if (backArgb) palette.setColor(QPalette::ToolTipBase, ArgbColor(backArgb));
     QToolTip::setPalette(palette);
     const int shown = ms == 0 ? std::numeric_limits<int>::max() : std::max(1, ms);
-    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), shown);
+    QString lines = ToQ(text);
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));  // a CR LF starts a new line
+    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), lines, owner, QRect(), shown);
 }
 
 void HideTip() {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "common/gbk.h"
@@ -48,6 +49,7 @@ class MonitorWindowTest : public ::testing::Test {
             messages.push_back({title, text, button});
         });
         SetReachabilityProbe([this] { return probe; });
+        SetMonitorWorkerStarter([this](const char* name, std::function<void()>) { workers.push_back(name); });
         SetSpeechStarter([this] { ++speechStarts; });
         server.Answer("GET", kFeedPath, ReadFixture("quelline/feed_five.json"));
     }
@@ -55,6 +57,7 @@ class MonitorWindowTest : public ::testing::Test {
         window.reset();
         SetMessageBoxHook({});
         SetReachabilityProbe({});
+        SetMonitorWorkerStarter({});
         SetSpeechStarter({});
         SetProgramFolder("");
     }
@@ -82,6 +85,7 @@ class MonitorWindowTest : public ::testing::Test {
     std::vector<Message> messages;
     int probe = 1;
     int speechStarts = 0;
+    std::vector<std::string> workers;
 };
 
 TEST_F(MonitorWindowTest, OpensWithoutASettingsFile) {
@@ -106,6 +110,7 @@ TEST_F(MonitorWindowTest, OpensWithoutASettingsFile) {
     EXPECT_EQ(window->PollTimer()->interval(), 2000);
     EXPECT_EQ(window->HotDataTimer()->interval(), 60000);
     EXPECT_EQ(alertListHandle, window->AlertList());
+    EXPECT_EQ(workers, (std::vector<std::string>{"RefreshHotData", "RefreshStockLabels"}));
     EXPECT_TRUE(window->Panel()->isHidden());
     EXPECT_EQ(KitThreadViolations(), 0);
 }
@@ -122,6 +127,7 @@ TEST_F(MonitorWindowTest, NoNetworkEndsBeforeAnythingElse) {
     EXPECT_TRUE(window->Control<KitRadio>("单选框_全部")->Checked());
     EXPECT_EQ(AlertFeedUrl, "");
     EXPECT_EQ(server.RequestCount(), 0u);
+    EXPECT_TRUE(workers.empty());
     EXPECT_FALSE(window->PollTimer()->isActive());
 }
 
@@ -327,8 +333,11 @@ TEST_F(MonitorWindowTest, ConfirmSavesAndReloads) {
 // Harvane starts Quelline as program folder + "/小工具/Quelline/Quelline": the built program runs from
 // there, asks for the feed and keeps running.
 TEST(MonitorProgram, TheBuiltProgramStartsFromTheToolsFolder) {
-    const std::string program = QUELLINE_BIN;
-    ASSERT_NE(program.find("/小工具/Quelline/Quelline"), std::string::npos);
+    // A copy under a program folder of its own: its hot-data files stay there.
+    TempFolder harvane;
+    const std::string program = harvane.Path() + "/小工具/Quelline/Quelline";
+    std::filesystem::create_directories(harvane.Path() + "/小工具/Quelline");
+    std::filesystem::copy_file(QUELLINE_BIN, program);
     TestServer server;
     server.Answer("GET", "/www.baidu.com/", "<html><title>百度一下，你就知道</title></html>");
     server.Answer("GET", kFeedPath, ReadFixture("quelline/feed_five.json"));

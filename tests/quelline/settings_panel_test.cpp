@@ -35,6 +35,7 @@ class SettingsPanelTest : public ::testing::Test {
         InitMonitorGlobals();
         savedWindowWidth = savedWindowHeight = 0;
         SetReachabilityProbe([] { return 1; });
+        SetMonitorWorkerStarter([](const char*, std::function<void()>) {});
         SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
             messages.push_back(text);
         });
@@ -47,6 +48,7 @@ class SettingsPanelTest : public ::testing::Test {
     void TearDown() override {
         window.reset();
         SetReachabilityProbe({});
+        SetMonitorWorkerStarter({});
         SetMessageBoxHook({});
         SetColorPickerHook({});
         SetFileDialogHook({});
