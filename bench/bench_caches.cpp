@@ -1,22 +1,28 @@
-// One day's update of the limit-up, ladder and theme caches, on caches of 10 and 500 trading days.
+// One day's update of the limit-up, ladder and theme caches, on caches of 10 and 500 trading days, and
+// the themes page's reads of them: ten cached days of the theme grid, and the market ladder view.
 //
 // The caches grow by one day each trading day and are read, changed and written whole, so an update
 // costs in proportion to the file: read, parse, replace the day, write through a temporary file.
-// Counters: bytes_written (the file's size after the update) and bytes_per_second.
+// Counters: bytes_written (the file's size after the update) and bytes_per_second; the page loads
+// give bytes_read (the file they read) instead.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "common/data_file.h"
+#include "common/datetime.h"
 #include "common/json_reader.h"
 #include "common/program_folder.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/theme_cache.h"
 #include "common/xuangubao_requests.h"
+#include "harvane/boards/themes_page_load.h"
+#include "harvane/state/globals.h"
 #include "support/temp_folder.h"
+#include "support/test_server.h"
 
 namespace {
 
@@ -36,10 +42,7 @@ std::string Name(int seed) {
 
 std::string Day(int index) {
     // Consecutive calendar days from 2022-01-01 (weekends do not matter here).
-    const int y = 2022 + index / 360, m = 1 + (index / 30) % 12, d = 1 + index % 30;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-    return buf;
+    return FormatDateTime(MakeDateTime(2022, 1, 1) + index, 1, 1);
 }
 
 // A day of about 100 limit-up stocks, each under two themes, with its theme list and ladder.
@@ -163,6 +166,52 @@ void BM_ComposeLimitUpDay(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ComposeLimitUpDay(answers));
 }
 BENCHMARK(BM_ComposeLimitUpDay)->Unit(benchmark::kMicrosecond);
+
+// The themes page over caches of state.range(0) days, its ten days all cached (nothing is built): the
+// feed request to a local server, the limit-up file read and each day's theme cells looked up.
+void BM_ThemesPageLoad(benchmark::State& state) {
+    Folder folder;
+    const int days = static_cast<int>(state.range(0));
+    SeedCaches(days);
+    std::string feed = R"({"data":{"infoList":[)";
+    for (int i = days - 1; i >= days - 10; --i) feed += (i == days - 1 ? "[\"" : ",[\"") + Day(i) + "\"]";
+    feed += "]}}";
+    TestServer server;
+    server.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood", feed);
+    ScopedBaseUrl redirect(server);
+    currentTradingDate.Set(Day(days - 1));
+    int cells = 0;
+    LimitUpPageOutput output;
+    output.showThemes = [&](int, const std::vector<std::string>& column) { cells += int(column.size()); };
+    for (auto _ : state) {
+        const LimitUpPageLoad load = LoadLimitUpPage(Day(days - 1), output);
+        if (load.days.size() != 10 || !load.built.empty()) state.SkipWithError("days were not all cached");
+    }
+    benchmark::DoNotOptimize(cells);
+    currentTradingDate.Set("");
+    const auto bytes = FileSize(kLimitUpCacheFile);
+    state.counters["bytes_read"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+}
+BENCHMARK(BM_ThemesPageLoad)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The market ladder view's read: the ladder file and the stocks of ten days, most boards first.
+void BM_MarketLadderView(benchmark::State& state) {
+    Folder folder;
+    const int days = static_cast<int>(state.range(0));
+    SeedCaches(days);
+    std::vector<std::string> tenDays;
+    for (int i = days - 10; i < days; ++i) tenDays.push_back(Day(i));
+    for (auto _ : state) {
+        JsonReader ladder;
+        LoadJsonDataFile(DataFilePath(kMarketLadderCacheFile), ladder);
+        benchmark::DoNotOptimize(MarketLadderViewColumns(ladder, tenDays));
+    }
+    const auto bytes = FileSize(kMarketLadderCacheFile);
+    state.counters["bytes_read"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+}
+BENCHMARK(BM_MarketLadderView)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -98,14 +98,25 @@ int CompareTextsNatural(std::string_view a, std::string_view b) {
     return 0;
 }
 
-void SortTextsNatural(std::vector<std::string>& texts, bool descending) {
+std::vector<std::size_t> NaturalSortOrder(const std::vector<std::string>& texts, bool descending) {
     const std::size_t n = texts.size();
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
     for (std::size_t i = 0; i < n; ++i) {
         std::size_t best = i;
         for (std::size_t c = i + 1; c < n; ++c) {
-            int r = CompareTextsNatural(texts[best], texts[c]);
+            int r = CompareTextsNatural(texts[order[best]], texts[order[c]]);
             if (descending ? r < 0 : r > 0) best = c;
         }
-        if (best != i) std::swap(texts[i], texts[best]);
+        if (best != i) std::swap(order[i], order[best]);
     }
+    return order;
+}
+
+void SortTextsNatural(std::vector<std::string>& texts, bool descending) {
+    const std::vector<std::size_t> order = NaturalSortOrder(texts, descending);
+    std::vector<std::string> sorted;
+    sorted.reserve(texts.size());
+    for (std::size_t i : order) sorted.push_back(std::move(texts[i]));
+    texts = std::move(sorted);
 }

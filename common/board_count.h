@@ -18,3 +18,6 @@ int CompareTextsNatural(std::string_view a, std::string_view b);
 // smallest (or, descending, largest) of the rest is moved there, so among equal texts the one met
 // first is taken first.
 void SortTextsNatural(std::vector<std::string>& texts, bool descending = false);
+// The same sort as positions: element k of the result is the index in `texts` of the text that
+// SortTextsNatural puts at position k (to sort records by a text key).
+std::vector<std::size_t> NaturalSortOrder(const std::vector<std::string>& texts, bool descending = false);

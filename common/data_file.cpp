@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "common/file_bytes.h"
+#include "common/file_lock.h"
 #include "common/gbk.h"
 #include "common/program_folder.h"
 
@@ -23,11 +25,90 @@ std::mutex& StateMutex() {
     return m;
 }
 
-std::string ReadBytes(const std::string& path, bool* exists) {
+}  // namespace
+
+// What the process knows of one data file: its lock, and the cross-process lock while held.
+struct DataFileEntry {
+    std::recursive_mutex mutex;
+    int depth = 0;  // nesting of DataFileGuard on the owning thread
+    std::unique_ptr<CrossProcessFileLock> processLock;
+};
+
+namespace {
+
+std::string KeyOf(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(PathFromUtf8(path), ec);
+    if (ec) p = PathFromUtf8(path);
+    return Utf8Of(p.lexically_normal());
+}
+
+// The entry of a file; its folder's leftovers of dead writers are removed the first time the
+// process touches the folder.
+DataFileEntry& EntryOf(const std::string& path) {
+    static std::map<std::string, std::unique_ptr<DataFileEntry>> entries;
+    static std::set<std::string> sweptFolders;
+    const std::string key = KeyOf(path);
+    std::string folder;
+    DataFileEntry* entry = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(StateMutex());
+        auto& slot = entries[key];
+        if (!slot) slot = std::make_unique<DataFileEntry>();
+        entry = slot.get();
+        const fs::path parent = PathFromUtf8(key).parent_path();
+        if (sweptFolders.insert(Utf8Of(parent)).second) folder = Utf8Of(parent);
+    }
+    if (!folder.empty()) RemoveLeftoverTempFiles(folder);
+    return *entry;
+}
+
+// The file's text and what reading found.
+enum class TextState { kMissing, kRead, kUnreadable };
+
+// True when UTF-8 text holds a character of the Chinese ranges (ideographs, CJK punctuation, full-width
+// forms). Valid UTF-8 read from GBK bytes decodes mostly to Cyrillic and Latin letters instead.
+bool HasChineseCharacter(std::string_view utf8) {
+    for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0xE0 || b > 0xEF) continue;
+        const unsigned cp = ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
+                            (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
+        if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+            (cp >= 0xFF00 && cp <= 0xFFEF))
+            return true;
+    }
+    return false;
+}
+
+// Bytes on disk to our text. Valid UTF-8 that holds non-ASCII characters is taken as UTF-8 (a file
+// saved by a modern editor: Chinese GBK text is practically never valid UTF-8, while UTF-8 often
+// passes for GBK); a leading byte-order mark goes. Only when the bytes are valid both ways and the
+// UTF-8 reading holds no Chinese character at all (a few GBK characters that happen to form UTF-8)
+// is GBK taken. Otherwise the bytes must be GBK. Anything else is unreadable.
+std::string DecodeFileText(std::string bytes, TextState* state) {
+    *state = TextState::kRead;
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii) return bytes;
+    const bool gbk = IsValidGbk(bytes);
+    if (IsValidUtf8Text(bytes) && (!gbk || HasChineseCharacter(bytes))) {
+        if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+        return bytes;
+    }
+    if (gbk) return GbkToUtf8(bytes);
+    *state = TextState::kUnreadable;
+    return {};
+}
+
+std::string ReadText(const std::string& path, TextState* state) {
     std::string bytes;
-    const bool found = ReadFileBytes(path, bytes);
-    if (exists) *exists = found;
-    return bytes;
+    if (!ReadFileBytes(path, bytes)) {
+        std::error_code ec;
+        const bool there = fs::exists(PathFromUtf8(path), ec) || ec;
+        *state = there ? TextState::kUnreadable : TextState::kMissing;
+        return {};
+    }
+    return DecodeFileText(std::move(bytes), state);
 }
 
 // Caches may be the first file in a fresh program folder: their folder is made on the way.
@@ -101,20 +182,32 @@ std::string DataFilePath(std::string_view name) {
 }
 
 std::recursive_mutex& DataFileLock(const std::string& path) {
-    static std::map<std::string, std::unique_ptr<std::recursive_mutex>> locks;
-    std::error_code ec;
-    fs::path p = fs::absolute(PathFromUtf8(path), ec);
-    if (ec) p = PathFromUtf8(path);
-    const std::string key = Utf8Of(p.lexically_normal());
-    std::lock_guard<std::mutex> lock(StateMutex());
-    auto& slot = locks[key];
-    if (!slot) slot = std::make_unique<std::recursive_mutex>();
-    return *slot;
+    return EntryOf(path).mutex;
+}
+
+DataFileGuard::DataFileGuard(const std::string& path) : entry_(&EntryOf(path)) {
+    entry_->mutex.lock();
+    if (entry_->depth++ == 0) entry_->processLock = std::make_unique<CrossProcessFileLock>(path);
+}
+
+DataFileGuard::~DataFileGuard() {
+    if (--entry_->depth == 0) entry_->processLock.reset();
+    entry_->mutex.unlock();
 }
 
 std::string ReadDataFile(const std::string& path, bool* exists) {
     std::lock_guard<std::recursive_mutex> lock(DataFileLock(path));
-    return GbkToUtf8(ReadBytes(path, exists));
+    TextState state;
+    std::string text = ReadText(path, &state);
+    if (exists) *exists = state != TextState::kMissing;
+    return text;
+}
+
+bool DataFileUnreadable(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(DataFileLock(path));
+    TextState state;
+    ReadText(path, &state);
+    return state == TextState::kUnreadable;
 }
 
 std::string ReadJsonDataFile(const std::string& path) {
@@ -124,22 +217,30 @@ std::string ReadJsonDataFile(const std::string& path) {
 }
 
 bool WriteDataFile(const std::string& path, std::string_view utf8Text) {
-    std::lock_guard<std::recursive_mutex> lock(DataFileLock(path));
+    DataFileGuard guard(path);
     return ReplaceFile(path, Utf8ToGbk(utf8Text));
 }
 
 bool LoadJsonDataFile(const std::string& path, JsonReader& doc) {
-    return doc.ParseJsonText(ReadJsonDataFile(path)) || !doc.ParseFailed();
+    std::lock_guard<std::recursive_mutex> lock(DataFileLock(path));
+    TextState state;
+    std::string text = ReadText(path, &state);
+    if (state == TextState::kUnreadable) {
+        doc.ParseJsonText("");  // no document: nothing may be written back over the file
+        return false;
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) text = "{}";
+    return doc.ParseJsonText(text) || !doc.ParseFailed();
 }
 
 bool SaveJsonDataFile(const std::string& path, const JsonReader& doc) {
     if (doc.ParseFailed()) return false;
-    std::lock_guard<std::recursive_mutex> lock(DataFileLock(path));
+    DataFileGuard guard(path);
     return ReplaceFile(path, JsonToGbk(doc.ToJsonText()));
 }
 
 bool UpdateDataFileWith(const std::string& path, const std::function<bool(SortingJsonReader&)>& change) {
-    std::lock_guard<std::recursive_mutex> lock(DataFileLock(path));
+    DataFileGuard guard(path);
     SortingJsonReader doc;
     if (!LoadJsonDataFile(path, doc)) return false;
     if (!change(doc)) return true;
@@ -147,8 +248,10 @@ bool UpdateDataFileWith(const std::string& path, const std::function<bool(Sortin
 }
 
 bool UpdateTextDataFile(const std::string& path, const std::function<bool(std::string&)>& change) {
-    std::lock_guard<std::recursive_mutex> lock(DataFileLock(path));
-    std::string text = ReadDataFile(path);
+    DataFileGuard guard(path);
+    TextState state;
+    std::string text = ReadText(path, &state);
+    if (state == TextState::kUnreadable) return false;
     if (!change(text)) return true;
     return WriteDataFile(path, text);
 }

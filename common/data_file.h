@@ -3,9 +3,16 @@
 //
 // Files are GBK on disk and UTF-8 in memory. A write replaces the whole file through a temporary
 // file beside it that is renamed over the old one, so a reader or a crash only ever sees the old
-// file or the new one. Each file has one process-wide lock: UpdateDataFile holds it from the read to
-// the write, so two threads updating one cache never lose each other's change. A non-empty file that
-// is not JSON is never overwritten by an update (it may be half a foreign file, or a user's edit).
+// file or the new one. Each file has one lock, held within the process and across processes (an
+// advisory lock on ".NAME.lock" beside it, see file_lock.h): UpdateDataFile holds it from the read
+// to the write, so two threads, or two copies of a program on one folder, updating one cache never
+// lose each other's change. A non-empty file that is not JSON is never overwritten by an update (it
+// may be half a foreign file, or a user's edit).
+//
+// Reading takes a file that is valid UTF-8 and holds non-ASCII text as UTF-8 (saved by a modern
+// editor), anything else as GBK; a file that is neither is unreadable and never overwritten by an
+// update. Writing is always GBK. The first time a process touches a folder, the temporary files that
+// writers which are gone left behind there are removed.
 //
 // Characters that GBK cannot hold (emoji, rare characters) are written into JSON files as \uXXXX
 // escapes, so they come back unchanged; in text files they become "?".
@@ -22,12 +29,28 @@
 std::string DataFolder();
 std::string DataFilePath(std::string_view name);
 
-// The lock of one file (the same object for every spelling of the same path). Recursive: the
-// routines below may be called while holding it.
+// The lock of one file within this process (the same object for every spelling of the same path).
+// Recursive: the routines below may be called while holding it. A read-modify-write of one's own
+// holds a DataFileGuard instead, which also holds the lock across processes.
 std::recursive_mutex& DataFileLock(const std::string& path);
+
+// Holds a file's lock within the process and across processes for its lifetime. Recursive like
+// DataFileLock; the routines below may be called while holding it.
+class DataFileGuard {
+  public:
+    explicit DataFileGuard(const std::string& path);
+    ~DataFileGuard();
+    DataFileGuard(const DataFileGuard&) = delete;
+    DataFileGuard& operator=(const DataFileGuard&) = delete;
+
+  private:
+    struct DataFileEntry* entry_;
+};
 
 // The whole file as UTF-8; "" when it is missing or unreadable (exists tells which).
 std::string ReadDataFile(const std::string& path, bool* exists = nullptr);
+// True when the file exists but cannot be read as text (neither UTF-8 nor GBK, or no access).
+bool DataFileUnreadable(const std::string& path);
 // As ReadDataFile, with "{}" for a missing or empty file.
 std::string ReadJsonDataFile(const std::string& path);
 
@@ -60,7 +83,7 @@ bool UpdateDataFile(const std::string& path, F&& change) {
 }
 
 // Read-modify-write of a text file under its lock (a missing file reads as ""). change returns
-// false for "nothing to write".
+// false for "nothing to write". An unreadable file gives false and is left as it is.
 bool UpdateTextDataFile(const std::string& path, const std::function<bool(std::string&)>& change);
 
 // Test hook: called with the temporary file's path once it is fully written, before it replaces the

@@ -1,5 +1,6 @@
 #include "common/file_bytes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -10,8 +11,11 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -22,18 +26,42 @@ namespace {
 std::mutex hookMutex;
 std::function<bool(const std::string&)> writeHook;
 
-std::string ErrnoText(int err) { return std::generic_category().message(err); }
+std::string ErrnoText(int err) {
+    return std::generic_category().message(err);
+}
 
-// A name for the temporary file that no other writer in this process uses at the same time.
+unsigned long OwnProcessId() {
+#ifdef _WIN32
+    return static_cast<unsigned long>(_getpid());
+#else
+    return static_cast<unsigned long>(getpid());
+#endif
+}
+
+// A name for the temporary file that no other writer in this process uses at the same time:
+// ".NAME.tmpPID_N".
 std::string TempNameFor(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
     unsigned n = counter.fetch_add(1);
-#ifdef _WIN32
-    unsigned long pid = static_cast<unsigned long>(_getpid());
-#else
-    unsigned long pid = static_cast<unsigned long>(getpid());
-#endif
-    return "." + target.filename().string() + ".tmp" + std::to_string(pid) + "_" + std::to_string(n);
+    return "." + target.filename().string() + ".tmp" + std::to_string(OwnProcessId()) + "_" +
+           std::to_string(n);
+}
+
+// The writer's process id of a temporary file name, or 0 when the name is not one of ours.
+unsigned long TempFileWriter(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return 0;
+    const std::size_t tmp = name.rfind(".tmp");
+    const std::size_t underscore = name.rfind('_');
+    if (tmp == std::string::npos || tmp == 0 || underscore == std::string::npos || underscore < tmp + 5)
+        return 0;
+    const std::string pid = name.substr(tmp + 4, underscore - tmp - 4);
+    const std::string n = name.substr(underscore + 1);
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 10 &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(pid) || !digits(n)) return 0;
+    return std::stoul(pid);
 }
 
 }  // namespace
@@ -112,4 +140,33 @@ bool WriteFileBytesAtomically(const std::string& path, const std::string& bytes,
 void SetAtomicWriteHook(std::function<bool(const std::string& tempPath)> hook) {
     std::lock_guard lock(hookMutex);
     writeHook = std::move(hook);
+}
+
+bool ProcessIsAlive(unsigned long pid) {
+    if (pid == 0) return false;
+#ifdef _WIN32
+    HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return running;
+#else
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+int RemoveLeftoverTempFiles(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(PathFromUtf8(folder), ec);
+    if (ec) return 0;
+    const unsigned long self = OwnProcessId();
+    for (const fs::directory_entry& entry : it) {
+        const std::u8string u8 = entry.path().filename().u8string();
+        const unsigned long writer = TempFileWriter(std::string(u8.begin(), u8.end()));
+        if (writer == 0 || writer == self || ProcessIsAlive(writer)) continue;
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && fs::remove(entry.path(), ignored)) ++removed;
+    }
+    return removed;
 }

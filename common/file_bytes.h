@@ -16,8 +16,17 @@ bool ReadFileBytes(const std::string& path, std::string& out);
 
 // Replaces the file with `bytes` through a temporary file and a rename. On failure returns false,
 // puts a short reason into `error` (when given) and leaves any old file untouched.
-bool WriteFileBytesAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+bool WriteFileBytesAtomically(const std::string& path, const std::string& bytes,
+                              std::string* error = nullptr);
 
 // Test seam: called with the temporary file's path once it holds every byte, before the rename.
 // Returning false fails the write as a crash at that moment would (the old file stays). Empty: none.
 void SetAtomicWriteHook(std::function<bool(const std::string& tempPath)> hook);
+
+// Removes from the folder the temporary files that WriteFileBytesAtomically left behind in processes
+// that are gone (killed between writing and renaming): ".NAME.tmpPID_N" whose PID runs no more.
+// Nothing else is touched. Returns how many were removed.
+int RemoveLeftoverTempFiles(const std::string& folder);
+
+// True when a process with this id is running.
+bool ProcessIsAlive(unsigned long pid);

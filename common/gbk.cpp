@@ -105,3 +105,34 @@ bool CharsetToUtf8(std::string_view bytes, const std::string& charset, std::stri
     out = conv.Run(bytes, [](std::string_view) { return std::size_t{1}; });
     return true;
 }
+
+bool IsValidGbk(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) continue;
+        if (b == 0x80 || b == 0xFF || i + 1 >= bytes.size()) return false;
+        const auto t = static_cast<unsigned char>(bytes[++i]);
+        if (t < 0x40 || t == 0x7F || t == 0xFF) return false;
+    }
+    return true;
+}
+
+bool IsValidUtf8Text(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const std::size_t n = b < 0x80                   ? 1
+                              : (b >= 0xC2 && b <= 0xDF) ? 2
+                              : (b >= 0xE0 && b <= 0xEF) ? 3
+                              : (b >= 0xF0 && b <= 0xF4) ? 4
+                                                         : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        const auto c = static_cast<unsigned char>(s[i + 1 < s.size() ? i + 1 : i]);
+        if (n == 3 && ((b == 0xE0 && c < 0xA0) || (b == 0xED && c >= 0xA0))) return false;
+        if (n == 4 && ((b == 0xF0 && c < 0x90) || (b == 0xF4 && c >= 0x90))) return false;
+        i += n;
+    }
+    return true;
+}

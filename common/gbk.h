@@ -19,3 +19,12 @@ bool CharsetToUtf8(std::string_view bytes, const std::string& charset, std::stri
 // Width of a UTF-8 text once written as GBK: ASCII counts 1, every other character 2
 // (a character GBK cannot hold is written as "?" and counts 1).
 std::size_t GbkWidth(std::string_view utf8);
+
+// True when the bytes are GBK text as a careful reader takes it: ASCII bytes, and pairs of a lead
+// byte 0x81-0xFE with a trail byte 0x40-0x7E or 0x80-0xFE. A lone 0x80 or 0xFF byte, a lead byte
+// without its trail and a bad trail byte make it false.
+bool IsValidGbk(std::string_view bytes);
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no encoded surrogates, nothing
+// above U+10FFFF).
+bool IsValidUtf8Text(std::string_view bytes);

@@ -22,30 +22,6 @@ size_t CharsetNameLength(const std::string& s, size_t at) {
     return n;
 }
 
-bool IsValidUtf8(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        size_t n = b < 0x80                   ? 1
-                   : (b >= 0xC2 && b <= 0xDF) ? 2
-                   : (b >= 0xE0 && b <= 0xEF) ? 3
-                   : (b >= 0xF0 && b <= 0xF4) ? 4
-                                              : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        if (n == 3) {
-            auto c = static_cast<unsigned char>(s[i + 1]);
-            if ((b == 0xE0 && c < 0xA0) || (b == 0xED && c >= 0xA0)) return false;
-        } else if (n == 4) {
-            auto c = static_cast<unsigned char>(s[i + 1]);
-            if ((b == 0xF0 && c < 0x90) || (b == 0xF4 && c >= 0x90)) return false;
-        }
-        i += n;
-    }
-    return true;
-}
-
 // An http or https URL with a host: what the platform's URL splitter accepts.
 bool IsHttpUrl(const std::string& url) {
     std::string lower = AsciiLower(url.substr(0, 8));
@@ -161,13 +137,35 @@ std::string MetaCharset(const std::string& text) {
     return "";
 }
 
-std::string DecodeAnswerText(const std::string& resultText, const std::string& body) {
-    const std::string charset = MetaCharset(resultText);
+std::string HeaderCharset(const std::string& rawHeaders) {
+    for (const std::string& line : SplitText(rawHeaders, "\r\n")) {
+        if (AsciiLower(TextLeftOfSeparator(line, ":")) != "content-type") continue;
+        const std::string lower = AsciiLower(line);
+        const size_t at = lower.find("charset=");
+        if (at == std::string::npos) return "";
+        std::string name = line.substr(at + 8);
+        name = name.substr(0, name.find_first_of("; \t"));
+        if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
+            name = name.substr(1, name.size() - 2);
+        return name;
+    }
+    return "";
+}
+
+std::string DecodeAnswerText(const std::string& resultText, const std::string& body,
+                             const std::string& headerCharset) {
+    std::string charset = MetaCharset(resultText);
+    if (charset.empty()) {
+        // The header's charset counts for the Chinese code pages; a "utf-8" there changes nothing
+        // (the text is taken as it came, and the JSON reader refuses it if it is not UTF-8).
+        const std::string named = AsciiLower(headerCharset);
+        if (named == "gbk" || named == "gb2312" || named == "gb18030") charset = headerCharset;
+    }
     if (charset.empty()) return resultText;
     const std::string lower = AsciiLower(charset);
     // Text that already is valid UTF-8 (plain ASCII pages, JSON that quotes a meta tag) is what the
     // page holds; decoding it once more from another charset would garble it.
-    if (lower != "utf-8" && lower != "utf8" && IsValidUtf8(body)) return resultText;
+    if (lower != "utf-8" && lower != "utf8" && IsValidUtf8Text(body)) return resultText;
     if (lower == "gbk" || lower == "gb2312") return GbkToUtf8(resultText);
     std::string decoded;
     if (!CharsetToUtf8(body, charset, decoded)) return resultText;
@@ -176,14 +174,18 @@ std::string DecodeAnswerText(const std::string& resultText, const std::string& b
     return decoded;
 }
 
-std::string HttpRequest(const std::string& url, int method, const std::string& bodyText, std::string* cookies,
-                        std::string* receivedCookies, const std::string& headerLines,
-                        std::string* rawResponseHeaders, bool forbidRedirects, const std::string& userName,
-                        const std::string& serverPassword, const std::string& proxy,
-                        const std::string& proxyUserName, const std::string& proxyPassword, int timeout,
-                        std::string* redirectTarget, std::string* status, std::string* bodyBytes,
-                        bool mergeCookies, bool defaultHeaders, const std::string& bodyBytesToSend,
-                        bool normalizeHeaderNames) {
+namespace {
+
+// HttpRequest, also telling whether the whole answer arrived (`complete`, when given).
+std::string RunRequest(const std::string& url, int method, const std::string& bodyText, std::string* cookies,
+                       std::string* receivedCookies, const std::string& headerLines,
+                       std::string* rawResponseHeaders, bool forbidRedirects, const std::string& userName,
+                       const std::string& serverPassword, const std::string& proxy,
+                       const std::string& proxyUserName, const std::string& proxyPassword, int timeout,
+                       std::string* redirectTarget, std::string* status, std::string* bodyBytes,
+                       bool mergeCookies, bool defaultHeaders, const std::string& bodyBytesToSend,
+                       bool normalizeHeaderNames, bool* complete) {
+    if (complete) *complete = false;
     auto fail = [&](HttpFailure f) {
         if (status) *status = HttpErrorText(f);
         return std::string();
@@ -214,6 +216,8 @@ std::string HttpRequest(const std::string& url, int method, const std::string& b
     HttpTransferResult answer;
     RunWhilePumping([&] { answer = RunHttpTransfer(request); });
 
+    // An answer over the size limit, or one that outran its deadline, is no answer at all.
+    if (answer.limit != HttpTransferResult::Limit::None) return fail(HttpFailure::Read);
     switch (answer.stage) {
         case HttpTransferResult::Stage::Setup:  // the URL refused, or the request could not be made
             return fail(answer.curlCode != 0 ? HttpFailure::Url : HttpFailure::Request);
@@ -225,6 +229,7 @@ std::string HttpRequest(const std::string& url, int method, const std::string& b
             if (status) *status = HttpErrorText(HttpFailure::Read);
             break;
         case HttpTransferResult::Stage::Done:
+            if (complete) *complete = true;
             break;
     }
 
@@ -254,7 +259,56 @@ std::string HttpRequest(const std::string& url, int method, const std::string& b
 
     // The body, the text up to its first zero byte, and the charset step.
     std::string result = answer.body.substr(0, answer.body.find('\0'));
-    result = DecodeAnswerText(result, answer.body);
+    result = DecodeAnswerText(result, answer.body, HeaderCharset(raw));
     if (bodyBytes) *bodyBytes = std::move(answer.body);
     return result;
+}
+
+}  // namespace
+
+std::string HttpRequest(const std::string& url, int method, const std::string& bodyText, std::string* cookies,
+                        std::string* receivedCookies, const std::string& headerLines,
+                        std::string* rawResponseHeaders, bool forbidRedirects, const std::string& userName,
+                        const std::string& serverPassword, const std::string& proxy,
+                        const std::string& proxyUserName, const std::string& proxyPassword, int timeout,
+                        std::string* redirectTarget, std::string* status, std::string* bodyBytes,
+                        bool mergeCookies, bool defaultHeaders, const std::string& bodyBytesToSend,
+                        bool normalizeHeaderNames) {
+    return RunRequest(url, method, bodyText, cookies, receivedCookies, headerLines, rawResponseHeaders,
+                      forbidRedirects, userName, serverPassword, proxy, proxyUserName, proxyPassword, timeout,
+                      redirectTarget, status, bodyBytes, mergeCookies, defaultHeaders, bodyBytesToSend,
+                      normalizeHeaderNames, nullptr);
+}
+
+bool IsSuccessStatus(const std::string& status) {
+    return status.size() >= 3 && status[0] == '2' && IsAsciiDigits(std::string_view(status).substr(0, 3)) &&
+           (status.size() == 3 || status[3] == ' ');
+}
+
+std::string DownloadText(const std::string& url, int method, const std::string& bodyText,
+                         const std::string& headerLines) {
+    std::string status;
+    bool complete = false;
+    std::string text =
+        RunRequest(url, method, bodyText, nullptr, nullptr, headerLines, nullptr, false, "", "", "", "", "",
+                   0, nullptr, &status, nullptr, true, true, "", true, &complete);
+    return complete && IsSuccessStatus(status) ? text : std::string();
+}
+
+std::string QueryValue(std::string_view value) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size());
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
 }

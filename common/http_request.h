@@ -20,6 +20,7 @@
 //
 // The answer text: see the charset step in HttpRequest below.
 #include <string>
+#include <string_view>
 
 // The failure texts of HttpRequest's steps. The number is part of the text; there is no 706, and the
 // certificate-option text has no number (this client never relaxes certificate checks, so it is
@@ -38,7 +39,7 @@ enum class HttpFailure {
     Headers = 710,         // "710 设置协议头失败!"            a header line that cannot be sent
     Send = 711,            // "711 发送请求失败!"              resolve, connect, TLS or send failed
     Receive = 712,         // "712 服务器未响应!"              no (valid) response header arrived
-    Read = 713,            // "713 读取数据失败!"              the body broke off
+    Read = 713,  // "713 读取数据失败!"              the body broke off, was too large or too slow
 };
 std::string HttpErrorText(HttpFailure failure);
 
@@ -89,7 +90,13 @@ std::string MetaCharset(const std::string& text);
 //    way. An unknown charset name leaves the text as it came.
 //  - Except for utf-8, an answer that already is valid UTF-8 is left as it came: it holds the same
 //    characters either way for plain ASCII pages, and JSON that merely quotes a meta tag stays intact.
-std::string DecodeAnswerText(const std::string& resultText, const std::string& body);
+//  - Without a meta charset, a response header naming gbk, gb2312 or gb18030 (headerCharset, see
+//    HeaderCharset) counts as if the page said so; any other header charset changes nothing.
+std::string DecodeAnswerText(const std::string& resultText, const std::string& body,
+                             const std::string& headerCharset = "");
+
+// The charset named by the Content-Type line of raw response headers ("" when none).
+std::string HeaderCharset(const std::string& rawHeaders);
 
 // The request. Arguments in order (texts are UTF-8; pointer arguments are the caller's variables and
 // may be null when not wanted):
@@ -105,7 +112,9 @@ std::string DecodeAnswerText(const std::string& resultText, const std::string& b
 //  11 proxy                "host:port"; empty: no proxy at all
 //  12 proxyUserName, 13 proxyPassword  proxy credentials, used when both are given
 //  14 timeout              seconds for resolving, connecting, sending and each wait for data;
-//                          0 or less: 30 s
+//                          0 or less: 30 s. The whole request may take four times as long; an
+//                          answer still running then, or one over 64 MiB, fails with "713 读取数据失败!"
+//                          and gives no body (HttpAnswerLimits)
 //  15 redirectTarget       out: the value of a "Location: " response line; untouched when none
 //  16 status               out: "200 OK", "404 Not Found", ... or an HttpErrorText
 //  17 bodyBytes            out: the whole answer body
@@ -125,3 +134,16 @@ std::string HttpRequest(const std::string& url, int method = 0, const std::strin
                         std::string* bodyBytes = nullptr, bool mergeCookies = true,
                         bool defaultHeaders = true, const std::string& bodyBytesToSend = "",
                         bool normalizeHeaderNames = true);
+
+// True for a status line of a success answer: "200 OK", "204 No Content", ... (2xx).
+bool IsSuccessStatus(const std::string& status);
+
+// A request whose answer becomes a cache entry or a file: HttpRequest with the same arguments (URL,
+// method, body, header lines), but only an answer with a 2xx status counts. Any failure and any
+// other status (an error page's body included) give "": a failed download.
+std::string DownloadText(const std::string& url, int method = 0, const std::string& bodyText = "",
+                         const std::string& headerLines = "");
+
+// A value written into a URL query ("date=" + value): every byte but the letters, digits and
+// "-", ".", "_", "~" as %XX, so that a setting such as "22&x=1" stays one value.
+std::string QueryValue(std::string_view value);

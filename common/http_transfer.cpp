@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "common/text.h"
 
@@ -20,8 +21,13 @@ bool CurlReady() {
 
 using Clock = std::chrono::steady_clock;
 
+std::mutex limitsMutex;
+HttpAnswerLimits limits;
+
 struct Progress {
     long timeoutMs = 30000;
+    std::size_t maxBodyBytes = kHttpMaxAnswerBytes;
+    bool tooLarge = false;
     Clock::time_point lastActivity = Clock::now();
     curl_off_t lastDown = 0, lastUp = 0;
     bool requestStarted = false;   // the connection stood and the request was about to go out
@@ -33,6 +39,10 @@ struct Progress {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* p = static_cast<Progress*>(user);
     p->lastActivity = Clock::now();
+    if (size * count > p->maxBodyBytes - p->body.size()) {
+        p->tooLarge = true;
+        return 0;  // stops the transfer
+    }
     p->body.append(data, size * count);
     return size * count;
 }
@@ -104,6 +114,16 @@ bool HttpTransferAvailable() {
     return CurlReady();
 }
 
+HttpAnswerLimits CurrentHttpAnswerLimits() {
+    std::lock_guard lock(limitsMutex);
+    return limits;
+}
+
+HttpAnswerLimits SetHttpAnswerLimits(const HttpAnswerLimits& next) {
+    std::lock_guard lock(limitsMutex);
+    return std::exchange(limits, next);
+}
+
 std::string EscapeUrlBytes(const std::string& url) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
@@ -144,10 +164,15 @@ HttpTransferResult RunHttpTransfer(const HttpTransferRequest& r) {
     // Certificates are checked (libcurl's default, stated here so that nobody turns it off by accident).
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
-    // Time limits: resolving and connecting, then no more than the same time without any byte moving.
+    // Time limits: resolving and connecting, then no more than the same time without any byte moving,
+    // and the whole exchange within its deadline.
+    const HttpAnswerLimits bounds = CurrentHttpAnswerLimits();
     const long timeoutMs = std::max(1L, r.timeoutMs);
     progress.timeoutMs = timeoutMs;
-    set(CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    progress.maxBodyBytes = bounds.maxBodyBytes;
+    const long deadlineMs = bounds.deadlineMs > 0 ? bounds.deadlineMs : kHttpDeadlineTimes * timeoutMs;
+    set(CURLOPT_CONNECTTIMEOUT_MS, std::min(timeoutMs, deadlineMs));
+    set(CURLOPT_TIMEOUT_MS, deadlineMs);
     set(CURLOPT_NOPROGRESS, 0L);
     set(CURLOPT_XFERINFOFUNCTION, OnProgress);
     set(CURLOPT_XFERINFODATA, &progress);
@@ -223,6 +248,10 @@ HttpTransferResult RunHttpTransfer(const HttpTransferRequest& r) {
             result.stage = HttpTransferResult::Stage::Receive;
         else
             result.stage = HttpTransferResult::Stage::Read;
+        if (progress.tooLarge)
+            result.limit = HttpTransferResult::Limit::Size;
+        else if (code == CURLE_OPERATION_TIMEDOUT && progress.requestStarted)
+            result.limit = HttpTransferResult::Limit::Deadline;
         if (progress.headersComplete) {
             result.rawHeaders = std::move(progress.headers);
             result.body = std::move(progress.body);

@@ -5,8 +5,22 @@
 //
 // Safety: https peers are always verified against the system's certificate store (host name included);
 // an untrusted, expired or wrong-name certificate fails the exchange in its connect stage.
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// What no single exchange may exceed: the bytes of one answer body, and the time of the whole
+// exchange (a server that drips a byte now and then never trips the idle time-out). Both end the
+// exchange at once; the caller sees a read failure and gets no body.
+inline constexpr std::size_t kHttpMaxAnswerBytes = std::size_t(64) << 20;  // 64 MiB
+inline constexpr long kHttpDeadlineTimes = 4;  // the whole exchange: four times its time-out
+struct HttpAnswerLimits {
+    std::size_t maxBodyBytes = kHttpMaxAnswerBytes;
+    long deadlineMs = 0;  // 0: kHttpDeadlineTimes × the request's time-out
+};
+HttpAnswerLimits CurrentHttpAnswerLimits();
+// Replaces the limits for the whole process (tests lower them); returns the ones before.
+HttpAnswerLimits SetHttpAnswerLimits(const HttpAnswerLimits& limits);
 
 struct HttpTransferRequest {
     std::string url;   // absolute http or https URL, already redirected (RedirectedUrl)
@@ -21,6 +35,7 @@ struct HttpTransferRequest {
     std::string userName, password;        // server credentials (Basic), used when both are set
     std::string proxyUserName, proxyPassword;
     long timeoutMs = 30000;  // resolve + connect limit, and the longest time without any byte moving
+                             // (the whole exchange: see HttpAnswerLimits)
 };
 
 struct HttpTransferResult {
@@ -33,6 +48,10 @@ struct HttpTransferResult {
         Done,     // the whole answer arrived
     };
     Stage stage = Stage::Setup;
+    // A limit of HttpAnswerLimits that ended the exchange (stage then is Receive or Read, and the
+    // body holds what came before; callers treat it as a read failure).
+    enum class Limit { None, Deadline, Size };
+    Limit limit = Limit::None;
     int curlCode = 0;
     std::string rawHeaders;  // status line and header lines of the last response, each ending CRLF,
                              // then an empty line (CRLF); "" when no complete header arrived

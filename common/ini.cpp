@@ -3,13 +3,18 @@
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "common/file_bytes.h"
+#include "common/file_lock.h"
 #include "common/gbk.h"
 #include "common/ini_lines.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::mutex& IniMutex() {
     static std::mutex m;
@@ -64,6 +69,80 @@ std::string_view LineBreakOf(std::string_view text) {
 
 bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// A settings file as last read, kept while its size and modification time stay the same, with the
+// place of the first section of each (folded) name: the byte range of its body. A read looks for its
+// entry in that body only, as IniReadFromText finds it.
+struct ParsedIni {
+    std::uintmax_t size = 0;
+    fs::file_time_type modified;
+    FileState state = FileState::kMissing;
+    std::string text;
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> sections;
+};
+
+std::unordered_map<std::string, std::shared_ptr<const ParsedIni>>& ParsedFiles() {
+    static std::unordered_map<std::string, std::shared_ptr<const ParsedIni>> files;
+    return files;
+}
+
+// Size and modification time of the file; false when it cannot be looked at (missing, say).
+bool Stamp(const std::string& path, std::uintmax_t& size, fs::file_time_type& modified) {
+    std::error_code ec;
+    const fs::path p = PathFromUtf8(path);
+    size = fs::file_size(p, ec);
+    if (ec) return false;
+    modified = fs::last_write_time(p, ec);
+    return !ec;
+}
+
+// The parsed file (IniMutex held): the kept one while the file on disk is unchanged, else read anew.
+std::shared_ptr<const ParsedIni> ParsedFile(const std::string& path) {
+    std::uintmax_t size = 0;
+    fs::file_time_type modified;
+    const bool stamped = Stamp(path, size, modified);
+    auto& files = ParsedFiles();
+    if (stamped) {
+        const auto found = files.find(path);
+        if (found != files.end() && found->second->state == FileState::kRead && found->second->size == size &&
+            found->second->modified == modified)
+            return found->second;
+    }
+    auto parsed = std::make_shared<ParsedIni>();
+    parsed->text = ReadWholeFile(path, &parsed->state);
+    parsed->size = size;
+    parsed->modified = modified;
+    // One pass over the lines (as ScanIniLines splits them), noting where each section's body lies.
+    const std::string_view text = parsed->text;
+    std::pair<std::size_t, std::size_t>* open = nullptr;  // the first section of its name being read
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t nl = text.find('\n', pos);
+        const std::size_t next = nl == std::string_view::npos ? text.size() : nl + 1;
+        const std::size_t end =
+            nl == std::string_view::npos ? text.size() : (nl > pos && text[nl - 1] == '\r' ? nl - 1 : nl);
+        const std::string_view content = text.substr(pos, end - pos);
+        if (!TrimIniBlanks(content).starts_with('[')) {
+            pos = next;
+            continue;
+        }
+        if (open) open->second = pos;
+        const IniLineShape shape = ClassifyIniLine(content);
+        auto [it, added] = parsed->sections.try_emplace(FoldGbkName(shape.name), next, text.size());
+        open = added ? &it->second : nullptr;
+        pos = next;
+    }
+    std::shared_ptr<const ParsedIni> result = std::move(parsed);
+    if (stamped && result->state == FileState::kRead)
+        files[path] = result;
+    else
+        files.erase(path);
+    return result;
+}
+
+// After a write of ours the kept file is out of date.
+void ForgetParsedFile(const std::string& path) {
+    ParsedFiles().erase(path);
 }
 
 }  // namespace
@@ -158,16 +237,27 @@ std::string IniDeleteFromText(std::string_view gbkText, std::string_view section
 }
 
 std::string IniRead(const std::string& path, std::string_view section, std::string_view key) {
-    std::lock_guard<std::mutex> lock(IniMutex());
-    FileState state;
-    const std::string text = ReadWholeFile(path, &state);
-    if (state != FileState::kRead) return {};
-    return IniReadFromText(text, section, key);
+    std::shared_ptr<const ParsedIni> parsed;
+    {
+        std::lock_guard<std::mutex> lock(IniMutex());
+        parsed = ParsedFile(path);
+    }
+    if (parsed->state != FileState::kRead) return {};
+    const auto sec = parsed->sections.find(FoldGbkName(Utf8ToGbk(TrimIniBlanks(section))));
+    if (sec == parsed->sections.end()) return {};
+    const std::string k = Utf8ToGbk(TrimIniBlanks(key));
+    const std::string_view body =
+        std::string_view(parsed->text).substr(sec->second.first, sec->second.second - sec->second.first);
+    for (const Line& ln : ScanIniLines(body))
+        if (ln.kind == IniLineKind::kKey && SameName(ln.name, k)) return GbkToUtf8(UnquoteIniValue(ln.value));
+    return {};
 }
 
 bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
               std::string_view value) {
     std::lock_guard<std::mutex> lock(IniMutex());
+    // Another copy of the program may write the same file: its lock is held from the read to the write.
+    CrossProcessFileLock processLock(path);
     FileState state;
     const std::string text = ReadWholeFile(path, &state);
     if (state == FileState::kUnreadable) return false;
@@ -175,11 +265,13 @@ bool IniWrite(const std::string& path, std::string_view section, std::string_vie
     std::string updated = IniWriteToText(text, section, key, value, &ok);
     if (!ok) return false;
     if (state == FileState::kRead && updated == text) return true;
+    ForgetParsedFile(path);
     return WriteFileBytesAtomically(path, updated);
 }
 
 bool IniDeleteKey(const std::string& path, std::string_view section, std::string_view key) {
     std::lock_guard<std::mutex> lock(IniMutex());
+    CrossProcessFileLock processLock(path);
     FileState state;
     const std::string text = ReadWholeFile(path, &state);
     if (state == FileState::kMissing) return true;
@@ -187,26 +279,27 @@ bool IniDeleteKey(const std::string& path, std::string_view section, std::string
     bool changed = false;
     std::string updated = IniDeleteFromText(text, section, key, &changed);
     if (!changed) return true;
+    ForgetParsedFile(path);
     return WriteFileBytesAtomically(path, updated);
 }
 
 std::vector<std::string> IniListKeys(const std::string& path, std::string_view section) {
-    std::string text;
+    std::shared_ptr<const ParsedIni> parsed;
     {
         std::lock_guard<std::mutex> lock(IniMutex());
-        text = ReadWholeFile(path, nullptr);
+        parsed = ParsedFile(path);
     }
-    return IniListKeysFromText(text, section);
+    return IniListKeysFromText(parsed->text, section);
 }
 
 std::vector<std::string> IniListSections(const std::string& path) {
-    std::string text;
+    std::shared_ptr<const ParsedIni> parsed;
     {
         std::lock_guard<std::mutex> lock(IniMutex());
-        text = ReadWholeFile(path, nullptr);
+        parsed = ParsedFile(path);
     }
     std::vector<std::string> names;
-    for (const auto& ln : ScanIniLines(text)) {
+    for (const auto& ln : ScanIniLines(parsed->text)) {
         if (ln.kind == IniLineKind::kSection) names.push_back(GbkToUtf8(ln.name));
     }
     return names;

@@ -12,7 +12,11 @@
 //    crash) never sees half a file. It fails, returning false and showing nothing, when the folder
 //    does not exist or cannot be written.
 //  - All access through these routines is serialised within the process, so workers and the window
-//    thread may read and write the same file at once.
+//    thread may read and write the same file at once; a write also holds the file's lock across
+//    processes (file_lock.h) from its read to its rename, so two copies of a program lose nothing.
+//  - A read uses the file as last parsed while its size and modification time are unchanged (a
+//    grown settings file is not read and scanned again for every key); every write goes to disk at
+//    once and the next read sees it.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -30,7 +30,8 @@ struct JsonReader::Document {
 namespace {
 
 // Recursive descent is safe here: the handler stops the parse before the nesting passes kJsonMaxDepth.
-constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag;
+// Texts must be valid UTF-8: an answer in another charset that slipped through does not parse.
+constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
 
 // Largest gap of nulls that writing past the end of an array may fill.
 constexpr std::size_t kMaxArrayGap = 1 << 20;

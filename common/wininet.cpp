@@ -121,6 +121,7 @@ std::string WinInetRequest(const std::string& url, int method, const std::string
     }
 
     HttpTransferResult answer = RunHttpTransfer(request);
+    if (answer.limit != HttpTransferResult::Limit::None) return "";  // too large or too slow: no answer
 
     if (rawResponseHeaders) *rawResponseHeaders = answer.rawHeaders;
     std::string received;

@@ -3,8 +3,9 @@
 // small routines that split a URL for it.
 //
 // It returns the answer body as bytes (zero bytes kept) and reports no failure: a request that cannot
-// be made gives an empty byte set, a broken-off one the bytes that arrived. It processes no window
-// events while it waits (its callers run on workers) and keeps nothing between calls. Like HttpRequest
+// be made gives an empty byte set, a broken-off one the bytes that arrived, an answer over
+// 64 MiB or still running after four times its time-out (HttpAnswerLimits) an empty byte set. It processes no
+// window events while it waits (its callers run on workers) and keeps nothing between calls. Like HttpRequest
 // it goes to RedirectedUrl (MARKET_DATA_BASE_URL) and verifies the certificates of https servers.
 #include <string>
 

@@ -1,12 +1,12 @@
 #include "common/kit/charts.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QCandlestickSeries>
-#include <QCandlestickSet>
+#include <QCategoryAxis>
+#include <QGraphicsItem>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QStackedBarSeries>
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "common/kit/kit.h"
 
@@ -68,11 +69,13 @@ KitChartView::KitChartView(QWidget* parent) : QChartView(parent) {
     StyleChart(chart);
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
-    x_ = new QBarCategoryAxis(chart);
+    x_ = new QCategoryAxis(chart);
     y_ = new QValueAxis(chart);
     StyleAxis(x_);
     StyleAxis(y_);
     x_->setTruncateLabels(false);
+    x_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x_->setRange(-0.5, 0.5);
     QFont xf = x_->labelsFont();
     xf.setPointSize(7);
     x_->setLabelsFont(xf);
@@ -95,25 +98,30 @@ void KitChartView::SetXLabels(const std::vector<std::string>& labels) {
 }
 
 void KitChartView::ApplyLabels() {
-    // Show every step-th label so they never overlap; the axis still has one category per point.
-    int n = int(labels_.size());
+    // Show every step-th label so they never overlap. Point i sits at x = i on a value axis; only the
+    // shown labels become categories, each ending at its point, so the axis holds at most as many
+    // texts as fit on it, however many points there are.
+    const int n = int(labels_.size());
     int widest = 1;
     QFontMetrics fm(x_->labelsFont());
     for (const QString& l : labels_) widest = std::max(widest, fm.horizontalAdvance(l) + 8);
     double plotWidth = chart()->plotArea().width() > 10 ? chart()->plotArea().width() : width() * 0.85;
     int fit = std::max(1, int(plotWidth / widest));
     int step = n > fit ? (n + fit - 1) / fit : 1;
-    if (step == labelStep_ && x_->count() == n) return;
+    if (step == labelStep_ && appliedCount_ == labels_.size()) return;
     labelStep_ = step;
-    QStringList list;
-    for (int i = 0; i < n; ++i) {
-        QString q = i % step == 0 ? labels_[i] : QString();
-        // Category labels must be unique; invisible suffixes keep repeated or hidden labels apart.
-        q += QString(i, QChar(0x200B));
-        list << q;
+    appliedCount_ = labels_.size();
+    for (const QString& old : x_->categoriesLabels()) x_->remove(old);
+    x_->setStartValue(-0.5);
+    // The axis keys its categories by text: a label shown again gets as many invisible marks as it
+    // was shown before (at most the few shown labels, never the point count).
+    std::unordered_map<QString, int> shown;
+    for (int i = 0; i < n; i += step) {
+        int& seen = shown[labels_[i]];
+        x_->append(labels_[i] + QString(seen, QChar(0x200B)), i);
+        ++seen;
     }
-    x_->clear();
-    x_->append(list);
+    x_->setRange(-0.5, std::max(0.5, n - 0.5));
 }
 
 void KitChartView::resizeEvent(QResizeEvent* event) {
@@ -146,6 +154,16 @@ std::string KitChartView::XLabelText() const {
     return text;
 }
 
+std::vector<std::string> KitChartView::ShownXLabels() const {
+    CheckWindowThread("KitChartView::ShownXLabels");
+    std::vector<std::string> out;
+    for (QString label : x_->categoriesLabels()) {
+        label.remove(QChar(0x200B));
+        out.push_back(FromQ(label));
+    }
+    return out;
+}
+
 void KitChartView::SetYRange(double minimum, double maximum) {
     CheckWindowThread("KitChartView::SetYRange");
     fixedY_ = true;
@@ -173,7 +191,7 @@ int KitChartView::XIndexAt(QPointF viewPos) const {
     QPointF scene = mapToScene(viewPos.toPoint());
     QPointF chartPos = chart()->mapFromScene(scene);
     if (!chart()->plotArea().contains(chartPos)) return -1;
-    int n = int(x_->count());
+    int n = int(labels_.size());
     if (n == 0) return -1;
     double fraction = (chartPos.x() - chart()->plotArea().left()) / chart()->plotArea().width();
     int index = int(std::floor(fraction * n));
@@ -386,16 +404,50 @@ void PieChart::SetHole(double fraction) {
 }
 
 // ================================================================================================
+// The candles of a CandleChart, drawn in the plot area at the positions the closes' line maps them to.
+class CandleItem : public QGraphicsItem {
+  public:
+    explicit CandleItem(CandleChart* owner) : QGraphicsItem(owner->chart()), owner_(owner) {
+        setZValue(10);  // over the volume bars and the averages' lines
+    }
+    QRectF boundingRect() const override { return owner_->chart()->plotArea(); }
+    void Relayout() {
+        prepareGeometryChange();
+        update();
+    }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const std::vector<CandleChart::Candle>& candles = owner_->candles_;
+        if (candles.empty()) return;
+        QChart* chart = owner_->chart();
+        const QRectF plot = chart->plotArea();
+        p->setClipRect(plot);
+        auto at = [&](double x, double y) { return chart->mapToPosition(QPointF(x, y), owner_->closes_); };
+        const double step = at(1, 0).x() - at(0, 0).x();
+        const double body = std::max(1.0, step * 0.7);
+        const int first = std::max(0, int(std::floor((plot.left() - at(0, 0).x()) / step)) - 1);
+        for (int i = first; i < int(candles.size()); ++i) {
+            const CandleChart::Candle& c = candles[size_t(i)];
+            const double x = at(i, c.close).x();
+            if (x - body > plot.right()) break;
+            const QColor color = c.close >= c.open ? kUp : kDown;
+            p->setPen(QPen(color, 1));
+            p->drawLine(QPointF(x, at(i, c.high).y()), QPointF(x, at(i, c.low).y()));
+            const double top = at(i, std::max(c.open, c.close)).y(),
+                         bottom = at(i, std::min(c.open, c.close)).y();
+            p->fillRect(QRectF(x - body / 2, top, body, std::max(1.0, bottom - top)), color);
+        }
+    }
+
+  private:
+    CandleChart* owner_;
+};
+
 CandleChart::CandleChart(QWidget* parent)
     : KitChartView(parent),
-      candleSeries_(new QCandlestickSeries(this)),
+      closes_(new QLineSeries(this)),
+      candleItem_(nullptr),
       volume_(new QStackedBarSeries(this)),
       volumeAxis_(new QValueAxis(this)) {
-    candleSeries_->setIncreasingColor(kUp);
-    candleSeries_->setDecreasingColor(kDown);
-    candleSeries_->setBodyOutlineVisible(false);
-    candleSeries_->setBodyWidth(0.7);
-    candleSeries_->setName(QStringLiteral("K线"));
     volumeAxis_->setVisible(false);
     chart()->addAxis(volumeAxis_, Qt::AlignRight);
     // Volume first, so the candles and averages are drawn over it.
@@ -409,26 +461,32 @@ CandleChart::CandleChart(QWidget* parent)
     volume_->append(down);
     volume_->setBarWidth(0.7);
     Attach(volume_, volumeAxis_);
-    Attach(candleSeries_);
+    closes_->setName(QStringLiteral("K线"));
+    closes_->setPen(Qt::NoPen);
+    Attach(closes_);
     chart()->legend()->setVisible(false);
-    connect(candleSeries_, &QCandlestickSeries::clicked, this,
-            [this](QCandlestickSet* set) { emit CandleClicked(int(candleSeries_->sets().indexOf(set))); });
+    candleItem_ = new CandleItem(this);
+    connect(chart(), &QChart::plotAreaChanged, this, [this] { candleItem_->Relayout(); });
+    connect(y_, &QValueAxis::rangeChanged, this, [this] { candleItem_->Relayout(); });
+    connect(this, &KitChartView::XClicked, this, [this](int index) {
+        if (index >= 0 && index < int(candles_.size())) emit CandleClicked(index);
+    });
 }
 
 void CandleChart::SetCandles(const std::vector<Candle>& candles, const std::vector<std::string>& labels) {
     CheckWindowThread("CandleChart::SetCandles");
     candles_ = candles;
-    candleSeries_->clear();
-    QList<QCandlestickSet*> sets;
+    QList<QPointF> closes;
     QList<qreal> up, down;
+    closes.reserve(qsizetype(candles.size()));
     for (size_t i = 0; i < candles.size(); ++i) {
         const Candle& c = candles[i];
-        sets.append(new QCandlestickSet(c.open, c.high, c.low, c.close, qreal(i)));
+        closes.append(QPointF(double(i), c.close));
         bool rising = c.close >= c.open;
         up.append(rising ? c.volume : 0);
         down.append(rising ? 0 : c.volume);
     }
-    candleSeries_->append(sets);
+    closes_->replace(closes);
     QBarSet* upSet = volume_->barSets().at(0);
     QBarSet* downSet = volume_->barSets().at(1);
     upSet->remove(0, upSet->count());
@@ -440,6 +498,7 @@ void CandleChart::SetCandles(const std::vector<Candle>& candles, const std::vect
     SetXLabels(names);
     RebuildAverages();
     FitY();
+    candleItem_->Relayout();
 }
 
 int CandleChart::CandleCount() const {

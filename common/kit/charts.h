@@ -1,20 +1,21 @@
 #pragma once
-// Charts over Qt Charts: curves, bars, pie and candlesticks. Every chart has one category x axis
-// that all its series share (labels such as "05-06"); point i of every series sits at label i.
-// Colours are 0xAARRGGBB.
+// Charts over Qt Charts: curves, bars, pie and candlesticks. Every chart has one x axis that all its
+// series share: point i of every series sits at x = i, under label i (labels such as "05-06").
+// The axis carries only the labels it shows, so the cost of a chart grows linearly with its points
+// whatever its labels are (repeated or empty ones included). Colours are 0xAARRGGBB.
 #include <QChartView>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class QBarCategoryAxis;
+class QCategoryAxis;
 class QValueAxis;
 class QLineSeries;
 class QScatterSeries;
 class QBarSeries;
 class QPieSeries;
-class QCandlestickSeries;
 class QStackedBarSeries;
+class CandleItem;
 
 // Shared frame of the charts: the look, the title, the x labels, the y axis.
 class KitChartView : public QChartView {
@@ -31,6 +32,8 @@ class KitChartView : public QChartView {
     void SetYRange(double minimum, double maximum);
     void AutoYRange();
     void SetLegendVisible(bool visible);
+    // The labels the axis shows now (every step-th one, so that they do not overlap).
+    std::vector<std::string> ShownXLabels() const;
 
   signals:
     // A click in the plot area: the x label index under the pointer (-1 outside the labels).
@@ -45,11 +48,12 @@ class KitChartView : public QChartView {
     virtual void FitY() = 0;
     void Attach(QAbstractSeries* series, QValueAxis* y = nullptr);
 
-    QBarCategoryAxis* x_;
+    QCategoryAxis* x_;
     QValueAxis* y_;
     bool fixedY_ = false;
     std::vector<QString> labels_;
     int labelStep_ = 0;
+    std::size_t appliedCount_ = 0;  // labels_ size when the axis was last set up
 };
 
 // Curves: several series of values over the x labels; clicking or hovering a point reports it.
@@ -121,7 +125,8 @@ class PieChart : public QChartView {
 };
 
 // Candlesticks with volume bars below them and moving averages over them, all on one x axis.
-// Rising days are red, falling days green.
+// Rising days are red, falling days green. The candles are drawn by the chart itself over an
+// invisible line of the closes, which puts them on the shared axis like every other series.
 class CandleChart : public KitChartView {
     Q_OBJECT
   public:
@@ -145,9 +150,11 @@ class CandleChart : public KitChartView {
     void FitY() override;
 
   private:
+    friend class CandleItem;
     void RebuildAverages();
     std::vector<Candle> candles_;
-    QCandlestickSeries* candleSeries_;
+    QLineSeries* closes_;
+    CandleItem* candleItem_;
     QStackedBarSeries* volume_;
     QValueAxis* volumeAxis_;
     struct Avg {

@@ -210,6 +210,8 @@ class SuperListDelegate : public QStyledItemDelegate {
         const Cell* cell = m->CellAt(index.row(), index.column());
         if (!cell || !cell->extra) return;
         p->save();
+        // A slot never draws out of its cell (a text that may run past its own rectangle included).
+        p->setClipRect(option.rect, Qt::IntersectClip);
         for (size_t s = 0; s < defs.size() && s < cell->extra->elements.size(); ++s) {
             const SlotDef& d = defs[s];
             const SlotValue& v = cell->extra->elements[s];
@@ -674,6 +676,13 @@ void SuperList::DefineCellPicture(int column, int slot, QRect rect, const QPixma
     if (slot >= int(defs.size())) defs.resize(size_t(slot) + 1);
     defs[slot] = SlotDef{SlotKind::Picture, rect, QFont(), true, picture};
     viewport()->update();
+}
+
+bool SuperList::HasCellSlots(int column) const {
+    CheckWindowThread("SuperList::HasCellSlots");
+    if (column < 0 || column >= int(model_->columns.size())) return false;
+    const auto& defs = model_->columns[column].elements;
+    return std::any_of(defs.begin(), defs.end(), [](const SlotDef& d) { return d.defined; });
 }
 
 void SuperList::SetCellSlotText(int row, int column, int slot, const std::string& text, std::uint32_t argb) {

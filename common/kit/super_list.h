@@ -99,10 +99,13 @@ class SuperList : public QTableView {
     // counts from the cell's right edge), drawn as a colour block, a text in `font`, a tick box, or a
     // button face with its text centred in `font` (clicks on it come as SlotEvent like any slot's).
     // `textFlags` place a text slot's text in its rectangle (Qt::AlignmentFlag and Qt::TextFlag values:
-    // one line, vertically centred by default; Qt::AlignTop | Qt::TextWordWrap fills a taller slot).
+    // one line, vertically centred by default; Qt::AlignTop | Qt::TextWordWrap fills a taller slot; with
+    // Qt::TextDontClip the text may run on past its rectangle, never out of its cell).
     static constexpr int kSlotTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     void DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, const QFont& font = QFont(),
                         int textFlags = kSlotTextFlags);
+    // Whether any slot is laid out in `column`.
+    bool HasCellSlots(int column) const;
     void SetCellSlotText(int row, int column, int slot, const std::string& text, std::uint32_t argb = 0);
     std::string CellSlotText(int row, int column, int slot) const;
     void SetCellSlotColor(int row, int column, int slot, std::uint32_t argb);

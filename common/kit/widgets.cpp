@@ -84,14 +84,21 @@ int KitTable::ColumnCount() const {
     CheckWindowThread("KitTable::ColumnCount");
     return columnCount();
 }
+// The text as the program gave it (line breaks included as given); the item shows DisplayText of it.
+constexpr int kTableTextRole = Qt::UserRole + 1;
 void KitTable::SetText(int row, int column, const std::string& text) {
     CheckWindowThread("KitTable::SetText");
-    if (QTableWidgetItem* it = Item(row, column)) it->setText(DisplayText(ToQ(text)));
+    if (QTableWidgetItem* it = Item(row, column)) {
+        it->setText(DisplayText(ToQ(text)));
+        it->setData(kTableTextRole, ToQ(text));
+    }
 }
 std::string KitTable::Text(int row, int column) const {
     CheckWindowThread("KitTable::Text");
     QTableWidgetItem* it = item(row, column);
-    return it ? FromQ(it->text()) : std::string();
+    if (!it) return std::string();
+    const QVariant given = it->data(kTableTextRole);
+    return FromQ(given.isValid() ? given.toString() : it->text());
 }
 void KitTable::SetTextColor(int row, int column, std::uint32_t argb) {
     CheckWindowThread("KitTable::SetTextColor");
@@ -452,6 +459,7 @@ int KitToolBar::AddButton(const std::string& caption, int width, std::uint32_t s
     int index = int(buttons_.size());
     buttons_.push_back(b);
     swatches_.push_back(0);
+    selected_.push_back(false);
     layout_->insertWidget(index, b);
     b->installEventFilter(this);
     if (swatchArgb) SetSwatch(index, swatchArgb);
@@ -459,7 +467,7 @@ int KitToolBar::AddButton(const std::string& caption, int width, std::uint32_t s
         if (pressOnClick_)
             SetPressed(index);
         else
-            buttons_[index]->setChecked(index == pressed_);
+            buttons_[index]->setChecked(index == pressed_ || selected_[index]);
         emit ButtonClicked(index);
     });
     return index;
@@ -479,11 +487,21 @@ void KitToolBar::SetCaption(int button, const std::string& caption) {
 void KitToolBar::SetPressed(int button) {
     CheckWindowThread("KitToolBar::SetPressed");
     pressed_ = button >= 0 && button < int(buttons_.size()) ? button : -1;
-    for (int i = 0; i < int(buttons_.size()); ++i) buttons_[i]->setChecked(i == pressed_);
+    for (int i = 0; i < int(buttons_.size()); ++i) buttons_[i]->setChecked(i == pressed_ || selected_[i]);
 }
 int KitToolBar::Pressed() const {
     CheckWindowThread("KitToolBar::Pressed");
     return pressed_;
+}
+void KitToolBar::SetSelected(int button, bool selected) {
+    CheckWindowThread("KitToolBar::SetSelected");
+    if (button < 0 || button >= int(buttons_.size())) return;
+    selected_[button] = selected;
+    buttons_[button]->setChecked(button == pressed_ || selected);
+}
+bool KitToolBar::Selected(int button) const {
+    CheckWindowThread("KitToolBar::Selected");
+    return button >= 0 && button < int(selected_.size()) && selected_[button];
 }
 void KitToolBar::SetSwatch(int button, std::uint32_t argb) {
     CheckWindowThread("KitToolBar::SetSwatch");

@@ -148,6 +148,9 @@ class KitToolBar : public QWidget {
     // -1: none pressed.
     void SetPressed(int button);
     int Pressed() const;
+    // A button that shows selected on its own, apart from the pressed one (a switch beside a choice).
+    void SetSelected(int button, bool selected);
+    bool Selected(int button) const;
     void SetSwatch(int button, std::uint32_t argb);  // 0 removes it
     std::uint32_t Swatch(int button) const;
     // Width and height 0 hide the button.
@@ -170,6 +173,7 @@ class KitToolBar : public QWidget {
   private:
     std::vector<QToolButton*> buttons_;
     std::vector<std::uint32_t> swatches_;
+    std::vector<bool> selected_;
     QHBoxLayout* layout_;
     int pressed_ = -1;
     bool pressOnClick_ = true;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/kit/kit.h"
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 
 class SuperList;
 class KitButton;

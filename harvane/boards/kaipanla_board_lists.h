@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 
 // Buttons of `工具条_板块叠加`, left to right.
 inline constexpr int kBoardOverlayButtonCount = 12;

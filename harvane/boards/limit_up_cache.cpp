@@ -54,15 +54,16 @@ std::string ThemeCell(std::string_view name, std::size_t count) {
 
 }  // namespace
 
-std::string BoardListUrl(bool live, std::string_view day) {
+std::string BoardListUrl(bool live, std::string_view day, std::string_view historyQuery) {
     if (live) return KaiPanLaUrl(KaiPanLaHost::kLive, kBoardListLiveQuery);
-    return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(kBoardListHistoryQuery) + std::string(day) + "&");
+    return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(historyQuery) + std::string(day) + "&");
 }
 
-LimitUpDayAnswers FetchLimitUpDay(std::string_view day, std::string_view tradingDate) {
+LimitUpDayAnswers FetchLimitUpDay(std::string_view day, std::string_view tradingDate,
+                                  std::string_view historyQuery) {
     const bool live = IsTradingDateToday(day, tradingDate);
     LimitUpDayAnswers answers;
-    answers.board = HttpRequest(BoardListUrl(live, day));
+    answers.board = HttpRequest(BoardListUrl(live, day, historyQuery));
     answers.surge = HttpRequest(XuanGuBaoSurgePlatesUrl(day));
     answers.pool = HttpRequest(live ? XuanGuBaoLimitUpPoolUrl() : XuanGuBaoLimitUpPoolUrl(day));
     return answers;
@@ -197,6 +198,7 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
     result.complete = mark == "真";
     if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate))
         result.ladderWritten = WriteLadderDay(day, built);
+    result.poolOk = true;
     result.themeCells = built.themeCells;
     return result;
 }
@@ -206,10 +208,12 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
 }
 
 LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
-                                  const std::function<bool()>& stillWanted) {
+                                  const std::function<bool()>& stillWanted, const LimitUpDayBuild& how) {
     LimitUpDayResult result;
-    const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates.tradingDate));
+    const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates.tradingDate, how.historyBoardQuery));
     if (!built.poolOk) return result;
+    result.poolOk = true;
+    result.themeCells = built.themeCells;
     const std::string mark = DayMark(day, built, dates);
     bool wanted = true;
     result.built = UpdateDataFile(DataFilePath(kLimitUpCacheFile), [&](JsonReader& cache) {
@@ -222,9 +226,8 @@ LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
         return result;
     }
     result.complete = mark == "真";
-    if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate))
+    if (how.ladderOnLiveDay || !IsCalendarToday(day, dates.tradingDate, dates.clockDate))
         result.ladderWritten = WriteLadderDay(day, built, stillWanted);
-    result.themeCells = built.themeCells;
     return result;
 }
 

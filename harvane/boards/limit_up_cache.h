@@ -37,12 +37,16 @@ inline constexpr const char* kLimitUpCacheMember = "选股宝";
 inline constexpr const char* kLimitUpThemesMember = "选股宝题材";
 inline constexpr const char* kMarketLadderMember = "市场梯队";
 
-// KaiPanLa's board list of the day's limit-up stocks: live, or history with Day= the day.
+// KaiPanLa's board list of the day's limit-up stocks: live, or history with Day= the day. The start-up
+// cache asks the history list for 150 rows, the themes page for 30.
 inline constexpr std::string_view kBoardListLiveQuery =
     "Order=1&a=DaBanList&st=60&c=HomeDingPan&PidType=1&Type=6&";
 inline constexpr std::string_view kBoardListHistoryQuery =
     "Order=1&a=HisDaBanList&st=150&c=HisHomeDingPan&PidType=1&Type=6&Day=";
-std::string BoardListUrl(bool live, std::string_view day);
+inline constexpr std::string_view kThemesPageBoardListHistoryQuery =
+    "Order=1&a=HisDaBanList&st=30&c=HisHomeDingPan&PidType=1&Type=6&Day=";
+std::string BoardListUrl(bool live, std::string_view day,
+                         std::string_view historyQuery = kBoardListHistoryQuery);
 
 // The three answers of a day, "" for a failed request.
 struct LimitUpDayAnswers {
@@ -50,8 +54,10 @@ struct LimitUpDayAnswers {
     std::string surge;  // XuanGuBao surge themes
     std::string board;  // KaiPanLa board list
 };
-// Sends the three requests of a day: live when the day is the current trading date, else dated.
-LimitUpDayAnswers FetchLimitUpDay(std::string_view day, std::string_view tradingDate);
+// Sends the three requests of a day: live when the day is the current trading date, else dated (the
+// board list with `historyQuery` followed by the day and "&").
+LimitUpDayAnswers FetchLimitUpDay(std::string_view day, std::string_view tradingDate,
+                                  std::string_view historyQuery = kBoardListHistoryQuery);
 
 // One built day, ready to be stored.
 struct LimitUpDay {
@@ -83,8 +89,19 @@ struct LimitUpDayResult {
     bool built = false;     // the pool answered: the day was stored
     bool complete = false;  // stored as "真"
     bool ladderWritten = false;
-    std::vector<std::string> themeCells;  // the day's theme list, for a grid column
+    bool poolOk = false;                  // the pool answered (the day could be built)
+    std::vector<std::string> themeCells;  // the day's theme list, for a grid column (also when the
+                                          // limit-up file refused the write)
 };
+
+// How a writer builds a day. The start-up cache asks for 150 history rows of the board list and leaves
+// the ladder file alone on the live day (its ladder is still moving); the themes page asks for 30 and
+// writes the ladder of every day it builds.
+struct LimitUpDayBuild {
+    std::string_view historyBoardQuery = kBoardListHistoryQuery;
+    bool ladderOnLiveDay = false;
+};
+inline constexpr LimitUpDayBuild kThemesPageDayBuild{kThemesPageBoardListHistoryQuery, true};
 
 // Rebuilds one day into the caller's cache document (which the caller writes back) and into the ladder
 // file (written here, except for the live day of the calendar test). A failed pool request changes
@@ -99,9 +116,10 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
 // Fetches one day and stores it in both files, each under its own lock (for writers that hold no
 // cache document: the start-up worker, the leader-mining and themes pages). `stillWanted`, when given,
 // is asked under each file's lock: false stores nothing more (a load that a newer one has overtaken
-// never writes over it); the result then says not built.
+// never writes over it); the result then says not built. `how` tells the board list's history rows and
+// whether the live day's ladder is written.
 LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
-                                  const std::function<bool()>& stillWanted = {});
+                                  const std::function<bool()>& stillWanted = {}, const LimitUpDayBuild& how = {});
 
 struct LimitUpCacheUpdate {
     std::vector<std::string> built;   // days stored

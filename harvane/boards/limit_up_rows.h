@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 
 // Values of `limitUpSource`.
 inline constexpr int kSourceXuanGuBao = 1;

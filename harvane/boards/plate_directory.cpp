@@ -99,7 +99,7 @@ bool LoadKaiPanLaPlateDirectory() {
     std::string text = BuildPlateDirectoryText(*ranking, subPlates);
     plateDirectoryText.Set(text);
     const std::string path = DataFilePath(kPlateDirectoryFile);
-    std::lock_guard lock(DataFileLock(path));
+    DataFileGuard guard(path);
     return WriteDataFile(path, text);
 }
 

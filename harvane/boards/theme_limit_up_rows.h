@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 
 // Tabs of `选择夹_题材切换`.
 inline constexpr int kThemeTabXuanGuBao = 0;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 
 class QWidget;
 class KitLabel;

@@ -37,7 +37,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 #include "harvane/state/globals.h"  // TextRecord, NumberList
 
 class JsonReader;

@@ -154,7 +154,7 @@ bool StorePoolPicks(const AuctionPoolRules& rules, std::string_view d0,
                     const std::vector<std::string>& records) {
     const std::string path = HistoryPath();
     // The key goes with the file: nobody sees the file stored and the key not yet set.
-    std::lock_guard<std::recursive_mutex> lock(DataFileLock(path));
+    DataFileGuard guard(path);
     const bool written = UpdateDataFile(path, [&](JsonReader& history) {
         const JsonPath array = JsonPath().Key(rules.mode);
         if (history.GetType(array) != kJsonArray) history.SetExpression(array, "[]");

@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 #include "harvane/state/settings.h"  // SettingKey
 
 inline constexpr const char* kStockPoolHistoryFile = "历史股票池.json";

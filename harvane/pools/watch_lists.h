@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 
 // Colour of the lists' ordinary texts (white, a little transparent).
 inline constexpr std::uint32_t kWatchTextColour = 0xB2FFFFFF;

@@ -16,7 +16,7 @@
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/stock_list_view.h"

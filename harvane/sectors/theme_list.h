@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 
 class JsonReader;
 

@@ -24,6 +24,7 @@
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/boards/theme_cache.h"
+#include "harvane/boards/themes_page.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/pools/stock_pool_page.h"
 #include "harvane/pools/watch_page.h"
@@ -36,7 +37,6 @@
 #include "harvane/shell/navigation.h"
 #include "harvane/shell/option_handlers.h"
 #include "harvane/shell/page_handlers.h"
-#include "harvane/shell/pages.h"
 #include "harvane/shell/settings_window.h"
 #include "harvane/shell/stock_links.h"
 #include "harvane/state/settings.h"
@@ -299,8 +299,7 @@ void InitLimitUpListMenu(MainWindow& window) {
     // A button in every header cell of the themes-page list.
     if (auto* list = window.Control<SuperList>("超级列表框_涨停列表")) {
         limitUpListObject.Bind(list);
-        for (int c = 0; c < list->ColumnCount(); ++c)
-            list->SetHeaderButton(c, "+", QRect(-10, 5, 20, 20), 0xFFFFFFFFu, 0xFF3C7DBAu);
+        for (int c = 0; c < list->ColumnCount(); ++c) SetDayMenuButton(list, c);
         QObject::connect(list, &SuperList::HeaderButtonEvent, &window,
                          [&window](int event, int column) { OnLimitUpListEvent(window, event, column); });
         list->horizontalHeader()->viewport()->installEventFilter(new HeaderLeaveFilter(&window));

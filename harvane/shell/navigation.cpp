@@ -21,6 +21,7 @@
 #include "common/program_folder.h"
 #include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
+#include "harvane/boards/themes_page.h"
 #include "harvane/mining/leader_loads.h"
 #include "harvane/pools/stock_pool_page.h"
 #include "harvane/pools/watch_page.h"
@@ -187,7 +188,8 @@ void ShowThemesPage(MainWindow& window) {
     if (auto* groupLabel = window.Control<QWidget>("标签_群号")) groupLabel->hide();
     themeDayList.Set({});
     ShowPage(window, kThemesPage);
-    // (grid layout and the page's worker: wired when the themes page's loader lands)
+    LayoutThemeTable();
+    LimitUpPageThread(FormatDateTime(Now(), 1, 0));
 
     auto* grid = window.Control<KitTable>("高级表格_题材列表");
     auto* list = window.Control<SuperList>("超级列表框_涨停列表");
@@ -197,7 +199,7 @@ void ShowThemesPage(MainWindow& window) {
     const int containerHeight = window.Container()->currentWidget()->height();
     int listHeight = containerHeight - list->y();
     auto* ladderBar = window.Control<KitToolBar>("工具条_梯队切换");
-    if (extraFeaturesFlag.load() == 1 && ladderBar && ladderBar->Pressed() == 2) listHeight /= 2;
+    if (extraFeaturesFlag.load() == 1 && ladderBar && ladderBar->Selected(2)) listHeight /= 2;
     list->resize(gridWidth, std::max(0, listHeight));
     if (auto* chart = window.Control<CurveChart>("曲线图_短线情绪_竞争"))
         chart->resize(gridWidth, chart->height());

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "common/file_bytes.h"
 #include "common/gbk.h"
+#include "common/ini.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -38,9 +43,11 @@ class DataFileTest : public ::testing::Test {
         fs::create_directories(fs::u8path(path).parent_path());
         std::ofstream(fs::u8path(path), std::ios::binary) << bytes;
     }
+    // Files in the data folder besides the lock files the layer keeps there.
     int FilesInDataFolder() const {
         int n = 0;
-        for (const auto& e : fs::directory_iterator(fs::u8path(DataFolder()))) n += e.is_regular_file();
+        for (const auto& e : fs::directory_iterator(fs::u8path(DataFolder())))
+            n += e.is_regular_file() && !e.path().filename().string().ends_with(".lock");
         return n;
     }
     fs::path root_;
@@ -160,4 +167,129 @@ TEST_F(DataFileTest, TextUpdatesAndLocks) {
     EXPECT_NE(&DataFileLock(path), &DataFileLock(DataFilePath("other.txt")));
     std::lock_guard<std::recursive_mutex> held(DataFileLock(path));
     EXPECT_TRUE(WriteDataFile(path, "x"));  // the lock may be held around the routines
+}
+
+// Files written by something else: a modern editor's UTF-8 (with or without a byte-order mark) is
+// read as UTF-8 and written back as GBK with the same text; GBK stays GBK, also the few GBK texts
+// that happen to be valid UTF-8; bytes that are neither are unreadable and never overwritten.
+TEST_F(DataFileTest, ForeignFilesAreReadByWhatTheyHold) {
+    const std::string utf8Json = "{\"2024-03-15\":{\"机器人\":[\"亿嘉和\"]},\"é\":1}";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string text;  // "" for unreadable
+    };
+    const Case cases[] = {
+        {"UTF-8 JSON", utf8Json, utf8Json},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8Json, utf8Json},
+        {"GBK JSON", Utf8ToGbk("{\"芯片\":\"中芯国际\"}"), "{\"芯片\":\"中芯国际\"}"},
+        {"GBK that is also UTF-8", Utf8ToGbk("{\"芯片\":1}"), "{\"芯片\":1}"},
+        {"ASCII", "{\"a\":1}", "{\"a\":1}"},
+        {"UTF-16",
+         std::string("\xFF\xFE{\0\"\0a\0\"\0:\0"
+                     "1\0}\0",
+                     18),
+         ""},
+        {"broken bytes", "{\"a\":\"\x80\x80\x80\"}", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = DataFilePath("题材涨停.json");
+        PutBytes(path, c.bytes);
+        bool exists = false;
+        EXPECT_EQ(ReadDataFile(path, &exists), c.text);
+        EXPECT_TRUE(exists);
+        EXPECT_EQ(DataFileUnreadable(path), c.text.empty());
+        JsonReader doc;
+        EXPECT_EQ(LoadJsonDataFile(path, doc), !c.text.empty());
+        const bool written = UpdateDataFile(path, [](JsonReader& d) { d.SetNumber("n", 1); });
+        EXPECT_EQ(written, !c.text.empty());
+        if (c.text.empty()) {
+            EXPECT_EQ(Bytes(path), c.bytes);  // left exactly as it was
+            EXPECT_FALSE(UpdateTextDataFile(path, [](std::string& t) {
+                t += "x";
+                return true;
+            }));
+            EXPECT_EQ(Bytes(path), c.bytes);
+            continue;
+        }
+        // Written back as GBK, the same text plus the change.
+        JsonReader expected;
+        ASSERT_TRUE(expected.ParseJsonText(c.text));
+        expected.SetNumber("n", 1);
+        EXPECT_EQ(Bytes(path), Utf8ToGbk(expected.ToJsonText()));
+        EXPECT_EQ(ReadDataFile(path), expected.ToJsonText());
+    }
+}
+
+// A writer killed between writing its temporary file and the rename leaves ".NAME.tmpPID_N" behind;
+// the first use of the folder removes those of processes that are gone, and nothing else.
+TEST_F(DataFileTest, LeftoversOfGoneWritersAreRemoved) {
+    const long gone = EndedProcessId();
+    ASSERT_GT(gone, 0);
+    const std::string self = std::to_string(::getpid());
+    const std::string parent = std::to_string(::getppid());
+    const std::vector<std::pair<std::string, bool>> files = {
+        {".题材列表.json.tmp" + std::to_string(gone) + "_3", false},
+        {".开盘啦板块.txt.tmp" + std::to_string(gone) + "_0", false},
+        {".题材列表.json.tmp" + self + "_1", true},    // this process may still be writing it
+        {".题材列表.json.tmp" + parent + "_2", true},  // a live process
+        {".题材列表.json.tmpabc_1", true},             // not our name
+        {"题材列表.json.tmp" + std::to_string(gone) + "_1", true},
+        {".题材列表.json.lock", true},
+        {"题材列表.json", true},
+    };
+    for (const auto& [name, stays] : files) PutBytes(DataFilePath(name), "{}");
+    ASSERT_TRUE(UpdateDataFile(DataFilePath("题材列表.json"), [](JsonReader& d) { d.SetNumber("a", 1); }));
+    for (const auto& [name, stays] : files)
+        EXPECT_EQ(fs::exists(fs::u8path(DataFilePath(name))), stays) << name;
+    EXPECT_EQ(RemoveLeftoverTempFiles(DataFolder()), 0);
+    EXPECT_TRUE(ProcessIsAlive(static_cast<unsigned long>(::getpid())));
+    EXPECT_FALSE(ProcessIsAlive(static_cast<unsigned long>(gone)));
+}
+
+// Two copies of a program on one folder: days written by each survive the other's writes. The
+// change waits a little between reading and writing, so without the lock across processes days
+// would be lost in nearly every run.
+namespace {
+
+constexpr int kDaysPerProcess = 40;
+
+void AddDays(const std::string& path, const std::string& ini, const char* prefix) {
+    for (int i = 0; i < kDaysPerProcess; ++i) {
+        const std::string key = prefix + std::to_string(i);
+        ASSERT_TRUE(UpdateDataFile(path, [&](JsonReader& doc) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            doc.SetText(JsonPath().Key(key), "真");
+        }));
+        ASSERT_TRUE(IniWrite(ini, "设置", key, "真"));
+    }
+}
+
+}  // namespace
+
+TEST(DataFileAcrossProcesses, DISABLED_ChildAddsItsDays) {
+    const char* path = std::getenv("HV_LOCK_TEST_FILE");
+    const char* ini = std::getenv("HV_LOCK_TEST_INI");
+    ASSERT_TRUE(path && ini);
+    std::ofstream(std::string(path) + ".ready") << "ready";
+    AddDays(path, ini, "child");
+}
+
+TEST(DataFileAcrossProcesses, TwoProcessesLoseNothing) {
+    TempFolder folder;
+    const std::string path = folder.File("选股宝涨停.json");
+    const std::string ini = folder.File("通达信配置.ini");
+    ChildTestProcess child("DataFileAcrossProcesses.DISABLED_ChildAddsItsDays",
+                           {{"HV_LOCK_TEST_FILE", path}, {"HV_LOCK_TEST_INI", ini}});
+    ASSERT_TRUE(child.Started());
+    for (int i = 0; i < 1000 && !fs::exists(path + ".ready"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    AddDays(path, ini, "parent");
+    EXPECT_EQ(child.Wait(), 0);
+    JsonReader doc;
+    ASSERT_TRUE(LoadJsonDataFile(path, doc));
+    std::vector<std::string> names;
+    EXPECT_EQ(doc.GetMemberNames(names, ""), 2 * kDaysPerProcess);
+    EXPECT_EQ(IniListKeys(ini, "设置").size(), 2u * kDaysPerProcess);
 }

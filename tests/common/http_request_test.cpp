@@ -9,7 +9,10 @@
 
 #include "common/gbk.h"
 #include "common/hosts.h"
+#include "common/http_transfer.h"
+#include "common/json_reader.h"
 #include "common/pump.h"
+#include "common/wininet.h"
 #include "support/test_server.h"
 
 namespace {
@@ -222,6 +225,90 @@ TEST(HttpRequest, ZeroBytesCharsetsAndJson) {
     EXPECT_EQ(Fetch(s.Url("/json")).result, json);
 }
 
+// The response header's charset: the Chinese code pages are converted like a page that names them;
+// anything else leaves the text as it came, and the JSON reader refuses what is not UTF-8.
+TEST(HttpRequest, HeaderCharsetOfChineseCodePages) {
+    TestServer s;
+    const std::string utf8 = "{\"name\":\"ST股\",\"reason\":\"机器人\"}";
+    struct Case {
+        const char* contentType;
+        std::string body;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"application/json; charset=GBK", Utf8ToGbk(utf8), true},
+        {"application/json;charset=gb2312", Utf8ToGbk(utf8), true},
+        {"text/plain; charset=\"GB18030\"", Utf8ToGbk(utf8), true},
+        {"application/json; charset=gbk", utf8, true},  // already UTF-8: taken as it is
+        {"application/json; charset=utf-8", utf8, true},
+        {"application/json", utf8, true},
+        {"application/json; charset=utf-8", Utf8ToGbk(utf8), false},  // mislabelled GBK: no answer
+        {"application/json", Utf8ToGbk(utf8), false},
+    };
+    for (const Case& c : cases) {
+        s.Answer("GET", "/a", CannedAnswer{200, "", {{"Content-Type", c.contentType}}, c.body});
+        Call call = Fetch(s.Url("/a"));
+        EXPECT_EQ(call.bodyBytes, c.body) << c.contentType;
+        JsonReader json;
+        EXPECT_EQ(json.ParseJsonText(call.result), c.parses) << c.contentType;
+        if (c.parses) EXPECT_EQ(json.GetText("name"), "ST股") << c.contentType;
+    }
+    EXPECT_EQ(HeaderCharset("HTTP/1.1 200 OK\r\ncontent-TYPE: text/html; Charset=Big5; x=1\r\n\r\n"), "Big5");
+    EXPECT_EQ(HeaderCharset("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"), "");
+    EXPECT_EQ(HeaderCharset("HTTP/1.1 200 OK\r\nX-Charset: charset=gbk\r\n\r\n"), "");
+}
+
+// What becomes a cache entry or a file: only a complete answer with a 2xx status, whatever the body
+// of anything else holds.
+TEST(HttpRequest, DownloadsCountOnlyForSuccessStatuses) {
+    TestServer s;
+    const std::string json = "{\"list\":[[\"801001\",\"芯片\"]]}";
+    struct Case {
+        int status;
+        bool counts;
+    };
+    for (const Case c : {Case{200, true}, Case{201, true}, Case{203, true}, Case{301, false},
+                         Case{404, false}, Case{500, false}, Case{503, false}}) {
+        s.Answer("GET", "/a", CannedAnswer{c.status, "", {}, json});
+        EXPECT_EQ(DownloadText(s.Url("/a")), c.counts ? json : "") << c.status;
+        EXPECT_EQ(Fetch(s.Url("/a")).result, json) << c.status;  // the request itself still gives the body
+    }
+    s.Handle("GET", "/short", [&](const RecordedRequest&, TestConnection& c) {
+        c.Write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + json);
+    });
+    EXPECT_EQ(DownloadText(s.Url("/short")), "");  // broken off: no download either
+    s.Answer("POST", "/form", CannedAnswer{200, "", {}, "ok"});
+    EXPECT_EQ(DownloadText(s.Url("/form"), 1, "a=1", "X-A: 1"), "ok");
+    EXPECT_EQ(s.LastRequest().body, "a=1");
+    EXPECT_EQ(s.LastRequest().Header("X-A"), "1");
+
+    for (auto [status, ok] : std::initializer_list<std::pair<const char*, bool>>{{"200 OK", true},
+                                                                                 {"299", true},
+                                                                                 {"204 No Content", true},
+                                                                                 {"2000 X", false},
+                                                                                 {"404 Not Found", false},
+                                                                                 {"713 读取数据失败!", false},
+                                                                                 {"", false},
+                                                                                 {"2", false},
+                                                                                 {"20x OK", false}})
+        EXPECT_EQ(IsSuccessStatus(status), ok) << status;
+}
+
+TEST(HttpRequest, QueryValuesStayOneValue) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"22", "22"},
+        {"2024-03-15", "2024-03-15"},
+        {"abc&x=1", "abc%26x%3D1"},
+        {"a b#c?d/e", "a%20b%23c%3Fd%2Fe"},
+        {"涨停", "%E6%B6%A8%E5%81%9C"},
+        {"~_.-", "~_.-"},
+        {"", ""},
+        {"%41", "%2541"},
+        {"\r\n", "%0D%0A"},
+    };
+    for (auto [value, encoded] : cases) EXPECT_EQ(QueryValue(value), encoded) << value;
+}
+
 TEST(HttpRequest, MetaCharsetFollowsTheTagPattern) {
     struct Case {
         std::string text, want;
@@ -267,6 +354,82 @@ TEST(HttpRequest, TimeOuts) {
     EXPECT_EQ(h.result, "half");
     EXPECT_EQ(h.status, "200 OK");
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+}
+
+// A server that drips one byte now and then never lets the idle time-out strike: the whole request
+// still ends at its deadline (four times the time-out) with the read failure, and nothing of the body.
+TEST(HttpRequest, ADrippingAnswerEndsAtTheDeadline) {
+    TestServer s;
+    s.Handle("GET", "/drip", [](const RecordedRequest&, TestConnection& c) {
+        if (!c.Write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n")) return;
+        for (int i = 0; i < 300 && c.Write("x"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    });
+    s.Handle("GET", "/dripHeader", [](const RecordedRequest&, TestConnection& c) {
+        for (int i = 0; i < 300 && c.Write(i == 0 ? "HTTP/1.1 200 OK\r\n" : "X-A: 1\r\n"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    });
+
+    // The real rule, at the transfer: a 100 ms time-out gives the exchange 400 ms in all.
+    for (const char* path : {"/drip", "/dripHeader"}) {
+        HttpTransferRequest r;
+        r.url = s.Url(path);
+        r.verb = "GET";
+        r.timeoutMs = 100;
+        const auto start = Clock::now();
+        HttpTransferResult t = RunHttpTransfer(r);
+        const auto took = Clock::now() - start;
+        EXPECT_EQ(t.limit, HttpTransferResult::Limit::Deadline) << path;
+        EXPECT_GE(took, std::chrono::milliseconds(380)) << path;
+        EXPECT_LT(took, std::chrono::milliseconds(2000)) << path;
+    }
+
+    // What the callers see (a shorter deadline set for the whole process, so the test stays short).
+    const HttpAnswerLimits before = SetHttpAnswerLimits({kHttpMaxAnswerBytes, 300});
+    for (const char* path : {"/drip", "/dripHeader"}) {
+        Call c = Fetch(s.Url(path), 0, "", "", false, 5);
+        EXPECT_EQ(c.result, "") << path;
+        EXPECT_EQ(c.bodyBytes, "") << path;
+        EXPECT_EQ(c.status, "713 读取数据失败!") << path;
+        EXPECT_EQ(WinInetRequest(s.Url(path)), "") << path;
+    }
+    SetHttpAnswerLimits(before);
+}
+
+// An answer above the size limit is refused while it arrives: a read failure, the transfer stopped.
+TEST(HttpRequest, AnOversizedAnswerIsRefused) {
+    TestServer s;
+    std::atomic<std::size_t> sent{0};
+    // 200 MiB in chunks, never held whole by the server.
+    s.Handle("GET", "/huge", [&](const RecordedRequest&, TestConnection& c) {
+        if (!c.Write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")) return;
+        const std::string chunk = "100000\r\n" + std::string(0x100000, 'h') + "\r\n";
+        for (int i = 0; i < 200; ++i) {
+            if (!c.Write(chunk)) return;
+            sent += 0x100000;
+        }
+        c.Write("0\r\n\r\n");
+    });
+    HttpTransferRequest r;
+    r.url = s.Url("/huge");
+    r.verb = "GET";
+    HttpTransferResult t = RunHttpTransfer(r);
+    EXPECT_EQ(t.limit, HttpTransferResult::Limit::Size);
+    EXPECT_LE(t.body.size(), kHttpMaxAnswerBytes);
+    EXPECT_LT(sent.load(), std::size_t(100) << 20);  // the transfer stopped long before the end
+
+    // Exactly the limit is still an answer; one byte more is not (a lower limit keeps this quick).
+    const HttpAnswerLimits before = SetHttpAnswerLimits({1000, 0});
+    s.Answer("GET", "/limit", std::string(1000, 'a'));
+    s.Answer("GET", "/over", std::string(1001, 'a'));
+    EXPECT_EQ(Fetch(s.Url("/limit")).result, std::string(1000, 'a'));
+    Call over = Fetch(s.Url("/over"));
+    EXPECT_EQ(over.result, "");
+    EXPECT_EQ(over.bodyBytes, "");
+    EXPECT_EQ(over.status, "713 读取数据失败!");
+    EXPECT_EQ(WinInetRequest(s.Url("/over")), "");
+    EXPECT_EQ(WinInetRequest(s.Url("/limit")), std::string(1000, 'a'));
+    SetHttpAnswerLimits(before);
 }
 
 TEST(HttpRequest, FaultsGiveTheStepTextOrWhatArrived) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -59,10 +62,11 @@ TEST_F(IniFileTest, WriteCreatesFileSectionAndKeyInGbk) {
                                "[通达信]\r\nmark文件路径=D:/new_tdx/T0002/mark.dat\r\n"));
     EXPECT_EQ(IniRead(path_, "通达信", "mark文件路径"), "D:/new_tdx/T0002/mark.dat");
     EXPECT_TRUE(IniFlagOn(IniRead(path_, "市场情绪", "指数情绪")));
-    // No temporary file is left behind.
-    int files = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_ / "数据")) ++files;
-    EXPECT_EQ(files, 1);
+    // No temporary file is left behind; the lock file that other copies of the program wait on stays.
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir_ / "数据")) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{".通达信配置.ini.lock", "通达信配置.ini"}));
 }
 
 TEST_F(IniFileTest, WriteKeepsCommentsUnknownSectionsAndOtherLinesByteForByte) {
@@ -198,3 +202,51 @@ TEST_F(IniFileTest, ConcurrentWritersLoseNoKey) {
 }
 
 }  // namespace
+
+// The file is parsed once and kept while its size and modification time stay the same: a change by
+// another program (or another copy) is seen at the next read, however small.
+TEST_F(IniFileTest, KeptFileFollowsChangesOnDisk) {
+    Put(Utf8ToGbk("[市场情绪]\r\n默认天数=22\r\n"));
+    EXPECT_EQ(IniRead(path_, "市场情绪", "默认天数"), "22");
+    Put(Utf8ToGbk("[市场情绪]\r\n默认天数=122\r\n"));  // another size
+    EXPECT_EQ(IniRead(path_, "市场情绪", "默认天数"), "122");
+    const auto stamp = fs::last_write_time(path_);
+    Put(Utf8ToGbk("[市场情绪]\r\n默认天数=130\r\n"));  // the same size, a later time
+    fs::last_write_time(path_, stamp + std::chrono::seconds(2));
+    EXPECT_EQ(IniRead(path_, "市场情绪", "默认天数"), "130");
+    // Same size and same time: the kept values answer, the file is not read again.
+    Put(Utf8ToGbk("[市场情绪]\r\n默认天数=999\r\n"));
+    fs::last_write_time(path_, stamp + std::chrono::seconds(2));
+    EXPECT_EQ(IniRead(path_, "市场情绪", "默认天数"), "130");
+    // Our own writes go to disk at once and are read back.
+    ASSERT_TRUE(IniWrite(path_, "市场情绪", "默认天数", "5"));
+    EXPECT_EQ(Get(), Utf8ToGbk("[市场情绪]\r\n默认天数=5\r\n"));
+    EXPECT_EQ(IniRead(path_, "市场情绪", "默认天数"), "5");
+    ASSERT_TRUE(IniDeleteKey(path_, "市场情绪", "默认天数"));
+    EXPECT_EQ(IniRead(path_, "市场情绪", "默认天数"), "");
+    EXPECT_EQ(IniListKeys(path_, "市场情绪"), std::vector<std::string>{});
+    fs::remove(path_);
+    EXPECT_EQ(IniRead(path_, "市场情绪", "默认天数"), "");
+}
+
+// Reading through the kept index gives what the text routine gives, on any text.
+TEST_F(IniFileTest, KeptIndexReadsLikeTheText) {
+    std::mt19937 rng(13);
+    const std::vector<std::string> pieces = {"[A]",   "[a]",     " [ A ] ", "[B]",   "[通达信]", "x=1",
+                                             "X = 2", "x=\"q\"", "y='v'",   " y =3", ";x=c",     "#y=c",
+                                             "名=值", "z",       "=e",      "[",     ""};
+    const std::vector<std::string> names = {"A", "a", "B", "b", "通达信", "C"};
+    const std::vector<std::string> keys = {"x", "X", "y", "名", "z", ""};
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        const int lines = static_cast<int>(rng() % 12);
+        for (int i = 0; i < lines; ++i) text += pieces[rng() % pieces.size()] + (rng() % 4 ? "\r\n" : "\n");
+        const std::string gbk = Utf8ToGbk(text);
+        Put(gbk);
+        fs::last_write_time(path_, fs::file_time_type::clock::now() + std::chrono::seconds(round + 10));
+        for (const std::string& section : names)
+            for (const std::string& key : keys)
+                ASSERT_EQ(IniRead(path_, section, key), IniReadFromText(gbk, section, key))
+                    << text << "|" << section << "|" << key;
+    }
+}

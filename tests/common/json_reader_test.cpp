@@ -89,7 +89,17 @@ TEST(JsonReader, RejectsAnythingButStrictJson) {
         EXPECT_EQ(r.ToJsonText(), "") << text;
         EXPECT_FALSE(r.HasPath("")) << text;
     }
+    // Text that is not UTF-8 (a GBK answer that slipped through, broken or overlong sequences,
+    // encoded surrogates) does not parse either.
+    for (const std::string& text :
+         {std::string("{\"n\":\"ST\xB9\xC9\"}"), std::string("[\"\xC0\xAF\"]"),
+          std::string("[\"\xED\xA0\x80\"]"), std::string("[\"\xE6\xB6\"]"), std::string("[\"\xFF\"]")}) {
+        JsonReader r;
+        EXPECT_FALSE(r.ParseJsonText(text)) << text;
+    }
     JsonReader r;
+    EXPECT_TRUE(r.ParseJsonText("{\"n\":\"ST股\",\"e\":\"\\ud83d\\ude00😀\"}"));
+    EXPECT_EQ(r.GetText("n"), "ST股");
     EXPECT_FALSE(r.ParseJsonText("null"));  // parses, but there is no document to read
     EXPECT_TRUE(r.ParseJsonText("0"));
     EXPECT_EQ(r.GetText(""), "0");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QSignalSpy>
 #include <QTest>
@@ -58,6 +58,48 @@ TEST_F(ChartsTest, CurvesShareTheXLabelsAndReportClicks) {
     EXPECT_EQ(chart.SeriesCount(), 0);
 }
 
+// Many points with repeated labels (a long mood feed): the axis holds only the labels it shows, each
+// kept apart from a repeat by at most a few invisible marks, so nothing grows with the square of the
+// point count; the click still finds the right point.
+TEST_F(ChartsTest, ManyRepeatedLabelsStayLinear) {
+    CurveChart chart;
+    chart.resize(800, 300);
+    chart.show();
+    std::vector<std::string> labels;
+    for (int i = 0; i < 20000; ++i) labels.push_back(i % 2 ? "09-28" : "");
+    chart.SetXLabels(labels);
+    chart.SetPoints(chart.AddSeries("连板数量", 0xFFFF8C00), std::vector<double>(20000, 3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chart.XLabels().size(), 20000u);
+    auto* axis = qobject_cast<QCategoryAxis*>(chart.chart()->axes(Qt::Horizontal).at(0));
+    ASSERT_NE(axis, nullptr);
+    const QStringList categories = axis->categoriesLabels();
+    ASSERT_GE(categories.size(), 2);
+    EXPECT_LE(categories.size(), 200);
+    qsizetype text = 0;
+    for (const QString& c : categories) text += c.size();
+    EXPECT_LE(text, 200 * 200);
+    const std::vector<std::string> shown = chart.ShownXLabels();
+    const std::size_t step = 20000 / shown.size() + (20000 % shown.size() ? 1 : 0);
+    for (std::size_t k = 0; k < shown.size(); ++k) EXPECT_EQ(shown[k], labels[k * step]) << k;
+    EXPECT_DOUBLE_EQ(axis->min(), -0.5);
+    EXPECT_DOUBLE_EQ(axis->max(), 19999.5);
+
+    QSignalSpy xs(&chart, &KitChartView::XClicked);
+    const QRectF plot = chart.chart()->plotArea();
+    QTest::mouseClick(
+        chart.viewport(), Qt::LeftButton, {},
+        chart.mapFromScene(chart.chart()->mapToScene(QPointF(plot.right() - 0.01, plot.center().y()))));
+    ASSERT_GE(xs.count(), 1);
+    EXPECT_NEAR(xs.last()[0].toInt(), 19999, 20000 / plot.width() + 1);  // one pixel holds many points
+
+    // Fewer labels again: the axis follows.
+    chart.SetXLabels({"12-10", "12-11"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chart.ShownXLabels(), (std::vector<std::string>{"12-10", "12-11"}));
+    EXPECT_DOUBLE_EQ(axis->max(), 1.5);
+}
+
 TEST_F(ChartsTest, BarsAndPie) {
     BarChart bars;
     bars.SetXLabels({"1板", "2板", "3板"});
@@ -94,7 +136,16 @@ TEST_F(ChartsTest, CandlesVolumeAndAveragesOverlayOnOneAxis) {
     for (int i = 0; i < 5; ++i) expected += candles[i].close;
     EXPECT_NEAR(avg[4], expected / 5, 1e-9);
     ExpectOneSharedXAxis(chart.chart());
+    chart.show();
     chart.grab();
+    // A click over a candle names it.
+    QSignalSpy clicked(&chart, &CandleChart::CandleClicked);
+    const QPointF candle =
+        chart.chart()->mapToPosition(QPointF(7, candles[7].close), chart.chart()->series().at(1));
+    QTest::mouseClick(chart.viewport(), Qt::LeftButton, {},
+                      chart.mapFromScene(chart.chart()->mapToScene(candle)));
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), 7);
     chart.Clear();
     EXPECT_EQ(chart.CandleCount(), 0);
 }

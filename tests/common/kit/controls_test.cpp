@@ -141,6 +141,9 @@ TEST_F(ControlsTest, TableCellsColoursAndClicks) {
     EXPECT_EQ(table.CellColor(1, 1), 0xFFC0C0C0u);
     EXPECT_EQ(table.TextColor(1, 1), 0xFFFF0000u);
     EXPECT_EQ(table.Text(5, 5), "");
+    // A text with a line break reads back as it was given, CR LF included.
+    table.SetText(0, 2, "大模型\r\n3.5");
+    EXPECT_EQ(table.Text(0, 2), "大模型\r\n3.5");
     table.ClearCellColors();
     EXPECT_EQ(table.CellColor(1, 1), 0u);
     table.SetColumnWidth(1, 60);
@@ -205,6 +208,18 @@ TEST_F(ControlsTest, TabsToolbarMultiButtonAndCalendar) {
     bar.SetPressed(0);
     EXPECT_TRUE(bar.Button(0)->isChecked());
     EXPECT_FALSE(bar.Button(1)->isChecked());
+    // A selected switch stays shown beside the pressed button, also through clicks and presses.
+    bar.SetPressOnClick(false);
+    bar.SetSelected(2, true);
+    QTest::mouseClick(bar.Button(2), Qt::LeftButton);
+    bar.SetPressed(1);
+    EXPECT_TRUE(bar.Selected(2));
+    EXPECT_TRUE(bar.Button(2)->isChecked());
+    EXPECT_TRUE(bar.Button(1)->isChecked());
+    EXPECT_FALSE(bar.Button(0)->isChecked());
+    bar.SetSelected(2, false);
+    EXPECT_FALSE(bar.Button(2)->isChecked());
+    EXPECT_EQ(bar.Pressed(), 1);
     EXPECT_EQ(bar.Swatch(2), 0xFFFF0000u);
     bar.SetButtonSize(1, 0, 0);
     EXPECT_FALSE(bar.Button(1)->isVisible());

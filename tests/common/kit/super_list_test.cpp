@@ -127,7 +127,10 @@ TEST_F(SuperListTest, CellSlotsHoldTextsColoursAndTicks) {
     list->DefineCellSlot(0, 1, SuperList::SlotKind::ColorBlock, QRect(2, 20, 40, 15));
     list->DefineCellSlot(0, 2, SuperList::SlotKind::Text, QRect(2, 20, 40, 18),
                          QFont("WenQuanYi Micro Hei", 9));
+    EXPECT_FALSE(list->HasCellSlots(1));
     list->DefineCellSlot(1, 0, SuperList::SlotKind::Check, QRect(25, 10, 15, 15));
+    EXPECT_TRUE(list->HasCellSlots(1));
+    EXPECT_FALSE(list->HasCellSlots(2));
     list->AddRow({"1", "", ""});
     list->SetCellSlotText(0, 0, 2, "机器人", 0xFFFF8C00);
     list->SetCellSlotColor(0, 0, 1, 0xFF00FF00);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 
 using Texts = std::vector<std::string>;
 

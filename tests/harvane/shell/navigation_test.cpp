@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <signal.h>
 
@@ -20,6 +21,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
+#include "harvane/boards/themes_page.h"
 #include "harvane/pools/stock_pool_page.h"
 #include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
@@ -241,6 +243,16 @@ TEST_F(NavigationTest, ThemesButtonEmptiesTheDayListEachTime) {
     EXPECT_EQ(list->width(), grid->width());
     EXPECT_EQ(list->y() + list->height(), w.Container()->currentWidget()->height());
     EXPECT_FALSE(w.Control<QWidget>("曲线图_短线情绪_竞争")->isVisible());
+
+    // Each press lays the grid out and loads the page up to now (the feed asked for twenty days).
+    EXPECT_EQ(w.Control<KitTable>("高级表格_题材列表")->ColumnCount(), 11);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ThemesPage::PendingLoads() == 0; }, 10000));
+    std::vector<std::string> feedQueries;
+    for (const RecordedRequest& r : server_.Requests())
+        if (r.path == "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood" &&
+            r.query.find("page_count=20&") != std::string::npos)
+            feedQueries.push_back(r.query);
+    EXPECT_EQ(feedQueries.size(), 2u);
 }
 
 TEST_F(NavigationTest, MiningButtonSelectsKaiPanLaAndReadsItsOptions) {

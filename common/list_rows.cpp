@@ -1,4 +1,4 @@
-#include "harvane/boards/list_rows.h"
+#include "common/list_rows.h"
 
 #include <cmath>
 #include <cstdio>

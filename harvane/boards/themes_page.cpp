@@ -1,0 +1,318 @@
+#include "harvane/boards/themes_page.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QResizeEvent>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/datetime.h"
+#include "common/json_reader.h"
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/threads.h"
+#include "harvane/boards/limit_up_cache.h"
+#include "harvane/state/globals.h"
+
+namespace {
+
+QPointer<ThemesPage>& CurrentPage() {
+    static QPointer<ThemesPage> page;
+    return page;
+}
+
+// Page loads: a newer one supersedes the older ones.
+LoadGeneration& PageLoads() {
+    static LoadGeneration loads;
+    return loads;
+}
+std::atomic<int> pendingLoads{0};
+
+constexpr int kListRowHeight = 35;
+
+// The grid and the list are drawn dark, so that the page's light text colour reads well.
+void DarkPalette(QWidget* control) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, QColor(0x16, 0x1a, 0x22));
+    palette.setColor(QPalette::AlternateBase, QColor(0x1c, 0x21, 0x2b));
+    palette.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+    control->setPalette(palette);
+}
+
+QFont SlotFont() {
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPixelSize(12);
+    return font;
+}
+
+// The four text slots of a day column's cells: the boards in the top right corner, the code beside the
+// name (a cell's text of several lines sits at the top of its cell), the time under it and a fourth one
+// beside the time.
+void DefineDaySlots(SuperList* list, int column) {
+    static const QRect kSlots[4] = {QRect(-10, 3, 20, 18), QRect(70, 8, 20, 18), QRect(2, 15, 70, 20),
+                                    QRect(65, 15, 70, 20)};
+    for (int s = 0; s < 4; ++s)
+        list->DefineCellSlot(column, s, SuperList::SlotKind::Text, kSlots[s], SlotFont(),
+                             (s == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine |
+                                 Qt::TextDontClip);
+}
+
+// Runs `work` on the window thread for load `load`, on the current page; dropped once the load is
+// superseded or the page is gone.
+void PostToPage(LoadGeneration::Token load, std::function<void(ThemesPage&)> work) {
+    PageLoads().Post(QCoreApplication::instance(), load, [work = std::move(work)] {
+        if (ThemesPage* page = ThemesPage::Current()) work(*page);
+    });
+}
+
+}  // namespace
+
+// ---- the page -----------------------------------------------------------------------------------------
+
+ThemesPage::ThemesPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ThemesPage"));
+    CurrentPage() = this;
+
+    bar_ = new QWidget(this);
+    auto* row = new QHBoxLayout(bar_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    dayButton_ = Named(new KitMultiButton(KitMultiButton::Style::Date, bar_), "多功能按钮_时间选择");
+    row->addWidget(dayButton_);
+    auto* refresh = Named(new KitButton("刷新", bar_), "按钮_刷新1");
+    row->addWidget(refresh);
+    ladderBar_ = Named(new KitToolBar(bar_), "工具条_梯队切换");
+    ladderBar_->AddButton("梯队", 80);
+    ladderBar_->AddButton("市场梯队", 80);
+    ladderBar_->AddButton("市场情绪", 80);
+    // The handler moves the pressed state (button 2 is a switch beside the other two).
+    ladderBar_->SetPressOnClick(false);
+    ladderBar_->SetPressed(0);
+    row->addWidget(ladderBar_);
+    row->addStretch(1);
+    row->addWidget(Named(new KitLabel({}, bar_), "标签_群号"));
+
+    grid_ = Named(new KitTable(this), "高级表格_题材列表");
+    DarkPalette(grid_);
+
+    list_ = Named(new SuperList(this), "超级列表框_涨停列表");
+    DarkPalette(list_);
+    list_->InsertColumn("序号", 40);
+    for (int i = 1; i <= kThemeDayColumns; ++i) list_->InsertColumn({}, 80);
+    list_->SetRowHeight(kListRowHeight);
+    list_->SetHeaderHeight(30);  // room for the day menu's button
+
+    chartBoxes_ = new QWidget(this);
+    auto* boxes = new QHBoxLayout(chartBoxes_);
+    boxes->setContentsMargins(4, 0, 4, 0);
+    for (auto [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"选择框_短线情绪_竞争", "短线情绪"},
+             {"选择框_指数情绪_竞争", "指数情绪"},
+             {"选择框_大肉情绪_竞争", "大肉情绪"},
+             {"选择框_大面情绪_竞争", "大面情绪"},
+             {"选择框_连板数量_竞争", "连板数量"},
+             {"选择框_龙头高度_竞争", "龙头高度"},
+             {"选择框_跌停数量_竞争", "跌停数量"},
+             {"选择框_炸板率_竞争", "炸板率"}})
+        boxes->addWidget(Named(new KitCheckBox(caption, chartBoxes_), name));
+    boxes->addStretch(1);
+    chart_ = Named(new CurveChart(this), "曲线图_短线情绪_竞争");
+    // The chart shares the list's area only while the extra features are on.
+    chart_->hide();
+    chartBoxes_->hide();
+
+    connect(refresh, &QPushButton::clicked, this, [] { RefreshLimitUpPage(); });
+    connect(ladderBar_, &KitToolBar::ButtonClicked, this, [](int button) { OnLadderViewToolbar(button); });
+}
+
+ThemesPage::~ThemesPage() = default;
+
+ThemesPage* ThemesPage::Current() {
+    return CurrentPage().data();
+}
+
+int ThemesPage::PendingLoads() {
+    return pendingLoads.load();
+}
+
+void ThemesPage::LayoutControls() {
+    const int w = width(), h = height();
+    const int barHeight = bar_->sizeHint().height();
+    bar_->setGeometry(6, 4, std::max(0, w - 12), barHeight);
+    const int gridTop = barHeight + 8;
+    const int gridHeight = std::max(0, int((h - gridTop) * 0.42));
+    grid_->setGeometry(6, gridTop, std::max(0, w - 12), gridHeight);
+    for (int c = 1; c <= kThemeDayColumns && c < grid_->ColumnCount(); ++c)
+        grid_->SetColumnWidth(c, ThemeGridDayColumnWidth(grid_->width()));
+    for (int r = 1; r <= kThemeGridRows && r < grid_->RowCount(); ++r)
+        grid_->SetRowHeight(r, ThemeGridThemeRowHeight(grid_->height()));
+
+    const int listTop = gridTop + gridHeight + 4;
+    const int below = std::max(0, h - listTop);
+    const int listHeight = chartShown_ ? static_cast<int>(std::trunc(below / 2.0)) : below;
+    list_->setGeometry(6, listTop, grid_->width(), listHeight);
+    // Each day column of the list lies under the grid's day column.
+    for (int c = 1; c <= kThemeDayColumns && c < list_->ColumnCount(); ++c)
+        list_->SetColumnWidth(c, ThemeListDayColumnWidth(grid_->width()));
+    if (chartShown_) {
+        chart_->setGeometry(6, listTop + listHeight, grid_->width(), listHeight);
+        chartBoxes_->setGeometry(chart_->x(), chart_->y(), chart_->width(), chartBoxes_->sizeHint().height());
+        chartBoxes_->raise();
+    }
+}
+
+void ThemesPage::ShowCompetitionChart(bool shown) {
+    chartShown_ = shown;
+    ladderBar_->SetSelected(2, shown);
+    LayoutControls();
+    chart_->setVisible(shown);
+    chartBoxes_->setVisible(shown);
+}
+
+void ThemesPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutControls();
+}
+
+// ---- load -------------------------------------------------------------------------------------------------
+
+void LayoutThemeTable() {
+    ThemesPage* page = ThemesPage::Current();
+    if (!page) return;
+    KitTable* grid = page->Grid();
+    grid->DeleteAllColumns();
+    grid->DeleteAllRows();
+    grid->AddColumn(kThemeGridNumberColumnWidth);
+    grid->SetRowHeight(grid->AddRow(), kThemeGridHeaderRowHeight);
+    grid->SetText(0, 0, "序号");
+    const int dayWidth = ThemeGridDayColumnWidth(grid->width());
+    for (int c = 0; c < kThemeDayColumns; ++c) grid->AddColumn(dayWidth);
+    const int rowHeight = ThemeGridThemeRowHeight(grid->height());
+    for (int r = 0; r < kThemeGridRows; ++r) grid->SetRowHeight(grid->AddRow(), rowHeight);
+}
+
+void LimitUpPageThread(const std::string& dateText) {
+    const LoadGeneration::Token load = PageLoads().Begin();
+    ++pendingLoads;
+    const ThreadHandle started = StartThreadWithArgs(
+        [load](const std::string& text) {
+            LimitUpPageOutput output;
+            output.isCurrent = [load] { return PageLoads().IsCurrent(load); };
+            output.showDay = [load](int column, const std::string& day) {
+                PostToPage(load, [column, day](ThemesPage&) { ShowLimitUpPage(day, column); });
+            };
+            output.showThemes = [load](int column, const std::vector<std::string>& cells) {
+                PostToPage(load, [column, cells](ThemesPage&) {
+                    for (std::size_t r = 0; r < cells.size(); ++r) ShowLimitUpDay(int(r) + 1, column, cells[r]);
+                });
+            };
+            LoadLimitUpPage(text, output);
+            // Behind everything the load handed over.
+            RunOnWindowThread([] { --pendingLoads; });
+        },
+        dateText);
+    if (!started) --pendingLoads;
+}
+
+void ShowLimitUpPage(const std::string& day, int column) {
+    ThemesPage* page = ThemesPage::Current();
+    if (!page || column < 1 || column > kThemeDayColumns) return;
+    const std::string title = ThemeDayTitle(day);
+    if (!day.empty() && (column == kThemeDayColumns || column == int(themeDayList.Get().size())))
+        page->DayButton()->SetCaption(day);
+
+    KitTable* grid = page->Grid();
+    grid->SetText(0, column, title);
+    grid->SetTextColor(0, column, kThemePageTextColor);
+    grid->SetText(column, 0, std::to_string(column));
+    grid->SetTextColor(column, 0, kThemePageTextColor);
+
+    SuperList* list = page->List();
+    while (list->ColumnCount() < column + 1) list->InsertColumn({}, 80);
+    list->SetColumnTitle(column, title);
+    list->SetColumnTitleColor(column, kThemePageTextColor);
+    list->SetColumnWidth(column, ThemeListDayColumnWidth(grid->width()));
+    if (!list->HasCellSlots(column)) DefineDaySlots(list, column);
+    SetDayMenuButton(list, column);
+}
+
+void ShowLimitUpDay(int row, int column, const std::string& text) {
+    ThemesPage* page = ThemesPage::Current();
+    if (!page) return;
+    page->Grid()->SetText(row, column, text);
+    page->Grid()->SetTextColor(row, column, kThemePageTextColor);
+}
+
+void RefreshLimitUpPage() {
+    LayoutThemeTable();
+    LimitUpPageThread(FormatDateTime(Now(), 1, 0));
+    // (the competition sentiment chart: with extraFeaturesFlag 1 and button 2 selected, loaded for 10
+    // days once its loader exists)
+}
+
+// ---- the list's view ------------------------------------------------------------------------------------
+
+void OnLadderViewToolbar(int button) {
+    ThemesPage* page = ThemesPage::Current();
+    if (!page) return;
+    if (button == 0 || button == 1) {
+        page->LadderBar()->SetPressed(button);
+        ladderViewButton.store(button);
+    }
+    switch (button) {
+        case 0:
+            page->List()->DeleteAllRows();
+            // (the theme's stocks by day come with their own loader)
+            break;
+        case 1:
+            page->List()->DeleteAllRows();
+            LoadMarketLadderView();
+            break;
+        case 2:
+            if (extraFeaturesFlag.load() != 1) break;
+            page->ShowCompetitionChart(!page->CompetitionChartShown());
+            break;
+        default:
+            break;
+    }
+}
+
+void LoadMarketLadderView() {
+    ThemesPage* page = ThemesPage::Current();
+    if (!page) return;
+    JsonReader ladder;
+    if (!LoadJsonDataFile(DataFilePath(kMarketLadderCacheFile), ladder)) return;
+    const TextList days = themeDayList.Get();
+    const auto columns = MarketLadderViewColumns(ladder, days);
+
+    SuperList* list = page->List();
+    list->LockDrawing();
+    for (int c = 1; c <= int(columns.size()) && c < list->ColumnCount(); ++c) {
+        const std::vector<LadderViewStock>& stocks = columns[std::size_t(c - 1)];
+        while (list->RowCount() < int(stocks.size())) {
+            const int row = list->AddRow({std::to_string(list->RowCount() + 1)});
+            list->SetRowHeight(row, kListRowHeight);
+            list->SetTextColor(row, 0, kThemePageTextColor);
+        }
+        for (int j = 0; j < int(stocks.size()); ++j) {
+            const LadderViewStock& s = stocks[std::size_t(j)];
+            list->SetText(j, c, s.name + "\r\n\r\n");
+            list->SetTextColor(j, c, kThemePageTextColor);
+            list->SetCellSlotText(j, c, 0, s.boards, kThemePageTextColor);
+            list->SetCellSlotText(j, c, 1, s.code, kThemePageTextColor);
+            list->SetCellSlotText(j, c, 2, s.time, kThemePageTextColor);
+        }
+    }
+    list->UnlockDrawing();
+}
+
+void SetDayMenuButton(SuperList* list, int column) {
+    list->SetHeaderButton(column, "+", QRect(-10, 5, 20, 20), 0xFFFFFFFFu, 0xFF3C7DBAu);
+}

@@ -1,0 +1,132 @@
+#include "harvane/boards/themes_page_load.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/datetime.h"
+#include "common/json_reader.h"
+#include "common/sorting.h"
+#include "common/xuangubao_requests.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/limit_up_cache.h"
+#include "harvane/mining/leader_loads.h"
+#include "harvane/state/globals.h"
+
+// ---- sizes --------------------------------------------------------------------------------------------
+
+int ThemeGridDayColumnWidth(int gridWidth) {
+    return static_cast<int>(std::trunc((gridWidth - 40.0) / 10.0 - 1.0));
+}
+
+int ThemeGridThemeRowHeight(int gridHeight) {
+    return static_cast<int>(std::trunc(gridHeight / 11.0 - 1.0));
+}
+
+int ThemeListDayColumnWidth(int gridWidth) {
+    return static_cast<int>(std::trunc((gridWidth - 40.0) / 10.0 - 2.0));
+}
+
+std::string ThemeDayTitle(std::string_view day) {
+    return std::string(day.size() >= 10 ? day.substr(5, 5) : day);
+}
+
+// ---- days ---------------------------------------------------------------------------------------------
+
+CacheDates LimitUpPageDates(const std::vector<std::string>& daysOldestFirst) {
+    CacheDates dates;
+    dates.clockDate = FormatDateTime(Now(), 1, 1);
+    dates.tradingDate = currentTradingDate.Get();
+    if (dates.tradingDate.empty() && !daysOldestFirst.empty() && daysOldestFirst.back() == dates.clockDate)
+        dates.tradingDate = daysOldestFirst.back();
+    return dates;
+}
+
+namespace {
+
+// The first ten cells, padded with empty texts so that every theme row of the column is written.
+std::vector<std::string> GridColumn(const std::vector<std::string>& cells) {
+    std::vector<std::string> column(kThemeGridRows);
+    for (std::size_t r = 0; r < column.size() && r < cells.size(); ++r) column[r] = cells[r];
+    return column;
+}
+
+bool StillCurrent(const LimitUpPageOutput& output) {
+    return !output.isCurrent || output.isCurrent();
+}
+
+}  // namespace
+
+bool BuildLimitUpDay(int column, std::string_view day, const CacheDates& dates, const LimitUpPageOutput& output) {
+    // A load that a newer one has overtaken stores nothing more (the newer one may be writing the day).
+    const LimitUpDayResult result = UpdateLimitUpDay(day, dates, output.isCurrent, kThemesPageDayBuild);
+    if (!result.poolOk) return false;
+    // The day shows what was built even when the limit-up file refused the write (it is not JSON).
+    if (output.showThemes && StillCurrent(output)) output.showThemes(column, GridColumn(result.themeCells));
+    return result.built;
+}
+
+LimitUpPageLoad LoadLimitUpPage(std::string_view dateText, const LimitUpPageOutput& output) {
+    LimitUpPageLoad load;
+    // A load that a newer one has overtaken leaves the day list to the newer one.
+    if (StillCurrent(output)) themeDayList.Set({});
+    double when = 0;
+    if (!ReadDateText(dateText, when)) return load;  // not a date: nothing to ask
+    // The same ten days as the leader grid's: the feed asked for twenty days up to the date.
+    const auto days = FetchLeaderGridDays(dateText);
+    if (!days) return load;
+    load.feedOk = true;
+    load.days = *days;
+    if (!StillCurrent(output)) return load;
+    themeDayList.Set(*days);
+
+    // The cache as it is now; a file that is not JSON counts as empty (every day is built, and the
+    // data-file layer keeps the file as it is).
+    JsonReader cache;
+    if (!LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), cache)) cache.ClearDocument();
+    const CacheDates dates = LimitUpPageDates(*days);
+
+    for (int i = 1; i <= kThemeDayColumns; ++i) {
+        if (!StillCurrent(output)) return load;
+        const std::string day = i <= static_cast<int>(days->size()) ? (*days)[std::size_t(i - 1)] : std::string();
+        if (output.showDay) output.showDay(i, day);
+        if (day.empty()) continue;
+        const auto cached = CachedXuanGuBaoCells(cache, day);
+        if (cached && output.showThemes) output.showThemes(i, GridColumn(*cached));
+        if (cached && !IsCalendarToday(day, dates.tradingDate, dates.clockDate)) continue;
+        (BuildLimitUpDay(i, day, dates, output) ? load.built : load.failed).push_back(day);
+    }
+    return load;
+}
+
+// ---- market ladder view -------------------------------------------------------------------------------
+
+std::vector<std::vector<LadderViewStock>> MarketLadderViewColumns(const JsonReader& ladderCache,
+                                                                  const std::vector<std::string>& days) {
+    std::vector<std::vector<LadderViewStock>> columns;
+    columns.reserve(days.size());
+    for (const std::string& day : days) {
+        const JsonPath path = JsonPath().Key(kMarketLadderMember).Key(day);
+        const int count = ladderCache.GetCount(path);
+        std::vector<std::pair<double, LadderViewStock>> stocks;
+        stocks.reserve(static_cast<std::size_t>(count));
+        for (int j = 0; j < count; ++j) {
+            const JsonPath record = JsonPath(path).Index(std::size_t(j));
+            LadderViewStock s;
+            s.name = ladderCache.GetText(JsonPath(record).Key("gpmc"));
+            s.boards = ladderCache.GetText(JsonPath(record).Key("zt"));
+            s.code = StockCodeOfSymbol(ladderCache.GetText(JsonPath(record).Key("gpdm")));
+            const std::string stamp = TimestampToDateText(ladderCache.GetText(JsonPath(record).Key("zhzt")));
+            const auto blank = stamp.find(' ');
+            s.time = blank == std::string::npos ? std::string() : stamp.substr(blank + 1);
+            stocks.emplace_back(ReadLeadingNumber(s.boards), std::move(s));
+        }
+        std::stable_sort(stocks.begin(), stocks.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<LadderViewStock>& column = columns.emplace_back();
+        column.reserve(stocks.size());
+        for (auto& entry : stocks) column.push_back(std::move(entry.second));
+    }
+    return columns;
+}

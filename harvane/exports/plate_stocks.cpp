@@ -1,0 +1,326 @@
+#include "harvane/exports/plate_stocks.h"
+
+#include <QApplication>
+
+#include "common/board_count.h"
+#include "common/datetime.h"
+#include "common/hosts.h"
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/sorting.h"
+#include "common/text.h"
+#include "common/threads.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/state/globals.h"
+
+namespace {
+
+constexpr const char* kDeviceKey = "DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936";
+
+// Fields of a stock-list row.
+constexpr int kCodeField = 0;
+constexpr int kNameField = 1;
+constexpr int kReasonField = 4;
+constexpr int kChangeField = 6;
+constexpr int kBoardField = 23;
+constexpr int kStandingField = 24;
+constexpr int kSealField = 28;
+constexpr int kScanEndField = 29;
+
+struct Variant {
+    bool limitUps;
+    bool subPlate;
+    const char* liveRows;
+    const char* historyRows;
+};
+
+Variant VariantOf(PlateStockKind kind) {
+    switch (kind) {
+        case PlateStockKind::kTop100:
+            return {true, false, "100", "100"};
+        case PlateStockKind::kTop150:
+            return {true, true, "150", "150"};
+        case PlateStockKind::kAll:
+            return {false, false, "100", "100"};
+        case PlateStockKind::kWide:
+            return {false, true, "500", "1000"};
+    }
+    return {};
+}
+
+// One row of the stock list as the service gives it.
+struct StockItem {
+    std::string code, name, reason, change, board, standing, seal, scanEnd;
+};
+
+std::vector<StockItem> ReadStockItems(std::string_view answer) {
+    JsonReader reader;
+    std::vector<StockItem> items;
+    if (!reader.ParseJsonText(answer)) return items;
+    const int n = reader.GetCount("list");
+    items.reserve(size_t(std::max(0, n)));
+    for (int i = 0; i < n; ++i) {
+        const JsonPath row = JsonPath().Key("list").Index(size_t(i));
+        const auto field = [&](int k) { return reader.GetText(JsonPath(row).Index(size_t(k))); };
+        items.push_back({field(kCodeField), field(kNameField), field(kReasonField), field(kChangeField),
+                         field(kBoardField), field(kStandingField), field(kSealField), field(kScanEndField)});
+    }
+    return items;
+}
+
+PlateStockRow RowOf(const StockItem& item, std::string boards, int number) {
+    return {std::to_string(number), item.name + "\r\n" + item.code, item.standing, std::move(boards),
+            item.change,            item.reason,                    item.code};
+}
+
+// ---- hand-over to the window -------------------------------------------------------------------
+
+KitHandle stockListTarget;
+KitHandle loadLabelTarget;
+KitHandle subPlateTableTarget;
+LoadGeneration stockLoads;
+LoadGeneration subPlateLoads;
+
+void SetLoadLabel(LoadGeneration::Token load, const std::string& text) {
+    stockLoads.Post(qApp, load, [text] {
+        if (auto* label = loadLabelTarget.As<KitLabel>()) label->SetText(text);
+    });
+}
+
+void WriteStockRows(SuperList* list, const std::vector<PlateStockRow>& rows) {
+    list->LockDrawing();
+    for (const PlateStockRow& r : rows) {
+        const int row =
+            list->AddRow({r.number, r.nameAndCode, r.standing, r.boards, r.change, r.reason, r.code});
+        list->SetRowHeight(row, kPlateStockRowHeight);
+        list->SetTextColor(row, 5, kPlateStockReasonColor);
+        list->SetTextColor(row, 0, kPlateStockNumberColor);
+        for (int c = 1; c <= 3; ++c) list->SetTextColor(row, c, kPlateStockTextColor);
+        list->SetTextColor(row, 4, kPlateStockChangeColor);
+    }
+    list->UnlockDrawing();
+}
+
+// The worker of one download.
+void DownloadPlateStocks(PlateStockKind kind, const std::string& plateId, const std::string& day,
+                         LoadGeneration::Token load) {
+    const Variant v = VariantOf(kind);
+    if (!v.limitUps)
+        stockLoads.Post(qApp, load, [] {
+            if (auto* list = stockListTarget.As<SuperList>()) list->DeleteAllRows();
+        });
+    SetLoadLabel(load, kPlateStockLoading);
+    const ContinuousLimitUpGroups groups = ParseContinuousLimitUps(HttpRequest(ContinuousLimitUpUrl(day)));
+    const bool live = IsCalendarToday(day);
+    const std::string answer = HttpRequest(PlateStockUrl(kind, live, plateId, day));
+    auto rows = std::make_shared<std::vector<PlateStockRow>>(v.limitUps ? LimitUpPlateStockRows(answer, groups)
+                                                                         : AllPlateStockRows(answer, groups));
+    stockLoads.Post(qApp, load, [rows] {
+        auto* list = stockListTarget.As<SuperList>();
+        if (!list) return;
+        list->DeleteAllRows();  // the all-stock list is empty already; the limit-up list empties now
+        WriteStockRows(list, *rows);
+    });
+    SetLoadLabel(load, "");
+}
+
+void ShowSubPlates(const std::string& plateId, const std::string& plateName, const std::string& day,
+                   LoadGeneration::Token load) {
+    subPlateCodes.Set({});
+    const SubPlateForm form = IsCalendarToday(day) ? SubPlateForm::kLiveWithDevice : SubPlateForm::kHistoryWithDevice;
+    const std::vector<PlateRow> subPlates =
+        ParseSubPlates(HttpRequest(SubPlateUrl(form, plateId, day))).value_or(std::vector<PlateRow>{});
+    const std::vector<std::string> records = SubPlateRecords(subPlates);
+    if (records.empty()) return;
+    subPlateCodes.Set(records);
+    subPlateLoads.Post(qApp, load, [cells = SubPlateCells(plateName, records)] {
+        auto* table = subPlateTableTarget.As<KitTable>();
+        if (!table) return;
+        table->DeleteAllRows();
+        table->DeleteAllColumns();
+        const int row = table->AddRow();
+        table->SetRowHeight(row, kSubPlateRowHeight);
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const int column = table->AddColumn(kSubPlateColumnWidth);
+            table->SetText(row, column, cells[c].text);
+            table->SetTextColor(row, column, kSubPlateTextColor);
+            table->SetCellColor(row, column, cells[c].background);
+        }
+    });
+}
+
+}  // namespace
+
+// ---- requests -------------------------------------------------------------------------------------
+
+bool IsLimitUpDownload(PlateStockKind kind) {
+    return VariantOf(kind).limitUps;
+}
+
+bool IsSubPlateDownload(PlateStockKind kind) {
+    return VariantOf(kind).subPlate;
+}
+
+std::string PlateStockQuery(PlateStockKind kind, bool live, std::string_view plateId, std::string_view day) {
+    const Variant v = VariantOf(kind);
+    const std::string rows = live ? v.liveRows : v.historyRows;
+    const std::string plate(plateId), d(day), device(kDeviceKey);
+    if (v.limitUps)
+        return "Order=1&a=ZhiShuStockList_W8&st=" + rows + "&c=ZhiShuRanking&PhoneOSNew=1&old=1&" + device +
+               "&IsZZ=0&Token=0&Index=0&" + (live ? "" : "Date=" + d + "&") +
+               "apiv=w30&Type=21&UserID=0&PlateID=" + plate + "&";
+    if (live)
+        return "Order=1&a=ZhiShuStockList_W8&st=" + rows + "&c=ZhiShuRanking&PhoneOSNew=1&old=1&" + device +
+               "&IsZZ=0&Token=0&Index=0&apiv=w29&Type=6&UserID=0&PlateID=" + plate + "&";
+    return "st=" + rows + "&Index=0&old=1&Order=1&PhoneOSNew=1&PlateID=" + plate +
+           "&Token=0&a=ZhiShuStockList_W8&UserID=0&apiv=w29&Type=6&c=ZhiShuRanking&Date=" + d + "&" + device +
+           "&IsZZ=0&";
+}
+
+std::string PlateStockUrl(PlateStockKind kind, bool live, std::string_view plateId, std::string_view day) {
+    return KaiPanLaUrl(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory, PlateStockQuery(kind, live, plateId, day));
+}
+
+std::string ContinuousLimitUpUrl(std::string_view day) {
+    return ServiceUrl(ServiceKey::TongHuaShunDataHost,
+                      "/dataapi/limit_up/continuous_limit_up?filter=HS,GEM2STAR&date=" + ReformatDateText(day, 3),
+                      "https");
+}
+
+// ---- answers -------------------------------------------------------------------------------------
+
+ContinuousLimitUpGroups ParseContinuousLimitUps(std::string_view answer) {
+    JsonReader reader;
+    ContinuousLimitUpGroups groups;
+    if (!reader.ParseJsonText(answer)) return groups;
+    const int n = reader.GetCount("data");
+    for (int j = 0; j < n; ++j) {
+        const JsonPath list = JsonPath().Key("data").Index(size_t(j)).Key("code_list");
+        std::vector<std::pair<std::string, std::string>> group;
+        const int m = reader.GetCount(list);
+        for (int k = 0; k < m; ++k) {
+            const JsonPath element = JsonPath(list).Index(size_t(k));
+            group.emplace_back(reader.GetText(JsonPath(element).Key("code")),
+                               reader.GetText(JsonPath(element).Key("continue_num")));
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+std::string PlateBoardCount(std::string_view boardText, std::string_view code, const ContinuousLimitUpGroups& groups) {
+    std::string boards(boardText);
+    if (boards == "首板") boards = "1";
+    if (ContainsText(boards, "连板")) boards = TextLeftOfSeparator(boards, "连板");
+    if (!ContainsText(boards, "天")) return boards;
+    for (const auto& group : groups) {
+        boards.clear();
+        bool found = false;
+        for (const auto& [listed, continueNum] : group) {
+            if (listed != code) continue;
+            boards = continueNum;
+            found = true;
+            break;
+        }
+        if (boards.empty()) boards = "1";
+        if (found) break;
+    }
+    return boards;
+}
+
+int PlateStandingNumber(std::string_view standing) {
+    if (!ContainsText(standing, "龙")) return 99;
+    return ParseBoardCountText(TextRightOfSeparator(standing, "龙"));
+}
+
+std::vector<PlateStockRow> LimitUpPlateStockRows(std::string_view answer, const ContinuousLimitUpGroups& groups) {
+    std::vector<PlateStockRow> kept;
+    std::vector<std::string> keys;
+    for (const StockItem& item : ReadStockItems(answer)) {
+        if (item.scanEnd == "0") break;
+        if (item.standing == "破板" || ContainsText(item.name, "ST") || item.seal == "0") continue;
+        std::string boards = PlateBoardCount(item.board, item.code, groups);
+        if (ContainsText(boards, "新上")) continue;
+        // The order key: standing number first (compared as a number), then the rest of the row.
+        keys.push_back(std::to_string(PlateStandingNumber(item.standing)) + "*" + item.standing + "#" + item.code +
+                       "$" + boards + "|" + item.name + "&" + item.reason + "*" + item.change);
+        kept.push_back(RowOf(item, std::move(boards), 0));
+    }
+    std::vector<PlateStockRow> rows;
+    rows.reserve(kept.size());
+    for (size_t index : NaturalSortOrder(keys)) {
+        rows.push_back(std::move(kept[index]));
+        rows.back().number = std::to_string(rows.size());
+    }
+    return rows;
+}
+
+std::vector<PlateStockRow> AllPlateStockRows(std::string_view answer, const ContinuousLimitUpGroups& groups) {
+    std::vector<PlateStockRow> rows;
+    for (const StockItem& item : ReadStockItems(answer))
+        rows.push_back(RowOf(item, PlateBoardCount(item.board, item.code, groups), int(rows.size()) + 1));
+    return rows;
+}
+
+// ---- sub-plates -------------------------------------------------------------------------------------
+
+std::vector<std::string> SubPlateRecords(const std::vector<PlateRow>& subPlates) {
+    std::vector<std::string> records;
+    records.reserve(subPlates.size());
+    for (const PlateRow& p : subPlates) records.push_back(p.id + "#" + p.name + "|" + p.third);
+    SortTextArrayByNumber(records, true);
+    return records;
+}
+
+std::vector<SubPlateCell> SubPlateCells(const std::string& plateName, const std::vector<std::string>& records) {
+    std::vector<SubPlateCell> cells;
+    if (records.empty()) return cells;
+    cells.push_back({plateName, kPlateCellColor});
+    for (size_t c = 0; c < records.size(); ++c) {
+        const std::string& record = records[c];
+        const std::string name = TextBetweenMarkers(record, "#", "|");
+        const std::string strength = TextRightOfSeparator(record, "|");
+        const std::uint32_t background = c == 0                          ? kPlateCellColor
+                                         : ContainsText(strength, "-") ? kFallingSubPlateColor
+                                                                       : kRisingSubPlateColor;
+        cells.push_back({name + "\r\n" + strength, background});
+    }
+    return cells;
+}
+
+std::string SubPlateIdAt(const std::vector<std::string>& records, int column) {
+    if (column < 1 || column > int(records.size())) return {};
+    const std::string& record = records[size_t(column - 1)];
+    return record.substr(0, record.find('#'));
+}
+
+// ---- workers ---------------------------------------------------------------------------------------------
+
+void BindPlateStockTargets(SuperList* stockList, QWidget* loadLabel, KitTable* subPlateTable) {
+    stockListTarget.Bind(stockList);
+    loadLabelTarget.Bind(loadLabel);
+    subPlateTableTarget.Bind(subPlateTable);
+}
+
+bool StartPlateStockDownload(PlateStockKind kind, const std::string& day) {
+    const std::string plateId = IsSubPlateDownload(kind)
+                                    ? SubPlateIdAt(subPlateCodes.Get(), clickedSubPlateColumn.load())
+                                    : selectedThemeCode.Get();
+    if (IsSubPlateDownload(kind) && plateId.empty()) return false;
+    const LoadGeneration::Token load = stockLoads.Begin();
+    StartThreadWithArgs([kind, load](const std::string& plate, const std::string& d) {
+        DownloadPlateStocks(kind, plate, d, load);
+    }, plateId, day);
+    return true;
+}
+
+void StartSubPlateTable(const std::string& day) {
+    const LoadGeneration::Token load = subPlateLoads.Begin();
+    StartThreadWithArgs([load](const std::string& plate, const std::string& name, const std::string& d) {
+        ShowSubPlates(plate, name, d, load);
+    }, selectedThemeCode.Get(), selectedThemeName.Get(), day);
+}

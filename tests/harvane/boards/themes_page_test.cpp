@@ -1,0 +1,481 @@
+// The themes page: the ten-day theme grid built from the caches and the web, and the market ladder view
+// of its list, against recorded-style answers served by the test server, with the clock set.
+#include "harvane/boards/themes_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/json_reader.h"
+#include "common/kit/charts.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "harvane/boards/limit_up_cache.h"
+#include "harvane/state/globals.h"
+#include "support/fixtures.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const std::string kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
+const std::string kHistory = "/apphis.longhuvip.com/w1/api/index.php";
+const std::string kPool = "/flash-api.xuangubao.cn/api/pool/detail";
+const std::string kSurge = "/flash-api.xuangubao.cn/api/surge_stock/plates";
+const std::string kMood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+
+// The page's ten days for 2024-05-10, oldest first (entries 9 to 0 of the feed).
+const Texts kTenDays = {"2024-04-24", "2024-04-25", "2024-04-26", "2024-04-29", "2024-04-30",
+                        "2024-05-06", "2024-05-07", "2024-05-08", "2024-05-09", "2024-05-10"};
+
+std::string Fixture(const std::string& name) {
+    return ReadFixture("themes/" + name);
+}
+
+class ThemesPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetProgramFolder(folder_.Path());
+        InitGlobals();
+        InitMainWindowGlobals();
+        page_ = std::make_unique<ThemesPage>();
+        page_->resize(1100, 900);
+        // The grid of the acceptance figures.
+        page_->Grid()->setGeometry(6, 40, 1040, 550);
+    }
+    void TearDown() override {
+        WaitIdle();
+        EXPECT_EQ(KitThreadViolations(), 0);
+        page_.reset();
+        ClearTestClock();
+        SetProgramFolder("");
+        InitGlobals();
+    }
+
+    // Answers every request of a day build and the feed.
+    void AnswerEverything() {
+        server_.Answer("GET", kMood, Fixture("mood_12.json"));
+        server_.Answer("GET", kPool, Fixture("pool.json"));
+        server_.Answer("GET", kSurge, Fixture("surge.json"));
+        server_.Answer("GET", kLive, "a=DaBanList", OkAnswer(Fixture("board_list.json")));
+        server_.Answer("GET", kHistory, "a=HisDaBanList", OkAnswer(Fixture("board_list.json")));
+    }
+    // Lays the grid out and loads the page up to `date`, waiting until the load is shown.
+    void Load(const std::string& date) {
+        LayoutThemeTable();
+        LimitUpPageThread(date);
+        WaitIdle();
+    }
+    void WaitIdle() {
+        ASSERT_TRUE(QTest::qWaitFor([] { return ThemesPage::PendingLoads() == 0; }, 10000));
+        QCoreApplication::processEvents();
+    }
+    std::vector<RecordedRequest> RequestsTo(const std::string& path) {
+        std::vector<RecordedRequest> out;
+        for (auto& r : server_.Requests())
+            if (r.path == path) out.push_back(r);
+        return out;
+    }
+    Texts GridColumn(int column) {
+        Texts out;
+        for (int r = 1; r <= 10; ++r) out.push_back(page_->Grid()->Text(r, column));
+        return out;
+    }
+    JsonReader ReadCache(const char* name) {
+        JsonReader doc;
+        EXPECT_TRUE(LoadJsonDataFile(DataFilePath(name), doc));
+        return doc;
+    }
+    // Stores a day with these theme cells (and one ladder stock) in both files, as a build would.
+    void StoreDay(const std::string& day, const Texts& cells, const std::string& mark = "真") {
+        LimitUpDay built;
+        built.poolOk = built.surgeOk = built.boardOk = true;
+        built.themeCells = cells;
+        for (const std::string& cell : cells) built.themes.emplace_back(cell.substr(0, cell.find('[')), Texts{"{}"});
+        ASSERT_TRUE(UpdateDataFile(DataFilePath(kLimitUpCacheFile),
+                                   [&](JsonReader& doc) { StoreLimitUpDay(doc, day, built, mark); }));
+    }
+
+    TempFolder folder_;
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+    std::unique_ptr<ThemesPage> page_;
+};
+
+// The twelve counted themes of the themes fixture, strongest first, equal counts in answer order.
+const Texts kFixtureCells = {"芯片[2]", "机器人[2]", "算力[1]", "华为[1]",   "低空经济[1]", "军工[1]",
+                             "医药[1]", "固态电池[1]", "光伏[1]", "储能[1]", "汽车[1]",     "消费电子[1]"};
+
+}  // namespace
+
+TEST_F(ThemesPageTest, LayoutGivesTheGridItsNumberColumnHeaderRowAndTenByTen) {
+    KitTable* grid = page_->Grid();
+    grid->SetSize(3, 3);
+    grid->SetText(1, 1, "旧[1]");
+    LayoutThemeTable();
+    ASSERT_EQ(grid->ColumnCount(), 11);
+    ASSERT_EQ(grid->RowCount(), 11);
+    EXPECT_EQ(grid->columnWidth(0), 40);
+    EXPECT_EQ(grid->rowHeight(0), 25);
+    EXPECT_EQ(grid->Text(0, 0), "序号");
+    EXPECT_EQ(grid->Text(1, 1), "");
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_EQ(grid->columnWidth(i), 99) << i;
+        EXPECT_EQ(grid->rowHeight(i), 49) << i;
+    }
+    // The list's day columns, laid out with the days, lie under the grid's: 98 wide.
+    ShowLimitUpPage("2024-05-10", 10);
+    EXPECT_EQ(page_->List()->ColumnWidth(10), 98);
+}
+
+TEST_F(ThemesPageTest, LoadBuildsMissingDaysIntoBothCachesAndShowsThemFromTheCacheNextTime) {
+    // Saturday: Friday 2024-05-10 is the trading date, built with the live requests; the other nine days
+    // from the history forms.
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    currentTradingDate.Set("2024-05-10");
+    AnswerEverything();
+    Load("2024-05-11 09:00:00");
+
+    // The feed for the day with twenty entries, of which the newest ten are the page's days.
+    auto feed = RequestsTo(kMood);
+    ASSERT_EQ(feed.size(), 1u);
+    EXPECT_EQ(feed[0].query.rfind("date=20240511&page=1&is_filter=0&page_count=20&", 0), 0u) << feed[0].query;
+    EXPECT_EQ(themeDayList.Get(), kTenDays);
+
+    // Per day: surge themes, pool and board list.
+    Texts surgeKeys, poolQueries;
+    for (auto& r : RequestsTo(kSurge)) surgeKeys.push_back(r.query);
+    for (auto& r : RequestsTo(kPool)) poolQueries.push_back(r.query);
+    ASSERT_EQ(surgeKeys.size(), 10u);
+    EXPECT_EQ(surgeKeys.back(), "date=1715270400");
+    ASSERT_EQ(poolQueries.size(), 10u);
+    EXPECT_EQ(poolQueries.front(), "pool_name=limit_up&date=2024-04-24");
+    EXPECT_EQ(poolQueries.back(), "pool_name=limit_up");
+    auto live = RequestsTo(kLive);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].query, "Order=1&a=DaBanList&st=60&c=HomeDingPan&PidType=1&Type=6&");
+    auto history = RequestsTo(kHistory);
+    ASSERT_EQ(history.size(), 9u);
+    EXPECT_EQ(history[0].query, "Order=1&a=HisDaBanList&st=30&c=HisHomeDingPan&PidType=1&Type=6&Day=2024-04-24&");
+
+    // The grid: day headers, row numbers and theme cells in the page's colour; twelve themes show ten.
+    KitTable* grid = page_->Grid();
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(grid->Text(0, i), kTenDays[size_t(i - 1)].substr(5));
+        EXPECT_EQ(grid->TextColor(0, i), 0xB2FFFFFFu);
+        EXPECT_EQ(grid->Text(i, 0), std::to_string(i));
+        EXPECT_EQ(grid->TextColor(i, 0), 0xB2FFFFFFu);
+        EXPECT_EQ(GridColumn(i), Texts(kFixtureCells.begin(), kFixtureCells.begin() + 10));
+        EXPECT_EQ(grid->TextColor(1, i), 0xB2FFFFFFu);
+    }
+    EXPECT_EQ(page_->DayButton()->Caption(), "2024-05-10");
+
+    // The list: its own first column and one titled column per day, with the four text slots.
+    SuperList* list = page_->List();
+    ASSERT_EQ(list->ColumnCount(), 11);
+    EXPECT_EQ(list->ColumnTitle(1), "04-24");
+    EXPECT_EQ(list->ColumnTitle(10), "05-10");
+    EXPECT_EQ(list->ColumnTitleColor(10), 0xB2FFFFFFu);
+    EXPECT_EQ(list->ColumnWidth(1), 98);
+    EXPECT_TRUE(list->HasCellSlots(1));
+    EXPECT_FALSE(list->HasCellSlots(0));
+
+    // Both files hold every day, the records as the fixture gives them.
+    JsonReader cache = ReadCache(kLimitUpCacheFile);
+    JsonReader ladder = ReadCache(kMarketLadderCacheFile);
+    for (const std::string& day : kTenDays) {
+        SCOPED_TRACE(day);
+        EXPECT_EQ(cache.GetCount(JsonPath().Key("选股宝题材").Key(day)), 12);
+        EXPECT_EQ(LimitUpDayMark(cache, day), "真");
+        EXPECT_EQ(ladder.GetCount(JsonPath().Key("市场梯队").Key(day)), 3);
+    }
+
+    // The next load asks the feed only and shows the same days from the cache.
+    server_.Reset();
+    AnswerEverything();
+    Load("2024-05-11 09:05:00");
+    EXPECT_EQ(server_.RequestCount(), 1u);
+    EXPECT_EQ(RequestsTo(kMood).size(), 1u);
+    EXPECT_EQ(GridColumn(3), Texts(kFixtureCells.begin(), kFixtureCells.begin() + 10));
+    EXPECT_EQ(list->ColumnCount(), 11);
+}
+
+TEST_F(ThemesPageTest, TheLiveDayIsRebuiltEveryLoadUntilTheCalendarMovesOn) {
+    for (size_t i = 0; i < kTenDays.size(); ++i) StoreDay(kTenDays[i], {"旧题材[5]", "次题材[4]", "三题材[3]"});
+    AnswerEverything();
+
+    // Friday during the session: only Friday is asked again, live, and stored unfinished, ladder too.
+    SetTestClock(MakeDateTime(2024, 5, 10, 10, 30, 0));
+    currentTradingDate.Set("2024-05-10");
+    Load("2024-05-10 10:30:00");
+    Texts pools;
+    for (auto& r : RequestsTo(kPool)) pools.push_back(r.query);
+    EXPECT_EQ(pools, Texts{"pool_name=limit_up"});
+    EXPECT_EQ(RequestsTo(kLive).size(), 1u);
+    EXPECT_TRUE(RequestsTo(kHistory).empty());
+    EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-10"), "假");
+    EXPECT_EQ(ReadCache(kMarketLadderCacheFile).GetCount(JsonPath().Key("市场梯队").Key("2024-05-10")), 3);
+    EXPECT_EQ(GridColumn(10), Texts(kFixtureCells.begin(), kFixtureCells.begin() + 10));
+    // A cached day with three themes fills rows 1 to 3 and leaves the rest empty.
+    EXPECT_EQ(GridColumn(9), (Texts{"旧题材[5]", "次题材[4]", "三题材[3]", "", "", "", "", "", "", ""}));
+
+    // Again the same Friday: rebuilt again.
+    server_.Reset();
+    AnswerEverything();
+    Load("2024-05-10 14:00:00");
+    EXPECT_EQ(RequestsTo(kPool).size(), 1u);
+
+    // Saturday: Friday is shown as last built and not asked.
+    server_.Reset();
+    AnswerEverything();
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    Load("2024-05-11 09:00:00");
+    EXPECT_EQ(server_.RequestCount(), 1u);
+    EXPECT_EQ(GridColumn(10), Texts(kFixtureCells.begin(), kFixtureCells.begin() + 10));
+}
+
+TEST_F(ThemesPageTest, BuiltRecordsFollowTheirPlatesBoardsAndBoardListRows) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    AnswerEverything();
+    std::vector<std::pair<int, Texts>> shown;
+    LimitUpPageOutput output;
+    output.showThemes = [&](int column, const Texts& cells) { shown.emplace_back(column, cells); };
+    ASSERT_TRUE(BuildLimitUpDay(4, "2024-05-09", {"2024-05-10", "2024-05-11"}, output));
+
+    // Ten of the twelve counted themes are shown in the column; all twelve are stored.
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, 4);
+    EXPECT_EQ(shown[0].second, Texts(kFixtureCells.begin(), kFixtureCells.begin() + 10));
+    JsonReader cache = ReadCache(kLimitUpCacheFile);
+    const JsonPath list = JsonPath().Key("选股宝题材").Key("2024-05-09");
+    ASSERT_EQ(cache.GetCount(list), 12);
+    EXPECT_EQ(cache.GetText(JsonPath(list).Index(11).Key("tcmc")), "消费电子[1]");
+
+    const JsonPath day = JsonPath().Key("选股宝").Key("2024-05-09");
+    Texts themes;
+    cache.GetMemberNames(themes, day);
+    // "公告", "其他" and "ST股" file nothing; 黄金 has no stock and is neither shown nor stored.
+    for (const char* absent : {"公告", "其他", "ST股", "黄金"})
+        EXPECT_EQ(std::count(themes.begin(), themes.end(), absent), 0) << absent;
+    struct Filed {
+        const char* theme;
+        int index;
+        const char* name;
+        const char* gptc;
+        const char* ltsz;
+    };
+    for (const Filed& f : {Filed{"机器人", 0, "甲", "一字板", "100"}, Filed{"芯片", 0, "甲", "一字板", "100"},
+                           Filed{"机器人", 1, "乙", "换手板", "200"}, Filed{"芯片", 1, "*ST丁", "T字板", "300"},
+                           // no board-list row, right after a stock that had one
+                           Filed{"华为", 0, "戊", "", ""}}) {
+        SCOPED_TRACE(std::string(f.theme) + " " + f.name);
+        const JsonPath record = JsonPath(day).Key(f.theme).Index(std::size_t(f.index));
+        EXPECT_EQ(cache.GetText(JsonPath(record).Key("gpmc")), f.name);
+        EXPECT_EQ(cache.GetText(JsonPath(record).Key("gptc")), f.gptc);
+        EXPECT_EQ(cache.GetText(JsonPath(record).Key("ltsz")), f.ltsz);
+        EXPECT_EQ(cache.GetType(JsonPath(record).Key("ltsz")), kJsonString);
+    }
+
+    // The ladder: three boards once whatever its plates (甲 under two, 丙 under none), two boards once;
+    // one board and an "ST" name never.
+    JsonReader ladder = ReadCache(kMarketLadderCacheFile);
+    const JsonPath l = JsonPath().Key("市场梯队").Key("2024-05-09");
+    Texts names;
+    for (int j = 0; j < ladder.GetCount(l); ++j) names.push_back(ladder.GetText(JsonPath(l).Index(std::size_t(j)).Key("gpmc")));
+    EXPECT_EQ(names, (Texts{"甲", "丙", "戊"}));
+}
+
+TEST_F(ThemesPageTest, AFailedPoolLeavesTheDayOutOfBothFilesUntilTheNextLoad) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    currentTradingDate.Set("2024-05-10");
+    for (const std::string& day : kTenDays)
+        if (day != "2024-05-08") StoreDay(day, {"旧题材[5]"});
+    AnswerEverything();
+    server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-08", CannedAnswer{500, "", {}, "error"});
+    Load("2024-05-11");
+    EXPECT_EQ(RequestsTo(kPool).size(), 1u);
+    EXPECT_FALSE(ReadCache(kLimitUpCacheFile).HasPath(JsonPath().Key("选股宝").Key("2024-05-08")));
+    EXPECT_FALSE(folder_.Has("数据/市场梯队.json"));
+    EXPECT_EQ(GridColumn(8), Texts(10));
+    EXPECT_EQ(page_->Grid()->Text(0, 8), "05-08");
+
+    server_.Reset();
+    AnswerEverything();
+    Load("2024-05-11");
+    EXPECT_EQ(RequestsTo(kPool).size(), 1u);
+    EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-08"), "真");
+    EXPECT_EQ(GridColumn(8)[0], "芯片[2]");
+}
+
+TEST_F(ThemesPageTest, AFeedThatDoesNotParseLeavesTheGridLaidOutAndEmpty) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    themeDayList.Set(kTenDays);
+    server_.Answer("GET", kMood, "<html>busy</html>");
+    Load("2024-05-11 09:00:00");
+    EXPECT_TRUE(themeDayList.Get().empty());
+    EXPECT_EQ(page_->Grid()->RowCount(), 11);
+    EXPECT_EQ(page_->Grid()->Text(0, 1), "");
+    EXPECT_EQ(server_.RequestCount(), 1u);
+
+    // A feed of three days shows three columns and stores three days, no empty one.
+    server_.Reset();
+    AnswerEverything();
+    server_.Answer("GET", kMood,
+                   R"({"data":{"infoList":[["2024-05-10"],["2024-05-09"],["bad"],["2024-05-08"]]}})");
+    Load("2024-05-11 09:00:00");
+    EXPECT_EQ(themeDayList.Get(), (Texts{"2024-05-08", "2024-05-09", "2024-05-10"}));
+    EXPECT_EQ(page_->Grid()->Text(0, 3), "05-10");
+    EXPECT_EQ(page_->Grid()->Text(0, 4), "");
+    EXPECT_EQ(page_->DayButton()->Caption(), "2024-05-10");
+    EXPECT_EQ(page_->List()->ColumnTitle(4), "");
+    Texts stored;
+    ReadCache(kLimitUpCacheFile).GetMemberNames(stored, JsonPath().Key("选股宝题材"));
+    EXPECT_EQ(stored, (Texts{"2024-05-08", "2024-05-09", "2024-05-10"}));
+}
+
+TEST_F(ThemesPageTest, ANewerLoadSupersedesAnOlderOneWhoseCellsNeverAppear) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    currentTradingDate.Set("2024-05-10");
+    for (const std::string& day : kTenDays) StoreDay(day, {"新[1]"});
+    StoreDay("2024-04-23", {"旧[1]"});
+    AnswerEverything();
+    // The older load asks for the feed up to 2024-05-09 and gets it only after the newer load is shown.
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    server_.Handle("GET", kMood, "date=20240509", [&](const RecordedRequest&, TestConnection& c) {
+        std::unique_lock lock(m);
+        cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+        std::string older = Fixture("mood_12.json");
+        older.replace(older.find("[\"2024-05-10\""), 13, "[\"2024-04-23\"");  // another oldest day
+        c.Send(OkAnswer(older));
+    });
+    LayoutThemeTable();
+    LimitUpPageThread("2024-05-09");
+    ASSERT_TRUE(server_.WaitForRequests(1));
+    page_->findChild<QPushButton*>(QStringLiteral("按钮_刷新1"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page_->Grid()->Text(1, 10) == "新[1]"; }, 10000));
+    {
+        std::lock_guard lock(m);
+        released = true;
+    }
+    cv.notify_all();
+    WaitIdle();
+    EXPECT_EQ(themeDayList.Get(), kTenDays);
+    EXPECT_EQ(page_->Grid()->Text(0, 1), "04-24");
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(page_->Grid()->Text(1, i), "新[1]") << i;
+
+    // Refreshing again leaves the list with its eleven columns; with the extra features off the
+    // competition chart stays away.
+    page_->findChild<QPushButton*>(QStringLiteral("按钮_刷新1"))->click();
+    WaitIdle();
+    EXPECT_EQ(page_->List()->ColumnCount(), 11);
+    EXPECT_FALSE(page_->CompetitionChart()->isVisibleTo(page_.get()));
+}
+
+// ---- market ladder view ------------------------------------------------------------------------------
+
+namespace {
+
+std::string LadderRecord(const std::string& code, const std::string& name, int boards, const std::string& last) {
+    JsonReader r;
+    r.SetText("gpdm", code);
+    r.SetText("gpmc", name);
+    r.SetText("zt", std::to_string(boards));
+    r.SetText("zhzt", last);
+    return r.ToJsonText();
+}
+
+}  // namespace
+
+TEST_F(ThemesPageTest, MarketLadderViewListsEachDaysLadderMostBoardsFirst) {
+    themeDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+    LimitUpDay longDay, shortDay;
+    for (int k = 0; k < 12; ++k)
+        longDay.ladder.push_back(LadderRecord("6000" + std::to_string(10 + k) + ".SS", "长" + std::to_string(k),
+                                              k == 3 ? 10 : (k == 7 ? 9 : 2), "1715304303"));
+    for (int k = 0; k < 5; ++k)
+        shortDay.ladder.push_back(LadderRecord("00000" + std::to_string(k) + ".SZ", "短" + std::to_string(k), 2,
+                                               "1715306400"));
+    ASSERT_TRUE(UpdateDataFile(DataFilePath(kMarketLadderCacheFile), [&](JsonReader& doc) {
+        StoreLadderDay(doc, "2024-05-08", longDay);
+        StoreLadderDay(doc, "2024-05-09", shortDay);
+    }));
+
+    SuperList* list = page_->List();
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        page_->LadderBar()->Button(1)->click();
+        EXPECT_EQ(ladderViewButton.load(), 1);
+        EXPECT_EQ(page_->LadderBar()->Pressed(), 1);
+        ASSERT_EQ(list->RowCount(), 12);
+        EXPECT_EQ(list->RowHeight(11), 35);
+        EXPECT_EQ(list->Text(11, 0), "12");
+        EXPECT_EQ(list->TextColor(11, 0), 0xB2FFFFFFu);
+        // The 10-board stock above the 9-board one, above the rest in file order.
+        EXPECT_EQ(list->Text(0, 1), "长3\r\n\r\n");
+        EXPECT_EQ(list->Text(1, 1), "长7\r\n\r\n");
+        EXPECT_EQ(list->Text(2, 1), "长0\r\n\r\n");
+        EXPECT_EQ(list->CellSlotText(0, 1, 0), "10");
+        EXPECT_EQ(list->CellSlotText(0, 1, 1), "600013");
+        EXPECT_EQ(list->CellSlotText(0, 1, 2), "09:25:03");
+        for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(list->CellSlotColor(0, 1, slot), 0xB2FFFFFFu);
+        EXPECT_EQ(list->TextColor(0, 1), 0xB2FFFFFFu);
+        EXPECT_EQ(list->CellSlotText(4, 2, 2), "10:00:00");
+        for (int r = 5; r < 12; ++r) EXPECT_EQ(list->Text(r, 2), "") << r;
+        // A day missing from the file shows empty cells.
+        EXPECT_EQ(list->Text(0, 3), "");
+    }
+
+    // A file that is not JSON (half written, or someone's edit) shows nothing.
+    folder_.Write("数据/市场梯队.json", "{\"市场梯队\": {");
+    page_->LadderBar()->Button(1)->click();
+    EXPECT_EQ(list->RowCount(), 0);
+
+    // Button 0 goes back to the theme view and empties the list.
+    list->AddRow({"1"});
+    page_->LadderBar()->Button(0)->click();
+    EXPECT_EQ(ladderViewButton.load(), 0);
+    EXPECT_EQ(list->RowCount(), 0);
+}
+
+TEST_F(ThemesPageTest, TheSentimentButtonSplitsTheListAreaOnlyWithTheExtraFeatures) {
+    page_->show();
+    SuperList* list = page_->List();
+    CurveChart* chart = page_->CompetitionChart();
+    const int fullHeight = list->height();
+    const int below = page_->height() - list->y();
+    ASSERT_EQ(fullHeight, below);
+
+    QToolButton* button = page_->LadderBar()->Button(2);
+    button->click();
+    EXPECT_EQ(list->height(), fullHeight);
+    EXPECT_FALSE(chart->isVisible());
+    EXPECT_FALSE(button->isChecked());
+
+    extraFeaturesFlag.store(1);
+    button->click();
+    EXPECT_EQ(list->height(), below / 2);
+    EXPECT_EQ(chart->y(), list->y() + list->height());
+    EXPECT_EQ(chart->height(), list->height());
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(page_->LadderBar()->Pressed(), 0);  // the view choice stays
+
+    button->click();
+    EXPECT_EQ(list->height(), fullHeight);
+    EXPECT_FALSE(chart->isVisible());
+    EXPECT_FALSE(button->isChecked());
+}
