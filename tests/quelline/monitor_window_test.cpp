@@ -143,6 +143,35 @@ TEST(MonitorProgram, EndsWithZeroWhenTheNetworkCheckFails) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// The window answers while a poll waits: a click on the close button ends the program at once with
+// exit code 0; the late answer is never read.
+TEST(MonitorProgram, CloseWhileAPollWaitsEndsWithZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            InitKit();
+            static TempFolder folder;
+            SetProgramFolder(folder.Path());
+            InitMonitorGlobals();
+            SetMessageBoxHook([](const std::string&, const std::string&, const std::string&) { std::exit(4); });
+            SetReachabilityProbe([] { return 1; });
+            SetMonitorWorkerStarter([](const char*, std::function<void()>) {});
+            auto* server = new TestServer;
+            new ScopedBaseUrl(*server);
+            server->Answer("GET", kFeedPath, R"({"data":[]})");
+            auto* window = new MonitorWindow;
+            window->show();
+            if (!OpenMonitorWindow(*window)) std::exit(3);
+            server->Handle("GET", kFeedPath, [](const RecordedRequest&, TestConnection& c) {
+                c.StallUntilStopped(std::chrono::seconds(30));
+            });
+            QTimer::singleShot(50, window, [window] { window->Control<KitButton>("图片按钮_关闭")->click(); });
+            PollAlertFeed(*window);
+            std::exit(5);  // the poll came back: not reached
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(MonitorWindowTest, SettingsGoIntoTheControls) {
     WriteSettings({"[基本设置]", "热键=真", "热键内容=Q键", "联动=真", "联动内容=海通证券", "题材理由=真", "融资=假",
                    "热点=真", "朗读=真", "滑块条位置=51", "[板块监控]", "数量=2", "单选框=假", "1=/tdx/T0002/blocknew/ZXG.blk",
