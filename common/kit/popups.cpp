@@ -1,5 +1,8 @@
 #include "common/kit/popups.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDialogButtonBox>
@@ -24,6 +27,22 @@ namespace {
 std::mutex pickerMutex;
 ColorPickerHook pickerHook;
 ColorPickerPlace lastPickerPlace;
+DatePickerHook datePickerHook;
+
+// The two buttons of a picker, right-aligned under its content: captions given as "first&&second"
+// (a missing one: "确定" and `secondDefault`).
+std::pair<QPushButton*, QPushButton*> AddPickerButtons(QDialog& dialog, QVBoxLayout* layout, const std::string& buttons,
+                                                       const char* secondDefault) {
+    const QStringList captions = ToQ(buttons).split(QStringLiteral("&&"));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* first = new QPushButton(captions.value(0, QStringLiteral("确定")), &dialog);
+    auto* second = new QPushButton(captions.value(1, QString::fromUtf8(secondDefault)), &dialog);
+    row->addWidget(first);
+    row->addWidget(second);
+    layout->addLayout(row);
+    return {first, second};
+}
 
 // The widget of one menu item: its text in its own colours.
 class MenuItemLabel : public QLabel {
@@ -128,8 +147,41 @@ void KitMenu::Choose(int index) {
 }
 
 // ---- tips
+namespace {
+
+// The label Qt shows a tip in (one at a time); nullptr when no tip is up.
+QLabel* ShownTipLabel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) return qobject_cast<QLabel*>(w);
+    return nullptr;
+}
+
+// Gives the shown tip its width. Qt reuses a visible tip's label for the next tip, so a tip without a
+// width of its own is set back to its text's width.
+void ApplyTipWidth(QLabel* label, int width) {
+    if (width <= 0) {
+        label->setMinimumWidth(0);
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+        label->adjustSize();
+        return;
+    }
+    label->setWordWrap(true);
+    label->setFixedWidth(width);
+    label->resize(width, label->heightForWidth(width));
+    // Keep the reshaped tip on its screen.
+    if (QScreen* screen = label->screen()) {
+        const QRect room = screen->availableGeometry();
+        QPoint at = label->pos();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - label->width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - label->height())));
+        label->move(at);
+    }
+}
+
+}  // namespace
+
 void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, QWidget* owner,
-             std::uint32_t textArgb, std::uint32_t backArgb) {
+             std::uint32_t textArgb, std::uint32_t backArgb, int width) {
     CheckWindowThread("ShowTip");
     // Tips share one palette: each tip sets its own colours, or the kit's again.
     static const QPalette kitTipPalette = QToolTip::palette();
@@ -138,14 +190,21 @@ void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, Q
     if (backArgb) palette.setColor(QPalette::ToolTipBase, ArgbColor(backArgb));
     QToolTip::setPalette(palette);
     const int shown = ms == 0 ? std::numeric_limits<int>::max() : std::max(1, ms);
-    QString lines = ToQ(text);
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));  // a CR LF starts a new line
-    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), lines, owner, QRect(), shown);
+    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), shown);
+    if (QLabel* label = ShownTipLabel()) ApplyTipWidth(label, width);
+}
+
+int ShownTipWidth() {
+    CheckWindowThread("ShownTipWidth");
+    QLabel* label = ShownTipLabel();
+    return label && label->minimumWidth() == label->maximumWidth() ? label->width() : 0;
 }
 
 void HideTip() {
     CheckWindowThread("HideTip");
     QToolTip::hideText();
+    // Qt lets a tip linger for a moment; the kit's tip goes at once.
+    if (QLabel* label = ShownTipLabel()) label->hide();
 }
 
 namespace {
@@ -255,14 +314,7 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
         QColorDialog::setCustomColor(i, ArgbColor(presets[i]));
     picker->setCurrentColor(ArgbColor(current));
     layout->addWidget(picker);
-    QStringList captions = ToQ(buttons).split(QStringLiteral("&&"));
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* ok = new QPushButton(captions.value(0, QStringLiteral("确定")), &dialog);
-    auto* clear = new QPushButton(captions.value(1, QStringLiteral("清空")), &dialog);
-    row->addWidget(ok);
-    row->addWidget(clear);
-    layout->addLayout(row);
+    auto [ok, clear] = AddPickerButtons(dialog, layout, buttons, "清空");
     bool cleared = false;
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     if (clear->text() == QStringLiteral("取消")) {
@@ -286,4 +338,40 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
 ColorPickerPlace LastColorPickerPlace() {
     std::lock_guard lock(pickerMutex);
     return lastPickerPlace;
+}
+
+// ---- date picker
+void SetDatePickerHook(DatePickerHook hook) {
+    std::lock_guard lock(pickerMutex);
+    datePickerHook = std::move(hook);
+}
+
+std::string PickDate(QWidget* at, const std::string& title, const std::string& preset, const std::string& buttons,
+                     int size) {
+    CheckWindowThread("PickDate");
+    DatePickerHook hook;
+    {
+        std::lock_guard lock(pickerMutex);
+        hook = datePickerHook;
+    }
+    if (hook) return hook(title, preset);
+
+    QDialog dialog(at ? at->window() : nullptr);
+    dialog.setWindowTitle(ToQ(title));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* calendar = new QCalendarWidget(&dialog);
+    calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    const QDate day = QDate::fromString(ToQ(preset).left(10), QStringLiteral("yyyy-MM-dd"));
+    calendar->setSelectedDate(day.isValid() ? day : QDate::currentDate());
+    layout->addWidget(calendar);
+    auto [ok, cancel] = AddPickerButtons(dialog, layout, buttons, "取消");
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    dialog.resize(std::max(size, dialog.sizeHint().width()), std::max(size, dialog.sizeHint().height()));
+    if (at) dialog.move(at->mapToGlobal(QPoint(0, at->height())));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return FromQ(calendar->selectedDate().toString(QStringLiteral("yyyy-MM-dd"))) + " 00:00:00";
 }

@@ -42,10 +42,14 @@ class KitMenu : public QMenu {
 };
 
 // Shows a tip with `text` at a global position (the mouse position when none is given) for `ms`
-// milliseconds (0: until HideTip or the next tip). A new tip replaces the one shown. textArgb/backArgb colour the tip's text and face
-// (0: the kit's tip colours).
+// milliseconds (0: until HideTip or the next tip). A new tip replaces the one shown. textArgb/backArgb
+// colour the tip's text and face (0: the kit's tip colours); a width above 0 makes the tip that wide, its
+// lines wrapping inside it (0: as wide as its longest line).
 void ShowTip(const std::string& text, int ms = 3000, std::optional<QPoint> globalPos = std::nullopt,
-             QWidget* owner = nullptr, std::uint32_t textArgb = 0, std::uint32_t backArgb = 0);
+             QWidget* owner = nullptr, std::uint32_t textArgb = 0, std::uint32_t backArgb = 0, int width = 0);
+// The fixed width of the tip shown (0: none, or no tip shown; tests).
+int ShownTipWidth();
+// Closes the tip at once.
 void HideTip();
 
 // Calls onHover(true) each time the pointer enters `control` and onHover(false) each time it leaves
@@ -81,3 +85,15 @@ ColorPickerPlace LastColorPickerPlace();
 using ColorPickerHook = std::function<std::optional<std::uint32_t>(
     std::uint32_t current, const std::vector<std::uint32_t>& presets)>;
 void SetColorPickerHook(ColorPickerHook hook);
+
+// Opens the date picker under `at`: a month calendar titled `title`, `size` pixels square, on the day
+// `preset` ("yyyy-MM-dd"; today when it is not a day), with two buttons given as "确定&&取消" (the first
+// accepts, the second cancels). Returns the chosen day as "yyyy-MM-dd 00:00:00" (the day before the
+// first blank), or "" when the picker was cancelled or closed.
+std::string PickDate(QWidget* at, const std::string& title, const std::string& preset,
+                     const std::string& buttons = "确定&&取消", int size = 250);
+
+// Tests: while a hook is set, PickDate returns what the hook returns (given the title and the preset)
+// instead of showing the picker.
+using DatePickerHook = std::function<std::string(const std::string& title, const std::string& preset)>;
+void SetDatePickerHook(DatePickerHook hook);

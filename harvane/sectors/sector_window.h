@@ -49,6 +49,10 @@ class SectorWindow : public QWidget {
     LoadGeneration& PlateListLoads() { return plateListLoads_; }
     // The loads of the stock list (超级列表框_涨停).
     LoadGeneration& StockListLoads() { return stockListLoads_; }
+    // The loads of the plate chart, the sub-plates and the boom reason.
+    LoadGeneration& KLineLoads() { return kLineLoads_; }
+    LoadGeneration& SubPlateLoads() { return subPlateLoads_; }
+    LoadGeneration& BoomReasonLoads() { return boomReasonLoads_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +60,9 @@ class SectorWindow : public QWidget {
   private:
     LoadGeneration plateListLoads_;
     LoadGeneration stockListLoads_;
+    LoadGeneration kLineLoads_;
+    LoadGeneration subPlateLoads_;
+    LoadGeneration boomReasonLoads_;
 };
 
 // Appends a row built as plain data (texts, colours, height) to a list; returns its index.

@@ -195,7 +195,7 @@ TEST_F(AlertRowWindowTest, StockRowsAndTheirHandlers) {
 
     // A chip tips its description; two entries of one name both tip, the later last.
     Event(SuperList::kSlotEntered, 0, 14);
-    EXPECT_EQ(FromQ(QToolTip::text()), "解禁\n另一批");
+    EXPECT_EQ(FromQ(QToolTip::text()), "解禁\r\n另一批");
 
     // Clicks: no TongDaXin window with linking ticked: the message; then the last matching window gets it.
     Event(SuperList::kSlotClicked, 0, 1);
