@@ -1,7 +1,6 @@
 #include "common/kit/popups.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QDialog>
 #include <QColorDialog>
 #include <QCursor>
@@ -27,7 +26,6 @@ namespace {
 std::mutex pickerMutex;
 ColorPickerHook pickerHook;
 ColorPickerPlace lastPickerPlace;
-DatePickerHook datePickerHook;
 
 // The two buttons of a picker, right-aligned under its content: captions given as "first&&second"
 // (a missing one: "确定" and `secondDefault`).
@@ -338,40 +336,4 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
 ColorPickerPlace LastColorPickerPlace() {
     std::lock_guard lock(pickerMutex);
     return lastPickerPlace;
-}
-
-// ---- date picker
-void SetDatePickerHook(DatePickerHook hook) {
-    std::lock_guard lock(pickerMutex);
-    datePickerHook = std::move(hook);
-}
-
-std::string PickDate(QWidget* at, const std::string& title, const std::string& preset, const std::string& buttons,
-                     int size) {
-    CheckWindowThread("PickDate");
-    DatePickerHook hook;
-    {
-        std::lock_guard lock(pickerMutex);
-        hook = datePickerHook;
-    }
-    if (hook) return hook(title, preset);
-
-    QDialog dialog(at ? at->window() : nullptr);
-    dialog.setWindowTitle(ToQ(title));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* calendar = new QCalendarWidget(&dialog);
-    calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    const QDate day = QDate::fromString(ToQ(preset).left(10), QStringLiteral("yyyy-MM-dd"));
-    calendar->setSelectedDate(day.isValid() ? day : QDate::currentDate());
-    layout->addWidget(calendar);
-    auto [ok, cancel] = AddPickerButtons(dialog, layout, buttons, "取消");
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
-    dialog.resize(std::max(size, dialog.sizeHint().width()), std::max(size, dialog.sizeHint().height()));
-    if (at) dialog.move(at->mapToGlobal(QPoint(0, at->height())));
-    if (dialog.exec() != QDialog::Accepted) return {};
-    return FromQ(calendar->selectedDate().toString(QStringLiteral("yyyy-MM-dd"))) + " 00:00:00";
 }

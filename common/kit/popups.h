@@ -85,15 +85,3 @@ ColorPickerPlace LastColorPickerPlace();
 using ColorPickerHook = std::function<std::optional<std::uint32_t>(
     std::uint32_t current, const std::vector<std::uint32_t>& presets)>;
 void SetColorPickerHook(ColorPickerHook hook);
-
-// Opens the date picker under `at`: a month calendar titled `title`, `size` pixels square, on the day
-// `preset` ("yyyy-MM-dd"; today when it is not a day), with two buttons given as "确定&&取消" (the first
-// accepts, the second cancels). Returns the chosen day as "yyyy-MM-dd 00:00:00" (the day before the
-// first blank), or "" when the picker was cancelled or closed.
-std::string PickDate(QWidget* at, const std::string& title, const std::string& preset,
-                     const std::string& buttons = "确定&&取消", int size = 250);
-
-// Tests: while a hook is set, PickDate returns what the hook returns (given the title and the preset)
-// instead of showing the picker.
-using DatePickerHook = std::function<std::string(const std::string& title, const std::string& preset)>;
-void SetDatePickerHook(DatePickerHook hook);

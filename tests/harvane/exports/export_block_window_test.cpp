@@ -73,7 +73,7 @@ class ExportBlockWindowTest : public ::testing::Test {
     void TearDown() override {
         window_.reset();
         SetMessageBoxHook({});
-        SetDatePickerHook({});
+        SetDateDialogHook({});
         SetFileDialogHook(nullptr);
         ClearTestClock();
         SetProgramFolder("");
@@ -233,9 +233,10 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
 
     // A picked day downloads that day; the table is not rebuilt; a cancelled pick changes nothing.
     std::vector<std::pair<std::string, std::string>> asked;
-    std::string answer = "2024-05-08 00:00:00";
-    SetDatePickerHook([&](const std::string& title, const std::string& preset) {
-        asked.emplace_back(title, preset);
+    std::string answer = "2024-05-08 10:20:30";
+    SetDateDialogHook([&](const DateDialogRequest& request) {
+        EXPECT_EQ(request.buttons, "确定&&取消");
+        asked.emplace_back(request.title, request.startDate);
         return answer;
     });
     Get<KitRadio>("单选框_涨停数量")->click();
