@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <limits>
 #include <mutex>
 
 #include "common/kit/kit.h"
@@ -186,7 +187,8 @@ void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, Q
     if (textArgb) palette.setColor(QPalette::ToolTipText, ArgbColor(textArgb));
     if (backArgb) palette.setColor(QPalette::ToolTipBase, ArgbColor(backArgb));
     QToolTip::setPalette(palette);
-    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), std::max(1, ms));
+    const int shown = ms == 0 ? std::numeric_limits<int>::max() : std::max(1, ms);
+    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), shown);
     if (QLabel* label = ShownTipLabel()) ApplyTipWidth(label, width);
 }
 

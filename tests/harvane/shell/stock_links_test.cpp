@@ -24,7 +24,7 @@ class StockLinksTest : public HarvaneTest {
     void SetUp() override {
         HarvaneTest::SetUp();
         SetWindowSystem(&fake_);
-        fake_.windows = {{kTdxWindow, kTdxWindowClass}, {kThsWindow, kThsWindowClass}};
+        fake_.windows = {{kTdxWindow, kTdxWindowClass, ""}, {kThsWindow, kThsWindowClass, ""}};
         fake_.children[{kThsWindow, kThsCodeInputId}] = kThsInput;
         fake_.children[{kThsWindow, kThsClickTargetId}] = 101;
         fake_.processes = std::vector<std::string>{"explorer.exe", "hexin.exe"};
