@@ -1,7 +1,6 @@
 #include "common/kit/popups.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QDialog>
 #include <QColorDialog>
 #include <QCursor>
@@ -18,6 +17,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <limits>
 #include <mutex>
 
 #include "common/kit/kit.h"
@@ -26,7 +26,6 @@ namespace {
 std::mutex pickerMutex;
 ColorPickerHook pickerHook;
 ColorPickerPlace lastPickerPlace;
-DatePickerHook datePickerHook;
 
 // The two buttons of a picker, right-aligned under its content: captions given as "first&&second"
 // (a missing one: "确定" and `secondDefault`).
@@ -188,7 +187,8 @@ void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, Q
     if (textArgb) palette.setColor(QPalette::ToolTipText, ArgbColor(textArgb));
     if (backArgb) palette.setColor(QPalette::ToolTipBase, ArgbColor(backArgb));
     QToolTip::setPalette(palette);
-    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), std::max(1, ms));
+    const int shown = ms == 0 ? std::numeric_limits<int>::max() : std::max(1, ms);
+    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), shown);
     if (QLabel* label = ShownTipLabel()) ApplyTipWidth(label, width);
 }
 
@@ -292,12 +292,18 @@ void SetColorPickerHook(ColorPickerHook hook) {
 std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
                                        const std::vector<std::uint32_t>& presets, const std::string& buttons,
                                        int size, std::optional<QPoint> topLeft) {
+    return PickColor(at, current, presets, buttons, size, size, topLeft);
+}
+
+std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
+                                       const std::vector<std::uint32_t>& presets, const std::string& buttons,
+                                       int width, int height, std::optional<QPoint> topLeft) {
     CheckWindowThread("PickColor");
     ColorPickerHook hook;
     {
         std::lock_guard lock(pickerMutex);
         hook = pickerHook;
-        lastPickerPlace = ColorPickerPlace{topLeft, size, buttons};
+        lastPickerPlace = ColorPickerPlace{topLeft, width, buttons, height};
     }
     if (hook) return hook(current, presets);
 
@@ -323,7 +329,7 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
             dialog.accept();
         });
     }
-    dialog.resize(std::max(size, dialog.sizeHint().width()), std::max(size, dialog.sizeHint().height()));
+    dialog.resize(std::max(width, dialog.sizeHint().width()), std::max(height, dialog.sizeHint().height()));
     if (topLeft)
         dialog.move(*topLeft);
     else if (at)
@@ -336,40 +342,4 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
 ColorPickerPlace LastColorPickerPlace() {
     std::lock_guard lock(pickerMutex);
     return lastPickerPlace;
-}
-
-// ---- date picker
-void SetDatePickerHook(DatePickerHook hook) {
-    std::lock_guard lock(pickerMutex);
-    datePickerHook = std::move(hook);
-}
-
-std::string PickDate(QWidget* at, const std::string& title, const std::string& preset, const std::string& buttons,
-                     int size) {
-    CheckWindowThread("PickDate");
-    DatePickerHook hook;
-    {
-        std::lock_guard lock(pickerMutex);
-        hook = datePickerHook;
-    }
-    if (hook) return hook(title, preset);
-
-    QDialog dialog(at ? at->window() : nullptr);
-    dialog.setWindowTitle(ToQ(title));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* calendar = new QCalendarWidget(&dialog);
-    calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    const QDate day = QDate::fromString(ToQ(preset).left(10), QStringLiteral("yyyy-MM-dd"));
-    calendar->setSelectedDate(day.isValid() ? day : QDate::currentDate());
-    layout->addWidget(calendar);
-    auto [ok, cancel] = AddPickerButtons(dialog, layout, buttons, "取消");
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
-    dialog.resize(std::max(size, dialog.sizeHint().width()), std::max(size, dialog.sizeHint().height()));
-    if (at) dialog.move(at->mapToGlobal(QPoint(0, at->height())));
-    if (dialog.exec() != QDialog::Accepted) return {};
-    return FromQ(calendar->selectedDate().toString(QStringLiteral("yyyy-MM-dd"))) + " 00:00:00";
 }

@@ -42,9 +42,9 @@ class KitMenu : public QMenu {
 };
 
 // Shows a tip with `text` at a global position (the mouse position when none is given) for `ms`
-// milliseconds. A new tip replaces the one shown. textArgb/backArgb colour the tip's text and face
-// (0: the kit's tip colours); a width above 0 makes the tip that wide, its lines wrapping inside it
-// (0: as wide as its longest line).
+// milliseconds (0: until HideTip or the next tip). A new tip replaces the one shown. textArgb/backArgb
+// colour the tip's text and face (0: the kit's tip colours); a width above 0 makes the tip that wide, its
+// lines wrapping inside it (0: as wide as its longest line).
 void ShowTip(const std::string& text, int ms = 3000, std::optional<QPoint> globalPos = std::nullopt,
              QWidget* owner = nullptr, std::uint32_t textArgb = 0, std::uint32_t backArgb = 0, int width = 0);
 // The fixed width of the tip shown (0: none, or no tip shown; tests).
@@ -73,11 +73,17 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
                                        const std::string& buttons = "确定&&清空", int size = 250,
                                        std::optional<QPoint> topLeft = std::nullopt);
 
+// The same picker `height` pixels high instead of square (`width` wide).
+std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
+                                       const std::vector<std::uint32_t>& presets, const std::string& buttons,
+                                       int width, int height, std::optional<QPoint> topLeft);
+
 // Where and how the last PickColor asked for its picker (also when a test hook answered it).
 struct ColorPickerPlace {
     std::optional<QPoint> topLeft;
-    int size = 0;
+    int size = 0;  // the width (and the height of a square picker)
     std::string buttons;
+    int height = 0;
 };
 ColorPickerPlace LastColorPickerPlace();
 
@@ -85,15 +91,3 @@ ColorPickerPlace LastColorPickerPlace();
 using ColorPickerHook = std::function<std::optional<std::uint32_t>(
     std::uint32_t current, const std::vector<std::uint32_t>& presets)>;
 void SetColorPickerHook(ColorPickerHook hook);
-
-// Opens the date picker under `at`: a month calendar titled `title`, `size` pixels square, on the day
-// `preset` ("yyyy-MM-dd"; today when it is not a day), with two buttons given as "确定&&取消" (the first
-// accepts, the second cancels). Returns the chosen day as "yyyy-MM-dd 00:00:00" (the day before the
-// first blank), or "" when the picker was cancelled or closed.
-std::string PickDate(QWidget* at, const std::string& title, const std::string& preset,
-                     const std::string& buttons = "确定&&取消", int size = 250);
-
-// Tests: while a hook is set, PickDate returns what the hook returns (given the title and the preset)
-// instead of showing the picker.
-using DatePickerHook = std::function<std::string(const std::string& title, const std::string& preset)>;
-void SetDatePickerHook(DatePickerHook hook);

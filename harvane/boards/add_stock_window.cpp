@@ -17,6 +17,7 @@
 #include "common/text.h"
 #include "common/threads.h"
 #include "common/xuangubao_requests.h"
+#include "harvane/boards/daily_review_page.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/state/globals.h"
 
@@ -189,13 +190,8 @@ void AddStockWindow::FetchLimitUpReasonsThread() {
 
 void AddStockWindow::FillLimitUpReasonRow(const LimitUpReason& stock) {
     if (!ListsLimitUpReason(stock, ladderOnly_->Checked())) return;
-    const ListRow row = LimitUpReasonRow(stock);
-    std::vector<std::string> texts;
-    for (const ListCell& cell : row.cells) texts.push_back(cell.text);
-    const int r = list_->AddRow(texts);
-    list_->SetRowHeight(r, row.height);
-    for (int c = 0; c < row.ColumnCount(); ++c)
-        if (row.Colour(c) != kCellDefault) list_->SetTextColor(r, c, row.Colour(c));
+    WriteListRows(list_, {LimitUpReasonRow(stock)});
+    const int r = list_->RowCount() - 1;
     list_->SetCellSlotChecked(r, kAddStockPlace, 0, false);
     list_->SetCellSlotVisible(r, kAddStockPlace, 0, true);
     list_->SetCellSlotColor(r, kAddStockPlace, 0, kAddStockTextColor);

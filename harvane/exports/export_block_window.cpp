@@ -213,7 +213,7 @@ void OpenExportBlockWindow(ExportBlockWindow& window, int sourceTab) {
 void PickExportDate(ExportBlockWindow& window) {
     auto* dayButton = window.Control<KitMultiButton>("多功能按钮_时间");
     if (!dayButton) return;
-    const std::string answer = PickDate(dayButton, kDatePickerTitle, dayButton->Caption(), "确定&&取消", 250);
+    const std::string answer = ShowDateDialog(kDatePickerTitle, "确定&&取消", dayButton->Caption(), &window);
     if (answer.empty()) return;  // cancelled: the day and the list stay
     dayButton->SetCaption(answer.substr(0, answer.find(' ')));
     DownloadShownDay(window, false);

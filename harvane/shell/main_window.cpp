@@ -23,6 +23,7 @@
 #include "harvane/boards/add_stock_window.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/boards/limit_up_cache.h"
+#include "harvane/boards/next_day_auction_window.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/boards/theme_cache.h"
 #include "harvane/boards/themes_page.h"
@@ -409,6 +410,7 @@ void OnLimitUpListMenuCommand(MainWindow& window, int item) {
         }
         case nextDayAuctionMenuItem:
             // Only with the extra features, which are off for the whole run.
+            if (extraFeaturesFlag.load() == 1) OpenNextDayAuctionWindow();
             break;
         default:
             break;
