@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <limits>
 #include <mutex>
 
 #include "common/kit/kit.h"
@@ -186,7 +187,8 @@ void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, Q
     if (textArgb) palette.setColor(QPalette::ToolTipText, ArgbColor(textArgb));
     if (backArgb) palette.setColor(QPalette::ToolTipBase, ArgbColor(backArgb));
     QToolTip::setPalette(palette);
-    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), std::max(1, ms));
+    const int shown = ms == 0 ? std::numeric_limits<int>::max() : std::max(1, ms);
+    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), shown);
     if (QLabel* label = ShownTipLabel()) ApplyTipWidth(label, width);
 }
 
@@ -290,12 +292,18 @@ void SetColorPickerHook(ColorPickerHook hook) {
 std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
                                        const std::vector<std::uint32_t>& presets, const std::string& buttons,
                                        int size, std::optional<QPoint> topLeft) {
+    return PickColor(at, current, presets, buttons, size, size, topLeft);
+}
+
+std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
+                                       const std::vector<std::uint32_t>& presets, const std::string& buttons,
+                                       int width, int height, std::optional<QPoint> topLeft) {
     CheckWindowThread("PickColor");
     ColorPickerHook hook;
     {
         std::lock_guard lock(pickerMutex);
         hook = pickerHook;
-        lastPickerPlace = ColorPickerPlace{topLeft, size, buttons};
+        lastPickerPlace = ColorPickerPlace{topLeft, width, buttons, height};
     }
     if (hook) return hook(current, presets);
 
@@ -321,7 +329,7 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
             dialog.accept();
         });
     }
-    dialog.resize(std::max(size, dialog.sizeHint().width()), std::max(size, dialog.sizeHint().height()));
+    dialog.resize(std::max(width, dialog.sizeHint().width()), std::max(height, dialog.sizeHint().height()));
     if (topLeft)
         dialog.move(*topLeft);
     else if (at)

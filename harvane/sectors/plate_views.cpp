@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPointer>
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
@@ -10,7 +9,6 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
-#include "common/threads.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/mining/boom_reason.h"
 #include "harvane/sectors/plate_kline.h"
@@ -32,17 +30,6 @@ CandleChart* Chart(SectorWindow& window) {
     return window.Control<CandleChart>("烛线图Ex1");
 }
 
-// Starts `work` on a worker for a newer load of `loads`; the worker hands its results over with `post`.
-using Post = std::function<void(std::function<void(SectorWindow&)>)>;
-void StartLoad(SectorWindow& window, LoadGeneration& generation, std::function<void(const Post&)> work) {
-    LoadGeneration loads = generation;
-    const LoadGeneration::Token load = loads.Begin();
-    const QPointer<SectorWindow> target(&window);
-    StartThread([loads, load, target, work = std::move(work)](int) {
-        if (!loads.IsCurrent(load)) return;
-        work([&](std::function<void(SectorWindow&)> apply) { PostToSectorWindow(target, loads, load, std::move(apply)); });
-    });
-}
 
 void ApplyPlateKLine(SectorWindow& window, const PlateKLineModel& m) {
     kLineNewestHistoryDay.Set(m.newestHistoryDay);
@@ -106,7 +93,7 @@ void DrawPlateKLineThread(SectorWindow& window) {
     CheckWindowThread("DrawPlateKLineThread");
     const std::string plate = currentPlateCode.Get();
     const std::string tradingDate = currentTradingDate.Get();
-    StartLoad(window, window.KLineLoads(), [plate, tradingDate](const Post& post) {
+    StartSectorLoad(window, window.KLineLoads(), [plate, tradingDate](const SectorPost& post) {
         PlateKLineModel model = LoadPlateKLine(plate, tradingDate);
         // Today goes in front of the trading days once, as one whole-value update.
         if (model.todaySeparate && !model.today.empty())
@@ -178,7 +165,7 @@ void MoveVolumeCrosshair(SectorWindow& window, int x, int y) {
 void LoadSubPlatesThread(SectorWindow& window, const std::string& plateCode, const std::string& day) {
     CheckWindowThread("LoadSubPlatesThread");
     const std::string tradingDate = currentTradingDate.Get();
-    StartLoad(window, window.SubPlateLoads(), [plateCode, day, tradingDate](const Post& post) {
+    StartSectorLoad(window, window.SubPlateLoads(), [plateCode, day, tradingDate](const SectorPost& post) {
         post([](SectorWindow& w) {
             if (auto* list = w.Control<SuperList>("超级列表框_子版块")) list->DeleteAllRows();
         });
@@ -229,7 +216,7 @@ void LoadBoomReasonThread(SectorWindow& window, const std::string& plateCode, co
                           const std::string& day) {
     CheckWindowThread("LoadBoomReasonThread");
     const bool live = IsTradingDateToday(day, currentTradingDate.Get());
-    StartLoad(window, window.BoomReasonLoads(), [plateCode, plateName, day, live](const Post& post) {
+    StartSectorLoad(window, window.BoomReasonLoads(), [plateCode, plateName, day, live](const SectorPost& post) {
         const std::string reason = QueryBoomReason(plateCode, live, day);
         post([caption = plateName + "  " + reason](SectorWindow& w) {
             if (auto* label = w.Control<KitLabel>("标签_爆发原因")) label->SetText(caption);

@@ -14,6 +14,7 @@ std::atomic<int> kLineHoverIndex{0};
 Guarded<std::string> sectorChosenDay;
 Guarded<std::string> pendingCustomSectorLine;
 std::atomic<int> customSectorSource{0};
+std::atomic<int> themeListHoverRow{0};
 
 std::atomic<int> stockListMode{0};
 std::atomic<int> stockListPage{0};
@@ -35,7 +36,7 @@ void InitSectorState() {
         t->Set(std::string());
     for (std::atomic<int>* n : {&stockListMode, &stockListPage, &timeAxisSlotIndex, &wizardFocusLeft,
                                 &mainBusinessToolbarIndex, &businessToolbarIndex, &kLineHoverIndex,
-                                &customSectorSource})
+                                &customSectorSource, &themeListHoverRow})
         n->store(0);
     for (KitHandle* h : {&sectorStockListObject, &themeListObject, &auctionListObject[0], &auctionListObject[1],
                          &mainBusinessListObject, &subPlateListObject})

@@ -53,6 +53,8 @@ extern Guarded<std::string> sectorChosenDay;
 // came from: 0 the plate list, 1 the sub-plate list.
 extern Guarded<std::string> pendingCustomSectorLine;
 extern std::atomic<int> customSectorSource;
+// The row of 超级列表框_题材列表 under the pointer, as the list reported it last (-1: none).
+extern std::atomic<int> themeListHoverRow;
 
 // Weak handles to the window's lists.
 extern KitHandle sectorStockListObject;             // 超级列表框_涨停

@@ -17,7 +17,9 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/list_rows.h"
+#include "common/threads.h"
 #include "harvane/sectors/company_panels.h"
+#include "harvane/sectors/plate_list_view.h"
 #include "harvane/sectors/plate_views.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
@@ -184,7 +186,7 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     axisRow->addWidget(slider, 1);
     axisRow->addWidget(Named(new KitMultiButton(KitMultiButton::Style::Number, this), "多功能按钮_时间轴"));
     auto* auctionToggle = Named(new KitMultiButton(KitMultiButton::Style::Plain, this), "多功能按钮_下拉列表");
-    auctionToggle->SetCaption("竞价");
+    auctionToggle->SetCaption("打开竞价");
     axisRow->addWidget(auctionToggle);
     middle->addLayout(axisRow);
     middle->addWidget(MakeList(this, "超级列表框_竞价",
@@ -293,6 +295,14 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
         if (code == SuperList::kRightClick) ShowSubPlateMenu(*this, row);
     });
     Control<KitLabel>("标签_爆发原因")->installEventFilter(this);
+    SetThemeListTitles(*this, 0);
+    connect(tabs, &KitTabs::TabChanged, this, [this](int tab) { SwitchThemeListMode(*this, tab); });
+    connect(themes, &SuperList::ItemEvent, this, [this](int row, int, int code) {
+        if (code == SuperList::kLeftClick) SelectThemeRow(*this, row);
+        if (code == SuperList::kRightClick) ShowThemeRowMenu(*this, row);
+    });
+    connect(themes, &SuperList::CellHovered, this, [](int row, int) { RememberThemeListRow(row); });
+    connect(refresh, &QPushButton::clicked, this, [this] { RefreshSectorLists(*this); });
     ConnectCompanyPanels(*this);
 }
 
@@ -463,6 +473,16 @@ void PostToSectorWindow(const QPointer<SectorWindow>& window, LoadGeneration loa
     // The application object is the context: the window may go while the work is queued.
     loads.Post(QCoreApplication::instance(), load, [window, work = std::move(work)] {
         if (window) work(*window);
+    });
+}
+
+void StartSectorLoad(SectorWindow& window, LoadGeneration& generation, std::function<void(const SectorPost&)> work) {
+    LoadGeneration loads = generation;
+    const LoadGeneration::Token load = loads.Begin();
+    const QPointer<SectorWindow> target(&window);
+    StartThread([loads, load, target, work = std::move(work)](int) {
+        if (!loads.IsCurrent(load)) return;
+        work([&](std::function<void(SectorWindow&)> apply) { PostToSectorWindow(target, loads, load, std::move(apply)); });
     });
 }
 

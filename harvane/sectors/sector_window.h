@@ -73,6 +73,11 @@ int AddListRow(SuperList& list, const ListRow& row);
 void PostToSectorWindow(const QPointer<SectorWindow>& window, LoadGeneration loads, LoadGeneration::Token load,
                         std::function<void(SectorWindow&)> work);
 
+// Runs `work` on a worker as the newest load of `generation`; the worker hands its changes to the
+// window with the post it is given (each runs only while the load is still the newest).
+using SectorPost = std::function<void(std::function<void(SectorWindow&)>)>;
+void StartSectorLoad(SectorWindow& window, LoadGeneration& generation, std::function<void(const SectorPost&)> work);
+
 // Starts the views of the current plate for `day`: its sub-plates, its stocks and its chart.
 void StartPlateViews(SectorWindow& window, const std::string& day);
 // The closing steps of a plate-list load: 标签_爆发原因 shows currentPlateName, row 0 of the plate
