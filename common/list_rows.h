@@ -48,8 +48,9 @@ double TextToNumber(const std::string& text);
 std::string RoundedText(double value, int decimals);
 // Yi amount: the number / 100,000,000, rounded to 2 places, then "亿" ("123456789" -> "1.23亿").
 std::string YiAmountText(const std::string& amount);
-// Wan-or-yi amount: a text shorter than 9 bytes in 万 (÷ 10,000, 2 places), else the yi amount.
-std::string WanOrYiAmountText(const std::string& amount);
+// Wan-or-yi amount: a text shorter than 9 bytes in 万 (÷ 10,000, `wanDecimals` places), else the yi
+// amount ("12345678" -> "1234.57万", with 0 places "1235万"; "123456789" -> "1.23亿").
+std::string WanOrYiAmountText(const std::string& amount, int wanDecimals = 2);
 // Time of day "hh:mm:ss" of a Unix timestamp text (10-digit seconds or 13-digit milliseconds);
 // empty for an empty or unreadable timestamp.
 std::string TimeOfDayText(const std::string& timestamp);

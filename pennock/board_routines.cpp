@@ -4,6 +4,9 @@
 
 #include "common/reachability.h"
 #include "common/threads.h"
+#include "pennock/newsflash.h"
+#include "pennock/settings_menu.h"
+#include "pennock/theme_views.h"
 
 namespace {
 
@@ -38,7 +41,16 @@ const char* BoardFetchName(BoardFetch fetch) {
 
 BoardRoutines DefaultBoardRoutines() {
     BoardRoutines r;
+    r.fetch[int(BoardFetch::LimitUpThemes)] = FetchLimitUpThemes;
+    r.fetch[int(BoardFetch::BrokenLimitPool)] = FetchBrokenLimitPool;
+    r.fetch[int(BoardFetch::SectorNewsflash)] = FetchSectorNewsflash;
     r.probe = CheckInternetReachable;
+    r.buildSettingsMenu = BuildSettingsMenu;
+    r.layoutThemeStockList = LayoutThemeStockList;
+    r.layoutNewsflashList = LayoutNewsflashList;
+    r.showSectorNewsflash = ShowSectorNewsflash;
+    r.showThemeLimitUpStocks = ShowThemeLimitUpStocks;
+    r.showThemeBrokenStocks = ShowThemeBrokenStocks;
     return r;
 }
 

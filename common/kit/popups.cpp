@@ -1,6 +1,7 @@
 #include "common/kit/popups.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDialogButtonBox>
@@ -16,6 +17,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <limits>
 #include <mutex>
 
 #include "common/kit/kit.h"
@@ -24,6 +26,21 @@ namespace {
 std::mutex pickerMutex;
 ColorPickerHook pickerHook;
 ColorPickerPlace lastPickerPlace;
+
+// The two buttons of a picker, right-aligned under its content: captions given as "first&&second"
+// (a missing one: "确定" and `secondDefault`).
+std::pair<QPushButton*, QPushButton*> AddPickerButtons(QDialog& dialog, QVBoxLayout* layout, const std::string& buttons,
+                                                       const char* secondDefault) {
+    const QStringList captions = ToQ(buttons).split(QStringLiteral("&&"));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* first = new QPushButton(captions.value(0, QStringLiteral("确定")), &dialog);
+    auto* second = new QPushButton(captions.value(1, QString::fromUtf8(secondDefault)), &dialog);
+    row->addWidget(first);
+    row->addWidget(second);
+    layout->addLayout(row);
+    return {first, second};
+}
 
 // The widget of one menu item: its text in its own colours.
 class MenuItemLabel : public QLabel {
@@ -181,7 +198,8 @@ void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, Q
     if (textArgb) palette.setColor(QPalette::ToolTipText, ArgbColor(textArgb));
     if (backArgb) palette.setColor(QPalette::ToolTipBase, ArgbColor(backArgb));
     QToolTip::setPalette(palette);
-    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), std::max(1, ms));
+    const int shown = ms == 0 ? std::numeric_limits<int>::max() : std::max(1, ms);
+    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), shown);
     if (QLabel* label = ShownTipLabel()) ApplyTipWidth(label, width);
 }
 
@@ -305,14 +323,7 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
         QColorDialog::setCustomColor(i, ArgbColor(presets[i]));
     picker->setCurrentColor(ArgbColor(current));
     layout->addWidget(picker);
-    QStringList captions = ToQ(buttons).split(QStringLiteral("&&"));
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* ok = new QPushButton(captions.value(0, QStringLiteral("确定")), &dialog);
-    auto* clear = new QPushButton(captions.value(1, QStringLiteral("清空")), &dialog);
-    row->addWidget(ok);
-    row->addWidget(clear);
-    layout->addLayout(row);
+    auto [ok, clear] = AddPickerButtons(dialog, layout, buttons, "清空");
     bool cleared = false;
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     if (clear->text() == QStringLiteral("取消")) {

@@ -49,9 +49,9 @@ class KitMenu : public QMenu {
 };
 
 // Shows a tip with `text` at a global position (the mouse position when none is given) for `ms`
-// milliseconds. A new tip replaces the one shown. textArgb/backArgb colour the tip's text and face
-// (0: the kit's tip colours); a width above 0 makes the tip that wide, its lines wrapping inside it
-// (0: as wide as its longest line).
+// milliseconds (0: until HideTip or the next tip). A new tip replaces the one shown. textArgb/backArgb
+// colour the tip's text and face (0: the kit's tip colours); a width above 0 makes the tip that wide, its
+// lines wrapping inside it (0: as wide as its longest line).
 void ShowTip(const std::string& text, int ms = 3000, std::optional<QPoint> globalPos = std::nullopt,
              QWidget* owner = nullptr, std::uint32_t textArgb = 0, std::uint32_t backArgb = 0, int width = 0);
 // The fixed width of the tip shown (0: none, or no tip shown; tests).

@@ -37,15 +37,6 @@ std::atomic<int> pendingLoads{0};
 
 constexpr int kListRowHeight = 35;
 
-// The grid and the list are drawn dark, so that the page's light text colour reads well.
-void DarkPalette(QWidget* control) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, QColor(0x16, 0x1a, 0x22));
-    palette.setColor(QPalette::AlternateBase, QColor(0x1c, 0x21, 0x2b));
-    palette.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
-    control->setPalette(palette);
-}
-
 QFont SlotFont() {
     QFont font(QStringLiteral("微软雅黑"));
     font.setPixelSize(12);
@@ -100,10 +91,10 @@ ThemesPage::ThemesPage(QWidget* parent) : QWidget(parent) {
     row->addWidget(Named(new KitLabel({}, bar_), "标签_群号"));
 
     grid_ = Named(new KitTable(this), "高级表格_题材列表");
-    DarkPalette(grid_);
+    UseDarkBase(grid_);
 
     list_ = Named(new SuperList(this), "超级列表框_涨停列表");
-    DarkPalette(list_);
+    UseDarkBase(list_);
     list_->InsertColumn("序号", 40);
     for (int i = 1; i <= kThemeDayColumns; ++i) list_->InsertColumn({}, 80);
     list_->SetRowHeight(kListRowHeight);

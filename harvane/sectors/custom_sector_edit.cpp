@@ -1,15 +1,19 @@
 #include "harvane/sectors/custom_sector_edit.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "common/data_file.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
 #include "common/regex_matcher.h"  // RemoveBlankLines
 #include "common/text.h"
-
-std::string CustomSectorListPath() {
-    return DataFilePath("自选板块.txt");
-}
+#include "harvane/sectors/plate_list_view.h"
+#include "harvane/sectors/plate_lists.h"
+#include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/sector_window.h"
 
 std::string AddCustomSectorEntry(std::string_view list, std::string_view entry, bool* added) {
     bool present = false;
@@ -21,12 +25,10 @@ std::string AddCustomSectorEntry(std::string_view list, std::string_view entry, 
 
 namespace {
 
-// The name and the day of an entry line.
+// An entry line of that name and day.
 bool EntryIs(std::string_view line, std::string_view name, std::string_view day) {
-    const std::size_t marks = line.find("##");
-    if (marks == std::string_view::npos || line.substr(0, marks) != name) return false;
-    const std::size_t bar = line.find('|', marks + 2);
-    return bar != std::string_view::npos && line.substr(marks + 2, bar - marks - 2) == day;
+    const CustomSector entry = ParseCustomSectorLine(line);
+    return line.find("##") != std::string_view::npos && entry.name == name && entry.day == day;
 }
 
 }  // namespace
@@ -41,4 +43,29 @@ std::string RemoveCustomSectorEntry(std::string_view list, std::string_view name
     return JoinLines(lines);
 }
 
-void EditCustomSectors(SectorWindow&, CustomSectorEdit) {}
+// ---- the command ---------------------------------------------------------------------------------------
+
+void EditCustomSectors(SectorWindow& window, CustomSectorEdit edit) {
+    CheckWindowThread("EditCustomSectors");
+    auto* plates = window.Control<SuperList>("超级列表框_题材列表");
+    auto* tabs = window.Control<KitTabs>("选择夹_连板标识");
+    std::string name, day;
+    if (edit == CustomSectorEdit::kRemove) {
+        const int row = themeListHoverRow.load();
+        if (!plates || row < 0 || row >= plates->RowCount()) return;
+        name = RemoveBlankLines(plates->Text(row, 1));
+        day = plates->Text(row, 4);
+    }
+    const std::string entry = pendingCustomSectorLine.Get();
+    // The file changes under its lock; an existing file that cannot be read is left alone.
+    std::optional<std::string> list;
+    UpdateTextDataFile(DataFilePath(kCustomSectorFile), [&](std::string& text) {
+        bool changed = false;
+        text = edit == CustomSectorEdit::kAdd ? AddCustomSectorEntry(text, entry, &changed)
+                                              : RemoveCustomSectorEntry(text, name, day, &changed);
+        list = text;
+        return changed;
+    });
+    if (!list) return;
+    if (edit == CustomSectorEdit::kRemove || (tabs && tabs->Current() == 2)) LoadCustomSectors(window, *list);
+}

@@ -9,9 +9,6 @@ class SectorWindow;
 
 // ---- plain parts ---------------------------------------------------------------------------------------
 
-// The custom-sector list file.
-std::string CustomSectorListPath();
-
 // The list with `entry` as its first line and its blank lines removed; the list as it was when a whole
 // line already equals the entry (`added` tells which).
 std::string AddCustomSectorEntry(std::string_view list, std::string_view entry, bool* added = nullptr);
@@ -24,8 +21,9 @@ std::string RemoveCustomSectorEntry(std::string_view list, std::string_view name
 
 // ---- the command ---------------------------------------------------------------------------------------
 
-// The two commands, on the window thread: kAddCustomSector adds pendingCustomSectorLine, kRemoveCustomSector
-// removes the entry of the hovered plate-list row. The file is changed under its lock; the plate list
-// shows the new list at once when it shows the custom sectors (tab 2).
+// The two commands, on the window thread: kAdd puts pendingCustomSectorLine first (unless the list
+// holds it already), kRemove takes out the entry of the plate-list row under the pointer
+// (themeListHoverRow: its name and its day in column 4). The file changes under its lock; the plate
+// list shows the new list at once when it shows the custom sectors (tab 2; a removal always does).
 enum class CustomSectorEdit { kAdd, kRemove };
 void EditCustomSectors(SectorWindow& window, CustomSectorEdit edit);

@@ -9,6 +9,7 @@
 #include "common/kit/dialogs.h"
 #include "common/kit/popups.h"
 #include "harvane/sectors/custom_sector_edit.h"
+#include "harvane/sectors/plate_lists.h"
 #include "harvane/sectors/stock_list_view.h"
 #include "sector_answers.h"
 #include "sector_test_env.h"
@@ -198,6 +199,87 @@ TEST_F(SectorMenusTest, TheIndustryChainOpensOnlyAPictureInItsFolder) {
     }
     EXPECT_EQ(opened_.size(), 1u) << "missing pictures, names leading out and folders open nothing";
     EXPECT_EQ(fs::u8path(IndustryChainPicturePath("../x")).parent_path(), folder);
+}
+
+class CustomSectorEditTest : public SectorMenusTest {
+  protected:
+    static std::string File() { return ReadDataFile(DataFilePath(kCustomSectorFile)); }
+    static void SetFile(const std::string& text) { ASSERT_TRUE(WriteDataFile(DataFilePath(kCustomSectorFile), text)); }
+    SuperList* Plates() const { return window_->Control<SuperList>("超级列表框_题材列表"); }
+    KitTabs* Tabs() const { return window_->Control<KitTabs>("选择夹_连板标识"); }
+    // A right click on a sub-plate row and 加入自选.
+    void AddSubPlate(const std::string& name, const std::string& code, const std::string& day) {
+        window_->Control<KitMultiButton>("多功能按钮_时间")->SetCaption(day);
+        auto* subs = window_->Control<SuperList>("超级列表框_子版块");
+        subs->DeleteAllRows();
+        subs->AddRow({name + "\r\n\r\n", code});
+        emit subs->ItemEvent(0, 0, SuperList::kRightClick);
+        ASSERT_TRUE(Menus().customAdd->PoppedAt().has_value());
+        Menus().customAdd->Choose(0);
+    }
+};
+
+TEST_F(CustomSectorEditTest, AddingPutsTheEntryFirstOnce) {
+    SetFile("旧##2024-02-01|801000\r\n\r\n");
+    AddSubPlate("芯片", "801001", "2024-02-07");
+    EXPECT_EQ(File(), "芯片##2024-02-07|801001\r\n旧##2024-02-01|801000");
+    AddSubPlate("芯片", "801001", "2024-02-08");
+    EXPECT_EQ(File(), "芯片##2024-02-08|801001\r\n芯片##2024-02-07|801001\r\n旧##2024-02-01|801000");
+    AddSubPlate("芯片", "801001", "2024-02-07");
+    EXPECT_EQ(File(), "芯片##2024-02-08|801001\r\n芯片##2024-02-07|801001\r\n旧##2024-02-01|801000")
+        << "an entry already there changes nothing";
+    EXPECT_EQ(Plates()->RowCount(), 0) << "tab 0 is showing: the plate list stays";
+
+    // With tab 2 showing the list shows the new entry at once.
+    Tabs()->SetCurrent(2);
+    ASSERT_EQ(Plates()->RowCount(), 3);
+    AddSubPlate("减速器", "801102", "2024-02-08");
+    ASSERT_EQ(Plates()->RowCount(), 4);
+    EXPECT_EQ(Plates()->Text(0, 5), "801102");
+    EXPECT_EQ(File().find("减速器##2024-02-08|801102\r\n"), 0u);
+}
+
+TEST_F(CustomSectorEditTest, RemovingTakesTheHoveredRowsEntry) {
+    SetFile("汽车芯片##2024-02-08|801002\r\n芯片##2024-02-08|801001\r\n芯片##2024-02-08|801009\r\n");
+    Tabs()->SetCurrent(2);
+    ASSERT_EQ(Plates()->RowCount(), 3);
+
+    // The right click on tab 2 offers 删除自选; the row under the pointer names the entry.
+    emit Plates()->CellHovered(2, 1);
+    emit Plates()->ItemEvent(2, 1, SuperList::kRightClick);
+    ASSERT_TRUE(Menus().customRemove->PoppedAt().has_value());
+    EXPECT_FALSE(Menus().customAdd->PoppedAt().has_value());
+    Menus().customRemove->Choose(0);
+    EXPECT_EQ(File(), "汽车芯片##2024-02-08|801002\r\n芯片##2024-02-08|801009") << "the first of the two goes";
+    ASSERT_EQ(Plates()->RowCount(), 2);
+
+    emit Plates()->CellHovered(1, 1);
+    EditCustomSectors(*window_, CustomSectorEdit::kRemove);
+    EXPECT_EQ(File(), "汽车芯片##2024-02-08|801002");
+
+    // A row whose entry is gone keeps every entry.
+    Plates()->AddRow({"9", "芯片\r\n\r\n", "", "", "2024-02-08", "801001"});
+    emit Plates()->CellHovered(1, 1);
+    EditCustomSectors(*window_, CustomSectorEdit::kRemove);
+    EXPECT_EQ(File(), "汽车芯片##2024-02-08|801002");
+    EXPECT_EQ(Plates()->RowCount(), 1);
+
+    // Other tabs offer 加入自选.
+    Tabs()->SetCurrent(0);
+    Plates()->AddRow({"1", "机器人\r\n\r\n", "", "", "", "801003"});
+    emit Plates()->ItemEvent(0, 1, SuperList::kRightClick);
+    EXPECT_TRUE(Menus().customAdd->PoppedAt().has_value());
+}
+
+TEST_F(CustomSectorEditTest, AnUnreadableListIsNeverReplaced) {
+    const std::string foreign = "\xFF\xFE\xFF\x80 not a list";
+    {
+        std::ofstream out(fs::u8path(DataFilePath(kCustomSectorFile)), std::ios::binary);
+        out << foreign;
+    }
+    AddSubPlate("芯片", "801001", "2024-02-08");
+    std::ifstream in(fs::u8path(DataFilePath(kCustomSectorFile)), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), foreign);
 }
 
 TEST(CustomSectorEntriesTest, AddingPutsANewEntryFirst) {

@@ -213,10 +213,16 @@ TEST_F(DaySelectionTest, DateButtonsOpenTheCalendarJustUnderThem) {
     }
 }
 
-TEST_F(DaySelectionTest, ThemeDayPickCaptionsItsButton) {
+TEST_F(DaySelectionTest, ThemeDayPickLoadsTheThemesPageForThatDay) {
     Pick("多功能按钮_时间选择", "2024-03-15");
     EXPECT_EQ(Button("多功能按钮_时间选择")->Caption(), "2024-03-15");
     EXPECT_EQ(ladderReloads_, 0);
+    // The grid is laid out anew and the page's load asks for the ten days up to the picked one.
+    EXPECT_EQ(window_->Control<KitTable>("高级表格_题材列表")->ColumnCount(), 11);
+    ASSERT_TRUE(server_.WaitForRequests(1));
+    const std::vector<std::string> asked = MoodQueries();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked[0].rfind("date=20240315&", 0), 0u);
     // Another owner picks nothing.
     mainCalendarOwner.store(3);
     emit Calendar()->DayPicked(QStringLiteral("2024-03-18"));

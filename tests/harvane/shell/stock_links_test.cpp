@@ -24,7 +24,7 @@ class StockLinksTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         SetWindowSystem(&fake_);
-        fake_.windows = {{kTdxWindow, kTdxWindowClass}, {kThsWindow, kThsWindowClass}};
+        fake_.windows = {{kTdxWindow, kTdxWindowClass, ""}, {kThsWindow, kThsWindowClass, ""}};
         fake_.children[{kThsWindow, kThsCodeInputId}] = kThsInput;
         fake_.children[{kThsWindow, kThsClickTargetId}] = 101;
         fake_.processes = std::vector<std::string>{"explorer.exe", "hexin.exe"};
