@@ -7,6 +7,7 @@
 #include "common/hosts.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
+#include "common/stock_rankings.h"
 #include "common/text.h"
 #include "quelline/monitor_globals.h"
 
@@ -37,8 +38,9 @@ RankingTexts BuildRankingTexts(const JsonReader& ranking) {
     for (int r = 0; r < n; ++r) {
         const std::string row = "list[" + std::to_string(r) + "]";
         auto column = [&](int c) { return ranking.GetText(row + "[" + std::to_string(c) + "]"); };
-        const std::string name = column(1), label = column(2), margin = column(3), plates = column(4);
-        const std::string symbol = RankingSymbol(column(0)), status = column(23);
+        const std::string name = column(kRankName), label = column(kRankLabel), margin = column(kRankMargin);
+        const std::string plates = column(kRankPlates);
+        const std::string symbol = RankingSymbol(column(kRankCode)), status = column(kRankLimitUpState);
         if (symbol.empty()) continue;  // no market suffix for this code: left out of both files
         if (name.find("ST") == std::string::npos)
             texts.hotConcepts += symbol + "|" + name + "fg" + label + "fg|rq" + (margin == "1" ? "融" : "") +
@@ -78,14 +80,6 @@ std::string BuildStockLabelLines(const JsonReader& labels, std::string_view code
         lines += symbol + "=" + entries + "\r\n";
     }
     return lines;
-}
-
-std::string FetchStockRankingPost() {
-    const std::string body = "Order=1&a=RealRankingInfo_W8&st=5000&c=NewStockRanking&PhoneOSNew=1&DeviceID=" +
-                             ServiceSetting(ServiceKey::KaiPanLaRankingDeviceId) +
-                             "&Isst=0&index=0&apiv=w29&Type=1&FilterMotherboard=0&Filter=0&Ratio=6&FilterTIB=0"
-                             "&FilterGem=0&";
-    return HttpRequest(ServiceUrl(ServiceKey::KaiPanLaLiveHost, "/w1/api/index.php"), 1, body);
 }
 
 void RefreshHotData() {

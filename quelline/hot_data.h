@@ -37,10 +37,8 @@ bool BuildThemeReasonText(std::string_view answer, std::string& text);
 // CR LF for each symbol with labels (the symbol is a literal member name of "data").
 std::string BuildStockLabelLines(const JsonReader& labels, std::string_view codeLine);
 
-// The ranking answer (the POST form of the KaiPanLa real-time ranking, 5,000 rows).
-std::string FetchStockRankingPost();
-
-// The worker that refreshes 热门概念.txt, 股票代码.txt (first run only) and 题材上涨理由.txt and their texts.
+// The worker that refreshes 热门概念.txt, 股票代码.txt (first run only) and 题材上涨理由.txt and their texts,
+// from the POST form of StockRankingQuery (common/stock_rankings.h) and the XuanGuBao surge plates.
 // A run that would overlap a running one returns at once.
 void RefreshHotData();
 // The worker that refreshes 个股标签.txt from the lines of 股票代码.txt, 20 symbols a request.

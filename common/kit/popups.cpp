@@ -303,12 +303,18 @@ void SetColorPickerHook(ColorPickerHook hook) {
 std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
                                        const std::vector<std::uint32_t>& presets, const std::string& buttons,
                                        int size, std::optional<QPoint> topLeft) {
+    return PickColor(at, current, presets, buttons, size, size, topLeft);
+}
+
+std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
+                                       const std::vector<std::uint32_t>& presets, const std::string& buttons,
+                                       int width, int height, std::optional<QPoint> topLeft) {
     CheckWindowThread("PickColor");
     ColorPickerHook hook;
     {
         std::lock_guard lock(pickerMutex);
         hook = pickerHook;
-        lastPickerPlace = ColorPickerPlace{topLeft, size, buttons};
+        lastPickerPlace = ColorPickerPlace{topLeft, width, buttons, height};
     }
     if (hook) return hook(current, presets);
 
@@ -334,7 +340,7 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
             dialog.accept();
         });
     }
-    dialog.resize(std::max(size, dialog.sizeHint().width()), std::max(size, dialog.sizeHint().height()));
+    dialog.resize(std::max(width, dialog.sizeHint().width()), std::max(height, dialog.sizeHint().height()));
     if (topLeft)
         dialog.move(*topLeft);
     else if (at)

@@ -80,11 +80,17 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
                                        const std::string& buttons = "确定&&清空", int size = 250,
                                        std::optional<QPoint> topLeft = std::nullopt);
 
+// The same picker `height` pixels high instead of square (`width` wide).
+std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
+                                       const std::vector<std::uint32_t>& presets, const std::string& buttons,
+                                       int width, int height, std::optional<QPoint> topLeft);
+
 // Where and how the last PickColor asked for its picker (also when a test hook answered it).
 struct ColorPickerPlace {
     std::optional<QPoint> topLeft;
-    int size = 0;
+    int size = 0;  // the width (and the height of a square picker)
     std::string buttons;
+    int height = 0;
 };
 ColorPickerPlace LastColorPickerPlace();
 

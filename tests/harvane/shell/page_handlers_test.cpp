@@ -19,7 +19,7 @@
 #include "harvane/shell/main_window.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
-#include "shell_test.h"
+#include "support/harvane_test.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -29,17 +29,17 @@ QString VisibleTipText() {
 }
 
 // A main window (not started) over a fresh program folder; message boxes are recorded.
-class PageHandlersTest : public ShellTest {
+class PageHandlersTest : public HarvaneTest {
   protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        HarvaneTest::SetUp();
         window_ = std::make_unique<MainWindow>();
         window_->resize(1400, 860);
         themeLimitUpListObject.Bind(Get<SuperList>("超级列表框_Harvane_涨停列表"));
     }
     void TearDown() override {
         window_.reset();
-        ShellTest::TearDown();
+        HarvaneTest::TearDown();
     }
     template <class T>
     T* Get(const char* name) const {
