@@ -1,6 +1,7 @@
 #include "harvane/sectors/sector_menus.h"
 
 #include <QLayout>
+#include <QPointer>
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "harvane/exports/block_import_window.h"
 #include "harvane/sectors/custom_sector_edit.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -96,6 +98,20 @@ void ShowOverlayBar(SectorWindow& window) {
     bar->show();
 }
 
+// The block import reads the plate's stock list and the plate's name through this.
+class StockListPlateSource : public SectorPlateSource {
+  public:
+    explicit StockListPlateSource(SectorWindow& window) : list_(window.Control<SuperList>("超级列表框_涨停")) {}
+    int RowCount() const override { return list_ ? list_->RowCount() : 0; }
+    std::string Code(int row) const override { return list_ ? list_->Text(row, 1) : std::string(); }
+    std::string Tag(int row) const override { return list_ ? list_->CellSlotText(row, 2, 0) : std::string(); }
+    std::string PlateName() const override { return currentPlateName.Get(); }
+    void SetPlateName(const std::string& name) override { currentPlateName.Set(name); }
+
+  private:
+    QPointer<SuperList> list_;
+};
+
 }  // namespace
 
 // ---- view filters --------------------------------------------------------------------------------------
@@ -174,9 +190,11 @@ void RunSectorToolCommand(SectorWindow& window, int item) {
     const int number = ItemNumber(SectorMenusOf(window).toolItems, item);
     if (!number) return;
     switch (SectorTool(number - 1)) {
-        case SectorTool::kImportTdx:
-            // (the block import window, modal over this window: wired when it lands)
+        case SectorTool::kImportTdx: {
+            StockListPlateSource source(window);
+            ShowBlockImportWindow(source);
             break;
+        }
         case SectorTool::kRangeStatistics:
             SetCaption(window, "多功能按钮_下拉列表", "开始统计");
             SetVisible(window, "工具条_板块叠加", false);

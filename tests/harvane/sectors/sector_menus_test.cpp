@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
 #include "common/kit/dialogs.h"
 #include "common/kit/popups.h"
+#include "harvane/exports/block_import_window.h"
 #include "harvane/sectors/custom_sector_edit.h"
 #include "harvane/sectors/plate_lists.h"
 #include "harvane/sectors/stock_list_view.h"
@@ -179,6 +181,29 @@ TEST_F(SectorMenusTest, ToolsSetTheSplitButtonAndTheirPanels) {
     EXPECT_EQ(Caption("多功能按钮_下拉列表"), "打开竞价");
     RunSectorToolCommand(*window_, Menus().viewFilterItems[1]);
     EXPECT_EQ(Caption("多功能按钮_下拉列表"), "打开竞价") << "not a tool item";
+}
+
+TEST_F(SectorMenusTest, ImportTdxOpensTheBlockImportOverThePlatesStocks) {
+    currentPlateName.Set("半导体/芯片");
+    Stocks()->AddRow({"1", "600519", "甲\r\n600519\r\n"});
+    Stocks()->SetCellSlotText(0, 2, 0, "破板");
+    Stocks()->AddRow({"2", "300750", "乙\r\n300750\r\n"});
+    std::string blockName, count;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<BlockImportWindow*>(w)) {
+                blockName = dialog->Control<KitEdit>("编辑框EX1")->Text();
+                count = dialog->Control<KitMultiButton>("多功能按钮_数量")->Caption();
+                EXPECT_EQ(dialog->Source().Code(0), "600519");
+                EXPECT_EQ(dialog->Source().Tag(0), "破板");
+                EXPECT_EQ(dialog->Source().Tag(1), "");
+                dialog->reject();
+            }
+    });
+    Menus().tools->Choose(0);
+    EXPECT_EQ(blockName, "半导体-芯片_KPL");
+    EXPECT_EQ(count, "2");
+    EXPECT_EQ(currentPlateName.Get(), "半导体-芯片");
 }
 
 TEST_F(SectorMenusTest, TheIndustryChainOpensOnlyAPictureInItsFolder) {
