@@ -192,6 +192,8 @@ TEST_F(PageHandlersTest, ChartPointFillsTheThemeBarAndSelectsTheDay) {
     for (int b = 0; b < bar->ButtonCount(); ++b) bar->SetCaption(b, "旧");
     auto* boards = Get<KitTabs>("选择夹EX2");
     boards->SetCurrent(2);
+    // The board tab refilled the theme list from the start values of themeStockGroups: empty it again.
+    Get<SuperList>("超级列表框_Harvane_涨停列表")->DeleteAllRows();
     boardCountTabObject.Bind(boards);
     Get<KitTabs>("选择夹_题材切换")->SetCurrent(0);
 
