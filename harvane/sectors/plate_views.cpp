@@ -12,6 +12,7 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/mining/boom_reason.h"
 #include "harvane/sectors/plate_kline.h"
+#include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -129,17 +130,10 @@ void SelectKLineDay(SectorWindow& window) {
     LoadBoomReasonThread(window, currentPlateCode.Get(), currentPlateName.Get(), day);
     SetCaption(window, "多功能按钮_开始时间", day);
     SetCaption(window, "多功能按钮_结束时间", day);
-    struct Page {
-        const char* title;
-        const char* order;
-        const char* viewMode;
-    };
-    static const Page pages[] = {{"涨幅", "1", "1"}, {"20CM", "1", "2"}, {"10CM", "1", "3"}, {"涨停", "1", "4"},
-                                 {"跌幅", "0", "1"}};
-    const int page = std::clamp(stockListPage.load(), 1, 5);
-    if (stocks) SetSectorColumnTitle(*stocks, 4, pages[page - 1].title, 65);
-    LoadPlateStocksThread(window, currentPlateCode.Get(), Caption(window, "多功能按钮_开始时间"), pages[page - 1].order,
-                          pages[page - 1].viewMode, "6");
+    const StockViewFilter& filter = StockViewFilterOfPage(stockListPage.load());
+    if (stocks) SetSectorColumnTitle(*stocks, 4, filter.title, kFilterColumnWidth);
+    LoadPlateStocksThread(window, currentPlateCode.Get(), Caption(window, "多功能按钮_开始时间"), filter.order,
+                          filter.viewMode, "6");
     LoadSubPlatesThread(window, currentPlateCode.Get(), day);
     // (with the auction view open, the auction list of the next trading day: wired when the time axis lands)
 }
@@ -207,7 +201,7 @@ void ShowSubPlateMenu(SectorWindow& window, int row) {
     customSectorSource.store(1);
     pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 0), "\r\n", "#") + Caption(window, "多功能按钮_时间") +
                                 "|" + list->Text(row, 1));
-    // (the custom-sector add menu pops here: wired when the menus land)
+    PopCustomSectorMenu(window, false);
 }
 
 // ---- boom reason ---------------------------------------------------------------------------------------

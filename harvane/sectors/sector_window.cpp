@@ -21,6 +21,7 @@
 #include "harvane/sectors/company_panels.h"
 #include "harvane/sectors/plate_list_view.h"
 #include "harvane/sectors/plate_views.h"
+#include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/stock_list_view.h"
@@ -416,7 +417,8 @@ void SectorWindowSetUp(SectorWindow& window) {
     CheckWindowThread("SectorWindowSetUp");
     // 1. The remembered place: maximised.
     if (ReadSectorWindowMaximised()) window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    // 2. (the view-filter, tools and custom-sector menus: wired when the menus land)
+    // 2. The view-filter, tools and custom-sector menus.
+    BuildSectorMenus(window);
     // 3. (the trading-date check and the stock-change feed: wired when the feeds land)
     // 4. The day shown by the three date buttons.
     const std::string caption =
