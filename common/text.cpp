@@ -205,6 +205,17 @@ int FindTextPosition(std::string_view text, std::string_view needle, int start, 
     return static_cast<int>(c.gbk()) + 1;
 }
 
+std::string CutToGbkWidth(std::string_view text, std::size_t width) {
+    Cursor c(text);
+    std::size_t end = 0;
+    while (!c.AtEnd()) {
+        c.Step();
+        if (c.gbk() > width) break;
+        end = c.pos();
+    }
+    return std::string(text.substr(0, end));
+}
+
 bool ContainsText(std::string_view text, std::string_view needle, bool ignoreCase) {
     return FindText(text, needle, 0, ignoreCase) != std::string::npos;
 }

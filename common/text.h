@@ -114,6 +114,10 @@ std::size_t FindText(std::string_view text, std::string_view needle, std::size_t
 //   FindTextPosition("涨停ab", "ab") == 5
 int FindTextPosition(std::string_view text, std::string_view needle, int start = 1, bool ignoreCase = false);
 
+// The longest start of the text that is at most `width` GBK bytes wide and ends on a whole character.
+//   CutToGbkWidth("涨停板", 5) == "涨停"
+std::string CutToGbkWidth(std::string_view text, std::size_t width);
+
 // True when `needle` occurs in the text (on character boundaries).
 bool ContainsText(std::string_view text, std::string_view needle, bool ignoreCase = false);
 

@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <limits>
 #include <mutex>
 
 #include "common/kit/kit.h"
@@ -107,7 +108,7 @@ int KitMenu::AddItem(const std::string& text, int id, std::uint32_t textArgb, st
     auto* action = new MenuItemAction(this, ToQ(text), textArgb, hotArgb, QSize(width, height));
     addAction(action);
     int index = int(items_.size());
-    items_.push_back({action, id, textArgb, hotArgb});
+    items_.push_back({action, id, textArgb, hotArgb, QSize(width, height)});
     connect(action, &QAction::triggered, this, [this, id] { emit Command(id); });
     return index;
 }
@@ -127,6 +128,16 @@ std::uint32_t KitMenu::ItemColor(int index) const {
     return index >= 0 && index < int(items_.size()) ? items_[index].text : 0;
 }
 
+std::uint32_t KitMenu::ItemHotColor(int index) const {
+    CheckWindowThread("KitMenu::ItemHotColor");
+    return index >= 0 && index < int(items_.size()) ? items_[index].hot : 0;
+}
+
+QSize KitMenu::ItemSize(int index) const {
+    CheckWindowThread("KitMenu::ItemSize");
+    return index >= 0 && index < int(items_.size()) ? items_[index].size : QSize();
+}
+
 void KitMenu::SetItemEnabled(int index, bool enabled) {
     CheckWindowThread("KitMenu::SetItemEnabled");
     if (index >= 0 && index < int(items_.size())) items_[index].action->setEnabled(enabled);
@@ -134,7 +145,8 @@ void KitMenu::SetItemEnabled(int index, bool enabled) {
 
 void KitMenu::PopUp(std::optional<QPoint> globalPos) {
     CheckWindowThread("KitMenu::PopUp");
-    popup(globalPos ? *globalPos : QCursor::pos());
+    poppedAt_ = globalPos ? *globalPos : QCursor::pos();
+    popup(*poppedAt_);
 }
 
 void KitMenu::Choose(int index) {
@@ -186,7 +198,8 @@ void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, Q
     if (textArgb) palette.setColor(QPalette::ToolTipText, ArgbColor(textArgb));
     if (backArgb) palette.setColor(QPalette::ToolTipBase, ArgbColor(backArgb));
     QToolTip::setPalette(palette);
-    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), std::max(1, ms));
+    const int shown = ms == 0 ? std::numeric_limits<int>::max() : std::max(1, ms);
+    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), shown);
     if (QLabel* label = ShownTipLabel()) ApplyTipWidth(label, width);
 }
 
@@ -290,12 +303,18 @@ void SetColorPickerHook(ColorPickerHook hook) {
 std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
                                        const std::vector<std::uint32_t>& presets, const std::string& buttons,
                                        int size, std::optional<QPoint> topLeft) {
+    return PickColor(at, current, presets, buttons, size, size, topLeft);
+}
+
+std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
+                                       const std::vector<std::uint32_t>& presets, const std::string& buttons,
+                                       int width, int height, std::optional<QPoint> topLeft) {
     CheckWindowThread("PickColor");
     ColorPickerHook hook;
     {
         std::lock_guard lock(pickerMutex);
         hook = pickerHook;
-        lastPickerPlace = ColorPickerPlace{topLeft, size, buttons};
+        lastPickerPlace = ColorPickerPlace{topLeft, width, buttons, height};
     }
     if (hook) return hook(current, presets);
 
@@ -321,7 +340,7 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
             dialog.accept();
         });
     }
-    dialog.resize(std::max(size, dialog.sizeHint().width()), std::max(size, dialog.sizeHint().height()));
+    dialog.resize(std::max(width, dialog.sizeHint().width()), std::max(height, dialog.sizeHint().height()));
     if (topLeft)
         dialog.move(*topLeft);
     else if (at)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -227,8 +228,10 @@ class FieldListDelegate : public QStyledItemDelegate {
             const QRect place = PlaceIn(option.rect, m->layout[f].rect);
             const QString text = DisplayText(fields[f].text);
             const int vertical = text.contains(QLatin1Char('\n')) ? Qt::AlignTop : Qt::AlignVCenter;
+            // Long texts wrap only in fields tall enough for a second line.
+            const int wrap = place.height() >= 2 * QFontMetrics(m->layout[f].font).height() ? Qt::TextWordWrap : 0;
             p->setClipRect(place);
-            p->drawText(place, Qt::AlignLeft | vertical | Qt::TextWordWrap, text);
+            p->drawText(place, Qt::AlignLeft | vertical | wrap, text);
             p->setClipping(false);
         }
         // A thin separator between the cards.

@@ -116,6 +116,7 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
         QStringLiteral("QTabBar::tab { min-width: 30px; max-width: 30px; padding: 4px 24px 4px 4px; }"));
     boardTabs_->setFixedHeight(boardTabs_->tabBar()->sizeHint().height() + 2);
     boardTabs_->setFixedWidth(6 * 58 + 4);
+    boardCountTabObject.Bind(boardTabs_);
     captionRow->addWidget(boardTabs_);
     captionRow->addWidget(Named(new KitLabel({}, this), "标签_股票涨停"), 1);
     themeSide->addLayout(captionRow);

@@ -4,10 +4,12 @@
 
 #include "common/client_link.h"
 #include "common/kit/controls.h"
+#include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/sectors/auction_list.h"
 #include "harvane/sectors/sector_dates.h"
+#include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_review.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
@@ -84,7 +86,7 @@ void ResetTimeAxisSlider(SectorWindow& window) {
 void ToggleAuctionView(SectorWindow& window, int part) {
     CheckWindowThread("ToggleAuctionView");
     if (part == KitMultiButton::kDropPart) {
-        // (the tools menu pops below the button: wired when the menus land)
+        PopSectorToolMenu(window);
         return;
     }
     if (part != KitMultiButton::kMainPart) return;

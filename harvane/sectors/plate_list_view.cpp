@@ -6,6 +6,7 @@
 #include "common/datetime.h"
 #include "common/http_request.h"
 #include "common/kit/controls.h"
+#include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
@@ -13,6 +14,7 @@
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_lists.h"
 #include "harvane/sectors/plate_views.h"
+#include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -181,7 +183,7 @@ void ShowThemeRowMenu(SectorWindow& window, int row) {
     pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 1), "\r\n", "#") + ButtonCaption(window, "多功能按钮_时间") +
                                 "|" + list->Text(row, 5));
     if (CurrentTab(window) != 2) customSectorSource.store(0);
-    // (the remove menu on tab 2, the add menu elsewhere: wired when the menus land)
+    PopCustomSectorMenu(window, CurrentTab(window) == 2);
 }
 
 void RefreshSectorLists(SectorWindow& window) {

@@ -6,6 +6,7 @@
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
 #include "common/kit/popups.h"
+#include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
@@ -13,6 +14,7 @@
 #include "harvane/mining/boom_reason.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_kline.h"
+#include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -121,17 +123,10 @@ void SelectKLineDay(SectorWindow& window) {
     LoadBoomReasonThread(window, currentPlateCode.Get(), currentPlateName.Get(), day);
     SetButtonCaption(window, "多功能按钮_开始时间", day);
     SetButtonCaption(window, "多功能按钮_结束时间", day);
-    struct Page {
-        const char* title;
-        const char* order;
-        const char* viewMode;
-    };
-    static const Page pages[] = {{"涨幅", "1", "1"}, {"20CM", "1", "2"}, {"10CM", "1", "3"}, {"涨停", "1", "4"},
-                                 {"跌幅", "0", "1"}};
-    const int page = std::clamp(stockListPage.load(), 1, 5);
-    if (stocks) SetSectorColumnTitle(*stocks, 4, pages[page - 1].title, 65);
-    LoadPlateStocksThread(window, currentPlateCode.Get(), ButtonCaption(window, "多功能按钮_开始时间"), pages[page - 1].order,
-                          pages[page - 1].viewMode, "6");
+    const StockViewFilter& filter = StockViewFilterOfPage(stockListPage.load());
+    if (stocks) SetSectorColumnTitle(*stocks, 4, filter.title, kFilterColumnWidth);
+    LoadPlateStocksThread(window, currentPlateCode.Get(), ButtonCaption(window, "多功能按钮_开始时间"), filter.order,
+                          filter.viewMode, "6");
     LoadSubPlatesThread(window, currentPlateCode.Get(), day);
     // With the auction view open, the auction of the trading day after the new start.
     if (AuctionViewOpen(window)) ReloadAuctionForStart(window, day, false);
@@ -202,7 +197,7 @@ void ShowSubPlateMenu(SectorWindow& window, int row) {
     customSectorSource.store(1);
     pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 0), "\r\n", "#") + ButtonCaption(window, "多功能按钮_时间") +
                                 "|" + list->Text(row, 1));
-    // (the custom-sector add menu pops here: wired when the menus land)
+    PopCustomSectorMenu(window, false);
 }
 
 // ---- boom reason ---------------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "harvane/sectors/date_views.h"
 #include "harvane/sectors/plate_list_view.h"
 #include "harvane/sectors/plate_views.h"
+#include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/stock_list_view.h"
@@ -463,7 +464,8 @@ void SectorWindowSetUp(SectorWindow& window) {
     CheckWindowThread("SectorWindowSetUp");
     // 1. The remembered place: maximised.
     if (ReadSectorWindowMaximised()) window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    // 2. (the view-filter, tools and custom-sector menus: wired when the menus land)
+    // 2. The view-filter, tools and custom-sector menus.
+    BuildSectorMenus(window);
     // 3. (the trading-date check and the stock-change feed: wired when the feeds land)
     // 4. The day shown by the three date buttons.
     const std::string caption =
@@ -540,17 +542,6 @@ std::string ButtonCaption(SectorWindow& window, const char* name) {
 
 void SetButtonCaption(SectorWindow& window, const char* name, const std::string& caption) {
     if (auto* button = window.Control<KitMultiButton>(name)) button->SetCaption(caption);
-}
-
-int AddListRow(SuperList& list, const ListRow& source) {
-    std::vector<std::string> texts;
-    texts.reserve(size_t(source.ColumnCount()));
-    for (int c = 0; c < source.ColumnCount(); ++c) texts.push_back(source.Text(c));
-    const int row = list.AddRow(texts);
-    list.SetRowHeight(row, source.height);
-    for (int c = 0; c < source.ColumnCount(); ++c)
-        if (source.Colour(c)) list.SetTextColor(row, c, source.Colour(c));
-    return row;
 }
 
 void StartPlateViews(SectorWindow& window, const std::string& day) {

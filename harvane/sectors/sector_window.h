@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "common/kit/kit.h"  // LoadGeneration
+#include "common/kit/list_items.h"  // AddListRow
 
 class SuperList;
 struct ListRow;
@@ -72,8 +73,7 @@ class SectorWindow : public QWidget {
 std::string ButtonCaption(SectorWindow& window, const char* name);
 void SetButtonCaption(SectorWindow& window, const char* name, const std::string& caption);
 
-// Appends a row built as plain data (texts, colours, height) to a list; returns its index.
-int AddListRow(SuperList& list, const ListRow& row);
+// AddListRow (a row built as plain data into a list) is the kit's: common/kit/list_items.h.
 
 // Hands `work` to the window thread; it runs only while `load` is still the newest of `loads` and the
 // window still exists. Any thread (a worker keeps copies of the window pointer and the generation).

@@ -8,20 +8,17 @@
 #include <filesystem>
 
 #include "common/clock.h"
-#include "common/data_file.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
-#include "common/program_folder.h"
 #include "harvane/exports/plate_stocks.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
+#include "support/harvane_test.h"
 #include "support/tdx_folder_reader.h"
-#include "support/temp_folder.h"
-#include "support/test_server.h"
 
 namespace fs = std::filesystem;
 
@@ -48,16 +45,10 @@ QString VisibleTipText() {
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
-class ExportBlockWindowTest : public ::testing::Test {
+class ExportBlockWindowTest : public HarvaneTest {
   protected:
     void SetUp() override {
-        InitKit();
-        SetProgramFolder(folder_.Path());
-        fs::create_directories(fs::u8path(DataFolder()));
-        InitGlobals();
-        SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
-            messages_.push_back(text);
-        });
+        HarvaneTest::SetUp();
         SetTestClock(MakeDateTime(2024, 5, 10, 15, 0));
         currentTradingDate.Set("2024-05-10");
         selectedThemeName.Set("机器人/减速器");
@@ -72,11 +63,10 @@ class ExportBlockWindowTest : public ::testing::Test {
     }
     void TearDown() override {
         window_.reset();
-        SetMessageBoxHook({});
         SetDateDialogHook({});
         SetFileDialogHook(nullptr);
         ClearTestClock();
-        SetProgramFolder("");
+        HarvaneTest::TearDown();
     }
     ExportBlockWindow& Open(int tab) {
         window_ = std::make_unique<ExportBlockWindow>();
@@ -114,14 +104,10 @@ class ExportBlockWindowTest : public ::testing::Test {
         source_->AddRow({std::to_string(source_->RowCount() + 1), stock, boards, reason, "09:30:00", ""});
     }
 
-    TestServer server_;
-    ScopedBaseUrl redirect_{server_};
-    TempFolder folder_;
     QWidget page_;
     SuperList* source_;
     std::string blockFolder_;
     std::unique_ptr<ExportBlockWindow> window_;
-    std::vector<std::string> messages_;
 };
 
 TEST_F(ExportBlockWindowTest, BlockNamesBySourceTab) {

@@ -30,7 +30,7 @@ class FakeTdx : public WindowSystem {
     bool running = true;
     std::vector<std::pair<Handle, std::uintptr_t>> posted;  // window, wParam
     std::vector<TopWindow> TopLevelWindows() override {
-        return running ? std::vector<TopWindow>{{7, kTdxWindowClass}} : std::vector<TopWindow>{};
+        return running ? std::vector<TopWindow>{{7, kTdxWindowClass, ""}} : std::vector<TopWindow>{};
     }
     std::vector<Handle> FindWindowsByClass(const std::string& c) override {
         return running && c == kTdxWindowClass ? std::vector<Handle>{7} : std::vector<Handle>{};

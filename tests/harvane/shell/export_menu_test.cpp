@@ -13,14 +13,14 @@
 #include "harvane/exports/export_block_window.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/state/globals.h"
-#include "shell_test.h"
+#include "support/harvane_test.h"
 
 namespace {
 
-class ExportMenuTest : public ShellTest {
+class ExportMenuTest : public HarvaneTest {
   protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        HarvaneTest::SetUp();
         window_ = std::make_unique<MainWindow>();
         InitToolbarDropMenu(*window_);
         auto* themeList = window_->Control<SuperList>("超级列表框_Harvane_涨停列表");
@@ -31,7 +31,7 @@ class ExportMenuTest : public ShellTest {
     }
     void TearDown() override {
         window_.reset();
-        ShellTest::TearDown();
+        HarvaneTest::TearDown();
     }
     void SelectSource(int tab) {
         auto* tabs = window_->Control<KitTabs>("选择夹_题材切换");
