@@ -1386,6 +1386,13 @@ void JsonReader::RemoveItem(int index, const JsonPath& path) {
     RemoveAt(LookupForWrite(*doc_, path), index);
 }
 
+bool JsonReader::KeepFirstItems(std::size_t count, std::string_view path) {
+    Value* v = LookupForWrite(*doc_, path);
+    if (!v || !v->IsArray() || v->Size() <= count) return false;
+    v->Erase(v->Begin() + static_cast<std::ptrdiff_t>(count), v->End());
+    return true;
+}
+
 void JsonReader::DeleteMember(std::string_view path) {
     DoDeleteMember(*doc_, path);
 }
@@ -1463,4 +1470,10 @@ void SortingJsonReader::SortObject(std::string_view path, bool ascending) {
 }
 void SortingJsonReader::SortObject(const JsonPath& path, bool ascending) {
     DoSortObject(*doc_, path, ascending);
+}
+
+std::string KeepFirstAnswerItems(std::string_view json, std::string_view path, std::size_t count) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(json) || !reader.KeepFirstItems(count, path)) return std::string(json);
+    return reader.ToJsonText();
 }
