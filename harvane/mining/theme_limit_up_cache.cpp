@@ -283,10 +283,16 @@ ThemeLimitUpDay ComposeThemeLimitUpDay(std::string_view plateList, std::string_v
     const bool storeBroken = dates.day != dates.tradingDate;
 
     const int n = list.GetCount("list");
+    int examined = 0, keyless = 0;
     for (int i = 0; i < n; ++i) {
         const JsonReader row = list.GetItemReader(i, "list");
         if (Element(row, 29) == "0") break;
+        ++examined;
         const std::string name = Element(row, 1);
+        if (Element(row, 0).empty() || name.empty()) {  // a row without its stock is no row
+            ++keyless;
+            continue;
+        }
         if (name.find("ST") != std::string::npos) continue;
         const std::string mark = Element(row, 24);
         if (mark != "破板" && Element(row, 28) != "0") {
@@ -307,6 +313,8 @@ ThemeLimitUpDay ComposeThemeLimitUpDay(std::string_view plateList, std::string_v
             }
         }
     }
+    // Rows, but not one of them a stock: no answer.
+    if (examined > 0 && keyless == examined) return ThemeLimitUpDay{};
     return result;
 }
 
