@@ -16,6 +16,8 @@
 #include <memory>
 #include <utility>
 
+#include "common/gbk.h"
+
 using Value = rapidjson::Value;
 using Dom = rapidjson::Document;
 using Allocator = Dom::AllocatorType;
@@ -550,6 +552,12 @@ void AppendNumber(std::string& out, const Value& v) {
 }
 
 void AppendJsonString(std::string& out, std::string_view s) {
+    // The text written is always UTF-8 (a name or value that came in with broken bytes has "?" for
+    // them), so that it reads back.
+    if (!IsValidUtf8Text(s)) {
+        AppendJsonString(out, ValidUtf8Text(s));
+        return;
+    }
     static const char kHex[] = "0123456789abcdef";
     out += '"';
     std::size_t run = 0;
