@@ -5,6 +5,9 @@
 //   BM_PollMemory            heap growth between poll 10 and poll 1,800 of an unchanged answer
 //                            (a minute is 30 polls: 1,800 polls are an hour)
 //   BM_PollNewRows           five new events a poll: heap per added row
+//   BM_RefreshHotData        a 5,000-row ranking answer into 热门概念.txt and 股票代码.txt (and the surge
+//                            plates into 题材上涨理由.txt), process CPU; counter: bytes written
+//   BM_AddStockAlertRow      one stock row against a 5,000-line hot-concept text (the stock on the last line)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +19,8 @@
 #include "bench_support.h"
 #include "common/program_folder.h"
 #include "quelline/alert_poll.h"
+#include "quelline/alert_rows.h"
+#include "quelline/hot_data.h"
 #include "quelline/monitor_globals.h"
 #include "quelline/monitor_window.h"
 #include "support/fixtures.h"
@@ -33,6 +38,7 @@ struct OpenMonitor {
         folder.Write("配置.ini", "[Quelline]\r\n\xD2\xEC\xB6\xAF\xCC\xE1\xD0\xD1=\xD5\xE6\r\n");  // 异动提醒=真
         InitMonitorGlobals();
         SetReachabilityProbe([] { return 1; });
+        SetMonitorWorkerStarter([](const char*, std::function<void()>) {});
         SetMessageBoxHook([](const std::string&, const std::string&, const std::string&) {});
         server.Answer("GET", kFeedPath, answer);
     }
@@ -43,6 +49,7 @@ struct OpenMonitor {
     }
     ~OpenMonitor() {
         SetReachabilityProbe({});
+        SetMonitorWorkerStarter({});
         SetMessageBoxHook({});
         SetProgramFolder("");
     }
@@ -113,10 +120,71 @@ void BM_PollNewRows(benchmark::State& state) {
     }
 }
 
+// A ranking answer of `rows` rows with every column the hot data reads.
+std::string RankingAnswer(int rows) {
+    std::string list;
+    for (int r = 0; r < rows; ++r) {
+        const std::string code = std::to_string((r % 3 == 0 ? 600000 : r % 3 == 1 ? 1 : 300000) + r);
+        std::string padded = std::string(6 - std::min<size_t>(6, code.size()), '0') + code;
+        std::string row = "[\"" + padded + "\",\"股票" + std::to_string(r) + "\",\"龙头\",\"1\",\"机器人、芯片、算力\"";
+        for (int c = 5; c < 23; ++c) row += ",1.5";
+        row += ",\"首板\",0,0]";
+        list += (r ? "," : "") + row;
+    }
+    return R"({"errcode":"0","list":[)" + list + "]}";
+}
+
+void BM_RefreshHotData(benchmark::State& state) {
+    TempFolder folder;
+    SetProgramFolder(folder.Path());
+    TestServer server;
+    ScopedBaseUrl redirect(server);
+    server.Answer("POST", "/apphwhq.longhuvip.com/w1/api/index.php", RankingAnswer(5000));
+    server.Answer("GET", "/flash-api.xuangubao.cn/api/surge_stock/plates", ReadFixture("caches/surge.json"));
+    double bytes = 0;
+    for (auto _ : state) {
+        hotDataFirstRun = 1;
+        RefreshHotData();
+        bytes = double(folder.Read("热门概念.txt").size() + folder.Read("股票代码.txt").size() +
+                       folder.Read("题材上涨理由.txt").size());
+        server.ForgetRequests();
+    }
+    state.counters["bytes_written"] = bytes;
+    SetProgramFolder("");
+}
+
+void BM_AddStockAlertRow(benchmark::State& state) {
+    OpenMonitor monitor("{}");
+    monitor.Open();
+    std::string concepts;
+    for (int r = 0; r < 5000; ++r)
+        concepts += std::to_string(600000 + r) + ".SS|股票" + std::to_string(r) + "fg龙头fg|rq融rq|gn机器人、芯片gn|zt首板zt\r\n";
+    hotConceptText.Set(concepts);
+    StockAlert alert;
+    alert.timeOfDay = "10:30:42";
+    alert.type = "10001";
+    alert.name = "股票4999";
+    alert.symbol = "604999.SS";
+    alert.change = "0.1";
+    alert.topics = "机器人、芯片";
+    int rows = 0;
+    for (auto _ : state) {
+        AddStockAlertRow(monitor.window, alert);
+        if (++rows == 500) {
+            state.PauseTiming();
+            monitor.window.AlertList()->DeleteAllRows();
+            rows = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+
 BENCHMARK(BM_ReadUnchangedAnswer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PollUnchangedAnswer)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_PollMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PollNewRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RefreshHotData)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_AddStockAlertRow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

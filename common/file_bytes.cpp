@@ -74,6 +74,12 @@ fs::path PathFromUtf8(const std::string& utf8) {
 #endif
 }
 
+bool IsFolderPresent(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::is_directory(PathFromUtf8(path), ec);
+}
+
 bool ReadFileBytes(const std::string& path, std::string& out) {
     out.clear();
     std::error_code ec;

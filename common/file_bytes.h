@@ -10,6 +10,9 @@
 // UTF-8 path text to a filesystem path (on Windows the text is taken as UTF-8, not the ANSI page).
 std::filesystem::path PathFromUtf8(const std::string& utf8);
 
+// True when the path names an existing folder (false for a missing path, an empty one or a file).
+bool IsFolderPresent(const std::string& path);
+
 // Reads the whole file as bytes into `out`. Returns false (and leaves `out` empty) when the file
 // is missing or cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& out);

@@ -71,8 +71,8 @@ std::string YiAmountText(const std::string& amount) {
     return RoundedText(TextToNumber(amount) / 100000000.0, 2) + "亿";
 }
 
-std::string WanOrYiAmountText(const std::string& amount) {
-    if (amount.size() < 9) return RoundedText(TextToNumber(amount) / 10000.0, 2) + "万";
+std::string WanOrYiAmountText(const std::string& amount, int wanDecimals) {
+    if (amount.size() < 9) return RoundedText(TextToNumber(amount) / 10000.0, wanDecimals) + "万";
     return YiAmountText(amount);
 }
 

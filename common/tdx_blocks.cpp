@@ -256,8 +256,7 @@ TdxBlockWriteResult WriteTdxCustomBlock(const std::string& folder, const std::st
         result.error = "自定义板块名称不能为空";
         return result;
     }
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(PathFromUtf8(folder), ec)) {
+    if (!IsFolderPresent(folder)) {
         result.error = "通达信自定义板块文件夹不存在：" + folder;
         return result;
     }

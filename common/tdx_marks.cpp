@@ -319,6 +319,39 @@ TdxMarkFileResult MarkStocksInTdxFile(const std::string& path, const std::vector
     return r;
 }
 
+std::string ApplyTdxImportMarks(std::string_view gbkText, const std::vector<TdxImportMarkRow>& rows,
+                                const TdxImportMarkOptions& options) {
+    MarkDocument doc(gbkText);
+    const std::string color = std::to_string(SwapRedBlue(options.colorArgb));
+    const std::string time = TdxMarkTimeText(options.tradingDate);
+    for (const auto& row : rows) {
+        const std::string name = TdxMarkName(row.code);
+        if (name.empty()) continue;
+        doc.Write("MARK", name, "7");
+        const std::string tag = Utf8ToGbk(WithoutLineBreaks(row.tag));
+        if (!options.writeTips || tag.empty()) continue;
+        std::string word = tag;
+        if (options.keepOldWord) {
+            // The old word stays byte for byte.
+            const std::string old = doc.Read("TIPWORD", name);
+            if (!old.empty()) word = options.tagFirst ? tag + "_" + old : old + "_" + tag;
+        }
+        doc.Write("TIPWORD", name, word);
+        doc.Write("TIPCOLOR", name, color);
+        doc.Write("TIME", name, time);
+    }
+    return doc.Text();
+}
+
+TdxMarkFileResult MarkImportedStocksInTdxFile(const std::string& path, const std::vector<TdxImportMarkRow>& rows,
+                                              const TdxImportMarkOptions& options) {
+    TdxMarkFileResult r = RewriteMarkFile(
+        path, [&](const std::string& text) { return ApplyTdxImportMarks(text, rows, options); });
+    if (!r.ok) return r;
+    for (const auto& row : rows) r.rowsWritten += TdxMarkName(row.code).empty() ? 0 : 1;
+    return r;
+}
+
 std::vector<std::string> ListIniSectionKeysInText(std::string_view gbkText, std::string_view section) {
     std::vector<std::string> names;
     const std::string header = "[" + Utf8ToGbk(section) + "]";

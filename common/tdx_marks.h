@@ -59,6 +59,30 @@ struct TdxMarkFileResult {
 TdxMarkFileResult MarkStocksInTdxFile(const std::string& path, const std::vector<TdxMarkRow>& rows,
                                       const TdxMarkOptions& options);
 
+// One stock of a block import: its code and its tag (the text a sector list shows before the name,
+// such as "破板"; "" for none).
+struct TdxImportMarkRow {
+    std::string code;
+    std::string tag;
+};
+
+struct TdxImportMarkOptions {
+    bool writeTips = true;     // 选择框_标记: tags become tip words
+    bool keepOldWord = false;  // 选择框_叠加以前标记: the tag joins the stock's old tip word
+    bool tagFirst = true;      // 单选框_标记前 (else 单选框_标记后): "tag_old" or "old_tag"
+    std::uint32_t colorArgb = 0xFFFF0000;
+    std::string tradingDate;  // currentTradingDate, "yyyy-MM-dd"
+};
+
+// The mark file content with the import's entries (GBK text in and out): MARK "7" for every row with a
+// six-digit code; for a row with a tag, when tips are written, TIPWORD (the tag, or the tag joined to
+// the old word with "_"), TIPCOLOR and TIME. Never a TIP entry.
+std::string ApplyTdxImportMarks(std::string_view gbkText, const std::vector<TdxImportMarkRow>& rows,
+                                const TdxImportMarkOptions& options);
+// Writes them into the mark file at `path`, once. Path checks and messages as marking.
+TdxMarkFileResult MarkImportedStocksInTdxFile(const std::string& path, const std::vector<TdxImportMarkRow>& rows,
+                                              const TdxImportMarkOptions& options);
+
 // What clearing removes.
 enum class TdxMarkAge {
     Days3,   // TIME "0" or more than 3 calendar days before the trading day

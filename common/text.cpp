@@ -205,6 +205,17 @@ int FindTextPosition(std::string_view text, std::string_view needle, int start, 
     return static_cast<int>(c.gbk()) + 1;
 }
 
+std::string CutToGbkWidth(std::string_view text, std::size_t width) {
+    Cursor c(text);
+    std::size_t end = 0;
+    while (!c.AtEnd()) {
+        c.Step();
+        if (c.gbk() > width) break;
+        end = c.pos();
+    }
+    return std::string(text.substr(0, end));
+}
+
 bool ContainsText(std::string_view text, std::string_view needle, bool ignoreCase) {
     return FindText(text, needle, 0, ignoreCase) != std::string::npos;
 }
@@ -380,4 +391,27 @@ std::string JoinLines(const std::vector<std::string>& lines) {
         out.append(lines[i]);
     }
     return out;
+}
+
+int CollectTextsBetween(std::string_view text, std::string_view startMarker, std::string_view endMarker,
+                        std::vector<std::string>& result, bool ignoreCase, int maxLength, std::string_view prefix,
+                        std::string_view suffix, bool keepStartMarker, bool keepEndMarker, int start) {
+    result.clear();
+    if (startMarker.empty()) return 0;
+    Cursor c(text);
+    c.AdvanceToGbk(start > 1 ? static_cast<std::size_t>(start) - 1 : 0);
+    while (c.Find(startMarker, ignoreCase)) {
+        const std::size_t from = c.pos() + startMarker.size();
+        c.AdvanceTo(from);
+        Cursor end = c;
+        if (!end.Find(endMarker, ignoreCase)) break;
+        std::string piece;
+        if (keepStartMarker) piece += startMarker;
+        piece += prefix;
+        piece += text.substr(from, end.pos() - from);
+        piece += suffix;
+        if (keepEndMarker) piece += endMarker;
+        if (maxLength <= 0 || Width(piece) < static_cast<std::size_t>(maxLength)) result.push_back(std::move(piece));
+    }
+    return static_cast<int>(result.size());
 }

@@ -114,5 +114,21 @@ std::size_t FindText(std::string_view text, std::string_view needle, std::size_t
 //   FindTextPosition("涨停ab", "ab") == 5
 int FindTextPosition(std::string_view text, std::string_view needle, int start = 1, bool ignoreCase = false);
 
+// The longest start of the text that is at most `width` GBK bytes wide and ends on a whole character.
+//   CutToGbkWidth("涨停板", 5) == "涨停"
+std::string CutToGbkWidth(std::string_view text, std::size_t width);
+
 // True when `needle` occurs in the text (on character boundaries).
 bool ContainsText(std::string_view text, std::string_view needle, bool ignoreCase = false);
+
+// Collects into `result` (emptied first) every text between a start marker and the next end marker,
+// searching from the 1-based GBK position `start`; returns how many it collected. After each piece the
+// search for the next start marker goes on right after the last start marker, so with equal markers
+// every text between two successive markers is collected ("a~b~c~d" with "~", "~" gives "b", "c").
+// Each piece is prefix + piece + suffix, with the start marker in front when keepStartMarker and the end
+// marker behind when keepEndMarker. With maxLength > 0 a piece is kept only when its GBK width is below
+// maxLength. ignoreCase folds ASCII letters in both marker searches. An empty start marker finds nothing.
+int CollectTextsBetween(std::string_view text, std::string_view startMarker, std::string_view endMarker,
+                        std::vector<std::string>& result, bool ignoreCase = false, int maxLength = 0,
+                        std::string_view prefix = {}, std::string_view suffix = {}, bool keepStartMarker = false,
+                        bool keepEndMarker = false, int start = 1);

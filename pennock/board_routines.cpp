@@ -4,6 +4,10 @@
 
 #include "common/reachability.h"
 #include "common/threads.h"
+#include "pennock/newsflash.h"
+#include "pennock/rankings.h"
+#include "pennock/settings_menu.h"
+#include "pennock/theme_views.h"
 
 namespace {
 
@@ -38,7 +42,21 @@ const char* BoardFetchName(BoardFetch fetch) {
 
 BoardRoutines DefaultBoardRoutines() {
     BoardRoutines r;
+    r.fetch[int(BoardFetch::RealRanking)] = FetchRealRanking;
+    r.fetch[int(BoardFetch::LimitUpThemes)] = FetchLimitUpThemes;
+    r.fetch[int(BoardFetch::HotStockList)] = FetchHotStockList;
+    r.fetch[int(BoardFetch::BrokenLimitPool)] = FetchBrokenLimitPool;
+    r.fetch[int(BoardFetch::SectorNewsflash)] = FetchSectorNewsflash;
     r.probe = CheckInternetReachable;
+    r.buildSettingsMenu = BuildSettingsMenu;
+    r.layoutThemeStockList = LayoutThemeStockList;
+    r.layoutNewsflashList = LayoutNewsflashList;
+    r.layoutRankingLists = LayoutRankingLists;
+    r.showHotStockRanking = ShowHotStockRanking;
+    r.showRealtimeDragonTiger = ShowRealtimeDragonTiger;
+    r.showSectorNewsflash = ShowSectorNewsflash;
+    r.showThemeLimitUpStocks = ShowThemeLimitUpStocks;
+    r.showThemeBrokenStocks = ShowThemeBrokenStocks;
     return r;
 }
 

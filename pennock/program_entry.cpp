@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "common/kit/kit.h"
 #include "common/service_settings.h"
@@ -10,7 +13,14 @@
 #include "pennock/settings_file.h"
 #include "pennock/strip_window.h"
 
+void KeepFewHeapArenas() {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 int BoardProgramEntry(int argc, char** argv) {
+    KeepFewHeapArenas();
     // The window runtime.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennock"));

@@ -1,6 +1,7 @@
 #include "quelline/alert_poll.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "common/datetime.h"
 #include "common/json_reader.h"
@@ -15,6 +16,14 @@ int FindTextEx(std::string_view text, std::string_view search, int start, bool i
 std::string PercentText(double fraction) {
     if (!std::isfinite(fraction)) return "0";
     return JsNumberText(std::round(fraction * 100 * 100) / 100);
+}
+
+double FeedNumber(std::string_view text) {
+    const std::string t = RemoveBlanks(text);
+    if (t.empty()) return 0;
+    char* end = nullptr;
+    const double value = std::strtod(t.c_str(), &end);
+    return end == t.c_str() + t.size() && std::isfinite(value) ? value : 0;
 }
 
 std::string AlertTimeOfDay(std::string_view timestamp) {

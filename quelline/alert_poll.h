@@ -27,6 +27,9 @@ int FindTextEx(std::string_view text, std::string_view search, int start = 1, bo
 // (0.0312 -> "3.12", 0.03 -> "3", -0.0312 -> "-3.12", 0 -> "0").
 std::string PercentText(double fraction);
 
+// The number a feed text holds ("0.1", "-0.0512", "1e-7"); 0 for a text that is no number.
+double FeedNumber(std::string_view text);
+
 // The time of day of an event timestamp (ten digits of seconds or thirteen of milliseconds):
 // "hh:mm:ss" in 24-hour form; "" when the text is no timestamp.
 std::string AlertTimeOfDay(std::string_view timestamp);
@@ -51,6 +54,10 @@ struct StockAlert {
     std::string symbol;   // six digits, "." and the market
     std::string change;   // the feed's pcp as written (a fraction)
     std::string topics;  // the hot-topic text of the row
+    // Set when the row is written: the kind's label ("+|封涨停板"; "" for a kind outside the table) and
+    // the row the alert went to.
+    std::string kindLabel;
+    int rowIndex = -1;
 };
 
 struct AlertItem {

@@ -14,6 +14,9 @@
 #include "common/text.h"
 #include "common/threads.h"
 #include "common/ini.h"
+#include "quelline/alert_rows.h"
+#include "common/clock.h"
+#include "quelline/hot_data.h"
 #include "quelline/hot_key.h"
 #include "quelline/speech.h"
 #include "quelline/monitor_globals.h"
@@ -23,8 +26,8 @@ namespace {
 
 std::function<void()> speechStarter;
 std::function<void(int)> processEnd;
+std::function<void(const char*, std::function<void()>)> workerStarter;
 std::function<int()> reachabilityProbe;
-std::vector<StockAlert> passedStockAlerts;
 
 int ProbeInternet() {
     if (reachabilityProbe) return reachabilityProbe();
@@ -69,11 +72,6 @@ void BuildAlertRowTemplate(SuperList& list) {
     }
 }
 
-void WriteAlertRow(SuperList& list, int row, const AlertRowTexts& texts) {
-    for (int e = 0; e < kAlertElementCount; ++e)
-        if (!texts[e].text.empty() || texts[e].argb) list.SetCellSlotText(row, 0, e, texts[e].text, texts[e].argb);
-}
-
 // The text of the watched block files, in list order, each followed by CR LF.
 std::string ReadWatchedBlockFiles(MonitorWindow& window) {
     std::string text;
@@ -88,6 +86,11 @@ bool Ticked(const MonitorWindow& window, const char* box) {
 }
 
 }  // namespace
+
+void WriteAlertRow(SuperList& list, int row, const AlertRowTexts& texts) {
+    for (int e = 0; e < kAlertElementCount; ++e)
+        if (!texts[e].text.empty() || texts[e].argb) list.SetCellSlotText(row, 0, e, texts[e].text, texts[e].argb);
+}
 
 // ---- the window ---------------------------------------------------------------------------------------
 
@@ -105,6 +108,11 @@ MonitorWindow::MonitorWindow(QWidget* parent) : QWidget(parent) {
     alertList_->InsertColumn("异动", kMonitorWidth - 30);
     alertList_->SetRowHeight(kAlertRowHeight);
     alertList_->setShowGrid(true);
+    connect(alertList_, &SuperList::SlotEvent, this, [this](int event, int row, int, int element) {
+        if (element == 1) OnStockAlertElement(*this, event, row);
+        if ((element >= 4 && element <= 6) || (element >= 8 && element <= 10) || (element >= 14 && element <= 18))
+            OnPlateAlertElement(*this, event, row, element);
+    });
 
     BuildTitleBar();
     panel_ = Named(new KitGroupBox({}, this), "分组框EX1");
@@ -120,6 +128,7 @@ MonitorWindow::MonitorWindow(QWidget* parent) : QWidget(parent) {
     hotDataTimer_ = new QTimer(this);
     hotDataTimer_->setObjectName(QStringLiteral("时钟_热点"));
     hotDataTimer_->setInterval(60000);
+    connect(hotDataTimer_, &QTimer::timeout, this, [] { OnHotDataTimer(); });
 }
 
 MonitorWindow::~MonitorWindow() = default;
@@ -182,6 +191,8 @@ bool OpenMonitorWindow(MonitorWindow& window) {
         ShowMessageBox("网络没有链接，请先链接网络", &window);
         return false;
     }
+    StartMonitorWorker("RefreshHotData", RefreshHotData);
+    StartMonitorWorker("RefreshStockLabels", RefreshStockLabels);
 
     LoadMonitorSettings(window);
 
@@ -207,15 +218,6 @@ void InsertPlateAlertRow(SuperList& list, const PlateAlert& alert) {
     list.InsertRow(0);
     list.SetRowHeight(0, kAlertRowHeight);
     WriteAlertRow(list, 0, BuildPlateAlertRow(alert, PlateColourScheme));
-}
-
-void AddStockAlertRow(MonitorWindow&, const StockAlert& alert) {
-    AlertRow = alert;
-    passedStockAlerts.push_back(alert);
-}
-
-std::vector<StockAlert>& PassedStockAlerts() {
-    return passedStockAlerts;
 }
 
 void PollAlertFeed(MonitorWindow& window) {
@@ -310,4 +312,26 @@ void OnMonitorCloseButton(MonitorWindow& window) {
 
 void SetMonitorEndHook(std::function<void(int code)> hook) {
     processEnd = std::move(hook);
+}
+
+void OnHotDataTimer() {
+    // Seconds since midnight, from today's date and time (the set clock in tests).
+    CivilDateTime now;
+    SplitDateTime(Now(), now);
+    const double t = now.hour * 3600.0 + now.minute * 60.0 + now.second;
+    const double d1 = t - (9 * 3600 + 24 * 60 + 50);
+    const double d2 = t - (15 * 3600 + 3 * 60 + 50);
+    if (d1 - 1 > 0.0000001 && d2 - 1 < -0.0000001) StartMonitorWorker("RefreshHotData", RefreshHotData);
+}
+
+void StartMonitorWorker(const char* name, std::function<void()> routine) {
+    if (workerStarter) {
+        workerStarter(name, std::move(routine));
+        return;
+    }
+    StartThread([routine = std::move(routine)](int) { routine(); });
+}
+
+void SetMonitorWorkerStarter(std::function<void(const char* name, std::function<void()> routine)> starter) {
+    workerStarter = std::move(starter);
 }

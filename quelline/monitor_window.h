@@ -87,10 +87,8 @@ void PollAlertFeed(MonitorWindow& window);
 // Writes a plate alert as a new top row of the alert list.
 void InsertPlateAlertRow(SuperList& list, const PlateAlert& alert);
 
-// Builds a stock alert's row (the stock row writer; until it exists the alert is only recorded).
-void AddStockAlertRow(MonitorWindow& window, const StockAlert& alert);
-// The stock alerts that passed the poll's filters, in order (tests).
-std::vector<StockAlert>& PassedStockAlerts();
+// Writes the elements of a row of the alert list (an element without text and colour is left alone).
+void WriteAlertRow(SuperList& list, int row, const AlertRowTexts& texts);
 
 // ---- window handlers ----------------------------------------------------------------------------------
 
@@ -109,7 +107,17 @@ void MinimizeMonitorWindow(MonitorWindow& window);
 // 100 ms and ends the program with exit code 0.
 void OnMonitorCloseButton(MonitorWindow& window);
 
+// The tick of 时钟_热点: between 9:24:50 and 15:03:50 of the day (more than a second after the first,
+// less than a second after the second) it starts RefreshHotData on a worker.
+void OnHotDataTimer();
+
+// Starts a worker of the window (RefreshHotData, RefreshStockLabels) through the seam below.
+void StartMonitorWorker(const char* name, std::function<void()> routine);
+
 // ---- seams ----------------------------------------------------------------------------------------------
+
+// Tests: workers are handed to `starter` (with their names) instead of being started (empty: started).
+void SetMonitorWorkerStarter(std::function<void(const char* name, std::function<void()> routine)> starter);
 
 // Tests: the end of the program is handed to `hook` instead of ending the process (empty: ends it).
 void SetMonitorEndHook(std::function<void(int code)> hook);

@@ -30,7 +30,11 @@ mkdir -p "$demo"
 cp build/bin/小工具/Quelline/Quelline "$demo/"
 # Every kind of alert ticked, so the demo feed's plate and stock alerts all show.
 printf '%s\r\n' '[Quelline]' '异动提醒=真' '个股异动=真' '封涨停=真' '逼近跌停=真' '大幅拉升=真' \
-  '[板块监控]' '单选框=真' '[基本设置]' '热点=真' '题材理由=真' '朗读=真' '热键=真' '热键内容=Q键' | iconv -f UTF-8 -t GBK > "$demo/配置.ini"
+  '[板块监控]' '单选框=真' '[基本设置]' '热点=真' '题材理由=真' '融资=真' '朗读=真' '热键=真' '热键内容=Q键' \
+  | iconv -f UTF-8 -t GBK > "$demo/配置.ini"
+# Hot data as a previous run would have left it (labels are shown from the file found at start).
+cp tests/fixtures/quelline/demo_codes.txt "$demo/股票代码.txt"
+cp tests/fixtures/quelline/demo_labels.txt "$demo/个股标签.txt"
 
 . scripts/fixture-server.sh
 echo "fixture-server on 127.0.0.1:$port; Quelline in $demo"

@@ -176,6 +176,26 @@ void KitChartView::AutoYRange() {
     FitY();
 }
 
+void KitChartView::SetDisplayStyle(int style) {
+    CheckWindowThread("KitChartView::SetDisplayStyle");
+    style_ = style;
+    ApplyStyle();
+}
+
+KitChartView::StyleLook KitChartView::Look() const {
+    struct Entry {
+        int style;
+        StyleLook look;
+    };
+    static constexpr Entry kLooks[] = {
+        {8, {false, false, 2}},   {15, {true, false, 2}},   {16431, {false, false, 1}},
+        {49152, {true, true, 2}}, {49159, {true, true, 3}},
+    };
+    for (const Entry& e : kLooks)
+        if (e.style == style_) return e.look;
+    return StyleLook{};
+}
+
 void KitChartView::SetLegendVisible(bool visible) {
     CheckWindowThread("KitChartView::SetLegendVisible");
     chart()->legend()->setVisible(visible);
@@ -215,11 +235,11 @@ int CurveChart::AddSeries(const std::string& name, std::uint32_t argb, int width
     QPen pen(argb ? ArgbColor(argb) : QColor(0x4A, 0x9E, 0xFF));
     pen.setWidth(width);
     s->setPen(pen);
-    s->setPointsVisible(true);
-    s->setMarkerSize(5);
     Attach(s);
     int index = int(series_.size());
     series_.push_back(s);
+    attributes_.push_back(CurveAttributes{});
+    StyleSeries(s);
     connect(s, &QLineSeries::clicked, this,
             [this, index](const QPointF& p) { emit PointClicked(index, int(std::lround(p.x()))); });
     connect(s, &QLineSeries::hovered, this, [this, index](const QPointF& p, bool state) {
@@ -234,13 +254,61 @@ int CurveChart::SeriesCount() const {
 }
 
 void CurveChart::SetPoints(int series, const std::vector<double>& values) {
+    SetSparsePoints(series, std::vector<std::optional<double>>(values.begin(), values.end()));
+}
+
+void CurveChart::SetSparsePoints(int series, const std::vector<std::optional<double>>& values) {
     CheckWindowThread("CurveChart::SetPoints");
     if (series < 0 || series >= int(series_.size())) return;
     QList<QPointF> points;
-    points.reserve(qsizetype(values.size()));
-    for (size_t i = 0; i < values.size(); ++i) points.append(QPointF(double(i), values[i]));
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i]) points.append(QPointF(double(i), *values[i]));
     series_[series]->replace(points);
     FitY();
+}
+
+void CurveChart::SetCurveAttributes(int series, std::uint32_t argb, const CurveAttributes& attributes) {
+    CheckWindowThread("CurveChart::SetCurveAttributes");
+    if (series < 0 || series >= int(series_.size())) return;
+    QPen pen = series_[series]->pen();
+    if (argb) pen.setColor(ArgbColor(argb));
+    series_[series]->setPen(pen);
+    attributes_[size_t(series)] = attributes;
+    StyleSeries(series_[series]);
+}
+
+std::uint32_t CurveChart::SeriesColor(int series) const {
+    CheckWindowThread("CurveChart::SeriesColor");
+    if (series < 0 || series >= int(series_.size())) return 0;
+    return ColorArgb(series_[series]->pen().color());
+}
+
+CurveAttributes CurveChart::SeriesAttributes(int series) const {
+    CheckWindowThread("CurveChart::SeriesAttributes");
+    if (series < 0 || series >= int(series_.size())) return {};
+    return attributes_[size_t(series)];
+}
+
+void CurveChart::StyleSeries(QLineSeries* s) {
+    const auto at = std::find(series_.begin(), series_.end(), s);
+    if (at == series_.end()) return;
+    const CurveAttributes& a = attributes_[size_t(at - series_.begin())];
+    const StyleLook look = Look();
+    QPen pen = s->pen();
+    pen.setWidth(look.width);
+    s->setPen(pen);
+    s->setPointsVisible(look.marks);
+    s->setMarkerSize(a.markSize > 0 ? a.markSize : 5);
+    s->setPointLabelsVisible(look.values);
+    s->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    s->setPointLabelsColor(pen.color());
+    QFont font = s->pointLabelsFont();
+    if (a.labelSize > 0) font.setPixelSize(a.labelSize);
+    s->setPointLabelsFont(font);
+}
+
+void CurveChart::ApplyStyle() {
+    for (QLineSeries* s : series_) StyleSeries(s);
 }
 
 std::vector<double> CurveChart::Points(int series) const {
@@ -276,6 +344,7 @@ void CurveChart::ClearSeries() {
         delete s;
     }
     series_.clear();
+    attributes_.clear();
 }
 
 void CurveChart::FitY() {
@@ -307,6 +376,27 @@ int BarChart::AddSet(const std::string& name, std::uint32_t argb) {
     set->setLabelColor(kLabel);
     bars_->append(set);
     return int(bars_->count()) - 1;
+}
+
+void BarChart::SetSetColor(int set, std::uint32_t argb) {
+    CheckWindowThread("BarChart::SetSetColor");
+    if (set < 0 || set > 63) return;
+    while (bars_->count() <= set) AddSet({}, 0);
+    QBarSet* s = bars_->barSets().at(set);
+    s->setColor(ArgbColor(argb));
+    s->setBorderColor(ArgbColor(argb));
+}
+
+std::uint32_t BarChart::SetColor(int set) const {
+    CheckWindowThread("BarChart::SetColor");
+    if (set < 0 || set >= bars_->count()) return 0;
+    return ColorArgb(bars_->barSets().at(set)->color());
+}
+
+void BarChart::ApplyStyle() {
+    const StyleLook look = Look();
+    bars_->setLabelsVisible(look.values);
+    bars_->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
 }
 
 void BarChart::SetValues(int set, const std::vector<double>& values) {
@@ -366,6 +456,9 @@ PieChart::PieChart(QWidget* parent) : QChartView(parent), pie_(new QPieSeries(th
     setRenderHint(QPainter::Antialiasing);
     connect(pie_, &QPieSeries::clicked, this,
             [this](QPieSlice* slice) { emit SliceClicked(int(pie_->slices().indexOf(slice))); });
+    connect(pie_, &QPieSeries::hovered, this, [this](QPieSlice* slice, bool entering) {
+        emit SliceHovered(int(pie_->slices().indexOf(slice)), entering);
+    });
 }
 
 void PieChart::SetTitle(const std::string& title) {
@@ -378,7 +471,7 @@ int PieChart::AddSlice(const std::string& label, double value, std::uint32_t arg
     QPieSlice* s = pie_->append(ToQ(label), value);
     if (argb) s->setColor(ArgbColor(argb));
     s->setLabelColor(kLabel);
-    s->setLabelVisible(true);
+    s->setLabelVisible(labelsVisible_);
     s->setBorderColor(kBackground);
     return int(pie_->count()) - 1;
 }
@@ -391,6 +484,22 @@ int PieChart::SliceCount() const {
 double PieChart::SliceValue(int slice) const {
     CheckWindowThread("PieChart::SliceValue");
     return slice >= 0 && slice < pie_->count() ? pie_->slices().at(slice)->value() : 0;
+}
+
+std::uint32_t PieChart::SliceColor(int slice) const {
+    CheckWindowThread("PieChart::SliceColor");
+    return slice >= 0 && slice < pie_->count() ? pie_->slices().at(slice)->color().rgba() : 0;
+}
+
+void PieChart::SetLabelsVisible(bool visible) {
+    CheckWindowThread("PieChart::SetLabelsVisible");
+    labelsVisible_ = visible;
+    for (QPieSlice* s : pie_->slices()) s->setLabelVisible(visible);
+}
+
+void PieChart::SetLegendVisible(bool visible) {
+    CheckWindowThread("PieChart::SetLegendVisible");
+    chart()->legend()->setVisible(visible);
 }
 
 void PieChart::ClearSlices() {
@@ -471,6 +580,7 @@ CandleChart::CandleChart(QWidget* parent)
     connect(this, &KitChartView::XClicked, this, [this](int index) {
         if (index >= 0 && index < int(candles_.size())) emit CandleClicked(index);
     });
+    setMouseTracking(true);
 }
 
 void CandleChart::SetCandles(const std::vector<Candle>& candles, const std::vector<std::string>& labels) {
@@ -514,15 +624,126 @@ int CandleChart::AddAverage(int period, std::uint32_t argb) {
     pen.setWidthF(1.2);
     line->setPen(pen);
     Attach(line);
-    averages_.push_back({std::max(1, period), line});
+    averages_.push_back({std::max(1, period), line, {}});
     RebuildAverages();
     return int(averages_.size()) - 1;
+}
+
+int CandleChart::AddAverageLine(std::uint32_t argb, bool overVolume) {
+    CheckWindowThread("CandleChart::AddAverageLine");
+    auto* line = new QLineSeries(this);
+    QPen pen(argb ? ArgbColor(argb) : QColor(Qt::white));
+    pen.setWidthF(1.2);
+    line->setPen(pen);
+    Attach(line, overVolume ? volumeAxis_ : nullptr);
+    averages_.push_back({0, line, {}});
+    return int(averages_.size()) - 1;
+}
+
+void CandleChart::SetAverageValues(int average, const std::vector<double>& values) {
+    CheckWindowThread("CandleChart::SetAverageValues");
+    if (average < 0 || average >= int(averages_.size()) || averages_[average].period != 0) return;
+    averages_[average].values = values;
+    QList<QPointF> points;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!std::isnan(values[i])) points.append(QPointF(double(i), values[i]));
+    averages_[average].line->replace(points);
+}
+
+void CandleChart::SetVolumeBars(const std::vector<double>& rising, const std::vector<double>& falling) {
+    CheckWindowThread("CandleChart::SetVolumeBars");
+    const auto fill = [](QBarSet* set, const std::vector<double>& values) {
+        set->remove(0, set->count());
+        QList<qreal> list;
+        for (double v : values) list.append(v);
+        set->append(list);
+    };
+    fill(volume_->barSets().at(0), rising);
+    fill(volume_->barSets().at(1), falling);
+    for (size_t i = 0; i < candles_.size(); ++i)
+        candles_[i].volume = (i < rising.size() ? rising[i] : 0) + (i < falling.size() ? falling[i] : 0);
+    FitY();
+}
+
+std::vector<double> CandleChart::VolumeBars(bool rising) const {
+    CheckWindowThread("CandleChart::VolumeBars");
+    const QBarSet* set = volume_->barSets().at(rising ? 0 : 1);
+    std::vector<double> out;
+    for (int i = 0; i < set->count(); ++i) out.push_back(set->at(i));
+    return out;
+}
+
+void CandleChart::SetVolumeColors(std::uint32_t risingArgb, std::uint32_t fallingArgb) {
+    CheckWindowThread("CandleChart::SetVolumeColors");
+    volume_->barSets().at(0)->setColor(ArgbColor(risingArgb));
+    volume_->barSets().at(1)->setColor(ArgbColor(fallingArgb));
+}
+
+void CandleChart::SetPriceRange(double minimum, double maximum) {
+    CheckWindowThread("CandleChart::SetPriceRange");
+    fixedY_ = true;
+    y_->setRange(minimum - (maximum - minimum) / 3, maximum);
+}
+
+void CandleChart::SetVolumeRange(double maximum) {
+    CheckWindowThread("CandleChart::SetVolumeRange");
+    fixedVolume_ = true;
+    volumeMaximum_ = maximum;
+    FitY();
+}
+
+std::pair<double, double> CandleChart::PriceRange() const {
+    CheckWindowThread("CandleChart::PriceRange");
+    const double lo = y_->min(), hi = y_->max();
+    // Undo the room left for the volume bars: lo = min - (max - min) / 3.
+    return {(3 * lo + hi) / 4, hi};
+}
+
+double CandleChart::VolumeRangeMaximum() const {
+    CheckWindowThread("CandleChart::VolumeRangeMaximum");
+    return volumeAxis_->max() / 4;
+}
+
+int CandleChart::AreaAt(QPointF position) const {
+    const QRectF plot = chart()->plotArea();
+    const QPointF p = chart()->mapFromScene(mapToScene(position.toPoint()));
+    if (!plot.contains(p)) return -1;
+    // The volume bars take the lowest quarter of the plot.
+    return p.y() >= plot.bottom() - plot.height() / 4 ? kVolumeArea : kCandleArea;
+}
+
+void CandleChart::mouseMoveEvent(QMouseEvent* event) {
+    KitChartView::mouseMoveEvent(event);
+    const int area = AreaAt(event->position());
+    // The candle under the pointer: its slot while the pointer is over the candle area.
+    int index = area == kCandleArea ? XIndexAt(event->position()) : -1;
+    if (index >= int(candles_.size())) index = -1;
+    if (index != hoverIndex_) {
+        if (hoverIndex_ >= 0) emit CandleHovered(false, hoverIndex_);
+        hoverIndex_ = index;
+        if (index >= 0) emit CandleHovered(true, index);
+    }
+    if (area != pointerArea_) {
+        if (pointerArea_ >= 0) emit PointerOverArea(pointerArea_, false);
+        pointerArea_ = area;
+        if (area >= 0) emit PointerOverArea(area, true);
+    }
+    if (area >= 0) emit PointerMovedInArea(area, event->position().toPoint());
+}
+
+void CandleChart::leaveEvent(QEvent* event) {
+    KitChartView::leaveEvent(event);
+    if (hoverIndex_ >= 0) emit CandleHovered(false, hoverIndex_);
+    hoverIndex_ = -1;
+    if (pointerArea_ >= 0) emit PointerOverArea(pointerArea_, false);
+    pointerArea_ = -1;
 }
 
 std::vector<double> CandleChart::Average(int average) const {
     CheckWindowThread("CandleChart::Average");
     std::vector<double> out(candles_.size(), std::numeric_limits<double>::quiet_NaN());
     if (average < 0 || average >= int(averages_.size())) return out;
+    if (averages_[average].period == 0) return averages_[average].values;
     int period = averages_[average].period;
     double sum = 0;
     for (size_t i = 0; i < candles_.size(); ++i) {
@@ -535,6 +756,7 @@ std::vector<double> CandleChart::Average(int average) const {
 
 void CandleChart::RebuildAverages() {
     for (int a = 0; a < int(averages_.size()); ++a) {
+        if (averages_[a].period == 0) continue;  // given values stay
         std::vector<double> values = Average(a);
         QList<QPointF> points;
         for (size_t i = 0; i < values.size(); ++i)
@@ -551,6 +773,7 @@ void CandleChart::Clear() {
 void CandleChart::FitY() {
     double maxVolume = 0;
     for (const Candle& c : candles_) maxVolume = std::max(maxVolume, c.volume);
+    if (fixedVolume_) maxVolume = volumeMaximum_;
     // Volume bars take the lowest quarter of the plot.
     volumeAxis_->setRange(0, maxVolume > 0 ? maxVolume * 4 : 1);
     if (fixedY_) return;

@@ -5,6 +5,7 @@
 // whatever its labels are (repeated or empty ones included). Colours are 0xAARRGGBB.
 #include <QChartView>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ class KitChartView : public QChartView {
     void SetYRange(double minimum, double maximum);
     void AutoYRange();
     void SetLegendVisible(bool visible);
+    // The display style, in the numbers the programs use: 8 a plain line; 15 a line with point
+    // marks; 16431 a thin plain line (bars without values); 49152 point marks with their values;
+    // 49159 a thicker line with point marks and values (bars with values). Any other number is kept
+    // but changes nothing. It applies to the series there are and to those added later.
+    void SetDisplayStyle(int style);
+    int DisplayStyle() const { return style_; }
     // The labels the axis shows now (every step-th one, so that they do not overlap).
     std::vector<std::string> ShownXLabels() const;
 
@@ -48,12 +55,33 @@ class KitChartView : public QChartView {
     virtual void FitY() = 0;
     void Attach(QAbstractSeries* series, QValueAxis* y = nullptr);
 
+    // How a display style looks.
+    struct StyleLook {
+        bool marks = true;    // point marks
+        bool values = false;  // value labels
+        int width = 2;        // line width
+    };
+    StyleLook Look() const;
+    virtual void ApplyStyle() {}
+
     QCategoryAxis* x_;
     QValueAxis* y_;
+    int style_ = 0;
     bool fixedY_ = false;
     std::vector<QString> labels_;
     int labelStep_ = 0;
     std::size_t appliedCount_ = 0;  // labels_ size when the axis was last set up
+};
+
+// The further attributes of a curve: the angle of its value labels, a reserved value, its mark shape
+// (0 round, 1 square), the size of its point marks and the pixel size of its value labels.
+struct CurveAttributes {
+    int labelAngle = 0;
+    int reserved = 0;
+    int markShape = 0;
+    int markSize = 5;
+    int labelSize = 13;
+    bool operator==(const CurveAttributes&) const = default;
 };
 
 // Curves: several series of values over the x labels; clicking or hovering a point reports it.
@@ -64,6 +92,12 @@ class CurveChart : public KitChartView {
     int AddSeries(const std::string& name, std::uint32_t argb, int width = 2);
     int SeriesCount() const;
     void SetPoints(int series, const std::vector<double>& values);
+    // Point i at label i for every value there is; a missing value leaves its place without a point.
+    void SetSparsePoints(int series, const std::vector<std::optional<double>>& values);
+    // The series' colour and further attributes.
+    void SetCurveAttributes(int series, std::uint32_t argb, const CurveAttributes& attributes);
+    std::uint32_t SeriesColor(int series) const;
+    CurveAttributes SeriesAttributes(int series) const;
     std::vector<double> Points(int series) const;
     void SetSeriesVisible(int series, bool visible);
     void SetSeriesName(int series, const std::string& name);
@@ -78,9 +112,12 @@ class CurveChart : public KitChartView {
 
   protected:
     void FitY() override;
+    void ApplyStyle() override;
 
   private:
+    void StyleSeries(QLineSeries* series);
     std::vector<QLineSeries*> series_;
+    std::vector<CurveAttributes> attributes_;
 };
 
 // Bars: one or more value sets over the x labels, side by side.
@@ -89,6 +126,9 @@ class BarChart : public KitChartView {
   public:
     explicit BarChart(QWidget* parent = nullptr);
     int AddSet(const std::string& name, std::uint32_t argb);
+    // Colours set `set`; a set beyond the last is added first (with the empty sets before it).
+    void SetSetColor(int set, std::uint32_t argb);
+    std::uint32_t SetColor(int set) const;
     void SetValues(int set, const std::vector<double>& values);
     std::vector<double> Values(int set) const;
     int SetCount() const;
@@ -100,6 +140,7 @@ class BarChart : public KitChartView {
 
   protected:
     void FitY() override;
+    void ApplyStyle() override;
 
   private:
     QBarSeries* bars_;
@@ -114,14 +155,21 @@ class PieChart : public QChartView {
     int AddSlice(const std::string& label, double value, std::uint32_t argb = 0);
     int SliceCount() const;
     double SliceValue(int slice) const;
+    std::uint32_t SliceColor(int slice) const;
     void ClearSlices();
     void SetHole(double fraction);  // 0: a full pie
+    // Whether slices show their labels beside them and the chart its legend (both shown by default).
+    void SetLabelsVisible(bool visible);
+    void SetLegendVisible(bool visible);
 
   signals:
     void SliceClicked(int slice);
+    // The pointer moved onto a slice (entering) or off it.
+    void SliceHovered(int slice, bool entering);
 
   private:
     QPieSeries* pie_;
+    bool labelsVisible_ = true;
 };
 
 // Candlesticks with volume bars below them and moving averages over them, all on one x axis.
@@ -139,27 +187,62 @@ class CandleChart : public KitChartView {
     int CandleCount() const;
     // Adds a moving average of the closes over `period` days; returns its index.
     int AddAverage(int period, std::uint32_t argb);
-    // The average's values (NaN where fewer than `period` candles precede).
+    // The average's values (NaN where fewer than `period` candles precede; for a line of given values,
+    // those values).
     std::vector<double> Average(int average) const;
     void Clear();
 
+    // ---- charts whose figures the caller works out
+    // Adds a line of given values, over the prices or over the volume bars; returns its index (an
+    // average index). SetAverageValues gives its points (NaN: no point in that slot).
+    int AddAverageLine(std::uint32_t argb, bool overVolume);
+    void SetAverageValues(int average, const std::vector<double>& values);
+    // Puts each slot's volume into one of the two bar sets (after SetCandles, which splits them by
+    // close >= open), and colours the sets.
+    void SetVolumeBars(const std::vector<double>& rising, const std::vector<double>& falling);
+    std::vector<double> VolumeBars(bool rising) const;
+    void SetVolumeColors(std::uint32_t risingArgb, std::uint32_t fallingArgb);
+    // Fixed ranges: the prices (the volume bars keep the lowest part of the plot below them) and the
+    // largest volume (kept until the next SetVolumeRange). AutoYRange goes back to fitting the prices.
+    void SetPriceRange(double minimum, double maximum);
+    void SetVolumeRange(double maximum);
+    std::pair<double, double> PriceRange() const;
+    double VolumeRangeMaximum() const;
+
+    // Areas of the plot reported to the pointer signals.
+    static constexpr int kCandleArea = 0;
+    static constexpr int kVolumeArea = 1;
+
   signals:
     void CandleClicked(int index);
+    // The pointer moved onto (entered) or off a candle.
+    void CandleHovered(bool entered, int index);
+    // The pointer entered or left an area of the plot, or moved inside one (position in the view).
+    void PointerOverArea(int area, bool entered);
+    void PointerMovedInArea(int area, QPoint position);
 
   protected:
     void FitY() override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     friend class CandleItem;
     void RebuildAverages();
+    int AreaAt(QPointF position) const;
     std::vector<Candle> candles_;
     QLineSeries* closes_;
     CandleItem* candleItem_;
     QStackedBarSeries* volume_;
     QValueAxis* volumeAxis_;
     struct Avg {
-        int period;
+        int period;  // 0: values given by the caller
         QLineSeries* line;
+        std::vector<double> values;
     };
     std::vector<Avg> averages_;
+    bool fixedVolume_ = false;
+    double volumeMaximum_ = 0;
+    int pointerArea_ = -1;
+    int hoverIndex_ = -1;
 };

@@ -1,5 +1,7 @@
 #include "common/kit/controls.h"
 
+#include <QMouseEvent>
+
 #include "common/kit/kit.h"
 
 namespace {
@@ -116,6 +118,10 @@ void KitEdit::focusOutEvent(QFocusEvent* event) {
 
 // ---- KitLabel
 KitLabel::KitLabel(const std::string& text, QWidget* parent) : QLabel(ToQ(text), parent) {}
+void KitLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked();
+}
 std::string KitLabel::Text() const {
     CheckWindowThread("KitLabel::Text");
     return FromQ(text());

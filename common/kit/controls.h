@@ -78,6 +78,13 @@ class KitLabel : public QLabel {
     void SetTextColor(std::uint32_t argb);
     void SetBackColor(std::uint32_t argb);  // 0: transparent
 
+  signals:
+    // A left click on the label.
+    void Clicked();
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
   private:
     void Restyle();
     std::uint32_t text_ = 0, back_ = 0;

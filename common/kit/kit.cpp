@@ -140,3 +140,11 @@ void SetMessageBoxHook(MessageBoxHook hook) {
     std::lock_guard lock(hookMutex);
     messageBoxHook = std::move(hook);
 }
+
+void UseDarkBase(QWidget* control) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, QColor(0x16, 0x1a, 0x22));
+    palette.setColor(QPalette::AlternateBase, QColor(0x1c, 0x21, 0x2b));
+    palette.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+    control->setPalette(palette);
+}

@@ -115,6 +115,10 @@ T* FindControl(const QObject* window, std::string_view name) {
     return window ? window->findChild<T*>(QString::fromUtf8(name.data(), qsizetype(name.size()))) : nullptr;
 }
 
+// Draws a list or table on the kit's dark base, for controls whose cell colours are light (the ladder
+// lists, the themes page, the add-stock window).
+void UseDarkBase(QWidget* control);
+
 // Gives `widget` the control's name (its objectName) and returns it, so controls read like
 // `auto* list = Named(new SuperList(page), "超级列表框_涨停");`.
 template <class W>

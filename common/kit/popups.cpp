@@ -1,5 +1,7 @@
 #include "common/kit/popups.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDialogButtonBox>
@@ -15,6 +17,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <limits>
 #include <mutex>
 
 #include "common/kit/kit.h"
@@ -23,6 +26,21 @@ namespace {
 std::mutex pickerMutex;
 ColorPickerHook pickerHook;
 ColorPickerPlace lastPickerPlace;
+
+// The two buttons of a picker, right-aligned under its content: captions given as "first&&second"
+// (a missing one: "确定" and `secondDefault`).
+std::pair<QPushButton*, QPushButton*> AddPickerButtons(QDialog& dialog, QVBoxLayout* layout, const std::string& buttons,
+                                                       const char* secondDefault) {
+    const QStringList captions = ToQ(buttons).split(QStringLiteral("&&"));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* first = new QPushButton(captions.value(0, QStringLiteral("确定")), &dialog);
+    auto* second = new QPushButton(captions.value(1, QString::fromUtf8(secondDefault)), &dialog);
+    row->addWidget(first);
+    row->addWidget(second);
+    layout->addLayout(row);
+    return {first, second};
+}
 
 // The widget of one menu item: its text in its own colours.
 class MenuItemLabel : public QLabel {
@@ -90,7 +108,7 @@ int KitMenu::AddItem(const std::string& text, int id, std::uint32_t textArgb, st
     auto* action = new MenuItemAction(this, ToQ(text), textArgb, hotArgb, QSize(width, height));
     addAction(action);
     int index = int(items_.size());
-    items_.push_back({action, id, textArgb, hotArgb});
+    items_.push_back({action, id, textArgb, hotArgb, QSize(width, height)});
     connect(action, &QAction::triggered, this, [this, id] { emit Command(id); });
     return index;
 }
@@ -110,6 +128,16 @@ std::uint32_t KitMenu::ItemColor(int index) const {
     return index >= 0 && index < int(items_.size()) ? items_[index].text : 0;
 }
 
+std::uint32_t KitMenu::ItemHotColor(int index) const {
+    CheckWindowThread("KitMenu::ItemHotColor");
+    return index >= 0 && index < int(items_.size()) ? items_[index].hot : 0;
+}
+
+QSize KitMenu::ItemSize(int index) const {
+    CheckWindowThread("KitMenu::ItemSize");
+    return index >= 0 && index < int(items_.size()) ? items_[index].size : QSize();
+}
+
 void KitMenu::SetItemEnabled(int index, bool enabled) {
     CheckWindowThread("KitMenu::SetItemEnabled");
     if (index >= 0 && index < int(items_.size())) items_[index].action->setEnabled(enabled);
@@ -117,7 +145,8 @@ void KitMenu::SetItemEnabled(int index, bool enabled) {
 
 void KitMenu::PopUp(std::optional<QPoint> globalPos) {
     CheckWindowThread("KitMenu::PopUp");
-    popup(globalPos ? *globalPos : QCursor::pos());
+    poppedAt_ = globalPos ? *globalPos : QCursor::pos();
+    popup(*poppedAt_);
 }
 
 void KitMenu::Choose(int index) {
@@ -127,8 +156,41 @@ void KitMenu::Choose(int index) {
 }
 
 // ---- tips
+namespace {
+
+// The label Qt shows a tip in (one at a time); nullptr when no tip is up.
+QLabel* ShownTipLabel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) return qobject_cast<QLabel*>(w);
+    return nullptr;
+}
+
+// Gives the shown tip its width. Qt reuses a visible tip's label for the next tip, so a tip without a
+// width of its own is set back to its text's width.
+void ApplyTipWidth(QLabel* label, int width) {
+    if (width <= 0) {
+        label->setMinimumWidth(0);
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+        label->adjustSize();
+        return;
+    }
+    label->setWordWrap(true);
+    label->setFixedWidth(width);
+    label->resize(width, label->heightForWidth(width));
+    // Keep the reshaped tip on its screen.
+    if (QScreen* screen = label->screen()) {
+        const QRect room = screen->availableGeometry();
+        QPoint at = label->pos();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - label->width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - label->height())));
+        label->move(at);
+    }
+}
+
+}  // namespace
+
 void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, QWidget* owner,
-             std::uint32_t textArgb, std::uint32_t backArgb) {
+             std::uint32_t textArgb, std::uint32_t backArgb, int width) {
     CheckWindowThread("ShowTip");
     // Tips share one palette: each tip sets its own colours, or the kit's again.
     static const QPalette kitTipPalette = QToolTip::palette();
@@ -136,12 +198,22 @@ void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, Q
     if (textArgb) palette.setColor(QPalette::ToolTipText, ArgbColor(textArgb));
     if (backArgb) palette.setColor(QPalette::ToolTipBase, ArgbColor(backArgb));
     QToolTip::setPalette(palette);
-    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), std::max(1, ms));
+    const int shown = ms == 0 ? std::numeric_limits<int>::max() : std::max(1, ms);
+    QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), shown);
+    if (QLabel* label = ShownTipLabel()) ApplyTipWidth(label, width);
+}
+
+int ShownTipWidth() {
+    CheckWindowThread("ShownTipWidth");
+    QLabel* label = ShownTipLabel();
+    return label && label->minimumWidth() == label->maximumWidth() ? label->width() : 0;
 }
 
 void HideTip() {
     CheckWindowThread("HideTip");
     QToolTip::hideText();
+    // Qt lets a tip linger for a moment; the kit's tip goes at once.
+    if (QLabel* label = ShownTipLabel()) label->hide();
 }
 
 namespace {
@@ -231,12 +303,18 @@ void SetColorPickerHook(ColorPickerHook hook) {
 std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
                                        const std::vector<std::uint32_t>& presets, const std::string& buttons,
                                        int size, std::optional<QPoint> topLeft) {
+    return PickColor(at, current, presets, buttons, size, size, topLeft);
+}
+
+std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
+                                       const std::vector<std::uint32_t>& presets, const std::string& buttons,
+                                       int width, int height, std::optional<QPoint> topLeft) {
     CheckWindowThread("PickColor");
     ColorPickerHook hook;
     {
         std::lock_guard lock(pickerMutex);
         hook = pickerHook;
-        lastPickerPlace = ColorPickerPlace{topLeft, size, buttons};
+        lastPickerPlace = ColorPickerPlace{topLeft, width, buttons, height};
     }
     if (hook) return hook(current, presets);
 
@@ -251,14 +329,7 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
         QColorDialog::setCustomColor(i, ArgbColor(presets[i]));
     picker->setCurrentColor(ArgbColor(current));
     layout->addWidget(picker);
-    QStringList captions = ToQ(buttons).split(QStringLiteral("&&"));
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* ok = new QPushButton(captions.value(0, QStringLiteral("确定")), &dialog);
-    auto* clear = new QPushButton(captions.value(1, QStringLiteral("清空")), &dialog);
-    row->addWidget(ok);
-    row->addWidget(clear);
-    layout->addLayout(row);
+    auto [ok, clear] = AddPickerButtons(dialog, layout, buttons, "清空");
     bool cleared = false;
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     if (clear->text() == QStringLiteral("取消")) {
@@ -269,7 +340,7 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
             dialog.accept();
         });
     }
-    dialog.resize(std::max(size, dialog.sizeHint().width()), std::max(size, dialog.sizeHint().height()));
+    dialog.resize(std::max(width, dialog.sizeHint().width()), std::max(height, dialog.sizeHint().height()));
     if (topLeft)
         dialog.move(*topLeft);
     else if (at)

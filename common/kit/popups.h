@@ -3,6 +3,7 @@
 // the colour picker.
 #include <QMenu>
 #include <QPoint>
+#include <QSize>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,9 +24,13 @@ class KitMenu : public QMenu {
     int ItemCount() const;
     std::string ItemText(int index) const;
     std::uint32_t ItemColor(int index) const;
+    std::uint32_t ItemHotColor(int index) const;
+    QSize ItemSize(int index) const;  // as given to AddItem
     void SetItemEnabled(int index, bool enabled);
     // Pops the menu up at a global position (the mouse position when none is given).
     void PopUp(std::optional<QPoint> globalPos = std::nullopt);
+    // Where the menu was last asked to pop up (nullopt before its first PopUp).
+    std::optional<QPoint> PoppedAt() const { return poppedAt_; }
     // Chooses an item as the user would (tests, keyboard shortcuts).
     void Choose(int index);
 
@@ -37,15 +42,21 @@ class KitMenu : public QMenu {
         QAction* action;
         int id;
         std::uint32_t text, hot;
+        QSize size;
     };
     std::vector<Item> items_;
+    std::optional<QPoint> poppedAt_;
 };
 
 // Shows a tip with `text` at a global position (the mouse position when none is given) for `ms`
-// milliseconds. A new tip replaces the one shown. textArgb/backArgb colour the tip's text and face
-// (0: the kit's tip colours).
+// milliseconds (0: until HideTip or the next tip). A new tip replaces the one shown. textArgb/backArgb
+// colour the tip's text and face (0: the kit's tip colours); a width above 0 makes the tip that wide, its
+// lines wrapping inside it (0: as wide as its longest line).
 void ShowTip(const std::string& text, int ms = 3000, std::optional<QPoint> globalPos = std::nullopt,
-             QWidget* owner = nullptr, std::uint32_t textArgb = 0, std::uint32_t backArgb = 0);
+             QWidget* owner = nullptr, std::uint32_t textArgb = 0, std::uint32_t backArgb = 0, int width = 0);
+// The fixed width of the tip shown (0: none, or no tip shown; tests).
+int ShownTipWidth();
+// Closes the tip at once.
 void HideTip();
 
 // Calls onHover(true) each time the pointer enters `control` and onHover(false) each time it leaves
@@ -69,11 +80,17 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
                                        const std::string& buttons = "确定&&清空", int size = 250,
                                        std::optional<QPoint> topLeft = std::nullopt);
 
+// The same picker `height` pixels high instead of square (`width` wide).
+std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
+                                       const std::vector<std::uint32_t>& presets, const std::string& buttons,
+                                       int width, int height, std::optional<QPoint> topLeft);
+
 // Where and how the last PickColor asked for its picker (also when a test hook answered it).
 struct ColorPickerPlace {
     std::optional<QPoint> topLeft;
-    int size = 0;
+    int size = 0;  // the width (and the height of a square picker)
     std::string buttons;
+    int height = 0;
 };
 ColorPickerPlace LastColorPickerPlace();
 

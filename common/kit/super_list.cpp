@@ -859,6 +859,11 @@ void SuperList::mouseDoubleClickEvent(QMouseEvent* event) {
 void SuperList::mouseMoveEvent(QMouseEvent* event) {
     QTableView::mouseMoveEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
+    int slot = -1;
+    if (SlotHit(index, event->position().toPoint(), &slot))
+        HoverSlot(index.row(), index.column(), slot);
+    else
+        HoverSlot(-1, -1, -1);
     const int row = index.isValid() ? index.row() : -1, column = index.isValid() ? index.column() : -1;
     if (row == hoverRow_ && column == hoverColumn_) return;
     hoverRow_ = row;
@@ -868,6 +873,7 @@ void SuperList::mouseMoveEvent(QMouseEvent* event) {
 
 void SuperList::leaveEvent(QEvent* event) {
     QTableView::leaveEvent(event);
+    HoverSlot(-1, -1, -1);
     hoverRow_ = hoverColumn_ = -1;
     emit PointerLeft();
 }
@@ -934,4 +940,13 @@ std::int64_t SortSuperListByColumn(SuperList* list, int column, int mode, bool c
         list->ScrollToRow(newCurrent);
     }
     return timer.elapsed();
+}
+
+void SuperList::HoverSlot(int row, int column, int slot) {
+    if (row == slotRow_ && column == slotColumn_ && slot == hoverSlot_) return;
+    if (hoverSlot_ >= 0) emit SlotEvent(kSlotLeft, slotRow_, slotColumn_, hoverSlot_);
+    slotRow_ = row;
+    slotColumn_ = column;
+    hoverSlot_ = slot;
+    if (slot >= 0) emit SlotEvent(kSlotEntered, row, column, slot);
 }

@@ -29,6 +29,8 @@ class SuperList : public QTableView {
     static constexpr int kButtonHover = 65537;
     static constexpr int kButtonClicked = 65538;
     static constexpr int kSlotClicked = 0x10000;
+    static constexpr int kSlotEntered = 0x10008;  // the pointer moved onto a slot
+    static constexpr int kSlotLeft = 0x10009;     // the pointer left it
 
     enum class SlotKind { ColorBlock, Text, Check, Picture, Button };
 
@@ -147,7 +149,8 @@ class SuperList : public QTableView {
     // A click on a header title (outside a header button).
     void HeaderClicked(int column);
     void HeaderButtonEvent(int event, int column);
-    // A click on a cell slot (kSlotClicked); tick boxes have already flipped.
+    // A click on a cell slot (kSlotClicked; tick boxes have already flipped), the pointer moving onto a
+    // slot (kSlotEntered) or leaving it (kSlotLeft, also when it leaves the list).
     void SlotEvent(int event, int row, int column, int slot);
     // The pointer moved onto another cell (-1, -1: onto no cell).
     void CellHovered(int row, int column);
@@ -168,6 +171,9 @@ class SuperList : public QTableView {
     friend std::int64_t SortSuperListByColumn(SuperList* list, int column, int mode, bool caseSensitive,
                                               bool ascending);
     QPersistentModelIndex pressed_;
+    // The slot under the pointer (row, column, slot), for the enter and leave events.
+    int slotRow_ = -1, slotColumn_ = -1, hoverSlot_ = -1;
+    void HoverSlot(int row, int column, int slot);
     int lockDepth_ = 0;
     int hoverRow_ = -1, hoverColumn_ = -1;
     int defaultRowHeight_ = 24;

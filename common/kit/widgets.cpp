@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -224,8 +225,14 @@ class FieldListDelegate : public QStyledItemDelegate {
             if (!m->layout[f].defined || fields[f].text.isEmpty()) continue;
             p->setFont(m->layout[f].font);
             p->setPen(fields[f].argb ? ArgbColor(fields[f].argb) : option.palette.color(QPalette::Text));
-            p->drawText(PlaceIn(option.rect, m->layout[f].rect), Qt::AlignLeft | Qt::AlignVCenter,
-                        DisplayText(fields[f].text));
+            const QRect place = PlaceIn(option.rect, m->layout[f].rect);
+            const QString text = DisplayText(fields[f].text);
+            const int vertical = text.contains(QLatin1Char('\n')) ? Qt::AlignTop : Qt::AlignVCenter;
+            // Long texts wrap only in fields tall enough for a second line.
+            const int wrap = place.height() >= 2 * QFontMetrics(m->layout[f].font).height() ? Qt::TextWordWrap : 0;
+            p->setClipRect(place);
+            p->drawText(place, Qt::AlignLeft | vertical | wrap, text);
+            p->setClipping(false);
         }
         // A thin separator between the cards.
         p->setPen(option.palette.color(QPalette::Mid));
@@ -247,6 +254,7 @@ KitListBox::KitListBox(QWidget* parent) : QListView(parent), model_(new FieldLis
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setMouseTracking(true);
 }
 void KitListBox::DefineField(int field, QRect rect, const QFont& font) {
     CheckWindowThread("KitListBox::DefineField");
@@ -270,6 +278,7 @@ int KitListBox::AddEntry() {
 }
 void KitListBox::DeleteAllEntries() {
     CheckWindowThread("KitListBox::DeleteAllEntries");
+    hovered_ = -1;
     model_->beginResetModel();
     model_->entries.clear();
     model_->endResetModel();
@@ -319,6 +328,23 @@ void KitListBox::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
     QModelIndex i = indexAt(event->position().toPoint());
     if (i.isValid() && event->button() == Qt::LeftButton) emit EntryClicked(i.row());
+}
+void KitListBox::mouseMoveEvent(QMouseEvent* event) {
+    QListView::mouseMoveEvent(event);
+    const QModelIndex i = indexAt(event->position().toPoint());
+    Hover(i.isValid() ? i.row() : -1);
+}
+bool KitListBox::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave) {
+        hovered_ = -1;
+        emit PointerLeft();
+    }
+    return QListView::viewportEvent(event);
+}
+void KitListBox::Hover(int entry) {
+    if (entry == hovered_) return;
+    hovered_ = entry;
+    emit EntryHovered(entry);
 }
 
 // ================================================================================================

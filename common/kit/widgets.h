@@ -65,7 +65,9 @@ class KitTable : public QTableWidget {
 // ---- list box with text fields -----------------------------------------------------------------------
 class FieldListModel;
 
-// Each entry is a card of text fields placed at given rectangles in given fonts.
+// Each entry is a card of text fields placed at given rectangles in given fonts. A field's text may
+// hold line breaks ("\r\n" or "\n"): its lines start at the top of its rectangle; a single line is
+// centred vertically. Text stays inside its field's rectangle.
 class KitListBox : public QListView {
     Q_OBJECT
   public:
@@ -85,12 +87,20 @@ class KitListBox : public QListView {
 
   signals:
     void EntryClicked(int entry);
+    // The pointer moved onto another entry (-1: onto no entry).
+    void EntryHovered(int entry);
+    // The pointer left the list.
+    void PointerLeft();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
   private:
+    void Hover(int entry);
     FieldListModel* model_;
+    int hovered_ = -1;
     friend class FieldListDelegate;
 };
 

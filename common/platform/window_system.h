@@ -16,6 +16,7 @@ class WindowSystem {
     struct TopWindow {
         Handle handle = 0;
         std::string className;  // UTF-8
+        std::string title;      // UTF-8, at most 255 bytes as the system gives it
     };
 
     virtual ~WindowSystem() = default;

@@ -16,8 +16,10 @@ class Win32WindowSystem final : public WindowSystem {
             [](HWND hwnd, LPARAM param) -> BOOL {
                 char cls[256] = {};
                 GetClassNameA(hwnd, cls, 255);
+                char title[256] = {};
+                GetWindowTextA(hwnd, title, 255);
                 auto* out = reinterpret_cast<std::vector<TopWindow>*>(param);
-                out->push_back({reinterpret_cast<Handle>(hwnd), GbkToUtf8(cls)});
+                out->push_back({reinterpret_cast<Handle>(hwnd), GbkToUtf8(cls), GbkToUtf8(title)});
                 return TRUE;  // always walk to the last window
             },
             reinterpret_cast<LPARAM>(&windows));

@@ -7,6 +7,7 @@
 #include "common/data_file.h"
 #include "common/datetime.h"
 #include "common/json_reader.h"
+#include "common/list_rows.h"
 #include "common/sorting.h"
 #include "common/xuangubao_requests.h"
 #include "harvane/boards/kaipanla_form.h"
@@ -26,10 +27,6 @@ int ThemeGridThemeRowHeight(int gridHeight) {
 
 int ThemeListDayColumnWidth(int gridWidth) {
     return static_cast<int>(std::trunc((gridWidth - 40.0) / 10.0 - 2.0));
-}
-
-std::string ThemeDayTitle(std::string_view day) {
-    return std::string(day.size() >= 10 ? day.substr(5, 5) : day);
 }
 
 // ---- days ---------------------------------------------------------------------------------------------
@@ -117,9 +114,7 @@ std::vector<std::vector<LadderViewStock>> MarketLadderViewColumns(const JsonRead
             s.name = ladderCache.GetText(JsonPath(record).Key("gpmc"));
             s.boards = ladderCache.GetText(JsonPath(record).Key("zt"));
             s.code = StockCodeOfSymbol(ladderCache.GetText(JsonPath(record).Key("gpdm")));
-            const std::string stamp = TimestampToDateText(ladderCache.GetText(JsonPath(record).Key("zhzt")));
-            const auto blank = stamp.find(' ');
-            s.time = blank == std::string::npos ? std::string() : stamp.substr(blank + 1);
+            s.time = TimeOfDayText(ladderCache.GetText(JsonPath(record).Key("zhzt")));
             stocks.emplace_back(ReadLeadingNumber(s.boards), std::move(s));
         }
         std::stable_sort(stocks.begin(), stocks.end(),

@@ -10,6 +10,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/daily_review_page.h"
+#include "harvane/mining/leader_charts.h"
 #include "harvane/mining/leader_grid.h"
 #include "harvane/mining/page_actions.h"
 #include "harvane/mining/theme_day_view.h"
@@ -66,13 +67,15 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     optionBoxes_ = Named(new KitGroupBox({}, this), "分组框_Harvane_布局");
     auto* boxes = new QHBoxLayout(optionBoxes_);
     boxes->setContentsMargins(6, 0, 6, 0);
-    for (auto [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"选择框_Harvane_涨停数量", "涨停数量"},
-             {"选择框_Harvane_涨停高度", "连板高度"},
-             {"选择框_Harvane_炸扳数量", "炸板数量"},
-             {"选择框_Harvane_大面数量", "跌停数量"},
-             {"选择框_Harvane_跌停高度", "跌停高度"}})
-        boxes->addWidget(Named(new KitCheckBox(caption, optionBoxes_), name));
+    // One box per leader chart, in the charts' order; a click stores the choice and sets the look.
+    const char* kBoxCaptions[kLeaderOptionCount] = {"涨停数量", "连板高度", "炸板数量", "跌停数量", "跌停高度"};
+    for (int row = 0; row < kLeaderOptionCount; ++row) {
+        auto* box = Named(new KitCheckBox(kBoxCaptions[row], optionBoxes_), kLeaderOptions[size_t(row)].box);
+        boxes->addWidget(box);
+        SetLeaderOptionTicked(row, false);
+        connect(box, &QCheckBox::toggled, this, [row](bool ticked) { SetLeaderOptionTicked(row, ticked); });
+        connect(box, &QCheckBox::clicked, this, [row, box] { SaveMiningSeriesOption(row, box->Checked()); });
+    }
     top->addWidget(optionBoxes_);
     top->addStretch(1);
     loadHint_ = Named(new KitLabel({}, this), "标签_Harvane_载入提示");
@@ -89,38 +92,18 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     column->addLayout(top);
 
     // The grid with its theme buttons, and the five leader charts.
-    auto* upper = Row();
-    auto* gridSide = new QVBoxLayout;
-    gridSide->setSpacing(4);
+    // Left: the grid with its theme buttons over the chosen theme's stocks and its pullbacks and
+    // auction figures. Right, the whole height: the five leader charts.
+    auto* body = Row();
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
     grid_ = Named(new KitTable(this), "高级表格EX1");
-    gridSide->addWidget(grid_, 1);
+    left->addWidget(grid_, 5);
     themeButtons_ = Named(new KitToolBar(this), "工具条EX3");
     themeButtons_->SetPressOnClick(false);
     for (int i = 0; i < kThemeButtonCount; ++i) themeButtons_->AddButton({}, 120);
-    gridSide->addWidget(themeButtons_);
-    upper->addLayout(gridSide, 3);
+    left->addWidget(themeButtons_);
 
-    auto* chartSide = new QVBoxLayout;
-    chartSide->setSpacing(4);
-    chartTabs_ = StripTabs(this, "选择夹_Harvane_曲线图导航", {"题材历史", "题材强度"});
-    chartSide->addWidget(chartTabs_);
-    limitUpCount_ = Named(new CurveChart(this), "曲线图_涨停数量");
-    chartSide->addWidget(limitUpCount_, 2);
-    auto* smallCharts = new QGridLayout;
-    smallCharts->setSpacing(4);
-    ladderHeight_ = Named(new CurveChart(this), "曲线图_涨停高度");
-    brokenCount_ = Named(new CurveChart(this), "曲线图_炸扳数量");
-    limitDownCount_ = Named(new BarChart(this), "柱状图_大面数量");
-    limitDownHeight_ = Named(new BarChart(this), "柱状图_跌幅高度");
-    smallCharts->addWidget(ladderHeight_, 0, 0);
-    smallCharts->addWidget(brokenCount_, 0, 1);
-    smallCharts->addWidget(limitDownCount_, 1, 0);
-    smallCharts->addWidget(limitDownHeight_, 1, 1);
-    chartSide->addLayout(smallCharts, 3);
-    upper->addLayout(chartSide, 2);
-    column->addLayout(upper, 6);
-
-    // The chosen theme's stocks, and its pullbacks and auction figures.
     auto* lower = Row();
     auto* themeSide = new QVBoxLayout;
     themeSide->setSpacing(2);
@@ -133,12 +116,15 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
         QStringLiteral("QTabBar::tab { min-width: 30px; max-width: 30px; padding: 4px 24px 4px 4px; }"));
     boardTabs_->setFixedHeight(boardTabs_->tabBar()->sizeHint().height() + 2);
     boardTabs_->setFixedWidth(6 * 58 + 4);
+    boardCountTabObject.Bind(boardTabs_);
     captionRow->addWidget(boardTabs_);
     captionRow->addWidget(Named(new KitLabel({}, this), "标签_股票涨停"), 1);
     themeSide->addLayout(captionRow);
     themeList_ = CreateThemeLimitUpList(this);
     themeSide->addWidget(themeList_, 1);
-    themeSide->addWidget(CreateBoomReasonLabel(this));
+    KitLabel* reason = CreateBoomReasonLabel(this);
+    connect(reason, &KitLabel::Clicked, this, [] { CopyThemeReason(); });
+    themeSide->addWidget(reason);
     lower->addLayout(themeSide, 3);
 
     compareTabs_ = Named(new KitTabs(this), "选择夹_对比");
@@ -162,7 +148,34 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     auctionColumn->addWidget(auctionList_, 1);
     compareTabs_->AddTab("昨日涨停竞价表现", auctionPage);
     lower->addWidget(compareTabs_, 2);
-    column->addLayout(lower, 4);
+    left->addLayout(lower, 4);
+    body->addLayout(left, 3);
+
+    auto* charts = new QVBoxLayout;
+    charts->setSpacing(4);
+    chartTabs_ = StripTabs(this, "选择夹_Harvane_曲线图导航", {"题材历史", "题材强度"});
+    charts->addWidget(chartTabs_);
+    limitUpCount_ = Named(new CurveChart(this), "曲线图_涨停数量");
+    charts->addWidget(limitUpCount_, 3);
+    auto* smallCharts = new QGridLayout;
+    smallCharts->setSpacing(4);
+    ladderHeight_ = Named(new CurveChart(this), "曲线图_涨停高度");
+    brokenCount_ = Named(new CurveChart(this), "曲线图_炸扳数量");
+    limitDownCount_ = Named(new BarChart(this), "柱状图_大面数量");
+    limitDownHeight_ = Named(new BarChart(this), "柱状图_跌幅高度");
+    smallCharts->addWidget(ladderHeight_, 0, 0);
+    smallCharts->addWidget(brokenCount_, 0, 1);
+    smallCharts->addWidget(limitDownCount_, 1, 0);
+    smallCharts->addWidget(limitDownHeight_, 1, 1);
+    charts->addLayout(smallCharts, 4);
+    for (int chart = 0; chart < kLeaderChartCount; ++chart) LeaderChartAt(chart)->SetLegendVisible(false);
+    limitUpCount_->SetTitle("涨停数量");
+    ladderHeight_->SetTitle("连板高度");
+    brokenCount_->SetTitle("炸板数量");
+    limitDownCount_->SetTitle("大面数量");
+    limitDownHeight_->SetTitle("跌停高度");
+    body->addLayout(charts, 2);
+    column->addLayout(body, 1);
 
     connect(refreshButton_, &QPushButton::clicked, this, [] { RefreshMiningPage(); });
     connect(dateButton_, &KitMultiButton::PartClicked, this, [](int) { PickMiningDate(); });

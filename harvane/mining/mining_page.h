@@ -69,6 +69,7 @@ class MiningPage : public QWidget {
     KitToolBar* ThemeButtons() const { return themeButtons_; }  // 工具条EX3
     KitMultiButton* DateButton() const { return dateButton_; }  // 多功能按钮EX2
     KitLabel* ThemeNameLabel() const { return themeName_; }     // 标签_题材名
+    KitLabel* LoadHintLabel() const { return loadHint_; }       // 标签_Harvane_载入提示
     CurveChart* LimitUpCountChart() const { return limitUpCount_; }
     CurveChart* LadderHeightChart() const { return ladderHeight_; }
     CurveChart* BrokenCountChart() const { return brokenCount_; }
@@ -94,6 +95,10 @@ class MiningPage : public QWidget {
   signals:
     // A grid load has been applied to its end (its cache writes are done).
     void LeaderGridFinished();
+    // A leader-chart drawing has been shown (its cache writes are done).
+    void LeaderChartsDrawn();
+    // A theme detail has been shown (its cache writes are done).
+    void ThemeDetailShown();
 
   private:
     KitTabs* sourceTabs_;

@@ -9,6 +9,7 @@
 #include "common/threads.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/theme_cache.h"
+#include "harvane/mining/leader_charts.h"
 #include "harvane/mining/leader_loads.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/new_highs.h"

@@ -9,7 +9,6 @@
 // 选股宝涨停.json and 市场梯队.json, tab 1 题材列表.json, 题材信息.json and 题材涨停.json, tab 2
 // 百日新高.json; none on any other tab.
 std::vector<std::string> MiningCacheFilesOfTab(int tab);
-inline constexpr const char* kThemeInfoCacheFile = "题材信息.json";
 
 // Empties the page (MiningPage::ClearLeaderPage) and supersedes every running grid load.
 void ClearLeaderPage();

@@ -375,7 +375,9 @@ ThemeLimitUpDayResult BuildThemeLimitUpDay(int dayIndex, std::string& theme, int
     result.brokenCount = std::to_string(day.brokenCount);
     ApplyThemeDayChange(cache, day.change);
     result.change = std::move(day.change);
-    if (mode == kThemeDayDisplayMode) {
+    if (mode == kThemeDayGroupsMode) {
+        result.groups = ThemeLadderGroupsOf(day.limitUp);
+    } else if (mode == kThemeDayDisplayMode) {
         result.groups = ThemeLadderGroupsOf(day.limitUp);
         themeStockGroups.Update([&](ThemeLadderGroups& groups) {
             for (const ThemeLimitUpRecord& r : day.limitUp)

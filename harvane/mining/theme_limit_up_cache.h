@@ -190,6 +190,9 @@ ThemePullbacks ComposeThemePullbacks(std::string_view plateList, std::string_vie
 // Modes of BuildThemeLimitUpDay.
 inline constexpr int kThemeDayDisplayMode = 1;  // ladder groups for the theme limit-up list
 inline constexpr int kThemeDayCountMode = 0;    // any other value: board counts for the curves
+// The ladder groups as in display mode, returned only: themeStockGroups is left to the caller (a
+// detail that a newer pick may overtake sets it on the window thread).
+inline constexpr int kThemeDayGroupsMode = 2;
 
 struct ThemeLimitUpDayResult {
     bool failed = true;             // no request (bad day index or plate code) or an answer failed

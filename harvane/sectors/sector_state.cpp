@@ -5,6 +5,16 @@ Guarded<std::string> currentPlateName;
 Guarded<std::string> plateListLines;
 Guarded<std::string> currentStockCode;
 Guarded<std::string> currentStockName;
+Guarded<std::string> companyBusinessLines;
+Guarded<std::string> stockPictureSymbol;
+
+Guarded<std::string> kLineNewestHistoryDay;
+Guarded<std::string> kLineTipLines;
+std::atomic<int> kLineHoverIndex{0};
+Guarded<std::string> sectorChosenDay;
+Guarded<std::string> pendingCustomSectorLine;
+std::atomic<int> customSectorSource{0};
+std::atomic<int> themeListHoverRow{0};
 
 std::atomic<int> stockListMode{0};
 std::atomic<int> stockListPage{0};
@@ -21,9 +31,12 @@ KitHandle subPlateListObject;
 
 void InitSectorState() {
     for (Guarded<std::string>* t : {&currentPlateCode, &currentPlateName, &plateListLines, &currentStockCode,
-                                     &currentStockName}) t->Set(std::string());
+                                     &currentStockName, &companyBusinessLines, &stockPictureSymbol,
+                                     &kLineNewestHistoryDay, &kLineTipLines, &sectorChosenDay, &pendingCustomSectorLine})
+        t->Set(std::string());
     for (std::atomic<int>* n : {&stockListMode, &stockListPage, &timeAxisSlotIndex, &wizardFocusLeft,
-                                &mainBusinessToolbarIndex, &businessToolbarIndex})
+                                &mainBusinessToolbarIndex, &businessToolbarIndex, &kLineHoverIndex,
+                                &customSectorSource, &themeListHoverRow})
         n->store(0);
     for (KitHandle* h : {&sectorStockListObject, &themeListObject, &auctionListObject[0], &auctionListObject[1],
                          &mainBusinessListObject, &subPlateListObject})

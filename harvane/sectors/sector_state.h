@@ -23,6 +23,11 @@ extern Guarded<std::string> currentStockCode;
 extern Guarded<std::string> currentStockName;
 // The plate directory file without its blank lines, for finding a plate by code.
 extern Guarded<std::string> plateListLines;
+// The businesses of the last business-list answer of the company panels, one CRLF-ended line each:
+// name "|" business id, in answer order.
+extern Guarded<std::string> companyBusinessLines;
+// The market-prefixed symbol of the stock pictured last beside the stock list ("sh600000", "sz000001").
+extern Guarded<std::string> stockPictureSymbol;
 
 // 1: the stock list shows one day; 2: it shows a review over a date range.
 extern std::atomic<int> stockListMode;
@@ -35,6 +40,21 @@ extern std::atomic<int> wizardFocusLeft;
 // Pressed buttons of the two company-panel toolbars.
 extern std::atomic<int> mainBusinessToolbarIndex;
 extern std::atomic<int> businessToolbarIndex;
+
+// The plate chart: `x` of the newest row of the last history answer, the tip's day lines of the last
+// draw (oldest first, CRLF-ended; today's line last without CRLF when drawn separately), and the slot
+// of the candle the pointer entered last.
+extern Guarded<std::string> kLineNewestHistoryDay;
+extern Guarded<std::string> kLineTipLines;
+extern std::atomic<int> kLineHoverIndex;
+// The review day chosen last (a candle click, a date pick), "yyyy-MM-dd".
+extern Guarded<std::string> sectorChosenDay;
+// The custom-sector line prepared for the last right-clicked plate row ("name##day|code"), and where it
+// came from: 0 the plate list, 1 the sub-plate list.
+extern Guarded<std::string> pendingCustomSectorLine;
+extern std::atomic<int> customSectorSource;
+// The row of 超级列表框_题材列表 under the pointer, as the list reported it last (-1: none).
+extern std::atomic<int> themeListHoverRow;
 
 // Weak handles to the window's lists.
 extern KitHandle sectorStockListObject;             // 超级列表框_涨停

@@ -17,6 +17,11 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/list_rows.h"
+#include "common/threads.h"
+#include "harvane/sectors/company_panels.h"
+#include "harvane/sectors/plate_list_view.h"
+#include "harvane/sectors/plate_views.h"
+#include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/stock_list_view.h"
@@ -182,7 +187,7 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     axisRow->addWidget(slider, 1);
     axisRow->addWidget(Named(new KitMultiButton(KitMultiButton::Style::Number, this), "多功能按钮_时间轴"));
     auto* auctionToggle = Named(new KitMultiButton(KitMultiButton::Style::Plain, this), "多功能按钮_下拉列表");
-    auctionToggle->SetCaption("竞价");
+    auctionToggle->SetCaption("打开竞价");
     axisRow->addWidget(auctionToggle);
     middle->addLayout(axisRow);
     middle->addWidget(MakeList(this, "超级列表框_竞价",
@@ -190,22 +195,17 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
                                 {"成交额", 80}, {"涨停封单", 70}, {"板块", 80}, {"实际流通", 80}, {"换手Z", 60}}),
                       2);
 
+    // One candlestick chart holds the candles, the two volume-bar sets and the averages of the close
+    // and of the volume; two pairs of thin labels are the crosshairs over its candle and volume areas.
     auto* chartRow = new QHBoxLayout;
-    auto* charts = new QVBoxLayout;
     auto* candles = Named(new CandleChart(this), "烛线图Ex1");
-    charts->addWidget(candles, 3);
+    chartRow->addWidget(candles, 1);
     for (const char* name : {"标签_光标横", "标签_光标竖", "标签_光标横1", "标签_光标竖1"}) {
         auto* crosshair = MakeLabel(candles, name);
         crosshair->SetBackColor(0xFF808080u);
+        crosshair->setAttribute(Qt::WA_TransparentForMouseEvents);
         crosshair->hide();
     }
-    auto* smallCharts = new QHBoxLayout;
-    smallCharts->addWidget(Named(new BarChart(this), "柱状图EX1"));
-    smallCharts->addWidget(Named(new BarChart(this), "柱状图EX2"));
-    smallCharts->addWidget(Named(new CurveChart(this), "曲线图_涨停高度"));
-    smallCharts->addWidget(Named(new CurveChart(this), "曲线图_成交量均线"));
-    charts->addLayout(smallCharts, 2);
-    chartRow->addLayout(charts, 1);
     auto* subPlates = MakeList(this, "超级列表框_子版块", {{"子版块", 170}, {"代码", 60}});
     subPlates->setFixedWidth(260);
     chartRow->addWidget(subPlates);
@@ -277,6 +277,34 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     connect(stocks, &SuperList::HeaderClicked, this,
             [this](int column) { SelectSectorStock(*this, -1, column, kStockHeaderClick); });
     connect(stocks, &SuperList::PointerLeft, this, [this] { HideStockListPopups(*this, 0); });
+    connect(candles, &CandleChart::CandleHovered, this,
+            [this](bool entered, int slot) { ShowKLineBarTip(*this, entered ? 2 : 3, slot); });
+    connect(candles, &CandleChart::CandleClicked, this, [this](int slot) {
+        kLineHoverIndex.store(slot);
+        SelectKLineDay(*this);
+    });
+    connect(candles, &CandleChart::PointerOverArea, this, [this](int area, bool entered) {
+        if (area == CandleChart::kCandleArea) ToggleKLineCrosshair(*this, entered);
+        if (area == CandleChart::kVolumeArea) ToggleVolumeCrosshair(*this, entered);
+    });
+    connect(candles, &CandleChart::PointerMovedInArea, this, [this](int area, QPoint at) {
+        if (area == CandleChart::kCandleArea) MoveKLineCrosshair(*this, at.x(), at.y());
+        if (area == CandleChart::kVolumeArea) MoveVolumeCrosshair(*this, at.x(), at.y());
+    });
+    connect(subPlates, &SuperList::ItemEvent, this, [this](int row, int, int code) {
+        if (code == SuperList::kLeftClick) OpenSubPlate(*this, row);
+        if (code == SuperList::kRightClick) ShowSubPlateMenu(*this, row);
+    });
+    Control<KitLabel>("标签_爆发原因")->installEventFilter(this);
+    SetThemeListTitles(*this, 0);
+    connect(tabs, &KitTabs::TabChanged, this, [this](int tab) { SwitchThemeListMode(*this, tab); });
+    connect(themes, &SuperList::ItemEvent, this, [this](int row, int, int code) {
+        if (code == SuperList::kLeftClick) SelectThemeRow(*this, row);
+        if (code == SuperList::kRightClick) ShowThemeRowMenu(*this, row);
+    });
+    connect(themes, &SuperList::CellHovered, this, [](int row, int) { RememberThemeListRow(row); });
+    connect(refresh, &QPushButton::clicked, this, [this] { RefreshSectorLists(*this); });
+    ConnectCompanyPanels(*this);
 }
 
 SectorWindow::~SectorWindow() = default;
@@ -296,6 +324,8 @@ SectorWindow* SectorWindow::Current() {
 }
 
 bool SectorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Control<KitLabel>("标签_爆发原因") && event->type() == QEvent::MouseButtonRelease)
+        CopyBoomReasonText(*this);
     if (watched == Control<KitButton>("按钮_刷新列表")) {
         if (event->type() == QEvent::Enter) ShowRefreshButtonTip(*this, 1);
         if (event->type() == QEvent::Leave) ShowRefreshButtonTip(*this, 0);
@@ -387,7 +417,8 @@ void SectorWindowSetUp(SectorWindow& window) {
     CheckWindowThread("SectorWindowSetUp");
     // 1. The remembered place: maximised.
     if (ReadSectorWindowMaximised()) window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    // 2. (the view-filter, tools and custom-sector menus: wired when the menus land)
+    // 2. The view-filter, tools and custom-sector menus.
+    BuildSectorMenus(window);
     // 3. (the trading-date check and the stock-change feed: wired when the feeds land)
     // 4. The day shown by the three date buttons.
     const std::string caption =
@@ -408,7 +439,8 @@ void SectorWindowSetUp(SectorWindow& window) {
     wizardFocusLeft.store(1);
     timeAxisSlotIndex.store(1);
     stockListMode.store(1);
-    // 8. (the chart series: made by the plate chart when it lands)
+    // 8. The chart's volume colours and average lines.
+    SetUpPlateChartSeries(window);
     // 9. Titles of the stock list.
     auto* stocks = window.Control<SuperList>("超级列表框_涨停");
     if (stocks) {
@@ -446,28 +478,26 @@ void PostToSectorWindow(const QPointer<SectorWindow>& window, LoadGeneration loa
     });
 }
 
-int AddListRow(SuperList& list, const ListRow& source) {
-    std::vector<std::string> texts;
-    texts.reserve(size_t(source.ColumnCount()));
-    for (int c = 0; c < source.ColumnCount(); ++c) texts.push_back(source.Text(c));
-    const int row = list.AddRow(texts);
-    list.SetRowHeight(row, source.height);
-    for (int c = 0; c < source.ColumnCount(); ++c)
-        if (source.Colour(c)) list.SetTextColor(row, c, source.Colour(c));
-    return row;
+void StartSectorLoad(SectorWindow& window, LoadGeneration& generation, std::function<void(const SectorPost&)> work) {
+    LoadGeneration loads = generation;
+    const LoadGeneration::Token load = loads.Begin();
+    const QPointer<SectorWindow> target(&window);
+    StartThread([loads, load, target, work = std::move(work)](int) {
+        if (!loads.IsCurrent(load)) return;
+        work([&](std::function<void(SectorWindow&)> apply) { PostToSectorWindow(target, loads, load, std::move(apply)); });
+    });
 }
 
 void StartPlateViews(SectorWindow& window, const std::string& day) {
-    // (the sub-plates of the current plate: wired when the sub-plate list lands)
+    LoadSubPlatesThread(window, currentPlateCode.Get(), day);
     LoadPlateStocksThread(window, currentPlateCode.Get(), day, "1", "1", "6");
-    // (the plate chart: wired when the K-line chart lands)
+    DrawPlateKLineThread(window);
 }
 
 void FinishPlateListLoad(SectorWindow& window) {
     if (auto* label = window.Control<KitLabel>("标签_爆发原因")) label->SetText(currentPlateName.Get());
     if (auto* list = window.Control<SuperList>("超级列表框_题材列表")) list->SetCurrentRow(0);
-    for (const char* name : {"烛线图Ex1", "柱状图EX1", "柱状图EX2"})
-        if (auto* chart = window.Control<QWidget>(name)) chart->update();
+    if (auto* chart = window.Control<QWidget>("烛线图Ex1")) chart->update();
 }
 
 // ---- small handlers ---------------------------------------------------------------------------------------

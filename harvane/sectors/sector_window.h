@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "common/kit/kit.h"  // LoadGeneration
+#include "common/kit/list_items.h"  // AddListRow
 
 class SuperList;
 struct ListRow;
@@ -49,6 +50,10 @@ class SectorWindow : public QWidget {
     LoadGeneration& PlateListLoads() { return plateListLoads_; }
     // The loads of the stock list (超级列表框_涨停).
     LoadGeneration& StockListLoads() { return stockListLoads_; }
+    // The loads of the plate chart, the sub-plates and the boom reason.
+    LoadGeneration& KLineLoads() { return kLineLoads_; }
+    LoadGeneration& SubPlateLoads() { return subPlateLoads_; }
+    LoadGeneration& BoomReasonLoads() { return boomReasonLoads_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,15 +61,22 @@ class SectorWindow : public QWidget {
   private:
     LoadGeneration plateListLoads_;
     LoadGeneration stockListLoads_;
+    LoadGeneration kLineLoads_;
+    LoadGeneration subPlateLoads_;
+    LoadGeneration boomReasonLoads_;
 };
 
-// Appends a row built as plain data (texts, colours, height) to a list; returns its index.
-int AddListRow(SuperList& list, const ListRow& row);
+// AddListRow (a row built as plain data into a list) is the kit's: common/kit/list_items.h.
 
 // Hands `work` to the window thread; it runs only while `load` is still the newest of `loads` and the
 // window still exists. Any thread (a worker keeps copies of the window pointer and the generation).
 void PostToSectorWindow(const QPointer<SectorWindow>& window, LoadGeneration loads, LoadGeneration::Token load,
                         std::function<void(SectorWindow&)> work);
+
+// Runs `work` on a worker as the newest load of `generation`; the worker hands its changes to the
+// window with the post it is given (each runs only while the load is still the newest).
+using SectorPost = std::function<void(std::function<void(SectorWindow&)>)>;
+void StartSectorLoad(SectorWindow& window, LoadGeneration& generation, std::function<void(const SectorPost&)> work);
 
 // Starts the views of the current plate for `day`: its sub-plates, its stocks and its chart.
 void StartPlateViews(SectorWindow& window, const std::string& day);

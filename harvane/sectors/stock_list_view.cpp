@@ -8,6 +8,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
+#include "harvane/sectors/company_panels.h"
 #include "harvane/sectors/plate_stocks.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
@@ -45,11 +46,12 @@ void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, c
             });
             emptied = true;
         };
-        sink.firstStock = [&](const std::string&, const std::string& name) {
-            post([name](SectorWindow& w) {
+        sink.firstStock = [&](const std::string& code, const std::string& name) {
+            post([code, name](SectorWindow& w) {
+                currentStockCode.Set(code);
                 currentStockName.Set(name);
                 if (auto* label = w.Control<KitLabel>("标签_股票名称")) label->SetText(name);
-                // (the company panels of the first stock: wired when the company profile lands)
+                FetchCompanyPanels(w, code);
             });
         };
         sink.row = [&](const StockListRow& row) {
@@ -83,7 +85,7 @@ void SelectSectorStock(SectorWindow& window, int row, int column, int clickCode)
         currentStockCode.Set(code);
         currentStockName.Set(name);
         if (auto* label = window.Control<KitLabel>("标签_股票名称")) label->SetText(name);
-        // (the company panels of the clicked stock: wired when the company profile lands)
+        FetchCompanyPanels(window, code);
         if (ReadSettingFlag(settings::kLinkTongDaXin)) SendCodeToTongDaXin(code);
         if (ReadSettingFlag(settings::kLinkTongHuaShun)) SendCodeToTongHuaShun(code);
         return;

@@ -10,7 +10,8 @@ struct StockListRow;
 // Loads the stocks of `plateCode` on `day` into the stock list on a worker (order "1" highest first or
 // "0" lowest first; view mode "1"-"4"; type "6" by change or "8" by turnover amount). The list is
 // emptied, 标签_板块整理 tells the progress, each row appears as it is made, and the first stock of the
-// answer becomes currentStockName and 标签_股票名称. A newer load of the list supersedes this one.
+// answer becomes the current stock (currentStockCode, currentStockName, 标签_股票名称, the company
+// panels). A newer load of the list supersedes this one.
 // Window thread.
 void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, const std::string& day,
                            const std::string& order, const std::string& viewMode, const std::string& type);
@@ -24,8 +25,8 @@ void SetupSectorLimitUpColumns(SectorWindow& window);
 // Click codes of SelectSectorStock.
 inline constexpr int kStockRowClick = 3;
 inline constexpr int kStockHeaderClick = 1;
-// A click on a row (code 3) makes its stock current and shows it in the trading clients as the links
-// ask; a click on the header of column 10 (code 1) reloads the list ranked by turnover amount.
+// A click on a row (code 3) makes its stock current (also in the company panels) and shows it in the
+// trading clients as the links ask; a click on the header of column 10 (code 1) reloads the list ranked by turnover amount.
 void SelectSectorStock(SectorWindow& window, int row, int column, int clickCode);
 
 // The pointer leaving the list (kind 0) closes the tip and hides 图片框EX1; kind 2 does the same,

@@ -56,11 +56,7 @@ void PostToList(const KitHandle& handle, LoadGeneration::Token load, std::functi
 SuperList* MakeList(QWidget* parent, const char* name,
                     const std::vector<std::pair<const char*, int>>& columns) {
     auto* list = Named(new SuperList(parent), name);
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, QColor(0x16, 0x1a, 0x22));
-    palette.setColor(QPalette::AlternateBase, QColor(0x1c, 0x21, 0x2b));
-    palette.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
-    list->setPalette(palette);
+    UseDarkBase(list);
     for (const auto& [title, width] : columns) list->InsertColumn(title, width);
     return list;
 }

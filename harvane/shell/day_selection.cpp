@@ -4,6 +4,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
+#include "harvane/boards/themes_page.h"
 #include "harvane/sentiment/mood_feed.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"
@@ -186,8 +187,8 @@ void ApplyPickedDay(QWidget& window, const std::string& day) {
             break;
         case kThemeDayOwner:
             SetCaption(window, kThemeDayButton, day);
-            // (LayoutThemeTable, then LimitUpPageThread with the calendar's date: called here when the
-            // themes page's loader lands)
+            LayoutThemeTable();
+            LimitUpPageThread(day);
             break;
         default:
             break;

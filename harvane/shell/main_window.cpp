@@ -20,16 +20,20 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
+#include "harvane/boards/add_stock_window.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/boards/limit_up_cache.h"
+#include "harvane/boards/next_day_auction_window.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/boards/theme_cache.h"
 #include "harvane/boards/themes_page.h"
+#include "harvane/exports/export_block_window.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/pools/stock_pool_page.h"
 #include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
+#include "harvane/sentiment/sentiment_index.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
@@ -66,6 +70,12 @@ QFont KitFont(const char* family, int pixelSize) {
 void TickWhenTrue(MainWindow& window, SettingKey key, const char* box) {
     if (ReadSetting(key) != "真") return;
     if (auto* b = window.Control<KitCheckBox>(box)) b->SetChecked(true);
+}
+
+// The source tab of the mining page (选择夹_题材切换); -1 without the page.
+int MiningSourceTab(MainWindow& window) {
+    auto* tabs = window.Control<KitTabs>("选择夹_题材切换");
+    return tabs ? tabs->Current() : -1;
 }
 
 void PopMenu(KitMenu* menu, QPoint globalPos) {
@@ -261,7 +271,7 @@ void InitMainWindow(MainWindow& window) {
     const std::string today = FormatDateTime(Now(), 3, 1);
     const std::string dayCount = ReadSetting(settings::kMoodDayCount, settings::kDefaultMoodDayCount);
 
-    // (sentiment-history worker: wired when the sentiment series land)
+    StartStartupWorker("LoadSentimentHistoryThread", LoadSentimentHistoryThread, MoodDayCount());
 
     // The mood chart, on this thread: it sets currentTradingDate and moodDayList before it returns.
     Step("LoadMarketMoodChart");
@@ -389,7 +399,7 @@ void OnLimitUpListEvent(MainWindow& window, int event, int column) {
 void OnLimitUpListMenuCommand(MainWindow& window, int item) {
     switch (item) {
         case addStockMenuItem:
-            // The add-stock window comes with its own change.
+            OpenAddStockWindow();
             break;
         case copyCodesMenuItem: {
             QClipboard* clipboard = QGuiApplication::clipboard();
@@ -401,6 +411,7 @@ void OnLimitUpListMenuCommand(MainWindow& window, int item) {
         }
         case nextDayAuctionMenuItem:
             // Only with the extra features, which are off for the whole run.
+            if (extraFeaturesFlag.load() == 1) OpenNextDayAuctionWindow();
             break;
         default:
             break;
@@ -408,13 +419,14 @@ void OnLimitUpListMenuCommand(MainWindow& window, int item) {
 }
 
 void OnToolbarDropMenu(MainWindow& window, int item) {
-    (void)window;
     switch (item) {
         case openSectorMenuItem:
             // The mode stays as it is: the leader page sets 1 before it pops the menu.
             OpenSectorWindow();
             break;
-        case importTdxMenuItem:  // the block export window comes with its own change
+        case importTdxMenuItem:
+            ShowExportBlockWindow(MiningSourceTab(window));
+            break;
         default:
             break;
     }
@@ -426,7 +438,7 @@ void OnImportTdxToolButton(MainWindow& window) {
         ShowMessageBox("请先选择要导入的题材", &window);
         return;
     }
-    // The block export window comes with its own change.
+    ShowExportBlockWindow(MiningSourceTab(window));
 }
 
 void ShowPopupHintWindow(QWidget* window, QWidget* control) {

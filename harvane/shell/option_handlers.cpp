@@ -21,26 +21,11 @@ struct FlagBox {
     SettingKey key;
 };
 constexpr FlagBox kFlagBoxes[] = {
-    // The sentiment chart's series (the chart reloads when the sentiment series land).
-    {"选择框_指数情绪", settings::kMoodIndex},
-    {"选择框_大面情绪", settings::kMoodBigLoss},
-    {"选择框_大肉情绪", settings::kMoodBigGain},
-    // The competition chart's series (it reloads when the competition chart lands).
-    {"选择框_指数情绪_竞争", settings::kCompetitionIndex},
-    {"选择框_短线情绪_竞争", settings::kCompetitionShortTerm},
-    {"选择框_炸板率_竞争", settings::kCompetitionBrokenRate},
+    // (The sentiment and competition charts' boxes write their keys and reload their charts through
+    // their pages: SaveSentimentSeriesOption, SaveCompetitionSeriesOption.)
     // The TongDaXin mark options.
     {"选择框_过滤ST", settings::kTdxFilterSt},
     {"选择框_连板高度", settings::kTdxLadderHeight},
-};
-
-struct MiningBox {
-    const char* name;
-    std::string_view keyName;
-};
-constexpr MiningBox kMiningBoxes[] = {
-    {"选择框_Harvane_炸扳数量", settings::kBrokenCountName},
-    {"选择框_Harvane_涨停高度", settings::kLadderHeightName},
 };
 
 }  // namespace
@@ -55,14 +40,6 @@ void ConnectOptionHandlers(QWidget& window) {
         if (!box) continue;
         const SettingKey key = f.key;
         QObject::connect(box, &QCheckBox::clicked, w, [box, key] { WriteSettingFlag(key, box->Checked()); });
-    }
-
-    for (const MiningBox& m : kMiningBoxes) {
-        auto* box = Unconnected<KitCheckBox>(window, m.name);
-        if (!box) continue;
-        const std::string_view keyName = m.keyName;
-        QObject::connect(box, &QCheckBox::clicked, w,
-                         [w, box, keyName] { SaveMiningBoxOption(*w, keyName, box->Checked()); });
     }
 
     // Both mark modes write the state of 单选框_覆盖标记.
@@ -81,20 +58,3 @@ void OnTopmostBoxClicked(QWidget& window, bool ticked) {
     WriteSettingFlag(settings::kWindowTopmost, ticked);
 }
 
-void SaveMiningBoxOption(QWidget& window, std::string_view name, bool ticked) {
-    const auto* sourceTabs = FindControl<KitTabs>(window, "选择夹_题材切换");
-    if (!sourceTabs) return;
-    std::string_view section;
-    switch (sourceTabs->Current()) {
-        case 0:
-            section = settings::kXuanGuBaoSection;
-            break;
-        case 1:
-            section = settings::kKaiPanLaSection;
-            break;
-        default:
-            return;
-    }
-    WriteSettingFlag(settings::MiningOption(section, name), ticked);
-    // (the chart's ticked or unticked look: set when the leader charts land)
-}

@@ -20,6 +20,7 @@
 #include "harvane/mining/leader_loads.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/page_actions.h"
+#include "harvane/mining/theme_detail.h"
 #include "harvane/shell/wiring.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
@@ -268,8 +269,11 @@ void OnLimitUpCountChartPoint(QWidget& window, int point) {
 
     const int source = CurrentTab(window, "选择夹_题材切换");
     if (source != 0 && source != 1) return;
-    // (the theme of 标签_题材名 on day point + 1: LoadXuanGuBaoTheme on tab 0, LoadKaiPanLaTheme on tab 1,
-    // on this thread, called here when the theme loaders land)
+    // The theme of 标签_题材名 on day point + 1, on this thread.
+    const auto* themeName = FindControl<KitLabel>(window, "标签_题材名");
+    const std::string theme = themeName ? themeName->Text() : std::string();
+    if (source == 1) LoadKaiPanLaTheme(point + 1, theme);
+    // (tab 0: LoadXuanGuBaoTheme, called here when the XuanGuBao detail lands)
     auto* themeList = FindControl<SuperList>(window, "超级列表框_Harvane_涨停列表");
     if (themeList && themeList->RowCount() > 0) return;
     if (auto* counts = boardCountTabObject.As<KitTabs>())

@@ -6,7 +6,7 @@
 
 #include "common/gbk.h"
 #include "support/temp_folder.h"
-#include "tdx_folder_reader.h"
+#include "support/tdx_folder_reader.h"
 
 namespace {
 

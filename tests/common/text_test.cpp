@@ -101,6 +101,14 @@ TEST(TextSearch, FindsGbkPositions) {
             << c.text << " / " << c.needle << " from " << c.start;
 }
 
+TEST(TextSearch, CutsToAGbkWidthOnWholeCharacters) {
+    EXPECT_EQ(CutToGbkWidth("涨停板", 5), "涨停");
+    EXPECT_EQ(CutToGbkWidth("涨停板", 6), "涨停板");
+    EXPECT_EQ(CutToGbkWidth("a涨停", 2), "a");
+    EXPECT_EQ(CutToGbkWidth("abc", 0), "");
+    EXPECT_EQ(CutToGbkWidth("", 4), "");
+}
+
 TEST(TextBetweenMarkers, CutsBetweenMarkers) {
     EXPECT_EQ(TextBetweenMarkers("600000|浦发银行$银行", "|", "$"), "浦发银行");
     EXPECT_EQ(TextBetweenMarkers("600000|浦发银行$银行", "$", "|"), "");

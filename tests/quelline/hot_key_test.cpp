@@ -117,6 +117,7 @@ class MonitorHotKeyTest : public HotKeyTest {
         SetProgramFolder(folder.Path());
         InitMonitorGlobals();
         SetReachabilityProbe([] { return 1; });
+        SetMonitorWorkerStarter([](const char*, std::function<void()>) {});
         SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
             messages.push_back(text);
         });
@@ -130,6 +131,7 @@ class MonitorHotKeyTest : public HotKeyTest {
     void TearDown() override {
         monitor.reset();
         SetReachabilityProbe({});
+        SetMonitorWorkerStarter({});
         SetMessageBoxHook({});
         SetMonitorEndHook({});
         SetProgramFolder("");

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "common/gbk.h"
@@ -31,17 +32,24 @@ struct Message {
     std::string title, text, button;
 };
 
+// The names on the rows' buttons (element 1), top first.
+std::vector<std::string> RowNames(SuperList* list) {
+    std::vector<std::string> names;
+    for (int r = 0; r < list->RowCount(); ++r) names.push_back(list->CellSlotText(r, 0, 1));
+    return names;
+}
+
 class MonitorWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InitKit();
         SetProgramFolder(folder.Path());
         InitMonitorGlobals();
-        PassedStockAlerts().clear();
         SetMessageBoxHook([this](const std::string& title, const std::string& text, const std::string& button) {
             messages.push_back({title, text, button});
         });
         SetReachabilityProbe([this] { return probe; });
+        SetMonitorWorkerStarter([this](const char* name, std::function<void()>) { workers.push_back(name); });
         SetSpeechStarter([this] { ++speechStarts; });
         server.Answer("GET", kFeedPath, ReadFixture("quelline/feed_five.json"));
     }
@@ -49,6 +57,7 @@ class MonitorWindowTest : public ::testing::Test {
         window.reset();
         SetMessageBoxHook({});
         SetReachabilityProbe({});
+        SetMonitorWorkerStarter({});
         SetSpeechStarter({});
         SetProgramFolder("");
     }
@@ -76,6 +85,7 @@ class MonitorWindowTest : public ::testing::Test {
     std::vector<Message> messages;
     int probe = 1;
     int speechStarts = 0;
+    std::vector<std::string> workers;
 };
 
 TEST_F(MonitorWindowTest, OpensWithoutASettingsFile) {
@@ -100,6 +110,7 @@ TEST_F(MonitorWindowTest, OpensWithoutASettingsFile) {
     EXPECT_EQ(window->PollTimer()->interval(), 2000);
     EXPECT_EQ(window->HotDataTimer()->interval(), 60000);
     EXPECT_EQ(alertListHandle, window->AlertList());
+    EXPECT_EQ(workers, (std::vector<std::string>{"RefreshHotData", "RefreshStockLabels"}));
     EXPECT_TRUE(window->Panel()->isHidden());
     EXPECT_EQ(KitThreadViolations(), 0);
 }
@@ -116,6 +127,7 @@ TEST_F(MonitorWindowTest, NoNetworkEndsBeforeAnythingElse) {
     EXPECT_TRUE(window->Control<KitRadio>("单选框_全部")->Checked());
     EXPECT_EQ(AlertFeedUrl, "");
     EXPECT_EQ(server.RequestCount(), 0u);
+    EXPECT_TRUE(workers.empty());
     EXPECT_FALSE(window->PollTimer()->isActive());
 }
 
@@ -127,6 +139,35 @@ TEST(MonitorProgram, EndsWithZeroWhenTheNetworkCheckFails) {
             SetReachabilityProbe([] { return 0; });
             RunMonitorProgram();
             std::exit(3);  // not reached
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The window answers while a poll waits: a click on the close button ends the program at once with
+// exit code 0; the late answer is never read.
+TEST(MonitorProgram, CloseWhileAPollWaitsEndsWithZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            InitKit();
+            static TempFolder folder;
+            SetProgramFolder(folder.Path());
+            InitMonitorGlobals();
+            SetMessageBoxHook([](const std::string&, const std::string&, const std::string&) { std::exit(4); });
+            SetReachabilityProbe([] { return 1; });
+            SetMonitorWorkerStarter([](const char*, std::function<void()>) {});
+            auto* server = new TestServer;
+            new ScopedBaseUrl(*server);
+            server->Answer("GET", kFeedPath, R"({"data":[]})");
+            auto* window = new MonitorWindow;
+            window->show();
+            if (!OpenMonitorWindow(*window)) std::exit(3);
+            server->Handle("GET", kFeedPath, [](const RecordedRequest&, TestConnection& c) {
+                c.StallUntilStopped(std::chrono::seconds(30));
+            });
+            QTimer::singleShot(50, window, [window] { window->Control<KitButton>("图片按钮_关闭")->click(); });
+            PollAlertFeed(*window);
+            std::exit(5);  // the poll came back: not reached
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -182,29 +223,26 @@ TEST_F(MonitorWindowTest, PollPutsEachNewAlertOnTop) {
     WriteSettings({"[板块监控]", "单选框=真"});
     ASSERT_TRUE(Open());
     SuperList* list = window->AlertList();
-    ASSERT_EQ(list->RowCount(), 2);
-    EXPECT_EQ(list->CellSlotText(0, 0, 1), "机器人");
+    // The first member on top; the Beijing stock is left out.
+    EXPECT_EQ(RowNames(list), (std::vector<std::string>{"机器人", "浦发银行", "光伏", "平安银行"}));
     EXPECT_EQ(list->CellSlotText(0, 0, 0), "10:31:05");
     EXPECT_EQ(list->CellSlotColor(0, 0, 0), 0xFFCECEDAu);
     EXPECT_EQ(list->CellSlotText(0, 0, 2), "3.12%");
     EXPECT_EQ(list->CellSlotText(0, 0, 9), "+1.1%");
-    EXPECT_EQ(list->CellSlotText(1, 0, 1), "光伏");
-    EXPECT_EQ(list->CellSlotText(1, 0, 2), "-3.12%");
-    EXPECT_EQ(list->CellSlotText(1, 0, 6), "()");
-    EXPECT_EQ(list->CellSlotText(1, 0, 10), "+0%");
+    EXPECT_EQ(list->CellSlotText(2, 0, 2), "-3.12%");
+    EXPECT_EQ(list->CellSlotText(2, 0, 6), "()");
+    EXPECT_EQ(list->CellSlotText(2, 0, 10), "+0%");
+    EXPECT_EQ(list->CellSlotText(1, 0, 7), "600000.SS");
     EXPECT_EQ(list->RowHeight(0), 125);
-    ASSERT_EQ(PassedStockAlerts().size(), 2u);
-    EXPECT_EQ(PassedStockAlerts()[0].name, "平安银行");
-    EXPECT_EQ(PassedStockAlerts()[1].name, "浦发银行");
     EXPECT_EQ(window->HandledIds().Count(), 5u);
 
     // The same answer again: nothing new. A newer event goes on top.
     PollAlertFeed(*window);
-    EXPECT_EQ(list->RowCount(), 2);
+    EXPECT_EQ(list->RowCount(), 4);
     server.Answer("GET", kFeedPath,
                   feed::Answer({feed::Plate("123", "11000", "芯片", "0.02", {}, 90)}));
     OnAlertPollTimer(*window);
-    ASSERT_EQ(list->RowCount(), 3);
+    ASSERT_EQ(list->RowCount(), 5);
     EXPECT_EQ(list->CellSlotText(0, 0, 1), "芯片");
     EXPECT_EQ(list->CellSlotText(0, 0, 0), "10:31:30");
     EXPECT_TRUE(messages.empty());
@@ -212,7 +250,7 @@ TEST_F(MonitorWindowTest, PollPutsEachNewAlertOnTop) {
 
 TEST_F(MonitorWindowTest, FailedAnswerStopsThePollOnce) {
     ASSERT_TRUE(Open());
-    ASSERT_EQ(window->AlertList()->RowCount(), 2);
+    ASSERT_EQ(window->AlertList()->RowCount(), 2);  // custom mode without block files: plates only
     for (const CannedAnswer& bad : {CannedAnswer{502, "", {}, "<html>bad gateway</html>"}, CannedAnswer{200, "", {}, ""}}) {
         messages.clear();
         window->PollTimer()->start();
@@ -262,8 +300,7 @@ TEST_F(MonitorWindowTest, CustomModeReadsTheListedBlockFiles) {
     folder.Write("ZXG.blk", "1600000\r\n");
     WriteSettings({"[板块监控]", "数量=2", "单选框=假", "1=" + folder.File("ZXG.blk"), "2=" + folder.File("gone.blk")});
     ASSERT_TRUE(Open());
-    ASSERT_EQ(PassedStockAlerts().size(), 1u);
-    EXPECT_EQ(PassedStockAlerts()[0].name, "浦发银行");
+    EXPECT_EQ(RowNames(window->AlertList()), (std::vector<std::string>{"机器人", "浦发银行", "光伏"}));
     EXPECT_EQ(watchedBlockText, "1600000\r\n\r\n\r\n");
 }
 
@@ -325,8 +362,11 @@ TEST_F(MonitorWindowTest, ConfirmSavesAndReloads) {
 // Harvane starts Quelline as program folder + "/小工具/Quelline/Quelline": the built program runs from
 // there, asks for the feed and keeps running.
 TEST(MonitorProgram, TheBuiltProgramStartsFromTheToolsFolder) {
-    const std::string program = QUELLINE_BIN;
-    ASSERT_NE(program.find("/小工具/Quelline/Quelline"), std::string::npos);
+    // A copy under a program folder of its own: its hot-data files stay there.
+    TempFolder harvane;
+    const std::string program = harvane.Path() + "/小工具/Quelline/Quelline";
+    std::filesystem::create_directories(harvane.Path() + "/小工具/Quelline");
+    std::filesystem::copy_file(QUELLINE_BIN, program);
     TestServer server;
     server.Answer("GET", "/www.baidu.com/", "<html><title>百度一下，你就知道</title></html>");
     server.Answer("GET", kFeedPath, ReadFixture("quelline/feed_five.json"));

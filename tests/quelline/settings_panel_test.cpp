@@ -35,6 +35,7 @@ class SettingsPanelTest : public ::testing::Test {
         InitMonitorGlobals();
         savedWindowWidth = savedWindowHeight = 0;
         SetReachabilityProbe([] { return 1; });
+        SetMonitorWorkerStarter([](const char*, std::function<void()>) {});
         SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
             messages.push_back(text);
         });
@@ -47,6 +48,7 @@ class SettingsPanelTest : public ::testing::Test {
     void TearDown() override {
         window.reset();
         SetReachabilityProbe({});
+        SetMonitorWorkerStarter({});
         SetMessageBoxHook({});
         SetColorPickerHook({});
         SetFileDialogHook({});
@@ -284,13 +286,12 @@ TEST_F(SettingsPanelTest, BlockFilesFromTheDialog) {
     EXPECT_EQ(Ini("板块监控", "1"), folder.File("自选.blk"));
     EXPECT_EQ(Ini("板块监控", "3"), "/tdx/c.blk");
     EXPECT_EQ(Ini("板块监控", "单选框"), "假");
-    PassedStockAlerts().clear();
     server.Answer("GET", kFeedPath,
                   feed::Answer({feed::StockEvent("8", "10001", "浦发银行", "600000.SS", "0.1"),
                                 feed::StockEvent("9", "10001", "平安银行", "000001.SZ", "0.1")}));
     PollAlertFeed(*window);
-    ASSERT_EQ(PassedStockAlerts().size(), 1u);
-    EXPECT_EQ(PassedStockAlerts()[0].name, "浦发银行");
+    ASSERT_EQ(window->AlertList()->RowCount(), 1);
+    EXPECT_EQ(window->AlertList()->CellSlotText(0, 0, 1), "浦发银行");
 }
 
 }  // namespace

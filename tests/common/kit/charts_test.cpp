@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBarSeries>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QLineSeries>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -56,6 +58,59 @@ TEST_F(ChartsTest, CurvesShareTheXLabelsAndReportClicks) {
     EXPECT_EQ(xs.last()[0].toInt(), 4);
     chart.ClearSeries();
     EXPECT_EQ(chart.SeriesCount(), 0);
+}
+
+TEST_F(ChartsTest, LabelTextDisplayStylesAndCurveAttributes) {
+    CurveChart curve;
+    curve.SetXLabelText("05-08&&05-09&&05-10&&");
+    EXPECT_EQ(curve.XLabels(), (std::vector<std::string>{"05-08", "05-09", "05-10"}));
+    EXPECT_EQ(curve.XLabelText(), "05-08&&05-09&&05-10&&");
+    curve.SetXLabelText("");
+    EXPECT_TRUE(curve.XLabels().empty());
+
+    curve.AddSeries("a", 0xff1e90ffu);
+    auto* line = qobject_cast<QLineSeries*>(curve.chart()->series().at(0));
+    struct Look {
+        int style;
+        bool marks, values;
+        int width;
+    };
+    // Each style looks different; an unknown number keeps the default look.
+    const Look looks[] = {{8, false, false, 2},    {15, true, false, 2},   {16431, false, false, 1},
+                          {49152, true, true, 2},  {49159, true, true, 3}, {12345, true, false, 2}};
+    for (const Look& l : looks) {
+        curve.SetDisplayStyle(l.style);
+        EXPECT_EQ(curve.DisplayStyle(), l.style);
+        EXPECT_EQ(line->pointsVisible(), l.marks) << l.style;
+        EXPECT_EQ(line->pointLabelsVisible(), l.values) << l.style;
+        EXPECT_EQ(line->pen().width(), l.width) << l.style;
+    }
+    // A series added later takes the chart's style.
+    curve.SetDisplayStyle(49159);
+    curve.AddSeries("b", 0);
+    EXPECT_TRUE(qobject_cast<QLineSeries*>(curve.chart()->series().at(1))->pointLabelsVisible());
+
+    curve.SetCurveAttributes(0, 0xff48d1ccu, CurveAttributes{45, 0, 1, 10, 13});
+    EXPECT_EQ(curve.SeriesColor(0), 0xff48d1ccu);
+    EXPECT_EQ(curve.SeriesAttributes(0), (CurveAttributes{45, 0, 1, 10, 13}));
+    EXPECT_EQ(line->markerSize(), 10);
+    EXPECT_EQ(line->pointLabelsFont().pixelSize(), 13);
+
+    // Sparse points sit at their own places.
+    curve.SetSparsePoints(0, {3.0, std::nullopt, 5.0});
+    ASSERT_EQ(line->points().size(), 2);
+    EXPECT_EQ(line->points()[1], QPointF(2, 5));
+
+    BarChart bars;
+    bars.AddSet("a", 0);
+    bars.SetSetColor(2, 0xffff00ffu);  // sets up to the index are added
+    EXPECT_EQ(bars.SetCount(), 3);
+    EXPECT_EQ(bars.SetColor(2), 0xffff00ffu);
+    auto* barSeries = qobject_cast<QBarSeries*>(bars.chart()->series().at(0));
+    bars.SetDisplayStyle(49159);
+    EXPECT_TRUE(barSeries->isLabelsVisible());
+    bars.SetDisplayStyle(16431);
+    EXPECT_FALSE(barSeries->isLabelsVisible());
 }
 
 // Many points with repeated labels (a long mood feed): the axis holds only the labels it shows, each
@@ -148,6 +203,57 @@ TEST_F(ChartsTest, CandlesVolumeAndAveragesOverlayOnOneAxis) {
     EXPECT_EQ(clicked[0][0].toInt(), 7);
     chart.Clear();
     EXPECT_EQ(chart.CandleCount(), 0);
+}
+
+TEST_F(ChartsTest, CandlesWithTheCallersVolumesAveragesRangesAndPointerAreas) {
+    CandleChart chart;
+    chart.resize(700, 400);
+    chart.show();
+    std::vector<CandleChart::Candle> candles(4, {10, 12, 9, 10, 0});  // close == open
+    chart.SetCandles(candles, {"a", "b", "c", "d"});
+    chart.SetVolumeBars({0, 5, 0, 7}, {3, 0, 4, 0});
+    EXPECT_EQ(chart.VolumeBars(true), (std::vector<double>{0, 5, 0, 7}));
+    EXPECT_EQ(chart.VolumeBars(false), (std::vector<double>{3, 0, 4, 0}));
+    const int priceLine = chart.AddAverageLine(0xFFFFFFFF, false);
+    const int volumeLine = chart.AddAverageLine(0xFFFF00FF, true);
+    const double none = std::nan("");
+    chart.SetAverageValues(priceLine, {none, 10, 11, 12});
+    chart.SetAverageValues(volumeLine, {1, 2, 3, 4});
+    chart.SetCandles(candles, {"a", "b", "c", "d"});  // given values stay through a redraw
+    EXPECT_EQ(chart.Average(volumeLine), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_TRUE(std::isnan(chart.Average(priceLine)[0]));
+    chart.SetPriceRange(100, 130);
+    chart.SetVolumeRange(50);
+    EXPECT_EQ(chart.PriceRange(), (std::pair<double, double>{100, 130}));
+    EXPECT_EQ(chart.VolumeRangeMaximum(), 50);
+    chart.SetCandles(candles, {"a", "b", "c", "d"});
+    EXPECT_EQ(chart.VolumeRangeMaximum(), 50) << "fixed ranges survive new candles";
+    ExpectOneSharedXAxis(chart.chart());
+
+    QSignalSpy hovered(&chart, &CandleChart::CandleHovered);
+    QSignalSpy areas(&chart, &CandleChart::PointerOverArea);
+    QSignalSpy moves(&chart, &CandleChart::PointerMovedInArea);
+    const QRectF plot = chart.chart()->plotArea();
+    const QPoint top = chart.mapFromScene(chart.chart()->mapToScene(QPointF(plot.center().x(), plot.top() + 5)));
+    const QPoint bottom = chart.mapFromScene(chart.chart()->mapToScene(QPointF(plot.center().x(), plot.bottom() - 5)));
+    QTest::mouseMove(chart.viewport(), top);
+    QTest::mouseMove(chart.viewport(), bottom);
+    ASSERT_GE(areas.count(), 3);
+    EXPECT_EQ(areas[0][0].toInt(), CandleChart::kCandleArea);
+    EXPECT_TRUE(areas[0][1].toBool());
+    EXPECT_EQ(areas[1][0].toInt(), CandleChart::kCandleArea);
+    EXPECT_FALSE(areas[1][1].toBool());
+    EXPECT_EQ(areas[2][0].toInt(), CandleChart::kVolumeArea);
+    EXPECT_TRUE(areas[2][1].toBool());
+    ASSERT_GE(moves.count(), 2);
+    EXPECT_EQ(moves.last()[1].toPoint(), bottom);
+    // Over the candle area the pointer is on a candle; in the volume area it has left it.
+    ASSERT_EQ(hovered.count(), 2);
+    EXPECT_TRUE(hovered[0][0].toBool());
+    const int slot = hovered[0][1].toInt();
+    EXPECT_TRUE(slot == 1 || slot == 2) << slot;
+    EXPECT_FALSE(hovered[1][0].toBool());
+    EXPECT_EQ(hovered[1][1].toInt(), slot);
 }
 
 }  // namespace

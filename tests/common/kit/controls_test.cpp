@@ -91,6 +91,11 @@ TEST_F(ControlsTest, SmallControlsCarryNamesTextsAndStates) {
     label->SetTextColor(0xFFFF0000);
     EXPECT_EQ(label->Text(), "涨停 58");
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QSignalSpy labelClicks(label, &KitLabel::Clicked);
+    label->resize(80, 20);
+    QTest::mouseClick(label, Qt::LeftButton);
+    QTest::mouseClick(label, Qt::RightButton);
+    EXPECT_EQ(labelClicks.count(), 1);
     button->SetColors(0xFFF5F5F5, 0xFF336699);
     EXPECT_EQ(button->BackColor(), 0xFF336699u);
     slider->SetRange(0, 100);
@@ -175,7 +180,25 @@ TEST_F(ControlsTest, ListBoxEntriesHoldPositionedFields) {
     QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(50, 150));
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks[0][0].toInt(), 1);
+    box.SetFieldText(0, 9, "机器人\r\n芯片\r\n", 0xFF00FFFF);  // several lines in one field
     box.grab();
+
+    // The pointer over the entries: each new entry once, then leaving the list.
+    QSignalSpy hovered(&box, &KitListBox::EntryHovered);
+    QSignalSpy left(&box, &KitListBox::PointerLeft);
+    for (int y : {20, 60, 150, 160, 250}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(50, y), QPointF(50, y), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &move);
+    }
+    ASSERT_EQ(hovered.count(), 3);
+    EXPECT_EQ(hovered[0][0].toInt(), 0);
+    EXPECT_EQ(hovered[1][0].toInt(), 1);
+    EXPECT_EQ(hovered[2][0].toInt(), -1);  // below the last entry
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(box.viewport(), &leave);
+    EXPECT_EQ(left.count(), 1);
+
     box.DeleteAllEntries();
     EXPECT_EQ(box.EntryCount(), 0);
 }

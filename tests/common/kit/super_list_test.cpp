@@ -163,6 +163,31 @@ TEST_F(SuperListTest, CellSlotsHoldTextsColoursAndTicks) {
     list->grab();  // paints the slots without trouble
 }
 
+TEST_F(SuperListTest, SlotsReportThePointerEnteringAndLeaving) {
+    list->show();
+    list->SetRowHeight(40);
+    list->DefineCellSlot(1, 3, SuperList::SlotKind::Text, QRect(5, 5, 40, 20));
+    list->AddRow({"1", "", ""});
+    list->SetCellSlotText(0, 1, 3, "浦发银行");
+    QSignalSpy events(list, &SuperList::SlotEvent);
+    const QRect cell = list->visualRect(list->Model()->index(0, 1));
+    QTest::mouseMove(list->viewport(), cell.topLeft() + QPoint(10, 10));
+    ASSERT_EQ(events.count(), 1);
+    EXPECT_EQ(events[0][0].toInt(), SuperList::kSlotEntered);
+    EXPECT_EQ(events[0][1].toInt(), 0);
+    EXPECT_EQ(events[0][3].toInt(), 3);
+    QTest::mouseMove(list->viewport(), cell.topLeft() + QPoint(20, 12));  // still on it: nothing new
+    EXPECT_EQ(events.count(), 1);
+    QTest::mouseMove(list->viewport(), cell.topLeft() + QPoint(60, 35));
+    ASSERT_EQ(events.count(), 2);
+    EXPECT_EQ(events[1][0].toInt(), SuperList::kSlotLeft);
+    QTest::mouseMove(list->viewport(), cell.topLeft() + QPoint(10, 10));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(list, &leave);
+    ASSERT_EQ(events.count(), 4);
+    EXPECT_EQ(events[3][0].toInt(), SuperList::kSlotLeft);
+}
+
 TEST_F(SuperListTest, HeaderButtonsReportClicks) {
     list->show();
     list->SetHeaderHeight(30);

@@ -56,6 +56,7 @@ class MiningPageTest : public ::testing::Test {
     void SetUp() override {
         InitKit();
         SetProgramFolder(folder_.Path());
+        fs::create_directories(fs::u8path(DataFolder()));
         InitGlobals();
         container_ = std::make_unique<KitTabs>();
         container_->AddTab("市场情绪");

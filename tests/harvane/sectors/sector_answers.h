@@ -3,6 +3,7 @@
 #include <string>
 
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/company_profile.h"
 #include "harvane/sectors/plate_stocks.h"
 #include "support/fixtures.h"
 #include "support/test_server.h"
@@ -13,15 +14,26 @@ inline std::string ServerPath(const std::string& url) {
     return url.substr(start, url.find('?') - start);
 }
 
-// The limit-up pool of 2024-02-08, the four-stock ranking of a plate on both hosts and the two
-// company lookups of every stock.
+// The company data of every stock: base information, businesses, competitors (both orders) and the
+// main-business structure of the four stocks of the plate fixture.
+inline void AnswerCompanyRequests(TestServer& server) {
+    server.Answer("GET", ServerPath(CompanyBaseInfoUrl("x")), OkAnswer(ReadFixture("sectors/company_base_info.json")));
+    server.Answer("GET", ServerPath(CompanyBusinessListUrl("x")),
+                  OkAnswer(ReadFixture("sectors/company_business_list.json")));
+    server.Answer("GET", ServerPath(CompetitorCompaniesUrl("x", kCompetitorsByIncome, "1")),
+                  OkAnswer(ReadFixture("sectors/company_competitors.json")));
+    for (const char* code : {"300001", "600001", "688001", "002001"})
+        server.Answer("GET", ServerPath(MainBusinessStructureUrl(code)),
+                      OkAnswer(ReadFixture("sectors/company_main_business.json")));
+}
+
+// The limit-up pool of 2024-02-08, the four-stock ranking of a plate on both hosts and the company
+// data of every stock.
 inline void AnswerPlateStockRequests(TestServer& server) {
     server.Answer("GET", ServerPath(ThsSectorLimitUpPoolUrl("2024-02-08")),
                   OkAnswer(ReadFixture("sectors/ths_limit_up_pool.json")));
     for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
         server.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php", "a=ZhiShuStockList_W8",
                       OkAnswer(ReadFixture("sectors/plate_stocks.json")));
-    server.Answer("GET", ServerPath(CompanyBaseInfoUrl("x")), OkAnswer(ReadFixture("sectors/company_base_info.json")));
-    server.Answer("GET", ServerPath(CompanyBusinessListUrl("x")),
-                  OkAnswer(ReadFixture("sectors/company_business_list.json")));
+    AnswerCompanyRequests(server);
 }

@@ -8,13 +8,31 @@
 
 #include "common/clock.h"
 #include "common/data_file.h"
+#include "common/kit/controls.h"
 #include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/state/globals.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
+
+// Empties what the company panels show, so that CompanyPanelsFilled tells when a new fetch has come.
+inline void ClearCompanyPanels(SectorWindow& window) {
+    window.Control<SuperList>("超级列表框_公司资料")->SetText(0, 1, "");
+    window.Control<KitTable>("高级表格EX1")->DeleteAllColumns();
+    window.Control<SuperList>("超级列表框_业务竞争力")->DeleteAllRows();
+    window.Control<KitLabel>("标签_主营收入")->SetText("");
+}
+// All four company fetches of a stock with the recorded answers have been applied.
+inline bool CompanyPanelsFilled(SectorWindow& window) {
+    return !window.Control<SuperList>("超级列表框_公司资料")->Text(0, 1).empty() &&
+           window.Control<KitTable>("高级表格EX1")->ColumnCount() > 0 &&
+           window.Control<SuperList>("超级列表框_业务竞争力")->RowCount() > 0 &&
+           !window.Control<KitLabel>("标签_主营收入")->Text().empty();
+}
 
 class SectorWindowFixture : public ::testing::Test {
   protected:

@@ -30,7 +30,7 @@ class FakeTdx : public WindowSystem {
     bool running = true;
     std::vector<std::pair<Handle, std::uintptr_t>> posted;  // window, wParam
     std::vector<TopWindow> TopLevelWindows() override {
-        return running ? std::vector<TopWindow>{{7, kTdxWindowClass}} : std::vector<TopWindow>{};
+        return running ? std::vector<TopWindow>{{7, kTdxWindowClass, ""}} : std::vector<TopWindow>{};
     }
     std::vector<Handle> FindWindowsByClass(const std::string& c) override {
         return running && c == kTdxWindowClass ? std::vector<Handle>{7} : std::vector<Handle>{};
@@ -55,6 +55,8 @@ class StockListViewTest : public SectorWindowFixture {
         });
         sectorWindowOpenMode.store(2);
         window_ = OpenSectorWindow();
+        // Nothing of the set-up's theme-list load may land in the middle of a test.
+        window_->PlateListLoads().Begin();
         currentPlateCode.Set("801001");
         currentPlateName.Set("机器人");
     }
@@ -64,12 +66,15 @@ class StockListViewTest : public SectorWindowFixture {
         SectorWindowFixture::TearDown();
     }
     SuperList* Stocks() const { return window_->Control<SuperList>("超级列表框_涨停"); }
-    // Loads the plate's stocks of `day` (four rows) and waits until the load has hidden its label.
+    // Loads the plate's stocks of `day` (four rows) and waits until the load has hidden its label and
+    // the company panels show the first stock.
     void LoadAndWait(const std::string& day) {
         auto* label = window_->Control<KitLabel>("标签_板块整理");
         Stocks()->DeleteAllRows();
+        ClearCompanyPanels(*window_);
         LoadPlateStocksThread(*window_, "801001", day, "1", "1", "6");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Stocks()->RowCount() == 4 && !label->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Stocks()->RowCount() == 4 && !label->isVisible() && CompanyPanelsFilled(*window_); }, 5000));
     }
 
     SectorWindow* window_ = nullptr;
@@ -87,6 +92,7 @@ TEST_F(StockListViewTest, LoadFillsTheListAndMakesTheFirstStockCurrent) {
     EXPECT_EQ(list->CellSlotColor(1, 2, 0), 0xFF80E000u);
     EXPECT_EQ(list->TextColor(1, 4), 0xFF80E000u);
     EXPECT_EQ(currentStockName.Get(), "丁");
+    EXPECT_EQ(currentStockCode.Get(), "300001") << "the panels' toolbars work on the stock they show";
     EXPECT_EQ(window_->Control<KitLabel>("标签_股票名称")->Text(), "丁");
     EXPECT_EQ(ReadDataFile(PlateStocksCachePath("机器人")).substr(0, 7), "300001@");
     EXPECT_EQ(KitThreadViolations(), 0);

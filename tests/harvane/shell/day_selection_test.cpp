@@ -12,7 +12,7 @@
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/state/globals.h"
-#include "shell_test.h"
+#include "support/harvane_test.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ const char* kMoodPath = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
 
 // A main window (not started) with four trading days; the range runs from 05-08 to 05-10. The mood
 // feed answers 404, so a chart load leaves the captions as the handlers set them.
-class DaySelectionTest : public ShellTest {
+class DaySelectionTest : public HarvaneTest {
   protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        HarvaneTest::SetUp();
         window_ = std::make_unique<MainWindow>();
         window_->resize(1400, 860);
         window_->show();
@@ -37,7 +37,7 @@ class DaySelectionTest : public ShellTest {
     void TearDown() override {
         window_.reset();
         ClearTestClock();
-        ShellTest::TearDown();
+        HarvaneTest::TearDown();
     }
     KitMultiButton* Button(const char* name) const { return window_->Control<KitMultiButton>(name); }
     KitCalendar* Calendar() const { return DayCalendar(*window_); }
@@ -213,10 +213,16 @@ TEST_F(DaySelectionTest, DateButtonsOpenTheCalendarJustUnderThem) {
     }
 }
 
-TEST_F(DaySelectionTest, ThemeDayPickCaptionsItsButton) {
+TEST_F(DaySelectionTest, ThemeDayPickLoadsTheThemesPageForThatDay) {
     Pick("多功能按钮_时间选择", "2024-03-15");
     EXPECT_EQ(Button("多功能按钮_时间选择")->Caption(), "2024-03-15");
     EXPECT_EQ(ladderReloads_, 0);
+    // The grid is laid out anew and the page's load asks for the ten days up to the picked one.
+    EXPECT_EQ(window_->Control<KitTable>("高级表格_题材列表")->ColumnCount(), 11);
+    ASSERT_TRUE(server_.WaitForRequests(1));
+    const std::vector<std::string> asked = MoodQueries();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked[0].rfind("date=20240315&", 0), 0u);
     // Another owner picks nothing.
     mainCalendarOwner.store(3);
     emit Calendar()->DayPicked(QStringLiteral("2024-03-18"));

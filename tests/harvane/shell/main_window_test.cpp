@@ -22,6 +22,7 @@
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "common/threads.h"
+#include "harvane/boards/add_stock_window.h"
 #include "harvane/state/globals.h"
 #include "harvane/shell/navigation.h"
 #include "harvane/state/settings.h"
@@ -130,8 +131,9 @@ TEST_F(MainWindowTest, StartUpOrder) {
     Open();
     ClearTestClock();
     EXPECT_EQ(steps, (std::vector<std::string>{"LoadKaiPanLaPlateDirectoryThread", "LoadTradingDaysThread",
-                                               "LoadMarketMoodChart", "RefreshIndexAndLadderThread",
-                                               "UpdateLimitUpCacheThread", "UpdateThemeCacheThread"}));
+                                               "LoadSentimentHistoryThread", "LoadMarketMoodChart",
+                                               "RefreshIndexAndLadderThread", "UpdateLimitUpCacheThread",
+                                               "UpdateThemeCacheThread"}));
     for (bool bound : labelsBound) EXPECT_TRUE(bound);
     // The chart asked for 22 days up to today and was drawn before the cache workers started.
     EXPECT_EQ(chartRequestsBeforeCaches, 1u);
@@ -259,6 +261,26 @@ TEST_F(MainWindowTest, HoverTipClosesWhenThePointerLeavesTheHeader) {
     QApplication::sendEvent(list->horizontalHeader()->viewport(), &leave);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
     EXPECT_EQ(limitUpListDayColumn.load(), 4);  // the column stays for the menu
+}
+
+TEST_F(MainWindowTest, AddStockItemOpensTheAddStockWindowOnItsOwn) {
+    MainWindow& w = Open();
+    themeDayList.Set({"2024-05-08", "2024-05-09"});
+    limitUpListDayColumn.store(2);
+    limitUpListTheme.Set("机器人");
+    w.LimitUpListMenu()->Choose(0);
+    AddStockWindow* added = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<AddStockWindow*>(top)) added = a;
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Day(), "2024-05-09");
+    EXPECT_TRUE(added->isVisible());
+    EXPECT_FALSE(added->isModal());
+    // Its controls share names with the main window's, yet the main window only finds its own.
+    EXPECT_NE(w.Control<QWidget>("超级列表框_涨停原因"), added->List());
+    EXPECT_NE(w.Control<QWidget>("标签EX1"), added->Label());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return added->PendingFetches() == 0; }, 10000));
+    delete added;
 }
 
 TEST_F(MainWindowTest, CopyCodesPutsThemOnTheClipboard) {

@@ -28,17 +28,17 @@
 #include "harvane/shell/main_window.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
-#include "shell_test.h"
+#include "support/harvane_test.h"
 #include "support/test_server.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class NavigationTest : public ShellTest {
+class NavigationTest : public HarvaneTest {
   protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        HarvaneTest::SetUp();
         SetProcessEndHook([](int) {});
         window_ = std::make_unique<MainWindow>();
         window_->resize(1400, 860);
@@ -48,7 +48,7 @@ class NavigationTest : public ShellTest {
     void TearDown() override {
         window_.reset();
         SetProcessEndHook({});
-        ShellTest::TearDown();
+        HarvaneTest::TearDown();
     }
     // A stand-in program: a shell script that creates `marker` in the program folder.
     void PlaceStandIn(const std::string& path, const std::string& marker) {

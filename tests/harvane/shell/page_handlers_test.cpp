@@ -19,7 +19,7 @@
 #include "harvane/shell/main_window.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
-#include "shell_test.h"
+#include "support/harvane_test.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -29,17 +29,17 @@ QString VisibleTipText() {
 }
 
 // A main window (not started) over a fresh program folder; message boxes are recorded.
-class PageHandlersTest : public ShellTest {
+class PageHandlersTest : public HarvaneTest {
   protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        HarvaneTest::SetUp();
         window_ = std::make_unique<MainWindow>();
         window_->resize(1400, 860);
         themeLimitUpListObject.Bind(Get<SuperList>("超级列表框_Harvane_涨停列表"));
     }
     void TearDown() override {
         window_.reset();
-        ShellTest::TearDown();
+        HarvaneTest::TearDown();
     }
     template <class T>
     T* Get(const char* name) const {
@@ -192,6 +192,8 @@ TEST_F(PageHandlersTest, ChartPointFillsTheThemeBarAndSelectsTheDay) {
     for (int b = 0; b < bar->ButtonCount(); ++b) bar->SetCaption(b, "旧");
     auto* boards = Get<KitTabs>("选择夹EX2");
     boards->SetCurrent(2);
+    // The board tab refilled the theme list from the start values of themeStockGroups: empty it again.
+    Get<SuperList>("超级列表框_Harvane_涨停列表")->DeleteAllRows();
     boardCountTabObject.Bind(boards);
     Get<KitTabs>("选择夹_题材切换")->SetCurrent(0);
 

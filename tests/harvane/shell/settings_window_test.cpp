@@ -15,17 +15,17 @@
 #include "harvane/shell/main_window.h"
 #include "harvane/shell/option_handlers.h"
 #include "harvane/state/settings.h"
-#include "shell_test.h"
+#include "support/harvane_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class SettingsFileTest : public ShellTest {
+class SettingsFileTest : public HarvaneTest {
   protected:
     void TearDown() override {
         SetColorPickerHook({});
-        ShellTest::TearDown();
+        HarvaneTest::TearDown();
     }
     bool SettingsFileExists() const { return fs::exists(fs::u8path(MainSettingsFile())); }
 };

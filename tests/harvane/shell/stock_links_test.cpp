@@ -8,7 +8,7 @@
 #include "common/kit/widgets.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/state/settings.h"
-#include "shell_test.h"
+#include "support/harvane_test.h"
 #include "support/fake_window_system.h"
 
 namespace {
@@ -19,12 +19,12 @@ constexpr WindowSystem::Handle kThsInput = 265;
 
 // A main window (not started) over a fresh program folder, linked to a fake TongDaXin and a fake
 // TongHuaShun; the message boxes are recorded.
-class StockLinksTest : public ShellTest {
+class StockLinksTest : public HarvaneTest {
   protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        HarvaneTest::SetUp();
         SetWindowSystem(&fake_);
-        fake_.windows = {{kTdxWindow, kTdxWindowClass}, {kThsWindow, kThsWindowClass}};
+        fake_.windows = {{kTdxWindow, kTdxWindowClass, ""}, {kThsWindow, kThsWindowClass, ""}};
         fake_.children[{kThsWindow, kThsCodeInputId}] = kThsInput;
         fake_.children[{kThsWindow, kThsClickTargetId}] = 101;
         fake_.processes = std::vector<std::string>{"explorer.exe", "hexin.exe"};
@@ -37,7 +37,7 @@ class StockLinksTest : public ShellTest {
     void TearDown() override {
         window_.reset();
         SetWindowSystem(nullptr);
-        ShellTest::TearDown();
+        HarvaneTest::TearDown();
     }
     void Link(bool tongDaXin, bool tongHuaShun) {
         WriteSettingFlag(settings::kLinkTongDaXin, tongDaXin);

@@ -1,5 +1,5 @@
 #pragma once
-// The ground of the shell's widget tests: a program folder of its own with an empty "数据" folder (so
+// The ground of Harvane's widget tests: a program folder of its own with an empty "数据" folder (so
 // no settings file), the globals at their start values, message boxes recorded instead of shown, and
 // every request sent to an in-process server (which answers 404 unless a test gives it an answer).
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 
-class ShellTest : public ::testing::Test {
+class HarvaneTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InitKit();

@@ -1,4 +1,4 @@
-#include "tdx_folder_reader.h"
+#include "support/tdx_folder_reader.h"
 
 #include <cctype>
 #include <fstream>

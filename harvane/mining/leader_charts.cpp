@@ -1,0 +1,359 @@
+#include "harvane/mining/leader_charts.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <algorithm>
+#include <atomic>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/datetime.h"
+#include "common/json_reader.h"
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/widgets.h"
+#include "common/text.h"
+#include "common/threads.h"
+#include "harvane/boards/limit_up_cache.h"
+#include "harvane/mining/mining_page.h"
+#include "harvane/mining/theme_day_view.h"
+#include "harvane/mining/theme_limit_up_cache.h"
+#include "harvane/state/globals.h"
+#include "harvane/state/settings.h"
+
+const std::array<LeaderOption, kLeaderOptionCount> kLeaderOptions = {{
+    {"选择框_Harvane_涨停数量", settings::kLimitUpCountName, 49152, 8, true},
+    {"选择框_Harvane_涨停高度", settings::kLadderHeightName, 49159, 16431, true},
+    {"选择框_Harvane_炸扳数量", settings::kBrokenCountName, 49159, 16431, true},
+    {"选择框_Harvane_大面数量", settings::kLimitDownCountName, 49159, 16431, false},
+    {"选择框_Harvane_跌停高度", settings::kLimitDownHeightName, 49159, 16431, false},
+}};
+
+const std::array<LeaderChartSetup, kLeaderOptionCount> kThemeHistorySetup = {{
+    {1, 0, 0xff1e90ffu, true, {0, 0, 0, 5, 13}},
+    {1, 0, 0xff48d1ccu, true, {45, 0, 1, 10, 13}},
+    {1, 0, 0xffff4500u, true, {0, 0, 0, 5, 13}},
+    {2, 1, 0xfef79902u, false, {}},
+    {2, 0, 0xff3cb371u, false, {}},
+}};
+
+const std::array<LeaderChartSetup, kLeaderOptionCount> kXuanGuBaoCurveSetup = {{
+    {1, 0, 0xff1e90ffu, true, {0, 0, 0, 5, 13}},
+    {1, 0, 0xff48d1ccu, true, {45, 0, 1, 10, 13}},
+    {1, 0, 0xff4b0082u, true, {0, 0, 0, 5, 13}},
+    {2, 2, 0xffff00ffu, false, {}},
+    {2, 0, 0xff3cb371u, false, {}},
+}};
+
+namespace {
+
+std::array<std::atomic<bool>, kLeaderOptionCount> optionTicked{};
+
+bool ValidRow(int row) {
+    return row >= 0 && row < kLeaderOptionCount;
+}
+
+// The series that carries a chart's points: series 1 of the pullback bars, series 0 elsewhere.
+int PointSeries(int chart) {
+    return chart == kLimitDownCountChart ? 1 : 0;
+}
+
+int LargestCount(const std::vector<int>& counts) {
+    return counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+}
+
+std::string LoadingCaption(const std::string& day) {
+    return "正在载入 " + day + " 数据请耐心等候";
+}
+
+// Runs `work` on the window thread for drawing `token` (at once when called there).
+void PostDrawing(LoadGeneration::Token token, std::function<void()> work) {
+    if (IsWindowThread()) {
+        if (LeaderChartDrawings().IsCurrent(token)) work();
+    } else {
+        LeaderChartDrawings().Post(qApp, token, std::move(work));
+    }
+}
+
+void ApplyDrawing(MiningPage& page, const LeaderCurvesModel& m) {
+    const auto& setups = m.kaiPanLa ? kThemeHistorySetup : kXuanGuBaoCurveSetup;
+    if (m.showBoxes)
+        for (const LeaderOption& option : kLeaderOptions)
+            if (auto* box = page.findChild<QWidget*>(QString::fromUtf8(option.box))) box->show();
+    for (int c = 0; c < kLeaderOptionCount; ++c) {
+        const LeaderChartSetup& setup = setups[size_t(c)];
+        KitChartView* view = page.LeaderChartAt(c);
+        std::vector<double> values;
+        for (const auto& p : m.points[size_t(c)]) values.push_back(p.value_or(0));
+        if (auto* curve = qobject_cast<CurveChart*>(view)) {
+            curve->ClearSeries();
+            for (int s = 0; s < setup.seriesCount; ++s) curve->AddSeries({}, 0);
+            if (m.setUp[size_t(c)]) {
+                const auto& a = setup.attributes;
+                curve->SetCurveAttributes(setup.series, setup.argb, CurveAttributes{a[0], a[1], a[2], a[3], a[4]});
+            }
+            curve->SetSparsePoints(PointSeries(c), m.points[size_t(c)]);
+        } else if (auto* bars = qobject_cast<BarChart*>(view)) {
+            bars->ClearSets();
+            for (int s = 0; s < setup.seriesCount; ++s) bars->AddSet({}, 0);
+            if (m.setUp[size_t(c)]) bars->SetSetColor(setup.series, setup.argb);
+            if (!values.empty()) bars->SetValues(PointSeries(c), values);
+        }
+        if (m.styled[size_t(c)]) view->SetDisplayStyle(kLeaderOptions[size_t(c)].tickedStyle);
+        if (m.axis[size_t(c)]) view->SetYRange(0, m.axisMaximum);
+    }
+    if (m.readyAfter) leaderChartReady.store(1);
+}
+
+void ShowLoadHint(LoadGeneration::Token token, const std::string& caption) {
+    PostDrawing(token, [caption] {
+        if (MiningPage* page = MiningPage::Current()) page->LoadHintLabel()->SetText(caption);
+    });
+}
+
+}  // namespace
+
+// ---- option boxes -----------------------------------------------------------------------------------------
+
+bool IsLeaderOptionTicked(int row) {
+    return ValidRow(row) && optionTicked[size_t(row)].load();
+}
+
+void SetLeaderOptionTicked(int row, bool ticked) {
+    if (ValidRow(row)) optionTicked[size_t(row)].store(ticked);
+}
+
+void SaveMiningSeriesOption(int row, bool ticked) {
+    MiningPage* page = MiningPage::Current();
+    if (!page || !ValidRow(row)) return;
+    const LeaderOption& option = kLeaderOptions[size_t(row)];
+    const int tab = page->SourceTabs()->Current();
+    if (tab != kKaiPanLaSource && tab != kXuanGuBaoSource) return;
+    const std::string_view section = tab == kKaiPanLaSource ? settings::kKaiPanLaSection : settings::kXuanGuBaoSection;
+    WriteSettingFlag(settings::MiningOption(section, option.key), ticked);
+    if (tab == kKaiPanLaSource || option.styledOnXuanGuBao)
+        page->LeaderChartAt(row)->SetDisplayStyle(ticked ? option.tickedStyle : option.untickedStyle);
+}
+
+void CopyThemeReason() {
+    MiningPage* page = MiningPage::Current();
+    auto* label = page ? page->findChild<KitLabel*>(QString::fromUtf8(kBoomReasonLabelName)) : nullptr;
+    QGuiApplication::clipboard()->setText(label ? ToQ(label->Text()) : QString());
+}
+
+// ---- plain drawings -------------------------------------------------------------------------------------
+
+LeaderCurvesModel ComputeXuanGuBaoCurves(const JsonReader& cache, std::string_view theme,
+                                         const std::vector<std::string>& days,
+                                         const std::function<bool(int row)>& tickedNow) {
+    LeaderCurvesModel m;
+    m.kaiPanLa = false;
+    for (int c = 0; c < kLeaderOptionCount; ++c) m.setUp[size_t(c)] = tickedNow(c);
+    auto& counts = m.points[kLimitUpCountChart];
+    auto& heights = m.points[kLadderHeightChart];
+    std::vector<int> dayCounts;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const JsonPath stocks = JsonPath().Key(kLimitUpCacheMember).Key(days[i]).Key(theme);
+        const int n = cache.GetCount(stocks);
+        int height = 0;
+        for (int s = 0; s < n; ++s)
+            height = std::max<int>(height, int(BoardCountValue(cache.GetText(JsonPath(stocks).Index(size_t(s)).Key("zt")))));
+        dayCounts.push_back(n);
+        if (tickedNow(kLimitUpCountChart)) {
+            counts.resize(days.size());
+            counts[i] = n;
+        }
+        if (tickedNow(kLadderHeightChart)) {
+            m.styled[kLadderHeightChart] = true;
+            heights.resize(days.size());
+            heights[i] = height;
+        }
+    }
+    m.axisMaximum = LargestCount(dayCounts) + 3;
+    m.axis[kLimitUpCountChart] = m.axis[kLadderHeightChart] = true;
+    m.readyAfter = true;
+    return m;
+}
+
+std::string ThemeInfoText(int count, int height) {
+    return std::to_string(count) + "|" + std::to_string(height);
+}
+
+ThemeHistoryDay ReadThemeInfoText(std::string_view text) {
+    ThemeHistoryDay day;
+    const std::size_t first = text.find('|');
+    const std::size_t last = text.rfind('|');
+    day.count = int(BoardCountValue(first == std::string_view::npos ? std::string_view() : text.substr(0, first)));
+    day.height = int(BoardCountValue(last == std::string_view::npos ? std::string_view() : text.substr(last + 1)));
+    return day;
+}
+
+LeaderCurvesModel ComputeThemeHistoryCurves(const JsonReader& infoCache, const JsonReader& limitUpCache,
+                                            std::string_view theme, const std::vector<std::string>& days,
+                                            const std::function<bool(int row)>& ticked,
+                                            const std::function<std::optional<ThemeHistoryDay>(int dayIndex)>& build) {
+    LeaderCurvesModel m;
+    m.showBoxes = true;
+    for (int c = 0; c < kLeaderOptionCount; ++c) {
+        m.setUp[size_t(c)] = true;
+        m.styled[size_t(c)] = ticked(c);
+    }
+    for (int c : {kLimitUpCountChart, kLadderHeightChart, kBrokenCountChart, kLimitDownCountChart})
+        m.points[size_t(c)].resize(days.size());
+    std::vector<int> dayCounts;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const std::string& day = days[i];
+        const JsonPath info = JsonPath().Key(theme).Key(day);
+        ThemeHistoryDay d;
+        if (infoCache.HasPath(info)) {
+            d = ReadThemeInfoText(infoCache.GetText(info));
+            d.broken = ThemeDayRecordCount(limitUpCache, day, kBrokenBoardMember, theme);
+            d.pullbacks = ThemeDayRecordCount(limitUpCache, day, kPullbackMember, theme);
+        } else if (build) {
+            d = build(int(i) + 1).value_or(ThemeHistoryDay{});
+        }
+        m.points[kLimitUpCountChart][i] = d.count;
+        m.points[kLadderHeightChart][i] = d.height;
+        m.points[kBrokenCountChart][i] = d.broken;
+        m.points[kLimitDownCountChart][i] = d.pullbacks;
+        dayCounts.push_back(d.count);
+    }
+    m.axisMaximum = LargestCount(dayCounts) + 3;
+    m.axis[kLimitUpCountChart] = m.axis[kLadderHeightChart] = m.axis[kBrokenCountChart] = true;
+    return m;
+}
+
+// ---- drawings on the page ----------------------------------------------------------------------------------
+
+LoadGeneration& LeaderChartDrawings() {
+    static LoadGeneration drawings;
+    return drawings;
+}
+
+void DrawThemeHistoryCurves(const std::string& theme) {
+    DrawThemeHistoryCurves(theme, LeaderChartDrawings().Begin());
+}
+
+void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token token) {
+    const std::string theme = RemoveBlanks(rawTheme);
+    leaderChartReady.store(0);
+    ShowLoadHint(token, {});
+    const auto superseded = [token] { return !LeaderChartDrawings().IsCurrent(token); };
+
+    JsonReader info;
+    JsonReader limitUps;
+    LoadJsonDataFile(DataFilePath(kThemeInfoCacheFile), info);
+    LoadJsonDataFile(DataFilePath(kThemeLimitUpCacheFile), limitUps);
+    // The builder reads the plate and the days from the globals: a day is kept only when they still
+    // name what this drawing started with.
+    const std::vector<std::string> days = themeDayList.Get();
+    const std::string plate = selectedThemeCode.Get();
+    const std::string clockDate = FormatDateTime(Now(), 1, 1);
+    std::vector<std::pair<std::string, std::string>> builtInfo;  // day, "count|height"
+    std::vector<ThemeDayChange> changes;
+    bool stopped = false;
+
+    const auto build = [&](int dayIndex) -> std::optional<ThemeHistoryDay> {
+        if (stopped || superseded()) {
+            stopped = true;
+            return std::nullopt;
+        }
+        const std::string& day = days[size_t(dayIndex - 1)];
+        ShowLoadHint(token, LoadingCaption(day));
+        themeBoardCounts.Set({});
+        std::string key = theme;
+        ThemeLimitUpDayResult limitUp = BuildThemeLimitUpDay(dayIndex, key, kThemeDayCountMode, limitUps);
+        ThemePullbackResult pullbacks = LoadThemePullbacks(dayIndex, key, limitUps);
+        const TextList nowDays = themeDayList.Get();
+        if (selectedThemeCode.Get() != plate || nowDays.size() < size_t(dayIndex) ||
+            nowDays[size_t(dayIndex - 1)] != day) {
+            stopped = true;  // another theme or grid meanwhile: this build is not the theme's day
+            return std::nullopt;
+        }
+        if (pullbacks.forShownDay) {
+            auto rows = std::make_shared<std::vector<ListRow>>(std::move(pullbacks.rows));
+            PostDrawing(token, [rows] {
+                if (MiningPage* page = MiningPage::Current()) ShowThemePullbackRows(page, *rows);
+            });
+        }
+        changes.push_back(std::move(limitUp.change));
+        changes.push_back(std::move(pullbacks.change));
+        if (limitUp.failed) return std::nullopt;  // plotted as 0, not stored: built again next time
+        ThemeHistoryDay d;
+        d.count = int(limitUp.boardCounts.size());
+        for (std::int64_t b : limitUp.boardCounts) d.height = std::max<int>(d.height, int(b));
+        d.broken = int(BoardCountValue(limitUp.brokenCount));
+        d.pullbacks = pullbacks.failed ? 0 : pullbacks.count;
+        if (day != clockDate) builtInfo.emplace_back(day, ThemeInfoText(d.count, d.height));
+        return d;
+    };
+    LeaderCurvesModel model = ComputeThemeHistoryCurves(info, limitUps, theme, days,
+                                                        [](int row) { return IsLeaderOptionTicked(row); }, build);
+
+    // The run's days merged into both files under their locks.
+    if (!builtInfo.empty())
+        UpdateDataFile(DataFilePath(kThemeInfoCacheFile), [&](JsonReader& doc) {
+            for (const auto& [day, text] : builtInfo) {
+                if (doc.GetType(JsonPath().Key(theme)) != kJsonObject) doc.SetExpression(JsonPath().Key(theme), "{}");
+                doc.SetText(JsonPath().Key(theme).Key(day), text);
+            }
+        });
+    StoreThemeDayChanges(changes);
+    ShowLoadHint(token, {});
+    if (stopped) return;
+    PostDrawing(token, [model = std::move(model)] {
+        if (MiningPage* page = MiningPage::Current()) {
+            ApplyDrawing(*page, model);
+            emit page->LeaderChartsDrawn();
+        }
+    });
+}
+
+void DrawThemeHistoryCurvesThread(const std::string& theme) {
+    DrawThemeHistoryCurves(theme);
+}
+
+void DrawXuanGuBaoThemeCurves(const std::string& theme) {
+    DrawXuanGuBaoThemeCurves(theme, LeaderChartDrawings().Begin());
+}
+
+void DrawXuanGuBaoThemeCurves(const std::string& theme, LoadGeneration::Token token) {
+    leaderChartReady.store(0);
+    JsonReader cache;
+    LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), cache);
+    LeaderCurvesModel model = ComputeXuanGuBaoCurves(cache, theme, themeDayList.Get(),
+                                                     [](int row) { return IsLeaderOptionTicked(row); });
+    PostDrawing(token, [model = std::move(model)] {
+        if (MiningPage* page = MiningPage::Current()) {
+            ApplyDrawing(*page, model);
+            emit page->LeaderChartsDrawn();
+        }
+    });
+}
+
+void DrawXuanGuBaoThemeCurvesThread(const std::string& theme) {
+    DrawXuanGuBaoThemeCurves(theme);
+}
+
+void StartThemeHistoryCurves(const std::string& theme) {
+    const LoadGeneration::Token token = LeaderChartDrawings().Begin();
+    StartThreadWithArgs([token](const std::string& copy) { DrawThemeHistoryCurves(copy, token); }, theme);
+}
+
+void StartXuanGuBaoThemeCurves(const std::string& theme) {
+    const LoadGeneration::Token token = LeaderChartDrawings().Begin();
+    StartThreadWithArgs([token](const std::string& copy) { DrawXuanGuBaoThemeCurves(copy, token); }, theme);
+}
+
+void SetLeaderCurveAxisMax(int m) {
+    MiningPage* page = MiningPage::Current();
+    if (!page) return;
+    for (int c : {kLimitUpCountChart, kLadderHeightChart, kBrokenCountChart})
+        page->LeaderChartAt(c)->SetYRange(0, m + 3);
+}
+
+void SetLeaderCurveAxisMaxThread(const std::string& m) {
+    const int value = int(BoardCountValue(m));
+    RunOnWindowThread([value] { SetLeaderCurveAxisMax(value); });
+}

@@ -1,0 +1,194 @@
+#include "harvane/sectors/company_profile.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/gbk.h"
+#include "common/hosts.h"
+#include "common/json_reader.h"
+#include "common/sorting.h"
+#include "common/text.h"
+
+namespace {
+
+constexpr std::uint32_t kValueColour = 0xFFF5F5F5u;
+constexpr std::uint32_t kHighlightColour = 0xFF00FFFFu;
+constexpr const char* kCrlf = "\r\n";
+
+std::string CompanyDataUrl(const std::string& pathAndQuery) {
+    return ServiceUrl(ServiceKey::TongHuaShunCompanyHost, pathAndQuery, "https");
+}
+
+JsonPath Data() {
+    return JsonPath().Key("data");
+}
+
+}  // namespace
+
+// ---- requests --------------------------------------------------------------------------------------------
+
+std::string CompetitorCompaniesUrl(std::string_view code, int mode, std::string_view businessId) {
+    const std::string c(code), id(businessId);
+    if (mode == kCompetitorsByIncome)
+        return CompanyDataUrl("/basicapi/operate/competitiveness/v1/company_competitiveness_list/?business_id=" + id +
+                              "&code=" + c + "&market=33&type=stock&locale=zh_CN");
+    if (mode == kCompetitorsByGrossProfit)
+        return CompanyDataUrl("/basicapi/operate/competitiveness/v1/company_competitiveness_list/?code=" + c +
+                              "&market=33&type=stock&businessId=" + id + "&sort=gross_profit&locale=zh_CN");
+    return {};
+}
+
+std::string MainBusinessStructureUrl(std::string_view code) {
+    return CompanyDataUrl("/mapp/" + std::string(code) + "/a_management_analysis.json");
+}
+
+// ---- base information ------------------------------------------------------------------------------------
+
+std::array<ListCell, 8> CompanyInfoCells(std::string_view baseInfoAnswer) {
+    std::array<ListCell, 8> cells;
+    for (ListCell& cell : cells) cell.colour = kValueColour;
+    cells[2].colour = cells[3].colour = kHighlightColour;
+    JsonReader reader;
+    if (!reader.ParseJsonText(baseInfoAnswer)) return cells;
+    const auto text = [&](JsonPath path) { return reader.GetText(path); };
+
+    const std::string hy2 = text(Data().Key("industry").Key("hy2"));
+    const std::string hy3 = text(Data().Key("industry").Key("hy3"));
+    if (!hy2.empty() || !hy3.empty()) cells[0].text = hy2 + "-" + hy3;
+    cells[1].text = text(Data().Key("area").Key("province"));
+    const JsonPath controller = Data().Key("management").Key("final_controller").Index(0);
+    if (reader.HasPath(controller))
+        cells[2].text = text(JsonPath(controller).Key("name")) + "（" +
+                        RoundedText(reader.GetNumber(JsonPath(controller).Key("rate")), 2) + "%)";
+    cells[3].text = text(Data().Key("business_nature"));
+    const JsonPath profitable = Data().Key("profitable_business");
+    if (reader.HasPath(profitable))
+        cells[4].text = text(JsonPath(profitable).Key("name")) + "（" + text(JsonPath(profitable).Key("profit_rate")) + "%)";
+    cells[5].text = text(Data().Key("base_business"));
+    cells[6].text = text(Data().Key("product").Key("type"));
+    cells[7].text = text(Data().Key("product").Key("name"));
+    return cells;
+}
+
+// ---- businesses and competitors ------------------------------------------------------------------------
+
+std::vector<CompanyBusiness> ParseCompanyBusinesses(std::string_view businessListAnswer) {
+    std::vector<CompanyBusiness> businesses;
+    JsonReader reader;
+    if (!reader.ParseJsonText(businessListAnswer)) return businesses;
+    const JsonPath list = Data().Key("business_name_list");
+    const int n = reader.GetCount(list);
+    for (int i = 0; i < n; ++i) {
+        const JsonPath item = JsonPath(list).Index(std::size_t(i));
+        businesses.push_back({reader.GetText(JsonPath(item).Key("name")), reader.GetText(JsonPath(item).Key("id"))});
+    }
+    return businesses;
+}
+
+std::string CompanyBusinessLinesText(const std::vector<CompanyBusiness>& businesses) {
+    std::string lines;
+    for (const CompanyBusiness& b : businesses) lines += b.name + "|" + b.id + kCrlf;
+    return lines;
+}
+
+std::string BusinessIdOfColumn(std::string_view businessLines, int column) {
+    const std::string line = GetLineAt(businessLines, column + 1);
+    const std::size_t bar = line.find('|');
+    return bar == std::string::npos ? std::string() : line.substr(bar + 1);
+}
+
+int BusinessColumnWidth(std::string_view name) {
+    const int width = int(GbkWidth(name));
+    return width <= 6 ? 10 * width : 8 * width;
+}
+
+std::string CompetitorAmountText(std::string amount) {
+    if (amount.find('.') == std::string::npos) amount += ".0";
+    const double value = TextToNumber(amount);
+    if (amount.find('.') >= 8) return RoundedText(value / 100000000.0, 2) + "亿";
+    return RoundedText(value / 10000.0, 2) + "万";
+}
+
+CompetitorList BuildCompetitorList(std::string_view answer, int mode, std::string_view currentName) {
+    CompetitorList competitors;
+    if (mode != kCompetitorsByIncome && mode != kCompetitorsByGrossProfit) return competitors;
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return competitors;
+    const JsonPath list = Data().Index(0).Key("top_company_list");
+    const char* amountKey = mode == kCompetitorsByIncome ? "income" : "gross_profit";
+    const int n = reader.GetCount(list);
+    bool matched = false;
+    for (int i = 0; i < n; ++i) {
+        const JsonPath item = JsonPath(list).Index(std::size_t(i));
+        const std::string name = reader.GetText(JsonPath(item).Key("company_name"));
+        const bool current = name == currentName;
+        const std::uint32_t colour = current ? kCurrentCompetitorColour : kCellWhite;
+        ListRow row;
+        row.height = 25;
+        row.Set(0, std::to_string(i + 1), kValueColour);
+        row.Set(1, name, colour);
+        row.Set(2, CompetitorAmountText(reader.GetText(JsonPath(item).Key(amountKey))), colour);
+        row.Set(3, reader.GetText(JsonPath(item).Key("code")));
+        if (current && !matched) {
+            competitors.shownRow = i;
+            matched = true;
+        }
+        competitors.rows.push_back(std::move(row));
+    }
+    return competitors;
+}
+
+// ---- main-business structure ------------------------------------------------------------------------
+
+std::string MainBusinessIncomeText(double income) {
+    if (income - 100000000.0 > kSortTolerance) return RoundedText(income / 100000000.0, 2) + "亿";
+    return RoundedText(income / 10000.0, 2) + "万";
+}
+
+std::uint32_t MainBusinessColour(int entry) {
+    static constexpr std::array<std::uint32_t, 10> kColours = {0xFFFF0000u, 0xFFFF8C00u, 0xFFFFFF00u, 0xFF00FFFFu,
+                                                               0xFF9400D3u, 0xFFFF00FFu, 0xFFF5F5F5u, 0xFF0000CDu,
+                                                               0xFF00FF7Fu, 0xFFCD853Fu};
+    return kColours[std::size_t(std::max(entry, 0)) % kColours.size()];
+}
+
+MainBusinessStructure BuildMainBusinessStructure(std::string_view answer, int category) {
+    MainBusinessStructure structure;
+    double total = 0;
+    JsonReader reader;
+    const char* key = category == 1 ? "product" : category == 2 ? "industry" : category == 3 ? "area" : nullptr;
+    if (key && reader.ParseJsonText(answer)) {
+        const JsonPath periods = Data().Key(key);
+        const int n = reader.GetCount(periods);
+        const JsonPath entries = JsonPath(periods).Index(std::size_t(std::max(n - 1, 0))).Key("list");
+        const int m = n > 0 ? reader.GetCount(entries) : 0;
+        for (int i = 0; i < m; ++i) {
+            const JsonPath entry = JsonPath(entries).Index(std::size_t(i));
+            const double income = reader.GetNumber(JsonPath(entry).Key("income"));
+            total += std::round(income / 100000000.0 * 100) / 100;
+            ListRow row;
+            row.height = 30;
+            row.Set(0, "  " + reader.GetText(JsonPath(entry).Key("name")), kValueColour);
+            row.Set(1, MainBusinessIncomeText(income) + "  " + kCrlf + reader.GetText(JsonPath(entry).Key("gross_margin")) + "%",
+                    kValueColour);
+            structure.rows.push_back(std::move(row));
+            structure.colours.push_back(MainBusinessColour(i));
+            structure.sliceValues.push_back(std::trunc(income / 10000.0));
+        }
+    }
+    structure.totalCaption = ShortNumberText(total) + "亿  " + kCrlf + "主营收入";
+    return structure;
+}
+
+std::string MainBusinessSliceTip(std::string_view nameCell, std::string_view incomeCell,
+                                 std::string_view totalCaption) {
+    const std::string name = ReplaceTextChain(nameCell, " ", "");
+    double income = 0;
+    if (ContainsText(incomeCell, "亿"))
+        income = ReadLeadingNumber(TextLeftOfSeparator(incomeCell, "亿"));
+    else
+        income = ReadLeadingNumber(TextLeftOfSeparator(incomeCell, "万")) / 10000.0;
+    const double total = ReadLeadingNumber(TextLeftOfSeparator(totalCaption, "亿"));
+    const double share = total == 0 ? 0 : income / total * 100;
+    return name + kCrlf + "收入占比:" + RoundedText(share, 2) + "%";
+}

@@ -1,0 +1,181 @@
+#include "harvane/sectors/plate_kline.h"
+
+#include <cmath>
+#include <vector>
+
+#include "common/datetime.h"
+#include "common/json_reader.h"
+#include "common/list_rows.h"
+#include "common/text.h"
+#include "harvane/boards/kaipanla_form.h"
+
+namespace {
+
+constexpr double kMargin = 1e-7;
+
+struct Row {
+    std::string day, volumeText, amountText;
+    double open = 0, close = 0, high = 0, low = 0, volume = 0;  // volume in chart units
+    bool hasLow = false;
+};
+
+Row ReadRow(const JsonReader& r, int index) {
+    Row row;
+    if (index < 0) return row;  // a row before the first reads as missing: all 0
+    const auto at = [&](const char* key) { return JsonPath().Key(key).Index(size_t(index)); };
+    const auto y = [&](int k) { return r.GetNumber(JsonPath(at("y")).Index(size_t(k))); };
+    row.open = y(0);
+    row.close = y(1);
+    row.high = y(2);
+    row.low = y(3);
+    row.hasLow = !r.GetText(JsonPath(at("y")).Index(3)).empty();
+    row.day = r.GetText(at("x"));
+    row.volumeText = r.GetText(at("vol"));
+    row.amountText = r.GetText(at("bal"));
+    row.volume = std::trunc(TextToNumber(row.volumeText) / 100000.0);
+    return row;
+}
+
+std::string DayText(std::string_view day) {
+    const std::string d = ReformatDateText(day, 1);
+    return d.empty() ? std::string(day) : d;
+}
+
+}  // namespace
+
+std::string KLineHistoryUrl(std::string_view plateCode) {
+    return KaiPanLaUrl(KaiPanLaHost::kHistory,
+                       "a=GetPlateKLineDay&st=630&c=ZhiShuKLine&StockID=" + std::string(plateCode) + "&");
+}
+
+std::string KLineTodayUrl(std::string_view plateCode) {
+    return KaiPanLaUrl(KaiPanLaHost::kLive, "a=GetKLineToday&c=ZhiShuKLine&StockID=" + std::string(plateCode) + "&");
+}
+
+std::string KLineDayLine(std::string_view day, double open, double close, double high, double low,
+                         const std::string& volume, double previousClose, const std::string& amount) {
+    const std::string d = DayText(day);
+    double value = 0;
+    const std::string weekday = ReadDateText(d, value) ? GetWeekdayName(value) : std::string();
+    const std::string change = previousClose == 0 ? std::string() : RoundedText((close / previousClose - 1) * 100, 2);
+    return d + "\\" + weekday + "|开盘价:" + RoundedText(open, 2) + "|收盘价:" + RoundedText(close, 2) +
+           "|最高价:" + RoundedText(high, 2) + "|最低价:" + RoundedText(low, 2) + "|成交量:" +
+           WanOrYiAmountText(volume) + "|涨幅:" + change + "%|成交额:" + WanOrYiAmountText(amount);
+}
+
+bool KLineHistoryHoldsToday(std::string_view newestHistoryDay, std::string_view tradingDate) {
+    return !tradingDate.empty() && ReformatDateText(newestHistoryDay, 1) == tradingDate;
+}
+
+PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view todayAnswer,
+                                std::string_view tradingDate) {
+    PlateKLineModel m;
+    const double nan = std::nan("");
+    for (auto& line : m.priceAverages) line.fill(nan);
+    for (auto& line : m.volumeAverages) line.fill(nan);
+    JsonReader history;
+    history.ParseJsonText(historyAnswer);
+    const int n = history.GetCount(JsonPath().Key("x"));
+    m.newestHistoryDay = history.GetText(JsonPath().Key("x").Index(size_t(std::max(0, n - 1))));
+    if (n == 0) m.newestHistoryDay.clear();
+    const bool holdsToday = KLineHistoryHoldsToday(m.newestHistoryDay, tradingDate);
+    m.todaySeparate = !holdsToday;
+
+    // Sums of the closes and volumes of the row at `r` and the rows before it (missing rows count 0).
+    const auto averages = [&](int r, const Row& own, std::array<double, 3>& closes, std::array<double, 3>& volumes) {
+        const int periods[] = {5, 10, 20};
+        for (int p = 0; p < 3; ++p) {
+            double closeSum = own.close, volumeSum = own.volume;
+            for (int k = 1; k < periods[p]; ++k) {
+                const Row earlier = ReadRow(history, r - k);
+                closeSum += earlier.close;
+                volumeSum += earlier.volume;
+                if (p > 0) volumeSum = std::trunc(volumeSum);
+            }
+            closes[p] = closeSum / periods[p];
+            volumes[p] = volumeSum / periods[p];
+        }
+    };
+    const auto place = [&](int slot, const Row& row, const std::array<double, 3>& closes,
+                           const std::array<double, 3>& volumes) {
+        m.candles[slot] = {std::trunc(row.open), std::trunc(row.high), std::trunc(row.low), std::trunc(row.close)};
+        const bool rising = row.close - row.open > kMargin;
+        m.risingVolume[slot] = rising ? row.volume : 0;
+        m.fallingVolume[slot] = rising ? 0 : row.volume;
+        for (int p = 0; p < 3; ++p) {
+            m.priceAverages[p][slot] = std::trunc(closes[p]);
+            m.volumeAverages[p][slot] = std::trunc(volumes[p]);
+        }
+        const std::string d = DayText(row.day);
+        m.labels[slot] = d.size() > 5 ? d.substr(5) : d;
+    };
+
+    std::string todayLine;
+    if (m.todaySeparate) {
+        JsonReader today;
+        today.ParseJsonText(todayAnswer);
+        Row row = ReadRow(today, 0);
+        // Today's sums take the newest history rows as the rows before it.
+        std::array<double, 3> closes{}, volumes{};
+        averages(n, row, closes, volumes);
+        place(kKLineSlots - 1, row, closes, volumes);
+        m.today = DayText(row.day);
+        todayLine = KLineDayLine(row.day, row.open, row.close, row.high, row.low, row.volumeText,
+                                 ReadRow(history, n - 1).close, row.amountText);
+    }
+
+    double largestVolume = 0;
+    for (int j = 1; j <= kKLineSlots; ++j) {
+        const int r = n - j;
+        const Row row = ReadRow(history, r);
+        const Row previous = ReadRow(history, r - 1);
+        const int slot = holdsToday ? kKLineSlots - j : kKLineSlots - 1 - j;
+        std::array<double, 3> closes{}, volumes{};
+        averages(r, row, closes, volumes);
+        // The price axis.
+        if (j == 1) {
+            m.priceMax = std::trunc(row.high) + 30;
+            m.priceMin = std::trunc(row.low) - 30;
+        }
+        if (row.high - m.priceMax > kMargin) m.priceMax = std::trunc(row.high) + 10;
+        if (row.hasLow) {
+            if (closes[2] + 100 - row.low > kMargin && closes[2] < m.priceMin) m.priceMin = std::trunc(closes[2]) - 10;
+            if (row.low < m.priceMin) m.priceMin = std::trunc(row.low) - 10;
+        }
+        // The volume axis.
+        if (row.volume > largestVolume) {
+            largestVolume = row.volume;
+            m.volumeMax = std::trunc(row.volume) + 10;
+        }
+        if (slot >= 0) place(slot, row, closes, volumes);
+        m.tipLines = KLineDayLine(row.day, row.open, row.close, row.high, row.low, row.volumeText, previous.close,
+                                  row.amountText) +
+                     "\r\n" + m.tipLines;
+    }
+    if (m.todaySeparate) m.tipLines += todayLine;
+    return m;
+}
+
+std::string KLineTipLineOfSlot(std::string_view tipLines, int slot, bool todaySeparate) {
+    const std::vector<std::string> lines = SplitText(tipLines, "\r\n");
+    const int index = slot + (todaySeparate ? 1 : 0);
+    return index >= 0 && index < int(lines.size()) ? lines[size_t(index)] : std::string();
+}
+
+std::string KLineDayOfLine(std::string_view line) {
+    const std::size_t slash = line.find('\\');
+    return ReformatDateText(line.substr(0, slash), 1);
+}
+
+PlateKLineModel LoadPlateKLine(std::string_view plateCode, std::string_view tradingDate) {
+    const std::string history = KaiPanLaGet(KaiPanLaHost::kHistory,
+                                            "a=GetPlateKLineDay&st=630&c=ZhiShuKLine&StockID=" + std::string(plateCode) + "&");
+    JsonReader reader;
+    reader.ParseJsonText(history);
+    const int n = reader.GetCount(JsonPath().Key("x"));
+    const std::string newest = n > 0 ? reader.GetText(JsonPath().Key("x").Index(size_t(n - 1))) : std::string();
+    std::string today;
+    if (!KLineHistoryHoldsToday(newest, tradingDate))
+        today = KaiPanLaGet(KaiPanLaHost::kLive, "a=GetKLineToday&c=ZhiShuKLine&StockID=" + std::string(plateCode) + "&");
+    return BuildPlateKLine(history, today, tradingDate);
+}

@@ -1,0 +1,203 @@
+#include "harvane/sectors/plate_list_view.h"
+
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/datetime.h"
+#include "common/http_request.h"
+#include "common/kit/controls.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/text.h"
+#include "common/threads.h"
+#include "harvane/sectors/plate_lists.h"
+#include "harvane/sectors/plate_views.h"
+#include "harvane/sectors/sector_menus.h"
+#include "harvane/sectors/sector_setup.h"
+#include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/sector_window.h"
+#include "harvane/sectors/stock_list_view.h"
+#include "harvane/sectors/theme_list_view.h"
+#include "harvane/state/globals.h"
+
+namespace {
+
+constexpr std::uint32_t kDateElementColour = 0xFFFF0000u;
+constexpr const char* kAuctionOpenCaption = "关闭竞价";
+
+SuperList* PlateList(SectorWindow& window) {
+    return window.Control<SuperList>("超级列表框_题材列表");
+}
+
+std::string Caption(SectorWindow& window, const char* name) {
+    auto* button = window.Control<KitMultiButton>(name);
+    return button ? button->Caption() : std::string();
+}
+
+void SetCaption(SectorWindow& window, const char* name, const std::string& caption) {
+    if (auto* button = window.Control<KitMultiButton>(name)) button->SetCaption(caption);
+}
+
+int CurrentTab(SectorWindow& window) {
+    auto* tabs = window.Control<KitTabs>("选择夹_连板标识");
+    return tabs ? tabs->Current() : 0;
+}
+
+
+void ClearPlateList(SectorWindow& window) {
+    if (auto* list = PlateList(window)) list->DeleteAllRows();
+}
+
+void AddRows(SectorWindow& window, const std::vector<ThemeListRow>& rows) {
+    if (auto* list = PlateList(window))
+        for (const ThemeListRow& r : rows) AddThemeListRow(*list, r);
+}
+
+}  // namespace
+
+void SetThemeListTitles(SectorWindow& window, int tab) {
+    auto* list = PlateList(window);
+    if (!list) return;
+    const PlateListTitles t = PlateListTitlesOfTab(tab);
+    SetSectorColumnTitle(*list, 2, t.column2, t.width2);
+    SetSectorColumnTitle(*list, 4, t.column4, t.width4);
+}
+
+void SwitchThemeListMode(SectorWindow& window, int tab) {
+    CheckWindowThread("SwitchThemeListMode");
+    SetThemeListTitles(window, tab);
+    switch (tab) {
+        case 0:
+            LoadThemeListThread(window);
+            break;
+        case 1:
+            LoadPlatesByDateRangeThread(window);
+            break;
+        case 2: {
+            ClearPlateList(window);
+            const auto text = ReadCustomSectorText();
+            if (text) LoadCustomSectors(window, *text);
+            break;
+        }
+        case 3:
+            // (the selected sectors: wired when the keyboard wizard's selection lands)
+            window.PlateListLoads().Begin();  // an older tab's rows must not land here
+            ClearPlateList(window);
+            break;
+        case 4:
+            LoadActiveSectorsAndHotConcepts(window);
+            break;
+        default:
+            break;
+    }
+}
+
+void LoadPlatesByDateRangeThread(SectorWindow& window) {
+    CheckWindowThread("LoadPlatesByDateRangeThread");
+    const std::string day = Caption(window, "多功能按钮_时间");
+    const std::string tradingDate = currentTradingDate.Get();
+    StartSectorLoad(window, window.PlateListLoads(), [day, tradingDate](const SectorPost& post) {
+        post([](SectorWindow& w) { ClearPlateList(w); });
+        LoadPlatesByDateRange(day, tradingDate, [&](const ThemeListRow& row) {
+            post([row](SectorWindow& w) { AddRows(w, {row}); });
+        });
+    });
+}
+
+void LoadCustomSectors(SectorWindow& window, const std::string& text) {
+    CheckWindowThread("LoadCustomSectors");
+    window.PlateListLoads().Begin();  // the file's list replaces whatever an older load was adding
+    ClearPlateList(window);
+    AddRows(window, BuildCustomSectorRows(text));
+    WriteCustomSectorText(text);
+}
+
+void LoadActiveSectorsAndHotConcepts(SectorWindow& window) {
+    CheckWindowThread("LoadActiveSectorsAndHotConcepts");
+    const std::string day = Caption(window, "多功能按钮_时间");
+    StartSectorLoad(window, window.PlateListLoads(), [day](const SectorPost& post) {
+        auto active = ActiveSectorRows(ReadDataFile(DataFilePath(kActiveSectorsFile)), day);
+        if (active)
+            post([rows = std::move(*active)](SectorWindow& w) {
+                ClearPlateList(w);
+                AddRows(w, rows);
+            });
+        const std::string answer = HttpRequest(HotConceptsUrl());
+        post([answer](SectorWindow& w) {
+            if (auto* list = PlateList(w)) AddRows(w, BuildHotConceptRows(answer, list->RowCount()));
+        });
+    });
+}
+
+void LoadActivePlatesHistoryThread() {
+    const std::string tradingDate = currentTradingDate.Get();
+    const std::string clockDate = FormatDateTime(Now(), 1, 1);
+    StartThread([tradingDate, clockDate](int) { LoadActivePlatesHistory(tradingDate, clockDate); });
+}
+
+void SelectThemeRow(SectorWindow& window, int row) {
+    CheckWindowThread("SelectThemeRow");
+    auto* list = PlateList(window);
+    if (!list || row < 0 || row >= list->RowCount()) return;
+    const std::string day = Caption(window, "多功能按钮_时间");
+    // 1.-2.
+    SetupSectorLimitUpColumns(window);
+    stockListPage.store(1);
+    stockListMode.store(1);
+    sectorChosenDay.Set(day);
+    SetCaption(window, "多功能按钮_开始时间", day);
+    SetCaption(window, "多功能按钮_结束时间", day);
+    // 3.-4.
+    const std::string code = list->Text(row, 5);
+    const std::string cell = list->Text(row, 1);
+    const std::string name = cell.substr(0, cell.find("\r\n"));
+    currentPlateCode.Set(code);
+    currentPlateName.Set(name);
+    LoadSubPlatesThread(window, code, day);
+    if (auto* label = window.Control<KitLabel>("标签_爆发原因")) label->SetText(name);
+    DrawPlateKLineThread(window);
+    // 5. The stocks (the auction view closed).
+    auto* stocks = window.Control<SuperList>("超级列表框_涨停");
+    if (Caption(window, "多功能按钮_下拉列表") != kAuctionOpenCaption) {
+        if (CurrentTab(window) == 2) {
+            const std::string added = list->Text(row, 4);
+            LoadPlateStocksThread(window, code, added, "1", "1", "6");
+            if (stocks) stocks->SetHeaderText(2, 1, MonthDayOfDate(added), kDateElementColour);
+            if (auto* subs = window.Control<SuperList>("超级列表框_子版块"))
+                subs->SetHeaderText(0, 0, MonthDayOfDate(added), kDateElementColour);
+            SetCaption(window, "多功能按钮_开始时间", added);
+            SetCaption(window, "多功能按钮_结束时间", added);
+        } else {
+            LoadPlateStocksThread(window, code, day, "1", "1", "6");
+            if (stocks) stocks->SetHeaderText(2, 1, MonthDayOfDate(day), kDateElementColour);
+        }
+    }
+    // 6.-7.
+    LoadActivePlatesHistoryThread();
+    LoadBoomReasonThread(window, code, name, day);
+    for (const char* button : {"多功能按钮_开始时间", "多功能按钮_结束时间", "多功能按钮_下拉列表"})
+        if (auto* control = window.Control<QWidget>(button)) control->setEnabled(true);
+    // 8. (the auction view open: wired when the time axis lands)
+}
+
+void RememberThemeListRow(int row) {
+    themeListHoverRow.store(row);
+}
+
+void ShowThemeRowMenu(SectorWindow& window, int row) {
+    auto* list = PlateList(window);
+    if (!list || row < 0 || row >= list->RowCount()) return;
+    pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 1), "\r\n", "#") + Caption(window, "多功能按钮_时间") +
+                                "|" + list->Text(row, 5));
+    if (CurrentTab(window) != 2) customSectorSource.store(0);
+    PopCustomSectorMenu(window, CurrentTab(window) == 2);
+}
+
+void RefreshSectorLists(SectorWindow& window) {
+    CheckWindowThread("RefreshSectorLists");
+    const std::string tradingDate = currentTradingDate.Get();
+    for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"}) SetCaption(window, name, tradingDate);
+    const int tab = CurrentTab(window);
+    if (tab == 0) LoadThemeListThread(window);
+    if (tab == 1) LoadPlatesByDateRangeThread(window);
+}

@@ -1,0 +1,224 @@
+#include "harvane/sectors/plate_views.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/popups.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/text.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/mining/boom_reason.h"
+#include "harvane/sectors/plate_kline.h"
+#include "harvane/sectors/sector_menus.h"
+#include "harvane/sectors/sector_setup.h"
+#include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/sector_window.h"
+#include "harvane/sectors/stock_list_view.h"
+#include "harvane/sectors/sub_plates.h"
+#include "harvane/state/globals.h"
+
+namespace {
+
+constexpr std::uint32_t kLineColours[3] = {0xFFFFFFFFu, 0xFFFFFF00u, 0xFFFF00FFu};
+constexpr std::uint32_t kRisingVolumeColour = 0xFFDC143Cu;
+constexpr std::uint32_t kFallingVolumeColour = 0xB700FFFFu;
+constexpr std::uint32_t kDateElementColour = 0xFFFF0000u;
+
+CandleChart* Chart(SectorWindow& window) {
+    return window.Control<CandleChart>("烛线图Ex1");
+}
+
+
+void ApplyPlateKLine(SectorWindow& window, const PlateKLineModel& m) {
+    kLineNewestHistoryDay.Set(m.newestHistoryDay);
+    kLineTipLines.Set(m.tipLines);
+    CandleChart* chart = Chart(window);
+    if (!chart) return;
+    std::vector<CandleChart::Candle> candles;
+    for (const KLineCandle& c : m.candles) candles.push_back({c.open, c.high, c.low, c.close, 0});
+    chart->setUpdatesEnabled(false);
+    chart->SetCandles(candles, std::vector<std::string>(m.labels.begin(), m.labels.end()));
+    chart->SetVolumeBars(std::vector<double>(m.risingVolume.begin(), m.risingVolume.end()),
+                         std::vector<double>(m.fallingVolume.begin(), m.fallingVolume.end()));
+    for (int p = 0; p < 3; ++p) {
+        chart->SetAverageValues(p, std::vector<double>(m.priceAverages[p].begin(), m.priceAverages[p].end()));
+        chart->SetAverageValues(3 + p, std::vector<double>(m.volumeAverages[p].begin(), m.volumeAverages[p].end()));
+    }
+    chart->SetPriceRange(m.priceMin, m.priceMax);
+    chart->SetVolumeRange(m.volumeMax);
+    chart->setUpdatesEnabled(true);
+    chart->update();
+}
+
+void ShowCrosshair(SectorWindow& window, const char* across, const char* down, bool shown) {
+    CandleChart* chart = Chart(window);
+    for (const char* name : {across, down}) {
+        auto* line = window.Control<KitLabel>(name);
+        if (!line) continue;
+        if (chart && shown) line->resize(name == across ? chart->width() : 1, name == across ? 1 : chart->height());
+        line->setVisible(shown);
+        if (shown) line->raise();
+    }
+}
+
+void MoveCrosshair(SectorWindow& window, const char* across, const char* down, int x, int y) {
+    if (auto* line = window.Control<KitLabel>(across)) line->move(0, y);
+    if (auto* line = window.Control<KitLabel>(down)) line->move(x, 0);
+}
+
+std::string Caption(SectorWindow& window, const char* name) {
+    auto* button = window.Control<KitMultiButton>(name);
+    return button ? button->Caption() : std::string();
+}
+
+void SetCaption(SectorWindow& window, const char* name, const std::string& caption) {
+    if (auto* button = window.Control<KitMultiButton>(name)) button->SetCaption(caption);
+}
+
+}  // namespace
+
+// ---- the chart -----------------------------------------------------------------------------------------
+
+void SetUpPlateChartSeries(SectorWindow& window) {
+    CandleChart* chart = Chart(window);
+    if (!chart) return;
+    chart->SetVolumeColors(kRisingVolumeColour, kFallingVolumeColour);
+    for (bool overVolume : {false, true})
+        for (std::uint32_t colour : kLineColours) chart->AddAverageLine(colour, overVolume);
+}
+
+void DrawPlateKLineThread(SectorWindow& window) {
+    CheckWindowThread("DrawPlateKLineThread");
+    const std::string plate = currentPlateCode.Get();
+    const std::string tradingDate = currentTradingDate.Get();
+    StartSectorLoad(window, window.KLineLoads(), [plate, tradingDate](const SectorPost& post) {
+        PlateKLineModel model = LoadPlateKLine(plate, tradingDate);
+        // Today goes in front of the trading days once, as one whole-value update.
+        if (model.todaySeparate && !model.today.empty())
+            tradingDaysText.Update([&](std::string& days) {
+                if (days.find(model.today) == std::string::npos) days = model.today + "\r\n" + days;
+            });
+        post([model = std::move(model)](SectorWindow& w) { ApplyPlateKLine(w, model); });
+    });
+}
+
+void ShowKLineBarTip(SectorWindow& window, int code, int slot) {
+    (void)window;
+    if (code == 3) {
+        HideTip();
+        return;
+    }
+    if (code != 2) return;
+    kLineHoverIndex.store(slot);
+    const bool separate = !KLineHistoryHoldsToday(kLineNewestHistoryDay.Get(), currentTradingDate.Get());
+    const std::string line = KLineTipLineOfSlot(kLineTipLines.Get(), slot, separate);
+    ShowTip(ReplaceTextChain(line, "|", "\r\n"), 3000);
+}
+
+void SelectKLineDay(SectorWindow& window) {
+    CheckWindowThread("SelectKLineDay");
+    stockListMode.store(1);
+    SetupSectorLimitUpColumns(window);
+    const bool separate = !KLineHistoryHoldsToday(kLineNewestHistoryDay.Get(), currentTradingDate.Get());
+    const std::string day = KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), kLineHoverIndex.load(), separate));
+    sectorChosenDay.Set(day);
+    auto* stocks = window.Control<SuperList>("超级列表框_涨停");
+    if (stocks) stocks->SetHeaderText(2, 1, MonthDayOfDate(day), kDateElementColour);
+    LoadBoomReasonThread(window, currentPlateCode.Get(), currentPlateName.Get(), day);
+    SetCaption(window, "多功能按钮_开始时间", day);
+    SetCaption(window, "多功能按钮_结束时间", day);
+    const StockViewFilter& filter = StockViewFilterOfPage(stockListPage.load());
+    if (stocks) SetSectorColumnTitle(*stocks, 4, filter.title, kFilterColumnWidth);
+    LoadPlateStocksThread(window, currentPlateCode.Get(), Caption(window, "多功能按钮_开始时间"), filter.order,
+                          filter.viewMode, "6");
+    LoadSubPlatesThread(window, currentPlateCode.Get(), day);
+    // (with the auction view open, the auction list of the next trading day: wired when the time axis lands)
+}
+
+void ToggleKLineCrosshair(SectorWindow& window, int entered) {
+    ShowCrosshair(window, "标签_光标横", "标签_光标竖", entered != 0);
+}
+
+void ToggleVolumeCrosshair(SectorWindow& window, int entered) {
+    ShowCrosshair(window, "标签_光标横1", "标签_光标竖1", entered != 0);
+}
+
+void MoveKLineCrosshair(SectorWindow& window, int x, int y) {
+    MoveCrosshair(window, "标签_光标横", "标签_光标竖", x, y);
+}
+
+void MoveVolumeCrosshair(SectorWindow& window, int x, int y) {
+    MoveCrosshair(window, "标签_光标横1", "标签_光标竖1", x, y);
+}
+
+// ---- sub-plates ----------------------------------------------------------------------------------------
+
+void LoadSubPlatesThread(SectorWindow& window, const std::string& plateCode, const std::string& day) {
+    CheckWindowThread("LoadSubPlatesThread");
+    const std::string tradingDate = currentTradingDate.Get();
+    StartSectorLoad(window, window.SubPlateLoads(), [plateCode, day, tradingDate](const SectorPost& post) {
+        post([](SectorWindow& w) {
+            if (auto* list = w.Control<SuperList>("超级列表框_子版块")) list->DeleteAllRows();
+        });
+        std::vector<SubPlateRow> rows = LoadSubPlates(plateCode, day, tradingDate);
+        if (rows.empty()) return;  // the header keeps its date
+        post([rows = std::move(rows), day](SectorWindow& w) {
+            auto* list = w.Control<SuperList>("超级列表框_子版块");
+            if (!list) return;
+            list->SetHeaderText(0, 0, MonthDayOfDate(day), kDateElementColour);
+            for (const SubPlateRow& r : rows) {
+                const int row = AddListRow(*list, r.row);
+                for (const CellElement& e : r.elements) list->SetCellSlotText(row, e.column, e.element, e.text, e.colour);
+            }
+        });
+    });
+}
+
+void OpenSubPlate(SectorWindow& window, int row) {
+    CheckWindowThread("OpenSubPlate");
+    auto* list = window.Control<SuperList>("超级列表框_子版块");
+    if (!list || row < 0 || row >= list->RowCount()) return;
+    const std::string cell = list->Text(row, 0);
+    const std::string name = cell.substr(0, cell.find("\r\n"));
+    currentPlateCode.Set(list->Text(row, 1));
+    // The name goes with the code before the loads start: the stock list keeps its cache by plate name.
+    currentPlateName.Set(name);
+    if (sectorChosenDay.Get().empty()) sectorChosenDay.Set(Caption(window, "多功能按钮_时间"));
+    LoadPlateStocksThread(window, currentPlateCode.Get(), Caption(window, "多功能按钮_开始时间"), "1", "1", "6");
+    // (with the auction view open, the auction list and the base day's stocks: wired when the time axis lands)
+    DrawPlateKLineThread(window);
+    SetCaption(window, "多功能按钮_开始时间", sectorChosenDay.Get());
+    SetCaption(window, "多功能按钮_结束时间", sectorChosenDay.Get());
+    if (auto* label = window.Control<KitLabel>("标签_爆发原因")) label->SetText(name);
+}
+
+void ShowSubPlateMenu(SectorWindow& window, int row) {
+    auto* list = window.Control<SuperList>("超级列表框_子版块");
+    if (!list || row < 0 || row >= list->RowCount()) return;
+    customSectorSource.store(1);
+    pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 0), "\r\n", "#") + Caption(window, "多功能按钮_时间") +
+                                "|" + list->Text(row, 1));
+    PopCustomSectorMenu(window, false);
+}
+
+// ---- boom reason ---------------------------------------------------------------------------------------
+
+void LoadBoomReasonThread(SectorWindow& window, const std::string& plateCode, const std::string& plateName,
+                          const std::string& day) {
+    CheckWindowThread("LoadBoomReasonThread");
+    const bool live = IsTradingDateToday(day, currentTradingDate.Get());
+    StartSectorLoad(window, window.BoomReasonLoads(), [plateCode, plateName, day, live](const SectorPost& post) {
+        const std::string reason = QueryBoomReason(plateCode, live, day);
+        post([caption = plateName + "  " + reason](SectorWindow& w) {
+            if (auto* label = w.Control<KitLabel>("标签_爆发原因")) label->SetText(caption);
+        });
+    });
+}
+
+void CopyBoomReasonText(SectorWindow& window) {
+    if (auto* label = window.Control<KitLabel>("标签_爆发原因"))
+        QGuiApplication::clipboard()->setText(ToQ(label->Text()));
+}

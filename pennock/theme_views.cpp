@@ -1,0 +1,100 @@
+#include "pennock/theme_views.h"
+
+#include "common/http_request.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/popups.h"
+#include "common/kit/widgets.h"
+#include "common/xuangubao_requests.h"
+#include "pennock/globals.h"
+#include "common/kit/list_items.h"
+#include "pennock/settings_file.h"
+#include "pennock/settings_menu.h"
+#include "pennock/strip_window.h"
+#include "pennock/theme_tables.h"
+
+namespace {
+
+// The answers and sort mode of the last run with what they gave: answers that have not changed since
+// (the usual case between two ticks) are not filed again. Runs of the fetch never overlap.
+struct LastHotThemes {
+    std::string plates, pool;
+    int sortMode = -1;
+    HotThemes themes;
+};
+
+}  // namespace
+
+void FetchLimitUpThemes() {
+    static LastHotThemes& last = *new LastHotThemes;  // never destroyed: a run may outlive the exit
+    const std::string plates = HttpRequest(XuanGuBaoSurgePlatesUrl(""));
+    const std::string pool = HttpRequest(XuanGuBaoLimitUpPoolUrl());
+    const int sortMode = themeSortMode.load();
+    limitUpPoolText.Set(pool);
+    const bool unchanged = sortMode == last.sortMode && plates == last.plates && pool == last.pool &&
+                           LimitUpThemeTable.Read([&](const std::string& t) { return t == last.themes.table; });
+    if (!unchanged) {
+        last.themes = BuildHotThemes(plates, pool, sortMode);
+        last.plates = plates;
+        last.pool = pool;
+        last.sortMode = sortMode;
+        LimitUpThemeTable.Set(last.themes.table);
+    }
+    ThemeButtonList.Set(last.themes.buttons);
+    if (last.themes.captions.empty()) return;
+    RunOnWindowThread([captions = last.themes.captions] {
+        auto* window = reasonLabelObject ? qobject_cast<BoardStripWindow*>(reasonLabelObject->window()) : nullptr;
+        if (!window) return;
+        for (size_t i = 0; i < captions.size(); ++i)
+            SetNavButtonText(*window, captions[i], BoardStripWindow::kViewButtonCount + int(i));
+    });
+}
+
+void FetchBrokenLimitPool() {
+    BrokenLimitThemeTable.Set(BuildBrokenLimitThemeTable(HttpRequest(XuanGuBaoBrokenPoolUrl())));
+}
+
+void SetNavButtonText(BoardStripWindow& window, const std::string& caption, int button) {
+    window.NavBar()->SetCaption(button, caption);
+}
+
+void LayoutThemeStockList(BoardStripWindow&) {
+    KitListBox* list = themeStockListObject;
+    if (!list) return;
+    DefineListElements(list, kThemeStockItemHeight,
+                       {
+                           {kThemeStockName, 5, 0, 70, 20, 12},
+                           {kThemeStockBoards, 80, 0, 70, 20, 12},
+                           {kThemeStockPrice, 110, 0, 70, 20, 12},
+                           {kThemeStockChange, 160, 0, 70, 20, 12},
+                           {kThemeStockSealRatio, 210, 0, 70, 20, 12},
+                           {kThemeStockTurnover, 270, 0, 70, 20, 12},
+                           {kThemeStockValue, 330, 0, 70, 20, 12},
+                           {kThemeStockFirstSeal, 390, 0, 70, 20, 12},
+                           {kThemeStockLastSeal, 460, 0, 70, 20, 12},
+                           {kThemeStockBreaks, 540, 0, 70, 20, 12},
+                           {kThemeStockSymbol, 5, 20, 70, 20, 12},
+                           {kThemeStockReason, 90, 20, 500, 15, 12},
+                           {kThemeStockBrokenMark, 55, 0, 30, 15, 12},
+                           {kThemeStockPlates, 590, 0, 100, 40, 12},
+                       });
+    QObject::connect(list, &KitListBox::EntryClicked, list, [](int entry) { LinkThemeListStock(entry); });
+    QObject::connect(list, &KitListBox::EntryHovered, list, [](int entry) {
+        if (entry >= 0) ShowListCellTip(entry);
+    });
+    QObject::connect(list, &KitListBox::PointerLeft, list, [] { HideTip(); });
+}
+
+void ShowThemeLimitUpStocks(BoardStripWindow&, const std::string& theme) {
+    stockSortMode = ReadBoardSettingNumber(board_settings::kStockSort);
+    KitListBox* list = themeStockListObject;
+    if (!list) return;
+    list->DeleteAllEntries();
+    const std::string table = LimitUpThemeTable.Get();
+    if (reasonLabelObject) reasonLabelObject->SetText(ThemeReason(table, theme));
+    AppendListRows(list, ThemeLimitUpRows(table, theme, stockSortMode.load(), showLimitUpReason.load()));
+}
+
+void ShowThemeBrokenStocks(BoardStripWindow&, const std::string& theme) {
+    AppendListRows(themeStockListObject, ThemeBrokenRows(BrokenLimitThemeTable.Get(), theme));
+}

@@ -1,0 +1,341 @@
+#include "harvane/exports/export_block_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QToolTip>
+#include <filesystem>
+
+#include "common/clock.h"
+#include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
+#include "common/kit/kit.h"
+#include "common/kit/popups.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "harvane/exports/plate_stocks.h"
+#include "harvane/state/globals.h"
+#include "harvane/state/settings.h"
+#include "support/harvane_test.h"
+#include "support/tdx_folder_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kLivePath = "/apphwhq.longhuvip.com/w1/api/index.php";
+const char* kHistoryPath = "/apphis.longhuvip.com/w1/api/index.php";
+
+// A stock-list answer with one sealed limit-up stock per code.
+std::string StockList(const std::vector<std::string>& codes) {
+    std::string s = "{\"list\":[";
+    for (size_t i = 0; i < codes.size(); ++i) {
+        s += i ? ",[" : "[";
+        for (int k = 0; k < 30; ++k) {
+            std::string v = k == 0 ? codes[i] : k == 1 ? "股" + codes[i] : k == 23 ? "首板" : k == 24 ? "龙一" : "1";
+            s += (k ? ",\"" : "\"") + v + "\"";
+        }
+        s += "]";
+    }
+    return s + "]}";
+}
+
+QString VisibleTipText() {
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+class ExportBlockWindowTest : public HarvaneTest {
+  protected:
+    void SetUp() override {
+        HarvaneTest::SetUp();
+        SetTestClock(MakeDateTime(2024, 5, 10, 15, 0));
+        currentTradingDate.Set("2024-05-10");
+        selectedThemeName.Set("机器人/减速器");
+        selectedThemeCode.Set("801235");
+        themeDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        selectedThemeDayIndex.store(2);
+        source_ = Named(new SuperList(&page_), "超级列表框_Harvane_涨停列表");
+        for (const char* t : {"编号", "股票", "连板", "涨停原因", "涨停时间", "代码"}) source_->InsertColumn(t);
+        themeLimitUpListObject.Bind(source_);
+        blockFolder_ = folder_.File("T0002") + "/blocknew";
+        fs::create_directories(fs::u8path(blockFolder_));
+    }
+    void TearDown() override {
+        window_.reset();
+        SetDateDialogHook({});
+        SetFileDialogHook(nullptr);
+        ClearTestClock();
+        HarvaneTest::TearDown();
+    }
+    ExportBlockWindow& Open(int tab) {
+        window_ = std::make_unique<ExportBlockWindow>();
+        OpenExportBlockWindow(*window_, tab);
+        return *window_;
+    }
+    template <class T>
+    T* Get(const char* name) const {
+        return window_->Control<T>(name);
+    }
+    SuperList* List() const { return Get<SuperList>("超级列表框_个股"); }
+    std::string BlockName() const { return Get<KitEdit>("编辑框EX1")->Text(); }
+    std::vector<std::string> Codes() const {
+        std::vector<std::string> codes;
+        for (int r = 0; r < List()->RowCount(); ++r) codes.push_back(List()->Text(r, 6));
+        return codes;
+    }
+    // The KaiPanLa stock-list queries sent so far (the sub-plate requests left out).
+    std::vector<std::string> StockQueries() const {
+        std::vector<std::string> queries;
+        for (const RecordedRequest& r : server_.Requests())
+            if ((r.path == kLivePath || r.path == kHistoryPath) && r.query.find("ZhiShuStockList_W8") != std::string::npos)
+                queries.push_back(r.query);
+        return queries;
+    }
+    static bool PumpUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) QTest::qWait(5);
+        return done();
+    }
+    // Waits until the downloads have answered and the list shows `codes`.
+    bool ListShows(const std::vector<std::string>& codes) {
+        return PumpUntil([&] { return Codes() == codes && Get<KitLabel>("标签_载入股票")->Text().empty(); });
+    }
+    void AddSourceRow(const std::string& stock, const std::string& boards, const std::string& reason) {
+        source_->AddRow({std::to_string(source_->RowCount() + 1), stock, boards, reason, "09:30:00", ""});
+    }
+
+    QWidget page_;
+    SuperList* source_;
+    std::string blockFolder_;
+    std::unique_ptr<ExportBlockWindow> window_;
+};
+
+TEST_F(ExportBlockWindowTest, BlockNamesBySourceTab) {
+    const std::pair<int, const char*> cases[] = {
+        {kExportKaiPanLaTab, "开盘啦-机器人减速器"},
+        {kExportNewHighsTab, "新高-机器人减速器"},
+        {kExportXuanGuBaoTab, "选股宝-机器人减速器"},
+    };
+    selectedThemeDayIndex.store(0);  // no grid cell chosen: the KaiPanLa tab downloads nothing
+    for (auto [tab, name] : cases) {
+        selectedThemeName.Set("机器人/减速器");
+        Open(tab);
+        EXPECT_EQ(BlockName(), name);
+        EXPECT_EQ(selectedThemeName.Get(), "机器人减速器");
+        EXPECT_EQ(window_->objectName(), QStringLiteral("窗口_导出自定义"));
+        EXPECT_EQ(window_->parent(), nullptr);
+    }
+    EXPECT_EQ(Get<KitEdit>("编辑框EX1")->placeholderText(), QStringLiteral("请输入文字"));
+    QTest::qWait(20);
+    EXPECT_EQ(server_.RequestCount(), 0u);
+}
+
+TEST_F(ExportBlockWindowTest, KaiPanLaTabWithoutAChosenDayStartsNothing) {
+    for (int index : {0, 4}) {
+        selectedThemeDayIndex.store(index);
+        Open(kExportKaiPanLaTab);
+        EXPECT_FALSE(Get<QWidget>("高级表格EX1")->isHidden());
+        EXPECT_EQ(Get<KitMultiButton>("多功能按钮_时间")->Caption(), "");
+        EXPECT_EQ(Get<KitLabel>("标签_载入股票")->Text(), "");
+        EXPECT_EQ(List()->RowCount(), 0);
+        // Nor does a radio click without a day.
+        Get<KitRadio>("单选框_所有股票")->click();
+    }
+    QTest::qWait(20);
+    EXPECT_EQ(server_.RequestCount(), 0u);
+}
+
+TEST_F(ExportBlockWindowTest, XuanGuBaoAndNewHighsCopyTheThemeList) {
+    AddSourceRow("贵州茅台\r\n600519", "3", "白酒");
+    AddSourceRow("无代码", "1", "其他");
+    const std::pair<int, int> cases[] = {{kExportXuanGuBaoTab, 3}, {kExportNewHighsTab, 4}};
+    for (auto [tab, boardsColumn] : cases) {
+        SCOPED_TRACE(tab);
+        Open(tab);
+        for (const char* name : {"单选框_所有股票", "单选框_涨停数量", "分组框EX2", "高级表格EX1", "标签_载入股票"})
+            EXPECT_TRUE(Get<QWidget>(name)->isHidden()) << name;
+        SuperList* list = List();
+        ASSERT_EQ(list->RowCount(), 2);
+        EXPECT_EQ(list->Text(0, 0), "1");
+        EXPECT_EQ(list->Text(0, 1), "贵州茅台\r\n600519");
+        EXPECT_EQ(list->Text(0, boardsColumn), "3");
+        EXPECT_EQ(list->Text(0, 7 - boardsColumn), "");  // the other of columns 3 and 4 stays empty
+        EXPECT_EQ(list->Text(0, 2), "");
+        EXPECT_EQ(list->Text(0, 5), "白酒");
+        EXPECT_EQ(Codes(), (std::vector<std::string>{"600519", ""}));
+        EXPECT_EQ(list->RowHeight(1), 30);
+        EXPECT_EQ(list->TextColor(0, 0), 0xFFF5F5F5u);
+        EXPECT_EQ(list->TextColor(0, 1), 0xFFF5F5F5u);
+        EXPECT_EQ(list->TextColor(0, boardsColumn), 0xFFFF0000u);
+        EXPECT_EQ(list->TextColor(0, 5), 0xFF00FFFFu);
+    }
+    EXPECT_EQ(server_.RequestCount(), 0u);
+}
+
+TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
+    server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801235", OkAnswer(StockList({"600001"})));
+    server_.Answer("GET", kHistoryPath, "Type=6&PlateID=801235", OkAnswer(StockList({"600001", "600002"})));
+    server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801003", OkAnswer(StockList({"600003"})));
+    server_.Answer("GET", kHistoryPath, "Type=6&PlateID=801003", OkAnswer(StockList({"600003", "600004"})));
+    server_.Answer("GET", kHistoryPath, "a=SonPlate_Info",
+                   OkAnswer("{\"List\":[[\"801002\",\"大模型\",3.5],[\"801003\",\"机器视觉\",-1]]}"));
+    Open(kExportKaiPanLaTab);
+    for (const char* name : {"单选框_所有股票", "单选框_涨停数量", "分组框EX2", "高级表格EX1", "标签_载入股票"})
+        EXPECT_FALSE(Get<QWidget>(name)->isHidden()) << name;
+    EXPECT_EQ(Get<KitMultiButton>("多功能按钮_时间")->Caption(), "2024-05-09");
+    EXPECT_TRUE(Get<KitRadio>("单选框_涨停数量")->Checked());
+    ASSERT_TRUE(ListShows({"600001"}));
+    auto* table = Get<KitTable>("高级表格EX1");
+    ASSERT_TRUE(PumpUntil([&] { return table->ColumnCount() == 3; }));
+    EXPECT_EQ(table->Text(0, 0), "机器人减速器");
+    EXPECT_EQ(StockQueries().size(), 1u);
+    EXPECT_NE(StockQueries()[0].find("st=100&"), std::string::npos);
+
+    // The radios download the shown day again, also the one already chosen.
+    Get<KitRadio>("单选框_所有股票")->click();
+    ASSERT_TRUE(ListShows({"600001", "600002"}));
+    Get<KitRadio>("单选框_涨停数量")->click();
+    ASSERT_TRUE(ListShows({"600001"}));
+    Get<KitRadio>("单选框_涨停数量")->click();
+    ASSERT_TRUE(PumpUntil([&] { return StockQueries().size() == 4; }));
+
+    // A sub-plate cell: its name, its id, limit-ups (150) or all (the wide list).
+    emit table->CellEvent(0, 2, KitTable::kLeftClick);
+    EXPECT_EQ(BlockName(), "开盘啦-机器视觉");
+    EXPECT_EQ(clickedSubPlateColumn.load(), 2);
+    ASSERT_TRUE(ListShows({"600003"}));
+    EXPECT_NE(StockQueries().back().find("st=150&"), std::string::npos);
+    Get<KitRadio>("单选框_所有股票")->click();
+    ASSERT_TRUE(ListShows({"600001", "600002"}));  // the radio downloads the plate again
+    emit table->CellEvent(0, 2, KitTable::kLeftClick);
+    ASSERT_TRUE(ListShows({"600003", "600004"}));
+    EXPECT_EQ(StockQueries().back().rfind("st=1000&", 0), 0u);
+    emit table->CellEvent(0, 2, KitTable::kRightClick);  // only the left click
+    // The plate cell: its whole text.
+    emit table->CellEvent(0, 0, KitTable::kLeftClick);
+    EXPECT_EQ(BlockName(), "开盘啦-机器人减速器");
+    ASSERT_TRUE(ListShows({"600001", "600002"}));
+    EXPECT_EQ(StockQueries().size(), 8u);
+
+    // A picked day downloads that day; the table is not rebuilt; a cancelled pick changes nothing.
+    std::vector<std::pair<std::string, std::string>> asked;
+    std::string answer = "2024-05-08 10:20:30";
+    SetDateDialogHook([&](const DateDialogRequest& request) {
+        EXPECT_EQ(request.buttons, "确定&&取消");
+        asked.emplace_back(request.title, request.startDate);
+        return answer;
+    });
+    Get<KitRadio>("单选框_涨停数量")->click();
+    ASSERT_TRUE(ListShows({"600001"}));
+    emit Get<KitMultiButton>("多功能按钮_时间")->PartClicked(KitMultiButton::kBody);
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{{"选择起始时间", "2024-05-09"}}));
+    EXPECT_EQ(Get<KitMultiButton>("多功能按钮_时间")->Caption(), "2024-05-08");
+    ASSERT_TRUE(PumpUntil([&] { return StockQueries().back().find("Date=2024-05-08&") != std::string::npos; }));
+    answer.clear();
+    const std::size_t sent = server_.RequestCount();
+    emit Get<KitMultiButton>("多功能按钮_时间")->PartClicked(KitMultiButton::kCalendarPart);
+    EXPECT_EQ(Get<KitMultiButton>("多功能按钮_时间")->Caption(), "2024-05-08");
+    ASSERT_TRUE(ListShows({"600001"}));
+    QTest::qWait(20);
+    EXPECT_EQ(server_.RequestCount(), sent);
+    int subPlateRequests = 0;
+    for (const RecordedRequest& r : server_.Requests()) subPlateRequests += r.query.find("SonPlate_Info") != std::string::npos;
+    EXPECT_EQ(subPlateRequests, 1);
+}
+
+TEST_F(ExportBlockWindowTest, ExportWantsABlockNewFolder) {
+    AddSourceRow("贵州茅台\r\n600519", "3", "白酒");
+    Open(kExportXuanGuBaoTab);
+    for (const std::string& folder : {folder_.File("T0002") + "/blocknew/", folder_.File("T0002") + "/BLOCKNEW",
+                                      std::string(), folder_.File("blocknewer")}) {
+        messages_.clear();
+        WriteSetting(settings::kTdxBlockFolder, folder);
+        Get<KitButton>("按钮_开始导入")->click();
+        EXPECT_EQ(messages_, std::vector<std::string>{"请先设置通达信blocknew文件夹路径"}) << folder;
+    }
+    EXPECT_TRUE(ReadTdxBlockFolder(blockFolder_).blocks.empty());
+    EXPECT_TRUE(IsBlockNewFolder("/x/T0002/blocknew"));
+    EXPECT_FALSE(IsBlockNewFolder("blocknew"));
+
+    // Cancelling the folder picker clears the setting.
+    std::string chosen;
+    std::string title;
+    SetFileDialogHook([&](const FileDialogRequest& request) {
+        title = request.title;
+        return chosen;
+    });
+    chosen = blockFolder_;
+    Get<KitButton>("按钮_通达信路径")->click();
+    EXPECT_EQ(title, "选择自定义板块路径");
+    EXPECT_EQ(ReadSetting(settings::kTdxBlockFolder), blockFolder_);
+    chosen.clear();
+    Get<KitButton>("按钮_通达信路径")->click();
+    EXPECT_EQ(ReadSetting(settings::kTdxBlockFolder), "");
+}
+
+TEST_F(ExportBlockWindowTest, ExportReplacesOrAppendsTheBlock) {
+    WriteSetting(settings::kTdxBlockFolder, blockFolder_);
+    AddSourceRow("贵州茅台\r\n600519", "3", "白酒");
+    AddSourceRow("平安银行\r\n000001", "1", "银行");
+    Open(kExportXuanGuBaoTab);
+    const auto blocks = [this] {
+        const TdxFolderReport report = ReadTdxBlockFolder(blockFolder_);
+        EXPECT_TRUE(report.complaints.empty());
+        return report.blocks;
+    };
+    auto* start = Get<KitButton>("按钮_开始导入");
+    Get<KitRadio>("单选框_板块覆盖")->click();
+    start->click();
+    List()->DeleteRow(0);
+    start->click();
+    auto written = blocks();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].name, "选股宝-机器人减速器");
+    EXPECT_EQ(written[0].lines, std::vector<std::string>{"0000001"});
+
+    // Append: only the new lines.
+    Get<KitRadio>("单选框_板块叠加")->click();
+    List()->AddRow({"2", "贵州茅台\r\n600519", "", "3", "", "", "600519"});
+    start->click();
+    start->click();
+    EXPECT_EQ(blocks()[0].lines, (std::vector<std::string>{"0000001", "1600519"}));
+
+    // Another name: its own record and file.
+    Get<KitEdit>("编辑框EX1")->SetText("我的板块");
+    start->click();
+    EXPECT_EQ(blocks().size(), 2u);
+
+    // An empty list replaces with an empty code list.
+    Get<KitRadio>("单选框_板块覆盖")->click();
+    List()->DeleteAllRows();
+    Get<KitEdit>("编辑框EX1")->SetText("选股宝-机器人减速器");
+    start->click();
+    EXPECT_TRUE(blocks()[0].lines.empty());
+    EXPECT_TRUE(messages_.empty());  // success says nothing
+
+    // A folder that is named blocknew but cannot be written: the writer's reason.
+    WriteSetting(settings::kTdxBlockFolder, folder_.File("missing") + "/blocknew");
+    start->click();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_FALSE(messages_[0].empty());
+}
+
+TEST_F(ExportBlockWindowTest, HoverTips) {
+    Open(kExportXuanGuBaoTab);
+    window_->show();
+    const std::pair<const char*, const char*> tips[] = {
+        {"按钮_通达信路径", "选择通达信存放自定义板块的文件夹 比如：E:\\通达信金融终端\\T0002\\blocknew"},
+        {"单选框_板块叠加", "保留已有自定义板块中的股票后添加新的股票"},
+        {"单选框_板块覆盖", "直接删除自定义板块股票后添加新的股票"},
+    };
+    for (auto [control, text] : tips) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(Get<QWidget>(control), &enter);
+        QTRY_VERIFY_WITH_TIMEOUT(VisibleTipText() == QString::fromUtf8(text), 1000);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(Get<QWidget>(control), &leave);
+        QTRY_VERIFY_WITH_TIMEOUT(VisibleTipText().isEmpty(), 1000);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,423 @@
+#include "harvane/sectors/company_panels.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+#include <atomic>
+#include <thread>
+
+#include "common/client_link.h"
+#include "common/kit/charts.h"
+#include "common/kit/popups.h"
+#include "common/platform/window_system.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/company_profile.h"
+#include "harvane/sectors/stock_list_view.h"
+#include "harvane/sectors/stock_profile_tip.h"
+#include "harvane/state/settings.h"
+#include "sector_answers.h"
+#include "sector_test_env.h"
+#include "support/fake_window_system.h"
+#include "support/fixtures.h"
+
+namespace {
+
+QString VisibleTip() {
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+void ExpectBlackOnWhite() {
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(0, 0, 0));
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0xFF, 0xFF, 0xFF));
+}
+
+// Holds the answers of one route until released (a request still on its way).
+class HeldAnswer {
+  public:
+    void Release() { released_.store(true); }
+    int Arrived() const { return arrived_.load(); }
+    int Answered() const { return answered_.load(); }
+    TestHandler Handler(std::string body) {
+        return [this, body](const RecordedRequest&, TestConnection& c) {
+            ++arrived_;
+            for (int i = 0; i < 500 && !released_.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            c.Send(OkAnswer(body));
+            ++answered_;
+        };
+    }
+
+  private:
+    std::atomic<bool> released_{false};
+    std::atomic<int> arrived_{0}, answered_{0};
+};
+
+class CompanyPanelsTest : public SectorWindowFixture {
+  protected:
+    void SetUp() override {
+        SectorWindowFixture::SetUp();
+        AnswerPlateStockRequests(server_);
+        sectorWindowOpenMode.store(2);
+        window_ = OpenSectorWindow();
+        currentStockCode.Set("300001");
+        currentStockName.Set("丁");
+    }
+    void TearDown() override {
+        SetWindowSystem(nullptr);
+        SetMessageBoxHook({});
+        HideTip();
+        SectorWindowFixture::TearDown();
+    }
+    template <class T>
+    T* Get(const char* name) const {
+        T* control = window_->Control<T>(name);
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    SuperList* Profile() const { return Get<SuperList>("超级列表框_公司资料"); }
+    KitTable* Businesses() const { return Get<KitTable>("高级表格EX1"); }
+    SuperList* Competitors() const { return Get<SuperList>("超级列表框_业务竞争力"); }
+    SuperList* Income() const { return Get<SuperList>("超级列表框_主营结构"); }
+    PieChart* Pie() const { return Get<PieChart>("饼型图_主营结构"); }
+    KitLabel* Total() const { return Get<KitLabel>("标签_主营收入"); }
+
+    void FetchAndWait(const std::string& code) {
+        ClearCompanyPanels(*window_);
+        FetchCompanyPanels(*window_, code);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return CompanyPanelsFilled(*window_); }, 5000));
+    }
+    // The recorded requests whose path contains `part`.
+    std::vector<RecordedRequest> RequestsTo(const std::string& part) const {
+        std::vector<RecordedRequest> found;
+        for (const RecordedRequest& r : server_.Requests())
+            if (r.path.find(part) != std::string::npos) found.push_back(r);
+        return found;
+    }
+
+    SectorWindow* window_ = nullptr;
+};
+
+TEST_F(CompanyPanelsTest, FetchFillsTheThreePanels) {
+    FetchAndWait("300001");
+    const std::vector<std::pair<std::string, std::uint32_t>> info = {
+        {"自动化设备-机器人", 0xFFF5F5F5u}, {"江苏", 0xFFF5F5F5u},         {"吴波（28.46%)", 0xFF00FFFFu},
+        {"民营企业", 0xFF00FFFFu},          {"工业机器人（35.2%)", 0xFFF5F5F5u}, {"工业机器人及核心部件", 0xFFF5F5F5u},
+        {"机器人", 0xFFF5F5F5u},            {"减速器、伺服", 0xFFF5F5F5u}};
+    ASSERT_EQ(Profile()->RowCount(), 8);
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_EQ(Profile()->Text(row, 0), kCompanyInfoTitles[std::size_t(row)]);
+        EXPECT_EQ(Profile()->Text(row, 1), info[std::size_t(row)].first);
+        EXPECT_EQ(Profile()->TextColor(row, 1), info[std::size_t(row)].second);
+    }
+
+    KitTable* table = Businesses();
+    ASSERT_EQ(table->ColumnCount(), 2);
+    ASSERT_EQ(table->RowCount(), 1);
+    EXPECT_EQ(table->Text(0, 0), "减速器");
+    EXPECT_EQ(table->Text(0, 1), "伺服");
+    EXPECT_EQ(table->columnWidth(0), 60);
+    EXPECT_EQ(table->columnWidth(1), 40);
+    EXPECT_EQ(table->rowHeight(0), 35);
+    EXPECT_EQ(table->TextColor(0, 1), 0xFFF5F5F5u);
+    EXPECT_EQ(table->currentRow(), 0);
+    EXPECT_EQ(table->currentColumn(), 0);
+    EXPECT_EQ(companyBusinessLines.Get(), "减速器|1\r\n伺服|2\r\n");
+
+    // The competitors of the first business by income, the current stock marked.
+    SuperList* competitors = Competitors();
+    ASSERT_EQ(competitors->RowCount(), 3);
+    EXPECT_EQ(competitors->Text(2, 1), "丁");
+    EXPECT_EQ(competitors->Text(2, 2), "123.46万");
+    EXPECT_EQ(competitors->TextColor(2, 1), 0xFFFF8C00u);
+    EXPECT_EQ(competitors->TextColor(0, 1), 0xFFFFFFFFu);
+    const auto asked = RequestsTo("company_competitiveness_list");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].query, "business_id=1&code=300001&market=33&type=stock&locale=zh_CN");
+
+    // The main business by product: rows, their colour squares, the slices and the total.
+    ASSERT_EQ(Income()->RowCount(), 3);
+    EXPECT_EQ(Income()->Text(1, 0), "  减速器");
+    EXPECT_EQ(Income()->Text(1, 1), "10000万  \r\n25%");
+    ASSERT_EQ(Pie()->SliceCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Income()->CellSlotColor(i, 0, 0), MainBusinessColour(i));
+        EXPECT_EQ(Pie()->SliceColor(i), MainBusinessColour(i));
+    }
+    EXPECT_EQ(Pie()->SliceValue(0), 10000);
+    EXPECT_EQ(Total()->Text(), "2亿  \r\n主营收入");
+    EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+TEST_F(CompanyPanelsTest, ToolbarsAndTheBusinessTableRefillTheirParts) {
+    FetchAndWait("300001");
+    auto* businessBar = Get<KitToolBar>("工具条_业务竞争力");
+    EXPECT_EQ(businessBar->Pressed(), 0);
+
+    // 业务总利润: the competitors of the first business by gross profit.
+    businessBar->Button(1)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Competitors()->Text(0, 2) == "234.57万"; }, 5000));
+    EXPECT_EQ(businessToolbarIndex.load(), 1);
+    EXPECT_EQ(businessBar->Pressed(), 1);
+    EXPECT_EQ(RequestsTo("company_competitiveness_list").back().query,
+              "code=300001&market=33&type=stock&businessId=1&sort=gross_profit&locale=zh_CN");
+
+    // 业务毛利率: the table again, the competitor list as it was.
+    Businesses()->DeleteAllColumns();
+    const std::size_t competitorQueries = RequestsTo("company_competitiveness_list").size();
+    businessBar->Button(2)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Businesses()->ColumnCount() == 2; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(RequestsTo("company_competitiveness_list").size(), competitorQueries);
+    EXPECT_EQ(Competitors()->Text(0, 2), "234.57万");
+
+    // A click in the table asks for that business's competitors by income, whatever is pressed.
+    const QRect cell = Businesses()->visualItemRect(Businesses()->item(0, 1));
+    QTest::mouseClick(Businesses()->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Competitors()->Text(0, 2) == "0.12亿"; }, 5000));
+    EXPECT_EQ(RequestsTo("company_competitiveness_list").back().query,
+              "business_id=2&code=300001&market=33&type=stock&locale=zh_CN");
+
+    // 按地区: the area entries of the last period.
+    auto* incomeBar = Get<KitToolBar>("工具条_主营结构");
+    incomeBar->Button(2)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Income()->RowCount() == 2; }, 5000));
+    EXPECT_EQ(Income()->Text(0, 0), "  国内");
+    EXPECT_EQ(Pie()->SliceCount(), 2);
+    EXPECT_EQ(mainBusinessToolbarIndex.load(), 2);
+    EXPECT_EQ(incomeBar->Pressed(), 2);
+}
+
+TEST_F(CompanyPanelsTest, FailedAnswersEmptyThePanels) {
+    FetchAndWait("300001");
+    CannedAnswer missing;
+    missing.status = 404;
+    server_.Answer("GET", ServerPath(CompanyBaseInfoUrl("x")), "code=000009", missing);
+    server_.Answer("GET", ServerPath(CompanyBusinessListUrl("x")), "code=000009", missing);
+    currentStockName.Set("癸");
+    FetchCompanyPanels(*window_, "000009");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Total()->Text() == "0亿  \r\n主营收入" && Businesses()->ColumnCount() == 0 &&
+                   Competitors()->RowCount() == 0 && Profile()->Text(0, 1).empty();
+        },
+        5000));
+    for (int row = 0; row < 8; ++row) EXPECT_EQ(Profile()->Text(row, 1), "") << row;
+    EXPECT_EQ(Income()->RowCount(), 0);
+    EXPECT_EQ(Pie()->SliceCount(), 0);
+    EXPECT_EQ(companyBusinessLines.Get(), "");
+}
+
+TEST_F(CompanyPanelsTest, ANewerStockSupersedesTheAnswersOfAnOlderOne) {
+    // Every answer about 600001 arrives only after 300001 is shown.
+    HeldAnswer held;
+    server_.Handle("GET", ServerPath(CompanyBaseInfoUrl("x")), "code=600001",
+                   held.Handler(R"({"data":{"area":{"province":"浙江"}}})"));
+    server_.Handle("GET", ServerPath(CompanyBusinessListUrl("x")), "code=600001",
+                   held.Handler(R"({"data":{"business_name_list":[{"name":"旧业务","id":"9"}]}})"));
+    server_.Handle("GET", ServerPath(MainBusinessStructureUrl("600001")),
+                   held.Handler(R"({"data":{"product":[{"list":[{"name":"旧","income":1}]}]}})"));
+    FetchCompanyPanels(*window_, "600001");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Arrived() == 3; }, 5000));
+    FetchAndWait("300001");
+    held.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Answered() == 3; }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(Profile()->Text(1, 1), "江苏");
+    EXPECT_EQ(Businesses()->Text(0, 0), "减速器");
+    EXPECT_EQ(Income()->Text(0, 0), "  工业机器人");
+    EXPECT_EQ(companyBusinessLines.Get(), "减速器|1\r\n伺服|2\r\n");
+}
+
+TEST_F(CompanyPanelsTest, TipsOfTheBasicsAndTheSlices) {
+    FetchAndWait("300001");
+    ShowCompanyInfoTip(*window_, 2);
+    EXPECT_EQ(VisibleTip(), QStringLiteral("吴波（28.46%)"));
+    ExpectBlackOnWhite();
+    HideCompanyInfoTip(*window_);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
+
+    // The pointer on a row of the basics, then off the list.
+    window_->resize(1600, 920);
+    window_->show();
+    SuperList* profile = Profile();
+    QTest::mouseMove(profile->viewport(), profile->visualRect(profile->Model()->index(4, 0)).center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return VisibleTip() == QStringLiteral("工业机器人（35.2%)"); }, 1500));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(profile, &leave);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
+
+    emit Pie()->SliceHovered(1, true);
+    EXPECT_EQ(VisibleTip(), QStringLiteral("减速器\r\n收入占比:50%"));
+    emit Pie()->SliceHovered(1, false);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
+}
+
+TEST_F(CompanyPanelsTest, ACompetitorClickFollowsTheTongDaXinLink) {
+    FetchAndWait("300001");
+    FakeWindowSystem windows;
+    windows.windows = {{7, kTdxWindowClass}};
+    SetWindowSystem(&windows);
+    std::vector<std::string> messages;
+    SetMessageBoxHook([&](const std::string&, const std::string& text, const std::string&) { messages.push_back(text); });
+
+    LinkCompetitorStockToTdx(*window_, 0, SuperList::kLeftClick);
+    EXPECT_TRUE(windows.posted.empty()) << "link off";
+    ASSERT_TRUE(WriteSetting(settings::kLinkTongDaXin, "真"));
+    LinkCompetitorStockToTdx(*window_, 0, SuperList::kRightClick);
+    EXPECT_TRUE(windows.posted.empty()) << "only a left click";
+    const QRect cell = Competitors()->visualRect(Competitors()->Model()->index(0, 1));
+    QTest::mouseClick(Competitors()->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(windows.posted.size(), 1u);
+    EXPECT_EQ(windows.posted[0].wParam, 6300124u);
+    windows.windows.clear();
+    LinkCompetitorStockToTdx(*window_, 1, SuperList::kLeftClick);
+    EXPECT_EQ(messages, std::vector<std::string>{"请打开通达信！"});
+}
+
+TEST_F(CompanyPanelsTest, FirstActivationNarrowsTheWindowWithoutTheProfile) {
+    const struct {
+        const char* value;
+        bool narrow;
+    } cases[] = {{"假", true}, {"真", false}, {"", false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteSetting(settings::kSectorShowProfile, c.value));
+        SectorWindow* window = OpenSectorWindow();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(window, &activate);
+        auto* column = window->Control<KitLabel>("标签_股票名称")->parentWidget();
+        EXPECT_EQ(window->width(), c.narrow ? kNarrowSectorWindowWidth : 1600) << c.value;
+        EXPECT_EQ(column->isHidden(), c.narrow) << c.value;
+        if (c.narrow) {
+            const QPoint centre = window->screen()->availableGeometry().center();
+            EXPECT_LE((window->frameGeometry().center() - centre).manhattanLength(), 2);
+        }
+        // Only the first activation counts.
+        window->resize(1500, window->height());
+        ASSERT_TRUE(WriteSetting(settings::kSectorShowProfile, "假"));
+        QApplication::sendEvent(window, &activate);
+        EXPECT_EQ(window->width(), 1500) << c.value;
+    }
+}
+
+TEST_F(CompanyPanelsTest, TheFirstStockOfALoadAndAClickedRowFillThePanels) {
+    ClearCompanyPanels(*window_);
+    currentStockCode.Set("");
+    LoadPlateStocksThread(*window_, "801001", "2024-02-08", "1", "1", "6");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CompanyPanelsFilled(*window_); }, 5000));
+    EXPECT_EQ(currentStockCode.Get(), "300001");
+    EXPECT_EQ(RequestsTo("/mapp/").back().path, ServerPath(MainBusinessStructureUrl("300001")));
+    auto* stocks = Get<SuperList>("超级列表框_涨停");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stocks->RowCount() == 4; }, 5000));
+
+    // A click on 乙 with 按行业 pressed: the industry entries of 688001.
+    Get<KitToolBar>("工具条_主营结构")->SetPressed(1);
+    SelectSectorStock(*window_, 2, 1, kStockRowClick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Income()->RowCount() == 1; }, 5000));
+    EXPECT_EQ(RequestsTo("/mapp/").back().path, ServerPath(MainBusinessStructureUrl("688001")));
+    EXPECT_EQ(Income()->Text(0, 0), "  专用设备");
+}
+
+// ---- the stock profile tip ------------------------------------------------------------------------------
+
+class StockProfileTipTest : public CompanyPanelsTest {
+  protected:
+    void SetUp() override {
+        CompanyPanelsTest::SetUp();
+        server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php", "a=GetStockIDPlate",
+                       OkAnswer(ReadFixture("sectors/stock_plates.json")));
+        LoadPlateStocksThread(*window_, "801001", "2024-02-08", "1", "1", "6");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Stocks()->RowCount() == 4 && CompanyPanelsFilled(*window_); }, 5000));
+    }
+    SuperList* Stocks() const { return Get<SuperList>("超级列表框_涨停"); }
+    QLabel* Picture() const { return Get<QLabel>("图片框EX1"); }
+    // A picture of `width` x 10 answered for the URL.
+    void AnswerPicture(const std::string& url, int width) {
+        QImage image(width, 10, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        server_.Answer("GET", ServerPath(url), OkAnswer(bytes.toStdString()));
+    }
+};
+
+TEST_F(StockProfileTipTest, TheHotPlateColumnShowsTheProfileTip) {
+    ShowStockProfileTip(*window_, 0, 8, 0);
+    const QString expected = QString::fromUtf8(StockProfileTipText(Stocks()->Text(0, 2),
+                                                                   ReadFixture("sectors/company_base_info.json"),
+                                                                   ReadFixture("sectors/stock_plates.json")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleTip() == expected; }, 5000));
+    EXPECT_TRUE(expected.startsWith(QStringLiteral("丁(300001)\r\n公司亮点:国内工业机器人龙头")));
+    EXPECT_EQ(ShownTipWidth(), kProfileTipWidth);
+    ExpectBlackOnWhite();
+    const auto base = RequestsTo("base_info");
+    EXPECT_EQ(base.back().query, "code=300001&market=33&type=stock");
+
+    // Another column closes it; a plain tip afterwards is as wide as its text again.
+    ShowStockProfileTip(*window_, 0, 3, 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
+    ShowTip("x", 5000);
+    EXPECT_EQ(ShownTipWidth(), 0);
+}
+
+TEST_F(StockProfileTipTest, AnAnswerForACellThePointerHasLeftIsDropped) {
+    HeldAnswer held;
+    server_.Handle("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php",
+                   "a=GetStockIDPlate&StockID=600001", held.Handler(ReadFixture("sectors/stock_plates.json")));
+    ShowStockProfileTip(*window_, 1, 8, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Arrived() == 1; }, 5000));
+    ShowStockProfileTip(*window_, 1, 3, 0);
+    held.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Answered() == 1; }, 5000));
+    QTest::qWait(100);
+    EXPECT_FALSE(QToolTip::isVisible());
+
+    // Leaving the list drops it as well.
+    HeldAnswer again;
+    server_.Handle("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php",
+                   "a=GetStockIDPlate&StockID=688001", again.Handler(ReadFixture("sectors/stock_plates.json")));
+    ShowStockProfileTip(*window_, 2, 8, 0);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Stocks(), &leave);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.Arrived() == 1; }, 5000));
+    again.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.Answered() == 1; }, 5000));
+    QTest::qWait(100);
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_F(StockProfileTipTest, PicturesBesideTheListFollowTheSetting) {
+    AnswerPicture(StockPictureUrl("sz300001", false), 30);
+    AnswerPicture(StockPictureUrl("sh600001", true), 40);
+    ASSERT_TRUE(WriteSetting(settings::kSectorShowKLine, "真"));
+    ShowStockProfileTip(*window_, 0, 2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Picture()->isVisible(); }, 5000));
+    EXPECT_EQ(Picture()->pixmap().width(), 30);
+    EXPECT_EQ(Picture()->pos(), Stocks()->mapTo(window_, QPoint(kPictureLeft, kPictureTop)));
+    EXPECT_EQ(stockPictureSymbol.Get(), "sz300001");
+
+    // The daily picture from the number column.
+    ShowStockProfileTip(*window_, 1, 0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Picture()->pixmap().width() == 40; }, 5000));
+    EXPECT_EQ(stockPictureSymbol.Get(), "sh600001");
+    // Onto no cell: the picture goes.
+    ShowStockProfileTip(*window_, -1, -1, 1);
+    EXPECT_FALSE(Picture()->isVisible());
+
+    // With "假" no picture is asked for, but the profile tip still shows.
+    ASSERT_TRUE(WriteSetting(settings::kSectorShowKLine, "假"));
+    const std::size_t pictures = RequestsTo("/newchart/").size();
+    ShowStockProfileTip(*window_, 0, 2, 0);
+    ShowStockProfileTip(*window_, 0, 8, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleTip().startsWith(QStringLiteral("丁(300001)")); }, 5000));
+    EXPECT_EQ(RequestsTo("/newchart/").size(), pictures);
+    EXPECT_FALSE(Picture()->isVisible());
+}
+
+}  // namespace

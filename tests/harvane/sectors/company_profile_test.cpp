@@ -1,0 +1,197 @@
+#include "harvane/sectors/company_profile.h"
+
+#include <gtest/gtest.h>
+
+#include "common/hosts.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/plate_stocks.h"
+#include "harvane/sectors/stock_profile_tip.h"
+#include "support/fixtures.h"
+
+namespace {
+
+// "scheme://host" and the rest of a URL.
+std::pair<std::string, std::string> SplitUrl(const std::string& url) {
+    const std::size_t path = url.find('/', url.find("://") + 3);
+    return {url.substr(0, path), url.substr(path)};
+}
+
+TEST(CompanyProfileTest, RequestTargets) {
+    const std::string company = "https://" + ServiceSetting(ServiceKey::TongHuaShunCompanyHost);
+    const std::string pictures = "http://" + ServiceSetting(ServiceKey::ChartPictureHost);
+    const std::string live = "https://" + KaiPanLaHostName(KaiPanLaHost::kLive);
+    const struct {
+        std::string url, host, target;
+    } cases[] = {
+        {CompetitorCompaniesUrl("300001", kCompetitorsByIncome, "77"), company,
+         "/basicapi/operate/competitiveness/v1/company_competitiveness_list/?business_id=77&code=300001&market=33"
+         "&type=stock&locale=zh_CN"},
+        {CompetitorCompaniesUrl("300001", kCompetitorsByGrossProfit, "77"), company,
+         "/basicapi/operate/competitiveness/v1/company_competitiveness_list/?code=300001&market=33&type=stock"
+         "&businessId=77&sort=gross_profit&locale=zh_CN"},
+        {MainBusinessStructureUrl("300001"), company, "/mapp/300001/a_management_analysis.json"},
+        {ProfileTipBaseInfoUrl("600001"), company,
+         "/basicapi/company_info/merge_info/v1/base_info/?code=600001&market=33&type=stock"},
+        {StockPlatesUrl("600001"), live,
+         "/w1/api/index.php?apiv=w30&PhoneOSNew=1&VerSion=5.6.0.2&a=GetStockIDPlate&apiv=w30&Type=2"
+         "&c=StockL2Data&StockID=600001&PhoneOSNew=1&UserID=0&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936"
+         "&Token=0&"},
+        {StockPictureUrl("sh600001", false), pictures, "/newchart/min/n/sh600001.gif"},
+        {StockPictureUrl("sz000001", true), pictures, "/newchart/daily/n/sz000001.gif"},
+    };
+    for (const auto& c : cases) {
+        const auto [host, target] = SplitUrl(c.url);
+        EXPECT_EQ(host, c.host) << c.url;
+        EXPECT_EQ(target, c.target);
+    }
+    EXPECT_EQ(CompetitorCompaniesUrl("300001", 3, "77"), "");
+    for (const auto& [code, symbol] : std::vector<std::pair<std::string, std::string>>{
+             {"600001", "sh600001"}, {"688001", "sh688001"}, {"000001", "sz000001"}, {"300001", "sz300001"},
+             {"430001", "sz430001"}, {"830001", "sz830001"}})
+        EXPECT_EQ(StockPictureSymbol(code), symbol);
+}
+
+TEST(CompanyProfileTest, BaseInformationCells) {
+    const auto cells = CompanyInfoCells(ReadFixture("sectors/company_base_info.json"));
+    const std::vector<ListCell> expected = {
+        {"自动化设备-机器人", 0xFFF5F5F5u}, {"江苏", 0xFFF5F5F5u},
+        {"吴波（28.46%)", 0xFF00FFFFu},     {"民营企业", 0xFF00FFFFu},
+        {"工业机器人（35.2%)", 0xFFF5F5F5u}, {"工业机器人及核心部件", 0xFFF5F5F5u},
+        {"机器人", 0xFFF5F5F5u},            {"减速器、伺服", 0xFFF5F5F5u}};
+    EXPECT_EQ(std::vector<ListCell>(cells.begin(), cells.end()), expected);
+
+    // Missing values are empty cells; an answer that is no JSON empties all eight.
+    const auto sparse = CompanyInfoCells(R"({"data":{"area":{"province":"浙江"}}})");
+    for (std::size_t row = 0; row < sparse.size(); ++row)
+        EXPECT_EQ(sparse[row].text, row == 1 ? "浙江" : "") << row;
+    for (const ListCell& cell : CompanyInfoCells("no canned answer")) EXPECT_EQ(cell.text, "");
+}
+
+TEST(CompanyProfileTest, BusinessesAndTheirColumns) {
+    const auto businesses = ParseCompanyBusinesses(ReadFixture("sectors/company_business_list.json"));
+    ASSERT_EQ(businesses, (std::vector<CompanyBusiness>{{"减速器", "1"}, {"伺服", "2"}}));
+    const std::string lines = CompanyBusinessLinesText(businesses);
+    EXPECT_EQ(lines, "减速器|1\r\n伺服|2\r\n");
+    EXPECT_EQ(BusinessIdOfColumn(lines, 1), "2");
+    EXPECT_EQ(BusinessIdOfColumn(lines, 2), "");
+    EXPECT_TRUE(ParseCompanyBusinesses("").empty());
+
+    const std::pair<const char*, int> widths[] = {{"减速器", 60}, {"工业机器", 64}, {"AB", 20}, {"ABCDEFG", 56},
+                                                   {"伺服", 40}, {"", 0}};
+    for (const auto& [name, width] : widths) EXPECT_EQ(BusinessColumnWidth(name), width) << name;
+}
+
+TEST(CompanyProfileTest, AmountAndIncomeTexts) {
+    const std::pair<const char*, const char*> amounts[] = {
+        {"12345678", "0.12亿"},  {"1234567", "123.46万"},      {"12345678.9", "0.12亿"},
+        {"1234567.89", "123.46万"}, {"987654321.5", "9.88亿"}, {"-1234567", "-0.01亿"}, {"", "0万"}};
+    for (const auto& [amount, text] : amounts) EXPECT_EQ(CompetitorAmountText(amount), text) << amount;
+
+    const std::pair<double, const char*> incomes[] = {
+        {100000000, "10000万"}, {100000001, "1亿"}, {250000000, "2.5亿"}, {12345, "1.23万"}, {0, "0万"}};
+    for (const auto& [income, text] : incomes) EXPECT_EQ(MainBusinessIncomeText(income), text) << income;
+}
+
+TEST(CompanyProfileTest, CompetitorsMarkTheCurrentStock) {
+    const std::string answer = ReadFixture("sectors/company_competitors.json");
+    const CompetitorList byIncome = BuildCompetitorList(answer, kCompetitorsByIncome, "丁");
+    ASSERT_EQ(byIncome.rows.size(), 3u);
+    EXPECT_EQ(byIncome.shownRow, 2);
+    const std::vector<std::vector<std::string>> texts = {{"1", "汇川技术", "0.12亿", "300124"},
+                                                         {"2", "埃斯顿", "9.88亿", "002747"},
+                                                         {"3", "丁", "123.46万", "300001"}};
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        const ListRow& row = byIncome.rows[r];
+        EXPECT_EQ(row.height, 25);
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(row.Text(c), texts[r][std::size_t(c)]) << r << "," << c;
+        const std::uint32_t colour = r == 2 ? 0xFFFF8C00u : 0xFFFFFFFFu;
+        EXPECT_EQ(row.Colour(0), 0xFFF5F5F5u);
+        EXPECT_EQ(row.Colour(1), colour);
+        EXPECT_EQ(row.Colour(2), colour);
+    }
+
+    const CompetitorList byProfit = BuildCompetitorList(answer, kCompetitorsByGrossProfit, "无此股");
+    ASSERT_EQ(byProfit.rows.size(), 3u);
+    EXPECT_EQ(byProfit.rows[1].Text(2), "0.99亿");
+    EXPECT_EQ(byProfit.rows[2].Text(2), "23.46万");
+    EXPECT_EQ(byProfit.shownRow, 0);
+    for (const ListRow& row : byProfit.rows) EXPECT_EQ(row.Colour(1), 0xFFFFFFFFu);
+
+    EXPECT_TRUE(BuildCompetitorList(answer, 3, "丁").rows.empty());
+    EXPECT_TRUE(BuildCompetitorList("", kCompetitorsByIncome, "丁").rows.empty());
+}
+
+TEST(CompanyProfileTest, MainBusinessOfTheLastPeriod) {
+    const std::string answer = ReadFixture("sectors/company_main_business.json");
+    const MainBusinessStructure product = BuildMainBusinessStructure(answer, 1);
+    ASSERT_EQ(product.rows.size(), 3u);
+    const std::vector<std::pair<std::string, std::string>> rows = {{"  工业机器人", "1亿  \r\n30.5%"},
+                                                                   {"  减速器", "10000万  \r\n25%"},
+                                                                   {"  其他", "1.23万  \r\n-3.2%"}};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(product.rows[r].Text(0), rows[r].first);
+        EXPECT_EQ(product.rows[r].Text(1), rows[r].second);
+        EXPECT_EQ(product.rows[r].height, 30);
+        EXPECT_EQ(product.rows[r].Colour(1), 0xFFF5F5F5u);
+    }
+    EXPECT_EQ(product.colours, (std::vector<std::uint32_t>{0xFFFF0000u, 0xFFFF8C00u, 0xFFFFFF00u}));
+    EXPECT_EQ(product.sliceValues, (std::vector<double>{10000, 10000, 1}));
+    EXPECT_EQ(product.totalCaption, "2亿  \r\n主营收入");
+
+    const MainBusinessStructure area = BuildMainBusinessStructure(answer, 3);
+    ASSERT_EQ(area.rows.size(), 2u);
+    EXPECT_EQ(area.rows[1].Text(0), "  海外");
+    EXPECT_EQ(area.totalCaption, "2亿  \r\n主营收入");
+    EXPECT_EQ(BuildMainBusinessStructure(answer, 2).rows.size(), 1u);
+
+    for (const char* broken : {"", R"({"data":{"product":[]}})"}) {
+        const MainBusinessStructure none = BuildMainBusinessStructure(broken, 1);
+        EXPECT_TRUE(none.rows.empty() && none.sliceValues.empty());
+        EXPECT_EQ(none.totalCaption, "0亿  \r\n主营收入");
+    }
+
+    // The ten colours in order, then from the first again.
+    const std::uint32_t colours[] = {0xFFFF0000u, 0xFFFF8C00u, 0xFFFFFF00u, 0xFF00FFFFu, 0xFF9400D3u,
+                                     0xFFFF00FFu, 0xFFF5F5F5u, 0xFF0000CDu, 0xFF00FF7Fu, 0xFFCD853Fu};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(MainBusinessColour(i), colours[i]);
+    EXPECT_EQ(MainBusinessColour(10), colours[0]);
+}
+
+TEST(CompanyProfileTest, SliceTipShares) {
+    const char* total = "2亿  \r\n主营收入";
+    EXPECT_EQ(MainBusinessSliceTip("  工业 机器人", "1亿  \r\n30.5%", total), "工业机器人\r\n收入占比:50%");
+    // A 万 figure is turned into 亿 before the share is taken.
+    EXPECT_EQ(MainBusinessSliceTip("  减速器", "10000万  \r\n25%", total), "减速器\r\n收入占比:50%");
+    EXPECT_EQ(MainBusinessSliceTip("  其他", "1.23万  \r\n-3.2%", "0.003亿  \r\n主营收入"), "其他\r\n收入占比:4.1%");
+    EXPECT_EQ(MainBusinessSliceTip("  其他", "1.23万  \r\n-3.2%", "0亿  \r\n主营收入"), "其他\r\n收入占比:0%");
+}
+
+TEST(StockProfileTipTextTest, PlateNamesArePaddedToTwelveBytes) {
+    const std::pair<const char*, const char*> names[] = {{"机器人", "机器人      "},
+                                                         {"AI", "AI          "},
+                                                         {"六个汉字名称", "六个汉字名称"},
+                                                         {"人形机器人概念股", "人形机器人概念股"},
+                                                         {"", "            "}};
+    for (const auto& [name, padded] : names) EXPECT_EQ(PaddedPlateName(name), padded) << name;
+}
+
+TEST(StockProfileTipTextTest, TipTextWithCoreThemesAndSortedPlates) {
+    const std::string base = ReadFixture("sectors/company_base_info.json");
+    const std::string plates = ReadFixture("sectors/stock_plates.json");
+    EXPECT_EQ(StockProfileTipText("丁\r\n300001\r\n", base, plates),
+              "丁(300001)\r\n公司亮点:国内工业机器人龙头\r\n主营业务:工业机器人及核心部件\r\n\r\n"
+              "核心题材:机器人       人形机器人概念股 减速器       \r\n\r\n"
+              "人形机器人概念股 3.46%\r\n"
+              "机器人       1.5%\r\n"
+              "减速器       1.5%\r\n"
+              "AI           -0.5%\r\n");
+    // The extra blank line of a cell with the industry line changes nothing.
+    EXPECT_EQ(StockProfileTipText("丁\r\n300001\r\n\r\n", base, plates).substr(0, 13), "丁(300001)\r\n");
+    // Fewer plates, fewer themes; failed answers leave their parts empty.
+    EXPECT_EQ(StockProfileTipText("甲\r\n600001\r\n", "", R"({"ListJX":[["1","AI",2]]})"),
+              "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:AI           \r\n\r\nAI           2%\r\n");
+    EXPECT_EQ(StockProfileTipText("甲\r\n600001\r\n", "", ""),
+              "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:\r\n\r\n");
+}
+
+}  // namespace

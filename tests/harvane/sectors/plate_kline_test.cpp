@@ -1,0 +1,123 @@
+#include "harvane/sectors/plate_kline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/datetime.h"
+#include "common/list_rows.h"
+#include "common/text.h"
+#include "harvane/boards/kaipanla_form.h"
+
+namespace {
+
+struct Day {
+    double open, close, high, low;
+    std::string volume = "1000000", amount = "200000000";
+};
+
+// The day `i` trading days after 2023-12-01 (weekends included; only the order matters here).
+std::string DayText(int i) {
+    return FormatDateTime(MakeDateTime(2023, 12, 1) + i, 1, 1);
+}
+
+// A history answer of the days (oldest first), dated from DayText(first).
+std::string HistoryAnswer(const std::vector<Day>& days, int first = 0) {
+    std::string x, y, vol, bal;
+    for (size_t i = 0; i < days.size(); ++i) {
+        const Day& d = days[i];
+        const char* sep = i ? "," : "";
+        x += sep + ("\"" + DayText(first + int(i)) + "\"");
+        y += sep + ("[" + ShortNumberText(d.open) + "," + ShortNumberText(d.close) + "," + ShortNumberText(d.high) + "," +
+                    ShortNumberText(d.low) + "]");
+        vol += sep + d.volume;
+        bal += sep + d.amount;
+    }
+    return "{\"x\":[" + x + "],\"y\":[" + y + "],\"vol\":[" + vol + "],\"bal\":[" + bal + "]}";
+}
+
+std::vector<Day> Flat(int n, double price = 1000) {
+    std::vector<Day> days;
+    for (int i = 0; i < n; ++i) days.push_back({price, price + 5, price + 20, price - 20});
+    return days;
+}
+
+TEST(PlateKLineTest, Requests) {
+    EXPECT_EQ(KLineHistoryUrl("801001"), "https://" + KaiPanLaHostName(KaiPanLaHost::kHistory) +
+                                             "/w1/api/index.php?a=GetPlateKLineDay&st=630&c=ZhiShuKLine&StockID=801001&");
+    EXPECT_EQ(KLineTodayUrl("801001"), "https://" + KaiPanLaHostName(KaiPanLaHost::kLive) +
+                                           "/w1/api/index.php?a=GetKLineToday&c=ZhiShuKLine&StockID=801001&");
+}
+
+TEST(PlateKLineTest, HistoryHoldingTodayFillsEverySlot) {
+    std::vector<Day> days = Flat(45);
+    for (int i = 0; i < 45; ++i) days[i].close = days[i].open + i;  // rising, but the first (close == open)
+    const std::string trading = DayText(44);
+    const PlateKLineModel m = BuildPlateKLine(HistoryAnswer(days), "", trading);
+    EXPECT_FALSE(m.todaySeparate);
+    EXPECT_EQ(m.newestHistoryDay, trading);
+    EXPECT_EQ(SplitText(m.tipLines, "\r\n").size(), 40u);
+    EXPECT_TRUE(m.tipLines.ends_with("\r\n"));
+    for (int s : {0, 17, 39}) {
+        EXPECT_EQ(m.candles[s].close, 1000 + 5 + s);
+        EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(m.tipLines, s, false)), DayText(5 + s)) << s;
+        EXPECT_EQ(m.labels[s], DayText(5 + s).substr(5));
+    }
+    EXPECT_EQ(m.risingVolume[39], 10);
+    EXPECT_EQ(m.fallingVolume[39], 0);
+    // 5-day average of the close at slot 39: rows 40..44.
+    EXPECT_EQ(m.priceAverages[0][39], std::trunc((1040 + 1041 + 1042 + 1043 + 1044) / 5.0));
+    EXPECT_EQ(m.volumeAverages[2][39], 10);
+}
+
+TEST(PlateKLineTest, HistoryLackingTodayPutsTodayLast) {
+    const std::vector<Day> days = Flat(65);  // every row read has 19 earlier rows
+    const std::string today = R"({"x":["2024-02-08"],"y":[[900,2000,5000,100]],"vol":["99999999999"],"bal":["1"]})";
+    const PlateKLineModel m = BuildPlateKLine(HistoryAnswer(days), today, "2024-02-08");
+    EXPECT_TRUE(m.todaySeparate);
+    EXPECT_EQ(m.today, "2024-02-08");
+    EXPECT_EQ(m.candles[39].high, 5000);
+    EXPECT_EQ(m.risingVolume[39], 999999);
+    EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(m.tipLines, 38, true)), DayText(64));
+    EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(m.tipLines, 0, true)), DayText(26));
+    EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(m.tipLines, 39, true)), "2024-02-08");
+    EXPECT_EQ(SplitText(m.tipLines, "\r\n").size(), 41u) << "40 history lines and today's";
+    // Today's candle widens no axis; the 40th history row (undrawn) counts for it.
+    EXPECT_EQ(m.priceMax, 1020 + 30);
+    EXPECT_EQ(m.priceMin, 980 - 30);
+    EXPECT_EQ(m.volumeMax, 20);
+}
+
+TEST(PlateKLineTest, AxesAveragesAndVolumeSets) {
+    std::vector<Day> days = Flat(3, 1000);
+    days[1] = {1000, 1000, 1100, 900, "12345678", "123456789"};  // close == open: the falling set
+    const PlateKLineModel m = BuildPlateKLine(HistoryAnswer(days), "", DayText(2));
+    EXPECT_EQ(m.fallingVolume[38], 123);
+    EXPECT_EQ(m.risingVolume[38], 0);
+    // Fewer than 20 earlier rows: the missing ones count 0.
+    EXPECT_EQ(m.priceAverages[2][39], std::trunc((1005 + 1000 + 1005) / 20.0));
+    EXPECT_EQ(m.priceAverages[0][39], std::trunc((1005 + 1000 + 1005) / 5.0));
+    // The averages lie far below the lows: they do not lower the price axis.
+    EXPECT_EQ(m.priceMax, 1100 + 10);
+    EXPECT_EQ(m.priceMin, 900 - 10);
+    // Empty slots read 0.
+    EXPECT_EQ(m.candles[0].high, 0);
+
+    const std::string line = KLineTipLineOfSlot(m.tipLines, 38, false);
+    EXPECT_EQ(line, DayText(1) + "\\" + GetWeekdayName(MakeDateTime(2023, 12, 2)) +
+                        "|开盘价:1000|收盘价:1000|最高价:1100|最低价:900|成交量:1234.57万|涨幅:-0.5%|成交额:1.23亿");
+    // The oldest row has no previous close: no change.
+    EXPECT_NE(KLineTipLineOfSlot(m.tipLines, 37, false).find("|涨幅:%|"), std::string::npos);
+}
+
+TEST(PlateKLineTest, AnAverageLowersTheAxisOnlyWhenItIsWithin100OfTheLow) {
+    // One row: its 20-day average is close / 20 (the 19 missing rows count 0).
+    const PlateKLineModel near = BuildPlateKLine(HistoryAnswer({{100, 100, 110, 90}}), "", DayText(0));
+    EXPECT_EQ(near.priceMin, 5 - 10);
+    const PlateKLineModel far = BuildPlateKLine(HistoryAnswer({{2000, 2000, 2010, 2000}}), "", DayText(0));
+    EXPECT_EQ(far.priceMin, 2000 - 30);
+}
+
+}  // namespace

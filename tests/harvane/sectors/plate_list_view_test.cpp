@@ -1,0 +1,156 @@
+#include "harvane/sectors/plate_list_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "common/kit/controls.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "harvane/sectors/plate_lists.h"
+#include "sector_answers.h"
+#include "sector_test_env.h"
+
+namespace {
+
+const char* const kRanking =
+    R"({"List":[["801001","机器人","3.45",0,0,"12345678","350000000"],["801002","创业板指","1",0,0,"1","1"],)"
+    R"(["801003","芯片","-1.2",0,0,"-123456789","35000000"]]})";
+
+class PlateListViewTest : public SectorWindowFixture {
+  protected:
+    void SetUp() override {
+        SectorWindowFixture::SetUp();
+        AnswerPlateStockRequests(server_);
+        for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory}) {
+            const std::string path = "/" + KaiPanLaHostName(host) + "/w1/api/index.php";
+            server_.Answer("GET", path, "a=GetInterviewsByDateZS", OkAnswer(kRanking));
+            server_.Answer("GET", path, "a=SonPlate_Info", OkAnswer(ReadFixture("sectors/sub_plates_none.json")));
+            server_.Answer("GET", path, "a=SonPlate_Info&PlateID=801001", OkAnswer(ReadFixture("sectors/sub_plates.json")));
+        }
+        server_.Answer("GET", ServerPath(HotConceptsUrl()),
+                       OkAnswer(R"({"data":{"plate_list":[{"name":"人工智能概念股票","hot_tag":"热"}]}})"));
+        sectorWindowOpenMode.store(2);
+        window_ = OpenSectorWindow();
+        window_->PlateListLoads().Begin();  // the set-up's theme-list load must not land in a test
+        Day()->SetCaption("2024-02-07");
+    }
+    SuperList* List() const { return window_->Control<SuperList>("超级列表框_题材列表"); }
+    KitTabs* Tabs() const { return window_->Control<KitTabs>("选择夹_连板标识"); }
+    KitMultiButton* Day() const { return window_->Control<KitMultiButton>("多功能按钮_时间"); }
+    std::string Caption(const char* name) const { return window_->Control<KitMultiButton>(name)->Caption(); }
+    bool WaitForRows(int n) {
+        return QTest::qWaitFor([&] { return List()->RowCount() == n; }, 5000);
+    }
+
+    SectorWindow* window_ = nullptr;
+};
+
+TEST_F(PlateListViewTest, TabsLoadTheirListsWithTheirTitles) {
+    Tabs()->SetCurrent(1);
+    ASSERT_TRUE(WaitForRows(2));
+    EXPECT_EQ(List()->ColumnTitle(2), "成交额");
+    EXPECT_EQ(List()->ColumnWidth(2), 65);
+    EXPECT_EQ(List()->Text(1, 0), "3") << "the hidden plate keeps its number";
+    EXPECT_EQ(List()->Text(0, 2), "3.5亿");
+    EXPECT_EQ(List()->RowHeight(0), 40);
+    EXPECT_TRUE(List()->CellSlotVisible(0, 1, kThemeListMarkerElement));
+    EXPECT_FALSE(List()->CellSlotVisible(1, 1, kThemeListMarkerElement));
+    EXPECT_EQ(currentPlateCode.Get(), "") << "the ranking leaves the current plate";
+
+    ASSERT_TRUE(WriteDataFile(DataFilePath(kCustomSectorFile), "A##2024-02-01|801001\r\n\r\nB##2024-02-02|801002\r\n"));
+    Tabs()->SetCurrent(2);
+    ASSERT_EQ(List()->RowCount(), 2);
+    EXPECT_EQ(List()->ColumnTitle(4), "加入日期");
+    EXPECT_EQ(List()->Text(1, 4), "2024-02-02");
+    ASSERT_TRUE(WriteDataFile(DataFilePath(kCustomSectorFile), "C##2024-02-03|801003\r\n"));
+    Tabs()->SetCurrent(4);
+    Tabs()->SetCurrent(2);
+    ASSERT_EQ(List()->RowCount(), 1) << "tab 2 rereads the file";
+    EXPECT_EQ(ReadDataFile(DataFilePath(kCustomSectorFile)), "C##2024-02-03|801003\r\n");
+
+    // Tab 4: the day has no record, so the old rows stay and the 20 concepts follow them.
+    Tabs()->SetCurrent(4);
+    ASSERT_TRUE(WaitForRows(21));
+    EXPECT_EQ(List()->Text(0, 1), "C\r\n\r\n");
+    EXPECT_EQ(List()->Text(1, 1), "人工智能");
+    EXPECT_EQ(List()->Text(1, 0), "3");
+    EXPECT_EQ(List()->ColumnTitle(2), "涨幅");
+
+    ASSERT_TRUE(WriteDataFile(DataFilePath(kActiveSectorsFile), "2024-02-07=801001!机器人@3.2|!@|!@|!@|\r\n"));
+    Tabs()->SetCurrent(0);
+    Tabs()->SetCurrent(4);
+    ASSERT_TRUE(WaitForRows(24));
+    EXPECT_EQ(List()->Text(0, 0), "0");
+    EXPECT_EQ(List()->Text(4, 0), "6");
+}
+
+TEST_F(PlateListViewTest, ARowClickMakesItsPlateCurrentForTheDay) {
+    Tabs()->SetCurrent(1);
+    ASSERT_TRUE(WaitForRows(2));
+    stockListPage.store(4);
+    stockListMode.store(2);
+    const std::size_t before = server_.RequestCount();
+    SelectThemeRow(*window_, 1);
+    EXPECT_EQ(currentPlateCode.Get(), "801003");
+    EXPECT_EQ(currentPlateName.Get(), "芯片");
+    EXPECT_EQ(window_->Control<KitLabel>("标签_爆发原因")->Text(), "芯片");
+    EXPECT_EQ(stockListPage.load(), 1);
+    EXPECT_EQ(stockListMode.load(), 1);
+    EXPECT_EQ(sectorChosenDay.Get(), "2024-02-07");
+    EXPECT_EQ(Caption("多功能按钮_开始时间"), "2024-02-07");
+    EXPECT_EQ(window_->Control<SuperList>("超级列表框_涨停")->HeaderText(2, 1), "02-07");
+    EXPECT_TRUE(window_->Control<QWidget>("多功能按钮_下拉列表")->isEnabled());
+    ASSERT_TRUE(server_.WaitForRequests(before + 5));
+
+    // Tab 2: the stocks of the day the sector was added.
+    ASSERT_TRUE(WriteDataFile(DataFilePath(kCustomSectorFile), "A##2024-02-01|801001\r\n"));
+    Tabs()->SetCurrent(2);
+    SelectThemeRow(*window_, 0);
+    EXPECT_EQ(Caption("多功能按钮_开始时间"), "2024-02-01");
+    EXPECT_EQ(Caption("多功能按钮_结束时间"), "2024-02-01");
+    EXPECT_EQ(sectorChosenDay.Get(), "2024-02-07");
+    EXPECT_EQ(window_->Control<SuperList>("超级列表框_涨停")->HeaderText(2, 1), "02-01");
+    EXPECT_EQ(window_->Control<SuperList>("超级列表框_子版块")->HeaderText(0, 0), "02-01");
+
+    // Right click: the line of the day on the button, on every tab.
+    customSectorSource.store(1);
+    ShowThemeRowMenu(*window_, 0);
+    EXPECT_EQ(pendingCustomSectorLine.Get(), "A##2024-02-07|801001");
+    EXPECT_EQ(customSectorSource.load(), 1) << "tab 2 keeps the source";
+    Tabs()->SetCurrent(1);
+    ASSERT_TRUE(WaitForRows(2));
+    ShowThemeRowMenu(*window_, 1);
+    EXPECT_EQ(pendingCustomSectorLine.Get(), "芯片##2024-02-07|801003");
+    EXPECT_EQ(customSectorSource.load(), 0);
+}
+
+TEST_F(PlateListViewTest, AHotConceptRowHasNoPlateAndRefreshOnlyResetsTheDatesOnOtherTabs) {
+    Tabs()->SetCurrent(4);
+    ASSERT_TRUE(WaitForRows(20));
+    const std::size_t before = server_.RequestCount();
+    RefreshSectorLists(*window_);
+    for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"})
+        EXPECT_EQ(Caption(name), "2024-02-08");
+    QTest::qWait(50);
+    EXPECT_EQ(server_.RequestCount(), before) << "tab 4 is not reloaded";
+
+    SelectThemeRow(*window_, 0);
+    EXPECT_EQ(currentPlateCode.Get(), "");
+    EXPECT_EQ(currentPlateName.Get(), "人工智能");
+    Tabs()->SetCurrent(1);
+    ASSERT_TRUE(WaitForRows(2));
+    const std::size_t ranking = server_.RequestCount();
+    RefreshSectorLists(*window_);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto requests = server_.Requests();
+            for (std::size_t i = ranking; i < requests.size(); ++i)
+                if (requests[i].query.find("st=21&c=StockLineData&DEnd=2024-02-08") != std::string::npos) return true;
+            return false;
+        },
+        5000))
+        << "tab 1 reloads the trading date's ranking";
+}
+
+}  // namespace

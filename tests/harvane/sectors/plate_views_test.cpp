@@ -1,0 +1,152 @@
+#include "harvane/sectors/plate_views.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "harvane/sectors/plate_kline.h"
+#include "sector_answers.h"
+#include "sector_test_env.h"
+
+namespace {
+
+class PlateViewsTest : public SectorWindowFixture {
+  protected:
+    void SetUp() override {
+        SectorWindowFixture::SetUp();
+        AnswerPlateStockRequests(server_);
+        const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+        const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+        server_.Answer("GET", history, "a=GetPlateKLineDay", OkAnswer(ReadFixture("sectors/kline_history.json")));
+        server_.Answer("GET", live, "a=GetKLineToday", OkAnswer(ReadFixture("sectors/kline_today.json")));
+        for (const std::string& path : {live, history}) {
+            server_.Answer("GET", path, "a=SonPlate_Info", OkAnswer(ReadFixture("sectors/sub_plates.json")));
+            server_.Answer("GET", path, "a=InterviewsByDate_SonPlate", OkAnswer(ReadFixture("sectors/sub_plate_figures.json")));
+        }
+        server_.Answer("GET", history, "a=GetDayBaseFaceListZDEvnArt",
+                       OkAnswer(ReadFixture("sectors/boom_reason_history.json")));
+        server_.Answer("GET", live, "a=GetBaseFaceListZDEvnArtNew", OkAnswer(R"({"BoomReason":"今日"})"));
+        sectorWindowOpenMode.store(2);
+        window_ = OpenSectorWindow();
+        // Nothing of the set-up's theme-list load may land in the middle of a test.
+        window_->PlateListLoads().Begin();
+        currentPlateCode.Set("801001");
+        currentPlateName.Set("机器人");
+        tradingDaysText.Set("2024-02-07\r\n2024-02-06\r\n");
+    }
+    std::vector<std::string> Queries() const {
+        std::vector<std::string> queries;
+        for (const RecordedRequest& r : server_.Requests()) queries.push_back(r.query);
+        return queries;
+    }
+    bool Asked(const std::string& part) const {
+        for (const std::string& q : Queries())
+            if (q.find(part) != std::string::npos) return true;
+        return false;
+    }
+    SuperList* List(const char* name) const { return window_->Control<SuperList>(name); }
+    KitLabel* Label(const char* name) const { return window_->Control<KitLabel>(name); }
+    std::string Caption(const char* name) const { return window_->Control<KitMultiButton>(name)->Caption(); }
+    void DrawAndWait() {
+        kLineTipLines.Set("");
+        DrawPlateKLineThread(*window_);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !kLineTipLines.Get().empty(); }, 5000));
+    }
+
+    SectorWindow* window_ = nullptr;
+};
+
+TEST_F(PlateViewsTest, ChartDrawsHistoryAndTodayAndAddsTodayToTheTradingDaysOnce) {
+    DrawAndWait();
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    EXPECT_EQ(chart->CandleCount(), 40);
+    EXPECT_EQ(chart->XLabels().back(), "02-08");
+    EXPECT_EQ(chart->VolumeBars(true)[39], 25) << "today rose: crimson set";
+    EXPECT_EQ(tradingDaysText.Get(), "2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n");
+    EXPECT_TRUE(Asked("a=GetKLineToday&c=ZhiShuKLine&StockID=801001&"));
+    DrawAndWait();
+    EXPECT_EQ(tradingDaysText.Get(), "2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n");
+    EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+TEST_F(PlateViewsTest, ACandleClickMakesItsDayTheReviewDay) {
+    DrawAndWait();
+    stockListMode.store(2);
+    stockListPage.store(5);
+    const std::size_t before = server_.RequestCount();
+    kLineHoverIndex.store(38);  // the newest history day
+    SelectKLineDay(*window_);
+    EXPECT_EQ(stockListMode.load(), 1);
+    EXPECT_EQ(sectorChosenDay.Get(), "2024-02-01");
+    EXPECT_EQ(Caption("多功能按钮_开始时间"), "2024-02-01");
+    EXPECT_EQ(Caption("多功能按钮_结束时间"), "2024-02-01");
+    SuperList* stocks = List("超级列表框_涨停");
+    EXPECT_EQ(stocks->HeaderText(2, 1), "02-01");
+    EXPECT_EQ(stocks->ColumnTitle(4), "跌幅");
+    EXPECT_EQ(stocks->ColumnTitle(2), "股票名称");
+    ASSERT_TRUE(server_.WaitForRequests(before + 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Asked("Order=0&a=ZhiShuStockList_W8") && List("超级列表框_子版块")->RowCount() == 2; }, 5000));
+    EXPECT_TRUE(Asked("a=SonPlate_Info&c=ZhiShuRanking&IsShow=1&Date=2024-02-01&PlateID=801001&"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Label("标签_爆发原因")->Text() == "机器人  "; }, 5000))
+        << "a day older than the plate's boom days: the name alone";
+
+    stockListPage.store(2);
+    SelectKLineDay(*window_);
+    EXPECT_EQ(stocks->ColumnTitle(4), "20CM");
+}
+
+TEST_F(PlateViewsTest, SubPlatesAreRankedAndOpenOnAClick) {
+    LoadSubPlatesThread(*window_, "801001", "2024-02-07");
+    SuperList* subs = List("超级列表框_子版块");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subs->RowCount() == 2; }, 5000));
+    EXPECT_EQ(subs->HeaderText(0, 0), "02-07");
+    EXPECT_EQ(subs->Text(0, 1), "801101");  // rank 88 before 66
+    EXPECT_EQ(subs->CellSlotText(0, 0, 3), "2.35%");
+    EXPECT_EQ(subs->CellSlotText(1, 0, 1), "-1.23亿");
+    EXPECT_EQ(subs->RowHeight(0), 35);
+
+    window_->Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-07");
+    window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-06");
+    sectorChosenDay.Set("");
+    OpenSubPlate(*window_, 1);
+    EXPECT_EQ(currentPlateCode.Get(), "801102");
+    EXPECT_EQ(currentPlateName.Get(), "减速器");
+    EXPECT_EQ(sectorChosenDay.Get(), "2024-02-07");
+    EXPECT_EQ(Caption("多功能按钮_开始时间"), "2024-02-07");
+    EXPECT_EQ(Caption("多功能按钮_结束时间"), "2024-02-07");
+    EXPECT_EQ(Label("标签_爆发原因")->Text(), "减速器");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Asked("PlateID=801102&Date=2024-02-06") && Asked("StockID=801102"); }, 5000));
+
+    ShowSubPlateMenu(*window_, 0);
+    EXPECT_EQ(pendingCustomSectorLine.Get(), "人形机器人##2024-02-07|801101");
+    EXPECT_EQ(customSectorSource.load(), 1);
+
+    // A plate without sub-plates: an empty list, the header keeps its day.
+    server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php", "a=SonPlate_Info",
+                   OkAnswer(R"({"List":[]})"));
+    LoadSubPlatesThread(*window_, "801102", "2024-02-05");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subs->RowCount() == 0; }, 5000));
+    EXPECT_EQ(subs->HeaderText(0, 0), "02-07");
+}
+
+TEST_F(PlateViewsTest, BoomReasonOfTheDayAndItsCopy) {
+    auto* label = Label("标签_爆发原因");
+    LoadBoomReasonThread(*window_, "801001", "机器人", "2024-02-07");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->Text() == "机器人  政策利好"; }, 5000));
+    EXPECT_TRUE(Asked("a=GetDayBaseFaceListZDEvnArt&st=10&apiv=w28&Type=0&c=ZhiShuKLine&StockID=801001&IsBoom=0&"
+                      "PhoneOSNew=1&Index=0&"));
+    LoadBoomReasonThread(*window_, "801001", "机器人", "2024-02-08");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->Text() == "机器人  今日"; }, 5000));
+    EXPECT_TRUE(Asked("a=GetBaseFaceListZDEvnArtNew&apiv=w29&c=ZhiShuL2Data&StockID=801001&PhoneOSNew=1&"
+                      "DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&"));
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("机器人  今日"));
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The hot-theme buttons, the theme stock list, the newsflash view, the settings menu and the stock
+// links on a real strip window, with the fetches asking a local server.
+#include "pennock/theme_views.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QToolTip>
+
+#include "common/client_link.h"
+#include "common/kit/controls.h"
+#include "common/kit/popups.h"
+#include "common/kit/widgets.h"
+#include "pennock/newsflash.h"
+#include "pennock/settings_menu.h"
+#include "pennock/settings_window.h"
+#include "pennock/theme_tables.h"
+#include "strip_test_support.h"
+#include "support/fake_window_system.h"
+#include "support/fixtures.h"
+#include "support/test_server.h"
+
+namespace {
+
+const std::string kPlatesPath = "/flash-api.xuangubao.cn/api/surge_stock/plates";
+const std::string kPoolPath = "/flash-api.xuangubao.cn/api/pool/detail";
+const std::string kNewsPath = "/baoer-api.xuangubao.cn/api/v6/message/newsflash";
+
+class ThemeViewsTest : public StripTest {
+  protected:
+    void SetUp() override {
+        StripTest::SetUp();
+        server_.Answer("GET", kPlatesPath, ReadFixture("pennock/surge_plates.json"));
+        server_.Answer("GET", kPoolPath, "pool_name=limit_up", OkAnswer(ReadFixture("pennock/limit_up_pool.json")));
+        server_.Answer("GET", kPoolPath, "pool_name=limit_up_broken",
+                       OkAnswer(ReadFixture("pennock/broken_pool.json")));
+        server_.Answer("GET", kNewsPath, ReadFixture("pennock/newsflash.json"));
+        for (BoardFetch f : {BoardFetch::LimitUpThemes, BoardFetch::BrokenLimitPool, BoardFetch::SectorNewsflash})
+            routines_.fetch[int(f)] = DefaultBoardRoutines().fetch[int(f)];
+    }
+    // Opens the strip and waits until its start-up fetches ended and their captions arrived.
+    BoardStripWindow& OpenAndFetch() {
+        BoardStripWindow& w = Open();
+        EndFetches();
+        return w;
+    }
+    void EndFetches() {
+        for (BoardFetch f : kStartFetchOrder) ReleaseFetch(f);
+        QCoreApplication::processEvents();
+    }
+    void Hover(int button) {
+        QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+        QCoreApplication::sendEvent(window_->NavBar()->Button(button), &enter);
+    }
+    TextList Captions() const {
+        TextList captions;
+        for (int b = 5; b < 15; ++b) captions.push_back(window_->NavBar()->Caption(b));
+        return captions;
+    }
+    TextList Names() const {
+        TextList names;
+        for (int e = 0; e < themeStockListObject->EntryCount(); ++e)
+            names.push_back(themeStockListObject->FieldText(e, kThemeStockName));
+        return names;
+    }
+
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+};
+
+TEST_F(ThemeViewsTest, FetchesAskTheirAddressesAndFillTheButtons) {
+    WriteSettings("[排序方式]\r\n排序=2\r\n");
+    OpenAndFetch();
+    std::vector<std::string> targets;
+    for (const RecordedRequest& r : server_.Requests()) targets.push_back(r.method + " " + r.target);
+    std::sort(targets.begin(), targets.end());
+    EXPECT_EQ(targets, (std::vector<std::string>{
+                           "GET " + kNewsPath + "?limit=20&subj_ids=35&has_explain=false&platform=pcweb",
+                           "GET " + kPoolPath + "?pool_name=limit_up",
+                           "GET " + kPoolPath + "?pool_name=limit_up_broken",
+                           "GET " + kPlatesPath + "?date=",
+                       }));
+    EXPECT_EQ(Captions(), (TextList{"机器人[2]", "芯片[2]", "A'股]x.y[1]", "光伏[1]", "无涨停题材[0]", "", "", "", "", ""}));
+    EXPECT_EQ(ThemeButtonList.Get(), (TextList{"机器人[2]", "芯片[2]", "A'股]x.y[1]", "光伏[1]", "无涨停题材[0]"}));
+    EXPECT_EQ(limitUpPoolText.Get(), ReadFixture("pennock/limit_up_pool.json"));
+    EXPECT_NE(newsflashText.Get().find("机器人板块异动拉升"), std::string::npos);
+}
+
+TEST_F(ThemeViewsTest, TwelvePlatesFillTheTenThemeButtonsAndLaterRunsOverwriteWhatTheyReach) {
+    std::string twelve = R"({"data":{"items":[)";
+    for (int i = 1; i <= 12; ++i) twelve += std::string(i > 1 ? "," : "") + R"({"name":"题材)" + std::to_string(i) + R"("})";
+    server_.Answer("GET", kPlatesPath, twelve + "]}}");
+    WriteSettings("[排序方式]\r\n排序=1\r\n");
+    BoardStripWindow& w = OpenAndFetch();
+    EXPECT_EQ(Captions(), (TextList{"题材1[0]", "题材2[0]", "题材3[0]", "题材4[0]", "题材5[0]", "题材6[0]",
+                                    "题材7[0]", "题材8[0]", "题材9[0]", "题材10[0]"}));
+    EXPECT_EQ(ThemeButtonList.Get().size(), 12u);
+    // A later run with two plates writes buttons 5 and 6 (the last plate's caption empty); the rest stay.
+    server_.Answer("GET", kPlatesPath, R"({"data":{"items":[{"name":"甲"},{"name":"乙"}]}})");
+    RefreshBoardData(w);
+    EndFetches();
+    EXPECT_EQ(Captions(), (TextList{"甲[0]", "", "题材3[0]", "题材4[0]", "题材5[0]", "题材6[0]", "题材7[0]",
+                                    "题材8[0]", "题材9[0]", "题材10[0]"}));
+    // An empty plates answer changes no caption.
+    server_.Answer("GET", kPlatesPath, "");
+    RefreshBoardData(w);
+    EndFetches();
+    EXPECT_EQ(Captions()[2], "题材3[0]");
+    EXPECT_TRUE(ThemeButtonList.Get().empty());
+}
+
+TEST_F(ThemeViewsTest, WithoutSortModeTheDesignCaptionsStay) {
+    Open();
+    window_->NavBar()->SetCaption(5, "设计");
+    EndFetches();
+    EXPECT_EQ(window_->NavBar()->Caption(5), "设计");
+    EXPECT_EQ(ThemeButtonList.Get().size(), 5u);  // built all the same
+}
+
+TEST_F(ThemeViewsTest, ThemeButtonShowsLimitUpAndBrokenStocksWithTheReason) {
+    WriteSettings("[排序方式]\r\n排序=2\r\n[涨停排序]\r\n排序=1\r\n");
+    OpenAndFetch();
+    Hover(5);  // 机器人[2]
+    EXPECT_EQ(window_->Pages()->Current(), kThemeStockPage);
+    EXPECT_EQ(Names(), (TextList{"机器人", "中科曙光", "埃斯顿", "埃斯顿"}));  // 10 boards, 2 boards, broken twice
+    EXPECT_EQ(reasonLabelObject->Text(), "人形机器人量产提速，产业链多股涨停");
+    EXPECT_EQ(themeStockListObject->FieldText(0, kThemeStockLastSeal), "09:25:03");
+    EXPECT_EQ(themeStockListObject->FieldColor(0, kThemeStockLastSeal), 0xFFFF0000u);
+    EXPECT_EQ(themeStockListObject->FieldText(1, kThemeStockPlates), "芯片\r\n机器人");
+    EXPECT_EQ(themeStockListObject->FieldText(1, kThemeStockReason), "");  // reason line off
+    EXPECT_EQ(themeStockListObject->FieldText(2, kThemeStockBrokenMark), "炸扳");
+    EXPECT_EQ(themeStockListObject->FieldText(2, kThemeStockReason), "工业机器人");
+
+    // The stock order follows the setting read at each showing.
+    WriteSettings("[排序方式]\r\n排序=2\r\n[涨停排序]\r\n排序=2\r\n");
+    Hover(6);  // 芯片[2]: 寒武纪 sealed last at 09:26, 中科曙光 at 10:12
+    EXPECT_EQ(stockSortMode.load(), 2);
+    EXPECT_EQ(Names(), (TextList{"寒武纪", "中科曙光"}));
+    Hover(7);  // A'股]x.y[1]
+    EXPECT_EQ(Names(), TextList{"科大讯飞"});
+    EXPECT_EQ(reasonLabelObject->Text(), "名字带引号和括号的题材");
+
+    // A blank button: no limit-up rows, but the broken rows filed under the empty name.
+    Hover(12);
+    EXPECT_EQ(Names(), TextList{"宁德时代"});
+    EXPECT_EQ(reasonLabelObject->Text(), "");
+}
+
+TEST_F(ThemeViewsTest, NewsflashView) {
+    OpenAndFetch();
+    Hover(kNewsflashView);
+    ASSERT_EQ(newsflashListObject->EntryCount(), 17);
+    EXPECT_EQ(newsflashListObject->FieldText(0, kNewsflashTime), "14:59:00");
+    EXPECT_EQ(newsflashListObject->FieldText(16, kNewsflashTitle), "数据要素概念拉升");
+    newsflashText.Set("");
+    Hover(kNewsflashView);
+    EXPECT_EQ(newsflashListObject->EntryCount(), 0);
+}
+
+TEST_F(ThemeViewsTest, SettingsMenuPopsUnderTheButtonAndOpensOneSettingsWindow) {
+    BoardStripWindow& w = OpenAndFetch();
+    ASSERT_TRUE(settingsMenu);
+    ASSERT_EQ(settingsMenu->ItemCount(), 2);
+    EXPECT_EQ(settingsMenu->ItemText(0), "设置中心");
+    EXPECT_EQ(settingsMenu->ItemText(1), "导入通达信");
+    EXPECT_EQ(settingsMenu->ItemColor(0), 0xFF000000u);
+    auto* button = w.Control<KitButton>("超级按钮EX_设置");
+    button->click();
+    EXPECT_TRUE(settingsMenu->isVisible());
+    EXPECT_EQ(settingsMenu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+    settingsMenu->hide();
+
+    settingsMenu->Choose(0);
+    auto windows = w.findChildren<BoardSettingsWindow*>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_FALSE(windows[0]->isModal());
+    EXPECT_EQ(windows[0]->y(), 35);
+    settingsMenu->Choose(0);
+    EXPECT_EQ(w.findChildren<BoardSettingsWindow*>().size(), 1);
+    OnSettingsMenuItem(w, 651, settingsCenterMenuItem.load());  // not the item-chosen event: nothing
+    settingsMenu->Choose(1);  // the theme export comes with its own window
+    EXPECT_EQ(w.findChildren<BoardSettingsWindow*>().size(), 1);
+}
+
+TEST_F(ThemeViewsTest, StockLinksFollowBothKeysAtEveryClick) {
+    FakeWindowSystem fake;
+    fake.windows = {{11, "TdxW_MainFrame_Class"}, {100, "Afx:00180000:0"}};
+    fake.children[{100, kThsCodeInputId}] = 165;
+    SetWindowSystem(&fake);
+    WriteSettings("[排序方式]\r\n排序=2\r\n");
+    OpenAndFetch();
+    Hover(5);
+    ASSERT_GT(themeStockListObject->EntryCount(), 0);
+    const std::string symbol = themeStockListObject->FieldText(0, kThemeStockSymbol);
+    ASSERT_EQ(symbol, "300024.SZ");
+
+    struct Case {
+        const char* settings;
+        std::vector<std::string> sent;  // "tdx:<message code>" or "ths:<text>", in order
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"", {}},
+             {"[基础设置]\r\n联动通达信=假\r\n联动同花顺=假\r\n", {}},
+             {"[基础设置]\r\n联动通达信=真\r\n", {"tdx:6300024"}},
+             {"[基础设置]\r\n联动同花顺=真\r\n", {"ths:300024"}},
+             {"[基础设置]\r\n联动同花顺=真\r\n联动通达信=真\r\n", {"tdx:6300024", "ths:300024"}},
+         }) {
+        WriteSettings(std::string("[排序方式]\r\n排序=2\r\n") + c.settings);
+        fake.posted.clear();
+        fake.texts.clear();
+        std::vector<std::string> sent;
+        emit themeStockListObject->EntryClicked(0);
+        for (const auto& m : fake.posted)
+            if (m.message == FakeWindowSystem::kStockMessage) sent.push_back("tdx:" + std::to_string(m.wParam));
+        for (const auto& t : fake.texts) sent.push_back("ths:" + t.second);
+        EXPECT_EQ(sent, c.sent) << c.settings;
+        if (sent.size() == 2) {
+            EXPECT_EQ(fake.posted.front().window, 11u);  // TongDaXin first
+        }
+    }
+    SetWindowSystem(nullptr);
+}
+
+TEST_F(ThemeViewsTest, HoveringAThemeStockTipsItsReason) {
+    WriteSettings("[排序方式]\r\n排序=2\r\n[涨停]\r\n涨停原因=真\r\n");
+    OpenAndFetch();
+    Hover(5);
+    emit themeStockListObject->EntryHovered(1);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(FromQ(QToolTip::text()), "算力服务器龙头");
+    emit themeStockListObject->PointerLeft();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
+    // A stock without a reason line gives an empty tip.
+    showLimitUpReason = false;
+    Hover(5);
+    emit themeStockListObject->EntryHovered(0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
+}
+
+}  // namespace
