@@ -19,6 +19,7 @@
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sectors/stock_profile_tip.h"
+#include "harvane/sectors/window_companion.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -29,37 +30,30 @@ constexpr std::uint32_t kTipBack = 0xFFFFFFFFu;
 constexpr std::uint32_t kBusinessText = 0xFFF5F5F5u;
 constexpr std::uint32_t kBusinessBack = 0xFF0A2C2Au;
 constexpr int kBusinessRowHeight = 35;
-constexpr const char* kStateName = "companyPanelState";
 
-// The loads of each panel and what the competitor list shows, kept with the window.
+// The loads of each panel and what the competitor list shows, kept with the window. The window's
+// first activation lays out the panels.
 class PanelState : public QObject {
   public:
-    explicit PanelState(SectorWindow* window) : QObject(window), window_(window) {
-        setObjectName(QLatin1String(kStateName));
-        window->installEventFilter(this);
-    }
+    explicit PanelState(QObject* window) : QObject(window) { window->installEventFilter(this); }
     LoadGeneration baseInfo, businesses, competitors, mainBusiness;
     std::string competitorsCode;  // the stock whose competitors the list shows (or is about to)
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::WindowActivate && !activated_) {
+        if (watched == parent() && event->type() == QEvent::WindowActivate && !activated_) {
             activated_ = true;
-            ApplyCompanyPanelLayout(*window_);
+            if (auto* window = dynamic_cast<SectorWindow*>(watched)) ApplyCompanyPanelLayout(*window);
         }
         return false;
     }
 
   private:
-    SectorWindow* window_;
     bool activated_ = false;
 };
 
 PanelState& StateOf(SectorWindow& window) {
-    auto* state = dynamic_cast<PanelState*>(
-        window.findChild<QObject*>(QLatin1String(kStateName), Qt::FindDirectChildrenOnly));
-    if (!state) state = new PanelState(&window);
-    return *state;
+    return WindowCompanion<PanelState>(window);
 }
 
 // Runs `fetch` on a worker; whatever it hands to `post` reaches the window thread while `token` is still

@@ -19,6 +19,7 @@
 #include "common/list_rows.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
+#include "harvane/sectors/window_companion.h"
 #include "harvane/state/settings.h"
 
 // ---- plain parts ---------------------------------------------------------------------------------------
@@ -96,21 +97,16 @@ namespace {
 
 constexpr std::uint32_t kTipText = 0xFF000000u;
 constexpr std::uint32_t kTipBack = 0xFFFFFFFFu;
-constexpr const char* kHoverStateName = "stockProfileHover";
-
 // The hover's loads: every move onto another cell (and leaving the list) begins a newer one, so a result
 // only shows while the pointer is still on the cell it was asked for.
 class HoverState : public QObject {
   public:
-    explicit HoverState(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(kHoverStateName)); }
+    using QObject::QObject;
     LoadGeneration loads;
 };
 
 LoadGeneration& HoverLoads(SectorWindow& window) {
-    auto* state = dynamic_cast<HoverState*>(
-        window.findChild<QObject*>(QLatin1String(kHoverStateName), Qt::FindDirectChildrenOnly));
-    if (!state) state = new HoverState(&window);
-    return state->loads;
+    return WindowCompanion<HoverState>(window).loads;
 }
 
 void ShowPicture(SectorWindow& window, const std::string& bytes) {

@@ -33,6 +33,7 @@
 #include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
+#include "harvane/sentiment/sentiment_index.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
@@ -271,7 +272,7 @@ void InitMainWindow(MainWindow& window) {
     const std::string today = FormatDateTime(Now(), 3, 1);
     const std::string dayCount = ReadSetting(settings::kMoodDayCount, settings::kDefaultMoodDayCount);
 
-    // (sentiment-history worker: wired when the sentiment series land)
+    StartStartupWorker("LoadSentimentHistoryThread", LoadSentimentHistoryThread, MoodDayCount());
 
     // The mood chart, on this thread: it sets currentTradingDate and moodDayList before it returns.
     Step("LoadMarketMoodChart");
