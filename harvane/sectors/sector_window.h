@@ -54,9 +54,11 @@ class SectorWindow : public QWidget {
     LoadGeneration& KLineLoads() { return kLineLoads_; }
     LoadGeneration& SubPlateLoads() { return subPlateLoads_; }
     LoadGeneration& BoomReasonLoads() { return boomReasonLoads_; }
+    LoadGeneration& AuctionLoads() { return auctionLoads_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
     LoadGeneration plateListLoads_;
@@ -64,7 +66,12 @@ class SectorWindow : public QWidget {
     LoadGeneration kLineLoads_;
     LoadGeneration subPlateLoads_;
     LoadGeneration boomReasonLoads_;
+    LoadGeneration auctionLoads_;
 };
+
+// The caption of a multi-function button of the window ("" when there is none), and setting it.
+std::string ButtonCaption(SectorWindow& window, const char* name);
+void SetButtonCaption(SectorWindow& window, const char* name, const std::string& caption);
 
 // AddListRow (a row built as plain data into a list) is the kit's: common/kit/list_items.h.
 
