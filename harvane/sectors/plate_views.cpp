@@ -6,11 +6,13 @@
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
 #include "common/kit/popups.h"
+#include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/mining/boom_reason.h"
+#include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_kline.h"
 #include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
@@ -69,15 +71,6 @@ void MoveCrosshair(SectorWindow& window, const char* across, const char* down, i
     if (auto* line = window.Control<KitLabel>(down)) line->move(x, 0);
 }
 
-std::string Caption(SectorWindow& window, const char* name) {
-    auto* button = window.Control<KitMultiButton>(name);
-    return button ? button->Caption() : std::string();
-}
-
-void SetCaption(SectorWindow& window, const char* name, const std::string& caption) {
-    if (auto* button = window.Control<KitMultiButton>(name)) button->SetCaption(caption);
-}
-
 }  // namespace
 
 // ---- the chart -----------------------------------------------------------------------------------------
@@ -128,14 +121,15 @@ void SelectKLineDay(SectorWindow& window) {
     auto* stocks = window.Control<SuperList>("超级列表框_涨停");
     if (stocks) stocks->SetHeaderText(2, 1, MonthDayOfDate(day), kDateElementColour);
     LoadBoomReasonThread(window, currentPlateCode.Get(), currentPlateName.Get(), day);
-    SetCaption(window, "多功能按钮_开始时间", day);
-    SetCaption(window, "多功能按钮_结束时间", day);
+    SetButtonCaption(window, "多功能按钮_开始时间", day);
+    SetButtonCaption(window, "多功能按钮_结束时间", day);
     const StockViewFilter& filter = StockViewFilterOfPage(stockListPage.load());
     if (stocks) SetSectorColumnTitle(*stocks, 4, filter.title, kFilterColumnWidth);
-    LoadPlateStocksThread(window, currentPlateCode.Get(), Caption(window, "多功能按钮_开始时间"), filter.order,
+    LoadPlateStocksThread(window, currentPlateCode.Get(), ButtonCaption(window, "多功能按钮_开始时间"), filter.order,
                           filter.viewMode, "6");
     LoadSubPlatesThread(window, currentPlateCode.Get(), day);
-    // (with the auction view open, the auction list of the next trading day: wired when the time axis lands)
+    // With the auction view open, the auction of the trading day after the new start.
+    if (AuctionViewOpen(window)) ReloadAuctionForStart(window, day, false);
 }
 
 void ToggleKLineCrosshair(SectorWindow& window, int entered) {
@@ -186,12 +180,14 @@ void OpenSubPlate(SectorWindow& window, int row) {
     currentPlateCode.Set(list->Text(row, 1));
     // The name goes with the code before the loads start: the stock list keeps its cache by plate name.
     currentPlateName.Set(name);
-    if (sectorChosenDay.Get().empty()) sectorChosenDay.Set(Caption(window, "多功能按钮_时间"));
-    LoadPlateStocksThread(window, currentPlateCode.Get(), Caption(window, "多功能按钮_开始时间"), "1", "1", "6");
-    // (with the auction view open, the auction list and the base day's stocks: wired when the time axis lands)
+    if (sectorChosenDay.Get().empty()) sectorChosenDay.Set(ButtonCaption(window, "多功能按钮_时间"));
+    LoadPlateStocksThread(window, currentPlateCode.Get(), ButtonCaption(window, "多功能按钮_开始时间"), "1", "1", "6");
+    // With the auction view open, the auction and the stocks by the day (this later load supersedes
+    // the one above).
+    if (AuctionViewOpen(window)) ReloadAuctionForStart(window, ButtonCaption(window, "多功能按钮_时间"));
     DrawPlateKLineThread(window);
-    SetCaption(window, "多功能按钮_开始时间", sectorChosenDay.Get());
-    SetCaption(window, "多功能按钮_结束时间", sectorChosenDay.Get());
+    SetButtonCaption(window, "多功能按钮_开始时间", sectorChosenDay.Get());
+    SetButtonCaption(window, "多功能按钮_结束时间", sectorChosenDay.Get());
     if (auto* label = window.Control<KitLabel>("标签_爆发原因")) label->SetText(name);
 }
 
@@ -199,7 +195,7 @@ void ShowSubPlateMenu(SectorWindow& window, int row) {
     auto* list = window.Control<SuperList>("超级列表框_子版块");
     if (!list || row < 0 || row >= list->RowCount()) return;
     customSectorSource.store(1);
-    pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 0), "\r\n", "#") + Caption(window, "多功能按钮_时间") +
+    pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 0), "\r\n", "#") + ButtonCaption(window, "多功能按钮_时间") +
                                 "|" + list->Text(row, 1));
     PopCustomSectorMenu(window, false);
 }

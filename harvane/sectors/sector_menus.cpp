@@ -15,6 +15,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/exports/block_import_window.h"
+#include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/custom_sector_edit.h"
 #include "harvane/sectors/sector_playback.h"
 #include "harvane/sectors/sector_state.h"
@@ -181,8 +182,7 @@ void FilterSectorStockList(SectorWindow& window, int item) {
         LoadPlateStocksThread(window, currentPlateCode.Get(), Caption(window, "多功能按钮_开始时间"),
                               filter.order, filter.viewMode, "6");
     } else if (page <= 3) {
-        // (the date-range review again with type "2" and the filter's view mode: wired when the range
-        // review lands)
+        SectorReviewThread(window, "2", filter.viewMode);
     }
     stockListPage.store(page);
     if (auto* stocks = window.Control<SuperList>("超级列表框_涨停"))
