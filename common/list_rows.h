@@ -17,6 +17,15 @@ inline constexpr std::uint32_t kCellDarkOrange = 0xFFFF8C00;
 // "No colour of its own": the cell keeps the list's default colour.
 inline constexpr std::uint32_t kCellDefault = 0;
 
+// One text element of a list-box item template: its rectangle within the item and its font size.
+struct ListElement {
+    int element;
+    int x, y, width, height;
+    int fontSize;
+};
+// The font of every template text.
+inline constexpr const char* kTemplateFont = "微软雅黑";
+
 struct ListCell {
     std::string text;
     std::uint32_t colour = kCellDefault;

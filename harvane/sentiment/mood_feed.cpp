@@ -37,11 +37,12 @@ std::string DayOf(const JsonReader& reader, int row) {
 std::string MarketMoodFeedPath(std::string_view date, std::string_view count) {
     const std::string deviceId = ServiceSetting(ServiceKey::HuanShouLvDeviceId);
     const std::string token = ServiceSetting(ServiceKey::HuanShouLvDeviceToken);
+    // Settings (the day count, the device keys) stay one value each, whatever they hold.
     std::string path = "/aimapp/surgeLimit/marketMood?date=";
-    path.append(date).append("&page=1&is_filter=0&page_count=").append(count);
-    path.append("&div=ANDH020000&device_id=").append(deviceId);
-    path.append("&has_dep=false&device_token=").append(token);
-    path.append("&channel=hsl-app&width=720&appversion=2.0.0.0&open_uuid=").append(deviceId);
+    path.append(QueryValue(date)).append("&page=1&is_filter=0&page_count=").append(QueryValue(count));
+    path.append("&div=ANDH020000&device_id=").append(QueryValue(deviceId));
+    path.append("&has_dep=false&device_token=").append(QueryValue(token));
+    path.append("&channel=hsl-app&width=720&appversion=2.0.0.0&open_uuid=").append(QueryValue(deviceId));
     path.append("&sdk_int=29&ts=4280289897273");
     return path;
 }
@@ -53,7 +54,11 @@ std::string MarketMoodFeedUrl(std::string_view date, std::string_view count) {
 std::string FetchMarketMoodFeed(std::string_view date, std::string_view count) {
     const std::string url = MarketMoodFeedUrl(date, count);
     if (url.empty()) return {};
-    return HttpRequest(url);
+    const std::string answer = DownloadText(url);
+    // No more days than asked for, however many the answer holds.
+    const int asked = LeadingInt(count);
+    if (asked <= 0) return answer;
+    return KeepFirstAnswerItems(answer, "data.infoList", static_cast<std::size_t>(asked));
 }
 
 std::optional<std::vector<MoodDay>> ParseMarketMoodFeed(std::string_view answer) {

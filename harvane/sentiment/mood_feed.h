@@ -15,12 +15,14 @@ class JsonReader;
 
 // "/aimapp/surgeLimit/marketMood?date=" + date + "&page=1&is_filter=0&page_count=" + count + the fixed
 // tail from "&div=" to "&ts=4280289897273". `date` is "yyyyMMdd"; `count` the number of days as text.
+// Each value goes in percent-encoded (QueryValue): a setting cannot add parameters.
 // The device identifier and token come from the hosts/keys table (defaults "Kp7tWm2QxZ9bNr4LfH8cVd3J"
 // and "9e2b7d51a4c03f88e61d2ba7054c9f3e1d6b").
 std::string MarketMoodFeedPath(std::string_view date, std::string_view count);
 // The same on the huanshoulv host over https.
 std::string MarketMoodFeedUrl(std::string_view date, std::string_view count);
-// GETs the feed and returns the answer text (UTF-8); "" on any failure.
+// GETs the feed and returns the answer text (UTF-8), its rows cut to the `count` days asked for
+// (when that is a number); "" on any failure and for a status other than 2xx.
 std::string FetchMarketMoodFeed(std::string_view date, std::string_view count);
 
 // ---- answer ----------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "harvane/mining/leader_loads.h"
 #include "harvane/pools/stock_pool_page.h"
 #include "harvane/pools/watch_page.h"
+#include "harvane/sectors/hot_rank_window.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_index.h"
@@ -256,7 +257,7 @@ void OnNavToolbar(MainWindow& window, int button) {
             ShowWatchPage(window);
             break;
         case kNavHotRank:
-            // (the popularity-ranking window comes with its own change)
+            ShowHotRankWindow();
             break;
         case kNavSector:
             sectorWindowOpenMode.store(2);
