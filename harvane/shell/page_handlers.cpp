@@ -28,6 +28,7 @@
 #include "harvane/mining/theme_strength.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/shell/wiring.h"
+#include "harvane/sentiment/ladder_auction.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
@@ -346,7 +347,7 @@ void ShowThemeGridCellTip(QWidget& window, int row, int column) {
 void OnMoodAuctionTabChanged(QWidget& window, int tab) {
     (void)window;
     if (tab != 1) return;
-    // (LoadLadderAuctionThread with 0: started here when the ladder auction lands)
+    LoadLadderAuctionThread(0);
 }
 
 void CopyBoardListName(QWidget& window, int row, int column, int clickCode) {
