@@ -173,6 +173,7 @@ void KitTable::mouseMoveEvent(QMouseEvent* event) {
 void KitTable::leaveEvent(QEvent* event) {
     hoverRow_ = hoverColumn_ = -1;
     QTableWidget::leaveEvent(event);
+    emit PointerLeft();
 }
 
 // ================================================================================================

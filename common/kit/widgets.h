@@ -51,6 +51,8 @@ class KitTable : public QTableWidget {
     void CellEvent(int row, int column, int clickCode);
     // The pointer moved onto another cell.
     void CellHovered(int row, int column);
+    // The pointer left the table.
+    void PointerLeft();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -23,15 +23,6 @@
 
 namespace {
 
-// Runs `work` on the window thread for pick `token` (at once when called there).
-void PostDetail(LoadGeneration::Token token, std::function<void()> work) {
-    if (IsWindowThread()) {
-        if (ThemeDetailLoads().IsCurrent(token)) work();
-    } else {
-        ThemeDetailLoads().Post(qApp, token, std::move(work));
-    }
-}
-
 // The rows of 超级列表框_大面 from the cache: the theme text on one line per item.
 std::vector<ListRow> CachedPullbackRows(const JsonReader& cache, std::string_view day, std::string_view theme) {
     std::vector<ListRow> rows;
@@ -106,6 +97,14 @@ LoadGeneration& ThemeDetailLoads() {
     return loads;
 }
 
+void PostThemeDetailWork(LoadGeneration::Token token, std::function<void()> work) {
+    if (IsWindowThread()) {
+        if (ThemeDetailLoads().IsCurrent(token)) work();
+    } else {
+        ThemeDetailLoads().Post(qApp, token, std::move(work));
+    }
+}
+
 ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& rawTheme) {
     ThemeDetail d;
     d.theme = ThemeCacheKey(rawTheme);
@@ -172,14 +171,16 @@ void ShowThemeDetail(const ThemeDetail& d, int sourceTab) {
     if (d.cell && d.cell->first >= 1 && d.cell->first < grid->RowCount() && d.cell->second >= 1 &&
         d.cell->second < grid->ColumnCount())
         grid->SetText(d.cell->first, d.cell->second, d.cellText);
-    int pullbacks = 0;
-    if (d.pullbackRows) {
-        pullbacks = int(d.pullbackRows->size());
-        ShowThemePullbackRows(page, *d.pullbackRows);
-    } else if (auto* list = page->findChild<SuperList*>(QString::fromUtf8(kPullbackListName))) {
-        pullbacks = list->RowCount();
+    if (d.showsPullbacks) {
+        int pullbacks = 0;
+        if (d.pullbackRows) {
+            pullbacks = int(d.pullbackRows->size());
+            ShowThemePullbackRows(page, *d.pullbackRows);
+        } else if (auto* list = page->findChild<SuperList*>(QString::fromUtf8(kPullbackListName))) {
+            pullbacks = list->RowCount();
+        }
+        ShowPullbackCountBadge(pullbacks);
     }
-    ShowPullbackCountBadge(pullbacks);
     ShowBoomReason(page, d.reason);
 }
 
@@ -189,10 +190,10 @@ void LoadKaiPanLaTheme(int dayIndex, const std::string& theme) {
 
 void LoadKaiPanLaTheme(int dayIndex, const std::string& theme, LoadGeneration::Token token) {
     const std::string key = ThemeCacheKey(theme);
-    PostDetail(token, [key] { BeginThemeDetail(key, StartThemeHistoryCurves); });
+    PostThemeDetailWork(token, [key] { BeginThemeDetail(key, StartThemeHistoryCurves); });
     ThemeDetail detail = BuildKaiPanLaThemeDetail(dayIndex, theme);
     if (detail.superseded) return;
-    PostDetail(token, [detail = std::move(detail)] {
+    PostThemeDetailWork(token, [detail = std::move(detail)] {
         ShowThemeDetail(detail, kThemeTabKaiPanLa);
         // The day's own auction, for the stocks just shown.
         std::vector<std::string> codes;

@@ -9,6 +9,7 @@
 // older one: its rows, caption and cell never appear.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,11 +54,15 @@ struct ThemeDetail {
     // The pullback rows of 超级列表框_大面; none: the list keeps its rows.
     std::optional<std::vector<ListRow>> pullbackRows;
     std::string reason;  // 标签_题材上涨理由
+    bool showsPullbacks = true;  // the pullback list and its badge belong to the detail (KaiPanLa)
     bool superseded = false;  // the globals changed under the build: nothing is shown
 };
 
 // The generation of the theme details (both sources): Begin() supersedes every earlier one.
 LoadGeneration& ThemeDetailLoads();
+// Runs `work` on the window thread for pick `token`: at once when called there while the pick is the
+// newest, else handed over (and dropped there once a newer pick has begun).
+void PostThemeDetailWork(LoadGeneration::Token token, std::function<void()> work);
 
 // The KaiPanLa detail of theme day `dayIndex`: a day that "数据/题材涨停.json" holds is read from it
 // (except the current trading day while the clock shows it, which is built again); any other day is

@@ -1,8 +1,8 @@
 #include "harvane/sectors/company_panels.h"
 
 #include <QEvent>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 
@@ -54,18 +54,6 @@ class PanelState : public QObject {
 
 PanelState& StateOf(SectorWindow& window) {
     return WindowCompanion<PanelState>(window);
-}
-
-// Runs `fetch` on a worker; whatever it hands to `post` reaches the window thread while `token` is still
-// the newest load of `loads`.
-using Post = std::function<void(std::function<void(SectorWindow&)>)>;
-void FetchOnWorker(SectorWindow& window, LoadGeneration loads, LoadGeneration::Token token,
-                   std::function<void(const Post&)> fetch) {
-    const QPointer<SectorWindow> target(&window);
-    StartThread([target, loads, token, fetch = std::move(fetch)](int) {
-        if (!loads.IsCurrent(token)) return;
-        fetch([&](std::function<void(SectorWindow&)> work) { PostToSectorWindow(target, loads, token, std::move(work)); });
-    });
 }
 
 void ShowPanelTip(const std::string& text, QWidget* owner) {
@@ -122,8 +110,7 @@ void FetchCompanyPanels(SectorWindow& window, const std::string& code) {
 void FetchCompanyBaseInfo(SectorWindow& window, const std::string& code) {
     CheckWindowThread("FetchCompanyBaseInfo");
     if (code.empty()) return;
-    LoadGeneration loads = StateOf(window).baseInfo;
-    FetchOnWorker(window, loads, loads.Begin(), [code](const Post& post) {
+    StartSectorLoad(window, StateOf(window).baseInfo, [code](const SectorPost& post) {
         post([cells = CompanyInfoCells(HttpRequest(CompanyBaseInfoUrl(code)))](SectorWindow& w) {
             auto* list = w.Control<SuperList>("超级列表框_公司资料");
             if (!list) return;
@@ -148,34 +135,33 @@ void FetchBusinessCompetitiveness(SectorWindow& window, const std::string& code)
     const LoadGeneration::Token competitorToken = mode || newStock ? competitorLoads.Begin() : 0;
     if (competitorToken) state.competitorsCode = code;
     const std::string currentName = currentStockName.Get();
-    LoadGeneration loads = state.businesses;
     const QPointer<SectorWindow> target(&window);
-    FetchOnWorker(window, loads, loads.Begin(),
-                  [=](const Post& post) {
-                      const auto businesses = ParseCompanyBusinesses(HttpRequest(CompanyBusinessListUrl(code)));
-                      post([businesses](SectorWindow& w) { ApplyBusinesses(w, businesses); });
-                      if (!competitorToken || !competitorLoads.IsCurrent(competitorToken)) return;
-                      CompetitorList competitors;
-                      if (mode && !businesses.empty())
-                          competitors = BuildCompetitorList(
-                              HttpRequest(CompetitorCompaniesUrl(code, mode, businesses.front().id)), mode, currentName);
-                      else if (!newStock)
-                          return;  // the same stock without businesses: the list stays as it was
-                      PostToSectorWindow(target, competitorLoads, competitorToken,
-                                         [competitors](SectorWindow& w) { ApplyCompetitors(w, competitors); });
-                  });
+    StartSectorLoad(window, state.businesses, [=](const SectorPost& post) {
+        const auto businesses = ParseCompanyBusinesses(HttpRequest(CompanyBusinessListUrl(code)));
+        post([businesses](SectorWindow& w) { ApplyBusinesses(w, businesses); });
+        if (!competitorToken || !competitorLoads.IsCurrent(competitorToken)) return;
+        CompetitorList competitors;
+        if (mode && !businesses.empty())
+            competitors = BuildCompetitorList(
+                HttpRequest(CompetitorCompaniesUrl(code, mode, businesses.front().id)), mode, currentName);
+        else if (!newStock)
+            return;  // the same stock without businesses: the list stays as it was
+        PostToSectorWindow(target, competitorLoads, competitorToken,
+                           [competitors](SectorWindow& w) { ApplyCompetitors(w, competitors); });
+    });
 }
 
-void FetchCompetitorCompanies(SectorWindow& window, const std::string& code, int mode, const std::string& businessId) {
+void FetchCompetitorCompanies(SectorWindow& window, const std::string& code, int mode,
+                              const std::string& businessId) {
     CheckWindowThread("FetchCompetitorCompanies");
     PanelState& state = StateOf(window);
     state.competitorsCode = code;
     const std::string currentName = currentStockName.Get();
-    LoadGeneration loads = state.competitors;
-    FetchOnWorker(window, loads, loads.Begin(), [=](const Post& post) {
+    StartSectorLoad(window, state.competitors, [=](const SectorPost& post) {
         CompetitorList competitors;
         if (mode == kCompetitorsByIncome || mode == kCompetitorsByGrossProfit)
-            competitors = BuildCompetitorList(HttpRequest(CompetitorCompaniesUrl(code, mode, businessId)), mode, currentName);
+            competitors = BuildCompetitorList(HttpRequest(CompetitorCompaniesUrl(code, mode, businessId)),
+                                              mode, currentName);
         post([competitors](SectorWindow& w) { ApplyCompetitors(w, competitors); });
     });
 }
@@ -183,8 +169,7 @@ void FetchCompetitorCompanies(SectorWindow& window, const std::string& code, int
 void FetchMainBusinessStructure(SectorWindow& window, const std::string& code, int category) {
     CheckWindowThread("FetchMainBusinessStructure");
     if (code.empty()) return;
-    LoadGeneration loads = StateOf(window).mainBusiness;
-    FetchOnWorker(window, loads, loads.Begin(), [code, category](const Post& post) {
+    StartSectorLoad(window, StateOf(window).mainBusiness, [code, category](const SectorPost& post) {
         post([structure = BuildMainBusinessStructure(HttpRequest(MainBusinessStructureUrl(code)), category)](
                  SectorWindow& w) { ApplyMainBusiness(w, structure); });
     });
@@ -259,11 +244,13 @@ void ConnectCompanyPanels(SectorWindow& window) {
     SectorWindow* w = &window;
     if (auto* bar = window.Control<KitToolBar>("工具条_业务竞争力")) {
         bar->SetPressed(0);
-        QObject::connect(bar, &KitToolBar::ButtonClicked, w, [w](int button) { ShowBusinessCompetitiveness(*w, button); });
+        QObject::connect(bar, &KitToolBar::ButtonClicked, w,
+                         [w](int button) { ShowBusinessCompetitiveness(*w, button); });
     }
     if (auto* bar = window.Control<KitToolBar>("工具条_主营结构")) {
         bar->SetPressed(0);
-        QObject::connect(bar, &KitToolBar::ButtonClicked, w, [w](int button) { ShowMainBusinessStructure(*w, button); });
+        QObject::connect(bar, &KitToolBar::ButtonClicked, w,
+                         [w](int button) { ShowMainBusinessStructure(*w, button); });
     }
     if (auto* table = window.Control<KitTable>("高级表格EX1"))
         QObject::connect(table, &KitTable::CellEvent, w, [w](int, int column, int click) {
@@ -280,7 +267,8 @@ void ConnectCompanyPanels(SectorWindow& window) {
         });
     }
     if (auto* profile = window.Control<SuperList>("超级列表框_公司资料")) {
-        QObject::connect(profile, &SuperList::CellHovered, w, [w](int row, int) { ShowCompanyInfoTip(*w, row); });
+        QObject::connect(profile, &SuperList::CellHovered, w,
+                         [w](int row, int) { ShowCompanyInfoTip(*w, row); });
         QObject::connect(profile, &SuperList::PointerLeft, w, [w] { HideCompanyInfoTip(*w); });
     }
     if (auto* stocks = window.Control<SuperList>("超级列表框_涨停")) {
@@ -289,5 +277,6 @@ void ConnectCompanyPanels(SectorWindow& window) {
         QObject::connect(stocks, &SuperList::PointerLeft, w, [w] { ForgetStockProfileHover(*w); });
     }
     // The picture lies over the list: the pointer goes through it to the list's cells.
-    if (auto* picture = window.Control<QLabel>("图片框EX1")) picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (auto* picture = window.Control<QLabel>("图片框EX1"))
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

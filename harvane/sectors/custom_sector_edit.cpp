@@ -36,8 +36,8 @@ bool EntryIs(std::string_view line, std::string_view name, std::string_view day)
 std::string RemoveCustomSectorEntry(std::string_view list, std::string_view name, std::string_view day,
                                     bool* removed) {
     std::vector<std::string> lines = SplitLines(list);
-    const auto entry =
-        std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return EntryIs(line, name, day); });
+    const auto entry = std::find_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return EntryIs(line, name, day); });
     if (removed) *removed = entry != lines.end();
     if (entry != lines.end()) lines.erase(entry);
     return JoinLines(lines);

@@ -26,7 +26,7 @@ class HotRankWindow : public QWidget {
 
     template <class T>
     T* Control(std::string_view name) const {
-        return findChild<T*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        return FindControl<T>(this, name);
     }
     KitTabs* Tabs() const { return tabs_; }  // 选择夹EX1
 

@@ -17,6 +17,7 @@
 #include "harvane/exports/block_import_window.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/custom_sector_edit.h"
+#include "harvane/sectors/sector_playback.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sectors/stock_list_view.h"
@@ -102,7 +103,8 @@ void ShowOverlayBar(SectorWindow& window) {
 // The block import reads the plate's stock list and the plate's name through this.
 class StockListPlateSource : public SectorPlateSource {
   public:
-    explicit StockListPlateSource(SectorWindow& window) : list_(window.Control<SuperList>("超级列表框_涨停")) {}
+    explicit StockListPlateSource(SectorWindow& window)
+        : list_(window.Control<SuperList>("超级列表框_涨停")) {}
     int RowCount() const override { return list_ ? list_->RowCount() : 0; }
     std::string Code(int row) const override { return list_ ? list_->Text(row, 1) : std::string(); }
     std::string Tag(int row) const override { return list_ ? list_->CellSlotText(row, 2, 0) : std::string(); }
@@ -139,11 +141,13 @@ void BuildSectorMenus(SectorWindow& window) {
     menus.viewFilterItems = AddItems(
         *menus.viewFilter, {"查看全部股票", "查看20CM股票", "查看10CM股票", "查看涨停股票", "查看跌幅股票 "},
         kFilterItemWidth);
-    QObject::connect(menus.viewFilter, &KitMenu::Command, w, [w](int item) { FilterSectorStockList(*w, item); });
+    QObject::connect(menus.viewFilter, &KitMenu::Command, w,
+                     [w](int item) { FilterSectorStockList(*w, item); });
 
     menus.tools = MakeMenu(window, "sectorToolMenu");
-    menus.toolItems = AddItems(*menus.tools, {"导入通达信", "区间涨幅统计", "板块叠加选股", "打开竞价", "板块回放", "产业链"},
-                               kToolItemWidth);
+    menus.toolItems = AddItems(
+        *menus.tools, {"导入通达信", "区间涨幅统计", "板块叠加选股", "打开竞价", "板块回放", "产业链"},
+        kToolItemWidth);
     QObject::connect(menus.tools, &KitMenu::Command, w, [w](int item) { RunSectorToolCommand(*w, item); });
 
     menus.customAdd = MakeMenu(window, "customSectorAddMenu");
@@ -175,8 +179,8 @@ void FilterSectorStockList(SectorWindow& window, int item) {
     if (!page) return;
     const StockViewFilter& filter = StockViewFilterOfPage(page);
     if (stockListMode.load() == 1 || page == 5) {
-        LoadPlateStocksThread(window, currentPlateCode.Get(), Caption(window, "多功能按钮_开始时间"), filter.order,
-                              filter.viewMode, "6");
+        LoadPlateStocksThread(window, currentPlateCode.Get(), Caption(window, "多功能按钮_开始时间"),
+                              filter.order, filter.viewMode, "6");
     } else if (page <= 3) {
         SectorReviewThread(window, "2", filter.viewMode);
     }
@@ -209,7 +213,7 @@ void RunSectorToolCommand(SectorWindow& window, int item) {
             SetCaption(window, "多功能按钮_下拉列表", "打开竞价");
             break;
         case SectorTool::kPlayback:
-            // (the sector playback: wired when it lands)
+            RunSectorPlayback(window);
             break;
         case SectorTool::kIndustryChain:
             OpenIndustryChainPicture(currentPlateName.Get());
@@ -249,7 +253,8 @@ bool OpenIndustryChainPicture(const std::string& plateName) {
     if (path.empty()) return false;
     std::error_code error;
     // A plain file only: no folder, and no link that could lead out of the picture folder.
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(std::filesystem::u8path(path), error)))
+    if (!std::filesystem::is_regular_file(
+            std::filesystem::symlink_status(std::filesystem::u8path(path), error)))
         return false;
     return OpenLocalFile(path);
 }

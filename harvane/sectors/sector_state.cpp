@@ -7,6 +7,7 @@ Guarded<std::string> currentStockCode;
 Guarded<std::string> currentStockName;
 Guarded<std::string> companyBusinessLines;
 Guarded<std::string> stockPictureSymbol;
+Guarded<std::string> playbackRankingText;
 
 Guarded<std::string> kLineNewestHistoryDay;
 Guarded<std::string> kLineTipLines;
@@ -35,8 +36,8 @@ KitHandle subPlateListObject;
 void InitSectorState() {
     for (Guarded<std::string>* t : {&currentPlateCode, &currentPlateName, &plateListLines, &currentStockCode,
                                      &currentStockName, &companyBusinessLines, &stockPictureSymbol,
-                                     &kLineNewestHistoryDay, &kLineTipLines, &sectorChosenDay, &pendingCustomSectorLine,
-                                     &auctionDay, &stockListBaseDay})
+                                     &playbackRankingText, &kLineNewestHistoryDay, &kLineTipLines, &sectorChosenDay,
+                                     &pendingCustomSectorLine, &auctionDay, &stockListBaseDay})
         t->Set(std::string());
     for (std::atomic<int>* n : {&stockListMode, &stockListPage, &timeAxisSlotIndex, &wizardFocusLeft,
                                 &mainBusinessToolbarIndex, &businessToolbarIndex, &kLineHoverIndex,

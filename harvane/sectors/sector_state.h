@@ -28,6 +28,8 @@ extern Guarded<std::string> plateListLines;
 extern Guarded<std::string> companyBusinessLines;
 // The market-prefixed symbol of the stock pictured last beside the stock list ("sh600000", "sz000001").
 extern Guarded<std::string> stockPictureSymbol;
+// The plate's stocks of the last playback, one "code^hot plates" CRLF line each.
+extern Guarded<std::string> playbackRankingText;
 
 // 1: the stock list shows one day; 2: it shows a review over a date range.
 extern std::atomic<int> stockListMode;

@@ -27,6 +27,7 @@
 #include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/stock_changes.h"
 #include "harvane/sectors/stock_list_view.h"
 #include "harvane/sectors/theme_list_view.h"
 #include "harvane/state/globals.h"
@@ -466,7 +467,8 @@ void SectorWindowSetUp(SectorWindow& window) {
     if (ReadSectorWindowMaximised()) window.setWindowState(window.windowState() | Qt::WindowMaximized);
     // 2. The view-filter, tools and custom-sector menus.
     BuildSectorMenus(window);
-    // 3. (the trading-date check and the stock-change feed: wired when the feeds land)
+    // 3. The trading-date check and the stock-change feed, each on a worker.
+    StartSectorFeeds();
     // 4. The day shown by the three date buttons.
     const std::string caption =
         SectorDateCaption(sectorWindowOpenMode.load(), currentTradingDate.Get(), selectedThemeDate.Get());

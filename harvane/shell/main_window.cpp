@@ -78,13 +78,6 @@ int MiningSourceTab(MainWindow& window) {
     return tabs ? tabs->Current() : -1;
 }
 
-void PopMenu(KitMenu* menu, QPoint globalPos) {
-    if (menuPopHook)
-        menuPopHook(menu, globalPos);
-    else
-        menu->PopUp(globalPos);
-}
-
 // The hint laid over the main window while the start-up loads run: a translucent card that lets
 // every click through and goes away by itself.
 class PopupHintWindow : public QWidget {
@@ -208,6 +201,14 @@ void SetStartupStepHook(StartupStepHook hook) {
 
 void SetMenuPopHook(MenuPopHook hook) {
     menuPopHook = std::move(hook);
+}
+
+void PopMenu(KitMenu* menu, QPoint globalPos) {
+    if (!menu) return;
+    if (menuPopHook)
+        menuPopHook(menu, globalPos);
+    else
+        menu->PopUp(globalPos);
 }
 
 void InitMainWindow(MainWindow& window) {

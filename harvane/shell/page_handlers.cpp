@@ -1,6 +1,7 @@
 #include "harvane/shell/page_handlers.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -16,12 +17,18 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
+#include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/mining/leader_loads.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/page_actions.h"
 #include "harvane/mining/theme_detail.h"
+#include "harvane/mining/theme_auction.h"
+#include "harvane/mining/theme_selection.h"
+#include "harvane/mining/theme_strength.h"
+#include "harvane/shell/main_window.h"
 #include "harvane/shell/wiring.h"
+#include "harvane/sentiment/ladder_auction.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
@@ -219,7 +226,7 @@ void OnCompareTabChanged(QWidget& window, int tab) {
     }
     SelectTabQuietly(FindControl<KitTabs>(window, "选择夹EX2"), 0);
     FillThemeListWith(window, 5);
-    // (the theme's auction, ShowThemeAuction on this thread: called here when the theme auction lands)
+    ShowThemeAuction();
 }
 
 void OnBoardCountTabChanged(QWidget& window, int tab) {
@@ -227,7 +234,7 @@ void OnBoardCountTabChanged(QWidget& window, int tab) {
         FillThemeListWith(window, 5);
     else if (tab >= 1 && tab <= 5)
         FillThemeListWith(window, tab - 1);
-    // (with 选择夹_对比 on tab 1, ShowThemeAuctionThread starts here when the theme auction lands)
+    if (CurrentTab(window, "选择夹_对比") == 1) StartThread(ShowThemeAuctionThread, 0);
 }
 
 std::vector<std::string> SharedThemeCaptions(const std::vector<std::vector<std::string>>& cells, int point) {
@@ -272,8 +279,8 @@ void OnLimitUpCountChartPoint(QWidget& window, int point) {
     // The theme of 标签_题材名 on day point + 1, on this thread.
     const auto* themeName = FindControl<KitLabel>(window, "标签_题材名");
     const std::string theme = themeName ? themeName->Text() : std::string();
+    if (source == 0) LoadXuanGuBaoTheme(theme, point + 1, 1);
     if (source == 1) LoadKaiPanLaTheme(point + 1, theme);
-    // (tab 0: LoadXuanGuBaoTheme, called here when the XuanGuBao detail lands)
     auto* themeList = FindControl<SuperList>(window, "超级列表框_Harvane_涨停列表");
     if (themeList && themeList->RowCount() > 0) return;
     if (auto* counts = boardCountTabObject.As<KitTabs>())
@@ -320,6 +327,11 @@ void OnThemeSourceTabChanged(QWidget& window, int tab) {
             dayButton->SetCaption(days[size_t(kDayColumns - 1)]);
 }
 
+void ShowThemeMenu(QWidget& window, int row, int column) {
+    (void)window;
+    if (SelectThemeForMenu(row, column)) PopMenu(themeCellMenu.As<KitMenu>(), QCursor::pos());
+}
+
 void ShowThemeGridCellTip(QWidget& window, int row, int column) {
     auto* grid = FindControl<KitTable>(window, "高级表格EX1");
     if (!grid) return;
@@ -335,7 +347,7 @@ void ShowThemeGridCellTip(QWidget& window, int row, int column) {
 void OnMoodAuctionTabChanged(QWidget& window, int tab) {
     (void)window;
     if (tab != 1) return;
-    // (LoadLadderAuctionThread with 0: started here when the ladder auction lands)
+    LoadLadderAuctionThread(0);
 }
 
 void CopyBoardListName(QWidget& window, int row, int column, int clickCode) {
@@ -367,6 +379,7 @@ void ConnectPageHandlers(QWidget& window) {
         {"选择夹EX2", OnBoardCountTabChanged},
         {"选择夹_题材切换", OnThemeSourceTabChanged},
         {"选择夹EX6", OnMoodAuctionTabChanged},
+        {"选择夹_Harvane_曲线图导航", [](QWidget&, int tab) { SwitchThemeCurveTab(tab); }},
     };
     for (const auto& [name, handler] : tabHandlers)
         if (auto* tabs = Unwired<KitTabs>(window, name, kWired))
@@ -374,9 +387,19 @@ void ConnectPageHandlers(QWidget& window) {
     if (auto* chart = Unwired<CurveChart>(window, "曲线图_涨停数量", kWired))
         QObject::connect(chart, &CurveChart::PointClicked, w,
                          [w](int, int index) { OnLimitUpCountChartPoint(*w, index); });
-    if (auto* grid = Unwired<KitTable>(window, "高级表格EX1", kWired))
+    if (auto* grid = Unwired<KitTable>(window, "高级表格EX1", kWired)) {
         QObject::connect(grid, &KitTable::CellHovered, w,
                          [w](int row, int column) { ShowThemeGridCellTip(*w, row, column); });
+        QObject::connect(grid, &KitTable::CellEvent, w, [w](int row, int column, int code) {
+            if (code == KitTable::kRightClick)
+                ShowThemeMenu(*w, row, column);
+            else
+                OpenThemeGridCell(row, column, code);
+        });
+        QObject::connect(grid, &KitTable::PointerLeft, w, [] { CloseGridTip(); });
+    }
+    if (auto* themeButtons = Unwired<KitToolBar>(window, "工具条EX3", kWired))
+        QObject::connect(themeButtons, &KitToolBar::ButtonClicked, w, [](int button) { SelectThemeButton(button); });
     if (auto* ladder = Unwired<SuperList>(window, "超级列表框_连板", kWired))
         QObject::connect(ladder, &SuperList::ItemEvent, w,
                          [w](int row, int column, int code) { CopyBoardListName(*w, row, column, code); });
