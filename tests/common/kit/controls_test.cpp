@@ -339,6 +339,38 @@ TEST_F(ControlsTest, ColorPickerWithACancelButton) {
     EXPECT_EQ(LastColorPickerPlace().buttons, "确定&&取消");
 }
 
+TEST_F(ControlsTest, ColourChosenForAButtonWithoutColourIsOpaque) {
+    // A colour button that has none yet holds 0, fully transparent. A colour the user then picks from
+    // the picker's wells must come back drawable; pressing 确定 without picking keeps 0.
+    struct Case {
+        bool pickWell;
+        bool opaque;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        QTimer::singleShot(0, [pick = c.pickWell] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible()) continue;
+                for (QWidget* child : w->findChildren<QWidget*>())
+                    if (pick && QByteArray(child->metaObject()->className()) == "QWellArray") {
+                        // The basic colours: eight columns of 28 × 24 cells; row 4, column 2 is red.
+                        QTest::mouseClick(child, Qt::LeftButton, {}, QPoint(42, 84));
+                        break;
+                    }
+                for (auto* b : w->findChildren<QPushButton*>())
+                    if (b->text() == QString::fromUtf8("确定")) b->click();
+            }
+        });
+        const std::optional<std::uint32_t> picked = PickColor(nullptr, 0, {0xFFFF0000, 0xFF00FFFF, 0xFF00FF00});
+        ASSERT_TRUE(picked.has_value());
+        if (c.opaque) {
+            EXPECT_EQ(*picked >> 24, 0xFFu) << std::hex << *picked;
+            EXPECT_NE(*picked & 0xFFFFFFu, 0u) << std::hex << *picked;
+        } else {
+            EXPECT_EQ(*picked, 0u);
+        }
+    }
+}
+
 TEST_F(ControlsTest, TipsTakeTheirOwnColours) {
     ShowTip("设置", 3000, QPoint(10, 10), nullptr, 0xFFFFFFFF, 0xFF000000);
     EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(0xFF, 0xFF, 0xFF));
