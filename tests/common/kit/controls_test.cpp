@@ -163,6 +163,29 @@ TEST_F(ControlsTest, TableCellsColoursAndClicks) {
     EXPECT_EQ(table.RowCount(), 0);
 }
 
+TEST_F(ControlsTest, ListBoxFieldTextsStayReadable) {
+    QFont font("WenQuanYi Micro Hei");
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const QString warning = QString::fromUtf8("已触发严重异动（是否停牌还要看监管情况）");
+    ASSERT_GT(metrics.horizontalAdvance(warning), 200);
+    // One line high: one line, cut at the right edge, its start kept.
+    const FieldTextLayout oneLine = LayoutFieldText(warning, QRect(30, 50, 200, 20), metrics);
+    EXPECT_TRUE(oneLine.flags & Qt::TextSingleLine);
+    EXPECT_FALSE(oneLine.flags & Qt::TextWordWrap);
+    EXPECT_LE(metrics.horizontalAdvance(oneLine.text), 200);
+    EXPECT_TRUE(oneLine.text.startsWith(QString::fromUtf8("已触发严重异动"))) << oneLine.text.toStdString();
+    // Room for two lines: the whole text, wrapped.
+    const FieldTextLayout twoLines = LayoutFieldText(warning, QRect(30, 50, 200, 2 * metrics.lineSpacing()), metrics);
+    EXPECT_EQ(twoLines.text, warning);
+    EXPECT_TRUE(twoLines.flags & Qt::TextWordWrap);
+    // A short text as given; lines of their own from the top.
+    EXPECT_EQ(LayoutFieldText(QStringLiteral("603005"), QRect(0, 0, 200, 20), metrics).text, QStringLiteral("603005"));
+    const FieldTextLayout lines = LayoutFieldText(QStringLiteral("a\nb"), QRect(0, 0, 200, 20), metrics);
+    EXPECT_EQ(lines.text, QStringLiteral("a\nb"));
+    EXPECT_TRUE(lines.flags & Qt::AlignTop);
+}
+
 TEST_F(ControlsTest, ListBoxEntriesHoldPositionedFields) {
     KitListBox box;
     box.resize(400, 300);
