@@ -335,3 +335,32 @@ std::string GetWeekdayName(double dateTime) {
     const long long sundayBased = ((day + 6) % 7 + 7) % 7;
     return kNames[sundayBased];
 }
+
+double LatestDateOfMonthDay(std::string_view monthDay, double today) {
+    CivilDateTime now;
+    if (!SplitDateTime(today, now)) return 0;
+    // Exactly "MM-dd" (or "M-d"): month and day digits around one "-".
+    const auto dash = monthDay.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 2 || monthDay.size() - dash - 1 < 1 ||
+        monthDay.size() - dash - 1 > 2)
+        return 0;
+    int month = 0, day = 0;
+    for (std::size_t i = 0; i < monthDay.size(); ++i) {
+        if (i == dash) continue;
+        const char c = monthDay[i];
+        if (c < '0' || c > '9') return 0;
+        (i < dash ? month : day) = (i < dash ? month : day) * 10 + (c - '0');
+    }
+    const double todayDate = MakeDateTime(now.year, now.month, now.day);
+    for (int year = now.year; year >= now.year - 8; --year) {
+        if (!IsValidDate(year, month, day)) continue;
+        const double date = MakeDateTime(year, month, day);
+        if (date <= todayDate) return date;
+    }
+    return 0;
+}
+
+std::string MonthDayWeekdayName(std::string_view monthDay, double today) {
+    const double date = LatestDateOfMonthDay(monthDay, today);
+    return date > 0 ? GetWeekdayName(date) : std::string();
+}

@@ -65,3 +65,10 @@ std::string PadLeftWithZeros(std::string_view text, int width);
 
 // "星期日" to "星期六" for Sunday to Saturday; empty for a value outside the calendar.
 std::string GetWeekdayName(double dateTime = Now());
+
+// The latest date, not after `today`, whose month and day are those of a "MM-dd" label (a chart's day
+// label without its year); 0 when the text is no month and day. A label of 12-31 read on 2025-01-05 is
+// 2024-12-31, 02-29 the last leap day.
+double LatestDateOfMonthDay(std::string_view monthDay, double today = Now());
+// The weekday name of that date; empty when the text is no month and day.
+std::string MonthDayWeekdayName(std::string_view monthDay, double today = Now());

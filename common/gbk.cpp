@@ -117,22 +117,48 @@ bool IsValidGbk(std::string_view bytes) {
     return true;
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at s[i], or 0 when none starts there.
+std::size_t Utf8SequenceAt(std::string_view s, std::size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t n = b < 0x80                   ? 1
+                          : (b >= 0xC2 && b <= 0xDF) ? 2
+                          : (b >= 0xE0 && b <= 0xEF) ? 3
+                          : (b >= 0xF0 && b <= 0xF4) ? 4
+                                                     : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    const auto c = static_cast<unsigned char>(s[i + (n > 1 ? 1 : 0)]);
+    if (n == 3 && ((b == 0xE0 && c < 0xA0) || (b == 0xED && c >= 0xA0))) return 0;
+    if (n == 4 && ((b == 0xF0 && c < 0x90) || (b == 0xF4 && c >= 0x90))) return 0;
+    return n;
+}
+
+}  // namespace
+
 bool IsValidUtf8Text(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const std::size_t n = b < 0x80                   ? 1
-                              : (b >= 0xC2 && b <= 0xDF) ? 2
-                              : (b >= 0xE0 && b <= 0xEF) ? 3
-                              : (b >= 0xF0 && b <= 0xF4) ? 4
-                                                         : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        const auto c = static_cast<unsigned char>(s[i + 1 < s.size() ? i + 1 : i]);
-        if (n == 3 && ((b == 0xE0 && c < 0xA0) || (b == 0xED && c >= 0xA0))) return false;
-        if (n == 4 && ((b == 0xF0 && c < 0x90) || (b == 0xF4 && c >= 0x90))) return false;
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = Utf8SequenceAt(s, i);
+        if (n == 0) return false;
         i += n;
     }
     return true;
+}
+
+std::string ValidUtf8Text(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = Utf8SequenceAt(s, i);
+        if (n == 0) {
+            out += '?';
+            ++i;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
 }

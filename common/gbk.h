@@ -28,3 +28,6 @@ bool IsValidGbk(std::string_view bytes);
 // True when the bytes are well-formed UTF-8 (no overlong forms, no encoded surrogates, nothing
 // above U+10FFFF).
 bool IsValidUtf8Text(std::string_view bytes);
+
+// The text with every byte that does not belong to a well-formed UTF-8 sequence replaced by "?".
+std::string ValidUtf8Text(std::string_view bytes);

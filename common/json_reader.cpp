@@ -16,6 +16,8 @@
 #include <memory>
 #include <utility>
 
+#include "common/gbk.h"
+
 using Value = rapidjson::Value;
 using Dom = rapidjson::Document;
 using Allocator = Dom::AllocatorType;
@@ -550,6 +552,12 @@ void AppendNumber(std::string& out, const Value& v) {
 }
 
 void AppendJsonString(std::string& out, std::string_view s) {
+    // The text written is always UTF-8 (a name or value that came in with broken bytes has "?" for
+    // them), so that it reads back.
+    if (!IsValidUtf8Text(s)) {
+        AppendJsonString(out, ValidUtf8Text(s));
+        return;
+    }
     static const char kHex[] = "0123456789abcdef";
     out += '"';
     std::size_t run = 0;
@@ -1386,6 +1394,13 @@ void JsonReader::RemoveItem(int index, const JsonPath& path) {
     RemoveAt(LookupForWrite(*doc_, path), index);
 }
 
+bool JsonReader::KeepFirstItems(std::size_t count, std::string_view path) {
+    Value* v = LookupForWrite(*doc_, path);
+    if (!v || !v->IsArray() || v->Size() <= count) return false;
+    v->Erase(v->Begin() + static_cast<std::ptrdiff_t>(count), v->End());
+    return true;
+}
+
 void JsonReader::DeleteMember(std::string_view path) {
     DoDeleteMember(*doc_, path);
 }
@@ -1463,4 +1478,10 @@ void SortingJsonReader::SortObject(std::string_view path, bool ascending) {
 }
 void SortingJsonReader::SortObject(const JsonPath& path, bool ascending) {
     DoSortObject(*doc_, path, ascending);
+}
+
+std::string KeepFirstAnswerItems(std::string_view json, std::string_view path, std::size_t count) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(json) || !reader.KeepFirstItems(count, path)) return std::string(json);
+    return reader.ToJsonText();
 }

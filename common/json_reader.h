@@ -156,6 +156,9 @@ class JsonReader {
     // Removes one item (a negative index counts from the end).
     void RemoveItem(int index, std::string_view path);
     void RemoveItem(int index, const JsonPath& path);
+    // Keeps the first `count` items of the array at path and removes the rest (an answer cut to what
+    // its request asked for). True when items were removed.
+    bool KeepFirstItems(std::size_t count, std::string_view path);
     void DeleteMember(std::string_view path);
     void DeleteMember(const JsonPath& path);
 
@@ -201,3 +204,7 @@ class SortingJsonReader : public JsonReader {
     void SortObject(std::string_view path, bool ascending = true);
     void SortObject(const JsonPath& path, bool ascending = true);
 };
+
+// The JSON text with the array at `path` cut to its first `count` items (an answer cut to what its
+// request asked for); the text as it is when it does not parse or holds no more items.
+std::string KeepFirstAnswerItems(std::string_view json, std::string_view path, std::size_t count);

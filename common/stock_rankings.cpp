@@ -29,6 +29,31 @@ std::vector<ThsHotStock> ParseThsHotStockList(std::string_view answer, int count
     return stocks;
 }
 
+ListRow ThsHotStockRow(const ThsHotStock& s, int position, bool splitConcepts) {
+    ListRow row;
+    row.height = kHotStockItemHeight;
+    row.Set(kHotCode, s.code, kCellWhite);
+    row.Set(kHotPosition, std::to_string(position), kCellWhite);
+    row.Set(kHotName, s.name, kCellWhite);
+    row.Set(kHotPopularity, s.popularityTag, 0xFFFF00FFu);
+    std::string first = s.firstConcept, second = s.secondConcept;
+    if (splitConcepts) {
+        const std::string concepts = first + "|" + second;
+        first = TextLeftOfSeparator(concepts, "|");
+        second = TextRightOfSeparator(concepts, "|");
+    }
+    row.Set(kHotFirstConcept, first, kCellCyan);
+    row.Set(kHotSecondConcept, second, kCellCyan);
+    row.Set(kHotAnalysis, s.analyseTitle + s.analyse, 0xFFD3D3D3u);
+    return row;
+}
+
+ListCell QuoteChangeCell(const std::string& change, std::uint32_t fallArgb) {
+    if (change.empty()) return {};
+    if (ContainsText(change, "-")) return {change + "%", fallArgb};
+    return {"+" + change + "%", kCellRed};
+}
+
 std::string QuoteMarketPrefix(std::string_view code) {
     return !code.empty() && (code[0] == '0' || code[0] == '3') ? "sz" : "sh";
 }
@@ -72,9 +97,13 @@ std::string FetchStockRankingPost() {
 }
 
 std::vector<StockRankingRow> ParseStockRanking(std::string_view answer) {
-    std::vector<StockRankingRow> rows;
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return rows;
+    if (!reader.ParseJsonText(answer)) return {};
+    return StockRankingRows(reader);
+}
+
+std::vector<StockRankingRow> StockRankingRows(const JsonReader& reader) {
+    std::vector<StockRankingRow> rows;
     const int count = reader.GetCount("list");
     rows.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {

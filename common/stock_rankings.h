@@ -4,9 +4,12 @@
 //   QuoteQuery         the quote of one stock (plain GBK text of "~"-separated fields)
 //   StockRankingQuery  KaiPanLa's real-time stock ranking: a GET of 60 rows (Pennock) or a POST of 5,000
 //                      rows (Quelline); the answer's `list` holds one array of columns per stock
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/list_rows.h"
 
 // ---- ThsHotStockList ------------------------------------------------------------------------------------
 
@@ -27,6 +30,34 @@ struct ThsHotStock {
 // The first `count` entries, hottest first; entries the answer does not have (or an answer that does
 // not parse) are empty, so there are always `count`.
 std::vector<ThsHotStock> ParseThsHotStockList(std::string_view answer, int count);
+
+// The items of the hot-list views (列表框_热股 of Harvane's popularity window and of Pennock's strip):
+// 80 pixels high, elements at these rectangles.
+enum HotStockElement {
+    kHotPosition = 0,       // 1 to 20, white
+    kHotName = 1,           // white
+    kHotPopularity = 2,     // popularity tag, magenta
+    kHotFirstConcept = 3,   // cyan
+    kHotSecondConcept = 4,  // cyan
+    kHotAnalysis = 5,       // headline followed by the analysis, light grey
+    kHotChange = 6,         // the quote's change
+    kHotCode = 7,           // white
+};
+inline constexpr int kHotStockItemHeight = 80;
+inline const std::vector<ListElement> kHotStockElements = {
+    {kHotPosition, 10, 5, 20, 20, 12},      {kHotName, 40, 5, 70, 20, 15},
+    {kHotPopularity, 40, 25, 60, 18, 12},   {kHotFirstConcept, 90, 25, 60, 18, 12},
+    {kHotSecondConcept, 150, 25, 60, 18, 12}, {kHotAnalysis, 40, 43, 300, 35, 12},
+    {kHotChange, 260, 5, 60, 18, 15},       {kHotCode, 110, 7, 60, 18, 12},
+};
+
+// The item of a hot-list entry at `position` (1-based), its change left empty. The concept elements are
+// the first tag and the second tag; with splitConcepts the two tags joined by "|" are cut at their first
+// and last "|" instead (the popularity window's reading, the same unless a tag holds a "|").
+ListRow ThsHotStockRow(const ThsHotStock& stock, int position, bool splitConcepts = false);
+// The change element: "+" + change + "%" in red for a change without "-", change + "%" in `fallArgb`
+// otherwise; an empty cell for an empty change.
+ListCell QuoteChangeCell(const std::string& change, std::uint32_t fallArgb);
 
 // ---- QuoteQuery ----------------------------------------------------------------------------------------
 
@@ -76,5 +107,8 @@ enum StockRankingColumn {
 // the answer does not parse.
 using StockRankingRow = std::vector<std::string>;
 std::vector<StockRankingRow> ParseStockRanking(std::string_view answer);
+// The same from an answer a reader has parsed already.
+class JsonReader;
+std::vector<StockRankingRow> StockRankingRows(const JsonReader& parsed);
 // Column `column` of a row; "" past its end.
 std::string RankingColumn(const StockRankingRow& row, int column);

@@ -264,7 +264,14 @@ TdxBlockWriteResult WriteTdxCustomBlock(const std::string& folder, const std::st
     const std::string cfgPath = JoinPath(folder, kTdxBlockRegisterFile);
 
     std::string registerBytes;
-    ReadFileBytes(cfgPath, registerBytes);
+    const bool hadRegister = ReadFileBytes(cfgPath, registerBytes);
+    const std::string oldRegister = registerBytes;
+    std::error_code ec;
+    if (!hadRegister && std::filesystem::exists(PathFromUtf8(cfgPath), ec)) {
+        // A register that is there but cannot be read is never replaced by one holding only this block.
+        result.error = "无法读取通达信自定义板块登记文件：" + cfgPath;
+        return result;
+    }
     std::string stem;
     if (TdxBlockIsRegistered(registerBytes, gbkName)) {
         // TongDaXin finds the block's codes through its record: keep the file name the record holds.
@@ -287,7 +294,10 @@ TdxBlockWriteResult WriteTdxCustomBlock(const std::string& folder, const std::st
     std::string blkText;
     if (append) {
         std::string oldText;
-        ReadFileBytes(result.blkPath, oldText);
+        if (!ReadFileBytes(result.blkPath, oldText) && std::filesystem::exists(PathFromUtf8(result.blkPath), ec)) {
+            result.error = "无法读取通达信自定义板块文件：" + result.blkPath;
+            return result;
+        }
         blkText = AppendBlkLines(std::move(oldText), codes);
     } else {
         blkText = BuildBlkText(codes);
@@ -301,6 +311,15 @@ TdxBlockWriteResult WriteTdxCustomBlock(const std::string& folder, const std::st
     }
     if (!WriteFileBytesAtomically(result.blkPath, blkText, &why)) {
         result.error = WriteFailure(result.blkPath, why);
+        // A record without its code list would show an empty block: the register goes back as it was.
+        if (result.registered) {
+            std::error_code ignored;
+            if (hadRegister)
+                WriteFileBytesAtomically(cfgPath, oldRegister);
+            else
+                std::filesystem::remove(PathFromUtf8(cfgPath), ignored);
+            result.registered = false;
+        }
         return result;
     }
     result.ok = true;

@@ -1,5 +1,6 @@
 #include "common/threads.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -42,6 +43,20 @@ ThreadHandle StartThreadWithArgs(std::function<void(const ThreadArgs&)> routine,
     }
     // The worker owns the copies; they live until its routine has returned.
     return Launch([routine = std::move(routine), copies = std::move(copies)] { routine(copies); }, threadId);
+}
+
+ThreadHandle StartThreadWithArgBlock(ArgBlockRoutine routine, int number, std::string_view text1,
+                                     std::string_view text2, std::string_view text3, std::string_view text4,
+                                     std::thread::id* threadId) {
+    if (!routine) return 0;
+    // The same copies as the argument list gives: each text up to its first zero byte.
+    std::array<std::string, 4> texts = {ThreadArg(text1).value(), ThreadArg(text2).value(),
+                                        ThreadArg(text3).value(), ThreadArg(text4).value()};
+    return Launch(
+        [routine = std::move(routine), number, texts = std::move(texts)] {
+            routine(number, texts[0], texts[1], texts[2], texts[3]);
+        },
+        threadId);
 }
 
 bool DelayWithMessages(std::int64_t amount, std::int64_t unit) {

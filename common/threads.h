@@ -83,6 +83,18 @@ requires(sizeof...(Texts) >= 1 && sizeof...(Texts) <= kMaxThreadArgs &&
         {ThreadArg(std::string_view(texts))...});
 }
 
+// A worker that gets one number and four texts.
+using ArgBlockRoutine = std::function<void(int number, const std::string& text1, const std::string& text2,
+                                           const std::string& text3, const std::string& text4)>;
+
+// Starts `routine(number, text1, ..., text4)` on a new thread. The texts are copied (each up to its
+// first zero byte) before the call returns, so the caller may change or free its own at once; an
+// omitted or empty text arrives as an empty text. Returns 0 (and runs nothing) when `routine` is empty
+// or no thread could be made.
+ThreadHandle StartThreadWithArgBlock(ArgBlockRoutine routine, int number, std::string_view text1 = {},
+                                     std::string_view text2 = {}, std::string_view text3 = {},
+                                     std::string_view text4 = {}, std::thread::id* threadId = nullptr);
+
 // Waits `amount` units while the calling thread's windows keep painting and answering (on the
 // window thread; elsewhere it simply sleeps). Unit: 0 milliseconds, 1 seconds, 2 minutes, 3 hours,
 // any other value is itself the number of milliseconds per unit. An amount of 0 or less returns at

@@ -1,5 +1,6 @@
 #include "common/xuangubao_requests.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "common/hosts.h"
@@ -58,13 +59,14 @@ std::vector<XuanGuBaoPoolStock> ParseXuanGuBaoPool(std::string_view answer) {
     std::vector<XuanGuBaoPoolStock> stocks;
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return stocks;
-    const int count = reader.GetCount("data");
-    stocks.reserve(static_cast<size_t>(count));
+    const int count = std::min(reader.GetCount("data"), kXuanGuBaoPoolMaxStocks);
+    stocks.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         const JsonReader item = reader.GetItemReader(i, "data");
         XuanGuBaoPoolStock s;
         s.symbol = item.GetText("symbol");
         s.name = item.GetText("stock_chi_name");
+        if (s.symbol.empty()) continue;  // no stock without its key
         s.firstLimitUp = item.GetText("first_limit_up");
         s.lastLimitUp = item.GetText("last_limit_up");
         s.limitUpDays = item.GetText("limit_up_days");

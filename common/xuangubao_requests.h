@@ -44,7 +44,10 @@ struct XuanGuBaoPoolStock {
     std::string totalCapital;        // total_capital
 };
 
-// The stocks of a pool answer (UTF-8 JSON), in answer order; none when it does not parse.
+// The stocks of a pool answer (UTF-8 JSON), in answer order; none when it does not parse. A stock
+// without its symbol (missing, null, empty) is left out, and no more than
+// kXuanGuBaoPoolMaxStocks are read (a pool never holds more than every listed stock).
+inline constexpr int kXuanGuBaoPoolMaxStocks = 6000;
 std::vector<XuanGuBaoPoolStock> ParseXuanGuBaoPool(std::string_view answer);
 
 // One surge theme: its name and the reason (description; missing on "公告" and "其他").

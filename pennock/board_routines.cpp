@@ -5,6 +5,7 @@
 #include "common/reachability.h"
 #include "common/threads.h"
 #include "pennock/newsflash.h"
+#include "pennock/rankings.h"
 #include "pennock/settings_menu.h"
 #include "pennock/theme_views.h"
 
@@ -41,13 +42,18 @@ const char* BoardFetchName(BoardFetch fetch) {
 
 BoardRoutines DefaultBoardRoutines() {
     BoardRoutines r;
+    r.fetch[int(BoardFetch::RealRanking)] = FetchRealRanking;
     r.fetch[int(BoardFetch::LimitUpThemes)] = FetchLimitUpThemes;
+    r.fetch[int(BoardFetch::HotStockList)] = FetchHotStockList;
     r.fetch[int(BoardFetch::BrokenLimitPool)] = FetchBrokenLimitPool;
     r.fetch[int(BoardFetch::SectorNewsflash)] = FetchSectorNewsflash;
     r.probe = CheckInternetReachable;
     r.buildSettingsMenu = BuildSettingsMenu;
     r.layoutThemeStockList = LayoutThemeStockList;
     r.layoutNewsflashList = LayoutNewsflashList;
+    r.layoutRankingLists = LayoutRankingLists;
+    r.showHotStockRanking = ShowHotStockRanking;
+    r.showRealtimeDragonTiger = ShowRealtimeDragonTiger;
     r.showSectorNewsflash = ShowSectorNewsflash;
     r.showThemeLimitUpStocks = ShowThemeLimitUpStocks;
     r.showThemeBrokenStocks = ShowThemeBrokenStocks;

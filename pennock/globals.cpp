@@ -28,6 +28,8 @@ Guarded<std::string> northboundText;
 Guarded<std::string> limitUpPoolText;
 Guarded<std::string> LimitUpThemeTable;
 Guarded<std::string> BrokenLimitThemeTable;
+Guarded<std::string> exportThemeTable;
+Guarded<std::string> blockFolderPath;
 
 QPointer<KitListBox> themeStockListObject;
 QPointer<KitListBox> hotStockListObject;
@@ -46,7 +48,7 @@ Guarded<std::string>* const kTexts[] = {
     &stripHeightText,     &stockRankingText, &hotStockListText,  &newsflashText,
     &marketCapacityText,  &limitUpCountsText, &sealRateText,     &limitDownCountsText,
     &advanceDeclineText,  &brokenRateText,   &northboundText,    &limitUpPoolText,
-    &LimitUpThemeTable,   &BrokenLimitThemeTable,
+    &LimitUpThemeTable,   &BrokenLimitThemeTable, &exportThemeTable, &blockFolderPath,
 };
 
 }  // namespace

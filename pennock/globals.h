@@ -64,6 +64,11 @@ extern Guarded<std::string> limitUpPoolText;
 extern Guarded<std::string> LimitUpThemeTable;
 extern Guarded<std::string> BrokenLimitThemeTable;
 
+// The theme export: the day's surge stocks filed by plate ({"选股宝涨停": {plate: [record, ...]}}), and
+// the TongDaXin block folder.
+extern Guarded<std::string> exportThemeTable;
+extern Guarded<std::string> blockFolderPath;
+
 // ---- controls of the strip window (window thread only) -----------------------------------------------
 
 extern QPointer<KitListBox> themeStockListObject;  // 列表框EX1

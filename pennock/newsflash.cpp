@@ -6,7 +6,7 @@
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "pennock/globals.h"
-#include "pennock/list_items.h"
+#include "common/kit/list_items.h"
 
 std::string NewsflashUrl() {
     return ServiceUrl(ServiceKey::XuanGuBaoNewsHost,

@@ -13,6 +13,7 @@
 #include "pennock/settings_file.h"
 #include "pennock/settings_window.h"
 #include "pennock/strip_window.h"
+#include "pennock/theme_export.h"
 #include "pennock/theme_tables.h"
 
 namespace {
@@ -21,8 +22,9 @@ constexpr int kSettingsCenterId = 1;
 constexpr int kTdxImportId = 2;
 constexpr std::uint32_t kMenuTextBlack = 0xFF000000;
 
-// The settings window while it is open.
+// The settings and theme export windows while they are open.
 QPointer<BoardSettingsWindow> openSettingsWindow;
+QPointer<ThemeExportWindow> openExportWindow;
 
 }  // namespace
 
@@ -55,6 +57,13 @@ void OnSettingsMenuItem(BoardStripWindow& window, int event, int item) {
         }
         openSettingsWindow->show();
         openSettingsWindow->raise();
+    } else if (item == tdxImportMenuItem.load()) {
+        if (!openExportWindow) {
+            openExportWindow = new ThemeExportWindow(&window);
+            OpenThemeExportWindow(*openExportWindow);
+        }
+        openExportWindow->show();
+        openExportWindow->raise();
     }
 }
 

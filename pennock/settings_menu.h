@@ -14,8 +14,8 @@ inline constexpr int kListTipMs = 10000;
 void BuildSettingsMenu(BoardStripWindow& window);
 // Pops the menu up directly under 超级按钮EX_设置.
 void ShowSettingsMenu(BoardStripWindow& window);
-// A menu event: on kMenuItemChosen, "设置中心" opens the settings window (an ordinary window, one at a
-// time); other events are ignored.
+// A menu event: on kMenuItemChosen, "设置中心" opens the settings window and "导入通达信" the theme
+// export window (ordinary windows, one of each at a time); other events are ignored.
 void OnSettingsMenuItem(BoardStripWindow& window, int event, int item);
 
 // Shows the stock in TongDaXin when [基础设置] 联动通达信 is "真", then in TongHuaShun when 联动同花顺

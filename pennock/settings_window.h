@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <string_view>
 
+#include "common/kit/kit.h"  // FindControl
+
 class BoardSettingsWindow : public QWidget {
     Q_OBJECT
   public:
@@ -12,7 +14,7 @@ class BoardSettingsWindow : public QWidget {
 
     template <class T>
     T* Control(std::string_view name) const {
-        return findChild<T*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        return FindControl<T>(this, name);
     }
 };
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/kit/kit.h"  // FindControl
+
 class KitButton;
 class KitTabs;
 class KitToolBar;
@@ -57,7 +59,7 @@ class BoardStripWindow : public QWidget {
     // A control of the window by its name; nullptr when there is none (or of another type).
     template <class T>
     T* Control(std::string_view name) const {
-        return findChild<T*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        return FindControl<T>(this, name);
     }
     KitToolBar* NavBar() const { return navBar_; }  // 工具条_导航
     KitTabs* Pages() const { return pages_; }       // 选择夹_连板标识

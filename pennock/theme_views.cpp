@@ -7,7 +7,7 @@
 #include "common/kit/widgets.h"
 #include "common/xuangubao_requests.h"
 #include "pennock/globals.h"
-#include "pennock/list_items.h"
+#include "common/kit/list_items.h"
 #include "pennock/settings_file.h"
 #include "pennock/settings_menu.h"
 #include "pennock/strip_window.h"

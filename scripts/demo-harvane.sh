@@ -17,6 +17,9 @@ rm -rf "$demo"
 mkdir -p "$demo"
 cp build/bin/Harvane "$demo/"
 [ -d build/bin/小工具 ] && cp -r build/bin/小工具 "$demo/"
+# The upchina sentiment service has no default host: the demo names a made-up one, answered below.
+mkdir -p "$demo/数据"
+printf '[服务地址]\r\nUpChinaHost=upchina.demo\r\n' | iconv -f UTF-8 -t GBK >"$demo/数据/通达信配置.ini"
 
 . scripts/fixture-server.sh
 echo "fixture-server on 127.0.0.1:$port; Harvane in $demo"

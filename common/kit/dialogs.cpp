@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QDate>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTime>
+#include <QUrl>
 #include <QWidget>
 #include <mutex>
 
@@ -21,6 +23,7 @@ FileDialogHook fileDialogHook;
 
 DateDialogHook dateDialogHook;
 QuestionHook questionHook;
+LocalFileOpenerHook localFileOpenerHook;
 
 FileDialogHook CurrentHook() {
     std::lock_guard lock(hookMutex);
@@ -36,6 +39,24 @@ void SetDateDialogHook(DateDialogHook hook) {
 void SetQuestionHook(QuestionHook hook) {
     std::lock_guard lock(hookMutex);
     questionHook = std::move(hook);
+}
+
+void SetLocalFileOpenerHook(LocalFileOpenerHook hook) {
+    std::lock_guard lock(hookMutex);
+    localFileOpenerHook = std::move(hook);
+}
+
+bool OpenLocalFile(const std::string& path) {
+    CheckWindowThread("OpenLocalFile");
+    LocalFileOpenerHook hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = localFileOpenerHook;
+    }
+    if (hook) return hook(path);
+    const QFileInfo file(ToQ(path));
+    if (!file.isFile()) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
 std::string ShowDateDialog(const std::string& title, const std::string& buttons, const std::string& startDate,

@@ -46,6 +46,11 @@ bool SetWindowTopmost(QWidget* window, bool topmost = false, bool activate = tru
 std::string ShowDateDialog(const std::string& title, const std::string& buttons, const std::string& startDate,
                            QWidget* owner = nullptr);
 
+// Opens a local file with the program the desktop associates with its type (a picture in the picture
+// viewer). The file is opened as a document, never run. False when it does not exist or the desktop
+// cannot open it.
+bool OpenLocalFile(const std::string& path);
+
 // Asks a question in a box with the buttons OK and Cancel; true when OK was pressed.
 bool AskOkCancel(const std::string& title, const std::string& text, QWidget* owner = nullptr);
 
@@ -72,6 +77,11 @@ struct DateDialogRequest {
 };
 using DateDialogHook = std::function<std::string(const DateDialogRequest&)>;
 void SetDateDialogHook(DateDialogHook hook);
+
+// Tests: while a hook is set, OpenLocalFile hands the path to it instead of the desktop and returns
+// what it returns.
+using LocalFileOpenerHook = std::function<bool(const std::string& path)>;
+void SetLocalFileOpenerHook(LocalFileOpenerHook hook);
 
 // Tests: while a hook is set, the OK/Cancel question is not shown; the hook gets title and text and
 // returns whether OK was pressed.

@@ -108,7 +108,7 @@ int KitMenu::AddItem(const std::string& text, int id, std::uint32_t textArgb, st
     auto* action = new MenuItemAction(this, ToQ(text), textArgb, hotArgb, QSize(width, height));
     addAction(action);
     int index = int(items_.size());
-    items_.push_back({action, id, textArgb, hotArgb});
+    items_.push_back({action, id, textArgb, hotArgb, QSize(width, height)});
     connect(action, &QAction::triggered, this, [this, id] { emit Command(id); });
     return index;
 }
@@ -128,6 +128,16 @@ std::uint32_t KitMenu::ItemColor(int index) const {
     return index >= 0 && index < int(items_.size()) ? items_[index].text : 0;
 }
 
+std::uint32_t KitMenu::ItemHotColor(int index) const {
+    CheckWindowThread("KitMenu::ItemHotColor");
+    return index >= 0 && index < int(items_.size()) ? items_[index].hot : 0;
+}
+
+QSize KitMenu::ItemSize(int index) const {
+    CheckWindowThread("KitMenu::ItemSize");
+    return index >= 0 && index < int(items_.size()) ? items_[index].size : QSize();
+}
+
 void KitMenu::SetItemEnabled(int index, bool enabled) {
     CheckWindowThread("KitMenu::SetItemEnabled");
     if (index >= 0 && index < int(items_.size())) items_[index].action->setEnabled(enabled);
@@ -135,7 +145,8 @@ void KitMenu::SetItemEnabled(int index, bool enabled) {
 
 void KitMenu::PopUp(std::optional<QPoint> globalPos) {
     CheckWindowThread("KitMenu::PopUp");
-    popup(globalPos ? *globalPos : QCursor::pos());
+    poppedAt_ = globalPos ? *globalPos : QCursor::pos();
+    popup(*poppedAt_);
 }
 
 void KitMenu::Choose(int index) {

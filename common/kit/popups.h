@@ -3,6 +3,7 @@
 // the colour picker.
 #include <QMenu>
 #include <QPoint>
+#include <QSize>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,9 +24,13 @@ class KitMenu : public QMenu {
     int ItemCount() const;
     std::string ItemText(int index) const;
     std::uint32_t ItemColor(int index) const;
+    std::uint32_t ItemHotColor(int index) const;
+    QSize ItemSize(int index) const;  // as given to AddItem
     void SetItemEnabled(int index, bool enabled);
     // Pops the menu up at a global position (the mouse position when none is given).
     void PopUp(std::optional<QPoint> globalPos = std::nullopt);
+    // Where the menu was last asked to pop up (nullopt before its first PopUp).
+    std::optional<QPoint> PoppedAt() const { return poppedAt_; }
     // Chooses an item as the user would (tests, keyboard shortcuts).
     void Choose(int index);
 
@@ -37,8 +42,10 @@ class KitMenu : public QMenu {
         QAction* action;
         int id;
         std::uint32_t text, hot;
+        QSize size;
     };
     std::vector<Item> items_;
+    std::optional<QPoint> poppedAt_;
 };
 
 // Shows a tip with `text` at a global position (the mouse position when none is given) for `ms`

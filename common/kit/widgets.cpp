@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -172,6 +173,7 @@ void KitTable::mouseMoveEvent(QMouseEvent* event) {
 void KitTable::leaveEvent(QEvent* event) {
     hoverRow_ = hoverColumn_ = -1;
     QTableWidget::leaveEvent(event);
+    emit PointerLeft();
 }
 
 // ================================================================================================
@@ -211,7 +213,7 @@ class FieldListModel : public QAbstractListModel {
 FieldTextLayout LayoutFieldText(const QString& text, const QRect& rect, const QFontMetrics& metrics) {
     if (text.contains(QLatin1Char('\n'))) return {text, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap)};
     // Wrapped into a field one line high, a long text would show the halves of two lines.
-    if (rect.height() >= 2 * metrics.lineSpacing())
+    if (rect.height() >= 2 * metrics.height())
         return {text, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap)};
     return {metrics.elidedText(text, Qt::ElideRight, rect.width()),
             int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine)};
@@ -592,7 +594,7 @@ void KitMultiButton::SetColor(std::uint32_t argb) {
     update();
 }
 QSize KitMultiButton::sizeHint() const {
-    int parts = style_ == Style::Date ? 3 : style_ == Style::Number ? 2 : 0;
+    int parts = style_ == Style::Date ? 3 : style_ == Style::Number ? 2 : style_ == Style::Split ? 1 : 0;
     int text = fontMetrics().horizontalAdvance(caption_);
     // A date button keeps room for a whole "yyyy-MM-dd", also while its caption is still empty.
     if (style_ == Style::Date)
@@ -618,6 +620,10 @@ std::vector<std::pair<int, QRect>> KitMultiButton::PartRects() const {
             parts.push_back(
                 {kDownPart, QRect(r.right() - w + 1, r.height() / 2, w, r.height() - r.height() / 2)});
             parts.push_back({kBody, QRect(0, 0, r.width() - w, r.height())});
+            break;
+        case Style::Split:
+            parts.push_back({kDropPart, QRect(r.right() - w + 1, 0, w, r.height())});
+            parts.push_back({kMainPart, QRect(0, 0, r.width() - w, r.height())});
             break;
         default:
             parts.push_back({kBody, r});
@@ -646,7 +652,7 @@ void KitMultiButton::paintEvent(QPaintEvent*) {
                        pal.color(QPalette::Highlight).darker(part == pressed_ ? 130 : 100));
         p.setPen(style_ == Style::Color && color_ ? (face.lightness() > 128 ? Qt::black : Qt::white)
                                                   : pal.color(QPalette::ButtonText));
-        if (part == kBody) {
+        if (part == kBody || (style_ == Style::Split && part == kMainPart)) {
             p.setPen(style_ != Style::Color && color_ ? ArgbColor(color_) : p.pen().color());
             p.drawText(r, Qt::AlignCenter, caption_);
             continue;
@@ -684,7 +690,11 @@ void KitMultiButton::paintEvent(QPaintEvent*) {
     }
 }
 void KitMultiButton::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) pressed_ = PartAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton) {
+        pressed_ = PartAt(e->position().toPoint());
+        if (pressed_ >= 0) emit PartPressed(pressed_);
+    }
+    if (e->button() == Qt::RightButton) rightPressed_ = PartAt(e->position().toPoint());
     update();
 }
 void KitMultiButton::mouseReleaseEvent(QMouseEvent* e) {
@@ -693,6 +703,11 @@ void KitMultiButton::mouseReleaseEvent(QMouseEvent* e) {
     update();
     if (e->button() == Qt::LeftButton && part >= 0 && PartAt(e->position().toPoint()) == part)
         emit PartClicked(part);
+    if (e->button() == Qt::RightButton) {
+        const int right = rightPressed_;
+        rightPressed_ = -1;
+        if (right >= 0 && PartAt(e->position().toPoint()) == right) emit PartRightClicked(right);
+    }
 }
 void KitMultiButton::mouseMoveEvent(QMouseEvent* e) {
     int h = PartAt(e->position().toPoint());
@@ -713,8 +728,10 @@ KitCalendar::KitCalendar(QWidget* parent) : QCalendarWidget(parent) {
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setLocale(QLocale(QLocale::Chinese, QLocale::China));
     setFirstDayOfWeek(Qt::Monday);
-    connect(this, &QCalendarWidget::clicked, this,
-            [this](QDate d) { emit DayPicked(d.toString(QStringLiteral("yyyy-MM-dd"))); });
+    connect(this, &QCalendarWidget::clicked, this, [this](QDate d) {
+        if (softBound_ && bound_.isValid() && d > bound_) return;
+        emit DayPicked(d.toString(QStringLiteral("yyyy-MM-dd")));
+    });
     connect(this, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
         if (!settingByProgram_) emit PageTurned(year, month);
     });
@@ -733,9 +750,28 @@ void KitCalendar::SetDateBound(const std::string& day) {
     CheckWindowThread("KitCalendar::SetDateBound");
     QDate d = QDate::fromString(ToQ(day).left(10), QStringLiteral("yyyy-MM-dd"));
     const QScopedValueRollback byProgram(settingByProgram_, true);
+    bound_ = d;
+    if (softBound_) {
+        updateCells();
+        return;
+    }
     setMaximumDate(d.isValid() ? d : QDate(7999, 12, 31));
+}
+
+void KitCalendar::SetBoundKeepsNavigation(bool keep) {
+    CheckWindowThread("KitCalendar::SetBoundKeepsNavigation");
+    softBound_ = keep;
+    const QScopedValueRollback byProgram(settingByProgram_, true);
+    setMaximumDate(keep || !bound_.isValid() ? QDate(7999, 12, 31) : bound_);
+    updateCells();
+}
+
+void KitCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {
+    QCalendarWidget::paintCell(painter, rect, date);
+    if (softBound_ && bound_.isValid() && date > bound_) painter->fillRect(rect, QColor(0, 0, 0, 150));
 }
 std::string KitCalendar::DateBound() const {
     CheckWindowThread("KitCalendar::DateBound");
+    if (softBound_) return FromQ(bound_.toString(QStringLiteral("yyyy-MM-dd")));
     return FromQ(maximumDate().toString(QStringLiteral("yyyy-MM-dd")));
 }

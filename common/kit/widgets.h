@@ -52,6 +52,8 @@ class KitTable : public QTableWidget {
     void CellEvent(int row, int column, int clickCode);
     // The pointer moved onto another cell.
     void CellHovered(int row, int column);
+    // The pointer left the table.
+    void PointerLeft();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -205,7 +207,8 @@ class KitToolBar : public QWidget {
 class KitMultiButton : public QWidget {
     Q_OBJECT
   public:
-    enum class Style { Plain, Date, Number, Color };
+    // Split: a main part with the caption and a drop part beside it.
+    enum class Style { Plain, Date, Number, Color, Split };
     // Parts reported by PartClicked.
     static constexpr int kBody = 0;
     static constexpr int kCalendarPart = 1;
@@ -213,6 +216,8 @@ class KitMultiButton : public QWidget {
     static constexpr int kNextPart = 3;
     static constexpr int kUpPart = 2;
     static constexpr int kDownPart = 3;
+    static constexpr int kMainPart = 1;
+    static constexpr int kDropPart = 3;
 
     explicit KitMultiButton(Style style = Style::Plain, QWidget* parent = nullptr);
     Style GetStyle() const { return style_; }
@@ -227,6 +232,9 @@ class KitMultiButton : public QWidget {
 
   signals:
     void PartClicked(int part);
+    // The left button went down on a part; a right click on a part.
+    void PartPressed(int part);
+    void PartRightClicked(int part);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -241,7 +249,7 @@ class KitMultiButton : public QWidget {
     Style style_;
     QString caption_;
     std::uint32_t color_ = 0;
-    int pressed_ = -1, hover_ = -1;
+    int pressed_ = -1, hover_ = -1, rightPressed_ = -1;
 };
 
 // ---- calendar --------------------------------------------------------------------------------------------
@@ -254,6 +262,9 @@ class KitCalendar : public QCalendarWidget {
     void SetDateText(const std::string& day);  // ignored unless a valid "yyyy-MM-dd"
     // Days after the bound cannot be picked ("" removes the bound).
     void SetDateBound(const std::string& day);
+    // With `keep` the bound leaves the month arrows usable: later days are shown disabled and do not
+    // report a pick, but the months after the bound can still be turned to.
+    void SetBoundKeepsNavigation(bool keep);
     std::string DateBound() const;
 
   signals:
@@ -262,6 +273,11 @@ class KitCalendar : public QCalendarWidget {
     // The calendar turned to another month or year, other than by SetDateText or SetDateBound.
     void PageTurned(int year, int month);
 
+  protected:
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
+
   private:
     bool settingByProgram_ = false;
+    bool softBound_ = false;
+    QDate bound_;
 };

@@ -19,6 +19,7 @@
 #include "common/xuangubao_requests.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/boards/limit_up_cache.h"
+#include "harvane/mining/theme_day_stocks.h"
 #include "harvane/state/globals.h"
 
 // ---- plain rows ---------------------------------------------------------------------------------------
@@ -222,7 +223,8 @@ void AddStockWindow::AddStockToLimitUpPool() {
         });
         if (!stored) return;  // the file is not JSON (or could not be written): it stays as it was
     }
-    // (the themes page's stock list is reloaded for the theme once its loader exists)
+    // The themes page's list shows the theme again, over its rows.
+    LoadXuanGuBaoDayThread(theme);
     PostWindowClose();
 }
 

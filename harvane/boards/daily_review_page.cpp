@@ -327,12 +327,17 @@ SuperList* CreateThemeLimitUpList(QWidget* parent) {
 void FillThemeLimitUpList(const std::vector<std::string>& records, int tab) {
     auto rows = std::make_shared<std::vector<ListRow>>(BuildThemeLimitUpRows(records, tab));
     const auto token = themeListFills.Begin();
-    themeListFills.Post(qApp, token, [rows] {
+    auto write = [rows] {
         auto* list = themeLimitUpListObject.As<SuperList>();
         if (!list) return;
         list->DeleteAllRows();
         WriteListRows(list, *rows, 0);
-    });
+    };
+    // On the window thread the list is written at once (the fills still on their way are dropped).
+    if (IsWindowThread())
+        write();
+    else
+        themeListFills.Post(qApp, token, std::move(write));
 }
 
 #include "daily_review_page.moc"

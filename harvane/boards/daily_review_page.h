@@ -95,6 +95,6 @@ SuperList* CreateThemeLimitUpList(QWidget* parent);
 
 // Fills the list bound as `themeLimitUpListObject` with `ThemeStockRecord` texts in the layout of
 // `tab` (the tab of `选择夹_题材切换`: 0 XuanGuBao, 1 KaiPanLa; on any other tab the list is only
-// emptied). Any thread: the rows are built here and written on the window thread, all at once; a
-// newer fill supersedes an older one still waiting.
+// emptied). Any thread: the rows are built here and written on the window thread, all at once (at
+// once when called there); a newer fill supersedes an older one still waiting.
 void FillThemeLimitUpList(const std::vector<std::string>& records, int tab);

@@ -18,8 +18,9 @@ std::string ClockDateText() {
     return buf;
 }
 
-// Replaces the value after "DeviceID=" when it is `from`.
-void SwapDeviceId(std::string& query, std::string_view from, const std::string& to) {
+// Replaces the value after "DeviceID=" when it is `from` (by the setting's value, as one query value).
+void SwapDeviceId(std::string& query, std::string_view from, const std::string& setting) {
+    const std::string to = QueryValue(setting);
     if (to == from) return;
     const std::string key = "DeviceID=" + std::string(from);
     for (size_t pos = query.find(key); pos != std::string::npos; pos = query.find(key, pos)) {

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "common/datetime.h"
+#include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/regex_matcher.h"
 #include "common/sorting.h"
 #include "common/text.h"
-#include "harvane/boards/kaipanla_form.h"
 #include "common/xuangubao_requests.h"
+#include "harvane/boards/kaipanla_form.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::string LimitPerformanceUrl(int height, bool live, std::string_view day) {
 
 std::string StockPlatesBody(std::string_view code) {
     return "a=GetStockIDPlate&apiv=w30&Type=2&c=StockL2Data&StockID=" + std::string(code) +
-           "&PhoneOSNew=1&UserID=0&DeviceID=" + KaiPanLaDeviceId() + "&Token=0&";
+           "&PhoneOSNew=1&UserID=0&DeviceID=" + QueryValue(KaiPanLaDeviceId()) + "&Token=0&";
 }
 
 std::string LadderPoolUrl(bool live, std::string_view day) {
@@ -95,7 +96,10 @@ LadderGroups GroupLadderStocks(const std::vector<XuanGuBaoPoolStock>& pool) {
         groups[member].push_back(
             MakeLadderRecord(s.limitUpDays, s.name, StockCodeOfSymbol(s.symbol), s.lastLimitUp));
     }
-    for (auto& g : groups) SortTextArrayByNumber(g, false);
+    for (auto& g : groups) {
+        SortTextArrayByNumber(g, false);
+        if (g.size() > kLadderRowsPerGroup) g.resize(kLadderRowsPerGroup);
+    }
     return groups;
 }
 
@@ -180,7 +184,7 @@ std::optional<std::vector<FailedPromotion>> ParseFailedPromotions(std::string_vi
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     std::vector<FailedPromotion> rows;
     const JsonPath list = JsonPath().Key("info").Index(0);
-    const int n = reader.GetCount(list);
+    const int n = std::min(reader.GetCount(list), kFailedPromotionRows);
     for (int i = 0; i < n; ++i) {
         const JsonPath e = JsonPath(list).Index(static_cast<size_t>(i));
         rows.push_back({reader.GetText(JsonPath(e).Index(1)), reader.GetText(JsonPath(e).Index(0)),

@@ -48,7 +48,9 @@ struct LadderRecordParts {
 LadderRecordParts SplitLadderRecord(std::string_view record);
 
 // The pool's stocks by board count: "2", "3", "4", and numbers above 4; names holding "ST" and every
-// other count ("1", "") join no group. Each group sorted by its last limit-up time.
+// other count ("1", "") join no group. Each group sorted by its last limit-up time and cut to the
+// kLadderRowsPerGroup rows a ladder list shows (each row costs one stock-plates request).
+inline constexpr std::size_t kLadderRowsPerGroup = 300;
 LadderGroups GroupLadderStocks(const std::vector<XuanGuBaoPoolStock>& pool);
 // The tab whose group is loaded: the highest group that holds stocks; -1 when all are empty.
 int LadderTabToLoad(const LadderGroups& groups);
@@ -97,7 +99,8 @@ ListRowView LadderRowView(const LadderRow& row);
 struct FailedPromotion {
     std::string name, code, field15, field6;
 };
-// nullopt when the answer does not parse.
+// nullopt when the answer does not parse. At most kFailedPromotionRows rows (what st= asks for).
+inline constexpr int kFailedPromotionRows = 50;
 std::optional<std::vector<FailedPromotion>> ParseFailedPromotions(std::string_view answer);
 // 超级列表框_失败 row `index`: 0 the index, 1 name CRLF code, 2 field 15, 3 field 6, 4 code; height 40.
 ListRowView FailedPromotionRowView(const FailedPromotion& row, int index);

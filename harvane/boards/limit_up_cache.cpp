@@ -8,8 +8,8 @@
 #include "common/json_reader.h"
 #include "common/sorting.h"
 #include "common/text.h"
-#include "harvane/boards/kaipanla_form.h"
 #include "common/xuangubao_requests.h"
+#include "harvane/boards/kaipanla_form.h"
 
 namespace {
 
@@ -63,9 +63,9 @@ LimitUpDayAnswers FetchLimitUpDay(std::string_view day, std::string_view trading
                                   std::string_view historyQuery) {
     const bool live = IsTradingDateToday(day, tradingDate);
     LimitUpDayAnswers answers;
-    answers.board = HttpRequest(BoardListUrl(live, day, historyQuery));
-    answers.surge = HttpRequest(XuanGuBaoSurgePlatesUrl(day));
-    answers.pool = HttpRequest(live ? XuanGuBaoLimitUpPoolUrl() : XuanGuBaoLimitUpPoolUrl(day));
+    answers.board = DownloadText(BoardListUrl(live, day, historyQuery));
+    answers.surge = DownloadText(XuanGuBaoSurgePlatesUrl(day));
+    answers.pool = DownloadText(live ? XuanGuBaoLimitUpPoolUrl() : XuanGuBaoLimitUpPoolUrl(day));
     return answers;
 }
 
@@ -92,6 +92,12 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
     JsonReader probe;
     day.poolOk = probe.ParseJsonText(answers.pool) && probe.GetType("data") == kJsonArray;
     if (!day.poolOk) return day;
+    const std::vector<XuanGuBaoPoolStock> pool = ParseXuanGuBaoPool(answers.pool);
+    // A pool whose rows all lack their key is no answer (an empty pool is a real, empty day).
+    if (pool.empty() && probe.GetCount("data") > 0) {
+        day.poolOk = false;
+        return day;
+    }
 
     // Board-list fields 11 and 15 of the first row of each code.
     std::unordered_map<std::string, std::pair<std::string, std::string>> boardFields;
@@ -109,7 +115,7 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
     }
 
     std::unordered_map<std::string, std::size_t> themeIndex;
-    for (const XuanGuBaoPoolStock& stock : ParseXuanGuBaoPool(answers.pool)) {
+    for (const XuanGuBaoPoolStock& stock : pool) {
         static const std::pair<std::string, std::string> kNone;
         const auto found = boardFields.find(StockCodeOfSymbol(stock.symbol));
         const auto& fields = found == boardFields.end() ? kNone : found->second;
@@ -143,7 +149,8 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
 }
 
 std::string LimitUpDayMark(const JsonReader& cache, std::string_view day) {
-    return cache.GetText(CacheDayPath(day).Key("zdxz"));
+    const JsonPath mark = CacheDayPath(day).Key("zdxz");
+    return cache.GetType(mark) == kJsonString ? cache.GetText(mark) : std::string();
 }
 
 void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& built,
@@ -177,7 +184,8 @@ std::string DayMark(std::string_view day, const LimitUpDay& built, const CacheDa
     return built.surgeOk && built.boardOk ? "真" : "假";
 }
 
-bool WriteLadderDay(std::string_view day, const LimitUpDay& built, const std::function<bool()>& stillWanted = {}) {
+bool WriteLadderDay(std::string_view day, const LimitUpDay& built,
+                    const std::function<bool()>& stillWanted = {}) {
     return UpdateDataFile(DataFilePath(kMarketLadderCacheFile), [&](JsonReader& ladder) {
         if (stillWanted && !stillWanted()) return false;
         StoreLadderDay(ladder, day, built);
@@ -210,7 +218,8 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
 LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
                                   const std::function<bool()>& stillWanted, const LimitUpDayBuild& how) {
     LimitUpDayResult result;
-    const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates.tradingDate, how.historyBoardQuery));
+    const LimitUpDay built =
+        ComposeLimitUpDay(FetchLimitUpDay(day, dates.tradingDate, how.historyBoardQuery));
     if (!built.poolOk) return result;
     result.poolOk = true;
     result.themeCells = built.themeCells;

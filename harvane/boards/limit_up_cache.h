@@ -77,7 +77,8 @@ std::string LimitUpStockRecord(const XuanGuBaoPoolStock& stock, std::string_view
 // Whether a related plate files a stock ("ST股", "公告" and "其他" never do).
 bool IsStoredTheme(std::string_view plate);
 
-// The day's mark in the limit-up cache ("真", "假", or "" when not built).
+// The day's mark in the limit-up cache ("真", "假", or "" when not built). Only a text value counts:
+// a mark of any other type reads as "" (not complete, built again).
 std::string LimitUpDayMark(const JsonReader& cache, std::string_view day);
 // Replaces the day (stocks, theme list, mark) in the limit-up cache document.
 void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& built, std::string_view mark);
@@ -119,7 +120,8 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
 // never writes over it); the result then says not built. `how` tells the board list's history rows and
 // whether the live day's ladder is written.
 LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
-                                  const std::function<bool()>& stillWanted = {}, const LimitUpDayBuild& how = {});
+                                  const std::function<bool()>& stillWanted = {},
+                                  const LimitUpDayBuild& how = {});
 
 struct LimitUpCacheUpdate {
     std::vector<std::string> built;   // days stored

@@ -1,13 +1,15 @@
 #include "harvane/boards/limit_up_rows.h"
 
+#include <algorithm>
+
 #include "common/datetime.h"
 #include "common/encoding.h"
 #include "common/hosts.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/text.h"
-#include "harvane/boards/kaipanla_form.h"
 #include "common/xuangubao_requests.h"
+#include "harvane/boards/kaipanla_form.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ LimitUpListResult BuildKaiPanLaLimitUpList(const std::string& answer, const std:
     result.replaceThemeItems = true;
     result.themeItems.push_back(kAllThemes);
     JsonReader reader = ParseAnswer(answer);
-    const int plateCount = reader.GetCount("list");
+    const int plateCount = std::min(reader.GetCount("list"), kKaiPanLaLimitUpPlates);  // what st= asks for
     if (plateCount == 0) result.showNotUpdatedMessage = true;
     const bool all = IsAllThemes(theme);
     int shown = 0;
@@ -171,7 +173,7 @@ LimitUpListResult BuildTongHuaShunLimitUpList(const std::string& answer, const s
     JsonReader reader = ParseAnswer(answer);
     const bool all = IsAllThemes(theme);
     int shown = 0;
-    const int count = reader.GetCount("data.info");
+    const int count = std::min(reader.GetCount("data.info"), kThsLimitUpPoolRows);  // what limit= asks for
     for (int i = 0; i < count; ++i) {
         const std::string stock = "data.info[" + Idx(i) + "]";
         std::string name = reader.GetText(stock + ".name");

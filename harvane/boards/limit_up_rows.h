@@ -77,6 +77,9 @@ LimitUpListResult BuildTongHuaShunLimitUpList(const std::string& answer, const s
 // `tradingDate` is `currentTradingDate`, "yyyy-MM-dd"; empty when the date is not known yet.
 std::string LimitUpPlatesQueryUrl();
 std::string ThsLimitUpPoolQueryUrl(const std::string& tradingDate);
+// The rows the requests ask for (limit=500, st=50): an answer is never read further.
+inline constexpr int kThsLimitUpPoolRows = 500;
+inline constexpr int kKaiPanLaLimitUpPlates = 50;
 
 // The whole load of one source on the calling (worker) thread: requests, then rows. Any other source
 // gives an empty result (the lists are emptied, the picker kept). The XuanGuBao theme list and the

@@ -1,5 +1,7 @@
 #include "harvane/boards/plate_directory.h"
 
+#include <algorithm>
+
 #include "common/data_file.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
@@ -12,18 +14,22 @@ namespace {
 constexpr std::string_view kSubPlateDevice =
     "a=SonPlate_Info&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936";
 
-std::optional<std::vector<PlateRow>> ReadRows(std::string_view answer, const char* listPath) {
+// The rows of an answer's list, at most `maxRows` of them; a row without its identifier or its name
+// (missing, null, empty) is no plate and is left out.
+std::optional<std::vector<PlateRow>> ReadRows(std::string_view answer, const char* listPath,
+                                              std::size_t maxRows) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     std::vector<PlateRow> rows;
-    const int n = reader.GetCount(listPath);
-    rows.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const JsonPath row = JsonPath().Key(listPath).Index(static_cast<size_t>(i));
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(reader.GetCount(listPath), 0)), maxRows);
+    rows.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const JsonPath row = JsonPath().Key(listPath).Index(i);
         PlateRow r;
         r.id = reader.GetText(JsonPath(row).Index(0));
         r.name = reader.GetText(JsonPath(row).Index(1));
         r.third = reader.GetText(JsonPath(row).Index(2));
+        if (r.id.empty() || r.name.empty()) continue;
         rows.push_back(std::move(r));
     }
     return rows;
@@ -58,11 +64,11 @@ std::string SubPlateUrl(SubPlateForm form, std::string_view plateId, std::string
 }
 
 std::optional<std::vector<PlateRow>> ParsePlateRanking(std::string_view answer) {
-    return ReadRows(answer, "list");
+    return ReadRows(answer, "list", kPlateDirectoryRankingRows);
 }
 
 std::optional<std::vector<PlateRow>> ParseSubPlates(std::string_view answer) {
-    return ReadRows(answer, "List");
+    return ReadRows(answer, "List", kSubPlateRows);
 }
 
 std::string PlateDirectoryLine(std::string_view id, std::string_view name, std::string_view parent) {
@@ -87,13 +93,14 @@ std::string BuildPlateDirectoryText(const std::vector<PlateRow>& ranking,
 }
 
 bool LoadKaiPanLaPlateDirectory() {
-    const auto ranking = ParsePlateRanking(HttpRequest(PlateDirectoryRankingUrl()));
-    // A ranking that failed, or came back without a single plate, keeps the previous directory.
+    const auto ranking = ParsePlateRanking(DownloadText(PlateDirectoryRankingUrl()));
+    // A ranking that failed, or came back without a single usable plate, keeps the previous directory.
     if (!ranking || ranking->empty()) return false;
     std::vector<std::vector<PlateRow>> subPlates;
     subPlates.reserve(ranking->size());
+    // One request per plate kept, so never more than the ranking asked for.
     for (const PlateRow& plate : *ranking) {
-        auto subs = ParseSubPlates(HttpRequest(SubPlateUrl(SubPlateForm::kLiveWithDevice, plate.id)));
+        auto subs = ParseSubPlates(DownloadText(SubPlateUrl(SubPlateForm::kLiveWithDevice, plate.id)));
         subPlates.push_back(subs ? std::move(*subs) : std::vector<PlateRow>{});
     }
     std::string text = BuildPlateDirectoryText(*ranking, subPlates);

@@ -9,6 +9,7 @@
 //
 // (a ranking plate is its own parent). GBK on disk, every line ending in CRLF, no blank lines.
 // The directory is built afresh once per program run, on its own worker.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ inline constexpr std::string_view kPlateDirectoryRankingQuery =
     "Order=1&a=RealRankingInfo&st=1000&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&DeviceID="
     "3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&";
 std::string PlateDirectoryRankingUrl();
+// The rows read from a ranking answer (what st= asks for) and from a sub-plate answer.
+inline constexpr std::size_t kPlateDirectoryRankingRows = 1000;
+inline constexpr std::size_t kSubPlateRows = 1000;
 
 // The four forms of the KaiPanLa sub-plate request (c=ZhiShuRanking, a=SonPlate_Info).
 enum class SubPlateForm {
@@ -42,9 +46,11 @@ struct PlateRow {
     std::string name;
     std::string third;
 };
-// Rows of a ranking answer ("list"); nullopt when the answer does not parse.
+// Rows of a ranking answer ("list", at most kPlateDirectoryRankingRows); nullopt when the answer does
+// not parse. Rows without an identifier or a name (missing, null or empty) are left out.
 std::optional<std::vector<PlateRow>> ParsePlateRanking(std::string_view answer);
-// Rows of a sub-plate answer ("List"; none when missing or empty); nullopt when it does not parse.
+// Rows of a sub-plate answer ("List", at most kSubPlateRows; none when missing or empty); nullopt when
+// it does not parse. Rows without an identifier or a name are left out.
 std::optional<std::vector<PlateRow>> ParseSubPlates(std::string_view answer);
 
 // One line of the directory, CRLF included: id|name#INITIALS@parent.
@@ -55,10 +61,11 @@ std::string PlateDirectoryLine(std::string_view id, std::string_view name, std::
 std::string BuildPlateDirectoryText(const std::vector<PlateRow>& ranking,
                                     const std::vector<std::vector<PlateRow>>& subPlates);
 
-// Fetches the ranking and every plate's sub-plates and writes the file (replacing it through a
-// temporary file). When the ranking request fails or does not parse, the previous file is kept and
-// false is returned. A failed sub-plate request gives that plate no sub-plate lines. Also leaves the
-// text in plateDirectoryText.
+// Fetches the ranking and every plate's sub-plates (one request per ranking row kept) and writes the
+// file (replacing it through a temporary file). When the ranking request fails (a status other than
+// 2xx included), does not parse or holds no usable plate, the previous file is kept and false is
+// returned. A failed sub-plate request gives that plate no sub-plate lines. Also leaves the text in
+// plateDirectoryText.
 bool LoadKaiPanLaPlateDirectory();
 // Thread entry (argument ignored): runs LoadKaiPanLaPlateDirectory.
 void LoadKaiPanLaPlateDirectoryThread(int argument);

@@ -20,26 +20,33 @@ std::string ThemeRankingUrl(bool live, std::string_view day) {
 }
 
 std::optional<std::vector<ThemeRecord>> ReadThemeRanking(std::string_view answer, int rows,
-                                                        bool trimStrength) {
+                                                         bool trimStrength) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return std::nullopt;
+    if (!reader.ParseJsonText(answer) || reader.GetType("list") != kJsonArray) return std::nullopt;
     std::vector<ThemeRecord> records;
     const int n = std::min(reader.GetCount("list"), rows);
+    int keyless = 0;
     for (int j = 0; j < n; ++j) {
         const JsonPath row = JsonPath().Key("list").Index(static_cast<size_t>(j));
         ThemeRecord r;
         r.name = RemoveBlanks(reader.GetText(JsonPath(row).Index(1)));
         if (r.name == "ST板块") continue;
         r.code = reader.GetText(JsonPath(row).Index(0));
+        if (r.name.empty() || r.code.empty()) {
+            ++keyless;
+            continue;
+        }
         r.strength = reader.GetText(JsonPath(row).Index(2));
         if (trimStrength) r.strength = RemoveBlanks(r.strength);
         records.push_back(std::move(r));
     }
+    if (n > 0 && keyless == n) return std::nullopt;  // rows, but not one of them a theme
     return records;
 }
 
 std::string ThemeDayMark(const JsonReader& cache, std::string_view day) {
-    return cache.GetText(DayPath(day).Index(0).Key("zdxz"));
+    const JsonPath mark = DayPath(day).Index(0).Key("zdxz");
+    return cache.GetType(mark) == kJsonString ? cache.GetText(mark) : std::string();
 }
 
 void StoreThemeDay(JsonReader& cache, std::string_view day, const std::vector<ThemeRecord>& records,
@@ -69,7 +76,7 @@ ThemeCacheUpdate UpdateThemeCacheForDays(const std::vector<std::string>& days, c
     for (const std::string& day : days) {
         if (ThemeDayMark(snapshot, day) == "真") continue;
         const bool live = IsCalendarToday(day, dates.tradingDate, dates.clockDate);
-        const auto records = ReadThemeRanking(HttpRequest(ThemeRankingUrl(live, day)));
+        const auto records = ReadThemeRanking(DownloadText(ThemeRankingUrl(live, day)));
         if (!records) {
             result.failed.push_back(day);  // a failed request is no answer: the day stays as it was
             continue;

@@ -39,14 +39,17 @@ struct ThemeRecord {
 };
 
 // The records of a ranking answer: its first `rows` rows (eleven for this cache) without the one
-// named "ST板块"; the strength trimmed of blanks when `trimStrength`, else as given. nullopt when the
-// answer does not parse (the request failed).
+// named "ST板块"; the strength trimmed of blanks when `trimStrength`, else as given. A row without a
+// code or a name (missing, null, empty) is no theme and is left out. nullopt when the answer does not
+// parse (the request failed), has no "list" array, or has rows of which not one is usable: a failed
+// download. An empty list is a real answer without themes.
 inline constexpr int kThemeCacheRankingRows = 11;
 std::optional<std::vector<ThemeRecord>> ReadThemeRanking(std::string_view answer,
-                                                        int rows = kThemeCacheRankingRows,
-                                                        bool trimStrength = true);
+                                                         int rows = kThemeCacheRankingRows,
+                                                         bool trimStrength = true);
 
-// The mark of a day ("真", "假" or "" for a day not built or holding no record).
+// The mark of a day ("真", "假" or "" for a day not built or holding no record). Only a text value
+// counts: a mark of any other type reads as "" (not complete).
 std::string ThemeDayMark(const JsonReader& cache, std::string_view day);
 // Replaces the day in the cache document by these records, each marked `mark`.
 void StoreThemeDay(JsonReader& cache, std::string_view day, const std::vector<ThemeRecord>& records,

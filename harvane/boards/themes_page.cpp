@@ -19,6 +19,9 @@
 #include "common/kit/widgets.h"
 #include "common/threads.h"
 #include "harvane/boards/limit_up_cache.h"
+#include "harvane/mining/competition_chart.h"
+#include "harvane/mining/leader_grid.h"
+#include "harvane/mining/theme_day_stocks.h"
 #include "harvane/state/globals.h"
 
 namespace {
@@ -100,25 +103,29 @@ ThemesPage::ThemesPage(QWidget* parent) : QWidget(parent) {
     list_->SetRowHeight(kListRowHeight);
     list_->SetHeaderHeight(30);  // room for the day menu's button
 
-    chartBoxes_ = new QWidget(this);
-    auto* boxes = new QHBoxLayout(chartBoxes_);
-    boxes->setContentsMargins(4, 0, 4, 0);
-    for (auto [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"选择框_短线情绪_竞争", "短线情绪"},
-             {"选择框_指数情绪_竞争", "指数情绪"},
-             {"选择框_大肉情绪_竞争", "大肉情绪"},
-             {"选择框_大面情绪_竞争", "大面情绪"},
-             {"选择框_连板数量_竞争", "连板数量"},
-             {"选择框_龙头高度_竞争", "龙头高度"},
-             {"选择框_跌停数量_竞争", "跌停数量"},
-             {"选择框_炸板率_竞争", "炸板率"}})
-        boxes->addWidget(Named(new KitCheckBox(caption, chartBoxes_), name));
-    boxes->addStretch(1);
+    // The competition chart's eight option boxes, laid over the chart's top edge.
+    chartBoxes_ = Named(new KitGroupBox({}, this), "分组框_竞争成龙_布局");
+    for (int b = 0; b < int(CompetitionBoxes().size()); ++b) {
+        const CompetitionBox& spec = CompetitionBoxes()[std::size_t(b)];
+        auto* box = Named(new KitCheckBox(spec.caption, chartBoxes_), spec.name);
+        box->move(spec.left, 2);
+        CompetitionTicks()[std::size_t(b)] = false;
+        // The loads read the boxes from their workers through this mirror.
+        connect(box, &QCheckBox::toggled, this, [b](bool on) { CompetitionTicks()[std::size_t(b)] = on; });
+        if (b != kCompetitionLimitDownBox)
+            connect(box, &QCheckBox::clicked, this, [b](bool on) { SaveCompetitionSeriesOption(b, on); });
+    }
+    chartBoxes_->setFixedHeight(26);
     chart_ = Named(new CurveChart(this), "曲线图_短线情绪_竞争");
+    chart_->SetLegendVisible(false);
+    connect(chart_, &CurveChart::PointHovered, this,
+            [](int, int point, bool entered) { ShowCompetitionChartTip(point, entered); });
     // The chart shares the list's area only while the extra features are on.
     chart_->hide();
     chartBoxes_->hide();
 
+    connect(grid_, &KitTable::CellEvent, this,
+            [](int row, int column, int code) { OpenThemesTableCell(row, column, code); });
     connect(refresh, &QPushButton::clicked, this, [] { RefreshLimitUpPage(); });
     connect(ladderBar_, &KitToolBar::ButtonClicked, this, [](int button) { OnLadderViewToolbar(button); });
 }
@@ -154,7 +161,7 @@ void ThemesPage::LayoutControls() {
         list_->SetColumnWidth(c, ThemeListDayColumnWidth(grid_->width()));
     if (chartShown_) {
         chart_->setGeometry(6, listTop + listHeight, grid_->width(), listHeight);
-        chartBoxes_->setGeometry(chart_->x(), chart_->y(), chart_->width(), chartBoxes_->sizeHint().height());
+        chartBoxes_->setGeometry(chart_->x(), chart_->y(), chart_->width(), chartBoxes_->height());
         chartBoxes_->raise();
     }
 }
@@ -215,7 +222,7 @@ void LimitUpPageThread(const std::string& dateText) {
 void ShowLimitUpPage(const std::string& day, int column) {
     ThemesPage* page = ThemesPage::Current();
     if (!page || column < 1 || column > kThemeDayColumns) return;
-    const std::string title = ThemeDayTitle(day);
+    const std::string title = DayMonthText(day);
     if (!day.empty() && (column == kThemeDayColumns || column == int(themeDayList.Get().size())))
         page->DayButton()->SetCaption(day);
 
@@ -244,8 +251,9 @@ void ShowLimitUpDay(int row, int column, const std::string& text) {
 void RefreshLimitUpPage() {
     LayoutThemeTable();
     LimitUpPageThread(FormatDateTime(Now(), 1, 0));
-    // (the competition sentiment chart: with extraFeaturesFlag 1 and button 2 selected, loaded for 10
-    // days once its loader exists)
+    ThemesPage* page = ThemesPage::Current();
+    if (extraFeaturesFlag.load() == 1 && page && page->CompetitionChartShown())
+        StartCompetitionSentimentLoad(kCompetitionDays);
 }
 
 // ---- the list's view ------------------------------------------------------------------------------------
@@ -260,15 +268,17 @@ void OnLadderViewToolbar(int button) {
     switch (button) {
         case 0:
             page->List()->DeleteAllRows();
-            // (the theme's stocks by day come with their own loader)
+            LoadXuanGuBaoDayThread(limitUpListTheme.Get());
             break;
         case 1:
+            SupersedeThemeDayLoads();
             page->List()->DeleteAllRows();
             LoadMarketLadderView();
             break;
         case 2:
             if (extraFeaturesFlag.load() != 1) break;
             page->ShowCompetitionChart(!page->CompetitionChartShown());
+            if (page->CompetitionChartShown()) StartCompetitionSentimentLoad(kCompetitionDays);
             break;
         default:
             break;

@@ -29,10 +29,6 @@ int ThemeListDayColumnWidth(int gridWidth) {
     return static_cast<int>(std::trunc((gridWidth - 40.0) / 10.0 - 2.0));
 }
 
-std::string ThemeDayTitle(std::string_view day) {
-    return std::string(day.size() >= 10 ? day.substr(5, 5) : day);
-}
-
 // ---- days ---------------------------------------------------------------------------------------------
 
 CacheDates LimitUpPageDates(const std::vector<std::string>& daysOldestFirst) {

@@ -29,8 +29,6 @@ int ThemeGridDayColumnWidth(int gridWidth);
 int ThemeGridThemeRowHeight(int gridHeight);
 // trunc((W - 40) / 10 - 2): a day column of the list under a grid W wide.
 int ThemeListDayColumnWidth(int gridWidth);
-// "MM-dd" of a day "yyyy-MM-dd" (the day itself when it is shorter).
-std::string ThemeDayTitle(std::string_view day);
 
 // ---- the ten days -------------------------------------------------------------------------------------
 

@@ -99,7 +99,8 @@ void PostToMiningPage(LoadGeneration::Token token, std::function<void(MiningPage
     });
 }
 
-std::string ThemeCellWithCount(const JsonReader& themeLimitUpCache, std::string_view day, std::string_view theme) {
+std::string ThemeCellWithCount(const JsonReader& themeLimitUpCache, std::string_view day,
+                               std::string_view theme) {
     std::string cell(theme);
     if (theme.empty()) return cell;
     const JsonPath member = JsonPath().Key(day).Key(theme);
@@ -116,18 +117,21 @@ std::optional<std::vector<std::string>> CachedRankingCells(const JsonReader& ran
     std::vector<std::string> cells;
     const int n = std::min(rankingCache.GetCount(dayPath), kLeaderGridThemes);
     for (int j = 0; j < n; ++j) {
-        const std::string theme = RemoveBlanks(rankingCache.GetText(JsonPath(dayPath).Index(size_t(j)).Key("tcmc")));
+        const std::string theme =
+            RemoveBlanks(rankingCache.GetText(JsonPath(dayPath).Index(size_t(j)).Key("tcmc")));
         cells.push_back(ThemeCellWithCount(themeLimitUpCache, day, theme));
     }
     return cells;
 }
 
-std::optional<std::vector<std::string>> CachedXuanGuBaoCells(const JsonReader& limitUpCache, std::string_view day) {
+std::optional<std::vector<std::string>> CachedXuanGuBaoCells(const JsonReader& limitUpCache,
+                                                             std::string_view day) {
     const JsonPath dayPath = JsonPath().Key(kLimitUpThemesMember).Key(day);
     if (!limitUpCache.HasPath(dayPath)) return std::nullopt;
     std::vector<std::string> cells;
     const int n = std::min(limitUpCache.GetCount(dayPath), kLeaderGridThemes);
-    for (int j = 0; j < n; ++j) cells.push_back(limitUpCache.GetText(JsonPath(dayPath).Index(size_t(j)).Key("tcmc")));
+    for (int j = 0; j < n; ++j)
+        cells.push_back(limitUpCache.GetText(JsonPath(dayPath).Index(size_t(j)).Key("tcmc")));
     return cells;
 }
 
@@ -158,7 +162,8 @@ void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token) {
     LeaderDaySource source;
     source.cached = [&](const std::string& day) { return CachedRankingCells(rankings, themeLimitUps, day); };
     source.fetch = [&](const std::string& day, bool live) -> std::optional<std::vector<std::string>> {
-        const auto records = ReadThemeRanking(HttpRequest(ThemeRankingUrl(live, day)), kLeaderRankingRows, false);
+        const auto records =
+            ReadThemeRanking(DownloadText(ThemeRankingUrl(live, day)), kLeaderRankingRows, false);
         if (!records) return std::nullopt;  // a failed download is not a day: the next load asks again
         // Stored under the file's lock unless a newer load has begun: an older load never undoes it.
         UpdateDataFile(DataFilePath(kThemeRankingCacheFile), [&](JsonReader& cache) {

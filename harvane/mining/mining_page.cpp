@@ -14,6 +14,7 @@
 #include "harvane/mining/leader_grid.h"
 #include "harvane/mining/page_actions.h"
 #include "harvane/mining/theme_day_view.h"
+#include "harvane/sentiment/curve_tips.h"
 #include "harvane/state/globals.h"
 
 namespace {
@@ -116,6 +117,7 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
         QStringLiteral("QTabBar::tab { min-width: 30px; max-width: 30px; padding: 4px 24px 4px 4px; }"));
     boardTabs_->setFixedHeight(boardTabs_->tabBar()->sizeHint().height() + 2);
     boardTabs_->setFixedWidth(6 * 58 + 4);
+    boardCountTabObject.Bind(boardTabs_);
     captionRow->addWidget(boardTabs_);
     captionRow->addWidget(Named(new KitLabel({}, this), "标签_股票涨停"), 1);
     themeSide->addLayout(captionRow);
@@ -169,6 +171,9 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     charts->addLayout(smallCharts, 4);
     for (int chart = 0; chart < kLeaderChartCount; ++chart) LeaderChartAt(chart)->SetLegendVisible(false);
     limitUpCount_->SetTitle("涨停数量");
+    // Hovering a point of the count chart shows the theme's count and height of that day.
+    connect(limitUpCount_, &CurveChart::PointHovered, this,
+            [](int, int point, bool entered) { ShowThemeCountCurveTip(point, entered); });
     ladderHeight_->SetTitle("连板高度");
     brokenCount_->SetTitle("炸板数量");
     limitDownCount_->SetTitle("大面数量");

@@ -97,6 +97,8 @@ class MiningPage : public QWidget {
     void LeaderGridFinished();
     // A leader-chart drawing has been shown (its cache writes are done).
     void LeaderChartsDrawn();
+    // A theme detail has been shown (its cache writes are done).
+    void ThemeDetailShown();
 
   private:
     KitTabs* sourceTabs_;

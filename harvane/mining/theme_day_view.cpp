@@ -20,6 +20,15 @@ T* FindIn(QWidget* window, const char* name) {
     return window->findChild<T*>(QString::fromUtf8(name));
 }
 
+// Runs `write` at once on the window thread, else hands it over as the newest write of `writes`.
+void WriteNowOrPost(LoadGeneration& writes, QWidget* window, std::function<void()> write) {
+    const auto token = writes.Begin();
+    if (IsWindowThread())
+        write();
+    else
+        writes.Post(window, token, std::move(write));
+}
+
 }  // namespace
 
 SuperList* CreatePullbackList(QWidget* parent) {
@@ -43,8 +52,7 @@ KitLabel* CreateBoomReasonLabel(QWidget* parent) {
 
 void ShowThemePullbackRows(QWidget* window, std::vector<ListRow> rows) {
     QPointer<QWidget> target(window);
-    const auto token = pullbackWrites.Begin();
-    pullbackWrites.Post(window, token, [target, rows = std::move(rows)] {
+    WriteNowOrPost(pullbackWrites, window, [target, rows = std::move(rows)] {
         auto* list = FindIn<SuperList>(target.data(), kPullbackListName);
         if (!list) return;
         list->DeleteAllRows();
@@ -54,8 +62,7 @@ void ShowThemePullbackRows(QWidget* window, std::vector<ListRow> rows) {
 
 void ShowBoomReason(QWidget* window, std::string reason) {
     QPointer<QWidget> target(window);
-    const auto token = reasonWrites.Begin();
-    reasonWrites.Post(window, token, [target, reason = std::move(reason)] {
+    WriteNowOrPost(reasonWrites, window, [target, reason = std::move(reason)] {
         if (auto* label = FindIn<KitLabel>(target.data(), kBoomReasonLabelName)) label->SetText(reason);
     });
 }

@@ -3,9 +3,9 @@
 // the pullback list `超级列表框_大面` and the rise-reason label `标签_题材上涨理由`.
 //
 // The loaders (theme_limit_up_cache.h, boom_reason.h) return rows and texts; these routines take them
-// from any thread and write them on the window thread, each into the control of that name inside
-// `window` (the page or the main window holding it). A newer write supersedes an older one still
-// waiting.
+// from any thread and write them on the window thread (at once when called there), each into the
+// control of that name inside `window` (the page or the main window holding it). A newer write
+// supersedes an older one still waiting.
 #include <string>
 #include <vector>
 

@@ -10,8 +10,8 @@
 #include "common/json_reader.h"
 #include "common/sorting.h"
 #include "common/text.h"
-#include "harvane/boards/kaipanla_form.h"
 #include "common/xuangubao_requests.h"
+#include "harvane/boards/kaipanla_form.h"
 
 namespace {
 
@@ -125,7 +125,8 @@ std::string ThemeCacheKey(std::string_view theme) {
 }
 
 std::string ThemeLimitUpListUrl(std::string_view plateCode, std::string_view day, bool live) {
-    return PlateListUrl(kLimitUpListHead, live ? "apiv=w29&Type=20" : "apiv=w30&Type=21", plateCode, day, live);
+    return PlateListUrl(kLimitUpListHead, live ? "apiv=w29&Type=20" : "apiv=w30&Type=21", plateCode, day,
+                        live);
 }
 
 std::string ThemePullbackListUrl(std::string_view plateCode, std::string_view day, bool live) {
@@ -198,8 +199,9 @@ std::vector<ThemeLimitUpRecord> ReadThemeLimitUpRecords(const JsonReader& cache,
     records.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const JsonReader item = cache.GetItemReader(i, path);
-        records.push_back({item.GetText("gpdm"), item.GetText("gpmc"), item.GetText("lb"), item.GetText("gptc"),
-                           item.GetText("gpdw"), item.GetText("xfhy"), item.GetText("ztsj")});
+        records.push_back({item.GetText("gpdm"), item.GetText("gpmc"), item.GetText("lb"),
+                           item.GetText("gptc"), item.GetText("gpdw"), item.GetText("xfhy"),
+                           item.GetText("ztsj")});
     }
     return records;
 }
@@ -221,7 +223,8 @@ std::vector<ThemePullbackRecord> ReadThemePullbackRecords(const JsonReader& cach
     const int n = cache.GetCount(path);
     for (int i = 0; i < n; ++i) {
         const JsonReader item = cache.GetItemReader(i, path);
-        records.push_back({item.GetText("gpdm"), item.GetText("gpmc"), item.GetText("lb"), item.GetText("gptc")});
+        records.push_back(
+            {item.GetText("gpdm"), item.GetText("gpmc"), item.GetText("lb"), item.GetText("gptc")});
     }
     return records;
 }
@@ -280,14 +283,21 @@ ThemeLimitUpDay ComposeThemeLimitUpDay(std::string_view plateList, std::string_v
     const bool storeBroken = dates.day != dates.tradingDate;
 
     const int n = list.GetCount("list");
+    int examined = 0, keyless = 0;
     for (int i = 0; i < n; ++i) {
         const JsonReader row = list.GetItemReader(i, "list");
         if (Element(row, 29) == "0") break;
+        ++examined;
         const std::string name = Element(row, 1);
+        if (Element(row, 0).empty() || name.empty()) {  // a row without its stock is no row
+            ++keyless;
+            continue;
+        }
         if (name.find("ST") != std::string::npos) continue;
         const std::string mark = Element(row, 24);
         if (mark != "破板" && Element(row, 28) != "0") {
-            ThemeLimitUpRecord r{Element(row, 0), name, Element(row, 23), Element(row, 4), mark, Element(row, 39), {}};
+            ThemeLimitUpRecord r{Element(row, 0),  name, Element(row, 23), Element(row, 4), mark,
+                                 Element(row, 39), {}};
             if (const auto found = poolRows.find(r.gpdm); found != poolRows.end()) {
                 r.lb = found->second.first;
                 r.ztsj = found->second.second;
@@ -303,6 +313,8 @@ ThemeLimitUpDay ComposeThemeLimitUpDay(std::string_view plateList, std::string_v
             }
         }
     }
+    // Rows, but not one of them a stock: no answer.
+    if (examined > 0 && keyless == examined) return ThemeLimitUpDay{};
     return result;
 }
 
@@ -351,10 +363,11 @@ ThemeLimitUpDayResult BuildThemeLimitUpDay(int dayIndex, std::string& theme, int
     const ThemeDayRequest request = PrepareRequest(dayIndex, theme);
     if (!request.ok) return result;
 
+    // What goes into the cache counts only as a complete answer with a success status.
     const std::string plateList =
-        HttpRequest(ThemeLimitUpListUrl(request.plateCode, request.dates.day, request.live));
-    const std::string pool = HttpRequest(request.live ? XuanGuBaoLimitUpPoolUrl()
-                                                      : XuanGuBaoLimitUpPoolUrl(request.dates.day));
+        DownloadText(ThemeLimitUpListUrl(request.plateCode, request.dates.day, request.live));
+    const std::string pool =
+        DownloadText(request.live ? XuanGuBaoLimitUpPoolUrl() : XuanGuBaoLimitUpPoolUrl(request.dates.day));
     ThemeLimitUpDay day = ComposeThemeLimitUpDay(plateList, pool, theme, request.dates);
     if (day.failed) return result;
 
@@ -362,10 +375,13 @@ ThemeLimitUpDayResult BuildThemeLimitUpDay(int dayIndex, std::string& theme, int
     result.brokenCount = std::to_string(day.brokenCount);
     ApplyThemeDayChange(cache, day.change);
     result.change = std::move(day.change);
-    if (mode == kThemeDayDisplayMode) {
+    if (mode == kThemeDayGroupsMode) {
+        result.groups = ThemeLadderGroupsOf(day.limitUp);
+    } else if (mode == kThemeDayDisplayMode) {
         result.groups = ThemeLadderGroupsOf(day.limitUp);
         themeStockGroups.Update([&](ThemeLadderGroups& groups) {
-            for (const ThemeLimitUpRecord& r : day.limitUp) FileThemeLadderText(groups, ThemeLadderText(r), r.lb);
+            for (const ThemeLimitUpRecord& r : day.limitUp)
+                FileThemeLadderText(groups, ThemeLadderText(r), r.lb);
             SortThemeLadderGroups(groups);
         });
     } else {
@@ -385,7 +401,8 @@ ThemePullbackResult LoadThemePullbacks(int dayIndex, const std::string& theme, J
     if (!request.ok) return result;
 
     ThemePullbacks pullbacks = ComposeThemePullbacks(
-        HttpRequest(ThemePullbackListUrl(request.plateCode, request.dates.day, request.live)), key, request.dates);
+        DownloadText(ThemePullbackListUrl(request.plateCode, request.dates.day, request.live)), key,
+        request.dates);
     if (pullbacks.failed) return result;
 
     result.failed = false;

@@ -154,14 +154,15 @@ struct ThemeDayDates {
 };
 
 struct ThemeLimitUpDay {
-    bool failed = true;                      // an answer failed: nothing below holds anything
+    bool failed = true;                       // an answer failed: nothing below holds anything
     std::vector<ThemeLimitUpRecord> limitUp;  // every limit-up stock, in list order
-    int brokenCount = 0;                     // broken-board rows, stored or not
+    int brokenCount = 0;                      // broken-board rows, stored or not
     ThemeDayChange change;
 };
 // Scans the plate's stock list (answer of ThemeLimitUpListUrl) against the pool (XuanGuBao limit-up
 // pool answer): stops at the first row whose element 29 is "0"; a name holding "ST" gives nothing; a
-// row is a limit-up row unless element 24 is "破板" or element 28 is "0", else a broken-board row.
+// row is a limit-up row unless element 24 is "破板" or element 28 is "0", else a broken-board row. A row
+// without its code or name is left out; a list whose rows all lack them fails like a failed answer.
 ThemeLimitUpDay ComposeThemeLimitUpDay(std::string_view plateList, std::string_view pool,
                                        std::string_view theme, const ThemeDayDates& dates);
 
@@ -189,13 +190,16 @@ ThemePullbacks ComposeThemePullbacks(std::string_view plateList, std::string_vie
 // Modes of BuildThemeLimitUpDay.
 inline constexpr int kThemeDayDisplayMode = 1;  // ladder groups for the theme limit-up list
 inline constexpr int kThemeDayCountMode = 0;    // any other value: board counts for the curves
+// The ladder groups as in display mode, returned only: themeStockGroups is left to the caller (a
+// detail that a newer pick may overtake sets it on the window thread).
+inline constexpr int kThemeDayGroupsMode = 2;
 
 struct ThemeLimitUpDayResult {
-    bool failed = true;            // no request (bad day index or plate code) or an answer failed
+    bool failed = true;             // no request (bad day index or plate code) or an answer failed
     std::string brokenCount = "0";  // broken-board stocks of the day, in decimal
-    ThemeLadderGroups groups;      // display mode: this day's ladder texts, sorted
-    NumberList boardCounts;        // count mode: the lb value of each limit-up stock
-    ThemeDayChange change;         // applied to the caller's cache; hand it to StoreThemeDayChanges
+    ThemeLadderGroups groups;       // display mode: this day's ladder texts, sorted
+    NumberList boardCounts;         // count mode: the lb value of each limit-up stock
+    ThemeDayChange change;          // applied to the caller's cache; hand it to StoreThemeDayChanges
 };
 // Builds theme day dayIndex (1-based into themeDayList) of the plate selectedThemeCode. `theme` is
 // replaced by itself without leading and trailing blanks. The live host is asked when the day is

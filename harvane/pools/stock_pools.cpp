@@ -9,8 +9,8 @@
 #include "common/json_reader.h"
 #include "common/sorting.h"
 #include "common/text.h"
-#include "harvane/boards/kaipanla_form.h"
 #include "common/xuangubao_requests.h"
+#include "harvane/boards/kaipanla_form.h"
 #include "harvane/sentiment/mood_feed.h"
 
 namespace {
@@ -174,8 +174,8 @@ AuctionPoolRun RunAuctionPool(const AuctionPoolRules& rules,
     }
     AuctionPoolPicks picks;
     if (!run.d1.empty()) {
-        const std::string pool = HttpRequest(XuanGuBaoLimitUpPoolUrl(run.d1));
-        const std::string auction = HttpRequest(PoolAuctionUrl());
+        const std::string pool = DownloadText(XuanGuBaoLimitUpPoolUrl(run.d1));
+        const std::string auction = DownloadText(PoolAuctionUrl());
         picks = ComposeAuctionPool(rules, run.d0, pool, auction);
     }
     run.failed = run.d1.empty() || !picks.poolOk || !picks.auctionOk;

@@ -1,8 +1,8 @@
 #include "harvane/sectors/company_panels.h"
 
 #include <QEvent>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 
@@ -19,6 +19,7 @@
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sectors/stock_profile_tip.h"
+#include "harvane/sectors/window_companion.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -29,49 +30,30 @@ constexpr std::uint32_t kTipBack = 0xFFFFFFFFu;
 constexpr std::uint32_t kBusinessText = 0xFFF5F5F5u;
 constexpr std::uint32_t kBusinessBack = 0xFF0A2C2Au;
 constexpr int kBusinessRowHeight = 35;
-constexpr const char* kStateName = "companyPanelState";
 
-// The loads of each panel and what the competitor list shows, kept with the window.
+// The loads of each panel and what the competitor list shows, kept with the window. The window's
+// first activation lays out the panels.
 class PanelState : public QObject {
   public:
-    explicit PanelState(SectorWindow* window) : QObject(window), window_(window) {
-        setObjectName(QLatin1String(kStateName));
-        window->installEventFilter(this);
-    }
+    explicit PanelState(QObject* window) : QObject(window) { window->installEventFilter(this); }
     LoadGeneration baseInfo, businesses, competitors, mainBusiness;
     std::string competitorsCode;  // the stock whose competitors the list shows (or is about to)
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::WindowActivate && !activated_) {
+        if (watched == parent() && event->type() == QEvent::WindowActivate && !activated_) {
             activated_ = true;
-            ApplyCompanyPanelLayout(*window_);
+            if (auto* window = dynamic_cast<SectorWindow*>(watched)) ApplyCompanyPanelLayout(*window);
         }
         return false;
     }
 
   private:
-    SectorWindow* window_;
     bool activated_ = false;
 };
 
 PanelState& StateOf(SectorWindow& window) {
-    auto* state = dynamic_cast<PanelState*>(
-        window.findChild<QObject*>(QLatin1String(kStateName), Qt::FindDirectChildrenOnly));
-    if (!state) state = new PanelState(&window);
-    return *state;
-}
-
-// Runs `fetch` on a worker; whatever it hands to `post` reaches the window thread while `token` is still
-// the newest load of `loads`.
-using Post = std::function<void(std::function<void(SectorWindow&)>)>;
-void FetchOnWorker(SectorWindow& window, LoadGeneration loads, LoadGeneration::Token token,
-                   std::function<void(const Post&)> fetch) {
-    const QPointer<SectorWindow> target(&window);
-    StartThread([target, loads, token, fetch = std::move(fetch)](int) {
-        if (!loads.IsCurrent(token)) return;
-        fetch([&](std::function<void(SectorWindow&)> work) { PostToSectorWindow(target, loads, token, std::move(work)); });
-    });
+    return WindowCompanion<PanelState>(window);
 }
 
 void ShowPanelTip(const std::string& text, QWidget* owner) {
@@ -128,8 +110,7 @@ void FetchCompanyPanels(SectorWindow& window, const std::string& code) {
 void FetchCompanyBaseInfo(SectorWindow& window, const std::string& code) {
     CheckWindowThread("FetchCompanyBaseInfo");
     if (code.empty()) return;
-    LoadGeneration loads = StateOf(window).baseInfo;
-    FetchOnWorker(window, loads, loads.Begin(), [code](const Post& post) {
+    StartSectorLoad(window, StateOf(window).baseInfo, [code](const SectorPost& post) {
         post([cells = CompanyInfoCells(HttpRequest(CompanyBaseInfoUrl(code)))](SectorWindow& w) {
             auto* list = w.Control<SuperList>("超级列表框_公司资料");
             if (!list) return;
@@ -154,34 +135,33 @@ void FetchBusinessCompetitiveness(SectorWindow& window, const std::string& code)
     const LoadGeneration::Token competitorToken = mode || newStock ? competitorLoads.Begin() : 0;
     if (competitorToken) state.competitorsCode = code;
     const std::string currentName = currentStockName.Get();
-    LoadGeneration loads = state.businesses;
     const QPointer<SectorWindow> target(&window);
-    FetchOnWorker(window, loads, loads.Begin(),
-                  [=](const Post& post) {
-                      const auto businesses = ParseCompanyBusinesses(HttpRequest(CompanyBusinessListUrl(code)));
-                      post([businesses](SectorWindow& w) { ApplyBusinesses(w, businesses); });
-                      if (!competitorToken || !competitorLoads.IsCurrent(competitorToken)) return;
-                      CompetitorList competitors;
-                      if (mode && !businesses.empty())
-                          competitors = BuildCompetitorList(
-                              HttpRequest(CompetitorCompaniesUrl(code, mode, businesses.front().id)), mode, currentName);
-                      else if (!newStock)
-                          return;  // the same stock without businesses: the list stays as it was
-                      PostToSectorWindow(target, competitorLoads, competitorToken,
-                                         [competitors](SectorWindow& w) { ApplyCompetitors(w, competitors); });
-                  });
+    StartSectorLoad(window, state.businesses, [=](const SectorPost& post) {
+        const auto businesses = ParseCompanyBusinesses(HttpRequest(CompanyBusinessListUrl(code)));
+        post([businesses](SectorWindow& w) { ApplyBusinesses(w, businesses); });
+        if (!competitorToken || !competitorLoads.IsCurrent(competitorToken)) return;
+        CompetitorList competitors;
+        if (mode && !businesses.empty())
+            competitors = BuildCompetitorList(
+                HttpRequest(CompetitorCompaniesUrl(code, mode, businesses.front().id)), mode, currentName);
+        else if (!newStock)
+            return;  // the same stock without businesses: the list stays as it was
+        PostToSectorWindow(target, competitorLoads, competitorToken,
+                           [competitors](SectorWindow& w) { ApplyCompetitors(w, competitors); });
+    });
 }
 
-void FetchCompetitorCompanies(SectorWindow& window, const std::string& code, int mode, const std::string& businessId) {
+void FetchCompetitorCompanies(SectorWindow& window, const std::string& code, int mode,
+                              const std::string& businessId) {
     CheckWindowThread("FetchCompetitorCompanies");
     PanelState& state = StateOf(window);
     state.competitorsCode = code;
     const std::string currentName = currentStockName.Get();
-    LoadGeneration loads = state.competitors;
-    FetchOnWorker(window, loads, loads.Begin(), [=](const Post& post) {
+    StartSectorLoad(window, state.competitors, [=](const SectorPost& post) {
         CompetitorList competitors;
         if (mode == kCompetitorsByIncome || mode == kCompetitorsByGrossProfit)
-            competitors = BuildCompetitorList(HttpRequest(CompetitorCompaniesUrl(code, mode, businessId)), mode, currentName);
+            competitors = BuildCompetitorList(HttpRequest(CompetitorCompaniesUrl(code, mode, businessId)),
+                                              mode, currentName);
         post([competitors](SectorWindow& w) { ApplyCompetitors(w, competitors); });
     });
 }
@@ -189,8 +169,7 @@ void FetchCompetitorCompanies(SectorWindow& window, const std::string& code, int
 void FetchMainBusinessStructure(SectorWindow& window, const std::string& code, int category) {
     CheckWindowThread("FetchMainBusinessStructure");
     if (code.empty()) return;
-    LoadGeneration loads = StateOf(window).mainBusiness;
-    FetchOnWorker(window, loads, loads.Begin(), [code, category](const Post& post) {
+    StartSectorLoad(window, StateOf(window).mainBusiness, [code, category](const SectorPost& post) {
         post([structure = BuildMainBusinessStructure(HttpRequest(MainBusinessStructureUrl(code)), category)](
                  SectorWindow& w) { ApplyMainBusiness(w, structure); });
     });
@@ -265,11 +244,13 @@ void ConnectCompanyPanels(SectorWindow& window) {
     SectorWindow* w = &window;
     if (auto* bar = window.Control<KitToolBar>("工具条_业务竞争力")) {
         bar->SetPressed(0);
-        QObject::connect(bar, &KitToolBar::ButtonClicked, w, [w](int button) { ShowBusinessCompetitiveness(*w, button); });
+        QObject::connect(bar, &KitToolBar::ButtonClicked, w,
+                         [w](int button) { ShowBusinessCompetitiveness(*w, button); });
     }
     if (auto* bar = window.Control<KitToolBar>("工具条_主营结构")) {
         bar->SetPressed(0);
-        QObject::connect(bar, &KitToolBar::ButtonClicked, w, [w](int button) { ShowMainBusinessStructure(*w, button); });
+        QObject::connect(bar, &KitToolBar::ButtonClicked, w,
+                         [w](int button) { ShowMainBusinessStructure(*w, button); });
     }
     if (auto* table = window.Control<KitTable>("高级表格EX1"))
         QObject::connect(table, &KitTable::CellEvent, w, [w](int, int column, int click) {
@@ -286,7 +267,8 @@ void ConnectCompanyPanels(SectorWindow& window) {
         });
     }
     if (auto* profile = window.Control<SuperList>("超级列表框_公司资料")) {
-        QObject::connect(profile, &SuperList::CellHovered, w, [w](int row, int) { ShowCompanyInfoTip(*w, row); });
+        QObject::connect(profile, &SuperList::CellHovered, w,
+                         [w](int row, int) { ShowCompanyInfoTip(*w, row); });
         QObject::connect(profile, &SuperList::PointerLeft, w, [w] { HideCompanyInfoTip(*w); });
     }
     if (auto* stocks = window.Control<SuperList>("超级列表框_涨停")) {
@@ -295,5 +277,6 @@ void ConnectCompanyPanels(SectorWindow& window) {
         QObject::connect(stocks, &SuperList::PointerLeft, w, [w] { ForgetStockProfileHover(*w); });
     }
     // The picture lies over the list: the pointer goes through it to the list's cells.
-    if (auto* picture = window.Control<QLabel>("图片框EX1")) picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (auto* picture = window.Control<QLabel>("图片框EX1"))
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -25,7 +25,8 @@ void FetchCompanyBaseInfo(SectorWindow& window, const std::string& code);
 // (first button of 工具条_业务竞争力 pressed) or by gross profit (second button).
 void FetchBusinessCompetitiveness(SectorWindow& window, const std::string& code);
 // 超级列表框_业务竞争力: mode 1 by income, 2 by gross profit (any other mode empties it).
-void FetchCompetitorCompanies(SectorWindow& window, const std::string& code, int mode, const std::string& businessId);
+void FetchCompetitorCompanies(SectorWindow& window, const std::string& code, int mode,
+                              const std::string& businessId);
 // The main-business list, pie and total of a category: 1 by product, 2 by industry, 3 by area.
 void FetchMainBusinessStructure(SectorWindow& window, const std::string& code, int category);
 

@@ -30,8 +30,9 @@ JsonPath Data() {
 std::string CompetitorCompaniesUrl(std::string_view code, int mode, std::string_view businessId) {
     const std::string c(code), id(businessId);
     if (mode == kCompetitorsByIncome)
-        return CompanyDataUrl("/basicapi/operate/competitiveness/v1/company_competitiveness_list/?business_id=" + id +
-                              "&code=" + c + "&market=33&type=stock&locale=zh_CN");
+        return CompanyDataUrl(
+            "/basicapi/operate/competitiveness/v1/company_competitiveness_list/?business_id=" + id +
+            "&code=" + c + "&market=33&type=stock&locale=zh_CN");
     if (mode == kCompetitorsByGrossProfit)
         return CompanyDataUrl("/basicapi/operate/competitiveness/v1/company_competitiveness_list/?code=" + c +
                               "&market=33&type=stock&businessId=" + id + "&sort=gross_profit&locale=zh_CN");
@@ -63,7 +64,8 @@ std::array<ListCell, 8> CompanyInfoCells(std::string_view baseInfoAnswer) {
     cells[3].text = text(Data().Key("business_nature"));
     const JsonPath profitable = Data().Key("profitable_business");
     if (reader.HasPath(profitable))
-        cells[4].text = text(JsonPath(profitable).Key("name")) + "（" + text(JsonPath(profitable).Key("profit_rate")) + "%)";
+        cells[4].text = text(JsonPath(profitable).Key("name")) + "（" +
+                        text(JsonPath(profitable).Key("profit_rate")) + "%)";
     cells[5].text = text(Data().Key("base_business"));
     cells[6].text = text(Data().Key("product").Key("type"));
     cells[7].text = text(Data().Key("product").Key("name"));
@@ -80,7 +82,8 @@ std::vector<CompanyBusiness> ParseCompanyBusinesses(std::string_view businessLis
     const int n = reader.GetCount(list);
     for (int i = 0; i < n; ++i) {
         const JsonPath item = JsonPath(list).Index(std::size_t(i));
-        businesses.push_back({reader.GetText(JsonPath(item).Key("name")), reader.GetText(JsonPath(item).Key("id"))});
+        businesses.push_back(
+            {reader.GetText(JsonPath(item).Key("name")), reader.GetText(JsonPath(item).Key("id"))});
     }
     return businesses;
 }
@@ -146,9 +149,9 @@ std::string MainBusinessIncomeText(double income) {
 }
 
 std::uint32_t MainBusinessColour(int entry) {
-    static constexpr std::array<std::uint32_t, 10> kColours = {0xFFFF0000u, 0xFFFF8C00u, 0xFFFFFF00u, 0xFF00FFFFu,
-                                                               0xFF9400D3u, 0xFFFF00FFu, 0xFFF5F5F5u, 0xFF0000CDu,
-                                                               0xFF00FF7Fu, 0xFFCD853Fu};
+    static constexpr std::array<std::uint32_t, 10> kColours = {
+        0xFFFF0000u, 0xFFFF8C00u, 0xFFFFFF00u, 0xFF00FFFFu, 0xFF9400D3u,
+        0xFFFF00FFu, 0xFFF5F5F5u, 0xFF0000CDu, 0xFF00FF7Fu, 0xFFCD853Fu};
     return kColours[std::size_t(std::max(entry, 0)) % kColours.size()];
 }
 
@@ -156,7 +159,10 @@ MainBusinessStructure BuildMainBusinessStructure(std::string_view answer, int ca
     MainBusinessStructure structure;
     double total = 0;
     JsonReader reader;
-    const char* key = category == 1 ? "product" : category == 2 ? "industry" : category == 3 ? "area" : nullptr;
+    const char* key = category == 1   ? "product"
+                      : category == 2 ? "industry"
+                      : category == 3 ? "area"
+                                      : nullptr;
     if (key && reader.ParseJsonText(answer)) {
         const JsonPath periods = Data().Key(key);
         const int n = reader.GetCount(periods);
@@ -169,7 +175,9 @@ MainBusinessStructure BuildMainBusinessStructure(std::string_view answer, int ca
             ListRow row;
             row.height = 30;
             row.Set(0, "  " + reader.GetText(JsonPath(entry).Key("name")), kValueColour);
-            row.Set(1, MainBusinessIncomeText(income) + "  " + kCrlf + reader.GetText(JsonPath(entry).Key("gross_margin")) + "%",
+            row.Set(1,
+                    MainBusinessIncomeText(income) + "  " + kCrlf +
+                        reader.GetText(JsonPath(entry).Key("gross_margin")) + "%",
                     kValueColour);
             structure.rows.push_back(std::move(row));
             structure.colours.push_back(MainBusinessColour(i));

@@ -68,10 +68,10 @@ std::string MainBusinessIncomeText(double income);
 std::uint32_t MainBusinessColour(int entry);
 
 struct MainBusinessStructure {
-    std::vector<ListRow> rows;         // "  " + name; income "  " CRLF gross margin "%"; height 30
+    std::vector<ListRow> rows;           // "  " + name; income "  " CRLF gross margin "%"; height 30
     std::vector<std::uint32_t> colours;  // each row's colour square and slice
-    std::vector<double> sliceValues;   // income ÷ 10,000, truncated
-    std::string totalCaption;          // total "亿  " CRLF "主营收入"
+    std::vector<double> sliceValues;     // income ÷ 10,000, truncated
+    std::string totalCaption;            // total "亿  " CRLF "主营收入"
 };
 // The last report period of the category in a main-business answer (no rows when it has none or the
 // answer does not parse; the caption then shows a total of 0).

@@ -6,12 +6,15 @@
 #include "common/datetime.h"
 #include "common/http_request.h"
 #include "common/kit/controls.h"
+#include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "common/threads.h"
+#include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_lists.h"
 #include "harvane/sectors/plate_views.h"
+#include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -22,19 +25,9 @@
 namespace {
 
 constexpr std::uint32_t kDateElementColour = 0xFFFF0000u;
-constexpr const char* kAuctionOpenCaption = "关闭竞价";
 
 SuperList* PlateList(SectorWindow& window) {
     return window.Control<SuperList>("超级列表框_题材列表");
-}
-
-std::string Caption(SectorWindow& window, const char* name) {
-    auto* button = window.Control<KitMultiButton>(name);
-    return button ? button->Caption() : std::string();
-}
-
-void SetCaption(SectorWindow& window, const char* name, const std::string& caption) {
-    if (auto* button = window.Control<KitMultiButton>(name)) button->SetCaption(caption);
 }
 
 int CurrentTab(SectorWindow& window) {
@@ -93,7 +86,7 @@ void SwitchThemeListMode(SectorWindow& window, int tab) {
 
 void LoadPlatesByDateRangeThread(SectorWindow& window) {
     CheckWindowThread("LoadPlatesByDateRangeThread");
-    const std::string day = Caption(window, "多功能按钮_时间");
+    const std::string day = ButtonCaption(window, "多功能按钮_时间");
     const std::string tradingDate = currentTradingDate.Get();
     StartSectorLoad(window, window.PlateListLoads(), [day, tradingDate](const SectorPost& post) {
         post([](SectorWindow& w) { ClearPlateList(w); });
@@ -113,7 +106,7 @@ void LoadCustomSectors(SectorWindow& window, const std::string& text) {
 
 void LoadActiveSectorsAndHotConcepts(SectorWindow& window) {
     CheckWindowThread("LoadActiveSectorsAndHotConcepts");
-    const std::string day = Caption(window, "多功能按钮_时间");
+    const std::string day = ButtonCaption(window, "多功能按钮_时间");
     StartSectorLoad(window, window.PlateListLoads(), [day](const SectorPost& post) {
         auto active = ActiveSectorRows(ReadDataFile(DataFilePath(kActiveSectorsFile)), day);
         if (active)
@@ -138,14 +131,14 @@ void SelectThemeRow(SectorWindow& window, int row) {
     CheckWindowThread("SelectThemeRow");
     auto* list = PlateList(window);
     if (!list || row < 0 || row >= list->RowCount()) return;
-    const std::string day = Caption(window, "多功能按钮_时间");
+    const std::string day = ButtonCaption(window, "多功能按钮_时间");
     // 1.-2.
     SetupSectorLimitUpColumns(window);
     stockListPage.store(1);
     stockListMode.store(1);
     sectorChosenDay.Set(day);
-    SetCaption(window, "多功能按钮_开始时间", day);
-    SetCaption(window, "多功能按钮_结束时间", day);
+    SetButtonCaption(window, "多功能按钮_开始时间", day);
+    SetButtonCaption(window, "多功能按钮_结束时间", day);
     // 3.-4.
     const std::string code = list->Text(row, 5);
     const std::string cell = list->Text(row, 1);
@@ -157,15 +150,15 @@ void SelectThemeRow(SectorWindow& window, int row) {
     DrawPlateKLineThread(window);
     // 5. The stocks (the auction view closed).
     auto* stocks = window.Control<SuperList>("超级列表框_涨停");
-    if (Caption(window, "多功能按钮_下拉列表") != kAuctionOpenCaption) {
+    if (!AuctionViewOpen(window)) {
         if (CurrentTab(window) == 2) {
             const std::string added = list->Text(row, 4);
             LoadPlateStocksThread(window, code, added, "1", "1", "6");
             if (stocks) stocks->SetHeaderText(2, 1, MonthDayOfDate(added), kDateElementColour);
             if (auto* subs = window.Control<SuperList>("超级列表框_子版块"))
                 subs->SetHeaderText(0, 0, MonthDayOfDate(added), kDateElementColour);
-            SetCaption(window, "多功能按钮_开始时间", added);
-            SetCaption(window, "多功能按钮_结束时间", added);
+            SetButtonCaption(window, "多功能按钮_开始时间", added);
+            SetButtonCaption(window, "多功能按钮_结束时间", added);
         } else {
             LoadPlateStocksThread(window, code, day, "1", "1", "6");
             if (stocks) stocks->SetHeaderText(2, 1, MonthDayOfDate(day), kDateElementColour);
@@ -176,7 +169,8 @@ void SelectThemeRow(SectorWindow& window, int row) {
     LoadBoomReasonThread(window, code, name, day);
     for (const char* button : {"多功能按钮_开始时间", "多功能按钮_结束时间", "多功能按钮_下拉列表"})
         if (auto* control = window.Control<QWidget>(button)) control->setEnabled(true);
-    // 8. (the auction view open: wired when the time axis lands)
+    // 8. The auction view open: the auction of the next trading day, the stocks by the day.
+    if (AuctionViewOpen(window)) ReloadAuctionForStart(window, day);
 }
 
 void RememberThemeListRow(int row) {
@@ -186,16 +180,16 @@ void RememberThemeListRow(int row) {
 void ShowThemeRowMenu(SectorWindow& window, int row) {
     auto* list = PlateList(window);
     if (!list || row < 0 || row >= list->RowCount()) return;
-    pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 1), "\r\n", "#") + Caption(window, "多功能按钮_时间") +
+    pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 1), "\r\n", "#") + ButtonCaption(window, "多功能按钮_时间") +
                                 "|" + list->Text(row, 5));
     if (CurrentTab(window) != 2) customSectorSource.store(0);
-    // (the remove menu on tab 2, the add menu elsewhere: wired when the menus land)
+    PopCustomSectorMenu(window, CurrentTab(window) == 2);
 }
 
 void RefreshSectorLists(SectorWindow& window) {
     CheckWindowThread("RefreshSectorLists");
     const std::string tradingDate = currentTradingDate.Get();
-    for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"}) SetCaption(window, name, tradingDate);
+    for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"}) SetButtonCaption(window, name, tradingDate);
     const int tab = CurrentTab(window);
     if (tab == 0) LoadThemeListThread(window);
     if (tab == 1) LoadPlatesByDateRangeThread(window);

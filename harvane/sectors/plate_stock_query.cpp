@@ -21,6 +21,11 @@ std::string PlateStockListQuery(bool live, std::string_view plateCode, std::stri
     return q;
 }
 
+std::string PlaybackStockListQuery(std::string_view plateCode, int page) {
+    return "Order=1&st=100&Index=" + std::to_string(page) + "00&a=ZhiShuStockList_W8&c=ZhiShuRanking&old=1&apiv=w21" +
+           "&Type=6&PlateID=" + std::string(plateCode);
+}
+
 std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, std::string_view rows,
                               std::string_view order, std::string_view type, std::string_view tradingDate) {
     const bool live = IsTradingDateToday(day, tradingDate);

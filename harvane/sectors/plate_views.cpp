@@ -6,12 +6,15 @@
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
 #include "common/kit/popups.h"
+#include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/mining/boom_reason.h"
+#include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_kline.h"
+#include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -68,15 +71,6 @@ void MoveCrosshair(SectorWindow& window, const char* across, const char* down, i
     if (auto* line = window.Control<KitLabel>(down)) line->move(x, 0);
 }
 
-std::string Caption(SectorWindow& window, const char* name) {
-    auto* button = window.Control<KitMultiButton>(name);
-    return button ? button->Caption() : std::string();
-}
-
-void SetCaption(SectorWindow& window, const char* name, const std::string& caption) {
-    if (auto* button = window.Control<KitMultiButton>(name)) button->SetCaption(caption);
-}
-
 }  // namespace
 
 // ---- the chart -----------------------------------------------------------------------------------------
@@ -127,21 +121,15 @@ void SelectKLineDay(SectorWindow& window) {
     auto* stocks = window.Control<SuperList>("超级列表框_涨停");
     if (stocks) stocks->SetHeaderText(2, 1, MonthDayOfDate(day), kDateElementColour);
     LoadBoomReasonThread(window, currentPlateCode.Get(), currentPlateName.Get(), day);
-    SetCaption(window, "多功能按钮_开始时间", day);
-    SetCaption(window, "多功能按钮_结束时间", day);
-    struct Page {
-        const char* title;
-        const char* order;
-        const char* viewMode;
-    };
-    static const Page pages[] = {{"涨幅", "1", "1"}, {"20CM", "1", "2"}, {"10CM", "1", "3"}, {"涨停", "1", "4"},
-                                 {"跌幅", "0", "1"}};
-    const int page = std::clamp(stockListPage.load(), 1, 5);
-    if (stocks) SetSectorColumnTitle(*stocks, 4, pages[page - 1].title, 65);
-    LoadPlateStocksThread(window, currentPlateCode.Get(), Caption(window, "多功能按钮_开始时间"), pages[page - 1].order,
-                          pages[page - 1].viewMode, "6");
+    SetButtonCaption(window, "多功能按钮_开始时间", day);
+    SetButtonCaption(window, "多功能按钮_结束时间", day);
+    const StockViewFilter& filter = StockViewFilterOfPage(stockListPage.load());
+    if (stocks) SetSectorColumnTitle(*stocks, 4, filter.title, kFilterColumnWidth);
+    LoadPlateStocksThread(window, currentPlateCode.Get(), ButtonCaption(window, "多功能按钮_开始时间"), filter.order,
+                          filter.viewMode, "6");
     LoadSubPlatesThread(window, currentPlateCode.Get(), day);
-    // (with the auction view open, the auction list of the next trading day: wired when the time axis lands)
+    // With the auction view open, the auction of the trading day after the new start.
+    if (AuctionViewOpen(window)) ReloadAuctionForStart(window, day, false);
 }
 
 void ToggleKLineCrosshair(SectorWindow& window, int entered) {
@@ -192,12 +180,14 @@ void OpenSubPlate(SectorWindow& window, int row) {
     currentPlateCode.Set(list->Text(row, 1));
     // The name goes with the code before the loads start: the stock list keeps its cache by plate name.
     currentPlateName.Set(name);
-    if (sectorChosenDay.Get().empty()) sectorChosenDay.Set(Caption(window, "多功能按钮_时间"));
-    LoadPlateStocksThread(window, currentPlateCode.Get(), Caption(window, "多功能按钮_开始时间"), "1", "1", "6");
-    // (with the auction view open, the auction list and the base day's stocks: wired when the time axis lands)
+    if (sectorChosenDay.Get().empty()) sectorChosenDay.Set(ButtonCaption(window, "多功能按钮_时间"));
+    LoadPlateStocksThread(window, currentPlateCode.Get(), ButtonCaption(window, "多功能按钮_开始时间"), "1", "1", "6");
+    // With the auction view open, the auction and the stocks by the day (this later load supersedes
+    // the one above).
+    if (AuctionViewOpen(window)) ReloadAuctionForStart(window, ButtonCaption(window, "多功能按钮_时间"));
     DrawPlateKLineThread(window);
-    SetCaption(window, "多功能按钮_开始时间", sectorChosenDay.Get());
-    SetCaption(window, "多功能按钮_结束时间", sectorChosenDay.Get());
+    SetButtonCaption(window, "多功能按钮_开始时间", sectorChosenDay.Get());
+    SetButtonCaption(window, "多功能按钮_结束时间", sectorChosenDay.Get());
     if (auto* label = window.Control<KitLabel>("标签_爆发原因")) label->SetText(name);
 }
 
@@ -205,9 +195,9 @@ void ShowSubPlateMenu(SectorWindow& window, int row) {
     auto* list = window.Control<SuperList>("超级列表框_子版块");
     if (!list || row < 0 || row >= list->RowCount()) return;
     customSectorSource.store(1);
-    pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 0), "\r\n", "#") + Caption(window, "多功能按钮_时间") +
+    pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 0), "\r\n", "#") + ButtonCaption(window, "多功能按钮_时间") +
                                 "|" + list->Text(row, 1));
-    // (the custom-sector add menu pops here: wired when the menus land)
+    PopCustomSectorMenu(window, false);
 }
 
 // ---- boom reason ---------------------------------------------------------------------------------------

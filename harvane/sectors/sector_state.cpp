@@ -7,6 +7,7 @@ Guarded<std::string> currentStockCode;
 Guarded<std::string> currentStockName;
 Guarded<std::string> companyBusinessLines;
 Guarded<std::string> stockPictureSymbol;
+Guarded<std::string> playbackRankingText;
 
 Guarded<std::string> kLineNewestHistoryDay;
 Guarded<std::string> kLineTipLines;
@@ -15,6 +16,9 @@ Guarded<std::string> sectorChosenDay;
 Guarded<std::string> pendingCustomSectorLine;
 std::atomic<int> customSectorSource{0};
 std::atomic<int> themeListHoverRow{0};
+Guarded<std::string> auctionDay;
+Guarded<std::string> stockListBaseDay;
+std::atomic<int> calendarOwner{0};
 
 std::atomic<int> stockListMode{0};
 std::atomic<int> stockListPage{0};
@@ -32,11 +36,12 @@ KitHandle subPlateListObject;
 void InitSectorState() {
     for (Guarded<std::string>* t : {&currentPlateCode, &currentPlateName, &plateListLines, &currentStockCode,
                                      &currentStockName, &companyBusinessLines, &stockPictureSymbol,
-                                     &kLineNewestHistoryDay, &kLineTipLines, &sectorChosenDay, &pendingCustomSectorLine})
+                                     &playbackRankingText, &kLineNewestHistoryDay, &kLineTipLines, &sectorChosenDay,
+                                     &pendingCustomSectorLine, &auctionDay, &stockListBaseDay})
         t->Set(std::string());
     for (std::atomic<int>* n : {&stockListMode, &stockListPage, &timeAxisSlotIndex, &wizardFocusLeft,
                                 &mainBusinessToolbarIndex, &businessToolbarIndex, &kLineHoverIndex,
-                                &customSectorSource, &themeListHoverRow})
+                                &customSectorSource, &themeListHoverRow, &calendarOwner})
         n->store(0);
     for (KitHandle* h : {&sectorStockListObject, &themeListObject, &auctionListObject[0], &auctionListObject[1],
                          &mainBusinessListObject, &subPlateListObject})

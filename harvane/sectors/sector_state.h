@@ -28,6 +28,8 @@ extern Guarded<std::string> plateListLines;
 extern Guarded<std::string> companyBusinessLines;
 // The market-prefixed symbol of the stock pictured last beside the stock list ("sh600000", "sz000001").
 extern Guarded<std::string> stockPictureSymbol;
+// The plate's stocks of the last playback, one "code^hot plates" CRLF line each.
+extern Guarded<std::string> playbackRankingText;
 
 // 1: the stock list shows one day; 2: it shows a review over a date range.
 extern std::atomic<int> stockListMode;
@@ -53,6 +55,12 @@ extern Guarded<std::string> sectorChosenDay;
 // came from: 0 the plate list, 1 the sub-plate list.
 extern Guarded<std::string> pendingCustomSectorLine;
 extern std::atomic<int> customSectorSource;
+// The auction view: the day whose auction list is shown, and the day whose stocks the stock list shows
+// while the view is open on a range starting on the trading date (the trading day before it).
+extern Guarded<std::string> auctionDay;
+extern Guarded<std::string> stockListBaseDay;
+// Which date button opened the calendar last: 1 the day, 2 the start, 3 the end button.
+extern std::atomic<int> calendarOwner;
 // The row of 超级列表框_题材列表 under the pointer, as the list reported it last (-1: none).
 extern std::atomic<int> themeListHoverRow;
 

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -19,10 +20,14 @@
 #include "common/list_rows.h"
 #include "common/threads.h"
 #include "harvane/sectors/company_panels.h"
+#include "harvane/sectors/auction_view.h"
+#include "harvane/sectors/date_views.h"
 #include "harvane/sectors/plate_list_view.h"
 #include "harvane/sectors/plate_views.h"
+#include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/stock_changes.h"
 #include "harvane/sectors/stock_list_view.h"
 #include "harvane/sectors/theme_list_view.h"
 #include "harvane/state/globals.h"
@@ -171,7 +176,16 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
                              {"资金净额", 70}, {"换手Z", 60}, {"涨停封单", 70}, {"热门板块", 80},
                              {"实际流通", 80}, {"成交额", 80}, {"开幅", 60}});
     stocks->SetHeaderHeight(30);
-    middle->addWidget(stocks, 4);
+    // The stock list and, while the auction view is open, the auction list beside it.
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(stocks, 1);
+    auto* auction = MakeList(this, "超级列表框_竞价",
+                             {{"编号", 40}, {"股票代码", 70}, {"股票名称", 105}, {"价格", 50}, {"涨幅", 65},
+                              {"成交额", 80}, {"涨停封单", 70}, {"板块", 80}, {"实际流通", 80}, {"换手Z", 60}});
+    auction->SetHeaderHeight(30);
+    auction->hide();
+    lists->addWidget(auction, 1);
+    middle->addLayout(lists, 6);
     auto* loading = MakeLabel(stocks, "标签_板块整理");
     loading->SetTextColor(0xFFFFFF00u);
     loading->move(12, 36);
@@ -179,20 +193,25 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     loading->hide();
     middle->addWidget(MakeLabel(this, "标签_爆发原因"));
 
+    // The time axis of the auction view and its toggle (whose drop part pops the tools menu).
     auto* axisRow = new QHBoxLayout;
-    axisRow->addWidget(MakeLabel(this, "标签_时间", "09:25"));
     auto* slider = Named(new KitSlider(Qt::Horizontal, this), "滑块条_时间轴");
     slider->SetRange(1, 50);
+    slider->hide();
     axisRow->addWidget(slider, 1);
-    axisRow->addWidget(Named(new KitMultiButton(KitMultiButton::Style::Number, this), "多功能按钮_时间轴"));
-    auto* auctionToggle = Named(new KitMultiButton(KitMultiButton::Style::Plain, this), "多功能按钮_下拉列表");
+    auto* stepper = Named(new KitMultiButton(KitMultiButton::Style::Number, this), "多功能按钮_时间轴");
+    stepper->SetCaption("时间");
+    stepper->hide();
+    axisRow->addWidget(stepper);
+    axisRow->addStretch(0);
+    auto* auctionToggle = Named(new KitMultiButton(KitMultiButton::Style::Split, this), "多功能按钮_下拉列表");
     auctionToggle->SetCaption("打开竞价");
     axisRow->addWidget(auctionToggle);
     middle->addLayout(axisRow);
-    middle->addWidget(MakeList(this, "超级列表框_竞价",
-                               {{"编号", 40}, {"股票代码", 70}, {"股票名称", 105}, {"价格", 50}, {"涨幅", 65},
-                                {"成交额", 80}, {"涨停封单", 70}, {"板块", 80}, {"实际流通", 80}, {"换手Z", 60}}),
-                      2);
+    auto* timeLabel = MakeLabel(this, "标签_时间", "09:30");
+    timeLabel->SetBackColor(0xFF303030u);
+    timeLabel->resize(48, 20);
+    timeLabel->hide();
 
     // One candlestick chart holds the candles, the two volume-bar sets and the averages of the close
     // and of the volume; two pairs of thin labels are the crosshairs over its candle and volume areas.
@@ -303,6 +322,30 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     });
     connect(themes, &SuperList::CellHovered, this, [](int row, int) { RememberThemeListRow(row); });
     connect(refresh, &QPushButton::clicked, this, [this] { RefreshSectorLists(*this); });
+    // The date buttons, the calendar and the auction view.
+    connect(Control<KitMultiButton>("多功能按钮_时间"), &KitMultiButton::PartClicked, this,
+            [this](int part) { StepSectorDate(*this, part); });
+    auto* startButton = Control<KitMultiButton>("多功能按钮_开始时间");
+    connect(startButton, &KitMultiButton::PartClicked, this, [this](int part) { PickStartDate(*this, part); });
+    connect(startButton, &KitMultiButton::PartRightClicked, this, [this](int part) { StepStartDate(*this, part); });
+    connect(Control<KitMultiButton>("多功能按钮_结束时间"), &KitMultiButton::PartClicked, this,
+            [this](int part) { PickEndDate(*this, part); });
+    connect(calendar, &KitCalendar::DayPicked, this, [this](const QString& day) { ApplyCalendarDate(*this, FromQ(day)); });
+    connect(calendar, &KitCalendar::PageTurned, this, [this](int, int) { ClearCalendarDateLimit(*this); });
+    connect(auctionToggle, &KitMultiButton::PartClicked, this, [this](int part) { ToggleAuctionView(*this, part); });
+    // The stepper's upper part steps forward (3), its lower part back (2).
+    const auto axisPart = [](int part) { return part == KitMultiButton::kUpPart ? 3 : part == KitMultiButton::kDownPart ? 2 : 0; };
+    connect(stepper, &KitMultiButton::PartClicked, this, [this, axisPart](int part) { StepTimeAxis(*this, axisPart(part)); });
+    connect(stepper, &KitMultiButton::PartPressed, this, [this, axisPart](int part) { ShowTimeLabel(*this, axisPart(part)); });
+    connect(slider, &QSlider::valueChanged, this, [this](int position) { UpdateTimeAxisLabel(*this, position); });
+    connect(slider, &QSlider::sliderMoved, this, [this](int) { ShowTimeAxisSlot(*this); });
+    connect(slider, &QSlider::sliderReleased, this, [this] { SlideTimeAxis(*this); });
+    connect(auction, &SuperList::ItemEvent, this, [this](int row, int column, int code) {
+        if (code == SuperList::kLeftClick) SelectAuctionStock(*this, row, column, kStockRowClick);
+    });
+    connect(auction, &SuperList::HeaderClicked, this,
+            [this](int column) { SelectAuctionStock(*this, -1, column, kStockHeaderClick); });
+    setMouseTracking(true);
     ConnectCompanyPanels(*this);
 }
 
@@ -320,6 +363,12 @@ QPixmap SectorWindow::SubPlateMarkerPicture() const {
 
 SectorWindow* SectorWindow::Current() {
     return openWindow.data();
+}
+
+void SectorWindow::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    PlaceTimeLabel(*this, at.x(), at.y());
 }
 
 bool SectorWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -416,8 +465,10 @@ void SectorWindowSetUp(SectorWindow& window) {
     CheckWindowThread("SectorWindowSetUp");
     // 1. The remembered place: maximised.
     if (ReadSectorWindowMaximised()) window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    // 2. (the view-filter, tools and custom-sector menus: wired when the menus land)
-    // 3. (the trading-date check and the stock-change feed: wired when the feeds land)
+    // 2. The view-filter, tools and custom-sector menus.
+    BuildSectorMenus(window);
+    // 3. The trading-date check and the stock-change feed, each on a worker.
+    StartSectorFeeds();
     // 4. The day shown by the three date buttons.
     const std::string caption =
         SectorDateCaption(sectorWindowOpenMode.load(), currentTradingDate.Get(), selectedThemeDate.Get());
@@ -486,15 +537,13 @@ void StartSectorLoad(SectorWindow& window, LoadGeneration& generation, std::func
     });
 }
 
-int AddListRow(SuperList& list, const ListRow& source) {
-    std::vector<std::string> texts;
-    texts.reserve(size_t(source.ColumnCount()));
-    for (int c = 0; c < source.ColumnCount(); ++c) texts.push_back(source.Text(c));
-    const int row = list.AddRow(texts);
-    list.SetRowHeight(row, source.height);
-    for (int c = 0; c < source.ColumnCount(); ++c)
-        if (source.Colour(c)) list.SetTextColor(row, c, source.Colour(c));
-    return row;
+std::string ButtonCaption(SectorWindow& window, const char* name) {
+    auto* button = window.Control<KitMultiButton>(name);
+    return button ? button->Caption() : std::string();
+}
+
+void SetButtonCaption(SectorWindow& window, const char* name, const std::string& caption) {
+    if (auto* button = window.Control<KitMultiButton>(name)) button->SetCaption(caption);
 }
 
 void StartPlateViews(SectorWindow& window, const std::string& day) {

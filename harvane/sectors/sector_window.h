@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "common/kit/kit.h"  // LoadGeneration
+#include "common/kit/list_items.h"  // AddListRow
 
 class SuperList;
 struct ListRow;
@@ -53,9 +54,11 @@ class SectorWindow : public QWidget {
     LoadGeneration& KLineLoads() { return kLineLoads_; }
     LoadGeneration& SubPlateLoads() { return subPlateLoads_; }
     LoadGeneration& BoomReasonLoads() { return boomReasonLoads_; }
+    LoadGeneration& AuctionLoads() { return auctionLoads_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
     LoadGeneration plateListLoads_;
@@ -63,10 +66,14 @@ class SectorWindow : public QWidget {
     LoadGeneration kLineLoads_;
     LoadGeneration subPlateLoads_;
     LoadGeneration boomReasonLoads_;
+    LoadGeneration auctionLoads_;
 };
 
-// Appends a row built as plain data (texts, colours, height) to a list; returns its index.
-int AddListRow(SuperList& list, const ListRow& row);
+// The caption of a multi-function button of the window ("" when there is none), and setting it.
+std::string ButtonCaption(SectorWindow& window, const char* name);
+void SetButtonCaption(SectorWindow& window, const char* name, const std::string& caption);
+
+// AddListRow (a row built as plain data into a list) is the kit's: common/kit/list_items.h.
 
 // Hands `work` to the window thread; it runs only while `load` is still the newest of `loads` and the
 // window still exists. Any thread (a worker keeps copies of the window pointer and the generation).

@@ -9,6 +9,7 @@
 #include "common/kit/widgets.h"
 #include "common/threads.h"
 #include "harvane/sectors/company_panels.h"
+#include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_stocks.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
@@ -95,8 +96,9 @@ void SelectSectorStock(SectorWindow& window, int row, int column, int clickCode)
             auto* start = window.Control<KitMultiButton>("多功能按钮_开始时间");
             LoadPlateStocksThread(window, currentPlateCode.Get(), start ? start->Caption() : std::string(), "1", "1",
                                   "8");
+        } else {
+            SectorReviewThread(window, "8", "1");
         }
-        // (a date-range review ranked by turnover amount: wired when the range review lands)
     }
 }
 

@@ -10,24 +10,25 @@
 #include "common/json_reader.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
+#include "common/list_rows.h"
 #include "common/sorting.h"
 #include "common/text.h"
 #include "common/threads.h"
 #include "common/wininet.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/ladder_rows.h"
-#include "common/list_rows.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
+#include "harvane/sectors/window_companion.h"
 #include "harvane/state/settings.h"
 
 // ---- plain parts ---------------------------------------------------------------------------------------
 
 std::string ProfileTipBaseInfoUrl(std::string_view code) {
-    return ServiceUrl(ServiceKey::TongHuaShunCompanyHost,
-                      "/basicapi/company_info/merge_info/v1/base_info/?code=" + std::string(code) +
-                          "&market=33&type=stock",
-                      "https");
+    return ServiceUrl(
+        ServiceKey::TongHuaShunCompanyHost,
+        "/basicapi/company_info/merge_info/v1/base_info/?code=" + std::string(code) + "&market=33&type=stock",
+        "https");
 }
 
 std::string StockPlatesUrl(std::string_view code) {
@@ -39,8 +40,9 @@ std::string StockPictureSymbol(std::string_view code) {
 }
 
 std::string StockPictureUrl(std::string_view symbol, bool daily) {
-    return ServiceUrl(ServiceKey::ChartPictureHost,
-                      std::string(daily ? "/newchart/daily/n/" : "/newchart/min/n/") + std::string(symbol) + ".gif");
+    return ServiceUrl(
+        ServiceKey::ChartPictureHost,
+        std::string(daily ? "/newchart/daily/n/" : "/newchart/min/n/") + std::string(symbol) + ".gif");
 }
 
 std::string PaddedPlateName(std::string_view name) {
@@ -66,7 +68,8 @@ std::string StockProfileTipText(std::string_view nameCell, std::string_view base
     JsonReader base;
     base.ParseJsonText(baseInfoAnswer);
     const JsonPath data = JsonPath().Key("data");
-    std::string text = ProfileTitle(nameCell) + "\r\n公司亮点:" + base.GetText(JsonPath(data).Key("describe")) +
+    std::string text = ProfileTitle(nameCell) +
+                       "\r\n公司亮点:" + base.GetText(JsonPath(data).Key("describe")) +
                        "\r\n主营业务:" + base.GetText(JsonPath(data).Key("base_business")) + "\r\n\r\n";
 
     JsonReader plates;
@@ -96,21 +99,16 @@ namespace {
 
 constexpr std::uint32_t kTipText = 0xFF000000u;
 constexpr std::uint32_t kTipBack = 0xFFFFFFFFu;
-constexpr const char* kHoverStateName = "stockProfileHover";
-
 // The hover's loads: every move onto another cell (and leaving the list) begins a newer one, so a result
 // only shows while the pointer is still on the cell it was asked for.
 class HoverState : public QObject {
   public:
-    explicit HoverState(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(kHoverStateName)); }
+    using QObject::QObject;
     LoadGeneration loads;
 };
 
 LoadGeneration& HoverLoads(SectorWindow& window) {
-    auto* state = dynamic_cast<HoverState*>(
-        window.findChild<QObject*>(QLatin1String(kHoverStateName), Qt::FindDirectChildrenOnly));
-    if (!state) state = new HoverState(&window);
-    return state->loads;
+    return WindowCompanion<HoverState>(window).loads;
 }
 
 void ShowPicture(SectorWindow& window, const std::string& bytes) {
@@ -151,8 +149,8 @@ void ShowStockProfileTip(SectorWindow& window, int row, int column, int flag) {
             const std::string base = HttpRequest(ProfileTipBaseInfoUrl(code));
             const std::string plates = HttpRequest(StockPlatesUrl(code));
             post([text = StockProfileTipText(nameCell, base, plates)](SectorWindow& w) {
-                ShowTip(text, kProfileTipMs, std::nullopt, w.Control<SuperList>("超级列表框_涨停"), kTipText, kTipBack,
-                        kProfileTipWidth);
+                ShowTip(text, kProfileTipMs, std::nullopt, w.Control<SuperList>("超级列表框_涨停"), kTipText,
+                        kTipBack, kProfileTipWidth);
             });
         });
     } else {

@@ -13,6 +13,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
+#include "harvane/sentiment/sentiment_index.h"
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
@@ -68,6 +69,30 @@ SentimentPage::SentimentPage(QWidget* parent) : QWidget(parent), badges_(4) {
     moodChart_->setMinimumHeight(260);
     moodChart_->SetLegendVisible(false);
     root->addWidget(moodChart_, 3);
+
+    // The sentiment-index chart and the boxes of its four series.
+    auto* sentimentBoxes = new QHBoxLayout;
+    const char* const kBoxes[4][2] = {{"选择框_大肉情绪", "大肉情绪"},
+                                      {"选择框_大面情绪", "大面情绪"},
+                                      {"选择框_短线情绪", "短线情绪"},
+                                      {"选择框_指数情绪", "指数情绪"}};
+    for (int s = 0; s < 4; ++s) {
+        auto* box = Named(new KitCheckBox(kBoxes[s][1], this), kBoxes[s][0]);
+        SentimentHistoryTicks()[std::size_t(s)] = false;
+        // The loads read the boxes from their workers through this mirror; a user's click also writes
+        // the key and reloads.
+        connect(box, &QCheckBox::toggled, this, [s](bool on) { SentimentHistoryTicks()[std::size_t(s)] = on; });
+        connect(box, &QCheckBox::clicked, this, [s](bool on) { SaveSentimentSeriesOption(s, on); });
+        sentimentBoxes->addWidget(box);
+    }
+    sentimentBoxes->addStretch(1);
+    root->addLayout(sentimentBoxes);
+    sentimentChart_ = Named(new CurveChart(this), "曲线图_短线情绪");
+    sentimentChart_->setMinimumHeight(160);
+    sentimentChart_->SetLegendVisible(false);
+    connect(sentimentChart_, &CurveChart::PointHovered, this,
+            [](int, int point, bool entered) { ShowSentimentChartTip(point, entered); });
+    root->addWidget(sentimentChart_, 2);
 
     ladderTabs_ = Named(new KitTabs(this), "选择夹_连板标识");
     for (const std::string& title : LadderTabTitles(0)) ladderTabs_->AddTab(title);

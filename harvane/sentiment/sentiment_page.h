@@ -34,6 +34,7 @@ class SentimentPage : public QWidget {
 
     KitTabs* MoodTabs() const { return moodTabs_; }               // 选择夹EX1
     CurveChart* MoodChart() const { return moodChart_; }          // 曲线图Ex1
+    CurveChart* SentimentChart() const { return sentimentChart_; }  // 曲线图_短线情绪
     KitToolBar* MoodLegend() const { return legend_; }            // 工具条EX1
     KitTabs* LadderTabs() const { return ladderTabs_; }           // 选择夹_连板标识
     KitMultiButton* StartDayButton() const { return startDay_; }  // 多功能按钮_开始时间
@@ -79,6 +80,7 @@ class SentimentPage : public QWidget {
 
     KitTabs* moodTabs_ = nullptr;
     CurveChart* moodChart_ = nullptr;
+    CurveChart* sentimentChart_ = nullptr;
     KitToolBar* legend_ = nullptr;
     QWidget* legendHolder_ = nullptr;
     KitTabs* ladderTabs_ = nullptr;

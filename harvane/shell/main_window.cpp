@@ -33,6 +33,7 @@
 #include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
+#include "harvane/sentiment/sentiment_index.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
@@ -75,13 +76,6 @@ void TickWhenTrue(MainWindow& window, SettingKey key, const char* box) {
 int MiningSourceTab(MainWindow& window) {
     auto* tabs = window.Control<KitTabs>("选择夹_题材切换");
     return tabs ? tabs->Current() : -1;
-}
-
-void PopMenu(KitMenu* menu, QPoint globalPos) {
-    if (menuPopHook)
-        menuPopHook(menu, globalPos);
-    else
-        menu->PopUp(globalPos);
 }
 
 // The hint laid over the main window while the start-up loads run: a translucent card that lets
@@ -209,6 +203,14 @@ void SetMenuPopHook(MenuPopHook hook) {
     menuPopHook = std::move(hook);
 }
 
+void PopMenu(KitMenu* menu, QPoint globalPos) {
+    if (!menu) return;
+    if (menuPopHook)
+        menuPopHook(menu, globalPos);
+    else
+        menu->PopUp(globalPos);
+}
+
 void InitMainWindow(MainWindow& window) {
     // The day menu, the header buttons and the watch list's fields.
     InitLimitUpListMenu(window);
@@ -270,7 +272,7 @@ void InitMainWindow(MainWindow& window) {
     const std::string today = FormatDateTime(Now(), 3, 1);
     const std::string dayCount = ReadSetting(settings::kMoodDayCount, settings::kDefaultMoodDayCount);
 
-    // (sentiment-history worker: wired when the sentiment series land)
+    StartStartupWorker("LoadSentimentHistoryThread", LoadSentimentHistoryThread, MoodDayCount());
 
     // The mood chart, on this thread: it sets currentTradingDate and moodDayList before it returns.
     Step("LoadMarketMoodChart");

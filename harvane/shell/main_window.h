@@ -112,6 +112,8 @@ void ShowPopupHintWindow(QWidget* window, QWidget* control);
 // Test seam: called instead of popping a menu, with the menu and the global position.
 using MenuPopHook = std::function<void(KitMenu* menu, QPoint globalPos)>;
 void SetMenuPopHook(MenuPopHook hook);
+// Pops `menu` at `globalPos` (or tells the seam).
+void PopMenu(KitMenu* menu, QPoint globalPos);
 
 // The frame's close: 0 ends the process at once with exit code 0 (nothing is written, running workers
 // are left to the end of the process); any other value is ignored.

@@ -25,8 +25,10 @@
 #include "harvane/mining/leader_loads.h"
 #include "harvane/pools/stock_pool_page.h"
 #include "harvane/pools/watch_page.h"
+#include "harvane/sectors/hot_rank_window.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_view.h"
+#include "harvane/sentiment/sentiment_index.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/shell/page_handlers.h"
@@ -116,7 +118,7 @@ void ShowSentimentPage(MainWindow& window) {
         }
     }
     if (dayCount.empty()) dayCount = std::string(settings::kDefaultMoodDayCount);
-    // (sentiment-history worker: wired when the sentiment series land)
+    StartThread(LoadSentimentHistoryThread, MoodDayCount());
     LoadMarketMoodChart(0, today, dayCount);
     EmptyList(window, "超级列表框_连板");
     EmptyList(window, "超级列表框_失败");
@@ -255,7 +257,7 @@ void OnNavToolbar(MainWindow& window, int button) {
             ShowWatchPage(window);
             break;
         case kNavHotRank:
-            // (the popularity-ranking window comes with its own change)
+            ShowHotRankWindow();
             break;
         case kNavSector:
             sectorWindowOpenMode.store(2);

@@ -21,14 +21,8 @@ struct FlagBox {
     SettingKey key;
 };
 constexpr FlagBox kFlagBoxes[] = {
-    // The sentiment chart's series (the chart reloads when the sentiment series land).
-    {"选择框_指数情绪", settings::kMoodIndex},
-    {"选择框_大面情绪", settings::kMoodBigLoss},
-    {"选择框_大肉情绪", settings::kMoodBigGain},
-    // The competition chart's series (it reloads when the competition chart lands).
-    {"选择框_指数情绪_竞争", settings::kCompetitionIndex},
-    {"选择框_短线情绪_竞争", settings::kCompetitionShortTerm},
-    {"选择框_炸板率_竞争", settings::kCompetitionBrokenRate},
+    // (The sentiment and competition charts' boxes write their keys and reload their charts through
+    // their pages: SaveSentimentSeriesOption, SaveCompetitionSeriesOption.)
     // The TongDaXin mark options.
     {"选择框_过滤ST", settings::kTdxFilterSt},
     {"选择框_连板高度", settings::kTdxLadderHeight},

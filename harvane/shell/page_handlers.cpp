@@ -1,6 +1,7 @@
 #include "harvane/shell/page_handlers.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -20,7 +21,11 @@
 #include "harvane/mining/leader_loads.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/page_actions.h"
+#include "harvane/mining/theme_detail.h"
+#include "harvane/mining/theme_selection.h"
+#include "harvane/shell/main_window.h"
 #include "harvane/shell/wiring.h"
+#include "harvane/sentiment/ladder_auction.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
@@ -268,8 +273,11 @@ void OnLimitUpCountChartPoint(QWidget& window, int point) {
 
     const int source = CurrentTab(window, "选择夹_题材切换");
     if (source != 0 && source != 1) return;
-    // (the theme of 标签_题材名 on day point + 1: LoadXuanGuBaoTheme on tab 0, LoadKaiPanLaTheme on tab 1,
-    // on this thread, called here when the theme loaders land)
+    // The theme of 标签_题材名 on day point + 1, on this thread.
+    const auto* themeName = FindControl<KitLabel>(window, "标签_题材名");
+    const std::string theme = themeName ? themeName->Text() : std::string();
+    if (source == 0) LoadXuanGuBaoTheme(theme, point + 1, 1);
+    if (source == 1) LoadKaiPanLaTheme(point + 1, theme);
     auto* themeList = FindControl<SuperList>(window, "超级列表框_Harvane_涨停列表");
     if (themeList && themeList->RowCount() > 0) return;
     if (auto* counts = boardCountTabObject.As<KitTabs>())
@@ -316,6 +324,11 @@ void OnThemeSourceTabChanged(QWidget& window, int tab) {
             dayButton->SetCaption(days[size_t(kDayColumns - 1)]);
 }
 
+void ShowThemeMenu(QWidget& window, int row, int column) {
+    (void)window;
+    if (SelectThemeForMenu(row, column)) PopMenu(themeCellMenu.As<KitMenu>(), QCursor::pos());
+}
+
 void ShowThemeGridCellTip(QWidget& window, int row, int column) {
     auto* grid = FindControl<KitTable>(window, "高级表格EX1");
     if (!grid) return;
@@ -331,7 +344,7 @@ void ShowThemeGridCellTip(QWidget& window, int row, int column) {
 void OnMoodAuctionTabChanged(QWidget& window, int tab) {
     (void)window;
     if (tab != 1) return;
-    // (LoadLadderAuctionThread with 0: started here when the ladder auction lands)
+    LoadLadderAuctionThread(0);
 }
 
 void CopyBoardListName(QWidget& window, int row, int column, int clickCode) {
@@ -370,9 +383,19 @@ void ConnectPageHandlers(QWidget& window) {
     if (auto* chart = Unwired<CurveChart>(window, "曲线图_涨停数量", kWired))
         QObject::connect(chart, &CurveChart::PointClicked, w,
                          [w](int, int index) { OnLimitUpCountChartPoint(*w, index); });
-    if (auto* grid = Unwired<KitTable>(window, "高级表格EX1", kWired))
+    if (auto* grid = Unwired<KitTable>(window, "高级表格EX1", kWired)) {
         QObject::connect(grid, &KitTable::CellHovered, w,
                          [w](int row, int column) { ShowThemeGridCellTip(*w, row, column); });
+        QObject::connect(grid, &KitTable::CellEvent, w, [w](int row, int column, int code) {
+            if (code == KitTable::kRightClick)
+                ShowThemeMenu(*w, row, column);
+            else
+                OpenThemeGridCell(row, column, code);
+        });
+        QObject::connect(grid, &KitTable::PointerLeft, w, [] { CloseGridTip(); });
+    }
+    if (auto* themeButtons = Unwired<KitToolBar>(window, "工具条EX3", kWired))
+        QObject::connect(themeButtons, &KitToolBar::ButtonClicked, w, [](int button) { SelectThemeButton(button); });
     if (auto* ladder = Unwired<SuperList>(window, "超级列表框_连板", kWired))
         QObject::connect(ladder, &SuperList::ItemEvent, w,
                          [w](int row, int column, int code) { CopyBoardListName(*w, row, column, code); });

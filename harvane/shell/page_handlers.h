@@ -51,6 +51,9 @@ void OnThemeSourceTabChanged(QWidget& window, int tab);
 void ShowMiningSourceControls(QWidget& window, int tab);
 // Ticks the five leader-chart boxes of the mining page from the keys of `section` (开盘啦 or 选股宝).
 void RestoreMiningBoxes(QWidget& window, std::string_view section);
+// 高级表格EX1, a right click: on the KaiPanLa tab the cell's theme becomes the selection for the sector
+// window and the theme menu (themeCellMenu) pops at the mouse.
+void ShowThemeMenu(QWidget& window, int row, int column);
 // 高级表格EX1: the text of the cell under the pointer as a tip for 3000 ms.
 void ShowThemeGridCellTip(QWidget& window, int row, int column);
 // 选择夹EX6, new tab `tab`: tab 1 starts the ladder auction.

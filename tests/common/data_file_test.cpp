@@ -188,7 +188,7 @@ TEST_F(DataFileTest, ForeignFilesAreReadByWhatTheyHold) {
         {"UTF-16",
          std::string("\xFF\xFE{\0\"\0a\0\"\0:\0"
                      "1\0}\0",
-                     18),
+                     16),
          ""},
         {"broken bytes", "{\"a\":\"\x80\x80\x80\"}", ""},
     };

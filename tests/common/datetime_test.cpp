@@ -187,3 +187,28 @@ TEST(DateTime, WeekdayNames) {
     EXPECT_EQ(GetWeekdayName(MakeDateTime(1899, 12, 24, 6)), "星期日");
     EXPECT_EQ(GetWeekdayName(-1e9), "");
 }
+
+TEST(DateTime, MonthDayLabelsNameTheLatestSuchDayNotAfterToday) {
+    struct Case {
+        const char* label;
+        double today;
+        double date;  // 0: no date
+        const char* weekday;
+    };
+    const Case cases[] = {
+        {"12-31", MakeDateTime(2025, 1, 5, 10), MakeDateTime(2024, 12, 31), "星期二"},
+        {"01-05", MakeDateTime(2025, 1, 5, 10), MakeDateTime(2025, 1, 5), "星期日"},  // today itself
+        {"01-06", MakeDateTime(2025, 1, 5, 10), MakeDateTime(2024, 1, 6), "星期六"},
+        {"02-29", MakeDateTime(2025, 3, 1), MakeDateTime(2024, 2, 29), "星期四"},
+        {"2-9", MakeDateTime(2025, 3, 1), MakeDateTime(2025, 2, 9), "星期日"},
+        {"02-30", MakeDateTime(2025, 3, 1), 0, ""},
+        {"", MakeDateTime(2025, 3, 1), 0, ""},
+        {"2024-05-10", MakeDateTime(2025, 3, 1), 0, ""},
+        {"ab-cd", MakeDateTime(2025, 3, 1), 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(LatestDateOfMonthDay(c.label, c.today), c.date);
+        EXPECT_EQ(MonthDayWeekdayName(c.label, c.today), c.weekday);
+    }
+}

@@ -105,6 +105,19 @@ TEST(JsonReader, RejectsAnythingButStrictJson) {
     EXPECT_EQ(r.GetText(""), "0");
 }
 
+// Texts that reach the reader with broken bytes are written out with "?" for them: the JSON text is
+// always UTF-8 and reads back.
+TEST(JsonReader, WrittenTextIsAlwaysUtf8) {
+    JsonReader r;
+    r.SetText(JsonPath().Key("\x85名"),
+              "a\xFF"
+              "b\xE6\xB6");
+    const std::string json = r.ToJsonText();
+    EXPECT_EQ(json, "{\"?名\":\"a?b??\"}");
+    JsonReader again;
+    EXPECT_TRUE(again.ParseJsonText(json));
+}
+
 TEST(JsonReader, TextValuesRoundTripByteForByte) {
     const std::string awkward = "it's \"quoted\" C:\\dir\\ \\n not a newline\r\nline2\n\t\x01 ␀ 芯片";
     JsonReader r;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/file_bytes.h"
 #include "common/gbk.h"
 #include "support/temp_folder.h"
 #include "support/tdx_folder_reader.h"
@@ -201,6 +202,32 @@ TEST(TdxBlocks, FailedWritesAreReported) {
     auto blocked = WriteTdxCustomBlock(dir.Path(), "机器人", {"600519"}, false);
     EXPECT_FALSE(blocked.ok);
     EXPECT_NE(blocked.error.find("JQR.blk"), std::string::npos);
+}
+
+TEST(TdxBlocks, AFailedCodeListLeavesTheRegisterAsItWas) {
+    for (bool registerThere : {true, false}) {
+        TempFolder dir;
+        const std::string old = BuildTdxBlockRecord(Utf8ToGbk("旧板块"), "JBK");
+        if (registerThere) dir.Write("blocknew.cfg", old);
+        // The register is written, then the new block's code list fails: no record stays without it.
+        int writes = 0;
+        SetAtomicWriteHook([&](const std::string&) { return ++writes != 2; });
+        const auto result = WriteTdxCustomBlock(dir.Path(), "机器人", {"600519"}, true);
+        SetAtomicWriteHook({});
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.registered);
+        EXPECT_EQ(dir.Has("blocknew.cfg"), registerThere);
+        if (registerThere) EXPECT_EQ(dir.Read("blocknew.cfg"), old);
+    }
+}
+
+TEST(TdxBlocks, AnUnreadableRegisterOrCodeListIsNeverReplaced) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.File("blocknew.cfg"));  // there, but no file to read
+    const auto result = WriteTdxCustomBlock(dir.Path(), "机器人", {"600519"}, true);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("blocknew.cfg"), std::string::npos);
+    EXPECT_FALSE(dir.Has("JQR.blk"));
 }
 
 TEST(TdxBlocks, IndependentReaderAcceptsTheFolder) {

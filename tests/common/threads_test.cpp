@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -120,6 +122,48 @@ TEST(Threads, WorkerSeesItsOwnCopies) {
     }
     gate.unlock();
     EXPECT_EQ(box.Take(), "芯片|2023-09-30");
+}
+
+TEST(Threads, ArgumentBlockCarriesANumberAndFourCopiedTexts) {
+    using Got = std::pair<int, std::array<std::string, 4>>;
+    struct Case {
+        int number;
+        std::array<std::string, 4> texts;
+        int given;  // how many texts the call names
+    };
+    const Case cases[] = {
+        {7, {"半导体", "", "", ""}, 1},
+        {-3, {"abc", "", "de\xb0\xeb", ""}, 4},  // bytes, not characters; an empty text stays empty
+        {0, {"", "", "", ""}, 0},
+    };
+    for (const Case& c : cases) {
+        std::mutex gate;
+        gate.lock();  // the worker reads only after the caller has freed its texts
+        Mailbox<Got> box;
+        {
+            auto texts = std::make_unique<std::array<std::string, 4>>(c.texts);
+            const auto routine = [&](int n, const std::string& a, const std::string& b, const std::string& t3,
+                                     const std::string& t4) {
+                std::lock_guard wait(gate);
+                box.Put({n, {a, b, t3, t4}});
+            };
+            const auto& t = *texts;
+            const ThreadHandle started =
+                c.given == 0   ? StartThreadWithArgBlock(routine, c.number)
+                : c.given == 1 ? StartThreadWithArgBlock(routine, c.number, t[0])
+                               : StartThreadWithArgBlock(routine, c.number, t[0], t[1], t[2], t[3]);
+            EXPECT_NE(started, 0u);
+            texts.reset();
+        }
+        gate.unlock();
+        EXPECT_EQ(box.Take(), Got(c.number, c.texts));
+    }
+    Mailbox<std::string> cut;
+    StartThreadWithArgBlock([&](int, const std::string& a, const std::string&, const std::string&,
+                                const std::string&) { cut.Put(a); },
+                            1, std::string_view("cut\0here", 8));
+    EXPECT_EQ(cut.Take(), "cut");
+    EXPECT_EQ(StartThreadWithArgBlock(nullptr, 1, "x"), 0u);
 }
 
 TEST(Threads, DelayOnTheWindowThreadKeepsPumping) {

@@ -65,6 +65,8 @@ class StripTest : public ::testing::Test {
             ++probes_;
             return probeAnswer_;
         };
+        // The popularity view asks the quote service: only the tests of that view let it.
+        routines_.showHotStockRanking = {};
     }
     void TearDown() override {
         window_.reset();

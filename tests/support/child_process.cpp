@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,9 +33,14 @@ ChildTestProcess::ChildTestProcess(const std::string& testName,
     argv.push_back(nullptr);
     for (std::string& v : vars) envp.push_back(v.data());
     envp.push_back(nullptr);
+    // The child's own test report would mix into the parent's: its exit code tells what counts.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (!exe.empty() && posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0)
+    if (!exe.empty() && posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0)
         pid_ = pid;
+    posix_spawn_file_actions_destroy(&actions);
 }
 
 ChildTestProcess::~ChildTestProcess() {

@@ -176,7 +176,7 @@ TEST_F(ControlsTest, ListBoxFieldTextsStayReadable) {
     EXPECT_LE(metrics.horizontalAdvance(oneLine.text), 200);
     EXPECT_TRUE(oneLine.text.startsWith(QString::fromUtf8("已触发严重异动"))) << oneLine.text.toStdString();
     // Room for two lines: the whole text, wrapped.
-    const FieldTextLayout twoLines = LayoutFieldText(warning, QRect(30, 50, 200, 2 * metrics.lineSpacing()), metrics);
+    const FieldTextLayout twoLines = LayoutFieldText(warning, QRect(30, 50, 200, 2 * metrics.height()), metrics);
     EXPECT_EQ(twoLines.text, warning);
     EXPECT_TRUE(twoLines.flags & Qt::TextWordWrap);
     // A short text as given; lines of their own from the top.

@@ -345,6 +345,96 @@ TEST_F(CacheTest, BuildMarketLadderCacheChangesTheCallersDocument) {
     EXPECT_TRUE(folder_.Has("数据/市场梯队.json"));
 }
 
+// ---- what counts as a complete day, and as a download -------------------------------------------
+
+// Only the text "真" marks a day complete; a mark of any other value or type is built again.
+TEST(CacheDayMarks, OnlyTheTextTrueCompletesADay) {
+    const std::pair<const char*, const char*> marks[] = {
+        {R"("真")", "真"}, {R"("假")", "假"},     {"true", ""}, {"1", ""},
+        {R"(["真"])", ""}, {R"({"v":"真"})", ""}, {"null", ""}, {R"("")", ""},
+    };
+    for (auto [json, read] : marks) {
+        JsonReader limitUp;
+        ASSERT_TRUE(limitUp.ParseJsonText(std::string(R"({"选股宝":{"2024-05-09":{"zdxz":)") + json + "}}}"));
+        EXPECT_EQ(LimitUpDayMark(limitUp, "2024-05-09"), read) << json;
+        JsonReader themes;
+        StoreThemeDay(themes, "2024-05-09", {{"机器人", "801001", "1"}}, "真");
+        themes.SetExpression(JsonPath().Key(kThemeRankingMember).Key("2024-05-09").Index(0).Key("zdxz"),
+                             json);
+        EXPECT_EQ(ThemeDayMark(themes, "2024-05-09"), read) << json;
+    }
+}
+
+TEST_F(CacheTest, DaysMarkedWithAnythingButTheTextAreBuiltAgain) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    const CacheDates dates{"2024-05-10", "2024-05-11"};
+    const std::vector<std::string> days = {"2024-05-06", "2024-05-07", "2024-05-08", "2024-05-09"};
+    ASSERT_TRUE(UpdateDataFile(DataFilePath(kThemeRankingCacheFile), [&](JsonReader& cache) {
+        const char* marks[] = {R"("真")", "true", R"(["真"])", "1"};
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            StoreThemeDay(cache, days[i], {{"旧", "1", "1"}}, "真");
+            cache.SetExpression(JsonPath().Key(kThemeRankingMember).Key(days[i]).Index(0).Key("zdxz"),
+                                marks[i]);
+        }
+    }));
+    server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(Fixture("ranking.json")));
+    const ThemeCacheUpdate update = UpdateThemeCacheForDays(days, dates);
+    EXPECT_EQ(update.built, (std::vector<std::string>{"2024-05-07", "2024-05-08", "2024-05-09"}));
+    EXPECT_EQ(ThemeDayMark(ReadCache(kThemeRankingCacheFile), "2024-05-08"), "真");
+}
+
+// An error status is a failed download whatever its body holds, and so is an answer whose rows all
+// lack their key: nothing is stored, nothing marked, the day is asked again.
+TEST_F(CacheTest, ErrorStatusesAndKeylessRowsAreFailedDownloads) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    const CacheDates dates{"2024-05-10", "2024-05-11"};
+    for (const CannedAnswer& ranking :
+         {CannedAnswer{404, "", {}, Fixture("ranking.json")},
+          CannedAnswer{503, "", {}, Fixture("ranking.json")},
+          OkAnswer(R"({"list":[[null,"机器人",1],["801002",null],["","芯片"]]})"),
+          OkAnswer(R"({"errcode":"1001"})")}) {
+        server_.Reset();
+        server_.Answer("GET", kHistory, "a=RealRankingInfo", ranking);
+        const ThemeCacheUpdate update = UpdateThemeCacheForDays({"2024-05-09"}, dates);
+        EXPECT_EQ(update.failed, std::vector<std::string>{"2024-05-09"}) << ranking.status;
+        EXPECT_FALSE(folder_.Has("数据/题材列表.json"));
+    }
+
+    // ... also a pool in GBK that does not say so (its text is not UTF-8).
+    for (const CannedAnswer& pool :
+         {CannedAnswer{500, "", {}, Fixture("pool.json")},
+          OkAnswer(R"({"code":20000,"data":[{"stock_chi_name":"甲"},{"symbol":null}]})"),
+          OkAnswer(Utf8ToGbk(Fixture("pool.json")))}) {
+        server_.Reset();
+        AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
+        server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09", pool);
+        const LimitUpCacheUpdate update = UpdateLimitUpCacheForDays({"2024-05-09"}, dates);
+        EXPECT_EQ(update.failed, std::vector<std::string>{"2024-05-09"}) << pool.status;
+        EXPECT_FALSE(folder_.Has("数据/选股宝涨停.json"));
+        EXPECT_FALSE(folder_.Has("数据/市场梯队.json"));
+    }
+    // A GBK pool that says so in its header is the same day as the UTF-8 one.
+    server_.Reset();
+    AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
+    const LimitUpCacheUpdate utf8 = UpdateLimitUpCacheForDays({"2024-05-09"}, dates);
+    ASSERT_EQ(utf8.built, std::vector<std::string>{"2024-05-09"});
+    const std::string fromUtf8 = folder_.Read("数据/选股宝涨停.json");
+    folder_.Write("数据/选股宝涨停.json", "{}");
+    CannedAnswer gbkPool = OkAnswer(Utf8ToGbk(Fixture("pool.json")));
+    gbkPool.headers.emplace_back("Content-Type", "application/json; charset=GBK");
+    server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09", gbkPool);
+    ASSERT_EQ(UpdateLimitUpCacheForDays({"2024-05-09"}, dates).built, std::vector<std::string>{"2024-05-09"});
+    EXPECT_EQ(folder_.Read("数据/选股宝涨停.json"), fromUtf8);
+    // The board list and the surge themes behind an error status leave the day incomplete ("假").
+    folder_.Write("数据/选股宝涨停.json", "{}");
+    server_.Reset();
+    AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
+    server_.Answer("GET", kHistory, "a=HisDaBanList&Day=2024-05-09",
+                   CannedAnswer{500, "", {}, Fixture("board_list.json")});
+    ASSERT_EQ(UpdateLimitUpCacheForDays({"2024-05-09"}, dates).built, std::vector<std::string>{"2024-05-09"});
+    EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-09"), "假");
+}
+
 // ---- plate directory -------------------------------------------------------------------------------
 
 TEST_F(CacheTest, PlateDirectoryLinesInGbkAndAFailedRankingKeepsTheFile) {
@@ -368,13 +458,48 @@ TEST_F(CacheTest, PlateDirectoryLinesInGbkAndAFailedRankingKeepsTheFile) {
               "a=SonPlate_Info&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936"
               "&apiv=w29&PlateID=11&");
 
-    // A failed ranking (or one without a plate) keeps the previous directory.
-    for (const CannedAnswer& a : {CannedAnswer{500, "", {}, ""}, OkAnswer(R"({"errcode":"1001"})")}) {
+    // A failed ranking (or one without a usable plate) keeps the previous directory: an error status
+    // whatever its body, no list, rows without identifier or name.
+    for (const CannedAnswer& a : {CannedAnswer{500, "", {}, ""}, OkAnswer(R"({"errcode":"1001"})"),
+                                  CannedAnswer{404, "", {}, Fixture("ranking_directory.json")},
+                                  OkAnswer(R"({"list":[[null,"芯片"],["12",null],["13"],[],["",""],{}]})")}) {
         server_.Reset();
         server_.Answer("GET", kLive, "a=RealRankingInfo&st=1000", a);
         EXPECT_FALSE(LoadKaiPanLaPlateDirectory());
         EXPECT_EQ(folder_.Read("数据/开盘啦板块.txt"), Utf8ToGbk(expected));
     }
+}
+
+// Rows without their key are dropped, the rest kept in order; sub-plates the same.
+TEST(PlateDirectory, RowsWithoutIdentifierOrNameAreNoPlates) {
+    const auto rows = ParsePlateRanking(
+        R"({"list":[["11","人工智能",5],[null,"芯片"],["12",null],[],["13","算力"],[801002,"光伏",1.5],"x"]})");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ((*rows)[0].name, "人工智能");
+    EXPECT_EQ((*rows)[1].id, "13");
+    EXPECT_EQ((*rows)[2].id, "801002");
+    const auto subs = ParseSubPlates(R"({"List":[["21",""],["22","大模型"]]})");
+    ASSERT_TRUE(subs);
+    ASSERT_EQ(subs->size(), 1u);
+    EXPECT_EQ((*subs)[0].name, "大模型");
+}
+
+// A ranking answer of a million rows gives the 1000 plates the request asked for, and no more than
+// 1000 sub-plate requests.
+TEST_F(CacheTest, PlateDirectoryNeverGoesPastTheAskedRows) {
+    std::string rows;
+    rows.reserve(30u << 20);
+    for (int i = 0; i < 1000000; ++i)
+        rows += (i ? ",[\"" : "[\"") + std::to_string(100000 + i) + "\",\"板块" + std::to_string(i) + "\"]";
+    server_.Answer("GET", kLive, "a=RealRankingInfo&st=1000", OkAnswer("{\"list\":[" + rows + "]}"));
+    server_.Answer("GET", kLive, "a=SonPlate_Info", OkAnswer(R"({"List":[]})"));
+    ASSERT_TRUE(LoadKaiPanLaPlateDirectory());
+    EXPECT_EQ(RequestsTo(kLive).size(), 1u + kPlateDirectoryRankingRows);
+    const std::string text = plateDirectoryText.Get();
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+    EXPECT_EQ(lines, kPlateDirectoryRankingRows);
 }
 
 TEST(PlateDirectory, LinesAndSubPlateForms) {

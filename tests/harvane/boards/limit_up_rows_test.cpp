@@ -25,6 +25,8 @@ TEST(LimitUpRows, AmountsAndTimes) {
     EXPECT_EQ(WanOrYiAmountText("123456789"), "1.23亿");
     EXPECT_EQ(WanOrYiAmountText("12345678", 0), "1235万");
     EXPECT_EQ(WanOrYiAmountText("123456789", 0), "1.23亿");
+    EXPECT_EQ(WanOrYiAmountText("123456789", 0, 0, 10), "12346万");
+    EXPECT_EQ(WanOrYiAmountText("1234567890", 0, 0, 10), "12亿");
     EXPECT_EQ(WanOrYiAmountText("100000000"), "1亿");
     EXPECT_EQ(WanOrYiAmountText(""), "0万");
     EXPECT_EQ(RoundedText(5.678, 2), "5.68");
@@ -258,4 +260,22 @@ TEST(LimitUpRows, TongHuaShunList) {
     LimitUpListResult all = BuildTongHuaShunLimitUpList(answer, "标记全部", false);
     EXPECT_EQ(all.rows.size(), 6u);
     EXPECT_TRUE(all.themeItems.empty());
+}
+
+// Answers far longer than their request asked for give the asked rows only: 500 TongHuaShun stocks
+// (limit=500), 50 KaiPanLa plates (st=50).
+TEST(LimitUpRows, AnswersAreReadNoFurtherThanAsked) {
+    std::string ths = R"({"data":{"info":[)";
+    for (int i = 0; i < 1000000; ++i) ths += (i ? "," : "") + std::string(R"({"name":"股","code":"600000"})");
+    ths += "]}}";
+    EXPECT_EQ(BuildTongHuaShunLimitUpList(ths, "", false).rows.size(), std::size_t(kThsLimitUpPoolRows));
+
+    std::string kpl = R"({"list":[)";
+    for (int i = 0; i < 100000; ++i)
+        kpl += (i ? "," : "") + std::string(R"({"ZSName":"题材)") + std::to_string(i) +
+               R"(","StockList":[["600000"]]})";
+    kpl += "]}";
+    const LimitUpListResult r = BuildKaiPanLaLimitUpList(kpl, "", false);
+    EXPECT_EQ(r.themeRows.size(), std::size_t(kKaiPanLaLimitUpPlates));
+    EXPECT_EQ(r.rows.size(), std::size_t(kKaiPanLaLimitUpPlates));
 }

@@ -20,6 +20,7 @@
 #include "harvane/state/settings.h"
 #include "support/fake_window_system.h"
 #include "support/fixtures.h"
+#include "support/limit_up_records.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 
@@ -39,23 +40,14 @@ JsonReader AuctionCache() {
     JsonReader cache;
     cache.ParseJsonText(R"({"选股宝":{"2024-05-09":{}}})");
     const JsonPath theme = JsonPath().Key("选股宝").Key("2024-05-09").Key("机器人");
-    struct Stock {
-        const char *code, *name, *boards, *last, *value;
-    };
-    for (const Stock& s : {Stock{"000303.SZ", "丙", "1", "1715220000", "300000000"},
-                           Stock{"600301.SS", "甲", "3", "1715218500", "1234567890"},
-                           Stock{"600302.SS", "乙", "2", "1715217903", "2000000000"},
-                           Stock{"300304.SZ", "丁", "1", "1715220600", "450000000"},
-                           Stock{"600305.SS", "戊", "1", "1715230800", "100000000"},
-                           Stock{"600306", "己", "1", "1715234400", "100000000"}}) {
-        JsonReader r;
-        r.SetText("gpdm", s.code);
-        r.SetText("gpmc", s.name);
-        r.SetText("zt", s.boards);
-        r.SetText("zhzt", s.last);
-        r.SetText("ltsz", s.value);
-        cache.AddArrayItem(r.ToJsonText(), theme, true);
-    }
+    for (const std::string& record :
+         {CachedStockRecord("000303.SZ", "丙", 1, "1715220000", "300000000"),
+          CachedStockRecord("600301.SS", "甲", 3, "1715218500", "1234567890"),
+          CachedStockRecord("600302.SS", "乙", 2, "1715217903", "2000000000"),
+          CachedStockRecord("300304.SZ", "丁", 1, "1715220600", "450000000"),
+          CachedStockRecord("600305.SS", "戊", 1, "1715230800", "100000000"),
+          CachedStockRecord("600306", "己", 1, "1715234400", "100000000")})
+        cache.AddArrayItem(record, theme, true);
     return cache;
 }
 

@@ -2,8 +2,9 @@
 
 #include "common/clock.h"
 #include "common/hosts.h"
-#include "harvane/boards/kaipanla_form.h"
 #include "common/xuangubao_requests.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/ladder_rows.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/test_server.h"
@@ -164,6 +165,11 @@ TEST(KaiPanLaForm, ConfiguredDeviceIdsReplaceTheDefaults) {
     // Only a whole value after "DeviceID=" is swapped.
     EXPECT_EQ(KaiPanLaUrl(KaiPanLaHost::kLive, "x=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936"),
               "https://apphwhq.longhuvip.com/w1/api/index.php?x=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936");
+    // A setting that holds "&" or "=" stays one value, in URLs and in form bodies.
+    SetServiceSetting(ServiceKey::KaiPanLaDeviceId, "abc&UserID=1");
+    EXPECT_EQ(KaiPanLaUrl(KaiPanLaHost::kLive, "a=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&b=2"),
+              "https://apphwhq.longhuvip.com/w1/api/index.php?a=1&DeviceID=abc%26UserID%3D1&b=2");
+    EXPECT_NE(StockPlatesBody("600519").find("&DeviceID=abc%26UserID%3D1&Token=0&"), std::string::npos);
     ResetServiceSettings();
 }
 

@@ -22,6 +22,7 @@
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
+#include "support/limit_up_records.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 
@@ -389,25 +390,16 @@ TEST_F(ThemesPageTest, ANewerLoadSupersedesAnOlderOneWhoseCellsNeverAppear) {
 
 namespace {
 
-std::string LadderRecord(const std::string& code, const std::string& name, int boards, const std::string& last) {
-    JsonReader r;
-    r.SetText("gpdm", code);
-    r.SetText("gpmc", name);
-    r.SetText("zt", std::to_string(boards));
-    r.SetText("zhzt", last);
-    return r.ToJsonText();
-}
-
 }  // namespace
 
 TEST_F(ThemesPageTest, MarketLadderViewListsEachDaysLadderMostBoardsFirst) {
     themeDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
     LimitUpDay longDay, shortDay;
     for (int k = 0; k < 12; ++k)
-        longDay.ladder.push_back(LadderRecord("6000" + std::to_string(10 + k) + ".SS", "长" + std::to_string(k),
+        longDay.ladder.push_back(CachedStockRecord("6000" + std::to_string(10 + k) + ".SS", "长" + std::to_string(k),
                                               k == 3 ? 10 : (k == 7 ? 9 : 2), "1715304303"));
     for (int k = 0; k < 5; ++k)
-        shortDay.ladder.push_back(LadderRecord("00000" + std::to_string(k) + ".SZ", "短" + std::to_string(k), 2,
+        shortDay.ladder.push_back(CachedStockRecord("00000" + std::to_string(k) + ".SZ", "短" + std::to_string(k), 2,
                                                "1715306400"));
     ASSERT_TRUE(UpdateDataFile(DataFilePath(kMarketLadderCacheFile), [&](JsonReader& doc) {
         StoreLadderDay(doc, "2024-05-08", longDay);

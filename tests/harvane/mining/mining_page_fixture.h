@@ -15,7 +15,10 @@
 #include "common/kit/kit.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
+#include "harvane/mining/leader_charts.h"
+#include "harvane/mining/leader_loads.h"
 #include "harvane/mining/mining_page.h"
+#include "harvane/mining/theme_detail.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
@@ -68,6 +71,11 @@ class MiningPageTest : public ::testing::Test {
         page_->layout()->activate();
     }
     void TearDown() override {
+        // Whatever a load, a drawing or a detail still hands over is dropped: it must never reach the
+        // page of a later test.
+        LeaderGridLoads().Begin();
+        LeaderChartDrawings().Begin();
+        ThemeDetailLoads().Begin();
         container_.reset();
         ClearTestClock();
         SetProgramFolder("");

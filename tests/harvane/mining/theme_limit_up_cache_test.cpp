@@ -1,5 +1,7 @@
 // The theme limit-up cache and the theme-day builder: requests, the scan of the plate's stock list
 // against the XuanGuBao pool, what is stored on which day, pullbacks, and writers side by side.
+#include "harvane/mining/theme_limit_up_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -7,7 +9,6 @@
 #include "common/clock.h"
 #include "common/data_file.h"
 #include "common/json_reader.h"
-#include "harvane/mining/theme_limit_up_cache.h"
 #include "harvane/state/globals.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
@@ -23,14 +24,14 @@ const std::string kPool = "/flash-api.xuangubao.cn/api/pool/detail";
 std::string LimitUpList() {
     return PlateList({
         {"600001", "甲科技", "机器人、芯片", "\"1.0\"", "\"2\"", "龙三", "1", "1", "首板"},
-        {"600002", "乙股份", "机器人", "\"1.0\"", "\"2\"", "", "1", "1", ""},       // not in the pool
-        {"600003", "丙电子", "机器人", "\"1.0\"", "\"1\"", "破板", "1", "1", ""},   // broken although sealed
-        {"600004", "丁材料", "机器人", "\"1.0\"", "\"1\"", "龙一", "0", "1", ""},   // broken: element 28 "0"
-        {"600005", "*ST戊", "机器人", "\"1.0\"", "\"1\"", "龙二", "1", "1", ""},    // "ST": nothing
-        {"600006", "st己", "机器人", "\"1.0\"", "\"6\"", "龙一", "1", "1", ""},     // lower-case kept
+        {"600002", "乙股份", "机器人", "\"1.0\"", "\"2\"", "", "1", "1", ""},        // not in the pool
+        {"600003", "丙电子", "机器人", "\"1.0\"", "\"1\"", "破板", "1", "1", ""},    // broken although sealed
+        {"600004", "丁材料", "机器人", "\"1.0\"", "\"1\"", "龙一", "0", "1", ""},    // broken: element 28 "0"
+        {"600005", "*ST戊", "机器人", "\"1.0\"", "\"1\"", "龙二", "1", "1", ""},     // "ST": nothing
+        {"600006", "st己", "机器人", "\"1.0\"", "\"6\"", "龙一", "1", "1", ""},      // lower-case kept
         {"600007", "庚能源", "机器人", "\"1.0\"", "\"0\"", "龙十二", "1", "1", ""},  // lb "0"
-        {"600008", "辛汽车", "机器人", "\"1.0\"", "\"1\"", "", "1", "0", ""},       // ends the scan
-        {"600009", "壬医药", "机器人", "\"1.0\"", "\"1\"", "龙一", "1", "1", ""},   // after the end
+        {"600008", "辛汽车", "机器人", "\"1.0\"", "\"1\"", "", "1", "0", ""},        // ends the scan
+        {"600009", "壬医药", "机器人", "\"1.0\"", "\"1\"", "龙一", "1", "1", ""},    // after the end
     });
 }
 
@@ -48,8 +49,8 @@ std::string Pool() {
 std::string PullbackList(const std::vector<std::string>& changes) {
     std::vector<PlateRow> rows;
     for (std::size_t i = 0; i < changes.size(); ++i)
-        rows.push_back({"30000" + std::to_string(i + 1), "跌" + std::to_string(i + 1), "机器人、芯片",
-                        changes[i]});
+        rows.push_back(
+            {"30000" + std::to_string(i + 1), "跌" + std::to_string(i + 1), "机器人、芯片", changes[i]});
     return PlateList(rows);
 }
 
@@ -94,8 +95,17 @@ TEST(ThemeDayScan, LadderGroupsFollowTheBoardCountText) {
         std::string lb;
         int member;  // -1: member 5 only
     };
-    for (const Case& c : std::vector<Case>{{"1", 0}, {"2", 1}, {"3", 2}, {"4", 3}, {"5", 4}, {"6", 4},
-                                           {"12", 4}, {"0", -1}, {"", -1}, {" 1", -1}, {"4.5", -1}}) {
+    for (const Case& c : std::vector<Case>{{"1", 0},
+                                           {"2", 1},
+                                           {"3", 2},
+                                           {"4", 3},
+                                           {"5", 4},
+                                           {"6", 4},
+                                           {"12", 4},
+                                           {"0", -1},
+                                           {"", -1},
+                                           {" 1", -1},
+                                           {"4.5", -1}}) {
         SCOPED_TRACE("lb '" + c.lb + "'");
         ThemeLadderGroups groups;
         FileThemeLadderText(groups, "x", c.lb);
@@ -126,6 +136,10 @@ TEST(ThemeDayScan, FailedOrListlessAnswersFailTheDayAndAnEmptyListDoesNot) {
              {"pool without data", LimitUpList(), R"({"code":20000,"data":null})", true},
              {"empty list", R"({"list":[]})", Pool(), false},
              {"empty pool", LimitUpList(), R"({"data":[]})", false},
+             {"rows without code or name",
+              PlateList({{"", "甲", "机器人", "1", "\"2\"", "", "1", "1", ""},
+                         {"600002", "", "机器人", "1", "\"2\"", "", "1", "1", ""}}),
+              Pool(), true},
          }) {
         SCOPED_TRACE(c.what);
         const ThemeLimitUpDay day = ComposeThemeLimitUpDay(c.list, c.pool, "机器人", kPastDay);
@@ -141,8 +155,8 @@ TEST(ThemePullbackScan, EndsAtTheFirstDropBelowEight) {
     };
     for (const Case& c : std::vector<Case>{
              {{"\"-8.00\"", "\"-12.3\"", "\"-7.99\"", "\"-9\""}, 2},  // -7.99 ends the scan
-             {{"-8", "-10.02"}, 2},                                    // numbers read as their text
-             {{"\"-8.00\"", "\"5.5\"", "\"-9\""}, 1},                  // a rise ends it
+             {{"-8", "-10.02"}, 2},                                   // numbers read as their text
+             {{"\"-8.00\"", "\"5.5\"", "\"-9\""}, 1},                 // a rise ends it
              {{"\"\"", "\"-9\""}, 0},
              {{"\"-20.01\""}, 1},
          }) {
@@ -251,8 +265,8 @@ TEST_F(ThemeDayTest, NoRequestWithoutADayOrAPlainPlateCode) {
         int index;
         std::string code;
     };
-    for (const Case& c : std::vector<Case>{{0, "801235"}, {11, "801235"}, {-1, "801235"}, {9, ""},
-                                           {9, "801235&Type=1"}}) {
+    for (const Case& c :
+         std::vector<Case>{{0, "801235"}, {11, "801235"}, {-1, "801235"}, {9, ""}, {9, "801235&Type=1"}}) {
         selectedThemeCode.Set(c.code);
         JsonReader doc;
         std::string theme = "机器人";
@@ -334,14 +348,16 @@ TEST_F(ThemeDayTest, StoredRecordsReadBackInTheirLayout) {
     BuildAndStore(9, "机器人");
     const JsonReader file = FileDoc();
     const JsonPath day = JsonPath().Key("2024-05-09");
-    EXPECT_EQ(file.GetJsonText(JsonPath(day).Key("机器人").Index(0)),
-              R"({"gpdm":"600001","gpmc":"甲科技","lb":"3","gptc":"机器人、芯片","gpdw":"龙三","xfhy":"首板","ztsj":"1715218200"})");
+    EXPECT_EQ(
+        file.GetJsonText(JsonPath(day).Key("机器人").Index(0)),
+        R"({"gpdm":"600001","gpmc":"甲科技","lb":"3","gptc":"机器人、芯片","gpdw":"龙三","xfhy":"首板","ztsj":"1715218200"})");
     EXPECT_EQ(file.GetJsonText(JsonPath(day).Key(kBrokenBoardMember).Key("机器人").Index(0)),
               R"({"gpdm":"600003","gpmc":"丙电子","lb":"1","gptc":"机器人"})");
     EXPECT_EQ(ReadThemePullbackRecords(file, "2024-05-09", "机器人"),
               (std::vector<ThemePullbackRecord>{{"300001", "跌1", "-9.10", "机器人、芯片"}}));
     // Read back, the records give the same ladder as the build.
-    EXPECT_EQ(ThemeLadderGroupsOf(ReadThemeLimitUpRecords(file, "2024-05-09", "机器人")), themeStockGroups.Get());
+    EXPECT_EQ(ThemeLadderGroupsOf(ReadThemeLimitUpRecords(file, "2024-05-09", "机器人")),
+              themeStockGroups.Get());
 }
 
 TEST_F(ThemeDayTest, RebuildingReplacesTheDayAndAFailedBuildKeepsIt) {

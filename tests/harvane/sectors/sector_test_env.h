@@ -14,6 +14,7 @@
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/stock_changes.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/state/globals.h"
 #include "support/temp_folder.h"
@@ -44,10 +45,13 @@ class SectorWindowFixture : public ::testing::Test {
         InitSectorState();
         currentTradingDate.Set("2024-02-08");
         SetTestClock(MakeDateTime(2024, 2, 8, 10, 0, 0));
+        // The window's two feeds would ask at unforeseen times: tests that want them start them.
+        SetSectorFeedStarter([] {});
     }
     void TearDown() override {
         delete SectorWindow::Current();
         SetSectorSettingsOpener({});
+        SetSectorFeedStarter({});
         ClearTestClock();
         SetProgramFolder("");
     }

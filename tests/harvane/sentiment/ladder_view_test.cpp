@@ -15,6 +15,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "harvane/boards/ladder_rows.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
@@ -223,6 +224,28 @@ TEST_F(LadderViewTest, ATabHandlerEmptiesOnceAndAddsAGroupAndItsFailures) {
     ASSERT_TRUE(PumpUntil([&] { return ladder_->RowCount() == 2 && failed_->RowCount() == 2; }));
     EXPECT_EQ(ladder_->Text(0, 0), "五板\r\n600020");
     EXPECT_EQ(ladder_->Text(1, 1), "6");
+}
+
+}  // namespace
+
+namespace {
+
+// A pool answer of a hundred thousand stocks: the pool is read no further than every listed stock
+// could fill, a ladder group holds the rows its list shows, and one stock-plates request goes out per
+// row shown, never more.
+TEST_F(LadderViewTest, AHugePoolAsksNoMoreThanTheRowsShown) {
+    std::string rows;
+    rows.reserve(8u << 20);
+    for (int i = 0; i < 100000; ++i)
+        rows += (i ? "," : "") + std::string(R"({"symbol":")") + std::to_string(600000 + i) +
+                R"(","stock_chi_name":"股","limit_up_days":5})";
+    server_.Answer("GET", kPool, "pool_name=limit_up", OkAnswer("{\"code\":20000,\"data\":[" + rows + "]}"));
+    LoadLimitUpLadder();
+    ASSERT_TRUE(
+        PumpUntil([&] { return ladder_->RowCount() == static_cast<int>(kLadderRowsPerGroup); }, 30000));
+    EXPECT_EQ(ladderGroups.Get()[3].size(), kLadderRowsPerGroup);
+    EXPECT_EQ(Requests(kLive, "VerSion=5.6.0.2").size(), kLadderRowsPerGroup);
+    EXPECT_EQ(page_->LadderTabs()->ElementText(7), std::to_string(kLadderRowsPerGroup));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fixtures.h"
+#include "support/test_server.h"
 
 namespace {
 
@@ -28,6 +29,34 @@ TEST(MarketMoodFeed, RequestIsByteForByte) {
         "&ts=4280289897273");
     EXPECT_EQ(MarketMoodFeedUrl("20230930", "22"),
               "https://goserver.huanshoulv.com" + MarketMoodFeedPath("20230930", "22"));
+}
+
+// A day count from the settings file stays one value of the query, whatever it holds.
+TEST(MarketMoodFeed, SettingsGoInAsOneValue) {
+    const std::string path = MarketMoodFeedPath("20230930", "22&x=1 #");
+    EXPECT_NE(path.find("&page_count=22%26x%3D1%20%23&div="), std::string::npos) << path;
+    EXPECT_EQ(path.find("&x="), std::string::npos);
+}
+
+// The feed is cut to the days asked for, however many rows an answer holds; an error status is no
+// answer at all.
+TEST(MarketMoodFeed, AnAnswerIsCutToTheAskedDays) {
+    TestServer server;
+    ScopedBaseUrl redirect(server);
+    std::string rows;
+    rows.reserve(14u << 20);
+    for (int i = 0; i < 1000000; ++i) rows += i ? ",[\"20230928\"]" : "[\"20230928\"]";
+    const std::string path = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+    server.Answer("GET", path, "{\"data\":{\"infoList\":[" + rows + "]}}");
+    for (const auto& [count, expected] :
+         std::initializer_list<std::pair<const char*, std::size_t>>{{"22", 22u}, {"500", 500u}}) {
+        const auto days = ParseMarketMoodFeed(FetchMarketMoodFeed("20230930", count));
+        ASSERT_TRUE(days.has_value()) << count;
+        EXPECT_EQ(days->size(), expected) << count;
+    }
+    server.Answer("GET", path, CannedAnswer{500, "", {}, ReadFixture("sentiment/market_mood_22.json")});
+    EXPECT_EQ(FetchMarketMoodFeed("20230930", "22"), "");
+    EXPECT_TRUE(MarketMoodFeedDays(FetchMarketMoodFeed("20230930", "22")).empty());
 }
 
 TEST(MarketMoodFeed, TwentyTwoDaysOldestFirst) {

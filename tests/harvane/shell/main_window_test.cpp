@@ -131,8 +131,9 @@ TEST_F(MainWindowTest, StartUpOrder) {
     Open();
     ClearTestClock();
     EXPECT_EQ(steps, (std::vector<std::string>{"LoadKaiPanLaPlateDirectoryThread", "LoadTradingDaysThread",
-                                               "LoadMarketMoodChart", "RefreshIndexAndLadderThread",
-                                               "UpdateLimitUpCacheThread", "UpdateThemeCacheThread"}));
+                                               "LoadSentimentHistoryThread", "LoadMarketMoodChart",
+                                               "RefreshIndexAndLadderThread", "UpdateLimitUpCacheThread",
+                                               "UpdateThemeCacheThread"}));
     for (bool bound : labelsBound) EXPECT_TRUE(bound);
     // The chart asked for 22 days up to today and was drawn before the cache workers started.
     EXPECT_EQ(chartRequestsBeforeCaches, 1u);

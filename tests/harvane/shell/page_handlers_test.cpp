@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
 #include "common/kit/kit.h"
+#include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/daily_review_page.h"
@@ -192,6 +194,8 @@ TEST_F(PageHandlersTest, ChartPointFillsTheThemeBarAndSelectsTheDay) {
     for (int b = 0; b < bar->ButtonCount(); ++b) bar->SetCaption(b, "旧");
     auto* boards = Get<KitTabs>("选择夹EX2");
     boards->SetCurrent(2);
+    // The board tab refilled the theme list from the start values of themeStockGroups: empty it again.
+    Get<SuperList>("超级列表框_Harvane_涨停列表")->DeleteAllRows();
     boardCountTabObject.Bind(boards);
     Get<KitTabs>("选择夹_题材切换")->SetCurrent(0);
 
@@ -349,6 +353,45 @@ TEST_F(PageHandlersTest, HoverTipsShowWhileThePointerIsOnTheControl) {
     Get<KitTabs>("选择夹_容器")->SetCurrent(1);
     emit grid->CellHovered(2, 1);
     QTRY_VERIFY_WITH_TIMEOUT(VisibleTipText() == QStringLiteral("机器人[5]"), 1000);
+    // Leaving the grid closes it.
+    emit grid->PointerLeft();
+    QTRY_VERIFY_WITH_TIMEOUT(VisibleTipText().isEmpty(), 1000);
+}
+
+// The grid's clicks and the theme buttons reach the mining page's handlers; a right click on the
+// KaiPanLa tab pops the theme menu at the mouse.
+TEST_F(PageHandlersTest, GridClicksThemeButtonsAndTheThemeMenu) {
+    InitToolbarDropMenu(*window_);
+    std::vector<std::pair<KitMenu*, QPoint>> pops;
+    SetMenuPopHook([&](KitMenu* menu, QPoint at) { pops.emplace_back(menu, at); });
+    themeDayList.Set({"2024-05-09", "2024-05-10"});
+    auto* grid = Get<KitTable>("高级表格EX1");
+    grid->SetSize(11, 3);
+    grid->SetText(2, 1, "机器人[5]");
+    grid->SetText(1, 2, "机器人");
+
+    emit grid->CellEvent(2, 1, KitTable::kRightClick);  // XuanGuBao tab: no menu
+    EXPECT_TRUE(pops.empty());
+    QSignalBlocker quiet(Get<KitTabs>("选择夹_题材切换"));
+    Get<KitTabs>("选择夹_题材切换")->SetCurrent(3);
+    emit grid->CellEvent(2, 1, KitTable::kLeftClick);  // the money-flow tab: select and mark only
+    EXPECT_EQ(selectedThemeDayIndex.load(), 1);
+    EXPECT_EQ(grid->CellColor(1, 2), 0xFFFF00FFu);
+    Get<KitTabs>("选择夹_题材切换")->SetCurrent(1);
+    emit grid->CellEvent(2, 1, KitTable::kRightClick);
+    ASSERT_EQ(pops.size(), 1u);
+    EXPECT_EQ(pops[0].first, window_->ThemeCellMenu());
+    EXPECT_EQ(pops[0].second, QCursor::pos());
+    EXPECT_EQ(selectedThemeDate.Get(), "2024-05-09");
+    EXPECT_EQ(sectorWindowOpenMode.load(), 1);
+
+    auto* buttons = Get<KitToolBar>("工具条EX3");
+    buttons->SetCaption(1, "机器人");
+    Get<KitTabs>("选择夹_题材切换")->SetCurrent(3);
+    emit buttons->ButtonClicked(1);
+    EXPECT_EQ(themeOpenedOutsideGrid.load(), 1);
+    EXPECT_EQ(buttons->Pressed(), 1);
+    SetMenuPopHook({});
 }
 
 TEST_F(PageHandlersTest, LeftClickOnTheLadderCopiesTheName) {

@@ -1,0 +1,114 @@
+#include "harvane/mining/auctions.h"
+
+#include <atomic>
+
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "common/text.h"
+#include "common/threads.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/state/globals.h"
+
+namespace {
+
+constexpr int kLatestAuctionDay = 10;
+
+// Generations of the two loads: a result is kept only while its load is the newest.
+std::atomic<std::uint64_t> themeAuctionLoads{0};
+std::atomic<std::uint64_t> plateAuctionLoads{0};
+
+void LoadThemeAuctionAs(std::uint64_t load, const std::vector<std::string>& codes) {
+    if (themeAuctionLoads.load() == load) themeAuctionRows.Set({});
+    int index = selectedMoodDayIndex.load();
+    if (index > kLatestAuctionDay) {
+        index = kLatestAuctionDay;
+        selectedMoodDayIndex.store(index);
+    }
+    const TextList days = themeDayList.Get();
+    if (index < 1 || index > int(days.size())) return;
+    std::vector<std::string> records =
+        ThemeAuctionRecords(HttpRequest(PlateAuctionUrl(false, days[size_t(index - 1)])), codes);
+    if (themeAuctionLoads.load() == load) themeAuctionRows.Set(std::move(records));
+}
+
+void LoadPlateAuctionAs(std::uint64_t load) {
+    const PlateAuctionStep step = PlateAuctionStepFor(selectedMoodDayIndex.load(), themeDayList.Get(),
+                                                      tradingDaysText.Get(), currentTradingDate.Get());
+    std::string answer;
+    switch (step.kind) {
+        case PlateAuctionStep::Kind::kKeep:
+            return;
+        case PlateAuctionStep::Kind::kEmpty:
+            break;
+        case PlateAuctionStep::Kind::kRequest:
+            answer = HttpRequest(step.url);
+            break;
+    }
+    if (plateAuctionLoads.load() == load) plateAuctionText.Set(std::move(answer));
+}
+
+}  // namespace
+
+std::string PlateAuctionUrl(bool live, std::string_view day) {
+    if (live) return KaiPanLaUrl(KaiPanLaHost::kLive, kPlateAuctionLiveQuery);
+    return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(kPlateAuctionHistoryQuery) + std::string(day) + "&");
+}
+
+std::vector<std::string> ThemeAuctionRecords(std::string_view answer, const std::vector<std::string>& codes) {
+    std::vector<std::string> records;
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return records;
+    const int rows = reader.GetCount("list");
+    for (const std::string& code : codes) {
+        for (int j = 0; j < rows; ++j) {
+            const JsonPath row = JsonPath().Key("list").Index(size_t(j));
+            if (reader.GetText(JsonPath(row).Index(0)) != code) continue;
+            const auto element = [&](std::size_t k) { return reader.GetText(JsonPath(row).Index(k)); };
+            records.push_back(element(0) + "*" + element(1) + "$" + element(6) + "|" + element(7) + "|" + element(8));
+            break;
+        }
+    }
+    return records;
+}
+
+void LoadThemeAuction(const std::vector<std::string>& codes) {
+    LoadThemeAuctionAs(++themeAuctionLoads, codes);
+}
+
+void StartThemeAuctionThread(const std::vector<std::string>& codes) {
+    const std::uint64_t load = ++themeAuctionLoads;
+    StartThread([load, codes](int) { LoadThemeAuctionAs(load, codes); });
+}
+
+PlateAuctionStep PlateAuctionStepFor(int dayIndex, const std::vector<std::string>& days,
+                                     std::string_view tradingDays, std::string_view tradingDate) {
+    PlateAuctionStep step;
+    if (dayIndex >= kLatestAuctionDay) return step;  // kKeep
+    step.kind = PlateAuctionStep::Kind::kEmpty;
+    if (dayIndex < 1 || dayIndex > int(days.size())) return step;
+    // The next grid day is the current trading day: its auction is live.
+    if (dayIndex < int(days.size()) && days[size_t(dayIndex)] == tradingDate) {
+        step.kind = PlateAuctionStep::Kind::kRequest;
+        step.url = PlateAuctionUrl(true, {});
+        return step;
+    }
+    const int line = FindLineIndex(tradingDays, days[size_t(dayIndex - 1)]);
+    const std::string next = line > 1 ? GetLineAt(tradingDays, line - 1) : std::string();
+    if (RemoveBlanks(next).empty()) return step;  // no day to ask for
+    step.kind = PlateAuctionStep::Kind::kRequest;
+    step.url = PlateAuctionUrl(false, RemoveBlanks(next));
+    return step;
+}
+
+void LoadPlateAuction() {
+    LoadPlateAuctionAs(++plateAuctionLoads);
+}
+
+void LoadPlateAuctionThread(int) {
+    LoadPlateAuction();
+}
+
+void StartPlateAuctionThread() {
+    const std::uint64_t load = ++plateAuctionLoads;
+    StartThread([load](int) { LoadPlateAuctionAs(load); });
+}

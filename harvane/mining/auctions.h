@@ -1,0 +1,51 @@
+#pragma once
+// The call auctions (09:25 to 09:30) that the mining page keeps for a picked theme, from KaiPanLa's
+// auction list of plate 801900:
+//  - the theme day's own auction: one record per stock of the theme, "code*name$change|amount|turnover"
+//    (elements 0, 1, 6, 7 and 8 of the stock's row), in themeAuctionRows;
+//  - the next trading day's auction answer as it came, in plateAuctionText.
+// Both run on workers; a newer load supersedes an older one, whose answer never replaces the newer.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The auction list of plate 801900: live (today, live host: st=100, the device id, Type=1, no date)
+// or for `day` (history host: st=300, Type=9, Date=day).
+inline constexpr std::string_view kPlateAuctionLiveQuery =
+    "Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1&DeviceID="
+    "7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29&Type=1&UserID=0&"
+    "PlateID=801900&";
+inline constexpr std::string_view kPlateAuctionHistoryQuery =
+    "Order=1&a=ZhiShuStockList_W8&st=300&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1&IsZZ=0&Token=0&"
+    "Index=0&REnd=0930&apiv=w29&Type=9&UserID=0&PlateID=801900&Date=";
+std::string PlateAuctionUrl(bool live, std::string_view day);
+
+// The records of the stocks `codes` (in their order) in an auction answer: the first row of each code;
+// a code without a row gives nothing. Empty when the answer is not JSON.
+std::vector<std::string> ThemeAuctionRecords(std::string_view answer, const std::vector<std::string>& codes);
+
+// The theme day's auction: selectedMoodDayIndex is lowered to 10 when above it; the day is that entry
+// of themeDayList (an index outside the list sends nothing); the history form is asked, also for the
+// current trading day. themeAuctionRows becomes the records of `codes` (empty on any failure).
+void LoadThemeAuction(const std::vector<std::string>& codes);
+// Starts it on a worker (begun at once: a later start supersedes it).
+void StartThemeAuctionThread(const std::vector<std::string>& codes);
+
+// What the next day's auction load does for the clicked grid column.
+struct PlateAuctionStep {
+    enum class Kind { kKeep, kEmpty, kRequest } kind = Kind::kKeep;
+    std::string url;
+};
+// Column `dayIndex` (1-based into `days`, oldest first): 10 or more keeps the previous answer; below 1,
+// or a history day that `tradingDays` (CRLF lines, newest first) cannot place, empties it; otherwise the
+// live form when the next grid day is `tradingDate`, else the history form for the trading day after
+// the clicked one.
+PlateAuctionStep PlateAuctionStepFor(int dayIndex, const std::vector<std::string>& days,
+                                     std::string_view tradingDays, std::string_view tradingDate);
+// Runs the step for selectedMoodDayIndex and the globals: plateAuctionText becomes the answer (empty
+// on failure).
+void LoadPlateAuction();
+// Thread entry (argument ignored).
+void LoadPlateAuctionThread(int argument);
+// Starts the load on a worker, begun at once so that a later click supersedes it.
+void StartPlateAuctionThread();

@@ -1,0 +1,217 @@
+#include "harvane/mining/theme_detail.h"
+
+#include <QCoreApplication>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/datetime.h"
+#include "common/json_reader.h"
+#include "common/kit/controls.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/text.h"
+#include "common/threads.h"
+#include "harvane/boards/daily_review_page.h"
+#include "harvane/boards/theme_limit_up_rows.h"
+#include "harvane/mining/auctions.h"
+#include "harvane/mining/boom_reason.h"
+#include "harvane/mining/leader_charts.h"
+#include "harvane/mining/leader_grid.h"
+#include "harvane/mining/mining_page.h"
+#include "harvane/mining/theme_day_view.h"
+#include "harvane/state/globals.h"
+
+namespace {
+
+// The rows of 超级列表框_大面 from the cache: the theme text on one line per item.
+std::vector<ListRow> CachedPullbackRows(const JsonReader& cache, std::string_view day, std::string_view theme) {
+    std::vector<ListRow> rows;
+    int number = 0;
+    for (ThemePullbackRecord r : ReadThemePullbackRecords(cache, day, theme)) {
+        r.gptc = ReplaceTextChain(r.gptc, "、", "\r\n");
+        rows.push_back(ThemePullbackRow(++number, r));
+    }
+    return rows;
+}
+
+std::string DayOfIndex(const TextList& days, int dayIndex) {
+    return dayIndex >= 1 && dayIndex <= int(days.size()) ? days[size_t(dayIndex - 1)] : std::string();
+}
+
+}  // namespace
+
+// ---- the count strip and the pullback badge -------------------------------------------------------------
+
+std::array<CountBadge, 6> LadderGroupBadges(const ThemeLadderGroups& groups) {
+    std::array<CountBadge, 6> badges;
+    for (int t = 0; t < 6; ++t) {
+        const std::size_t members = groups[size_t(kBoardTabMember[t])].size();
+        if (members > 0) badges[size_t(t)] = {std::to_string(members), kBadgeTextColor, kBadgeBoxColor};
+    }
+    return badges;
+}
+
+void ShowLadderGroupBadges(const ThemeLadderGroups& groups) {
+    MiningPage* page = MiningPage::Current();
+    if (!page) return;
+    KitTabs* strip = page->BoardTabs();
+    boardCountTabObject.Bind(strip);
+    const std::array<CountBadge, 6> badges = LadderGroupBadges(groups);
+    for (int t = 0; t < 6; ++t) {
+        const int text = kCountStripTextElement + t;
+        strip->DefineElement(t, KitTabs::ElementKind::ColorBlock, QRect(kCountStripBoxLeft[t], 5, 20, 15));
+        strip->DefineElement(text, KitTabs::ElementKind::Text, QRect(kCountStripTextLeft[t], 7, 20, 15));
+        strip->SetElementText(text, {});
+        strip->SetElementColor(t, 0);
+        const CountBadge& b = badges[size_t(t)];
+        if (b.text.empty()) continue;
+        strip->SetElementText(text, b.text, b.textColor);
+        strip->SetElementColor(t, b.boxColor);
+    }
+}
+
+void ShowPullbackCountBadge(int rows) {
+    MiningPage* page = MiningPage::Current();
+    if (!page) return;
+    KitTabs* tabs = page->CompareTabs();
+    tabs->DefineElement(kPullbackBadgeBox, KitTabs::ElementKind::ColorBlock, QRect(70, 5, 20, 15));
+    tabs->DefineElement(kPullbackBadgeText, KitTabs::ElementKind::Text, QRect(74, 7, 20, 15));
+    if (rows > 0) {
+        tabs->SetElementColor(kPullbackBadgeBox, kBadgeBoxColor);
+        tabs->SetElementText(kPullbackBadgeText, std::to_string(rows), kBadgeTextColor);
+    } else {
+        tabs->SetElementColor(kPullbackBadgeBox, 0);
+        tabs->SetElementText(kPullbackBadgeText, {});
+    }
+}
+
+// ---- the detail ----------------------------------------------------------------------------------------
+
+std::string ThemeStockCaption(std::string_view theme, std::string_view header, std::string_view what, int count) {
+    return std::string(theme) + "板块 " + std::string(header) + "  " + std::string(what) + ":" +
+           std::to_string(count) + "只";
+}
+
+LoadGeneration& ThemeDetailLoads() {
+    static LoadGeneration loads;
+    return loads;
+}
+
+void PostThemeDetailWork(LoadGeneration::Token token, std::function<void()> work) {
+    if (IsWindowThread()) {
+        if (ThemeDetailLoads().IsCurrent(token)) work();
+    } else {
+        ThemeDetailLoads().Post(qApp, token, std::move(work));
+    }
+}
+
+ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& rawTheme) {
+    ThemeDetail d;
+    d.theme = ThemeCacheKey(rawTheme);
+    d.dayIndex = dayIndex;
+    const TextList days = themeDayList.Get();
+    const std::string day = DayOfIndex(days, dayIndex);
+    const std::string header = DayMonthText(day);
+    const std::string plate = selectedThemeCode.Get();
+    const bool fromGrid = themeOpenedOutsideGrid.load() == 0;
+    const int row = selectedThemeRowIndex.load();
+    const std::string tradingDate = currentTradingDate.Get();
+    const bool liveDay = !day.empty() && day == tradingDate && FormatDateTime(Now(), 1, 1) == tradingDate;
+
+    JsonReader cache;
+    LoadJsonDataFile(DataFilePath(kThemeLimitUpCacheFile), cache);
+    const bool cached = !day.empty() && IsThemeDayCached(cache, day, d.theme);
+    d.reason = LoadStockBoomReason(d.theme, dayIndex, header);
+    if (cached && !liveDay) {
+        d.groups = ThemeLadderGroupsOf(ReadThemeLimitUpRecords(cache, day, d.theme));
+        d.pullbackRows = CachedPullbackRows(cache, day, d.theme);
+    } else {
+        std::string key = d.theme;
+        ThemeLimitUpDayResult built = BuildThemeLimitUpDay(dayIndex, key, kThemeDayGroupsMode, cache);
+        ThemePullbackResult pullbacks = LoadThemePullbacks(dayIndex, key, cache);
+        // The builder reads the plate and the days from the globals: when another pick or grid load
+        // changed them meanwhile, what it built is not this theme day.
+        if (selectedThemeCode.Get() != plate || DayOfIndex(themeDayList.Get(), dayIndex) != day) {
+            d.superseded = true;
+            return d;
+        }
+        d.groups = std::move(built.groups);
+        if (pullbacks.forShownDay) d.pullbackRows = std::move(pullbacks.rows);
+        // Only a successful build is stored; a failed one leaves the day uncached.
+        if (!built.failed) StoreThemeDayChanges({built.change, pullbacks.change});
+    }
+    const int count = int(d.groups[5].size());
+    d.caption = ThemeStockCaption(d.theme, header, "股票涨停数量", count);
+    if (fromGrid) {
+        d.cell = std::make_pair(row, dayIndex);
+        d.cellText = d.theme + "[" + std::to_string(count) + "]";
+    }
+    return d;
+}
+
+void BeginThemeDetail(const std::string& theme, void (*startCurves)(const std::string&)) {
+    MiningPage* page = MiningPage::Current();
+    if (!page) return;
+    if (page->ThemeNameLabel()->Text() != theme) {
+        if (startCurves) startCurves(theme);
+        page->ThemeNameLabel()->SetText(theme);
+    }
+    if (auto* list = themeLimitUpListObject.As<SuperList>()) list->DeleteAllRows();
+    themeStockGroups.Set({});
+}
+
+void ShowThemeDetail(const ThemeDetail& d, int sourceTab) {
+    MiningPage* page = MiningPage::Current();
+    themeStockGroups.Set(d.groups);
+    FillThemeLimitUpList(d.groups[5], sourceTab);
+    if (!page) return;
+    ShowLadderGroupBadges(d.groups);
+    if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))) caption->SetText(d.caption);
+    KitTable* grid = page->Grid();
+    if (d.cell && d.cell->first >= 1 && d.cell->first < grid->RowCount() && d.cell->second >= 1 &&
+        d.cell->second < grid->ColumnCount())
+        grid->SetText(d.cell->first, d.cell->second, d.cellText);
+    if (d.showsPullbacks) {
+        int pullbacks = 0;
+        if (d.pullbackRows) {
+            pullbacks = int(d.pullbackRows->size());
+            ShowThemePullbackRows(page, *d.pullbackRows);
+        } else if (auto* list = page->findChild<SuperList*>(QString::fromUtf8(kPullbackListName))) {
+            pullbacks = list->RowCount();
+        }
+        ShowPullbackCountBadge(pullbacks);
+    }
+    ShowBoomReason(page, d.reason);
+}
+
+void LoadKaiPanLaTheme(int dayIndex, const std::string& theme) {
+    LoadKaiPanLaTheme(dayIndex, theme, ThemeDetailLoads().Begin());
+}
+
+void LoadKaiPanLaTheme(int dayIndex, const std::string& theme, LoadGeneration::Token token) {
+    const std::string key = ThemeCacheKey(theme);
+    PostThemeDetailWork(token, [key] { BeginThemeDetail(key, StartThemeHistoryCurves); });
+    ThemeDetail detail = BuildKaiPanLaThemeDetail(dayIndex, theme);
+    if (detail.superseded) return;
+    PostThemeDetailWork(token, [detail = std::move(detail)] {
+        ShowThemeDetail(detail, kThemeTabKaiPanLa);
+        // The day's own auction, for the stocks just shown.
+        std::vector<std::string> codes;
+        for (const std::string& text : detail.groups[5])
+            codes.push_back(ParseThemeStockRecord(text, kThemeTabKaiPanLa).code);
+        StartThemeAuctionThread(codes);
+        if (MiningPage* page = MiningPage::Current()) emit page->ThemeDetailShown();
+    });
+}
+
+void LoadKaiPanLaThemeThread(int dayIndex, const std::string& theme, const std::string&, const std::string&,
+                             const std::string&) {
+    LoadKaiPanLaTheme(dayIndex, theme);
+}
+
+void StartKaiPanLaThemeThread(int dayIndex, const std::string& theme) {
+    const LoadGeneration::Token token = ThemeDetailLoads().Begin();
+    StartThreadWithArgBlock([token](int day, const std::string& text, const std::string&, const std::string&,
+                                    const std::string&) { LoadKaiPanLaTheme(day, text, token); },
+                            dayIndex, theme);
+}

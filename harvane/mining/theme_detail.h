@@ -1,0 +1,91 @@
+#pragma once
+// The detail of a picked theme day on the mining page: its limit-up stocks by standing in
+// 超级列表框_Harvane_涨停列表 with the caption of 标签_股票涨停, the count strip of the board tabs 选择夹EX2,
+// the sharp pullbacks in 超级列表框_大面 with their badge on 选择夹_对比, the rise reason in
+// 标签_题材上涨理由 and the grid cell of the picked theme.
+//
+// A detail is built on the thread that asks for it (the window thread from a grid cell or a chart
+// point, a worker from a theme button) and shown on the window thread. A newer pick supersedes an
+// older one: its rows, caption and cell never appear.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/kit/kit.h"
+#include "common/list_rows.h"
+#include "harvane/mining/theme_limit_up_cache.h"
+
+// ---- the count strip and the pullback badge -------------------------------------------------------------
+
+// Tab t of 选择夹EX2 ("涨停", "首板", "二板", "三板", "四板", "更高") shows member kBoardTabMember[t].
+inline constexpr int kBoardTabMember[6] = {5, 0, 1, 2, 3, 4};
+
+struct CountBadge {
+    std::string text;           // "" for none
+    std::uint32_t textColor = 0;
+    std::uint32_t boxColor = 0;  // 0: no colour
+    bool operator==(const CountBadge&) const = default;
+};
+// The strip for these groups: a group with stocks shows its count in 0xff0000ff on a 0xffff69b4 box.
+std::array<CountBadge, 6> LadderGroupBadges(const ThemeLadderGroups& groups);
+// Writes the strip of the mining page's 选择夹EX2 (boardCountTabObject) at its places. Window thread.
+void ShowLadderGroupBadges(const ThemeLadderGroups& groups);
+// The badge of 选择夹_对比 for `rows` pullback rows: box at 70, 5 in 0xffff69b4 and the count at 74, 7 in
+// 0xff0000ff; none (no colour, no text) for 0 rows. Window thread.
+void ShowPullbackCountBadge(int rows);
+
+// ---- the detail ----------------------------------------------------------------------------------------
+
+// "<theme>板块 <header>  <what>:<count>只" (what: 股票涨停数量, or 股票新高数量 on the new-highs tab).
+std::string ThemeStockCaption(std::string_view theme, std::string_view header, std::string_view what, int count);
+
+struct ThemeDetail {
+    std::string theme;        // trimmed
+    int dayIndex = 0;         // 1-based into themeDayList
+    ThemeLadderGroups groups;  // member 5 is shown; themeStockGroups becomes it
+    std::string caption;      // 标签_股票涨停
+    // The grid cell rewritten (row, column) and its text; none when opened outside the grid.
+    std::optional<std::pair<int, int>> cell;
+    std::string cellText;
+    // The pullback rows of 超级列表框_大面; none: the list keeps its rows.
+    std::optional<std::vector<ListRow>> pullbackRows;
+    std::string reason;  // 标签_题材上涨理由
+    bool showsPullbacks = true;  // the pullback list and its badge belong to the detail (KaiPanLa)
+    bool superseded = false;  // the globals changed under the build: nothing is shown
+};
+
+// The generation of the theme details (both sources): Begin() supersedes every earlier one.
+LoadGeneration& ThemeDetailLoads();
+// Runs `work` on the window thread for pick `token`: at once when called there while the pick is the
+// newest, else handed over (and dropped there once a newer pick has begun).
+void PostThemeDetailWork(LoadGeneration::Token token, std::function<void()> work);
+
+// The KaiPanLa detail of theme day `dayIndex`: a day that "数据/题材涨停.json" holds is read from it
+// (except the current trading day while the clock shows it, which is built again); any other day is
+// built from the web and merged into the file after a successful build. Runs on this thread.
+ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& theme);
+
+// Shows a detail on the mining page (window thread): list, strip, caption, cell, pullbacks, badge,
+// reason; themeStockGroups becomes its groups; then the theme auction of the day starts with the codes
+// of its stocks.
+void ShowThemeDetail(const ThemeDetail& detail, int sourceTab);
+
+// The first steps of a pick (window thread): a theme other than the caption of 标签_题材名 starts its
+// history curves (`startCurves`) and becomes the caption; the theme list and themeStockGroups are
+// emptied.
+void BeginThemeDetail(const std::string& theme, void (*startCurves)(const std::string&));
+
+// The KaiPanLa detail on this thread (window thread or worker), shown on the window thread.
+void LoadKaiPanLaTheme(int dayIndex, const std::string& theme);
+// The same as pick `token`, begun by the caller (ThemeDetailLoads().Begin()).
+void LoadKaiPanLaTheme(int dayIndex, const std::string& theme, LoadGeneration::Token token);
+// Thread entry of the argument block: the day index and the theme (the further texts are ignored).
+void LoadKaiPanLaThemeThread(int dayIndex, const std::string& theme, const std::string& unused2,
+                             const std::string& unused3, const std::string& unused4);
+// Starts the detail on a worker through StartThreadWithArgBlock, begun at once so that a later pick
+// supersedes it.
+void StartKaiPanLaThemeThread(int dayIndex, const std::string& theme);

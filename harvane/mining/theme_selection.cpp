@@ -1,0 +1,284 @@
+#include "harvane/mining/theme_selection.h"
+
+#include <QSignalBlocker>
+
+#include "common/data_file.h"
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/popups.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/sorting.h"
+#include "common/text.h"
+#include "common/xuangubao_requests.h"
+#include "harvane/boards/daily_review_page.h"
+#include "harvane/boards/limit_up_cache.h"
+#include "harvane/boards/theme_cache.h"
+#include "harvane/boards/theme_limit_up_rows.h"
+#include "harvane/mining/auctions.h"
+#include "harvane/mining/leader_charts.h"
+#include "harvane/mining/leader_grid.h"
+#include "harvane/mining/mining_page.h"
+#include "harvane/mining/new_highs.h"
+#include "harvane/state/globals.h"
+
+namespace {
+
+// The grid's cells as a model (texts only), for the carried-over step.
+LeaderGridModel GridCells(KitTable* grid) {
+    LeaderGridModel model;
+    for (int r = 0; r <= kLeaderGridThemes && r < grid->RowCount(); ++r)
+        for (int c = 0; c <= kLeaderGridDays && c < grid->ColumnCount(); ++c) model.SetCell(r, c, grid->Text(r, c), 0);
+    return model;
+}
+
+// The day of a theme cell's column; "" for row 0, column 0 or a column beyond the grid's days.
+std::string DayOfCell(int row, int column) {
+    const TextList days = themeDayList.Get();
+    if (row < 1 || row > kLeaderGridThemes || column < 1 || column > int(days.size())) return {};
+    return days[size_t(column - 1)];
+}
+
+std::string DayOfIndex(int dayIndex) {
+    const TextList days = themeDayList.Get();
+    return dayIndex >= 1 && dayIndex <= int(days.size()) ? days[size_t(dayIndex - 1)] : std::string();
+}
+
+std::string ThemeCodeOfDay(std::string_view day, std::string_view theme) {
+    JsonReader ranking;
+    LoadJsonDataFile(DataFilePath(kThemeRankingCacheFile), ranking);
+    return ThemeCodeOnDay(ranking, day, theme);
+}
+
+void SelectQuietly(KitTabs* tabs, int tab) {
+    const QSignalBlocker quiet(tabs);
+    tabs->SetCurrent(tab);
+}
+
+// The XuanGuBao curves of a theme other than the one shown, with their two option boxes.
+void StartXuanGuBaoCurves(const std::string& theme) {
+    if (MiningPage* page = MiningPage::Current()) {
+        for (int row = 0; row < kLeaderOptionCount; ++row) {
+            const bool shown = row == kLimitUpCountChart || row == kLadderHeightChart;
+            if (auto* box = page->findChild<QWidget*>(QString::fromUtf8(kLeaderOptions[size_t(row)].box)))
+                box->setVisible(shown);
+        }
+    }
+    StartXuanGuBaoThemeCurves(theme);
+}
+
+}  // namespace
+
+std::string ThemeCodeOnDay(const JsonReader& rankingCache, std::string_view day, std::string_view theme) {
+    const JsonPath entries = JsonPath().Key(kThemeRankingMember).Key(day);
+    const int n = rankingCache.GetCount(entries);
+    for (int i = 0; i < n; ++i) {
+        const JsonPath entry = JsonPath(entries).Index(size_t(i));
+        if (rankingCache.GetText(JsonPath(entry).Key("tcmc")) == theme)
+            return rankingCache.GetText(JsonPath(entry).Key("tcdm"));
+    }
+    return {};
+}
+
+std::string XuanGuBaoLadderText(const JsonReader& record) {
+    const std::string gpdm = record.GetText("gpdm");
+    return record.GetText("gptc") + "@" + gpdm.substr(0, gpdm.find('.')) + "$" + record.GetText("zt") + "|" +
+           record.GetText("gpmc") + "|" + record.GetText("zhzt");
+}
+
+ThemeLadderGroups XuanGuBaoLadderGroups(const JsonReader& cache, std::string_view day, std::string_view theme) {
+    ThemeLadderGroups groups;
+    const JsonPath stocks = JsonPath().Key(kLimitUpCacheMember).Key(day).Key(theme);
+    const int n = cache.GetCount(stocks);
+    for (int i = 0; i < n; ++i) {
+        const JsonReader record = cache.GetItemReader(i, stocks);
+        const std::string text = XuanGuBaoLadderText(record);
+        const std::string zt = record.GetText("zt");
+        static constexpr std::string_view kExact[] = {"1", "2", "3", "4"};
+        for (std::size_t k = 0; k < 4; ++k)
+            if (zt == kExact[k]) groups[k].push_back(text);
+        if (BoardCountValue(zt) > 4) groups[4].push_back(text);
+        groups[5].push_back(text);
+    }
+    SortTextArrayByNumber(groups[5], false);
+    for (std::size_t k = 0; k < 5; ++k) SortTextArrayByNumber(groups[k], false);
+    return groups;
+}
+
+void MarkThemeCells(const std::string& theme) {
+    MiningPage* page = MiningPage::Current();
+    if (!page) return;
+    KitTable* grid = page->Grid();
+    grid->clearSelection();
+    grid->setCurrentItem(nullptr);
+    const std::string name = ThemeNameOfCell(theme);
+    for (int c = 1; c <= kLeaderGridDays && c < grid->ColumnCount(); ++c)
+        for (int r = 1; r <= kLeaderGridThemes && r < grid->RowCount(); ++r)
+            grid->SetCellColor(r, c, ThemeNameOfCell(grid->Text(r, c)) == name ? kMarkedCellColor : 0);
+}
+
+void OpenThemeGridCell(int row, int column, int clickCode) {
+    MiningPage* page = MiningPage::Current();
+    if (!page || clickCode != KitTable::kLeftClick) return;
+    const std::string day = DayOfCell(row, column);
+    if (day.empty()) return;  // a header, a row number or a column without a day
+    SelectQuietly(page->BoardTabs(), 0);
+    SelectQuietly(page->CompareTabs(), 0);
+    selectedThemeDayIndex.store(column);
+    selectedMoodDayIndex.store(column);
+    StartPlateAuctionThread();
+    selectedThemeRowIndex.store(row);
+    themeOpenedOutsideGrid.store(0);
+
+    KitToolBar* buttons = page->ThemeButtons();
+    for (int b = 0; b < kThemeButtonCount && b < buttons->ButtonCount(); ++b) buttons->SetCaption(b, {});
+    const std::string text = page->Grid()->Text(row, column);
+    const bool counted = text.find('[') != std::string::npos;
+    const std::string theme = ThemeNameOfCell(text);
+    if (counted) selectedThemeName.Set(theme);
+    MarkThemeCells(theme);
+    const std::vector<std::string> carried = CarriedOverThemes(GridCells(page->Grid()), column);
+    for (std::size_t b = 0; b < carried.size() && int(b) < buttons->ButtonCount(); ++b)
+        buttons->SetCaption(int(b), carried[b]);
+
+    switch (page->SourceTabs()->Current()) {
+        case kXuanGuBaoSource:
+            SelectQuietly(page->findChild<KitTabs*>(QStringLiteral("选择夹_Harvane_曲线图导航")), 0);
+            LoadXuanGuBaoTheme(theme, column, 1);
+            break;
+        case kKaiPanLaSource:
+            // A theme the day's ranking does not hold has no plate: nothing is asked or stored for it.
+            selectedThemeCode.Set(ThemeCodeOfDay(DayOfIndex(selectedMoodDayIndex.load()), theme));
+            LoadKaiPanLaTheme(column, theme);
+            break;
+        case kNewHighsSource:
+            ShowThemeNewHighs(column, row, counted ? theme : std::string());
+            break;
+        default:
+            break;
+    }
+}
+
+bool SelectThemeForMenu(int row, int column) {
+    MiningPage* page = MiningPage::Current();
+    if (!page || page->SourceTabs()->Current() != kKaiPanLaSource) return false;
+    const std::string day = DayOfCell(row, column);
+    if (day.empty()) return false;
+    sectorWindowOpenMode.store(1);
+    const std::string theme = ThemeNameOfCell(page->Grid()->Text(row, column));
+    selectedThemeName.Set(theme);
+    selectedThemeCode.Set(ThemeCodeOfDay(day, theme));
+    selectedThemeDate.Set(day);
+    selectedThemeDayIndex.store(column);
+    return true;
+}
+
+void CloseGridTip() {
+    HideTip();
+}
+
+void SelectThemeButton(int button) {
+    MiningPage* page = MiningPage::Current();
+    if (!page) return;
+    KitToolBar* buttons = page->ThemeButtons();
+    if (button < 0 || button >= buttons->ButtonCount()) return;
+    const std::string theme = ThemeNameOfCell(buttons->Caption(button));
+    if (theme.empty()) return;
+    themeOpenedOutsideGrid.store(1);
+    MarkThemeCells(theme);
+    // Before any cell click the buttons show the themes carried over into the latest day.
+    int dayIndex = selectedThemeDayIndex.load();
+    if (dayIndex < 1) dayIndex = int(themeDayList.Get().size());
+    switch (page->SourceTabs()->Current()) {
+        case kXuanGuBaoSource:
+            LoadXuanGuBaoTheme(theme, dayIndex, 1);
+            break;
+        case kKaiPanLaSource:
+            // The button's own theme on that day: the plate code of the last clicked cell is another's.
+            selectedThemeCode.Set(ThemeCodeOfDay(DayOfIndex(dayIndex), theme));
+            StartKaiPanLaThemeThread(dayIndex, theme);
+            break;
+        default:
+            break;
+    }
+    buttons->SetPressed(button);
+    selectedThemeButton.store(button);
+}
+
+void LoadXuanGuBaoTheme(const std::string& theme, int dayIndex, int) {
+    const LoadGeneration::Token token = ThemeDetailLoads().Begin();
+    PostThemeDetailWork(token, [theme] { BeginThemeDetail(theme, StartXuanGuBaoCurves); });
+    const std::string day = DayOfIndex(dayIndex);
+    JsonReader cache;
+    LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), cache);
+    ThemeDetail d;
+    d.theme = theme;
+    d.dayIndex = dayIndex;
+    d.showsPullbacks = false;
+    d.groups = XuanGuBaoLadderGroups(cache, day, theme);
+    d.caption = ThemeStockCaption(theme, DayMonthText(day), "股票涨停数量", int(d.groups[5].size()));
+    if (!day.empty())
+        for (const XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(HttpRequest(XuanGuBaoSurgePlatesUrl(day))))
+            if (plate.name == theme) {
+                d.reason = plate.description;
+                break;
+            }
+    PostThemeDetailWork(token, [d = std::move(d)] {
+        ShowThemeDetail(d, kThemeTabXuanGuBao);
+        if (MiningPage* page = MiningPage::Current()) emit page->ThemeDetailShown();
+    });
+}
+
+void ShowThemeNewHighs(int column, int row, const std::string& theme) {
+    MiningPage* page = MiningPage::Current();
+    if (!page) return;
+    ThemeDetailLoads().Begin();  // no earlier detail writes over this list any more
+    FillThemeLimitUpList({}, kNewHighsSource);
+    if (page->ThemeNameLabel()->Text() != theme) DrawThemeNewHighCurve(theme);
+    const std::string day = DayOfIndex(column);
+    const std::string cell = page->Grid()->Text(row, column);
+    if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_股票涨停")))
+        caption->SetText(theme + "板块 " + page->Grid()->Text(0, column) + "  股票新高数量:" +
+                         TextBetweenMarkers(cell, "[", "]") + "只");
+    JsonReader cache;
+    LoadJsonDataFile(DataFilePath(kNewHighsCacheFile), cache);
+    const JsonPath stocks = JsonPath().Key(kNewHighsStocksMember).Key(day).Key(theme);
+    std::vector<ListRow> rows;
+    const int n = cache.GetCount(stocks);
+    for (int i = 0; i < n; ++i) {
+        const JsonReader r = cache.GetItemReader(i, stocks);
+        ListRow row;
+        row.height = kThemeListRowHeight;
+        row.Set(0, std::to_string(i + 1), kCellWhite);
+        row.Set(1, r.GetText("gpmc") + "\r\n" + r.GetText("gpdm"), kCellWhite);
+        row.Set(2, r.GetText("lb"), kCellWhite);
+        row.Set(3, r.GetText("gptc"), kCellCyan);
+        row.Set(5, r.GetText("gpdm"));
+        rows.push_back(std::move(row));
+    }
+    if (auto* list = themeLimitUpListObject.As<SuperList>()) WriteListRows(list, rows);
+}
+
+void DrawThemeNewHighCurve(const std::string& theme) {
+    MiningPage* page = MiningPage::Current();
+    if (!page) return;
+    LeaderChartDrawings().Begin();  // an earlier drawing's points never come after these
+    JsonReader cache;
+    LoadJsonDataFile(DataFilePath(kNewHighsCacheFile), cache);
+    std::vector<double> counts;
+    int largest = 0;
+    for (const std::string& day : themeDayList.Get()) {
+        const int n = cache.GetCount(JsonPath().Key(kNewHighsStocksMember).Key(day).Key(theme));
+        counts.push_back(n);
+        largest = std::max(largest, n);
+    }
+    CurveChart* chart = page->LimitUpCountChart();
+    chart->ClearSeries();
+    chart->AddSeries({}, 0);
+    chart->SetCurveAttributes(0, 0xff1e90ffu, CurveAttributes{0, 0, 0, 5, 13});
+    chart->SetPoints(0, counts);
+    chart->SetYRange(0, largest + 3);
+    leaderChartReady.store(1);
+}

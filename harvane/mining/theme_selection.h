@@ -1,0 +1,50 @@
+#pragma once
+// How the user opens a theme on the mining page: a click on a cell of the grid 高级表格EX1 or on a
+// carried-over theme button of 工具条EX3 marks the theme's cells, sets the selection globals and opens
+// the detail of the current source (XuanGuBao, KaiPanLa or the hundred-day new highs); a right click on
+// the KaiPanLa tab selects the theme for the theme menu. Window thread; each acts on
+// MiningPage::Current().
+#include <string>
+#include <vector>
+
+#include "harvane/mining/theme_detail.h"
+
+class JsonReader;
+
+// The marked skin of a theme's grid cells (unmarked: no colour).
+inline constexpr std::uint32_t kMarkedCellColor = 0xFFFF00FFu;
+
+// The KaiPanLa plate code (tcdm) of `theme` among the day's entries of the theme ranking cache; "" when
+// the day has no entry of that name.
+std::string ThemeCodeOnDay(const JsonReader& rankingCache, std::string_view day, std::string_view theme);
+
+// "<gptc>@<code>$<zt>|<gpmc>|<zhzt>" of a stock record of the XuanGuBao limit-up cache (code: gpdm before
+// its first ".").
+std::string XuanGuBaoLadderText(const JsonReader& record);
+// The ladder groups of a XuanGuBao theme day: members 0-3 the stocks whose zt is "1" to "4", member 4
+// those above 4 ("06" too), member 5 all; each member by last limit-up time, earliest first.
+ThemeLadderGroups XuanGuBaoLadderGroups(const JsonReader& limitUpCache, std::string_view day, std::string_view theme);
+
+// Clears the 10 x 10 block of theme cells and marks every cell whose theme name is `theme`'s.
+void MarkThemeCells(const std::string& theme);
+
+// A click on grid cell (row, column) with the kit's click code: only a left click on a theme cell of a
+// day column acts.
+void OpenThemeGridCell(int row, int column, int clickCode);
+// A right click on grid cell (row, column): on the KaiPanLa tab the cell's theme, code and day become
+// the selection for the sector window and true is returned (the caller pops the theme menu); else false.
+bool SelectThemeForMenu(int row, int column);
+// The pointer left the grid: the cell tip closes.
+void CloseGridTip();
+// A click on theme button `button` of 工具条EX3.
+void SelectThemeButton(int button);
+
+// The XuanGuBao detail of `theme` on day `dayIndex` (1-based into themeDayList), on this thread: its
+// stocks by board count from the limit-up cache, the strip, the caption and the rise reason of the day's
+// surge themes; a theme other than the one shown redraws the XuanGuBao curves. `unused` is not read.
+void LoadXuanGuBaoTheme(const std::string& theme, int dayIndex, int unused = 1);
+
+// The new-highs tab: the theme's new-high stocks of day column `column` (the clicked grid row gives the
+// count of the caption) and, when it is not the theme shown, its curve of counts over the grid's days.
+void ShowThemeNewHighs(int column, int row, const std::string& theme);
+void DrawThemeNewHighCurve(const std::string& theme);

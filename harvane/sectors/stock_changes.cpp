@@ -1,0 +1,144 @@
+#include "harvane/sectors/stock_changes.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/datetime.h"
+#include "common/hosts.h"
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "common/list_rows.h"
+#include "common/threads.h"
+#include "harvane/sentiment/mood_feed.h"
+#include "harvane/state/globals.h"
+
+namespace {
+
+// The date of a "yyyy-MM-dd" text; nullopt when it is none.
+std::optional<double> DateOf(std::string_view day) {
+    double value = 0;
+    if (day.size() != 10 || ReformatDateText(day, 1) != day || !ReadDateText(day, value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+// ---- plain parts ---------------------------------------------------------------------------------------
+
+std::string StockChangesUrl(std::string_view tradingDate) {
+    double day = 0;
+    ReadDateText(tradingDate, day);
+    return ServiceUrl(
+        ServiceKey::EastMoneyChangesHost,
+        "/getAllStockChanges?type=8201,8202,4,32,8207,8204,8203,8,16,8208&ut=" +
+            ServiceSetting(ServiceKey::EastMoneyToken) +
+            "&pageindex=0&pagesize=10000&dpt=wzchanges&_=" + DateTimeToTimestamp(std::floor(day)));
+}
+
+std::string StockChangeLabel(std::string_view type) {
+    static const std::pair<std::string_view, const char*> labels[] = {
+        {"4", "+%封涨停板"},    {"8201", "+%大幅拉升"}, {"8203", "-%快速跳水"}, {"8202", "+%快速反弹"},
+        {"8", "-%封跌停板"},    {"16", "-%打开涨停"},   {"8207", "+%竞价上涨"}, {"32", "+%打开跌停"},
+        {"8204", "-%加速下跌"}, {"8208", "-%竞价下跌"}};
+    for (const auto& [t, label] : labels)
+        if (t == type) return label;
+    return {};
+}
+
+std::string StockChangeValue(std::string_view values) {
+    const std::size_t comma = values.rfind(',');
+    const std::string_view last = comma == std::string_view::npos ? values : values.substr(comma + 1);
+    const std::size_t minus = last.rfind('-');
+    const bool negative = minus != std::string_view::npos;
+    const std::string number(negative ? last.substr(minus + 1) : last);
+    return (negative ? "-" : "+") + RoundedText(TextToNumber(number) * 100, 2);
+}
+
+std::optional<std::string> StockChangeRecords(std::string_view answer) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return std::nullopt;
+    const JsonPath changes = JsonPath().Key("data").Key("allstock");
+    const int n = reader.GetCount(changes);
+    std::string records;
+    for (int j = 0; j < n; ++j) {
+        const JsonPath change = JsonPath(changes).Index(std::size_t(j));
+        const auto field = [&](const char* key) { return reader.GetText(JsonPath(change).Key(key)); };
+        const std::string type = field("t");
+        records += type + "!!" + field("c") + "@" + StockChangeLabel(type) + "#" + field("n") + "&" +
+                   StockChangeValue(field("i")) + "|" + field("tm") + "\r\n";
+    }
+    return records;
+}
+
+std::string LaterTradingDate(std::string_view tradingDate, std::string_view moodAnswer) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(moodAnswer)) return std::string(tradingDate);
+    const std::string newest =
+        ReformatDateText(reader.GetText(JsonPath().Key("data").Key("infoList").Index(0).Index(0)), 1);
+    const auto newestDay = DateOf(newest);
+    if (!newestDay) return std::string(tradingDate);
+    const auto current = DateOf(tradingDate);
+    return !current || *current - *newestDay < -1e-7 ? newest : std::string(tradingDate);
+}
+
+std::string StockChangesDayFilePath(std::string_view tradingDate) {
+    if (!DateOf(tradingDate)) return {};
+    return DataFilePath("选股宝数据/" + std::string(tradingDate) + ".txt");
+}
+
+// ---- the feeds -----------------------------------------------------------------------------------------
+
+void FetchLatestTradeDate() {
+    const std::string answer = FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "20");
+    // Read, compare and replace in one step: a date another thread set meanwhile is never moved back.
+    currentTradingDate.Update([&](std::string& day) { day = LaterTradingDate(day, answer); });
+}
+
+void FetchStockChanges() {
+    const std::string day = currentTradingDate.Get();
+    const auto records = StockChangeRecords(HttpRequest(StockChangesUrl(day)));
+    if (!records || records->empty()) return;
+    stockChangesText.Update([&](GrowableByteBuffer& changes) {
+        GrowableByteBuffer grown;
+        grown.Append("\r\n");
+        grown.Append(changes.Bytes());
+        grown.Append(*records);
+        changes = std::move(grown);
+    });
+    const std::string path = StockChangesDayFilePath(day);
+    if (!path.empty()) WriteDataFile(path, *records);
+}
+
+void FetchLatestTradeDateThread() {
+    StartThread([](int) { FetchLatestTradeDate(); });
+}
+
+void FetchStockChangesThread() {
+    StartThread([](int) { FetchStockChanges(); });
+}
+
+namespace {
+std::mutex starterMutex;
+std::function<void()> feedStarter;
+}  // namespace
+
+void StartSectorFeeds() {
+    std::function<void()> starter;
+    {
+        std::lock_guard lock(starterMutex);
+        starter = feedStarter;
+    }
+    if (starter) {
+        starter();
+        return;
+    }
+    FetchLatestTradeDateThread();
+    FetchStockChangesThread();
+}
+
+void SetSectorFeedStarter(std::function<void()> starter) {
+    std::lock_guard lock(starterMutex);
+    feedStarter = std::move(starter);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The two feeds every opening of the sector window starts: the trading-date check, which moves
+// currentTradingDate forward when the market-mood feed already lists a later day, and the day's
+// abnormal stock changes of all stocks from the eastmoney changes service, kept in stockChangesText
+// for the sector playback and stored in StockChangesDayFile ("数据/选股宝数据/" + day + ".txt").
+//
+// A change record is one line: t "!!" code "@" label "#" name "&" value "|" time, e.g.
+// "4!!600000@+%封涨停板#浦发银行&+10.01|93512". The label's first character is the sign the playback
+// colours by; the text after "%" is what it shows.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// ---- plain parts ---------------------------------------------------------------------------------------
+
+// The changes request of a trading day ("yyyy-MM-dd"): every change type, the access token of the
+// hosts table, the timestamp of the day's 00:00.
+std::string StockChangesUrl(std::string_view tradingDate);
+// The label of a change type ("4" -> "+%封涨停板"); "" for a type not asked for.
+std::string StockChangeLabel(std::string_view type);
+// The value of a change: the last comma-separated part of `i` x 100, 2 places in shortest form, with
+// "-" in front when that part holds a "-" and "+" otherwise ("...,-0.0325" -> "-3.25", "0" -> "+0").
+std::string StockChangeValue(std::string_view values);
+// The records of a changes answer, each followed by CRLF; nullopt when the answer does not parse.
+std::optional<std::string> StockChangeRecords(std::string_view answer);
+// The later of the trading date and the first day (data.infoList[0][0]) of a market-mood answer;
+// the trading date itself when the answer does not parse or names no day.
+std::string LaterTradingDate(std::string_view tradingDate, std::string_view moodAnswer);
+// The day file of a trading day; "" when the day is no "yyyy-MM-dd" date.
+std::string StockChangesDayFilePath(std::string_view tradingDate);
+
+// ---- the feeds (worker threads) ------------------------------------------------------------------------
+
+// Asks the market-mood feed (20 days, today's date) and moves currentTradingDate forward to its newest
+// day when that is later; a failed answer changes nothing.
+void FetchLatestTradeDate();
+// Asks the changes of currentTradingDate; their records are appended to stockChangesText (then a CRLF
+// put in front of it) and written to the day file. A failed or empty answer adds nothing and leaves the
+// day file as it is.
+void FetchStockChanges();
+// Start each on a worker of its own.
+void FetchLatestTradeDateThread();
+void FetchStockChangesThread();
+// The window's set-up: FetchLatestTradeDateThread, then FetchStockChangesThread, unless a test gave
+// a starter of its own (an empty function goes back to the feeds).
+void StartSectorFeeds();
+void SetSectorFeedStarter(std::function<void()> starter);

@@ -1,0 +1,151 @@
+#include "pennock/rankings.h"
+
+#include <QFont>
+#include <memory>
+
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "common/kit/kit.h"
+#include "common/kit/list_items.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/stock_rankings.h"
+#include "common/text.h"
+#include "common/threads.h"
+#include "common/xuangubao_requests.h"
+#include "pennock/globals.h"
+#include "pennock/settings_menu.h"
+#include "pennock/strip_window.h"
+
+namespace {
+
+constexpr std::uint32_t kNetFallGreen = 0xFF008000;
+constexpr std::uint32_t kYellow = 0xFFFFFF00;
+constexpr std::uint32_t kMagenta = 0xFFFF00FF;
+
+// The quotes of the newest showing of the popularity view.
+LoadGeneration hotQuoteLoads;
+
+QFont TemplateFont(int pixelSize) {
+    QFont font(QString::fromUtf8(kTemplateFont));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+std::uint32_t BoardNameColour(const std::string& code) {
+    if (code.rfind("30", 0) == 0) return 0xFFFF4500;
+    if (code.rfind("68", 0) == 0) return 0xFFFF8C00;
+    return kCellWhite;
+}
+
+// The time of day of the pool stock's last limit-up; "" when the code is not in the pool.
+std::string LastLimitUpTime(const std::vector<XuanGuBaoPoolStock>& pool, const std::string& code) {
+    for (const XuanGuBaoPoolStock& stock : pool)
+        if (StockCodeOfSymbol(stock.symbol) == code) return TimeOfDayText(stock.lastLimitUp);
+    return {};
+}
+
+}  // namespace
+
+void FetchRealRanking() {
+    stockRankingText.Set(FetchStockRankingGet());
+}
+
+void FetchHotStockList() {
+    hotStockListText.Set(HttpRequest(ThsHotStockListUrl()));
+}
+
+std::string NetAmountText(const std::string& amount) {
+    if (amount.size() > 8) return YiAmountText(amount);
+    return RoundedText(TextToNumber(amount) / 10000.0, 0) + "万";
+}
+
+std::vector<DragonTigerRow> DragonTigerRows(const JsonReader& ranking, std::string_view poolAnswer) {
+    std::vector<DragonTigerRow> rows;
+    const std::vector<StockRankingRow> stocks = StockRankingRows(ranking);
+    if (stocks.empty()) return rows;
+    const std::vector<XuanGuBaoPoolStock> pool = ParseXuanGuBaoPool(poolAnswer);
+    for (const StockRankingRow& stock : stocks) {
+        DragonTigerRow row;
+        row.code = RankingColumn(stock, kRankCode);
+        row.shortText = RankingColumn(stock, kRankShortText);
+        row.limitUpState = RankingColumn(stock, kRankLimitUpState);
+        ListRow& cells = row.cells;
+        cells.height = kDragonTigerRowHeight;
+        const std::string net = NetAmountText(RankingColumn(stock, kRankNetAmount));
+        cells.Set(0, RankingColumn(stock, kRankName) + "\r\n\r\n", BoardNameColour(row.code));
+        cells.Set(1, RankingColumn(stock, kRankPrice), kCellRed);
+        cells.Set(2, RankingColumn(stock, kRankChange) + "\r\n\r\n", kCellRed);
+        cells.Set(3, ReplaceTextChain(RankingColumn(stock, kRankPlates), "、", "\r\n"), kCellCyan);
+        cells.Set(4, WanOrYiAmountText(RankingColumn(stock, kRankTurnover)), kCellWhite);
+        cells.Set(5, YiAmountText(RankingColumn(stock, kRankCirculatingValue)), kCellWhite);
+        cells.Set(6, row.limitUpState.empty() ? std::string() : LastLimitUpTime(pool, row.code), kCellWhite);
+        cells.Set(7, RankingColumn(stock, kRankTurnoverRate), kCellWhite);
+        cells.Set(8, net, ContainsText(net, "-") ? kNetFallGreen : kCellRed);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void LayoutRankingLists(BoardStripWindow&) {
+    if (SuperList* list = dragonTigerListObject) {
+        list->SetRowHeight(kDragonTigerRowHeight);
+        list->DefineCellSlot(0, 0, SuperList::SlotKind::Text, QRect(5, 20, 70, 20), TemplateFont(12));
+        list->DefineCellSlot(0, 1, SuperList::SlotKind::Text, QRect(50, 20, 70, 20), TemplateFont(10));
+        list->DefineCellSlot(2, 0, SuperList::SlotKind::Text, QRect(2, 20, 70, 20), TemplateFont(12));
+        QObject::connect(list, &SuperList::ItemEvent, list, [](int row, int, int clickCode) {
+            if (clickCode == SuperList::kLeftClick) LinkDragonTigerStock(row);
+        });
+    }
+    if (KitListBox* list = hotStockListObject) {
+        DefineListElements(list, kHotStockItemHeight, kHotStockElements);
+        QObject::connect(list, &KitListBox::EntryClicked, list, [](int entry) { LinkHotStock(entry); });
+    }
+}
+
+void ShowRealtimeDragonTiger(BoardStripWindow&) {
+    SuperList* list = dragonTigerListObject;
+    if (!list) return;
+    list->DeleteAllRows();
+    const std::string ranking = stockRankingText.Get();
+    const std::string pool = limitUpPoolText.Get();
+    const std::vector<DragonTigerRow> rows = rankingReader.Update([&](JsonReader& reader) {
+        reader.ParseJsonText(ranking);
+        return DragonTigerRows(reader, pool);
+    });
+    list->LockDrawing();
+    for (const DragonTigerRow& row : rows) {
+        const int r = AddListRow(*list, row.cells);
+        list->SetCellSlotText(r, 0, 0, row.code, kCellLightGrey);
+        list->SetCellSlotText(r, 0, 1, row.shortText, kYellow);
+        list->SetCellSlotText(r, 2, 0, row.limitUpState, kMagenta);
+    }
+    list->UnlockDrawing();
+}
+
+void ShowHotStockRanking(BoardStripWindow&) {
+    KitListBox* list = hotStockListObject;
+    if (!list) return;
+    const std::vector<ThsHotStock> stocks = ParseThsHotStockList(hotStockListText.Get(), 20);
+    const int first = list->EntryCount();
+    std::vector<ListRow> rows;
+    std::vector<std::string> codes;
+    for (size_t k = 0; k < stocks.size(); ++k) {
+        rows.push_back(ThsHotStockRow(stocks[k], int(k) + 1));
+        codes.push_back(stocks[k].code);
+    }
+    AppendListRows(list, rows);
+    // The changes, one quote after another on a worker, each handed to the list as it arrives.
+    const LoadGeneration::Token load = hotQuoteLoads.Begin();
+    QPointer<KitListBox> target = list;
+    StartThread([loads = hotQuoteLoads, target, load, first, codes](int) mutable {
+        for (size_t k = 0; k < codes.size(); ++k) {
+            const ListCell change = QuoteChangeCell(FetchQuoteChange(codes[k]), kCellGreen);
+            if (!loads.IsCurrent(load)) return;
+            if (change.text.empty()) continue;
+            loads.Post(target, load, [target, entry = first + int(k), change] {
+                if (target) target->SetFieldText(entry, kHotChange, change.text, change.colour);
+            });
+        }
+    });
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Pennock's two ranking views: 盘中人气榜 (TongHuaShun's hourly hot list with live quotes, 列表框_热股)
+// and 实时龙虎榜 (KaiPanLa's real-time stock ranking, 超级列表框_实时龙虎榜).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/list_rows.h"
+
+class BoardStripWindow;
+class JsonReader;
+
+// Worker: stockRankingText replaced by the ranking's GET answer as received.
+void FetchRealRanking();
+// Worker: hotStockListText replaced by the hot list's answer.
+void FetchHotStockList();
+
+// Window creation: the two lists' templates and their clicks (LinkDragonTigerStock, LinkHotStock).
+void LayoutRankingLists(BoardStripWindow& window);
+
+// View 1: 超级列表框_实时龙虎榜 rebuilt from stockRankingText (parsed with rankingReader) and the
+// limit-up pool (limitUpPoolText) for the last limit-up times.
+void ShowRealtimeDragonTiger(BoardStripWindow& window);
+// View 0 (after the list was emptied): twenty items from hotStockListText at once; their changes follow
+// as the quotes arrive, asked one after another off the window thread. A newer showing drops the
+// changes of an older one.
+void ShowHotStockRanking(BoardStripWindow& window);
+
+// ---- rows as plain data --------------------------------------------------------------------------------
+
+inline constexpr int kDragonTigerRowHeight = 40;
+// One row of the dragon-tiger list: its nine cells and the three texts drawn inside cells (column 0:
+// the code in grey and column 39 in yellow under the name; column 2: the limit-up state in magenta
+// under the change).
+struct DragonTigerRow {
+    ListRow cells;
+    std::string code, shortText, limitUpState;
+};
+// The rows of a parsed ranking answer, in answer order, with the last limit-up time of every stock at
+// its limit taken from the XuanGuBao pool answer.
+std::vector<DragonTigerRow> DragonTigerRows(const JsonReader& ranking, std::string_view poolAnswer);
+// The net amount: more than 8 characters in 亿 with two decimals, else in 万 without decimals.
+std::string NetAmountText(const std::string& amount);

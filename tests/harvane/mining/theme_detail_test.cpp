@@ -1,0 +1,304 @@
+// The KaiPanLa theme detail, its count strip and pullback badge, and the two auctions of a pick.
+#include "harvane/mining/theme_detail.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <future>
+#include <thread>
+
+#include "common/kit/controls.h"
+#include "common/kit/super_list.h"
+#include "harvane/mining/auctions.h"
+#include "harvane/mining/leader_charts.h"
+#include "harvane/mining/theme_day_view.h"
+#include "mining_page_fixture.h"
+#include "plate_list_answers.h"
+
+using namespace mining_test;
+
+namespace {
+
+const std::vector<std::string> kDays = {"2024-05-08", "2024-05-09", "2024-05-10"};
+const std::string kAuctionHistory =
+    "?Order=1&a=ZhiShuStockList_W8&st=300&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1&IsZZ=0&Token=0&Index=0&"
+    "REnd=0930&apiv=w29&Type=9&UserID=0&PlateID=801900&Date=";
+
+ThemeLadderGroups GroupsOfBoards(std::initializer_list<const char*> boards) {
+    ThemeLadderGroups groups;
+    int n = 0;
+    for (const char* lb : boards) FileThemeLadderText(groups, "99*#60000" + std::to_string(++n) + "$" + lb, lb);
+    return groups;
+}
+
+TEST(LadderGroupBadges, OneBadgePerNonEmptyGroup) {
+    const auto badges = LadderGroupBadges(GroupsOfBoards({"1", "1", "2", "7"}));
+    const char* texts[6] = {"4", "2", "1", "", "", "1"};
+    for (int t = 0; t < 6; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(badges[size_t(t)].text, texts[t]);
+        const bool shown = *texts[t] != '\0';
+        EXPECT_EQ(badges[size_t(t)].textColor, shown ? 0xff0000ffu : 0u);
+        EXPECT_EQ(badges[size_t(t)].boxColor, shown ? 0xffff69b4u : 0u);
+    }
+    EXPECT_EQ(ThemeStockCaption("机器人", "05-09", "股票涨停数量", 3), "机器人板块 05-09  股票涨停数量:3只");
+}
+
+TEST(ThemeAuctionRecords, FirstRowOfEachCode) {
+    const std::string answer = R"({"list":[
+        ["600519","贵州茅台","","","","","2.35",12345678,"1.5"],
+        ["600519","又一行","","","","","9","1","1"],
+        ["000001","平安银行","","","","","-0.5"]]})";
+    EXPECT_EQ(ThemeAuctionRecords(answer, {"600519", "300001", "000001"}),
+              (std::vector<std::string>{"600519*贵州茅台$2.35|12345678|1.5", "000001*平安银行$-0.5||"}));
+    EXPECT_TRUE(ThemeAuctionRecords(answer, {}).empty());
+    EXPECT_TRUE(ThemeAuctionRecords("<html>", {"600519"}).empty());
+}
+
+TEST(PlateAuctionStep, ByColumnAndTradingDays) {
+    ScopedBaseUrl none("");
+    const std::vector<std::string> days = {"2024-05-07", "2024-05-08", "2024-05-09", "2024-05-10"};
+    const std::string trading = "2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-06\r\n";
+    using Kind = PlateAuctionStep::Kind;
+    struct Case {
+        int index;
+        Kind kind;
+        std::string url;
+    };
+    const std::string history = "https://apphis.longhuvip.com/w1/api/index.php" + kAuctionHistory;
+    const Case cases[] = {
+        {10, Kind::kKeep, ""},
+        {12, Kind::kKeep, ""},
+        {0, Kind::kEmpty, ""},
+        {5, Kind::kEmpty, ""},  // beyond the grid's days
+        {2, Kind::kRequest, history + "2024-05-09&"},
+        {1, Kind::kEmpty, ""},  // 05-07 is not among the trading days
+        {3, Kind::kRequest,     // the next grid day is the trading date: live
+         "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&"
+         "PhoneOSNew=1&RStart=0925&old=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&"
+         "REnd=0930&apiv=w29&Type=1&UserID=0&PlateID=801900&"},
+        {4, Kind::kEmpty, ""},  // the newest trading day has no next day
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        const PlateAuctionStep step = PlateAuctionStepFor(c.index, days, trading, "2024-05-10");
+        EXPECT_EQ(step.kind, c.kind);
+        EXPECT_EQ(step.url, c.url);
+    }
+}
+
+class ThemeDetailTest : public MiningPageTest {
+  protected:
+    void SetUp() override {
+        MiningPageTest::SetUp();
+        // Saturday after the trading day: no day is live.
+        SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+        currentTradingDate.Set("2024-05-10");
+        themeDayList.Set(kDays);
+        tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n");
+        selectedThemeCode.Set("801235");
+        selectedMoodDayIndex.store(2);
+        selectedThemeRowIndex.store(3);
+        themeOpenedOutsideGrid.store(0);
+        // Every day of the themes in the information cache: their curves ask nothing. The curves of
+        // 机器人 are shown: a pick of it starts none unless a test empties the theme's label.
+        WriteCache("题材信息.json", R"({"机器人":{"2024-05-08":"1|1","2024-05-09":"3|2","2024-05-10":"2|1"},
+                                       "芯片":{"2024-05-08":"1|1","2024-05-09":"0|0","2024-05-10":"0|0"}})");
+        page_->ThemeNameLabel()->SetText("机器人");
+        LeaderGridModel grid = LayOutLeaderGrid(kDays);
+        WriteThemeColumn(grid, 2, {"芯片", "算力", "机器人"});
+        page_->ApplyLeaderGrid(grid);
+        server_.Answer("GET", kPool, R"({"code":20000,"data":[]})");
+        server_.Answer("GET", kHistory, "Type=21&Date=2024-05-09",
+                       OkAnswer(PlateList({{"600001", "甲", "机器人", "\"1\"", "\"2\"", "龙一"},
+                                           {"600002", "乙", "机器人", "\"1\"", "\"1\"", "龙二"},
+                                           {"600003", "丙", "机器人", "\"1\"", "\"1\""}})));
+        server_.Answer("GET", kHistory, "Type=6&Date=2024-05-09",
+                       OkAnswer(PlateList({{"300001", "丁", "人形机器人、减速器", "\"-9.5\""}})));
+        server_.Answer("GET", kHistory, "a=GetDayBaseFaceListZDEvnArt",
+                       OkAnswer(R"({"List":[{"Date":"2024-05-10","BoomReason":"今日"},
+                                             {"Date":"2024-05-09","BoomReason":"机器人大会召开"}]})"));
+        server_.Answer("GET", kHistory, "PlateID=801900",
+                       OkAnswer(PlateList({{"600002", "乙", "x", "\"3.1\""}, {"600001", "甲", "x", "\"5.0\""}})));
+    }
+    SuperList* List(const char* name) { return page_->findChild<SuperList*>(QString::fromUtf8(name)); }
+    std::string Text(const char* label) { return page_->findChild<KitLabel*>(QString::fromUtf8(label))->Text(); }
+    std::size_t StockRequests() { return RequestsTo(kHistory, "a=ZhiShuStockList_W8&st=100").size() +
+                                         RequestsTo(kLive, "a=ZhiShuStockList_W8&st=100").size(); }
+    bool WaitForAuctionRecords(std::size_t n) {
+        for (int i = 0; i < 1000 && themeAuctionRows.Get().size() != n; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return themeAuctionRows.Get().size() == n;
+    }
+};
+
+TEST_F(ThemeDetailTest, BuiltDayThenTheSameDayFromTheCache) {
+    page_->ThemeNameLabel()->SetText({});
+    QSignalSpy curves(page_, &MiningPage::LeaderChartsDrawn);
+    LoadKaiPanLaTheme(2, " 机器人 ");
+
+    SuperList* list = List("超级列表框_Harvane_涨停列表");
+    ASSERT_EQ(list->RowCount(), 3);
+    EXPECT_EQ(list->Text(0, 5), "600001");  // 龙一 first
+    EXPECT_EQ(Text("标签_股票涨停"), "机器人板块 05-09  股票涨停数量:3只");
+    EXPECT_EQ(page_->Grid()->Text(3, 2), "机器人[3]");
+    EXPECT_EQ(page_->ThemeNameLabel()->Text(), "机器人");
+    EXPECT_EQ(themeStockGroups.Get()[5].size(), 3u);
+    KitTabs* strip = page_->BoardTabs();
+    EXPECT_EQ(strip->ElementText(6), "3");  // 涨停
+    EXPECT_EQ(strip->ElementText(7), "2");  // 首板
+    EXPECT_EQ(strip->ElementText(8), "1");  // 二板
+    EXPECT_EQ(strip->ElementText(9), "");
+    EXPECT_EQ(strip->ElementColor(6), 0xff0000ffu);
+    EXPECT_EQ(strip->ElementColor(0), 0xffff69b4u);
+    EXPECT_EQ(strip->ElementRect(1), QRect(100, 5, 20, 15));
+    EXPECT_EQ(strip->ElementColor(3), 0u);
+    EXPECT_EQ(boardCountTabObject.Get(), strip);
+    QApplication::processEvents();
+    SuperList* pullbacks = List("超级列表框_大面");
+    ASSERT_EQ(pullbacks->RowCount(), 1);
+    EXPECT_EQ(pullbacks->Text(0, 3), "人形机器人、减速器");  // just built: one line
+    KitTabs* compare = page_->CompareTabs();
+    EXPECT_EQ(compare->ElementRect(kPullbackBadgeBox), QRect(70, 5, 20, 15));
+    EXPECT_EQ(compare->ElementRect(kPullbackBadgeText), QRect(74, 7, 20, 15));
+    EXPECT_EQ(compare->ElementColor(kPullbackBadgeBox), 0xffff69b4u);
+    EXPECT_EQ(compare->ElementText(kPullbackBadgeText), "1");
+    EXPECT_EQ(Text("标签_题材上涨理由"), "机器人大会召开");
+    EXPECT_EQ(StockRequests(), 1u);
+    // The day is stored; the curves of the new theme were drawn; the day's auction arrives.
+    EXPECT_EQ(ReadCache("题材涨停.json").GetCount(JsonPath().Key("2024-05-09").Key("机器人")), 3);
+    ASSERT_TRUE(curves.count() == 1 || curves.wait(5000));
+    ASSERT_TRUE(WaitForAuctionRecords(2));
+    EXPECT_EQ(themeAuctionRows.Get()[0].rfind("600001*甲$5.0|", 0), 0u);
+    const auto auction = RequestsTo(kHistory, "PlateID=801900");
+    ASSERT_EQ(auction.size(), 1u);
+    EXPECT_EQ(auction[0].target, kHistory + kAuctionHistory + "2024-05-09&");
+
+    // The same theme and day again: from the cache, no stock request, the same list and strip; the
+    // pullback theme text on two lines; no new curves; reason and auction asked again.
+    page_->Grid()->SetText(3, 2, "机器人");
+    themeAuctionRows.Set({});
+    LoadKaiPanLaTheme(2, "机器人");
+    EXPECT_EQ(StockRequests(), 1u);
+    EXPECT_EQ(list->RowCount(), 3);
+    EXPECT_EQ(list->Text(0, 5), "600001");
+    EXPECT_EQ(Text("标签_股票涨停"), "机器人板块 05-09  股票涨停数量:3只");
+    EXPECT_EQ(page_->Grid()->Text(3, 2), "机器人[3]");
+    EXPECT_EQ(strip->ElementText(7), "2");
+    QApplication::processEvents();
+    EXPECT_EQ(pullbacks->Text(0, 3), "人形机器人\r\n减速器");
+    EXPECT_EQ(RequestsTo(kHistory, "a=GetDayBaseFaceListZDEvnArt").size(), 2u);
+    ASSERT_TRUE(WaitForAuctionRecords(2));
+    QApplication::processEvents();
+    EXPECT_EQ(curves.count(), 1);
+}
+
+TEST_F(ThemeDetailTest, ButtonPickOnAWorkerChangesNoCellAndAnotherDayKeepsTheCurves) {
+    WriteCache("题材涨停.json", R"({"2024-05-09":{"机器人":[{"gpdm":"600001","gpmc":"甲","lb":"2","gptc":"机器人",
+        "gpdw":"龙一","xfhy":"","ztsj":""}]}})");
+    themeOpenedOutsideGrid.store(1);
+    QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+    QSignalSpy curves(page_, &MiningPage::LeaderChartsDrawn);
+    StartKaiPanLaThemeThread(2, "机器人");
+    ASSERT_TRUE(shown.wait(5000));
+    EXPECT_EQ(Text("标签_股票涨停"), "机器人板块 05-09  股票涨停数量:1只");
+    EXPECT_EQ(page_->Grid()->Text(3, 2), "机器人");  // opened outside the grid: the cell stays
+    EXPECT_EQ(StockRequests(), 0u);
+    // No pullbacks cached: no badge.
+    EXPECT_EQ(page_->CompareTabs()->ElementColor(kPullbackBadgeBox), 0u);
+    EXPECT_EQ(page_->CompareTabs()->ElementText(kPullbackBadgeText), "");
+    QApplication::processEvents();
+    EXPECT_EQ(curves.count(), 0);  // the same theme: no new curves
+    ASSERT_TRUE(WaitForAuctionRecords(1));
+}
+
+TEST_F(ThemeDetailTest, CurrentDayIsRebuiltAndAFailedBuildStoresNothing) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 11, 0));  // the trading day, still today
+    WriteCache("题材涨停.json", R"({"2024-05-10":{"机器人":[{"gpdm":"600009","gpmc":"旧","lb":"1"}]}})");
+    server_.Answer("GET", kLive, "Type=20", OkAnswer(PlateList({{"600001", "甲", "机器人", "\"1\"", "\"1\""},
+                                                                {"600002", "乙", "机器人", "\"1\"", "\"1\""}})));
+    server_.Answer("GET", kLive, "Type=6", OkAnswer(PlateList({})));
+    selectedMoodDayIndex.store(3);
+    selectedThemeRowIndex.store(1);
+    LoadKaiPanLaTheme(3, "机器人");
+    EXPECT_EQ(RequestsTo(kLive, "Type=20").size(), 1u);
+    EXPECT_EQ(Text("标签_股票涨停"), "机器人板块 05-10  股票涨停数量:2只");
+    EXPECT_EQ(page_->Grid()->Text(1, 3), "机器人[2]");
+    EXPECT_EQ(Text("标签_题材上涨理由"), "今日");
+
+    // A failed build: the count 0 in caption and cell, nothing written.
+    const std::string before = folder_.Read("数据/题材涨停.json");
+    server_.Answer("GET", kHistory, "Type=21&Date=2024-05-08", CannedAnswer{502, "", {}, "busy"});
+    selectedMoodDayIndex.store(1);
+    LoadKaiPanLaTheme(1, "机器人");
+    EXPECT_EQ(Text("标签_股票涨停"), "机器人板块 05-08  股票涨停数量:0只");
+    EXPECT_EQ(page_->Grid()->Text(1, 1), "机器人[0]");
+    EXPECT_EQ(List("超级列表框_Harvane_涨停列表")->RowCount(), 0);
+    EXPECT_EQ(folder_.Read("数据/题材涨停.json"), before);
+}
+
+TEST_F(ThemeDetailTest, NewerPickSupersedesAnOlderOneBuildingOnAWorker) {
+    WriteCache("题材涨停.json", R"({"2024-05-08":{"芯片":[{"gpdm":"688001","gpmc":"芯","lb":"1"}]}})");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server_.Handle("GET", kHistory, "Type=21&Date=2024-05-09", [released](const RecordedRequest&, TestConnection& c) {
+        released.wait_for(std::chrono::seconds(10));
+        c.Send(OkAnswer(PlateList({{"600001", "甲", "机器人", "\"1\"", "\"2\""}})));
+    });
+    const LoadGeneration::Token older = ThemeDetailLoads().Begin();
+    std::thread worker([older] { LoadKaiPanLaTheme(2, "机器人", older); });
+    ASSERT_TRUE(server_.WaitForRequests(2));  // its reason and its stock list
+    // Another theme of another plate, picked meanwhile on the window thread.
+    selectedThemeCode.Set("801999");
+    selectedThemeRowIndex.store(1);
+    QSignalSpy curves(page_, &MiningPage::LeaderChartsDrawn);
+    LoadKaiPanLaTheme(1, "芯片");
+    release.set_value();
+    worker.join();
+    ASSERT_TRUE(curves.count() == 1 || curves.wait(5000));  // the new theme's curves, from the cache
+    EXPECT_EQ(page_->ThemeNameLabel()->Text(), "芯片");
+    EXPECT_EQ(Text("标签_股票涨停"), "芯片板块 05-08  股票涨停数量:1只");
+    EXPECT_EQ(List("超级列表框_Harvane_涨停列表")->Text(0, 5), "688001");
+    EXPECT_EQ(page_->Grid()->Text(3, 2), "机器人");  // the older pick's cell never changed
+    // Built while the plate changed: not stored under the older theme.
+    EXPECT_FALSE(ReadCache("题材涨停.json").HasPath(JsonPath().Key("2024-05-09").Key("机器人")));
+}
+
+TEST_F(ThemeDetailTest, ThemeAuctionDayIndexAndCodes) {
+    selectedMoodDayIndex.store(12);
+    themeDayList.Set({"2024-04-24", "2024-04-25", "2024-04-26", "2024-04-29", "2024-04-30", "2024-05-06",
+                      "2024-05-07", "2024-05-08", "2024-05-09", "2024-05-10"});
+    LoadThemeAuction({"600001"});
+    EXPECT_EQ(selectedMoodDayIndex.load(), 10);
+    const auto asked = RequestsTo(kHistory, "PlateID=801900");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].query.substr(asked[0].query.size() - 16), "Date=2024-05-10&");
+    EXPECT_EQ(themeAuctionRows.Get().size(), 1u);
+
+    LoadThemeAuction({});  // no stocks: no records even with a full answer
+    EXPECT_TRUE(themeAuctionRows.Get().empty());
+
+    themeDayList.Set({"2024-05-09"});
+    selectedMoodDayIndex.store(3);
+    LoadThemeAuction({"600001"});
+    EXPECT_EQ(RequestsTo(kHistory, "PlateID=801900").size(), 2u);  // beyond the list: nothing sent
+    EXPECT_TRUE(themeAuctionRows.Get().empty());
+}
+
+TEST_F(ThemeDetailTest, PlateAuctionKeepsEmptiesOrReplacesTheAnswer) {
+    plateAuctionText.Set("previous");
+    selectedMoodDayIndex.store(10);
+    LoadPlateAuction();
+    EXPECT_EQ(plateAuctionText.Get(), "previous");
+    selectedMoodDayIndex.store(1);  // 05-08: the next trading day 05-09, history form
+    LoadPlateAuction();
+    EXPECT_NE(plateAuctionText.Get().find("600002"), std::string::npos);
+    EXPECT_EQ(RequestsTo(kHistory, "PlateID=801900").back().query.find("Date=2024-05-09&"),
+              RequestsTo(kHistory, "PlateID=801900").back().query.size() - 16);
+    server_.Answer("GET", kHistory, "PlateID=801900", CannedAnswer{500, "", {}, ""});
+    LoadPlateAuction();
+    EXPECT_EQ(plateAuctionText.Get(), "");
+}
+
+}  // namespace

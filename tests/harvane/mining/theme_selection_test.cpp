@@ -1,0 +1,265 @@
+// Theme selection on the mining page: grid cells, theme buttons, the right click, the XuanGuBao detail
+// and the new highs of a theme.
+#include "harvane/mining/theme_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <thread>
+
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/popups.h"
+#include "common/kit/super_list.h"
+#include "harvane/mining/leader_charts.h"
+#include "harvane/mining/new_highs.h"
+#include "mining_page_fixture.h"
+
+using namespace mining_test;
+
+namespace {
+
+const std::vector<std::string> kDays = {"2024-05-08", "2024-05-09", "2024-05-10"};
+
+class ThemeSelectionTest : public MiningPageTest {
+  protected:
+    void SetUp() override {
+        MiningPageTest::SetUp();
+        SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+        currentTradingDate.Set("2024-05-10");
+        tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07\r\n");
+        themeDayList.Set(kDays);
+        LeaderGridModel grid = LayOutLeaderGrid(kDays);
+        WriteThemeColumn(grid, 1, {"机器人[2]", "芯片[1]"});
+        WriteThemeColumn(grid, 2, {"芯片[5]", "算力", "机器人[3]", "芯片"});
+        WriteThemeColumn(grid, 3, {"机器人[4]", "芯片[2]"});
+        page_->ApplyLeaderGrid(grid);
+        // The themes' curves come from the caches: no request.
+        WriteCache("题材信息.json", R"({"机器人":{"2024-05-08":"1|1","2024-05-09":"3|2","2024-05-10":"2|1"},
+                                       "芯片":{"2024-05-08":"1|1","2024-05-09":"2|1","2024-05-10":"1|1"}})");
+        WriteCache("题材列表.json", R"({"开盘啦精选":{"2024-05-09":[{"tcmc":"芯片","tcdm":"801001"},
+            {"tcmc":"机器人","tcdm":"801235"}]}})");
+        WriteCache("选股宝涨停.json", R"({"选股宝":{"2024-05-09":{"机器人":[
+            {"gpdm":"600001.SS","gpmc":"甲","zt":"06","zhzt":"1715218300","gptc":"减速器"},
+            {"gpdm":"000002.SZ","gpmc":"乙","zt":"1","zhzt":"1715218100","gptc":"人形"},
+            {"gpdm":"300003.SZ","gpmc":"丙","zt":"","zhzt":"1715218200","gptc":"灵巧手"},
+            {"gpdm":"600004.SS","gpmc":"丁","zt":"5","zhzt":"1715218000","gptc":"传感器"}]}}})");
+        server_.Answer("GET", kSurge, OkAnswer(R"({"code":20000,"data":{"items":[
+            {"name":"机器人概念","description":"不是它"},{"name":"机器人","description":"人形机器人量产"}]}})"));
+    }
+    void TearDown() override {
+        // Let a drawing or detail started by the test end before the next test begins.
+        QApplication::processEvents();
+        MiningPageTest::TearDown();
+    }
+    SuperList* ThemeList() { return page_->findChild<SuperList*>(QStringLiteral("超级列表框_Harvane_涨停列表")); }
+    std::string Caption() { return page_->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))->Text(); }
+    bool Marked(int row, int column) { return page_->Grid()->CellColor(row, column) == kMarkedCellColor; }
+    bool BoxShown(int row) {
+        return !page_->findChild<QWidget*>(QString::fromUtf8(kLeaderOptions[size_t(row)].box))->isHidden();
+    }
+};
+
+TEST(XuanGuBaoLadderGroups, BoardCountsAndLimitUpTimes) {
+    JsonReader cache;
+    ASSERT_TRUE(cache.ParseJsonText(R"({"选股宝":{"D":{"T":[
+        {"gpdm":"600001.SS","gpmc":"甲","zt":"06","zhzt":"30","gptc":"a"},
+        {"gpdm":"000002","gpmc":"乙","zt":"1","zhzt":"10","gptc":"b"},
+        {"gpdm":"300003.SZ","gpmc":"丙","zt":"0","zhzt":"20","gptc":"c"},
+        {"gpdm":"600004.SS","gpmc":"丁","zt":"5","zhzt":"5","gptc":"d"},
+        {"gpdm":"600005.SS","gpmc":"戊","zt":"","zhzt":"1","gptc":"e"}]}}})"));
+    const ThemeLadderGroups g = XuanGuBaoLadderGroups(cache, "D", "T");
+    EXPECT_EQ(g[5], (TextList{"e@600005$|戊|1", "d@600004$5|丁|5", "b@000002$1|乙|10", "c@300003$0|丙|20",
+                              "a@600001$06|甲|30"}));
+    EXPECT_EQ(g[0], (TextList{"b@000002$1|乙|10"}));
+    EXPECT_EQ(g[4], (TextList{"d@600004$5|丁|5", "a@600001$06|甲|30"}));  // 5 and 06 are above 4
+    for (std::size_t k : {1u, 2u, 3u}) EXPECT_TRUE(g[k].empty());
+}
+
+TEST_F(ThemeSelectionTest, GridClickSelectsMarksCarriesOverAndOpensTheXuanGuBaoDetail) {
+    for (int b = 0; b < 4; ++b) page_->ThemeButtons()->SetCaption(b, "旧");
+    page_->BoardTabs()->SetCurrent(3);
+    page_->CompareTabs()->SetCurrent(1);
+    // Row 0, another click code and column 0 do nothing.
+    OpenThemeGridCell(0, 2, KitTable::kLeftClick);
+    OpenThemeGridCell(3, 2, KitTable::kRightClick);
+    OpenThemeGridCell(3, 0, KitTable::kLeftClick);
+    OpenThemeGridCell(3, 7, KitTable::kLeftClick);  // no day in that column
+    EXPECT_EQ(selectedThemeDayIndex.load(), 0);
+    EXPECT_EQ(page_->ThemeButtons()->Caption(0), "旧");
+
+    QSignalSpy curves(page_, &MiningPage::LeaderChartsDrawn);
+    OpenThemeGridCell(3, 2, KitTable::kLeftClick);
+    EXPECT_EQ(selectedThemeDayIndex.load(), 2);
+    EXPECT_EQ(selectedMoodDayIndex.load(), 2);
+    EXPECT_EQ(selectedThemeRowIndex.load(), 3);
+    EXPECT_EQ(themeOpenedOutsideGrid.load(), 0);
+    EXPECT_EQ(selectedThemeName.Get(), "机器人");
+    EXPECT_EQ(page_->BoardTabs()->Current(), 0);
+    EXPECT_EQ(page_->CompareTabs()->Current(), 0);
+    // Every cell of the theme, with or without its count; nothing else.
+    EXPECT_TRUE(Marked(1, 1) && Marked(3, 2) && Marked(1, 3));
+    EXPECT_FALSE(Marked(1, 2) || Marked(2, 1) || Marked(5, 2));
+    // Carried over from column 1 into the clicked column 2, in column 2's row order.
+    std::vector<std::string> buttons;
+    for (int b = 0; b < 4; ++b) buttons.push_back(page_->ThemeButtons()->Caption(b));
+    EXPECT_EQ(buttons, (std::vector<std::string>{"芯片", "机器人", "芯片", ""}));
+
+    // The XuanGuBao detail of 05-09.
+    EXPECT_EQ(Caption(), "机器人板块 05-09  股票涨停数量:4只");
+    ASSERT_EQ(ThemeList()->RowCount(), 4);
+    EXPECT_EQ(ThemeList()->Text(0, 5), "600004");  // the earliest last limit-up first
+    EXPECT_EQ(page_->BoardTabs()->ElementText(6), "4");
+    EXPECT_EQ(page_->BoardTabs()->ElementText(11), "2");  // 更高: 06 and 5
+    EXPECT_EQ(page_->findChild<KitLabel*>(QStringLiteral("标签_题材上涨理由"))->Text(), "人形机器人量产");
+    const auto surge = RequestsTo(kSurge);
+    ASSERT_EQ(surge.size(), 1u);
+    EXPECT_EQ(surge[0].query, "date=1715184000");
+    EXPECT_EQ(page_->ThemeNameLabel()->Text(), "机器人");
+    EXPECT_EQ(themeStockGroups.Get()[5].size(), 4u);
+    // A new theme: its XuanGuBao curves, with only their two boxes shown.
+    EXPECT_TRUE(BoxShown(kLimitUpCountChart) && BoxShown(kLadderHeightChart));
+    EXPECT_FALSE(BoxShown(kBrokenCountChart) || BoxShown(kLimitDownCountChart) || BoxShown(kLimitDownHeightChart));
+    ASSERT_TRUE(curves.count() == 1 || curves.wait(5000));
+    EXPECT_EQ(leaderChartReady.load(), 1);
+
+    // The next day's auction went out for the clicked day.
+    ASSERT_TRUE(server_.WaitForRequests(2));
+    EXPECT_EQ(RequestsTo(kLive, "PlateID=801900").size(), 1u);  // 05-10, the day after, is today's
+
+    // The same theme again: no new curves. An empty cell marks every empty cell, keeps the name.
+    OpenThemeGridCell(3, 2, KitTable::kLeftClick);
+    QApplication::processEvents();
+    EXPECT_EQ(curves.count(), 1);
+    OpenThemeGridCell(7, 3, KitTable::kLeftClick);
+    EXPECT_TRUE(Marked(7, 3) && Marked(10, 1) && Marked(5, 2));
+    EXPECT_FALSE(Marked(1, 1));
+    EXPECT_EQ(selectedThemeName.Get(), "机器人");
+    // The first day column has no day before it: no carried-over theme.
+    OpenThemeGridCell(1, 1, KitTable::kLeftClick);
+    EXPECT_EQ(page_->ThemeButtons()->Caption(0), "");
+}
+
+TEST_F(ThemeSelectionTest, KaiPanLaTabTakesTheCodeOfTheDayOrNone) {
+    page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
+    page_->ThemeNameLabel()->SetText("芯片");
+    selectedThemeCode.Set("801999");
+    QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+    QSignalSpy curves(page_, &MiningPage::LeaderChartsDrawn);
+    OpenThemeGridCell(2, 2, KitTable::kLeftClick);  // 算力: not among the day's entries
+    EXPECT_EQ(selectedThemeCode.Get(), "");
+    EXPECT_EQ(shown.count(), 1);
+    // Nothing asked for it: neither its stocks (Type 20 / 21) nor its pullbacks (Type 6).
+    for (const char* type : {"Type=20&", "Type=21&", "Type=6&"}) {
+        EXPECT_TRUE(RequestsTo(kHistory, type).empty()) << type;
+        EXPECT_TRUE(RequestsTo(kLive, type).empty()) << type;
+    }
+
+    OpenThemeGridCell(1, 2, KitTable::kLeftClick);  // 芯片[5]
+    EXPECT_EQ(selectedThemeCode.Get(), "801001");
+    EXPECT_EQ(RequestsTo(kHistory, "PlateID=801001").size(), 2u);  // its stocks and its pullbacks
+    // The curves of the new theme (those of 算力, overtaken, show nothing).
+    ASSERT_TRUE(curves.count() >= 1 || curves.wait(5000));
+    EXPECT_EQ(page_->ThemeNameLabel()->Text(), "芯片");
+}
+
+TEST_F(ThemeSelectionTest, NewHighsTabListsTheThemesNewHighsAndDrawsItsCurve) {
+    page_->SourceTabs()->SetCurrent(kNewHighsSource);
+    OpenThemeGridCell(3, 2, KitTable::kLeftClick);  // 机器人[3], no new-highs file
+    EXPECT_EQ(Caption(), "机器人板块 05-09  股票新高数量:3只");
+    EXPECT_EQ(ThemeList()->RowCount(), 0);
+    EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(leaderChartReady.load(), 1);
+
+    JsonReader doc;
+    NewHighsGroup group{"机器人", 2, {R"({"gpdm":"600001","gpmc":"甲","lb":"5.21","gptc":"减速器"})",
+                                      R"({"gpdm":"600002","gpmc":"乙","lb":"3.10","gptc":"人形"})"}};
+    StoreNewHighsDay(doc, "2024-05-09", {group});
+    group.records.resize(1);
+    StoreNewHighsDay(doc, "2024-05-10", {group});
+    WriteCache("百日新高.json", doc.ToJsonText());
+    OpenThemeGridCell(3, 2, KitTable::kLeftClick);
+    SuperList* list = ThemeList();
+    ASSERT_EQ(list->RowCount(), 2);
+    EXPECT_EQ(list->RowHeight(0), 40);
+    EXPECT_EQ(list->Text(0, 0), "1");
+    EXPECT_EQ(list->Text(0, 1), "甲\r\n600001");
+    EXPECT_EQ(list->Text(0, 2), "5.21");
+    EXPECT_EQ(list->Text(0, 3), "减速器");
+    EXPECT_EQ(list->TextColor(0, 3), 0xff00ffffu);
+    EXPECT_EQ(list->Text(0, 5), "600001");
+    CurveChart* chart = page_->LimitUpCountChart();
+    EXPECT_EQ(chart->Points(0), (std::vector<double>{0, 2, 1}));
+    EXPECT_EQ(chart->SeriesColor(0), 0xff1e90ffu);
+    EXPECT_EQ(chart->SeriesCount(), 1);
+}
+
+TEST_F(ThemeSelectionTest, ThemeButtonsMarkAndOpenByTab) {
+    page_->ThemeButtons()->SetCaption(0, "机器人");
+    page_->ThemeButtons()->SetCaption(1, "芯片[2]");
+    page_->ThemeButtons()->SetCaption(2, "");
+    selectedThemeButton.store(0);
+    page_->ThemeButtons()->SetPressed(0);
+
+    SelectThemeButton(2);  // empty: ignored
+    EXPECT_EQ(page_->ThemeButtons()->Pressed(), 0);
+    EXPECT_EQ(themeOpenedOutsideGrid.load(), 0);
+
+    // Before any cell click: the latest day of the grid.
+    QSignalSpy curves(page_, &MiningPage::LeaderChartsDrawn);
+    SelectThemeButton(0);
+    EXPECT_EQ(themeOpenedOutsideGrid.load(), 1);
+    EXPECT_EQ(Caption(), "机器人板块 05-10  股票涨停数量:0只");
+    EXPECT_TRUE(Marked(3, 2) && Marked(1, 3));
+    EXPECT_EQ(page_->ThemeButtons()->Pressed(), 0);
+    ASSERT_TRUE(curves.count() == 1 || curves.wait(5000));
+
+    selectedThemeDayIndex.store(2);
+    SelectThemeButton(1);  // on the XuanGuBao tab: loaded here
+    EXPECT_EQ(Caption(), "芯片板块 05-09  股票涨停数量:0只");
+    EXPECT_TRUE(Marked(1, 2) && Marked(4, 2) && Marked(2, 3));
+    EXPECT_FALSE(Marked(3, 2));
+    EXPECT_EQ(page_->ThemeButtons()->Pressed(), 1);
+    EXPECT_EQ(selectedThemeButton.load(), 1);
+    ASSERT_TRUE(curves.count() == 2 || curves.wait(5000));
+
+    // The KaiPanLa tab: the detail of the button's own theme, on a worker.
+    page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
+    page_->ThemeNameLabel()->SetText("机器人");
+    selectedThemeCode.Set("801001");
+    QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+    SelectThemeButton(0);
+    EXPECT_EQ(selectedThemeCode.Get(), "801235");
+    ASSERT_TRUE(shown.wait(5000));
+    EXPECT_EQ(Caption(), "机器人板块 05-09  股票涨停数量:0只");
+    EXPECT_FALSE(RequestsTo(kHistory, "PlateID=801235").empty());
+
+    // The new-highs and money-flow tabs only mark.
+    for (int tab : {kNewHighsSource, kMoneyFlowSource}) {
+        page_->SourceTabs()->SetCurrent(tab);
+        const std::size_t before = RequestsTo(kSurge).size() + RequestsTo(kHistory, "Type=21&").size();
+        SelectThemeButton(1);
+        EXPECT_EQ(RequestsTo(kSurge).size() + RequestsTo(kHistory, "Type=21&").size(), before);
+        EXPECT_TRUE(Marked(1, 2));
+        EXPECT_EQ(Caption(), "机器人板块 05-09  股票涨停数量:0只");
+    }
+}
+
+TEST_F(ThemeSelectionTest, RightClickSelectsForTheMenuOnTheKaiPanLaTabOnly) {
+    sectorWindowOpenMode.store(2);
+    EXPECT_FALSE(SelectThemeForMenu(3, 2));  // XuanGuBao tab
+    EXPECT_EQ(sectorWindowOpenMode.load(), 2);
+    page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
+    EXPECT_FALSE(SelectThemeForMenu(0, 2));
+    EXPECT_FALSE(SelectThemeForMenu(3, 0));
+    EXPECT_TRUE(SelectThemeForMenu(3, 2));
+    EXPECT_EQ(sectorWindowOpenMode.load(), 1);
+    EXPECT_EQ(selectedThemeName.Get(), "机器人");
+    EXPECT_EQ(selectedThemeCode.Get(), "801235");
+    EXPECT_EQ(selectedThemeDate.Get(), "2024-05-09");
+    EXPECT_EQ(selectedThemeDayIndex.load(), 2);
+}
+
+}  // namespace

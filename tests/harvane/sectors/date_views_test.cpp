@@ -1,0 +1,203 @@
+#include "harvane/sectors/date_views.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "common/kit/controls.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "harvane/sectors/auction_view.h"
+#include "harvane/sectors/sector_dates.h"
+#include "harvane/sectors/stock_list_view.h"
+#include "sector_answers.h"
+#include "sector_test_env.h"
+
+namespace {
+
+class DateViewsTest : public SectorWindowFixture {
+  protected:
+    void SetUp() override {
+        SectorWindowFixture::SetUp();
+        AnswerPlateStockRequests(server_);
+        SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
+            messages_.push_back(text);
+        });
+        tradingDaysText.Set("2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n2024-02-05\r\n");
+        sectorWindowOpenMode.store(2);
+        window_ = OpenSectorWindow();
+        window_->PlateListLoads().Begin();  // the set-up's theme-list load must not land in a test
+        currentPlateCode.Set("801001");
+        currentPlateName.Set("机器人");
+    }
+    void TearDown() override {
+        SetMessageBoxHook({});
+        SectorWindowFixture::TearDown();
+    }
+    KitMultiButton* Button(const char* name) const { return window_->Control<KitMultiButton>(name); }
+    std::string Caption(const char* name) const { return Button(name)->Caption(); }
+    void SetRange(const std::string& start, const std::string& end) {
+        Button("多功能按钮_开始时间")->SetCaption(start);
+        Button("多功能按钮_结束时间")->SetCaption(end);
+    }
+    // The queries received from index `from` on that hold `part`.
+    int Count(const std::string& part, std::size_t from = 0) const {
+        int n = 0;
+        const auto requests = server_.Requests();
+        for (std::size_t i = from; i < requests.size(); ++i)
+            if (requests[i].query.find(part) != std::string::npos) ++n;
+        return n;
+    }
+    bool WaitFor(const std::string& part, std::size_t from = 0) const {
+        return QTest::qWaitFor([&] { return Count(part, from) > 0; }, 5000);
+    }
+
+    SectorWindow* window_ = nullptr;
+    std::vector<std::string> messages_;
+};
+
+TEST_F(DateViewsTest, TheDayButtonStepsThroughTradingDaysAndReloadsTheTab) {
+    const std::size_t before = server_.RequestCount();
+    for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"}) {
+        if (std::string(name) == "多功能按钮_时间") StepSectorDate(*window_, KitMultiButton::kNextPart);
+        if (std::string(name) == "多功能按钮_开始时间") PickStartDate(*window_, KitMultiButton::kNextPart);
+        if (std::string(name) == "多功能按钮_结束时间") PickEndDate(*window_, KitMultiButton::kNextPart);
+        EXPECT_EQ(Caption(name), "2024-02-08") << name;
+    }
+    QTest::qWait(30);
+    EXPECT_EQ(sectorChosenDay.Get(), "") << "the day after the trading date does nothing";
+    EXPECT_EQ(Count("a=InterviewsByDate&", before), 0);
+
+    // Tab 2: a step goes back to tab 0 and loads its themes once.
+    window_->Control<KitTabs>("选择夹_连板标识")->SetCurrent(2);
+    const std::size_t stepped = server_.RequestCount();
+    StepSectorDate(*window_, KitMultiButton::kPreviousPart);
+    EXPECT_EQ(Caption("多功能按钮_时间"), "2024-02-07");
+    EXPECT_EQ(Caption("多功能按钮_开始时间"), "2024-02-07");
+    EXPECT_EQ(Caption("多功能按钮_结束时间"), "2024-02-07");
+    EXPECT_EQ(sectorChosenDay.Get(), "2024-02-07");
+    EXPECT_EQ(window_->Control<SuperList>("超级列表框_涨停")->HeaderText(2, 1), "02-07");
+    EXPECT_EQ(window_->Control<KitTabs>("选择夹_连板标识")->Current(), 0);
+    ASSERT_TRUE(WaitFor("a=RealRankingInfo", stepped));
+    QTest::qWait(30);
+    EXPECT_EQ(Count("a=RealRankingInfo&st=21&apiv=w28&Type=1&c=ZhiShuRanking&ZSType=7&Date=2024-02-07", stepped), 1);
+
+    // A picked day on tab 2 switches to tab 0: its themes load once as well.
+    window_->Control<KitTabs>("选择夹_连板标识")->SetCurrent(2);
+    calendarOwner.store(kDayButtonOwner);
+    const std::size_t picked = server_.RequestCount();
+    ApplyCalendarDate(*window_, "2024-02-06");
+    EXPECT_EQ(Caption("多功能按钮_时间"), "2024-02-06");
+    ASSERT_TRUE(WaitFor("ZSType=7&Date=2024-02-06", picked));
+    QTest::qWait(30);
+    EXPECT_EQ(Count("ZSType=7&Date=2024-02-06", picked), 1);
+}
+
+TEST_F(DateViewsTest, CalendarChecksThePickedDay) {
+    window_->show();
+    Button("多功能按钮_时间")->SetCaption("2024-02-08");
+    ToggleDateCalendar(*window_, kDayButtonOwner);
+    auto* calendar = window_->Control<KitCalendar>("日历框EX1");
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->DateBound(), "2024-02-29");
+    EXPECT_EQ(calendar->DateText(), "2024-02-08");
+    ClearCalendarDateLimit(*window_);
+    EXPECT_EQ(calendar->DateBound(), "3000-03-31");
+
+    ApplyCalendarDate(*window_, "2024-02-03");  // a Saturday
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(Caption("多功能按钮_时间"), "2024-02-08");
+    ApplyCalendarDate(*window_, "2024-02-09");
+    EXPECT_EQ(messages_, std::vector<std::string>{"选取的时间不能大于最后一个交易日"});
+    EXPECT_TRUE(calendar->isVisible());
+
+    SetRange("2024-02-06", "2024-02-07");
+    calendarOwner.store(kStartButtonOwner);
+    ApplyCalendarDate(*window_, "2024-02-08");
+    EXPECT_EQ(messages_.back(), "区间统计开始时间不能大于结束时间");
+    EXPECT_EQ(Caption("多功能按钮_开始时间"), "2024-02-06");
+    calendarOwner.store(kEndButtonOwner);
+    ApplyCalendarDate(*window_, "2024-02-05");
+    EXPECT_EQ(messages_.back(), "区间统计结束时间不能小于开始时间");
+    EXPECT_EQ(Caption("多功能按钮_结束时间"), "2024-02-07");
+
+    // Equal start and end are accepted and reviewed.
+    const std::size_t before = server_.RequestCount();
+    calendarOwner.store(kStartButtonOwner);
+    ApplyCalendarDate(*window_, "2024-02-07");
+    EXPECT_EQ(Caption("多功能按钮_开始时间"), "2024-02-07");
+    EXPECT_FALSE(calendar->isVisible());
+    ASSERT_TRUE(WaitFor("a=InterviewsByDate&", before));
+    EXPECT_EQ(stockListMode.load(), 2);
+    auto* stocks = window_->Control<SuperList>("超级列表框_涨停");
+    EXPECT_EQ(stocks->ColumnTitle(6), "实际换手");
+    EXPECT_EQ(stocks->ColumnWidth(3), 0);
+    EXPECT_EQ(stocks->ColumnTitle(7), "领涨天数");
+
+    // A weekday holiday is accepted.
+    calendarOwner.store(kDayButtonOwner);
+    ApplyCalendarDate(*window_, "2024-02-02");
+    EXPECT_EQ(Caption("多功能按钮_时间"), "2024-02-02");
+}
+
+TEST_F(DateViewsTest, StepsOfTheRangeSwapAndReview) {
+    SetRange("2024-02-07", "2024-02-07");
+    const std::size_t before = server_.RequestCount();
+    PickEndDate(*window_, KitMultiButton::kPreviousPart);
+    EXPECT_EQ(Caption("多功能按钮_开始时间"), "2024-02-06");
+    EXPECT_EQ(Caption("多功能按钮_结束时间"), "2024-02-07");
+    ASSERT_TRUE(WaitFor("DEnd=2024-02-07&Token=0&Index=0&DStart=2024-02-06&apiv=w28&Type=2", before));
+
+    // After a review the turnover header reruns it by turnover amount.
+    const std::size_t rerun = server_.RequestCount();
+    SelectSectorStock(*window_, -1, 10, kStockHeaderClick);
+    ASSERT_TRUE(WaitFor("a=InterviewsByDate&", rerun));
+    EXPECT_EQ(Count("&Type=8&", rerun), 1);
+}
+
+TEST_F(DateViewsTest, AuctionViewOpensOnTheNextTradingDayAndStepsItsAxis) {
+    SetRange("2024-02-08", "2024-02-08");
+    const std::size_t before = server_.RequestCount();
+    ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+    EXPECT_EQ(Caption("多功能按钮_下拉列表"), "关闭竞价");
+    EXPECT_FALSE(window_->Control<QWidget>("超级列表框_竞价")->isHidden());
+    EXPECT_FALSE(window_->Control<QWidget>("滑块条_时间轴")->isHidden());
+    EXPECT_EQ(window_->Control<QWidget>("超级列表框_涨停")->maximumWidth(), 350);
+    EXPECT_EQ(timeAxisSlotIndex.load(), 1);
+    EXPECT_EQ(stockListBaseDay.Get(), "2024-02-07") << "the newest start: the day before in the stock list";
+    EXPECT_EQ(auctionDay.Get(), "2024-02-08");
+    ASSERT_TRUE(WaitFor("RStart=0925", before));
+    EXPECT_EQ(Count("REnd=0930&apiv=w28&Type=6", before), 1);
+
+    StepTimeAxis(*window_, 2);
+    EXPECT_EQ(timeAxisSlotIndex.load(), 1);
+    EXPECT_EQ(window_->Control<KitLabel>("标签_时间")->Text(), "0930");
+    UpdateTimeAxisLabel(*window_, 2);
+    ShowTimeAxisSlot(*window_);
+    EXPECT_EQ(window_->Control<KitLabel>("标签_时间")->Text(), "09:35");
+    timeAxisSlotIndex.store(50);
+    StepTimeAxis(*window_, 3);
+    EXPECT_EQ(timeAxisSlotIndex.load(), 50);
+    EXPECT_EQ(window_->Control<KitLabel>("标签_时间")->Text(), "1500");
+
+    // An older start: the start day's stocks stay, the auction of the next trading day; the right click
+    // on the back part steps the start.
+    ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+    EXPECT_EQ(Caption("多功能按钮_下拉列表"), "打开竞价");
+    EXPECT_TRUE(window_->Control<QWidget>("超级列表框_竞价")->isHidden());
+    SetRange("2024-02-06", "2024-02-06");
+    ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+    EXPECT_EQ(auctionDay.Get(), "2024-02-07");
+    const std::size_t stepped = server_.RequestCount();
+    StepStartDate(*window_, KitMultiButton::kPreviousPart);
+    EXPECT_EQ(Caption("多功能按钮_开始时间"), "2024-02-05");
+    EXPECT_EQ(auctionDay.Get(), "2024-02-06");
+    ASSERT_TRUE(WaitFor("Date=2024-02-06&DeviceID", stepped));
+
+    // Any other caption closes the view.
+    Button("多功能按钮_下拉列表")->SetCaption("开始统计");
+    ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+    EXPECT_EQ(Caption("多功能按钮_下拉列表"), "打开竞价");
+}
+
+}  // namespace

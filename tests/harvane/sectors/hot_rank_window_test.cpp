@@ -1,0 +1,221 @@
+// The popularity window: the KaiPanLa ranking, the TongHuaShun hot list with quotes, tabs, refresh
+// and links.
+#include "harvane/sectors/hot_rank_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "common/client_link.h"
+#include "common/gbk.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/stock_rankings.h"
+#include "harvane/shell/main_window.h"
+#include "harvane/shell/navigation.h"
+#include "harvane/state/settings.h"
+#include "sector_test_env.h"
+#include "support/fake_window_system.h"
+#include "support/fixtures.h"
+
+namespace {
+
+const std::string kRankPath = "/apphwhq.longhuvip.com/w1/api/index.php";
+const std::string kHotListPath = "/eq.10jqka.com.cn/open/api/hot_list/v1/hot_stock/a/hour/data.txt";
+
+std::string Quote(const std::string& code, const std::string& change) {
+    return Utf8ToGbk("v_s_" + QuoteMarketPrefix(code) + code + "=\"1~名称~" + code + "~10.00~0.1~" + change + "~\";");
+}
+
+class HotRankWindowTest : public SectorWindowFixture {
+  protected:
+    void SetUp() override {
+        SectorWindowFixture::SetUp();
+        server_.Answer("GET", kRankPath, "a=GetHotPHB", OkAnswer(ReadFixture("rankings/kaipanla_hot_rank.json")));
+        server_.Answer("GET", kHotListPath, ReadFixture("rankings/ths_hot_list_12.json"));
+        server_.Answer("GET", "/qt.gtimg.cn/q=s_sh600519", Quote("600519", "1.25"));
+        server_.Answer("GET", "/qt.gtimg.cn/q=s_sz000001", Quote("000001", "-1.25"));
+        server_.Answer("GET", "/qt.gtimg.cn/q=s_sz300750", Quote("300750", "0.00"));
+        server_.Answer("GET", "/qt.gtimg.cn/q=s_sh830799", Utf8ToGbk("v_s_sh830799=\"1~艾融软件~830799\";"));
+    }
+    void TearDown() override {
+        if (window_) window_->close();
+        QCoreApplication::processEvents();
+        SectorWindowFixture::TearDown();
+    }
+    HotRankWindow& Show() {
+        window_ = ShowHotRankWindow();
+        return *window_;
+    }
+    SuperList* Ranking() { return window_->Control<SuperList>("超级列表框_涨停"); }
+    KitListBox* HotList() { return window_->Control<KitListBox>("列表框_热股"); }
+    // Waits until the hot list holds `items` items and the server has answered every quote asked.
+    bool WaitForHotItems(int items) {
+        return QTest::qWaitFor([&] { return HotList()->EntryCount() == items; }, 5000);
+    }
+    std::vector<std::string> Targets(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const RecordedRequest& r : server_.Requests())
+            if (r.target.rfind(prefix, 0) == 0) out.push_back(r.target);
+        return out;
+    }
+    QPointer<HotRankWindow> window_;
+};
+
+TEST(HotRankRows, KaiPanLaRankingRows) {
+    const std::vector<ListRow> rows = HotRankKaiPanLaRows(ReadFixture("rankings/kaipanla_hot_rank.json"));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].height, 25);
+    EXPECT_EQ(rows[0].Text(0), "1");
+    EXPECT_EQ(rows[0].Text(1), "600519");
+    EXPECT_EQ(rows[0].Text(2), "贵州茅台");
+    for (int c : {0, 1, 2}) EXPECT_EQ(rows[1].Colour(c), 0xFFFFFFFFu);
+    EXPECT_EQ(rows[0].Text(3), "");  // field 3 "0"
+    EXPECT_EQ(rows[1].Text(3), "-2");
+    EXPECT_EQ(rows[1].Colour(3), 0xFF00FF00u);
+    EXPECT_EQ(rows[2].Text(3), "5");
+    EXPECT_EQ(rows[2].Colour(3), 0xFFFF0000u);
+    EXPECT_EQ(rows[0].Text(4), "1.25%");
+    EXPECT_EQ(rows[0].Colour(4), 0xFFFF0000u);
+    EXPECT_EQ(rows[1].Text(4), "-0.5%");
+    EXPECT_EQ(rows[1].Colour(4), 0xFF00FF00u);
+    // At most 100 rows.
+    std::string many = R"({"List":[)";
+    for (int i = 0; i < 130; ++i) many += std::string(i ? "," : "") + R"(["600000","甲",1,0])";
+    EXPECT_EQ(HotRankKaiPanLaRows(many + "]}").size(), 100u);
+    EXPECT_TRUE(HotRankKaiPanLaRows("").empty());
+}
+
+TEST_F(HotRankWindowTest, OpeningLoadsBothLists) {
+    HotRankWindow& w = Show();
+    EXPECT_EQ(w.objectName(), QStringLiteral("窗口_人气排行榜"));
+    EXPECT_EQ(w.parent(), nullptr);
+    EXPECT_FALSE(w.isModal());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
+    EXPECT_EQ(Targets(kRankPath),
+              std::vector<std::string>{kRankPath + "?st=100&a=GetHotPHB&UserID=0&apiv=w29&Type=13&Index=0&c="
+                                                   "StockBidYiDong&Order=1&PhoneOSNew=1&DeviceID=3b81d6e2-5a07-4c9f-"
+                                                   "b2e4-71c05d9a8e63&Token=0&"});
+    EXPECT_EQ(Ranking()->Text(3, 2), "寒武纪");
+    EXPECT_EQ(Ranking()->TextColor(1, 4), 0xFF00FF00u);
+
+    // Twenty items whatever the list holds; the quotes go out in ranking order.
+    ASSERT_TRUE(WaitForHotItems(20));
+    KitListBox* list = HotList();
+    const std::vector<std::string> quotes = Targets("/qt.gtimg.cn/");
+    ASSERT_EQ(quotes.size(), 20u);
+    EXPECT_EQ(std::vector<std::string>(quotes.begin(), quotes.begin() + 4),
+              (std::vector<std::string>{"/qt.gtimg.cn/q=s_sh600519", "/qt.gtimg.cn/q=s_sz000001",
+                                        "/qt.gtimg.cn/q=s_sz300750", "/qt.gtimg.cn/q=s_sh830799"}));
+    EXPECT_EQ(quotes.back(), "/qt.gtimg.cn/q=s_sh");  // a missing entry: the bare prefix
+    EXPECT_EQ(list->FieldText(0, kHotPosition), "1");
+    EXPECT_EQ(list->FieldText(0, kHotName), "贵州茅台");
+    EXPECT_EQ(list->FieldText(0, kHotCode), "600519");
+    EXPECT_EQ(list->FieldText(0, kHotPopularity), "连续3天上榜");
+    EXPECT_EQ(list->FieldColor(0, kHotPopularity), 0xFFFF00FFu);
+    EXPECT_EQ(list->FieldText(0, kHotFirstConcept), "白酒");
+    EXPECT_EQ(list->FieldText(0, kHotSecondConcept), "消费");
+    EXPECT_EQ(list->FieldText(0, kHotAnalysis), "白酒龙头：三季报超预期，北向资金持续加仓");
+    EXPECT_EQ(list->FieldColor(0, kHotAnalysis), 0xFFD3D3D3u);
+    EXPECT_EQ(list->FieldText(0, kHotChange), "+1.25%");
+    EXPECT_EQ(list->FieldColor(0, kHotChange), 0xFFFF0000u);
+    EXPECT_EQ(list->FieldText(1, kHotChange), "-1.25%");
+    EXPECT_EQ(list->FieldColor(1, kHotChange), 0xFF80E000u);
+    EXPECT_EQ(list->FieldText(1, kHotSecondConcept), "");
+    EXPECT_EQ(list->FieldText(2, kHotChange), "+0.00%");
+    EXPECT_EQ(list->FieldColor(2, kHotChange), 0xFFFF0000u);
+    EXPECT_EQ(list->FieldText(3, kHotChange), "");  // fewer than five quote fields
+    EXPECT_EQ(list->FieldText(15, kHotName), "");   // past the twelve entries: only the position
+    EXPECT_EQ(list->FieldText(15, kHotPosition), "16");
+}
+
+TEST_F(HotRankWindowTest, TabsAndRefresh) {
+    HotRankWindow& w = Show();
+    ASSERT_TRUE(WaitForHotItems(20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
+    const size_t rankingLoads = Targets(kRankPath).size();
+    w.Tabs()->SetCurrent(1);  // empties and reloads
+    EXPECT_LT(HotList()->EntryCount(), 20);
+    ASSERT_TRUE(WaitForHotItems(20));
+    RefreshHotRank(w);  // on tab 1: twenty more, appended
+    ASSERT_TRUE(WaitForHotItems(40));
+    EXPECT_EQ(HotList()->FieldText(20, kHotPosition), "1");
+    EXPECT_EQ(Targets(kRankPath).size(), rankingLoads);
+    w.Tabs()->SetCurrent(0);  // reloads the ranking
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets(kRankPath).size() == rankingLoads + 1; }, 5000));
+    RefreshHotRank(w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets(kRankPath).size() == rankingLoads + 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
+    EXPECT_EQ(HotList()->EntryCount(), 40);
+}
+
+TEST_F(HotRankWindowTest, ANewerHotListLoadDropsTheOlderOnesItems) {
+    // The first load's quotes hang until released: its items must never reach the list once a newer
+    // load has begun.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    server_.Handle("GET", "/qt.gtimg.cn/q=s_sh600519", [release](const RecordedRequest&, TestConnection& c) {
+        while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        c.Send(OkAnswer(Quote("600519", "1.25")));
+    });
+    HotRankWindow& w = Show();
+    ASSERT_TRUE(server_.WaitForRequests(2));
+    w.Tabs()->SetCurrent(1);  // a newer load, emptied first
+    *release = true;
+    ASSERT_TRUE(WaitForHotItems(20));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(HotList()->EntryCount(), 20);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(HotList()->FieldText(i, kHotPosition), std::to_string(i + 1));
+}
+
+TEST_F(HotRankWindowTest, ClicksLinkTheStockToTheLinkedClients) {
+    FakeWindowSystem fake;
+    fake.windows = {{11, "TdxW_MainFrame_Class"}, {100, "Afx:00180000:0"}};
+    fake.children[{100, kThsCodeInputId}] = 165;
+    SetWindowSystem(&fake);
+    HotRankWindow& w = Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
+    ASSERT_TRUE(WaitForHotItems(20));
+    const auto sent = [&] {
+        std::vector<std::string> out;
+        for (const auto& m : fake.posted)
+            if (m.message == FakeWindowSystem::kStockMessage) out.push_back("tdx:" + std::to_string(m.wParam));
+        for (const auto& t : fake.texts) out.push_back("ths:" + t.second);
+        fake.posted.clear();
+        fake.texts.clear();
+        return out;
+    };
+    LinkHotRankStockToClients(w, 1, SuperList::kLeftClick);
+    LinkHotStockToClients(w, 2);
+    EXPECT_TRUE(sent().empty());  // both links off
+    ASSERT_TRUE(WriteSetting(settings::kLinkTongDaXin, "真"));
+    LinkHotRankStockToClients(w, 1, SuperList::kRightClick);  // not a row click
+    EXPECT_TRUE(sent().empty());
+    emit Ranking()->ItemEvent(1, 2, SuperList::kLeftClick);
+    EXPECT_EQ(sent(), std::vector<std::string>{"tdx:6000001"});
+    ASSERT_TRUE(WriteSetting(settings::kLinkTongHuaShun, "真"));
+    emit HotList()->EntryClicked(2);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"tdx:6300750", "ths:300750"}));
+    SetWindowSystem(nullptr);
+}
+
+TEST_F(HotRankWindowTest, NavigationButtonSixOpensOneWindowAtATime) {
+    MainWindow main;  // not opened: its start-up loads are not this test's
+    OnNavToolbar(main, kNavHotRank);
+    auto windows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("窗口_人气排行榜") && w->isVisible()) ++n;
+        return n;
+    };
+    EXPECT_EQ(windows(), 1);
+    OnNavToolbar(main, kNavHotRank);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windows(), 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("窗口_人气排行榜")) window_ = qobject_cast<HotRankWindow*>(w);
+    // Both windows' loads have asked everything (the first window's answers go nowhere).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets("/qt.gtimg.cn/").size() == 40; }, 5000));
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include "harvane/sectors/sector_playback.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "common/hosts.h"
+#include "common/kit/popups.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/plate_stock_query.h"
+#include "harvane/sectors/sector_menus.h"
+#include "harvane/sectors/stock_changes.h"
+#include "harvane/sentiment/mood_feed.h"
+#include "harvane/state/settings.h"
+#include "sector_answers.h"
+#include "sector_test_env.h"
+#include "support/fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A change record of the feed's form.
+std::string Record(const std::string& code, const std::string& time, const std::string& type = "4",
+                   const std::string& value = "+10.01") {
+    return type + "!!" + code + "@" + StockChangeLabel(type) + "#名" + code.substr(5) + "&" + value + "|" + time;
+}
+
+// ---- the feeds -----------------------------------------------------------------------------------------
+
+TEST(StockChangesTest, RequestRecordsAndValues) {
+    const std::string url = StockChangesUrl("2024-05-17");
+    EXPECT_EQ(url, "http://" + ServiceSetting(ServiceKey::EastMoneyChangesHost) +
+                       "/getAllStockChanges?type=8201,8202,4,32,8207,8204,8203,8,16,8208"
+                       "&ut=c28d51f0b3e96a47d2f8e05c91b3a6d4&pageindex=0&pagesize=10000&dpt=wzchanges&_=1715875200000");
+
+    const std::pair<const char*, const char*> labels[] = {
+        {"4", "+%封涨停板"},    {"8201", "+%大幅拉升"}, {"8203", "-%快速跳水"}, {"8202", "+%快速反弹"},
+        {"8", "-%封跌停板"},    {"16", "-%打开涨停"},   {"8207", "+%竞价上涨"}, {"32", "+%打开跌停"},
+        {"8204", "-%加速下跌"}, {"8208", "-%竞价下跌"}, {"9", ""}};
+    for (const auto& [type, label] : labels) EXPECT_EQ(StockChangeLabel(type), label) << type;
+
+    const std::pair<const char*, const char*> values[] = {{"10.38,10.38,0.1001", "+10.01"}, {"12.5,-0.0325", "-3.25"},
+                                                          {"0", "+0"},          {"1,-0.1", "-10"},
+                                                          {"1,0.12345", "+12.35"}, {"", "+0"}};
+    for (const auto& [i, value] : values) EXPECT_EQ(StockChangeValue(i), value) << i;
+
+    EXPECT_EQ(StockChangeRecords(ReadFixture("sectors/stock_changes.json")),
+              "4!!600000@+%封涨停板#浦发银行&+10.01|93512\r\n"
+              "8203!!300001@-%快速跳水#丁&-3.25|130500\r\n"
+              "8207!!688001@+%竞价上涨#乙&+0|92500\r\n"
+              "16!!300001@-%打开涨停#丁&+9.62|94501\r\n");
+    EXPECT_EQ(StockChangeRecords(R"({"data":{}})"), "");
+    EXPECT_EQ(StockChangeRecords("no canned answer"), std::nullopt);
+}
+
+TEST(StockChangesTest, TheTradingDateOnlyMovesForward) {
+    const auto mood = [](const std::string& day) { return R"({"data":{"infoList":[[")" + day + R"(",1],["2024-05-01",2]]}})"; };
+    const struct {
+        const char* current;
+        std::string answer;
+        const char* result;
+    } cases[] = {
+        {"2024-05-17", mood("2024-05-20"), "2024-05-20"}, {"2024-05-17", mood("20240520"), "2024-05-20"},
+        {"2024-05-17", mood("2024-05-17"), "2024-05-17"}, {"2024-05-17", mood("2024-05-16"), "2024-05-17"},
+        {"2024-05-17", "", "2024-05-17"},                 {"2024-05-17", mood("x"), "2024-05-17"},
+        {"", mood("2024-05-20"), "2024-05-20"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LaterTradingDate(c.current, c.answer), c.result) << c.answer;
+    EXPECT_EQ(StockChangesDayFilePath("../x"), "");
+    EXPECT_EQ(fs::u8path(StockChangesDayFilePath("2024-05-17")).filename(), "2024-05-17.txt");
+}
+
+class SectorFeedsTest : public SectorWindowFixture {
+  protected:
+    void SetUp() override {
+        SectorWindowFixture::SetUp();
+        currentTradingDate.Set("2024-05-17");
+        SetTestClock(MakeDateTime(2024, 5, 20, 9, 0, 0));
+    }
+    std::string DayFile() const { return ReadDataFile(StockChangesDayFilePath("2024-05-17")); }
+};
+
+TEST_F(SectorFeedsTest, TheDateCheckAsksTodaysTwentyDays) {
+    server_.Answer("GET", ServerPath(MarketMoodFeedUrl("x", "20")),
+                   OkAnswer(R"({"data":{"infoList":[["2024-05-20",1]]}})"));
+    FetchLatestTradeDate();
+    EXPECT_EQ(currentTradingDate.Get(), "2024-05-20");
+    const RecordedRequest asked = server_.Requests().back();
+    EXPECT_NE(asked.query.find("date=20240520&"), std::string::npos) << asked.query;
+    EXPECT_NE(asked.query.find("&page_count=20"), std::string::npos);
+
+    server_.Answer("GET", ServerPath(MarketMoodFeedUrl("x", "20")), OkAnswer("broken"));
+    FetchLatestTradeDate();
+    EXPECT_EQ(currentTradingDate.Get(), "2024-05-20");
+}
+
+TEST_F(SectorFeedsTest, ChangesGrowTheTextAndTheDayFileHoldsThemOnce) {
+    server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")), OkAnswer(ReadFixture("sectors/stock_changes.json")));
+    FetchStockChanges();
+    FetchStockChanges();
+    const std::string records = *StockChangeRecords(ReadFixture("sectors/stock_changes.json"));
+    EXPECT_EQ(stockChangesText.Get().Bytes(), "\r\n\r\n" + records + records);
+    EXPECT_EQ(DayFile(), records);
+    EXPECT_EQ(server_.Requests().back().target.substr(server_.Requests().back().target.find('?')),
+              StockChangesUrl("2024-05-17").substr(StockChangesUrl("2024-05-17").find('?')));
+
+    // A failed answer adds nothing and leaves the day file.
+    server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")), CannedAnswer{500, "", {}, "oops"});
+    FetchStockChanges();
+    EXPECT_EQ(stockChangesText.Get().Size(), 4 + 2 * records.size());
+    EXPECT_EQ(DayFile(), records);
+}
+
+TEST_F(SectorFeedsTest, OpeningTheWindowStartsBothFeeds) {
+    SetSectorFeedStarter({});
+    sectorWindowOpenMode.store(2);
+    OpenSectorWindow();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            bool mood = false, changes = false;
+            for (const RecordedRequest& r : server_.Requests()) {
+                mood = mood || r.path == ServerPath(MarketMoodFeedUrl("x", "20"));
+                changes = changes || r.path == ServerPath(StockChangesUrl("2024-05-17"));
+            }
+            return mood && changes;
+        },
+        5000));
+}
+
+// ---- the playback (plain) ------------------------------------------------------------------------------
+
+TEST(SectorPlaybackTest, RankingPagesAndCodes) {
+    std::string ranking;
+    EXPECT_EQ(ReadPlaybackRankingPage(R"({"list":[["300001","丁",0,0,"机器人、芯片"],["688001","乙",0,0,""]]})", ranking),
+              2);
+    EXPECT_EQ(ReadPlaybackRankingPage(R"({"list":[]})", ranking), 0);
+    EXPECT_EQ(ReadPlaybackRankingPage("", ranking), 0);
+    EXPECT_EQ(ranking, "300001^机器人、芯片\r\n688001^\r\n");
+    EXPECT_EQ(RankingCodes(ranking + "\r\n  \r\n"), (std::vector<std::string>{"300001", "688001"}));
+    EXPECT_EQ(PlaybackStockListQuery("801001", 0),
+              "Order=1&st=100&Index=000&a=ZhiShuStockList_W8&c=ZhiShuRanking&old=1&apiv=w21&Type=6&PlateID=801001");
+    EXPECT_NE(PlaybackStockListQuery("801001", 3).find("&Index=300&"), std::string::npos);
+}
+
+TEST(SectorPlaybackTest, ChangesOfEachStockOnceAndAtMostThirty) {
+    std::string changes = "\r\n";
+    for (int i = 0; i < 35; ++i) changes += Record("300001", std::to_string(93000 + i)) + "\r\n";
+    const std::string twice = Record("688001", "100000");
+    changes += twice + "\r\n" + Record("600000", "100001") + "\r\n" + twice + "\r\n";
+    // The code in another field of a record is not that stock's change.
+    changes += "4!!000001@+%封涨停板#300001&+1|100002\r\n";
+
+    const std::vector<std::string> records = CollectStockChanges(changes, {"688001", "300001"});
+    ASSERT_EQ(records.size(), 31u);
+    EXPECT_EQ(records[0], twice);
+    EXPECT_EQ(records[1], Record("300001", "93000"));
+    EXPECT_EQ(records[30], Record("300001", "93029"));
+    EXPECT_TRUE(CollectStockChanges(changes, {"000002"}).empty());
+}
+
+TEST(SectorPlaybackTest, RowsRunLatestFirstAndCountDown) {
+    const std::string changes = Record("300001", "93512", "4", "+10.01") + "\r\n" +
+                                Record("688001", "130500", "8203", "-3.25") + "\r\n" +
+                                Record("600000", "93512", "16", "+9.62") + "\r\n";
+    const std::string ranking = "600000^银行\r\n300001^机器人、芯片\r\n688001^减速器\r\n";
+    const Playback playback = BuildPlayback(changes, ranking, PlaybackLook{0xFF112233u, 0xFF445566u});
+    ASSERT_EQ(playback.rows.size(), 3u);
+    // 13:05:00 first; the two changes of 09:35:12 in the order their stocks were collected.
+    const std::vector<std::vector<std::string>> texts = {
+        {"2", "688001", "13:05:00", "688001", "名1", "-3.25", "减速器", "快速跳水"},
+        {"1", "600000", "09:35:12", "600000", "名0", "+9.62", "银行", "打开涨停"},
+        {"0", "300001", "09:35:12", "300001", "名1", "+10.01", "机器人\r\n芯片", "封涨停板"}};
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        EXPECT_EQ(playback.rows[r].height, 30);
+        for (int c = 0; c < 8; ++c) EXPECT_EQ(playback.rows[r].Text(c), texts[r][std::size_t(c)]) << r << "," << c;
+    }
+    const ListRow& star = playback.rows[0];
+    EXPECT_EQ(star.Colour(3), 0xFF445566u);
+    EXPECT_EQ(star.Colour(4), 0xFF445566u);
+    EXPECT_EQ(star.Colour(5), 0xFF00FF00u);
+    EXPECT_EQ(star.Colour(7), 0xFF00FF00u) << "a \"-\" label";
+    EXPECT_EQ(playback.rows[1].Colour(7), 0xFF00FF00u) << "打开涨停 is a \"-\" label";
+    EXPECT_EQ(playback.rows[2].Colour(7), 0xFFFF0000u) << "封涨停板 is a \"+\" label";
+    EXPECT_EQ(playback.rows[2].Colour(3), 0xFF112233u) << "ChiNext";
+    EXPECT_EQ(playback.rows[1].Colour(3), 0xFFC0C0C0u);
+    EXPECT_EQ(playback.rows[2].Colour(6), 0xFF00FFFFu);
+    EXPECT_EQ(playback.rows[2].Colour(5), 0xFFFF0000u);
+
+    const std::pair<const char*, const char*> times[] = {
+        {"93512", "09:35:12"}, {"130500", "13:05:00"}, {"92500", "09:25:00"}, {"", ""}, {"7", "7"}};
+    for (const auto& [time, text] : times) EXPECT_EQ(PlaybackTimeText(time), text) << time;
+}
+
+TEST(SectorPlaybackTest, TheDayFileStaysInsideItsFolder) {
+    EXPECT_EQ(fs::u8path(PlaybackDayFilePath("a\\b", "2024-05-17")).parent_path().filename(), fs::u8path("ab"));
+    EXPECT_EQ(fs::u8path(PlaybackDayFilePath("../x", "2024-05-17")).parent_path().filename(), fs::u8path("..x"));
+    EXPECT_EQ(PlaybackDayFilePath("..", "2024-05-17"), "");
+    EXPECT_EQ(PlaybackDayFilePath("芯片", ""), "");
+}
+
+// ---- the playback in the window ------------------------------------------------------------------------
+
+class SectorPlaybackWindowTest : public SectorWindowFixture {
+  protected:
+    void SetUp() override {
+        SectorWindowFixture::SetUp();
+        SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
+            messages_.push_back(text);
+        });
+        const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+        server_.Answer("GET", live, "a=ZhiShuStockList_W8&Index=000&PlateID=801001",
+                       OkAnswer(R"({"list":[["300001","丁",0,0,"机器人、芯片"],["688001","乙",0,0,"减速器"]]})"));
+        server_.Answer("GET", live, "a=ZhiShuStockList_W8&Index=100&PlateID=801001",
+                       OkAnswer(R"({"list":[["600000","浦发银行",0,0,"银行"]]})"));
+        server_.Answer("GET", live, "a=ZhiShuStockList_W8&Index=200&PlateID=801001", OkAnswer(R"({"list":[]})"));
+        sectorWindowOpenMode.store(2);
+        window_ = OpenSectorWindow();
+        currentPlateCode.Set("801001");
+        currentPlateName.Set("a\\b");
+        stockChangesText.Set({});
+        stockChangesText.Update([](GrowableByteBuffer& b) {
+            b.Append("\r\n" + *StockChangeRecords(ReadFixture("sectors/stock_changes.json")));
+        });
+    }
+    void TearDown() override {
+        SetMessageBoxHook({});
+        SectorWindowFixture::TearDown();
+    }
+    SuperList* Stocks() const { return window_->Control<SuperList>("超级列表框_涨停"); }
+    std::size_t PagesAsked() const {
+        std::size_t n = 0;
+        for (const RecordedRequest& r : server_.Requests()) n += r.query.find("apiv=w21") != std::string::npos;
+        return n;
+    }
+    void Play() { SectorMenusOf(*window_).tools->Choose(int(SectorTool::kPlayback)); }
+
+    SectorWindow* window_ = nullptr;
+    std::vector<std::string> messages_;
+};
+
+TEST_F(SectorPlaybackWindowTest, OnlyTheLatestTradingDayPlays) {
+    window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-07");
+    Stocks()->AddRow({"1", "300001"});
+    Play();
+    EXPECT_EQ(messages_, std::vector<std::string>{"板块回放功能暂时只能查询最后一天的信息"});
+    EXPECT_EQ(Stocks()->RowCount(), 0);
+    EXPECT_EQ(Stocks()->ColumnTitle(2), "异动时间");
+    EXPECT_EQ(Stocks()->ColumnTitle(7), "异动提示");
+    EXPECT_FALSE(window_->Control<KitLabel>("标签_板块整理")->isVisible());
+    QTest::qWait(50);
+    EXPECT_EQ(PagesAsked(), 0u);
+}
+
+TEST_F(SectorPlaybackWindowTest, PlaysThePlatesChangesLatestFirst) {
+    window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-08");
+    Play();
+    auto* label = window_->Control<KitLabel>("标签_板块整理");
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->Text(), "正在整理板块回放数据...");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Stocks()->RowCount() == 4 && !label->isVisible(); }, 5000));
+    EXPECT_EQ(PagesAsked(), 3u) << "pages 000, 100 and the empty 200";
+    const std::vector<std::string> times = {"13:05:00", "09:45:01", "09:35:12", "09:25:00"};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(Stocks()->Text(r, 2), times[std::size_t(r)]);
+        EXPECT_EQ(Stocks()->Text(r, 0), std::to_string(3 - r));
+    }
+    EXPECT_EQ(Stocks()->Text(0, 6), "机器人\r\n芯片");
+    const std::pair<int, const char*> titles[] = {{2, "异动时间"}, {3, "股票代码"}, {4, "股票名称"},
+                                                   {5, "涨幅"},     {6, "板块"},     {7, "异动提示"}};
+    const int widths[] = {80, 80, 80, 70, 120, 120};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Stocks()->ColumnTitle(titles[i].first), titles[i].second);
+        EXPECT_EQ(Stocks()->ColumnWidth(titles[i].first), widths[i]);
+    }
+    EXPECT_EQ(playbackRecords.Get().size(), 4u);
+    // The day file of the plate, its name one folder.
+    EXPECT_EQ(ReadDataFile(DataFilePath("开盘啦数据/ab/2024-02-08.txt")),
+              "300001^机器人、芯片\r\n688001^减速器\r\n600000^银行");
+    EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// Pennock's dragon-tiger and popularity views.
+#include "pennock/rankings.h"
+
+#include <QApplication>
+
+#include "common/client_link.h"
+#include "common/gbk.h"
+#include "common/json_reader.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/stock_rankings.h"
+#include "strip_test_support.h"
+#include "support/fake_window_system.h"
+#include "support/fixtures.h"
+#include "support/test_server.h"
+
+namespace {
+
+std::vector<DragonTigerRow> Rows(const std::string& ranking, const std::string& pool) {
+    JsonReader reader;
+    reader.ParseJsonText(ranking);
+    return DragonTigerRows(reader, pool);
+}
+
+TEST(DragonTigerRows, CellsColoursAndElements) {
+    const auto rows = Rows(ReadFixture("rankings/real_ranking.json"), ReadFixture("pennock/limit_up_pool.json"));
+    ASSERT_EQ(rows.size(), 4u);
+    const DragonTigerRow& a = rows[0];  // 浦发银行, at its limit, in the pool
+    EXPECT_EQ(a.cells.height, 40);
+    EXPECT_EQ(a.cells.Text(0), "浦发银行\r\n\r\n");
+    EXPECT_EQ(a.cells.Colour(0), 0xFFFFFFFFu);
+    EXPECT_EQ(a.cells.Text(1), "7.56");
+    EXPECT_EQ(a.cells.Text(2), "10.02\r\n\r\n");
+    EXPECT_EQ(a.cells.Colour(2), 0xFFFF0000u);
+    EXPECT_EQ(a.cells.Text(3), "银行\r\n金融");
+    EXPECT_EQ(a.cells.Colour(3), 0xFF00FFFFu);
+    EXPECT_EQ(a.cells.Text(4), "1.23亿");        // 123456789: nine characters
+    EXPECT_EQ(a.cells.Text(5), "2210亿");        // circulating value always in 亿
+    EXPECT_EQ(a.cells.Text(6), "14:30:00");      // 600000.SS in the pool
+    EXPECT_EQ(a.cells.Text(7), "3.5");
+    EXPECT_EQ(a.cells.Text(8), "-235万");        // -2345678: eight characters
+    EXPECT_EQ(a.cells.Colour(8), 0xFF008000u);
+    EXPECT_EQ(a.code, "600000");
+    EXPECT_EQ(a.shortText, "连板");
+    EXPECT_EQ(a.limitUpState, "涨停");
+    const DragonTigerRow& b = rows[1];  // 机器人 300024: in the pool but not at its limit
+    EXPECT_EQ(b.cells.Colour(0), 0xFFFF4500u);
+    EXPECT_EQ(b.cells.Text(4), "1234.57万");     // 12345678: eight characters
+    EXPECT_EQ(b.cells.Text(6), "");
+    EXPECT_EQ(b.cells.Text(8), "-1.23亿");       // -123456789: ten characters
+    EXPECT_EQ(b.cells.Colour(8), 0xFF008000u);
+    EXPECT_EQ(rows[2].cells.Colour(0), 0xFFFF8C00u);
+    EXPECT_EQ(rows[2].cells.Text(8), "9877万");
+    EXPECT_EQ(rows[2].cells.Colour(8), 0xFFFF0000u);
+    EXPECT_EQ(rows[3].cells.Text(6), "09:50:00");
+    // At its limit but not in the pool (or no pool at all): empty.
+    EXPECT_EQ(Rows(ReadFixture("rankings/real_ranking.json"), "")[0].cells.Text(6), "");
+    EXPECT_TRUE(Rows("", ReadFixture("pennock/limit_up_pool.json")).empty());
+}
+
+TEST(DragonTigerRows, SixtyRowsInAnswerOrder) {
+    std::string ranking = R"({"list":[)";
+    for (int i = 0; i < 60; ++i)
+        ranking += std::string(i ? "," : "") + R"([")" + std::to_string(600100 + i) + R"(","股)" + std::to_string(i) + R"("])";
+    const auto rows = Rows(ranking + "]}", "");
+    ASSERT_EQ(rows.size(), 60u);
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(rows[size_t(i)].code, std::to_string(600100 + i));
+}
+
+class RankingViewsTest : public StripTest {
+  protected:
+    void SetUp() override {
+        StripTest::SetUp();
+        for (BoardFetch f : {BoardFetch::RealRanking, BoardFetch::HotStockList})
+            routines_.fetch[int(f)] = DefaultBoardRoutines().fetch[int(f)];
+        routines_.showHotStockRanking = DefaultBoardRoutines().showHotStockRanking;
+        server_.Answer("GET", "/apphwhq.longhuvip.com/w1/api/index.php", "a=RealRankingInfo_W8",
+                       OkAnswer(ReadFixture("rankings/real_ranking.json")));
+        server_.Answer("GET", "/eq.10jqka.com.cn/open/api/hot_list/v1/hot_stock/a/hour/data.txt",
+                       ReadFixture("rankings/ths_hot_list_12.json"));
+        for (const auto& [code, change] : std::initializer_list<std::pair<std::string, std::string>>{
+                 {"600519", "1.25"}, {"000001", "-0.54"}, {"300750", "0.00"}})
+            server_.Answer("GET", "/qt.gtimg.cn/q=s_" + QuoteMarketPrefix(code) + code,
+                           Utf8ToGbk("v_s_x=\"1~名称~" + code + "~10~0.1~" + change + "~\";"));
+    }
+    BoardStripWindow& OpenAndFetch() {
+        BoardStripWindow& w = Open();
+        for (BoardFetch f : kStartFetchOrder) ReleaseFetch(f);
+        return w;
+    }
+    void Hover(int button) {
+        QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+        QCoreApplication::sendEvent(window_->NavBar()->Button(button), &enter);
+    }
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+};
+
+TEST_F(RankingViewsTest, FetchesAndTheDragonTigerView) {
+    limitUpPoolText.Set(ReadFixture("pennock/limit_up_pool.json"));
+    OpenAndFetch();
+    std::vector<std::string> targets;
+    for (const RecordedRequest& r : server_.Requests()) targets.push_back(r.method + " " + r.target);
+    std::sort(targets.begin(), targets.end());
+    EXPECT_EQ(targets, (std::vector<std::string>{
+                           "GET /apphwhq.longhuvip.com/w1/api/index.php?Order=1&Order=1&a=RealRankingInfo_W8&st=60&c="
+                           "NewStockRanking&RStart=0925&index=0&Date=&REnd=1500&apiv=w32&Type=6&",
+                           "GET /eq.10jqka.com.cn/open/api/hot_list/v1/hot_stock/a/hour/data.txt"}));
+    EXPECT_EQ(stockRankingText.Get(), ReadFixture("rankings/real_ranking.json"));
+    Hover(kDragonTigerView);
+    SuperList* list = dragonTigerListObject;
+    ASSERT_EQ(list->RowCount(), 4);
+    EXPECT_EQ(window_->Pages()->Current(), kDragonTigerPage);
+    EXPECT_EQ(list->RowHeight(0), 40);
+    EXPECT_EQ(list->Text(1, 0), "机器人\r\n\r\n");
+    EXPECT_EQ(list->TextColor(1, 0), 0xFFFF4500u);
+    EXPECT_EQ(list->TextColor(0, 8), 0xFF008000u);
+    EXPECT_EQ(list->CellSlotText(0, 0, 0), "600000");
+    EXPECT_EQ(list->CellSlotColor(0, 0, 0), 0xFFC0C0C0u);
+    EXPECT_EQ(list->CellSlotText(0, 0, 1), "连板");
+    EXPECT_EQ(list->CellSlotColor(0, 0, 1), 0xFFFFFF00u);
+    EXPECT_EQ(list->CellSlotText(0, 2, 0), "涨停");
+    EXPECT_EQ(list->CellSlotColor(0, 2, 0), 0xFFFF00FFu);
+    EXPECT_EQ(list->Text(0, 6), "14:30:00");
+    // Every showing rebuilds the list from the newest text.
+    stockRankingText.Set("");
+    Hover(kDragonTigerView);
+    EXPECT_EQ(list->RowCount(), 0);
+}
+
+TEST_F(RankingViewsTest, PopularityViewShowsTwentyItemsAndTheirChangesAsTheyArrive) {
+    OpenAndFetch();
+    Hover(kHotStockView);
+    KitListBox* list = hotStockListObject;
+    ASSERT_EQ(list->EntryCount(), 20);  // at once, twelve entries or not
+    EXPECT_EQ(list->FieldText(0, kHotName), "贵州茅台");
+    EXPECT_EQ(list->FieldText(0, kHotCode), "600519");
+    EXPECT_EQ(list->FieldText(13, kHotName), "");
+    EXPECT_EQ(list->FieldText(13, kHotPosition), "14");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->FieldText(2, kHotChange).empty(); }, 5000));
+    EXPECT_EQ(list->FieldText(0, kHotChange), "+1.25%");
+    EXPECT_EQ(list->FieldColor(0, kHotChange), 0xFFFF0000u);
+    EXPECT_EQ(list->FieldText(1, kHotChange), "-0.54%");
+    EXPECT_EQ(list->FieldColor(1, kHotChange), 0xFF00FF00u);
+    EXPECT_EQ(list->FieldText(2, kHotChange), "+0.00%");
+    ASSERT_TRUE(server_.WaitForRequests(2 + 20));
+    EXPECT_EQ(list->FieldText(3, kHotChange), "");  // 404: no quote fields
+    // A failed hot list still gives twenty items.
+    hotStockListText.Set("");
+    Hover(kHotStockView);
+    EXPECT_EQ(list->EntryCount(), 20);
+    EXPECT_EQ(list->FieldText(0, kHotCode), "");
+    ASSERT_TRUE(server_.WaitForRequests(2 + 20 + 20));
+}
+
+TEST_F(RankingViewsTest, ANewerShowingDropsTheOlderOnesChanges) {
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    server_.Handle("GET", "/qt.gtimg.cn/q=s_sz000001", [release](const RecordedRequest&, TestConnection& c) {
+        while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        c.Send(OkAnswer(Utf8ToGbk("v_s_x=\"1~名称~000001~10~0.1~-9.99~\";")));
+    });
+    OpenAndFetch();
+    Hover(kHotStockView);
+    ASSERT_TRUE(server_.WaitForRequests(2 + 2));  // the second quote hangs
+    hotStockListText.Set("");  // the next showing has no codes: its quotes all fail
+    Hover(kHotStockView);
+    *release = true;
+    KitListBox* list = hotStockListObject;
+    ASSERT_TRUE(server_.WaitForRequests(2 + 2 + 20));
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(list->FieldText(i, kHotChange), "") << i;
+}
+
+TEST_F(RankingViewsTest, ClicksLinkTheirCodes) {
+    FakeWindowSystem fake;
+    fake.windows = {{11, "TdxW_MainFrame_Class"}};
+    SetWindowSystem(&fake);
+    WriteSettings("[基础设置]\r\n联动通达信=真\r\n");
+    OpenAndFetch();
+    Hover(kDragonTigerView);
+    emit dragonTigerListObject->ItemEvent(1, 3, SuperList::kLeftClick);
+    Hover(kHotStockView);
+    emit hotStockListObject->EntryClicked(1);
+    ASSERT_TRUE(server_.WaitForRequests(2 + 20));  // the view's quotes
+    ASSERT_EQ(fake.posted.size(), 2u);
+    EXPECT_EQ(fake.posted[0].wParam, 6300024u);
+    EXPECT_EQ(fake.posted[1].wParam, 6000001u);
+    SetWindowSystem(nullptr);
+}
+
+}  // namespace
