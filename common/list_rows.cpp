@@ -71,9 +71,9 @@ std::string YiAmountText(const std::string& amount) {
     return RoundedText(TextToNumber(amount) / 100000000.0, 2) + "亿";
 }
 
-std::string WanOrYiAmountText(const std::string& amount, int wanDecimals) {
-    if (amount.size() < 9) return RoundedText(TextToNumber(amount) / 10000.0, wanDecimals) + "万";
-    return YiAmountText(amount);
+std::string WanOrYiAmountText(const std::string& amount, int wanDecimals, int yiDecimals, std::size_t yiFromBytes) {
+    if (amount.size() < yiFromBytes) return RoundedText(TextToNumber(amount) / 10000.0, wanDecimals) + "万";
+    return RoundedText(TextToNumber(amount) / 100000000.0, yiDecimals) + "亿";
 }
 
 std::string TimeOfDayText(const std::string& timestamp) {

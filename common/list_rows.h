@@ -1,6 +1,7 @@
 #pragma once
 // Rows of the super lists as plain data: loaders build them on a worker without any widget, and the
 // window thread writes them into the list in one go.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,9 +58,11 @@ double TextToNumber(const std::string& text);
 std::string RoundedText(double value, int decimals);
 // Yi amount: the number / 100,000,000, rounded to 2 places, then "亿" ("123456789" -> "1.23亿").
 std::string YiAmountText(const std::string& amount);
-// Wan-or-yi amount: a text shorter than 9 bytes in 万 (÷ 10,000, `wanDecimals` places), else the yi
-// amount ("12345678" -> "1234.57万", with 0 places "1235万"; "123456789" -> "1.23亿").
-std::string WanOrYiAmountText(const std::string& amount, int wanDecimals = 2);
+// Wan-or-yi amount: a text shorter than `yiFromBytes` bytes in 万 (÷ 10,000, `wanDecimals` places), else
+// in 亿 (÷ 100,000,000, `yiDecimals` places) ("12345678" -> "1234.57万", with 0 places "1235万";
+// "123456789" -> "1.23亿").
+std::string WanOrYiAmountText(const std::string& amount, int wanDecimals = 2, int yiDecimals = 2,
+                              std::size_t yiFromBytes = 9);
 // Time of day "hh:mm:ss" of a Unix timestamp text (10-digit seconds or 13-digit milliseconds);
 // empty for an empty or unreadable timestamp.
 std::string TimeOfDayText(const std::string& timestamp);

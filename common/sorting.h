@@ -4,6 +4,7 @@
 //
 // A record text carries its sort key after its last "|": "600000|浦发银行|12.5" sorts by 12.5.
 // Keys closer than 1e-7 count as equal, and equal keys keep their order.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,16 @@ void SortTextArrayByNumber(std::vector<std::string>& texts, bool descending);
 
 // SortTextArrayByNumber, always descending.
 void SortRecordsByKey(std::vector<std::string>& texts);
+
+// Sorts items by the number `key` gives each, ascending or descending, as the record sorts do: keys
+// within the tolerance count as equal and equal keys keep their order.
+template <class T, class Key>
+void StableSortByNumber(std::vector<T>& items, Key key, bool descending) {
+    std::stable_sort(items.begin(), items.end(), [&key, descending](const T& a, const T& b) {
+        const double x = key(a), y = key(b);
+        return descending ? x > y + kSortTolerance : x < y - kSortTolerance;
+    });
+}
 
 // Key kinds of SortedInsertPosition.
 inline constexpr int kSortNumeric = 0;  // ReadLeadingNumber

@@ -92,14 +92,6 @@ struct AuctionMatch {
     double key = 0;  // seal amount (sealed) or change (open)
 };
 
-// Stable ascending or descending sort by key; keys within the sort tolerance count as equal.
-template <class T>
-void SortByKey(std::vector<T>& items, double (*key)(const T&), bool descending) {
-    std::stable_sort(items.begin(), items.end(), [key, descending](const T& a, const T& b) {
-        return descending ? key(a) > key(b) + kSortTolerance : key(a) < key(b) - kSortTolerance;
-    });
-}
-
 ListRow NewRow() {
     ListRow row;
     row.height = 30;
@@ -123,7 +115,7 @@ NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::str
         s.key = ReadLeadingNumber(s.lastLimitUp);
         stocks.push_back(std::move(s));
     }
-    SortByKey<CachedStock>(stocks, [](const CachedStock& s) { return s.key; }, false);
+    StableSortByNumber(stocks, [](const CachedStock& s) { return s.key; }, false);
 
     const StockListAnswer close(closeAnswer), auction(auctionAnswer);
     NextDayAuctionLists lists;
@@ -165,8 +157,8 @@ NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::str
     }
 
     // The auction: sealed stocks by their seal amount, then the open ones by their change, smallest first.
-    SortByKey<AuctionMatch>(sealed, [](const AuctionMatch& m) { return m.key; }, false);
-    SortByKey<AuctionMatch>(open, [](const AuctionMatch& m) { return m.key; }, false);
+    StableSortByNumber(sealed, [](const AuctionMatch& m) { return m.key; }, false);
+    StableSortByNumber(open, [](const AuctionMatch& m) { return m.key; }, false);
     for (const auto* group : {&sealed, &open}) {
         const bool isSealed = group == &sealed;
         for (const AuctionMatch& m : *group) {
@@ -182,7 +174,7 @@ NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::str
     }
 
     // The close: largest change first.
-    SortByKey<CloseRow>(closeRows, [](const CloseRow& c) { return c.change; }, true);
+    StableSortByNumber(closeRows, [](const CloseRow& c) { return c.change; }, true);
     for (CloseRow& c : closeRows) lists.close.push_back(std::move(c.row));
     return lists;
 }

@@ -14,6 +14,7 @@
 #include "harvane/mining/leader_grid.h"
 #include "harvane/mining/page_actions.h"
 #include "harvane/mining/theme_day_view.h"
+#include "harvane/sentiment/curve_tips.h"
 #include "harvane/state/globals.h"
 
 namespace {
@@ -170,6 +171,9 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     charts->addLayout(smallCharts, 4);
     for (int chart = 0; chart < kLeaderChartCount; ++chart) LeaderChartAt(chart)->SetLegendVisible(false);
     limitUpCount_->SetTitle("涨停数量");
+    // Hovering a point of the count chart shows the theme's count and height of that day.
+    connect(limitUpCount_, &CurveChart::PointHovered, this,
+            [](int, int point, bool entered) { ShowThemeCountCurveTip(point, entered); });
     ladderHeight_->SetTitle("连板高度");
     brokenCount_->SetTitle("炸板数量");
     limitDownCount_->SetTitle("大面数量");

@@ -43,9 +43,7 @@ std::vector<ThemeDayColumn> ThemeStocksByDay(SortingJsonReader& cache, const std
             column.rows[std::size_t(k)] = stock;
             if (stock.time != kOpeningAuctionTime) continue;
             opening.push_back(std::move(stock));
-            std::stable_sort(opening.begin(), opening.end(), [](const ThemeDayStock& a, const ThemeDayStock& b) {
-                return ReadLeadingNumber(a.boards) > ReadLeadingNumber(b.boards) + kSortTolerance;
-            });
+            StableSortByNumber(opening, [](const ThemeDayStock& s) { return ReadLeadingNumber(s.boards); }, true);
             if (opening.size() > 1) std::copy(opening.begin(), opening.end(), column.rows.begin());
         }
         columns.push_back(std::move(column));

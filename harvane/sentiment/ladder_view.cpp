@@ -7,6 +7,7 @@
 
 #include "common/http_request.h"
 #include "common/json_reader.h"
+#include "common/kit/charts.h"
 #include "common/kit/controls.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -15,6 +16,8 @@
 #include "harvane/boards/theme_cache.h"
 #include "common/xuangubao_requests.h"
 #include "harvane/exports/tdx_panel.h"
+#include "harvane/sentiment/curve_tips.h"
+#include "harvane/sentiment/ladder_auction.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
 
@@ -82,14 +85,23 @@ void AddLadderLists(SentimentPage* page) {
                  {{"股票", 90}, {"连板", 40}, {"题材", 110}, {"涨停时间", 70}, {"", 0}, {"", 0}, {"", 0}});
     for (int c : {4, 5, 6}) ladder->setColumnHidden(c, true);
     row->addWidget(ladder, 3);
-    auto* right = new QVBoxLayout;
-    auto* label = Named(new KitLabel("", area), "标签_失败");
+    // The failed promotions (tab 0) or the ladder's next-day auction (tab 1) beside the ladder.
+    auto* views = Named(new KitTabs(area), "选择夹EX6");
+    auto* failedPage = new QWidget(views);
+    auto* right = new QVBoxLayout(failedPage);
+    right->setContentsMargins(0, 0, 0, 0);
+    auto* label = Named(new KitLabel("", failedPage), "标签_失败");
     right->addWidget(label);
-    auto* failed =
-        MakeList(area, "超级列表框_失败", {{"序号", 40}, {"股票", 90}, {"题材", 90}, {"涨幅", 60}, {"", 0}});
+    auto* failed = MakeList(failedPage, "超级列表框_失败",
+                            {{"序号", 40}, {"股票", 90}, {"题材", 90}, {"涨幅", 60}, {"", 0}});
     failed->setColumnHidden(4, true);
     right->addWidget(failed, 1);
-    row->addLayout(right, 2);
+    views->AddTab("晋级失败", failedPage);
+    auto* auction = MakeList(views, "超级列表框_情绪竞价",
+                             {{"股票名称", 90}, {"换手Z", 70}, {"开幅%", 70}, {"竞价金额", 80}, {"流通市值", 70},
+                              {"股票代码", 70}});
+    views->AddTab("次日竞价", auction);
+    row->addWidget(views, 2);
     page->LadderAreaLayout()->addLayout(row, 1);
     AddBoardListExportButton(page);
 
@@ -104,13 +116,12 @@ void AddLadderLists(SentimentPage* page) {
         BeginLadderLoad();
         StartThread(LoadLimitUpLadderThread, 0);
     });
-    QObject::connect(tabs, &KitTabs::TabChanged, ladder, [page](int tab) {
-        selectedLadderTab = tab;
-        if (selectingLadderTab || tab < 0 || tab > 3) return;
-        if (page->MoodTabs()->Current() != 0) return;  // the other modes' tabs list other boards
-        BeginLadderLoad();
-        StartThread(LoadLadderGroupThread, tab);
-    });
+    QObject::connect(tabs, &KitTabs::TabChanged, ladder, [](int tab) { OnBoardTabChanged(tab); });
+    // A point chosen on the mood chart picks its day; hovering shows the day's figures.
+    QObject::connect(page->MoodChart(), &CurveChart::PointClicked, ladder,
+                     [](int, int point) { PickSentimentDay(point); });
+    QObject::connect(page->MoodChart(), &CurveChart::PointHovered, ladder,
+                     [](int, int point, bool entered) { ShowMoodChartTip(point, entered); });
     QObject::connect(page->MoodTabs(), &KitTabs::TabChanged, ladder, [](int tab) {
         if (tab == 1) ClearBoardList();
     });
@@ -243,6 +254,46 @@ void LoadLadderGroupThread(int tab) {
     LoadStockConceptPlates(records, tab + 2, load);
     const TextList days = moodDayList.Get();
     if (!days.empty()) LoadFailedPromotions(FailedPromotionUrlForTab(tab, days), load);
+}
+
+void OnBoardTabChanged(int tab) {
+    selectedLadderTab = tab;
+    if (selectingLadderTab || tab < 0 || tab > 3) return;
+    SentimentPage* page = SentimentPage::Current();
+    if (!page || page->MoodTabs()->Current() != 0) return;  // the other modes' tabs list other boards
+    const LoadGeneration::Token load = BeginLadderLoad();
+    auto* views = page->findChild<KitTabs*>(QStringLiteral("选择夹EX6"));
+    const bool auctionShown = views && views->Current() == 1;
+    StartThread([tab, load, auctionShown](int) {
+        const TextList group = ladderGroups.Get()[static_cast<size_t>(tab)];
+        std::vector<std::string> records;
+        for (const std::string& r : group)
+            if (!r.empty()) records.push_back(r);
+        LoadStockConceptPlates(records, tab + 2, load);
+        if (auctionShown) {
+            // Behind the ladder rows just handed over: the auction reads them.
+            RunOnWindowThread([] { LoadLadderAuctionThread(0); });
+            return;
+        }
+        const TextList days = moodDayList.Get();
+        if (days.empty()) return;  // no chart days: no day to ask for
+        const std::string day = SelectedDayOrLast(days);
+        LoadFailedPromotions(BoardTabFailedPromotionUrl(tab, day == days.back(), day), load);
+    });
+}
+
+void PickSentimentDay(int point) {
+    SentimentPage* page = SentimentPage::Current();
+    if (!page || point < 0 || page->MoodTabs()->Current() != 0) return;
+    const TextList days = moodDayList.Get();
+    if (point >= int(days.size())) return;
+    const std::string day = days[static_cast<size_t>(point)];
+    selectedMoodDay.Set(day);
+    if (auto* label = statusLabelObjects[0].As<KitLabel>()) label->SetText(day);
+    selectedMoodDayIndex.store(point + 1);
+    if (auto* views = page->findChild<KitTabs*>(QStringLiteral("选择夹EX6"))) views->SetCurrent(0);
+    BeginLadderLoad();
+    StartThread(LoadLimitUpLadderThread, 0);
 }
 
 void RefreshIndexAndLadder() {

@@ -1,10 +1,6 @@
 #include "harvane/sentiment/mood_feed.h"
 
-#include <chrono>
-
 #include "common/datetime.h"
-#include "common/hosts.h"
-#include "common/http_request.h"
 #include "common/json_reader.h"
 
 namespace {
@@ -28,38 +24,8 @@ std::string RowPath(int row, int column) {
     return "data.infoList[" + std::to_string(row) + "][" + std::to_string(column) + "]";
 }
 
-std::string DayOf(const JsonReader& reader, int row) {
-    return ReformatDateText(reader.GetText(RowPath(row, 0)), 1);
-}
 
 }  // namespace
-
-std::string MarketMoodFeedPath(std::string_view date, std::string_view count) {
-    const std::string deviceId = ServiceSetting(ServiceKey::HuanShouLvDeviceId);
-    const std::string token = ServiceSetting(ServiceKey::HuanShouLvDeviceToken);
-    // Settings (the day count, the device keys) stay one value each, whatever they hold.
-    std::string path = "/aimapp/surgeLimit/marketMood?date=";
-    path.append(QueryValue(date)).append("&page=1&is_filter=0&page_count=").append(QueryValue(count));
-    path.append("&div=ANDH020000&device_id=").append(QueryValue(deviceId));
-    path.append("&has_dep=false&device_token=").append(QueryValue(token));
-    path.append("&channel=hsl-app&width=720&appversion=2.0.0.0&open_uuid=").append(QueryValue(deviceId));
-    path.append("&sdk_int=29&ts=4280289897273");
-    return path;
-}
-
-std::string MarketMoodFeedUrl(std::string_view date, std::string_view count) {
-    return ServiceUrl(ServiceKey::HuanShouLvHost, MarketMoodFeedPath(date, count), "https");
-}
-
-std::string FetchMarketMoodFeed(std::string_view date, std::string_view count) {
-    const std::string url = MarketMoodFeedUrl(date, count);
-    if (url.empty()) return {};
-    const std::string answer = DownloadText(url);
-    // No more days than asked for, however many the answer holds.
-    const int asked = LeadingInt(count);
-    if (asked <= 0) return answer;
-    return KeepFirstAnswerItems(answer, "data.infoList", static_cast<std::size_t>(asked));
-}
 
 std::optional<std::vector<MoodDay>> ParseMarketMoodFeed(std::string_view answer) {
     JsonReader reader;
@@ -73,7 +39,7 @@ std::vector<MoodDay> ReadMarketMoodDays(const JsonReader& reader) {
     days.reserve(static_cast<size_t>(count));
     for (int row = count - 1; row >= 0; --row) {
         MoodDay d;
-        d.day = DayOf(reader, row);
+        d.day = MarketMoodFeedDayAt(reader, row);
         if (d.day.empty()) continue;
         d.threeBoards = LeadingInt(reader.GetText(RowPath(row, 4)));
         d.ladderCount = LeadingInt(reader.GetText(RowPath(row, 6)));
@@ -84,18 +50,6 @@ std::vector<MoodDay> ReadMarketMoodDays(const JsonReader& reader) {
         d.oneWord = LeadingInt(reader.GetText(RowPath(row, 16)));
         d.turnover = LeadingInt(reader.GetText(RowPath(row, 17)));
         days.push_back(std::move(d));
-    }
-    return days;
-}
-
-std::vector<std::string> MarketMoodFeedDays(std::string_view answer) {
-    std::vector<std::string> days;
-    JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return days;
-    const int count = reader.GetCount("data.infoList");
-    for (int row = 0; row < count; ++row) {
-        std::string day = DayOf(reader, row);
-        if (!day.empty()) days.push_back(std::move(day));
     }
     return days;
 }

@@ -9,21 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/mood_feed_request.h"
+
 class JsonReader;
 
 // ---- request ---------------------------------------------------------------------------------------
-
-// "/aimapp/surgeLimit/marketMood?date=" + date + "&page=1&is_filter=0&page_count=" + count + the fixed
-// tail from "&div=" to "&ts=4280289897273". `date` is "yyyyMMdd"; `count` the number of days as text.
-// Each value goes in percent-encoded (QueryValue): a setting cannot add parameters.
-// The device identifier and token come from the hosts/keys table (defaults "Kp7tWm2QxZ9bNr4LfH8cVd3J"
-// and "9e2b7d51a4c03f88e61d2ba7054c9f3e1d6b").
-std::string MarketMoodFeedPath(std::string_view date, std::string_view count);
-// The same on the huanshoulv host over https.
-std::string MarketMoodFeedUrl(std::string_view date, std::string_view count);
-// GETs the feed and returns the answer text (UTF-8), its rows cut to the `count` days asked for
-// (when that is a number); "" on any failure and for a status other than 2xx.
-std::string FetchMarketMoodFeed(std::string_view date, std::string_view count);
+// MarketMoodFeedPath, MarketMoodFeedUrl, FetchMarketMoodFeed and MarketMoodFeedDays are common to
+// the programs: common/mood_feed_request.h.
 
 // ---- answer ----------------------------------------------------------------------------------------
 
@@ -47,9 +39,6 @@ std::optional<std::vector<MoodDay>> ParseMarketMoodFeed(std::string_view answer)
 // The same from a parsed answer.
 std::vector<MoodDay> ReadMarketMoodDays(const JsonReader& answer);
 
-// Only the dates of an answer, NEWEST FIRST, as "yyyy-MM-dd" (the trading-day list and other users
-// that read column [0] alone). Empty when the answer does not parse.
-std::vector<std::string> MarketMoodFeedDays(std::string_view answer);
 
 // ---- chart -----------------------------------------------------------------------------------------
 

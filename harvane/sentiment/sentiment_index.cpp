@@ -125,9 +125,11 @@ int SentimentPointValue(const CurveChart& chart, int series, int point) {
 void ShowSentimentPointTip(CurveChart& chart, int point, const std::vector<SentimentTipLine>& lines) {
     const std::string label = SentimentPointLabel(chart.XLabelText(), point);
     if (label.empty()) return;
-    // The tip shows its CRLF line breaks as line breaks.
-    const std::string text = ReplaceTextChain(SentimentTipText(label, MonthDayWeekdayName(label), lines), "\r\n", "\n");
-    ShowTip(text, 3000, QCursor::pos(), &chart, 0xfff5f5f5u, 0xff2196f3u);
+    ShowCurveTip(chart, SentimentTipText(label, MonthDayWeekdayName(label), lines));
+}
+
+void ShowCurveTip(CurveChart& chart, const std::string& text) {
+    ShowTip(ReplaceTextChain(text, "\r\n", "\n"), 3000, QCursor::pos(), &chart, 0xfff5f5f5u, 0xff2196f3u);
 }
 
 void SentimentChartLoads::Run(const Build& build, const Chart& chart) {

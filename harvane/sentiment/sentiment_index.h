@@ -102,6 +102,9 @@ std::string SentimentTipText(const std::string& label, const std::string& weekda
 std::string SentimentPointLabel(const std::string& labelText, int point);
 // The chart's whole-number value of a series at a point (0 when it has none).
 int SentimentPointValue(const CurveChart& chart, int series, int point);
+// Shows a chart tip at the pointer for 3000 ms, text 0xfff5f5f5 on 0xff2196f3, its CRLF breaks shown as
+// line breaks (the tips of the sentiment, competition, mood and leader charts).
+void ShowCurveTip(CurveChart& chart, const std::string& text);
 // Shows the tip of point `point` at the pointer for 3000 ms, in the charts' tip colours: the point's
 // label, its weekday and `lines`. No tip for a point without a label.
 void ShowSentimentPointTip(CurveChart& chart, int point, const std::vector<SentimentTipLine>& lines);

@@ -25,6 +25,8 @@ TEST(LimitUpRows, AmountsAndTimes) {
     EXPECT_EQ(WanOrYiAmountText("123456789"), "1.23亿");
     EXPECT_EQ(WanOrYiAmountText("12345678", 0), "1235万");
     EXPECT_EQ(WanOrYiAmountText("123456789", 0), "1.23亿");
+    EXPECT_EQ(WanOrYiAmountText("123456789", 0, 0, 10), "12346万");
+    EXPECT_EQ(WanOrYiAmountText("1234567890", 0, 0, 10), "12亿");
     EXPECT_EQ(WanOrYiAmountText("100000000"), "1亿");
     EXPECT_EQ(WanOrYiAmountText(""), "0万");
     EXPECT_EQ(RoundedText(5.678, 2), "5.68");

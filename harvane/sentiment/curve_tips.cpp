@@ -1,0 +1,96 @@
+#include "harvane/sentiment/curve_tips.h"
+
+#include "common/datetime.h"
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/popups.h"
+#include "common/kit/widgets.h"
+#include "common/list_rows.h"
+#include "harvane/mining/mining_page.h"
+#include "harvane/sentiment/sentiment_index.h"
+#include "harvane/sentiment/sentiment_page.h"
+#include "harvane/state/globals.h"
+
+std::string MoodLadderTipText(const std::string& label, const std::string& weekday, const std::string& count,
+                              const std::string& leader, const std::string& height) {
+    return label + "         " + weekday + "\r\n\r\n连板数量：" + count + "\r\n连板高度：" + leader + "[" + height + "]";
+}
+
+std::string MoodBoardTypeTipText(const std::string& label, const std::string& weekday, const std::string& turnover,
+                                 const std::string& oneWord, const std::string& broken, const std::string& limitDown) {
+    return label + "         " + weekday + "\r\n\r\n换手板：" + turnover + "\r\n一字板：" + oneWord + "\r\n炸  扳：" +
+           broken + "\r\n跌  停：" + limitDown;
+}
+
+std::string ThemeCountTipText(const std::string& theme, const std::string& count, const std::string& height) {
+    return theme + "\r\n涨停数量：" + count + "\r\n连板高度：" + height;
+}
+
+namespace {
+
+// The chart and kind the cached text belongs to (with lastTipPoint, the point).
+const CurveChart* lastTipChart = nullptr;
+int lastTipKind = 0;
+
+std::string PointText(const CurveChart* chart, int series, int point) {
+    if (!chart) return "0";
+    const std::vector<double> points = chart->Points(series);
+    return ShortNumberText(point >= 0 && point < int(points.size()) ? points[std::size_t(point)] : 0);
+}
+
+std::string BuildText(CurveChart& chart, int kind, const std::string& label, int point) {
+    if (kind == 2) {
+        MiningPage* page = MiningPage::Current();
+        const std::string theme = page ? page->ThemeNameLabel()->Text() : std::string();
+        // The board height is the height chart's curve at the same point (the count chart has one curve).
+        return ThemeCountTipText(theme, PointText(&chart, 0, point),
+                                 PointText(page ? page->LadderHeightChart() : nullptr, 0, point));
+    }
+    const std::string weekday = MonthDayWeekdayName(label);
+    if (kind == 1) {
+        const TextList leaders = moodDayLeaderNames.Get();
+        const std::string leader = point < int(leaders.size()) ? leaders[std::size_t(point)] : std::string();
+        return MoodLadderTipText(label, weekday, PointText(&chart, 1, point), leader, PointText(&chart, 0, point));
+    }
+    return MoodBoardTypeTipText(label, weekday, PointText(&chart, 0, point), PointText(&chart, 1, point),
+                                PointText(&chart, 2, point), PointText(&chart, 3, point));
+}
+
+}  // namespace
+
+void BuildCurveTooltip(CurveChart& chart, int kind, const std::string& label, int point) {
+    if (point < 0) {
+        HideTip();
+        return;
+    }
+    if (point != lastTipPoint.load() || lastTipText.Get().empty() || lastTipChart != &chart || lastTipKind != kind) {
+        lastTipPoint.store(point);
+        lastTipChart = &chart;
+        lastTipKind = kind;
+        lastTipText.Set(BuildText(chart, kind, label, point));
+    }
+    ShowCurveTip(chart, lastTipText.Get());
+}
+
+void ShowMoodChartTip(int point, bool entered) {
+    if (!entered) {
+        HideTip();
+        return;
+    }
+    SentimentPage* page = SentimentPage::Current();
+    if (!page || point < 0) return;
+    const int tab = page->MoodTabs()->Current();
+    if (tab != 0 && tab != 1) return;
+    CurveChart& chart = *page->MoodChart();
+    BuildCurveTooltip(chart, tab == 0 ? 1 : 3, SentimentPointLabel(chart.XLabelText(), point), point);
+}
+
+void ShowThemeCountCurveTip(int point, bool entered) {
+    if (!entered) {
+        HideTip();
+        return;
+    }
+    MiningPage* page = MiningPage::Current();
+    if (!page || leaderChartReady.load() != 1) return;
+    BuildCurveTooltip(*page->LimitUpCountChart(), 2, " ", point);
+}

@@ -1,0 +1,200 @@
+#include "harvane/sentiment/ladder_auction.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <atomic>
+#include <unordered_map>
+
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/sorting.h"
+#include "common/text.h"
+#include "common/threads.h"
+#include "harvane/boards/daily_review_page.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/sentiment/sentiment_page.h"
+#include "harvane/state/globals.h"
+
+// ---- requests -----------------------------------------------------------------------------------------
+
+std::string BoardTabFailedPromotionUrl(int tab, bool live, std::string_view day) {
+    const std::string pid = std::to_string(tab + 2);
+    if (live)
+        return KaiPanLaUrl(KaiPanLaHost::kLive,
+                           "Order=1&a=DailyLimitPerformance2&st=50&c=HomeDingPan&PhoneOSNew=1"
+                           "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&PidType=" +
+                               pid + "&apiv=w30&Type=5&");
+    return KaiPanLaUrl(KaiPanLaHost::kHistory,
+                       "Order=1&a=DailyLimitPerformance2&st=50&apiv=w30&Type=5&c=HisHomeDingPan&PhoneOSNew=1"
+                       "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&Day=" +
+                           std::string(day) + "&PidType=" + pid + "&");
+}
+
+std::string LadderAuctionUrl(std::string_view day, int rows) {
+    return KaiPanLaUrl(KaiPanLaHost::kHistory,
+                       "Order=1&a=ZhiShuStockList_W8&st=" + std::to_string(rows) +
+                           "&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1&IsZZ=0&Token=0&Index=0&REnd=0930"
+                           "&apiv=w29&Type=9&UserID=0&PlateID=801900&Date=" +
+                           std::string(day) + "&");
+}
+
+std::string LiveLadderAuctionUrl() {
+    return KaiPanLaUrl(KaiPanLaHost::kLive,
+                       "Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1"
+                       "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29"
+                       "&Type=1&UserID=0&PlateID=801900&");
+}
+
+// ---- rows ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The first entry of an answer's list for each code, its fields as texts.
+class AuctionAnswer {
+  public:
+    explicit AuctionAnswer(std::string_view answer) {
+        JsonReader reader;
+        reader.ParseJsonText(answer);
+        for (int j = 0, n = reader.GetCount("list"); j < n; ++j) {
+            const JsonPath row = JsonPath().Key("list").Index(std::size_t(j));
+            const std::string code = reader.GetText(JsonPath(row).Index(0));
+            if (code.empty() || entries_.count(code)) continue;
+            std::vector<std::string> fields;
+            for (int f = 0, m = std::min(reader.GetCount(row), 64); f < m; ++f)
+                fields.push_back(reader.GetText(JsonPath(row).Index(std::size_t(f))));
+            entries_.emplace(code, std::move(fields));
+        }
+    }
+    const std::vector<std::string>* Find(const std::string& code) const {
+        const auto it = entries_.find(code);
+        return it == entries_.end() ? nullptr : &it->second;
+    }
+
+  private:
+    std::unordered_map<std::string, std::vector<std::string>> entries_;
+};
+
+std::string Field(const std::vector<std::string>& entry, std::size_t f) {
+    return f < entry.size() ? entry[f] : std::string();
+}
+
+}  // namespace
+
+std::string LadderAuctionAmountText(const std::string& amount) {
+    return WanOrYiAmountText(amount, 0, 0, 10);
+}
+
+std::vector<LadderAuctionRow> BuildLadderAuctionRows(const std::vector<LadderAuctionStock>& ladder,
+                                                     std::string_view selectedDayAnswer,
+                                                     std::string_view nextDayAnswer) {
+    const AuctionAnswer selectedDay(selectedDayAnswer), nextDay(nextDayAnswer);
+    struct Match {
+        LadderAuctionRow row;
+        double change = 0;
+    };
+    std::vector<Match> matches;
+    for (const LadderAuctionStock& stock : ladder) {
+        const auto* next = nextDay.Find(stock.code);
+        if (!next) continue;
+        const auto* selected = selectedDay.Find(stock.code);
+        if (!selected) continue;
+        const std::string nextChange = Field(*next, 6), selectedChange = Field(*selected, 6);
+        Match m;
+        m.change = ReadLeadingNumber(nextChange);
+        ListRow& row = m.row.row;
+        row.height = 40;
+        std::uint32_t nameColour = Field(*next, 28) != "0" ? kAuctionUpColour : kCellWhite;
+        if (ReadLeadingNumber(TextLeftOfSeparator(stock.plates + "\r\n", "\r\n")) > 1)
+            nameColour = kAuctionManyPlatesColour;
+        row.Set(0, Field(*next, 1) + "\r\n" + stock.code, nameColour);
+        row.Set(1, Field(*next, 8) + "\r\n" + Field(*selected, 8), kCellWhite);
+        row.Set(2, nextChange + "\r\n\r\n", ContainsText(nextChange, "-") ? kAuctionDownColour : kAuctionUpColour);
+        row.Set(3, LadderAuctionAmountText(Field(*next, 7)) + "\r\n" + LadderAuctionAmountText(Field(*selected, 7)),
+                kCellCyan);
+        row.Set(4, YiAmountText(Field(*next, 10)), kCellWhite);
+        row.Set(5, stock.code);
+        m.row.changeElement = selectedChange;
+        m.row.changeElementColour = ContainsText(selectedChange, "-") ? kAuctionDownElementColour : kAuctionUpColour;
+        matches.push_back(std::move(m));
+    }
+    StableSortByNumber(matches, [](const Match& m) { return m.change; }, true);
+    std::vector<LadderAuctionRow> rows;
+    rows.reserve(matches.size());
+    for (Match& m : matches) rows.push_back(std::move(m.row));
+    return rows;
+}
+
+std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::string>& moodDays, int selectedIndex) {
+    if (selectedIndex < 1 || selectedIndex >= int(moodDays.size())) return std::nullopt;
+    return LadderAuctionDays{moodDays[std::size_t(selectedIndex - 1)], moodDays[std::size_t(selectedIndex)]};
+}
+
+std::vector<LadderAuctionRow> FetchLadderAuction(const std::vector<LadderAuctionStock>& ladder,
+                                                 const LadderAuctionDays& days) {
+    const std::string selectedDay = HttpRequest(LadderAuctionUrl(days.selected, 100));
+    std::string nextDay = HttpRequest(LadderAuctionUrl(days.next, 300));
+    JsonReader probe;
+    if (!probe.ParseJsonText(nextDay)) {
+        nextDay = HttpRequest(LiveLadderAuctionUrl());
+        if (!probe.ParseJsonText(nextDay)) return {};
+    }
+    return BuildLadderAuctionRows(ladder, selectedDay, nextDay);
+}
+
+// ---- the load -----------------------------------------------------------------------------------------
+
+namespace {
+
+LoadGeneration& AuctionLoads() {
+    static LoadGeneration loads;
+    return loads;
+}
+std::atomic<int> pendingAuctions{0};
+
+SuperList* PageList(const char* name) {
+    SentimentPage* page = SentimentPage::Current();
+    return page ? page->findChild<SuperList*>(QString::fromUtf8(name)) : nullptr;
+}
+
+void WriteAuctionRows(SuperList* list, const std::vector<LadderAuctionRow>& rows) {
+    for (const LadderAuctionRow& r : rows) {
+        WriteListRows(list, {r.row});
+        list->SetCellSlotText(list->RowCount() - 1, 2, 0, r.changeElement, r.changeElementColour);
+    }
+}
+
+// On the window thread: empty the list, take the ladder rows and the days, fetch on a worker.
+void StartLadderAuction() {
+    const LoadGeneration::Token load = AuctionLoads().Begin();
+    SuperList* auction = PageList("超级列表框_情绪竞价");
+    if (auction) auction->DeleteAllRows();
+    const auto days = LadderAuctionDaysOf(moodDayList.Get(), selectedMoodDayIndex.load());
+    if (!auction || !days) return;  // no next day (or no such day): the list stays empty
+    std::vector<LadderAuctionStock> ladder;
+    if (SuperList* list = PageList("超级列表框_连板"))
+        for (int r = 0; r < list->RowCount(); ++r) ladder.push_back({list->Text(r, 6), list->Text(r, 2)});
+    ++pendingAuctions;
+    const ThreadHandle started = StartThread([load, ladder = std::move(ladder), days = *days](int) {
+        std::vector<LadderAuctionRow> rows = FetchLadderAuction(ladder, days);
+        AuctionLoads().Post(QCoreApplication::instance(), load, [rows = std::move(rows)] {
+            if (SuperList* list = PageList("超级列表框_情绪竞价")) WriteAuctionRows(list, rows);
+        });
+        RunOnWindowThread([] { --pendingAuctions; });
+    });
+    if (!started) --pendingAuctions;
+}
+
+}  // namespace
+
+void LoadLadderAuctionThread(int) {
+    if (IsWindowThread())
+        StartLadderAuction();
+    else
+        RunOnWindowThread(StartLadderAuction);
+}
+
+int PendingLadderAuctions() {
+    return pendingAuctions.load();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The ladder auction of the sentiment page (超级列表框_情绪竞价, tab 1 of 选择夹EX6): how the selected day's
+// ladder stocks did in the next trading day's opening auction (09:25 to 09:30, KaiPanLa's list of plate
+// 801900), beside the same figures of the selected day's own auction, largest next-day change first.
+//
+// The worker gets the ladder rows (codes and plates) as a snapshot taken on the window thread when it
+// starts and hands its rows back; a newer run supersedes an older one, so two quick tab changes never mix
+// rows.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/list_rows.h"
+
+// ---- requests -----------------------------------------------------------------------------------------
+
+// The failed promotions of ladder tab `tab` (PidType tab + 2) for `day`, in the forms of the tab handler:
+// live (the chart's newest day selected) or history with Day=.
+std::string BoardTabFailedPromotionUrl(int tab, bool live, std::string_view day);
+// The auction of plate 801900 on `day` with `rows` entries (100 for the selected day, 300 for the next).
+std::string LadderAuctionUrl(std::string_view day, int rows);
+// The live auction (the next day is today).
+std::string LiveLadderAuctionUrl();
+
+// ---- rows ---------------------------------------------------------------------------------------------
+
+// A row of 超级列表框_连板 as the auction reads it: the code (column 6) and the hot plates (column 2).
+struct LadderAuctionStock {
+    std::string code;
+    std::string plates;
+};
+
+inline constexpr std::uint32_t kAuctionUpColour = 0xffff0000u;
+inline constexpr std::uint32_t kAuctionDownColour = 0xff008000u;         // column 2, next day
+inline constexpr std::uint32_t kAuctionDownElementColour = 0xff00ff00u;  // column 2's element, selected day
+inline constexpr std::uint32_t kAuctionManyPlatesColour = 0xffffff00u;
+
+// A row of 超级列表框_情绪竞价 with the second text of its column 2 (the selected day's change).
+struct LadderAuctionRow {
+    ListRow row;
+    std::string changeElement;
+    std::uint32_t changeElementColour = 0;
+};
+
+// The rows of the ladder stocks found in both answers (the first entry of each), largest next-day change
+// first (equal changes keep the ladder's order). Columns: 0 name CRLF code, 1 next-day [8] CRLF selected
+// [8], 2 next-day change + "\r\n\r\n", 3 the two auction amounts, 4 the circulating value in 亿, 5 code.
+std::vector<LadderAuctionRow> BuildLadderAuctionRows(const std::vector<LadderAuctionStock>& ladder,
+                                                     std::string_view selectedDayAnswer,
+                                                     std::string_view nextDayAnswer);
+// An auction amount: from ten characters on in 亿, else in 万, both whole ("123456789" -> "12346万",
+// "1234567890" -> "12亿").
+std::string LadderAuctionAmountText(const std::string& amount);
+
+// The selected day and the day after it in the mood days (oldest first) for a 1-based selected index;
+// nullopt when the index names no day or the day has no next day.
+struct LadderAuctionDays {
+    std::string selected, next;
+};
+std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::string>& moodDays, int selectedIndex);
+
+// Asks the selected day's auction and the next day's (the live one when that does not parse) and builds
+// the rows; none when the next day's answer does not parse either.
+std::vector<LadderAuctionRow> FetchLadderAuction(const std::vector<LadderAuctionStock>& ladder,
+                                                 const LadderAuctionDays& days);
+
+// ---- the load -----------------------------------------------------------------------------------------
+
+// Starts the ladder auction (LoadLadderAuctionThread): empties 超级列表框_情绪竞价, takes the ladder rows on the
+// window thread and fetches on a worker. Any thread (off it, the start is handed to the window thread).
+void LoadLadderAuctionThread(int argument);
+// Runs started and not yet shown or superseded (tests wait for 0).
+int PendingLadderAuctions();

@@ -1,0 +1,319 @@
+// The sentiment page's day pick, ladder tab change and ladder auction, and the tips of the mood chart and
+// of the mining page's count chart.
+#include "harvane/sentiment/ladder_auction.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QToolTip>
+
+#include "common/clock.h"
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/popups.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "harvane/mining/mining_page.h"
+#include "harvane/sentiment/curve_tips.h"
+#include "harvane/sentiment/ladder_view.h"
+#include "harvane/sentiment/sentiment_page.h"
+#include "harvane/state/globals.h"
+#include "support/fixtures.h"
+#include "support/test_server.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const std::string kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
+const std::string kHistory = "/apphis.longhuvip.com/w1/api/index.php";
+const std::string kPool = "/flash-api.xuangubao.cn/api/pool/detail";
+
+// A KaiPanLa plate list entry with fields 0, 1, 6, 7, 8, 10 and 28.
+struct Entry {
+    const char *code, *name, *change, *amount, *turnover, *value, *seal;
+};
+std::string AuctionAnswer(std::initializer_list<Entry> entries) {
+    std::string out = R"({"errcode":"0","list":[)";
+    bool first = true;
+    for (const Entry& e : entries) {
+        std::vector<std::string> f(29, "x");
+        f[0] = e.code, f[1] = e.name, f[6] = e.change, f[7] = e.amount, f[8] = e.turnover, f[10] = e.value;
+        f[28] = e.seal;
+        out += first ? "[" : ",[";
+        first = false;
+        for (std::size_t i = 0; i < f.size(); ++i) out += (i ? ",\"" : "\"") + f[i] + "\"";
+        out += "]";
+    }
+    return out + "]}";
+}
+
+}  // namespace
+
+TEST(LadderAuction, RequestsOfTheTabHandlerAndTheAuction) {
+    EXPECT_EQ(BoardTabFailedPromotionUrl(1, true, "2024-05-10"),
+              "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=DailyLimitPerformance2&st=50&c=HomeDingPan"
+              "&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&PidType=3&apiv=w30&Type=5&");
+    EXPECT_EQ(BoardTabFailedPromotionUrl(0, false, "2024-05-08"),
+              "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=DailyLimitPerformance2&st=50&apiv=w30&Type=5"
+              "&c=HisHomeDingPan&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&Day=2024-05-08"
+              "&PidType=2&");
+    EXPECT_EQ(LadderAuctionUrl("2024-05-08", 100),
+              "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking"
+              "&PhoneOSNew=1&RStart=0925&old=1&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29&Type=9&UserID=0"
+              "&PlateID=801900&Date=2024-05-08&");
+    EXPECT_EQ(LiveLadderAuctionUrl(),
+              "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking"
+              "&PhoneOSNew=1&RStart=0925&old=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0"
+              "&Index=0&REnd=0930&apiv=w29&Type=1&UserID=0&PlateID=801900&");
+
+    // The selected day needs a next day in the list; an index outside it names none.
+    const Texts days = {"2024-05-08", "2024-05-09", "2024-05-10"};
+    EXPECT_EQ(LadderAuctionDaysOf(days, 2)->next, "2024-05-10");
+    EXPECT_EQ(LadderAuctionDaysOf(days, 2)->selected, "2024-05-09");
+    for (int index : {0, 3, 14, -1}) EXPECT_FALSE(LadderAuctionDaysOf(days, index)) << index;
+}
+
+TEST(LadderAuction, RowsOfTheStocksInBothAnswersByTheNextDaysChange) {
+    const std::string selected = AuctionAnswer({{"600001", "甲", "-1.5", "50000000", "1.2", "x", "0"},
+                                                {"600002", "乙", "2.0", "1234567890", "3.4", "x", "0"},
+                                                {"600003", "丙", "0.5", "20000", "0.1", "x", "0"},
+                                                {"600009", "庚", "1", "1", "1", "x", "0"}});
+    const std::string next = AuctionAnswer({{"600001", "甲", "5.1", "123456789", "2.2", "5234567890", "0"},
+                                            {"600002", "乙", "9.8", "1234567890", "4.4", "100000000", "88000000"},
+                                            {"600003", "丙", "-1.2", "5000", "0.3", "100", "0"},
+                                            {"600004", "丁", "3.10", "1", "1", "1", "0"}});
+    // 丁 is not in the selected day's answer and 庚 not in the ladder: no rows for them.
+    const std::vector<LadderAuctionStock> ladder = {
+        {"600001", "机器人\r\n芯片"}, {"600002", "3连板"}, {"600003", ""}, {"600004", "算力"}};
+    const auto rows = BuildLadderAuctionRows(ladder, selected, next);
+    ASSERT_EQ(rows.size(), 3u);
+    Texts order;
+    for (const auto& r : rows) order.push_back(r.row.Text(5));
+    EXPECT_EQ(order, (Texts{"600002", "600001", "600003"}));  // 9.8, 5.1, -1.2
+
+    const ListRow& jia = rows[1].row;
+    EXPECT_EQ(jia.height, 40);
+    EXPECT_EQ(jia.Text(0), "甲\r\n600001");
+    EXPECT_EQ(jia.Colour(0), 0xffffffffu);
+    EXPECT_EQ(jia.Text(1), "2.2\r\n1.2");
+    EXPECT_EQ(jia.Text(2), "5.1\r\n\r\n");
+    EXPECT_EQ(jia.Colour(2), kAuctionUpColour);
+    EXPECT_EQ(rows[1].changeElement, "-1.5");
+    EXPECT_EQ(rows[1].changeElementColour, kAuctionDownElementColour);
+    EXPECT_EQ(jia.Text(3), "12346万\r\n5000万");
+    EXPECT_EQ(jia.Colour(3), 0xff00ffffu);
+    EXPECT_EQ(jia.Text(4), "52.35亿");
+    EXPECT_EQ(jia.Text(5), "600001");
+    // Sealed the next day: the name red; plates starting with a number above 1: yellow over it.
+    EXPECT_EQ(rows[0].row.Colour(0), kAuctionManyPlatesColour);
+    EXPECT_EQ(rows[0].row.Text(3), "12亿\r\n12亿");
+    EXPECT_EQ(rows[2].row.Colour(2), kAuctionDownColour);
+    const auto sealedOnly = BuildLadderAuctionRows({{"600002", "连板"}}, selected, next);
+    EXPECT_EQ(sealedOnly[0].row.Colour(0), kAuctionUpColour);
+    EXPECT_EQ(LadderAuctionAmountText("123456789"), "12346万");
+    EXPECT_EQ(LadderAuctionAmountText("1234567890"), "12亿");
+}
+
+namespace {
+
+class SentimentPageViewsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitGlobals();
+        moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        moodDayLeaderNames.Set({"3板 甲", "4板 甲", "5板 甲"});
+        selectedMoodDay.Set("2024-05-10");
+        currentTradingDate.Set("2024-05-10");
+        selectedMoodDayIndex.store(3);
+        page_ = std::make_unique<SentimentPage>();
+        page_->resize(1200, 1000);
+        AddLadderLists(page_.get());
+        status_ = std::make_unique<KitLabel>();
+        statusLabelObjects[0].Bind(status_.get());
+        page_->show();
+        // The ladder answers of wave one.
+        server_.Answer("GET", kPool, OkAnswer(ReadFixture("caches/ladder_pool.json")));
+        server_.Answer("POST", kLive, "VerSion=5.6.0.2", OkAnswer(ReadFixture("caches/stock_plates.json")));
+        server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(ReadFixture("caches/ranking.json")));
+        server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(ReadFixture("caches/ranking.json")));
+        server_.Answer("GET", kLive, "a=DailyLimitPerformance2", OkAnswer(ReadFixture("caches/failed_promotions.json")));
+        server_.Answer("GET", kHistory, "a=DailyLimitPerformance2",
+                       OkAnswer(ReadFixture("caches/failed_promotions.json")));
+    }
+    void TearDown() override {
+        HideTip();
+        QTest::qWait(50);
+        page_.reset();
+        statusLabelObjects[0].Reset();
+        EXPECT_EQ(KitThreadViolations(), 0);
+        ClearTestClock();
+        InitGlobals();
+    }
+    template <class T>
+    T* Find(const char* name) {
+        return page_->findChild<T*>(QString::fromUtf8(name));
+    }
+    template <class F>
+    bool Wait(F done) {
+        return QTest::qWaitFor(done, 10000);
+    }
+    std::vector<RecordedRequest> RequestsWith(const std::string& part) {
+        std::vector<RecordedRequest> out;
+        for (auto& r : server_.Requests())
+            if (r.target.find(part) != std::string::npos) out.push_back(r);
+        return out;
+    }
+    std::string Tip() { return QToolTip::isVisible() ? FromQ(QToolTip::text()) : std::string(); }
+
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+    std::unique_ptr<SentimentPage> page_;
+    std::unique_ptr<KitLabel> status_;
+};
+
+}  // namespace
+
+TEST_F(SentimentPageViewsTest, APickOnTheLadderModeSelectsTheDayAndReloadsTheLadder) {
+    auto* views = Find<KitTabs>("选择夹EX6");
+    ASSERT_NE(views, nullptr);
+    ASSERT_NE(Find<SuperList>("超级列表框_情绪竞价"), nullptr);
+    EXPECT_EQ(Find<SuperList>("超级列表框_情绪竞价")->ColumnTitle(1), "换手Z");
+    views->SetCurrent(1);
+    Find<SuperList>("超级列表框_失败")->AddRow({"旧"});
+
+    PickSentimentDay(1);
+    EXPECT_EQ(selectedMoodDay.Get(), "2024-05-09");
+    EXPECT_EQ(status_->Text(), "2024-05-09");
+    EXPECT_EQ(selectedMoodDayIndex.load(), 2);
+    EXPECT_EQ(views->Current(), 0);
+    ASSERT_TRUE(Wait([&] { return !RequestsWith("date=2024-05-09").empty(); }));
+    ASSERT_TRUE(Wait([&] { return Find<SuperList>("超级列表框_连板")->RowCount() > 0; }));
+    EXPECT_NE(Find<SuperList>("超级列表框_失败")->Text(0, 0), "旧");
+
+    // On the other mode tabs, and off the chart, a pick changes nothing.
+    const QSignalBlocker quiet(page_->MoodTabs());
+    page_->MoodTabs()->SetCurrent(1);
+    PickSentimentDay(0);
+    PickSentimentDay(-1);
+    EXPECT_EQ(selectedMoodDay.Get(), "2024-05-09");
+    EXPECT_EQ(selectedMoodDayIndex.load(), 2);
+}
+
+TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) {
+    // The ladder of 2024-05-09 (two four-board stocks of the fixture pool).
+    selectedMoodDay.Set("2024-05-09");
+    selectedMoodDayIndex.store(2);
+    SuperList* ladder = Find<SuperList>("超级列表框_连板");
+    ladder->AddRow({"四板甲\r\n600004", "4", "机器人", "", "", "", "600004"});
+    ladder->AddRow({"四板乙\r\n600005", "4", "2连板题材", "", "", "", "600005"});
+    server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&st=100&Date=2024-05-09",
+                   OkAnswer(AuctionAnswer({{"600004", "四板甲", "1.0", "10000", "1", "1", "0"},
+                                           {"600005", "四板乙", "-2.0", "10000", "1", "1", "0"}})));
+    // The next day's answer is not JSON: the live form is asked instead.
+    server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&st=300&Date=2024-05-10", OkAnswer("<html>busy</html>"));
+    server_.Answer("GET", kLive, "a=ZhiShuStockList_W8",
+                   OkAnswer(AuctionAnswer({{"600004", "四板甲", "-2.35", "10000", "1", "1", "0"},
+                                           {"600005", "四板乙", "3.10", "10000", "1", "1", "1"}})));
+    Find<KitTabs>("选择夹EX6")->SetCurrent(1);
+    LoadLadderAuctionThread(0);
+    SuperList* auction = Find<SuperList>("超级列表框_情绪竞价");
+    ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0 && auction->RowCount() == 2; }));
+    EXPECT_EQ(auction->Text(0, 5), "600005");
+    EXPECT_EQ(auction->TextColor(0, 0), kAuctionManyPlatesColour);
+    EXPECT_EQ(auction->TextColor(1, 2), kAuctionDownColour);
+    EXPECT_EQ(auction->CellSlotText(1, 2, 0), "1.0");
+    EXPECT_EQ(auction->CellSlotColor(0, 2, 0), kAuctionDownElementColour);
+    EXPECT_EQ(auction->RowHeight(0), 40);
+    EXPECT_EQ(RequestsWith("a=ZhiShuStockList_W8").size(), 3u);
+    EXPECT_NE(RequestsWith("Type=1&UserID=0").at(0).target.find("DeviceID="), std::string::npos);
+
+    // The newest day has no next day, a day outside the list none either: an empty list, no request.
+    for (int index : {3, 14}) {
+        SCOPED_TRACE(index);
+        server_.Reset();
+        selectedMoodDayIndex.store(index);
+        LoadLadderAuctionThread(0);
+        ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(auction->RowCount(), 0);
+        EXPECT_EQ(server_.RequestCount(), 0u);
+    }
+}
+
+TEST_F(SentimentPageViewsTest, ABoardTabChangeAsksItsOwnFailedPromotionFormOrTheAuction) {
+    ladderGroups.Set({Texts{"2\\二板甲&600002|1715304303"}, {}, {}, {}});
+    // Tab 1 (PidType 3) with the newest day selected: the live form.
+    page_->LadderTabs()->SetCurrent(1);
+    ASSERT_TRUE(Wait([&] { return !RequestsWith("PidType=3").empty(); }));
+    EXPECT_EQ(RequestsWith("PidType=3")[0].target,
+              kLive + "?Order=1&a=DailyLimitPerformance2&st=50&c=HomeDingPan&PhoneOSNew=1"
+                      "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&PidType=3&apiv=w30&Type=5&");
+    // Tab 0 on an earlier day: the history form.
+    selectedMoodDay.Set("2024-05-08");
+    page_->LadderTabs()->SetCurrent(0);
+    ASSERT_TRUE(Wait([&] { return !RequestsWith("Day=2024-05-08&PidType=2&").empty(); }));
+    ASSERT_TRUE(Wait([&] { return Find<SuperList>("超级列表框_连板")->RowCount() == 1; }));
+
+    // With the auction shown a tab change starts the auction instead.
+    selectedMoodDay.Set("2024-05-09");
+    selectedMoodDayIndex.store(2);
+    server_.Reset();
+    server_.Answer("POST", kLive, "VerSion=5.6.0.2", OkAnswer(ReadFixture("caches/stock_plates.json")));
+    Find<KitTabs>("选择夹EX6")->SetCurrent(1);
+    page_->LadderTabs()->SetCurrent(1);
+    page_->LadderTabs()->SetCurrent(0);
+    ASSERT_TRUE(Wait([&] { return RequestsWith("a=ZhiShuStockList_W8").size() >= 2; }));
+    ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0; }));
+    EXPECT_TRUE(RequestsWith("a=DailyLimitPerformance2").empty());
+}
+
+TEST_F(SentimentPageViewsTest, MoodChartTipsByModeAndTheCountChartsTip) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    CurveChart* mood = page_->MoodChart();
+    mood->SetXLabelText("05-08&&05-09&&05-10&&");
+    for (const auto& values : {std::vector<double>{3, 4, 5}, {20, 30, 40}, {7, 8, 9}, {1, 2, 3}}) {
+        const int s = mood->AddSeries("", 0xffffffffu);
+        mood->SetPoints(s, values);
+    }
+    ShowMoodChartTip(1, true);
+    EXPECT_EQ(Tip(), "05-09         星期四\n\n连板数量：30\n连板高度：4板 甲[4]");
+    ShowMoodChartTip(-1, false);
+    EXPECT_EQ(Tip(), "");
+
+    // Resting on the same point keeps the text it built.
+    mood->SetPoints(1, {0, 99, 0});
+    ShowMoodChartTip(1, true);
+    EXPECT_EQ(Tip(), "05-09         星期四\n\n连板数量：30\n连板高度：4板 甲[4]");
+
+    // The board-type mode; the date mode shows none.
+    {
+        const QSignalBlocker quiet(page_->MoodTabs());
+        page_->MoodTabs()->SetCurrent(1);
+    }
+    ShowMoodChartTip(2, true);
+    EXPECT_EQ(Tip(), "05-10         星期五\n\n换手板：5\n一字板：0\n炸  扳：9\n跌  停：3");
+    HideTip();
+    {
+        const QSignalBlocker quiet(page_->MoodTabs());
+        page_->MoodTabs()->SetCurrent(2);
+    }
+    ShowMoodChartTip(2, true);
+    EXPECT_EQ(Tip(), "");
+
+    // The count chart: point 2 there shows its own text, not the mood chart's of the same point.
+    MiningPage mining;
+    mining.ThemeNameLabel()->SetText("机器人");
+    mining.LimitUpCountChart()->SetPoints(mining.LimitUpCountChart()->AddSeries("", 0xffffffffu), {1, 2, 6});
+    mining.LadderHeightChart()->SetPoints(mining.LadderHeightChart()->AddSeries("", 0xffffffffu), {1, 3, 5});
+    leaderChartReady.store(0);
+    ShowThemeCountCurveTip(2, true);
+    EXPECT_EQ(Tip(), "");
+    leaderChartReady.store(1);
+    ShowThemeCountCurveTip(2, true);
+    EXPECT_EQ(Tip(), "机器人\n涨停数量：6\n连板高度：5");
+    ShowThemeCountCurveTip(-1, false);
+    EXPECT_EQ(Tip(), "");
+}
