@@ -210,6 +210,15 @@ class FieldListModel : public QAbstractListModel {
     int entryHeight = 100;
 };
 
+FieldTextLayout LayoutFieldText(const QString& text, const QRect& rect, const QFontMetrics& metrics) {
+    if (text.contains(QLatin1Char('\n'))) return {text, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap)};
+    // Wrapped into a field one line high, a long text would show the halves of two lines.
+    if (rect.height() >= 2 * metrics.height())
+        return {text, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap)};
+    return {metrics.elidedText(text, Qt::ElideRight, rect.width()),
+            int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine)};
+}
+
 class FieldListDelegate : public QStyledItemDelegate {
   public:
     FieldListDelegate(KitListBox* box) : QStyledItemDelegate(box), box_(box) {}
@@ -227,12 +236,9 @@ class FieldListDelegate : public QStyledItemDelegate {
             p->setFont(m->layout[f].font);
             p->setPen(fields[f].argb ? ArgbColor(fields[f].argb) : option.palette.color(QPalette::Text));
             const QRect place = PlaceIn(option.rect, m->layout[f].rect);
-            const QString text = DisplayText(fields[f].text);
-            const int vertical = text.contains(QLatin1Char('\n')) ? Qt::AlignTop : Qt::AlignVCenter;
-            // Long texts wrap only in fields tall enough for a second line.
-            const int wrap = place.height() >= 2 * QFontMetrics(m->layout[f].font).height() ? Qt::TextWordWrap : 0;
+            const FieldTextLayout laid = LayoutFieldText(DisplayText(fields[f].text), place, p->fontMetrics());
             p->setClipRect(place);
-            p->drawText(place, Qt::AlignLeft | vertical | wrap, text);
+            p->drawText(place, laid.flags, laid.text);
             p->setClipping(false);
         }
         // A thin separator between the cards.

@@ -4,6 +4,7 @@
 // calendar. Rows, columns, tabs and buttons are 0-based; colours are 0xAARRGGBB (0 = default).
 #include <QCalendarWidget>
 #include <QFont>
+#include <QFontMetrics>
 #include <QListView>
 #include <QRect>
 #include <QTabWidget>
@@ -67,9 +68,18 @@ class KitTable : public QTableWidget {
 // ---- list box with text fields -----------------------------------------------------------------------
 class FieldListModel;
 
+// How a list-box field draws `text` (line breaks as "\n") in `rect`: the text and the drawText flags.
+// Lines break at "\n" and start at the top; a single line is centred vertically and wraps where the
+// field holds two lines or more; in a field one line high it is cut at the right edge with "…".
+struct FieldTextLayout {
+    QString text;
+    int flags = 0;
+};
+FieldTextLayout LayoutFieldText(const QString& text, const QRect& rect, const QFontMetrics& metrics);
+
 // Each entry is a card of text fields placed at given rectangles in given fonts. A field's text may
 // hold line breaks ("\r\n" or "\n"): its lines start at the top of its rectangle; a single line is
-// centred vertically. Text stays inside its field's rectangle.
+// centred vertically (LayoutFieldText). Text stays inside its field's rectangle.
 class KitListBox : public QListView {
     Q_OBJECT
   public:
