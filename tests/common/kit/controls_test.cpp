@@ -134,6 +134,44 @@ TEST_F(ControlsTest, ToolbarReportsHoverAndLeaveEditReportsFocus) {
     EXPECT_EQ(focus[1][0].toInt(), 0);
 }
 
+TEST_F(ControlsTest, ReadOnlySliderIsABarWithTwoPositions) {
+    KitSlider bar;
+    bar.resize(200, 20);
+    bar.SetRange(0, 100);
+    bar.SetPosition(30);
+    bar.SetSecondPosition(80);
+    EXPECT_EQ(bar.SecondPosition(), 80);
+    EXPECT_EQ(bar.Maximum(), 100);
+    bar.SetSecondPosition(500);  // kept within the range
+    EXPECT_EQ(bar.SecondPosition(), 100);
+    bar.SetReadOnly(true);
+    bar.show();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(190, 10));
+    QTest::keyClick(&bar, Qt::Key_End);
+    EXPECT_EQ(bar.Position(), 30);  // neither pointer nor keys move a bar
+    bar.grab();
+    bar.SetReadOnly(false);
+    QTest::keyClick(&bar, Qt::Key_End);
+    EXPECT_EQ(bar.Position(), 100);
+}
+
+TEST_F(ControlsTest, ToolbarItemsCarryElementTexts) {
+    KitToolBar bar;
+    bar.AddButton({}, 110);
+    bar.AddButton({}, 110);
+    bar.DefineItemElement(0, QRect(20, 7, 70, 20), QFont());
+    bar.DefineItemElement(5, QRect(10, 7, 70, 20), QFont());
+    bar.SetItemElementText(1, 5, "炸 板 率：32%", 0xFFC0C0C0);
+    bar.SetItemElementText(0, 0, "涨停板", 0xFFFFFFFF);
+    EXPECT_EQ(bar.ItemElementText(1, 5), "炸 板 率：32%");
+    EXPECT_EQ(bar.ItemElementColor(1, 5), 0xFFC0C0C0u);
+    EXPECT_EQ(bar.ItemElementText(0, 5), "");
+    EXPECT_EQ(bar.ItemElementText(7, 0), "");
+    bar.SetItemElementText(9, 0, "no such button");
+    bar.show();
+    bar.grab();
+}
+
 TEST_F(ControlsTest, TableCellsColoursAndClicks) {
     KitTable table;
     table.resize(400, 300);
