@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <QToolTip>
@@ -360,6 +361,33 @@ TEST_F(ControlsTest, MenuItemsCarryColoursAndCommands) {
     menu.Choose(1);
     ASSERT_EQ(commands.count(), 1);
     EXPECT_EQ(commands[0][0].toInt(), 2);
+}
+
+TEST_F(ControlsTest, MenuItemsStayReadableOnTheDarkGround) {
+    // Black item texts (as every menu of the programs gives them) and a light one, normal and hot.
+    KitMenu menu;
+    menu.AddItem("导入通达信", 1, 0xFF000000, 0xFF808080);
+    menu.AddItem("打开板块梳理", 2, 0xFF000000, 0xFF000000);
+    menu.AddItem("浅色", 3, 0xFFF5F5F5, 0xFFFFFFFF);
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(PumpUntil([&] { return menu.isVisible(); }, 2000));
+    const QList<QLabel*> items = menu.findChildren<QLabel*>();
+    ASSERT_EQ(items.size(), 3);
+    for (QLabel* item : items) {
+        for (bool hot : {false, true}) {
+            QEvent event(hot ? QEvent::Enter : QEvent::Leave);
+            if (hot) {
+                QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+                QCoreApplication::sendEvent(item, &enter);
+            } else {
+                QCoreApplication::sendEvent(item, &event);
+            }
+            const int text = qGray(item->palette().color(QPalette::WindowText).rgb());
+            const int back = qGray(item->palette().color(QPalette::Window).rgb());
+            EXPECT_GE(std::abs(text - back), 100) << item->text().toStdString() << (hot ? " hot" : "");
+        }
+    }
+    menu.close();
 }
 
 TEST_F(ControlsTest, PopupNoteSlidesInBesideItsControlAndGoesAway) {
