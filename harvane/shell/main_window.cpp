@@ -236,11 +236,15 @@ void InitMainWindow(MainWindow& window) {
     // The count badges over the ladder tabs.
     if (auto* ladderTabs = window.Control<KitTabs>("选择夹_连板标识")) {
         ladderTabObject.Bind(ladderTabs);
-        const int markLeft[4] = {40, 100, 157, 215};
-        const int textLeft[4] = {45, 105, 162, 220};
-        for (int i = 0; i < 4; ++i) {
-            ladderTabs->DefineElement(i, KitTabs::ElementKind::ColorBlock, QRect(markLeft[i], 5, 20, 15));
-            ladderTabs->DefineElement(4 + i, KitTabs::ElementKind::Text, QRect(textLeft[i], 7, 20, 15));
+        // A page that has placed them over its own tabs keeps them: these fixed places fit tabs of the
+        // original widths only and would put the numbers across the tab borders.
+        if (ladderTabs->ElementRect(0).isEmpty()) {
+            const int markLeft[4] = {40, 100, 157, 215};
+            const int textLeft[4] = {45, 105, 162, 220};
+            for (int i = 0; i < 4; ++i) {
+                ladderTabs->DefineElement(i, KitTabs::ElementKind::ColorBlock, QRect(markLeft[i], 5, 20, 15));
+                ladderTabs->DefineElement(4 + i, KitTabs::ElementKind::Text, QRect(textLeft[i], 7, 20, 15));
+            }
         }
     }
 

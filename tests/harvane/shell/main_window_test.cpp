@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QTest>
+#include <QTabBar>
 #include <QToolButton>
 #include <QToolTip>
 #include <chrono>
@@ -171,6 +172,18 @@ TEST_F(MainWindowTest, CreationSetsStartValuesAndBindsHandles) {
     // Nothing in the program turns the extra features on: the stock-pool button stays hidden.
     EXPECT_FALSE(w.NavBar()->Button(kStockPoolPage)->isVisible());
     EXPECT_TRUE(w.NavBar()->Button(kWatchPage)->isVisible());
+}
+
+TEST_F(MainWindowTest, LadderTabBadgesSitInsideTheirTabs) {
+    MainWindow& w = Open();
+    auto* tabs = w.Control<KitTabs>("选择夹_连板标识");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(ladderTabObject.Get(), tabs);
+    for (int k = 0; k < 4; ++k) {
+        const QRect tab = tabs->tabBar()->tabRect(k);
+        EXPECT_TRUE(tab.contains(tabs->ElementRect(k))) << k;      // the badge box
+        EXPECT_TRUE(tab.contains(tabs->ElementRect(4 + k))) << k;  // its number
+    }
 }
 
 TEST_F(MainWindowTest, SavedOptionsTickTheBoxesThatAreTrue) {
