@@ -100,7 +100,15 @@ class MenuItemAction : public QWidgetAction {
 }  // namespace
 
 // ---- KitMenu
-KitMenu::KitMenu(QWidget* parent) : QMenu(parent) {}
+// The items' colours are given for a light face (black texts, grey while the pointer is on them), as a
+// plain popup menu has; the program's dark look would leave them unreadable.
+KitMenu::KitMenu(QWidget* parent) : QMenu(parent) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Highlight, QColor(0xE6, 0xEC, 0xF2));
+    setPalette(p);
+}
 
 int KitMenu::AddItem(const std::string& text, int id, std::uint32_t textArgb, std::uint32_t hotArgb,
                      int width, int height) {

@@ -10,10 +10,15 @@
 
 #include <QTimer>
 
+#include <QEnterEvent>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 
 #include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
@@ -299,6 +304,36 @@ TEST_F(ControlsTest, MenuItemsCarryColoursAndCommands) {
     menu.Choose(1);
     ASSERT_EQ(commands.count(), 1);
     EXPECT_EQ(commands[0][0].toInt(), 2);
+}
+
+// Contrast between two colours as the web's accessibility guidelines count it (1 to 21).
+double ContrastRatio(QColor a, QColor b) {
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(ControlsTest, MenuItemTextsReadOnTheMenuFace) {
+    // Every menu of the programs gives its items black texts, grey while the pointer is on them.
+    KitMenu menu;
+    menu.AddItem("手动添加股票", 1, 0xFF000000, 0xFF808080);
+    menu.PopUp(QPoint(10, 10));
+    ASSERT_TRUE(PumpUntil([&] { return menu.isVisible(); }));
+    QList<QLabel*> items = menu.findChildren<QLabel*>();
+    ASSERT_EQ(items.size(), 1);
+    QLabel* item = items[0];
+    const QImage normal = item->grab().toImage();
+    // The face as drawn beside the text, against the text's own colour.
+    EXPECT_GE(ContrastRatio(normal.pixelColor(2, 2), QColor(0, 0, 0)), 7.0);
+    EXPECT_GE(ContrastRatio(menu.palette().color(QPalette::Window), QColor(0, 0, 0)), 7.0);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(item, &enter);
+    const QImage hot = item->grab().toImage();
+    EXPECT_GE(ContrastRatio(hot.pixelColor(2, 2), QColor(0x80, 0x80, 0x80)), 3.0);
+    menu.close();
 }
 
 TEST_F(ControlsTest, PopupNoteSlidesInBesideItsControlAndGoesAway) {
