@@ -1,10 +1,141 @@
 #include "common/gbk.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <cerrno>
 
 namespace {
+
+// Length of the UTF-8 sequence at the start of `s` if it is well formed, else 1.
+size_t Utf8BadLength(std::string_view s) {
+    auto b = static_cast<unsigned char>(s[0]);
+    size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    // A bad sequence is skipped as its maximal well-started part (one "?" for it).
+    size_t i = 1;
+    while (i < n && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;  // == n: well formed but unmappable, skip the whole character
+}
+
+size_t GbkBadLength(std::string_view s) {
+    auto b = static_cast<unsigned char>(s[0]);
+    if (b >= 0x81 && b <= 0xFE && s.size() >= 2) {
+        auto t = static_cast<unsigned char>(s[1]);
+        if (t >= 0x40 && t <= 0xFE && t != 0x7F) return 2;  // a well-formed pair with no character
+    }
+    return 1;
+}
+
+#ifdef _WIN32
+
+// The code-page functions of Windows. Every conversion first tries the whole text strictly; only a text
+// with a bad byte or a character the target cannot hold goes piece by piece, each bad piece giving "?",
+// in the same pieces as the iconv version (GbkBadLength, Utf8BadLength).
+constexpr UINT kGbkCodePage = 936;
+
+// `in` to UTF-16 in code page `cp`; false when a byte does not decode.
+bool ToWide(UINT cp, std::string_view in, std::wstring& out) {
+    out.clear();
+    if (in.empty()) return true;
+    const int n =
+        MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, in.data(), static_cast<int>(in.size()), nullptr, 0);
+    if (n <= 0) return false;
+    out.resize(static_cast<size_t>(n));
+    return MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, in.data(), static_cast<int>(in.size()), out.data(),
+                               n) == n;
+}
+
+// UTF-16 to code page `cp`; false when a character has no form there (GBK) or does not encode.
+bool FromWide(UINT cp, const std::wstring& in, std::string& out) {
+    out.clear();
+    if (in.empty()) return true;
+    BOOL usedDefault = FALSE;
+    BOOL* used = cp == CP_UTF8 ? nullptr : &usedDefault;
+    const DWORD flags = cp == CP_UTF8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    const int n =
+        WideCharToMultiByte(cp, flags, in.data(), static_cast<int>(in.size()), nullptr, 0, nullptr, used);
+    if (n <= 0 || usedDefault) return false;
+    out.resize(static_cast<size_t>(n));
+    return WideCharToMultiByte(cp, flags, in.data(), static_cast<int>(in.size()), out.data(), n, nullptr,
+                               used) == n &&
+           !usedDefault;
+}
+
+// GBK's user-defined areas hold no character: like iconv, neither direction maps them to private use.
+bool HasPrivateUse(const std::wstring& text) {
+    for (wchar_t c : text)
+        if (c >= 0xE000 && c <= 0xF8FF) return true;
+    return false;
+}
+
+bool Convert(UINT from, UINT to, std::string_view in, std::string& out) {
+    std::wstring wide;
+    if (!ToWide(from, in, wide)) return false;
+    if ((from == kGbkCodePage || to == kGbkCodePage) && HasPrivateUse(wide)) return false;
+    return FromWide(to, wide, out);
+}
+
+// Piece by piece: `pieceLength` gives the length of the piece at the start of a text.
+template <typename PieceFn>
+std::string ConvertPieces(UINT from, UINT to, std::string_view in, PieceFn pieceLength) {
+    std::string whole;
+    if (Convert(from, to, in, whole)) return whole;
+    std::string out, piece;
+    for (size_t i = 0; i < in.size();) {
+        size_t n = pieceLength(in.substr(i));
+        if (n == 0 || n > in.size() - i) n = in.size() - i;
+        if (Convert(from, to, in.substr(i, n), piece))
+            out += piece;
+        else
+            out += '?';
+        i += n;
+    }
+    return out;
+}
+
+// The Windows code page of a charset name as iconv knows it; 0 for an unknown name.
+UINT CodePageOf(const std::string& charset) {
+    std::string name;
+    for (char c : charset) name += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    static const std::pair<const char*, UINT> kPages[] = {
+        {"gbk", 936},      {"gb2312", 936},        {"cp936", 936},      {"gb18030", 54936},
+        {"big5", 950},     {"cp950", 950},         {"big5-hkscs", 951}, {"utf-8", CP_UTF8},
+        {"utf8", CP_UTF8}, {"shift_jis", 932},     {"sjis", 932},       {"cp932", 932},
+        {"euc-jp", 20932}, {"euc-kr", 949},        {"cp949", 949},      {"iso-8859-1", 28591},
+        {"latin1", 28591}, {"windows-1252", 1252}, {"cp1252", 1252},    {"us-ascii", 20127},
+    };
+    for (const auto& [n, page] : kPages)
+        if (name == n) return page;
+    return 0;
+}
+
+}  // namespace
+
+std::string GbkToUtf8(std::string_view gbk) {
+    return ConvertPieces(kGbkCodePage, CP_UTF8, gbk, GbkBadLength);
+}
+
+std::string Utf8ToGbk(std::string_view utf8) {
+    return ConvertPieces(CP_UTF8, kGbkCodePage, utf8, Utf8BadLength);
+}
+
+bool CharsetToUtf8(std::string_view bytes, const std::string& charset, std::string& out) {
+    const UINT page = CodePageOf(charset);
+    if (page == 0 || !IsValidCodePage(page)) return false;
+    // The shortest piece (one to four bytes) that decodes; a byte that starts none is "?".
+    out = ConvertPieces(page, CP_UTF8, bytes, [page](std::string_view s) {
+        std::string piece;
+        for (size_t n = 1; n <= 4 && n <= s.size(); ++n)
+            if (Convert(page, CP_UTF8, s.substr(0, n), piece)) return n;
+        return size_t{1};
+    });
+    return true;
+}
+
+#else
 
 // One converter per thread and direction; iconv descriptors are not thread-safe.
 class Converter {
@@ -52,25 +183,6 @@ class Converter {
     iconv_t cd_;
 };
 
-// Length of the UTF-8 sequence at the start of `s` if it is well formed, else 1.
-size_t Utf8BadLength(std::string_view s) {
-    auto b = static_cast<unsigned char>(s[0]);
-    size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    // A bad sequence is skipped as its maximal well-started part (one "?" for it).
-    size_t i = 1;
-    while (i < n && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    return i;  // == n: well formed but unmappable, skip the whole character
-}
-
-size_t GbkBadLength(std::string_view s) {
-    auto b = static_cast<unsigned char>(s[0]);
-    if (b >= 0x81 && b <= 0xFE && s.size() >= 2) {
-        auto t = static_cast<unsigned char>(s[1]);
-        if (t >= 0x40 && t <= 0xFE && t != 0x7F) return 2;  // a well-formed pair with no character
-    }
-    return 1;
-}
-
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk) {
@@ -82,6 +194,15 @@ std::string Utf8ToGbk(std::string_view utf8) {
     thread_local Converter conv("CP936", "UTF-8");
     return conv.Run(utf8, Utf8BadLength);
 }
+
+bool CharsetToUtf8(std::string_view bytes, const std::string& charset, std::string& out) {
+    Converter conv("UTF-8", charset.c_str());
+    if (!conv.Ok()) return false;
+    out = conv.Run(bytes, [](std::string_view) { return std::size_t{1}; });
+    return true;
+}
+
+#endif
 
 std::size_t GbkWidth(std::string_view utf8) {
     std::size_t width = 0;
@@ -97,13 +218,6 @@ std::size_t GbkWidth(std::string_view utf8) {
         i += n;
     }
     return width;
-}
-
-bool CharsetToUtf8(std::string_view bytes, const std::string& charset, std::string& out) {
-    Converter conv("UTF-8", charset.c_str());
-    if (!conv.Ok()) return false;
-    out = conv.Run(bytes, [](std::string_view) { return std::size_t{1}; });
-    return true;
 }
 
 bool IsValidGbk(std::string_view bytes) {

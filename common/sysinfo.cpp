@@ -24,7 +24,9 @@ bool ReadOsVersion(int& major, int& minor, int& build) {
     using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     if (!ntdll) return false;
-    auto rtlGetVersion = reinterpret_cast<RtlGetVersionFn>(GetProcAddress(ntdll, "RtlGetVersion"));
+    // GetProcAddress gives a generic function pointer; the real type goes through void*.
+    auto rtlGetVersion =
+        reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
     if (!rtlGetVersion) return false;
     OSVERSIONINFOW info{};
     info.dwOSVersionInfoSize = sizeof info;

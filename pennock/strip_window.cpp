@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
@@ -19,11 +20,13 @@
 #include "common/threads.h"
 #include "pennock/board_routines.h"
 #include "pennock/globals.h"
+#include "pennock/market_panel.h"
 #include "pennock/settings_file.h"
 
 namespace {
 
 std::function<void(int)> processEndHook;
+QPointer<BoardStripWindow> currentStrip;
 
 // The place of the pages below the folded strip.
 constexpr int kPagesTop = 30;
@@ -109,7 +112,7 @@ BoardStripWindow::BoardStripWindow(QWidget* parent) : QWidget(parent, Qt::Window
     pages_->AddTab("板块异动", Named(new KitListBox(pages_), "列表框_板块异动"));
     auto* panel = new QWidget(pages_);
     panel->setObjectName(QStringLiteral("盘面信息"));
-    Named(new KitToolBar(panel), "工具条EX4")->setGeometry(0, 330, 560, 80);
+    BuildMarketPanelPage(panel);
     pages_->AddTab("盘面信息", panel);
     auto* header = Named(new SuperList, "超级列表框_连板");
     for (const Column& c : kThemeStockColumns) header->InsertColumn(c.title, c.width);
@@ -176,8 +179,13 @@ void BoardStripWindow::closeEvent(QCloseEvent* event) {
 
 // ---- creation -----------------------------------------------------------------------------------------
 
+BoardStripWindow* CurrentStripWindow() {
+    return currentStrip.data();
+}
+
 void OpenBoardStripWindow(BoardStripWindow& window) {
     using namespace board_settings;
+    currentStrip = &window;
     // 1. Whether the width is remembered, and the width.
     const std::string rememberWidth = ReadBoardSetting(kRememberWidth);
     const std::string widthText = ReadBoardSetting(kStripWidth);

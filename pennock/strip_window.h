@@ -85,6 +85,9 @@ class BoardStripWindow : public QWidget {
     QPoint dragOffset_;
 };
 
+// The strip window that OpenBoardStripWindow opened last (nullptr when it is gone). Window thread.
+BoardStripWindow* CurrentStripWindow();
+
 // The creation event: settings, height and width, the settings menu, the topmost band, the sort modes,
 // the eight start-up fetches, the list objects; then the timer starts. Window thread, once.
 void OpenBoardStripWindow(BoardStripWindow& window);

@@ -1,5 +1,7 @@
 #include "quelline/monitor_settings.h"
 
+#include <algorithm>
+
 #include "common/hosts.h"
 #include "common/ini.h"
 #include "common/program_folder.h"
@@ -132,7 +134,10 @@ MonitorSettings ReadMonitorSettings(const std::string& path) {
     s.link = read(ini::kBasic, ini::kLink);
     s.linkKeyword = read(ini::kBasic, ini::kLinkKeyword);
     if (s.linkKeyword.empty()) s.linkKeyword = std::string(kDefaultLinkKeyword);
-    for (int i = 1; i <= s.blockCount; ++i) s.blockPaths.push_back(read(ini::kBlocks, std::to_string(i)));
+    // A damaged 数量 (2147483647, say) would list rows without end: a file never holds more paths than
+    // its section has keys.
+    const long long rows = std::min<long long>(s.blockCount, IniListKeys(path, ini::kBlocks).size());
+    for (long long i = 1; i <= rows; ++i) s.blockPaths.push_back(read(ini::kBlocks, std::to_string(i)));
     s.stockColours = ReadColours(path, ini::kStockLook, kStockColourKeys);
     s.plateColours = ReadColours(path, ini::kPlateLook, kPlateColourKeys);
     s.themeReasons = read(ini::kBasic, ini::kThemeReasons);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds and runs every test.
 #   scripts/test.sh          normal build + tests
-#   scripts/test.sh --full   also the sanitizer build, the fuzzers (60 s each) and a benchmark smoke run
+#   scripts/test.sh --full   also the sanitizer build, the Win32 backends under Wine, the fuzzers (60 s each)
+#                            and a benchmark smoke run
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -28,6 +29,9 @@ if [ "$FULL" = 1 ]; then
   echo "== sanitizer build (ASan + UBSan)"
   build build-asan -DCMAKE_BUILD_TYPE=Debug -DHV_SANITIZE=ON -DHV_BENCH=OFF
   (cd build-asan && ctest --output-on-failure -j "$JOBS")
+
+  echo "== Win32 backends (mingw-w64, Wine)"
+  bash scripts/test-win32.sh
 
   echo "== fuzzers"
   CC=clang CXX=clang++ cmake -S "$ROOT" -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

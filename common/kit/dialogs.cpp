@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTime>
@@ -16,6 +17,7 @@
 #include <mutex>
 
 #include "common/kit/kit.h"
+#include "common/platform/window_system.h"
 
 namespace {
 std::mutex hookMutex;
@@ -101,7 +103,8 @@ bool AskOkCancel(const std::string& title, const std::string& text, QWidget* own
         hook = questionHook;
     }
     if (hook) return hook(title, text);
-    QMessageBox box(QMessageBox::Question, ToQ(title), ToQ(text), QMessageBox::Ok | QMessageBox::Cancel, owner);
+    QMessageBox box(QMessageBox::Question, ToQ(title), ToQ(text), QMessageBox::Ok | QMessageBox::Cancel,
+                    owner);
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
 }
@@ -144,7 +147,8 @@ QStringList OpenFilesDialog(QWidget* owner, FileDialogRequest::Kind kind, const 
         if (!answer.isEmpty()) chosen = answer.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     } else {
         QFileDialog dialog(owner, ToQ(request.title), ToQ(request.folder));
-        dialog.setFileMode(kind == FileDialogRequest::OpenFiles ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+        dialog.setFileMode(kind == FileDialogRequest::OpenFiles ? QFileDialog::ExistingFiles
+                                                                : QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setNameFilters(request.filters);
         if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles();
@@ -172,8 +176,9 @@ std::string ShowOpenFileDialog(QWidget* owner, const std::string& initialFolder,
 std::string ChooseFilesDialog(QWidget* owner, const std::string& title, const std::string& filter,
                               const std::string& initialFolder, bool keepFolder) {
     CheckWindowThread("ChooseFilesDialog");
-    return FromQ(OpenFilesDialog(owner, FileDialogRequest::OpenFiles, initialFolder, title, filter, keepFolder)
-                     .join(QStringLiteral("\r\n")));
+    return FromQ(
+        OpenFilesDialog(owner, FileDialogRequest::OpenFiles, initialFolder, title, filter, keepFolder)
+            .join(QStringLiteral("\r\n")));
 }
 
 int ShowShellFileDialog(const std::u16string& title, QWidget* owner, std::vector<std::u16string>& results) {
@@ -211,6 +216,13 @@ bool SetWindowTopmost(QWidget* window, bool topmost, bool activate) {
     if (!window) return false;
     QWidget* top = window->window();
     bool visible = top->isVisible();
+    // Windows keeps a window on top by a call of its own, without re-creating the window (no flicker);
+    // elsewhere the toolkit's flag does it.
+    if (QGuiApplication::platformName() == QLatin1String("windows") &&
+        top->testAttribute(Qt::WA_WState_Created) &&
+        CurrentWindowSystem().SetTopmost(static_cast<WindowSystem::Handle>(top->winId()), topmost,
+                                         activate && visible))
+        return true;
     if (top->testAttribute(Qt::WA_WState_Created) &&
         top->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost) {
         if (topmost && visible) {

@@ -336,6 +336,18 @@ std::optional<std::uint32_t> PickColor(QWidget* at, std::uint32_t current,
     for (int i = 0; i < int(presets.size()) && i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, ArgbColor(presets[i]));
     picker->setCurrentColor(ArgbColor(current));
+    // The picker keeps the alpha it opened with when a well or a hue is chosen. A button without a
+    // colour yet (0) would so give every chosen colour alpha 0: drawn as nothing. A new hue chosen
+    // while the alpha is 0 becomes opaque; a change of the alpha alone stays as the user set it.
+    QObject::connect(picker, &QColorDialog::currentColorChanged, picker,
+                     [picker, last = ArgbColor(current)](const QColor& chosen) mutable {
+                         const bool newHue = chosen.rgb() != last.rgb();
+                         last = chosen;
+                         if (chosen.alpha() != 0 || !newHue) return;
+                         QColor opaque = chosen;
+                         opaque.setAlpha(255);
+                         picker->setCurrentColor(opaque);
+                     });
     layout->addWidget(picker);
     auto [ok, clear] = AddPickerButtons(dialog, layout, buttons, "清空");
     bool cleared = false;

@@ -878,6 +878,16 @@ void SuperList::leaveEvent(QEvent* event) {
     emit PointerLeft();
 }
 
+void SuperList::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    emit FocusChanged(1);
+}
+
+void SuperList::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    emit FocusChanged(0);
+}
+
 QAbstractItemModel* SuperList::Model() const {
     return model_;
 }

@@ -156,6 +156,8 @@ class SuperList : public QTableView {
     void CellHovered(int row, int column);
     // The pointer left the list.
     void PointerLeft();
+    // The list gained (1) or lost (0) the keyboard focus.
+    void FocusChanged(int state);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -163,6 +165,8 @@ class SuperList : public QTableView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     bool SlotHit(const QModelIndex& index, QPoint pos, int* slot) const;

@@ -4,6 +4,7 @@
 // calendar. Rows, columns, tabs and buttons are 0-based; colours are 0xAARRGGBB (0 = default).
 #include <QCalendarWidget>
 #include <QFont>
+#include <QFontMetrics>
 #include <QListView>
 #include <QRect>
 #include <QTabWidget>
@@ -67,9 +68,18 @@ class KitTable : public QTableWidget {
 // ---- list box with text fields -----------------------------------------------------------------------
 class FieldListModel;
 
+// How a list-box field draws `text` (line breaks as "\n") in `rect`: the text and the drawText flags.
+// Lines break at "\n" and start at the top; a single line is centred vertically and wraps where the
+// field holds two lines or more; in a field one line high it is cut at the right edge with "…".
+struct FieldTextLayout {
+    QString text;
+    int flags = 0;
+};
+FieldTextLayout LayoutFieldText(const QString& text, const QRect& rect, const QFontMetrics& metrics);
+
 // Each entry is a card of text fields placed at given rectangles in given fonts. A field's text may
 // hold line breaks ("\r\n" or "\n"): its lines start at the top of its rectangle; a single line is
-// centred vertically. Text stays inside its field's rectangle.
+// centred vertically (LayoutFieldText). Text stays inside its field's rectangle.
 class KitListBox : public QListView {
     Q_OBJECT
   public:
@@ -170,6 +180,12 @@ class KitToolBar : public QWidget {
     QToolButton* Button(int button) const;
     // Whether clicking a button also shows it pressed (navigation bars) or not (action bars).
     void SetPressOnClick(bool press) { pressOnClick_ = press; }
+    // Text elements drawn on every button, placed by a template (rectangles relative to the button):
+    // a button then shows several small texts in their own colours instead of one caption.
+    void DefineItemElement(int element, QRect rect, const QFont& font);
+    void SetItemElementText(int button, int element, const std::string& text, std::uint32_t argb = 0);
+    std::string ItemElementText(int button, int element) const;
+    std::uint32_t ItemElementColor(int button, int element) const;
 
   signals:
     void ButtonClicked(int button);
@@ -183,8 +199,20 @@ class KitToolBar : public QWidget {
     void leaveEvent(QEvent* event) override;
 
   private:
+    friend class ElementToolButton;
+    struct ItemElement {
+        QRect rect;
+        QFont font;
+        bool defined = false;
+    };
+    struct ElementText {
+        QString text;
+        std::uint32_t argb = 0;
+    };
     std::vector<QToolButton*> buttons_;
     std::vector<std::uint32_t> swatches_;
+    std::vector<ItemElement> itemElements_;
+    std::vector<std::vector<ElementText>> elementTexts_;  // by button, then element
     std::vector<bool> selected_;
     QHBoxLayout* layout_;
     int pressed_ = -1;

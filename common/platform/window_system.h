@@ -1,13 +1,14 @@
 #pragma once
 // The few services of the desktop's window system that the trading-client link needs: top-level
 // windows with their class names, a child by control id, registered messages, posting a message,
-// sending a window its text, and the list of running programs.
+// sending a window its text, and the list of running programs; and keeping a window on top.
 //
 // Windows has a real backend; on Linux the trading clients (Windows programs) are never found.
 // Tests install a fake with SetWindowSystem.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class WindowSystem {
@@ -17,6 +18,10 @@ class WindowSystem {
         Handle handle = 0;
         std::string className;  // UTF-8
         std::string title;      // UTF-8, at most 255 bytes as the system gives it
+
+        TopWindow() = default;
+        TopWindow(Handle h, std::string cls, std::string text = {})
+            : handle(h), className(std::move(cls)), title(std::move(text)) {}
     };
 
     virtual ~WindowSystem() = default;
@@ -35,6 +40,18 @@ class WindowSystem {
     // Executable file names of the running processes (e.g. "hexin.exe"); nullopt when the process
     // list cannot be read.
     virtual std::optional<std::vector<std::string>> ProcessNames() = 0;
+    // Keeps a top-level window above all others (or lets it go back among them), raising it without
+    // re-creating it; with `activate` false it does not take the focus. False where the window system
+    // has no such call (the caller then uses its toolkit's own way).
+    virtual bool SetTopmost(Handle window, bool topmost, bool activate) {
+        (void)window, (void)topmost, (void)activate;
+        return false;
+    }
+    // True when the window is kept above all others.
+    virtual bool IsTopmost(Handle window) {
+        (void)window;
+        return false;
+    }
 };
 
 // The window system in use: the platform's own unless a test installed another one.

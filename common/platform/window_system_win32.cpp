@@ -1,7 +1,8 @@
 // Window system on Windows: the user32 and tool-help calls behind the trading-client link.
 #ifdef _WIN32
-#include <tlhelp32.h>
 #include <windows.h>
+// The tool-help declarations need the types of <windows.h> first.
+#include <tlhelp32.h>
 
 #include "common/gbk.h"
 #include "common/platform/window_system.h"
@@ -61,6 +62,16 @@ class Win32WindowSystem final : public WindowSystem {
         }
         CloseHandle(snap);
         return names;
+    }
+    bool SetTopmost(Handle window, bool topmost, bool activate) override {
+        const UINT flags = SWP_NOMOVE | SWP_NOSIZE | (activate ? 0 : SWP_NOACTIVATE);
+        const HWND hwnd = reinterpret_cast<HWND>(window);
+        if (!SetWindowPos(hwnd, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, flags)) return false;
+        if (activate) SetForegroundWindow(hwnd);
+        return true;
+    }
+    bool IsTopmost(Handle window) override {
+        return (GetWindowLongPtrW(reinterpret_cast<HWND>(window), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     }
 };
 

@@ -10,6 +10,7 @@
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "common/program_folder.h"
 #include "common/tdx_blocks.h"
 #include "common/text.h"
 #include "harvane/exports/plate_stocks.h"
@@ -26,12 +27,6 @@ constexpr int kCopiedRowHeight = 30;
 constexpr std::uint32_t kCopiedTextColor = 0xFFF5F5F5u;
 constexpr std::uint32_t kCopiedBoardsColor = 0xFFFF0000u;
 constexpr std::uint32_t kCopiedReasonColor = 0xFF00FFFFu;
-
-#ifdef _WIN32
-constexpr char kFolderSeparator = '\\';
-#else
-constexpr char kFolderSeparator = '/';
-#endif
 
 // The controls that only the KaiPanLa source shows.
 constexpr const char* kKaiPanLaControls[] = {"单选框_所有股票", "单选框_涨停数量", "分组框EX2", "高级表格EX1",
@@ -111,7 +106,8 @@ ExportBlockWindow::ExportBlockWindow(QWidget* owner) : QDialog(owner) {
     Add(top, Named(new KitLabel("自定义板块名称：", this), "标签_股票涨停"));
     auto* name = Add(top, Named(new KitEdit({}, this), "编辑框EX1"), 1);
     name->setPlaceholderText(QStringLiteral("请输入文字"));
-    Add(top, Named(new KitMultiButton(KitMultiButton::Style::Date, this), "多功能按钮_时间"))->setMinimumWidth(150);
+    Add(top, Named(new KitMultiButton(KitMultiButton::Style::Date, this), "多功能按钮_时间"))
+        ->setMinimumWidth(150);
     Add(top, Named(new KitLabel(kPlateStockLoading, this), "标签_载入股票"));
     auto* close = Add(top, Named(new KitButton("✕", this), "图片按钮_关闭"));
     close->setFixedWidth(32);
@@ -138,8 +134,9 @@ ExportBlockWindow::ExportBlockWindow(QWidget* owner) : QDialog(owner) {
     column->addWidget(group);
 
     auto* list = Add(column, Named(new SuperList(this), "超级列表框_个股"), 1);
-    const std::pair<const char*, int> columns[] = {{"编号", 40},   {"股票名称", 90},  {"地位", 60}, {"连板", 50},
-                                                   {"涨幅", 60},   {"涨停原因", 260}, {"代码", 70}};
+    const std::pair<const char*, int> columns[] = {{"编号", 40}, {"股票名称", 90}, {"地位", 60},
+                                                   {"连板", 50}, {"涨幅", 60},     {"涨停原因", 260},
+                                                   {"代码", 70}};
     for (auto [title, width] : columns) list->InsertColumn(title, width);
 
     auto* bottom = new QHBoxLayout;
@@ -162,7 +159,8 @@ ExportBlockWindow::ExportBlockWindow(QWidget* owner) : QDialog(owner) {
     connect(Control<KitMultiButton>("多功能按钮_时间"), &KitMultiButton::PartClicked, this,
             [this](int) { PickExportDate(*this); });
     connect(limitUps, &QRadioButton::clicked, this, [this] { StartExportDownload(*this); });
-    connect(Control<KitRadio>("单选框_所有股票"), &QRadioButton::clicked, this, [this] { ReloadAllPlateStocks(*this); });
+    connect(Control<KitRadio>("单选框_所有股票"), &QRadioButton::clicked, this,
+            [this] { ReloadAllPlateStocks(*this); });
     connect(table, &KitTable::CellEvent, this,
             [this](int row, int col, int code) { DownloadClickedPlate(*this, row, col, code); });
 }
@@ -171,8 +169,8 @@ void OpenExportBlockWindow(ExportBlockWindow& window, int sourceTab) {
     std::string theme = selectedThemeName.Get();
     theme = ReplaceTextChain(theme, "/", "");
     selectedThemeName.Set(theme);
-    BindPlateStockTargets(window.Control<SuperList>("超级列表框_个股"), window.Control<QWidget>("标签_载入股票"),
-                          window.Control<KitTable>("高级表格EX1"));
+    BindPlateStockTargets(window.Control<SuperList>("超级列表框_个股"),
+                          window.Control<QWidget>("标签_载入股票"), window.Control<KitTable>("高级表格EX1"));
 
     const auto showKaiPanLaControls = [&window](bool shown) {
         for (const char* name : kKaiPanLaControls)
@@ -239,7 +237,7 @@ void DownloadClickedPlate(ExportBlockWindow& window, int row, int column, int cl
 }
 
 bool IsBlockNewFolder(std::string_view folder) {
-    const std::size_t separator = folder.rfind(kFolderSeparator);
+    const std::size_t separator = folder.rfind(kNativeFolderSeparator);
     return separator != std::string_view::npos && folder.substr(separator + 1) == "blocknew";
 }
 

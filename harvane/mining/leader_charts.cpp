@@ -78,6 +78,7 @@ void PostDrawing(LoadGeneration::Token token, std::function<void()> work) {
 
 void ApplyDrawing(MiningPage& page, const LeaderCurvesModel& m) {
     const auto& setups = m.kaiPanLa ? kThemeHistorySetup : kXuanGuBaoCurveSetup;
+    page.LimitUpCountChart()->SetTitle("涨停数量");
     if (m.showBoxes)
         for (const LeaderOption& option : kLeaderOptions)
             if (auto* box = page.findChild<QWidget*>(QString::fromUtf8(option.box))) box->show();

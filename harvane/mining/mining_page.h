@@ -91,6 +91,8 @@ class MiningPage : public QWidget {
     void ClearLeaderPage();
     KitTabs* BoardTabs() const { return boardTabs_; }      // 选择夹EX2
     KitTabs* CompareTabs() const { return compareTabs_; }  // 选择夹_对比
+    SuperList* AuctionList() const { return auctionList_; }  // 超级列表框_竞价
+    KitTabs* CurveTabs() const { return chartTabs_; }        // 选择夹_Harvane_曲线图导航
 
   signals:
     // A grid load has been applied to its end (its cache writes are done).

@@ -57,8 +57,9 @@ void SelectQuietly(KitTabs* tabs, int tab) {
     tabs->SetCurrent(tab);
 }
 
-// The XuanGuBao curves of a theme other than the one shown, with their two option boxes.
-void StartXuanGuBaoCurves(const std::string& theme) {
+}  // namespace
+
+void StartXuanGuBaoCurvesWithBoxes(const std::string& theme) {
     if (MiningPage* page = MiningPage::Current()) {
         for (int row = 0; row < kLeaderOptionCount; ++row) {
             const bool shown = row == kLimitUpCountChart || row == kLadderHeightChart;
@@ -68,8 +69,6 @@ void StartXuanGuBaoCurves(const std::string& theme) {
     }
     StartXuanGuBaoThemeCurves(theme);
 }
-
-}  // namespace
 
 std::string ThemeCodeOnDay(const JsonReader& rankingCache, std::string_view day, std::string_view theme) {
     const JsonPath entries = JsonPath().Key(kThemeRankingMember).Key(day);
@@ -209,7 +208,7 @@ void SelectThemeButton(int button) {
 
 void LoadXuanGuBaoTheme(const std::string& theme, int dayIndex, int) {
     const LoadGeneration::Token token = ThemeDetailLoads().Begin();
-    PostThemeDetailWork(token, [theme] { BeginThemeDetail(theme, StartXuanGuBaoCurves); });
+    PostThemeDetailWork(token, [theme] { BeginThemeDetail(theme, StartXuanGuBaoCurvesWithBoxes); });
     const std::string day = DayOfIndex(dayIndex);
     JsonReader cache;
     LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), cache);
@@ -275,6 +274,7 @@ void DrawThemeNewHighCurve(const std::string& theme) {
         largest = std::max(largest, n);
     }
     CurveChart* chart = page->LimitUpCountChart();
+    chart->SetTitle("新高数量");
     chart->ClearSeries();
     chart->AddSeries({}, 0);
     chart->SetCurveAttributes(0, 0xff1e90ffu, CurveAttributes{0, 0, 0, 5, 13});

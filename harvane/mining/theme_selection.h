@@ -44,6 +44,10 @@ void SelectThemeButton(int button);
 // surge themes; a theme other than the one shown redraws the XuanGuBao curves. `unused` is not read.
 void LoadXuanGuBaoTheme(const std::string& theme, int dayIndex, int unused = 1);
 
+// The XuanGuBao curves of `theme` on a worker, with their two option boxes shown (涨停数量, 涨停高度) and
+// the other three hidden.
+void StartXuanGuBaoCurvesWithBoxes(const std::string& theme);
+
 // The new-highs tab: the theme's new-high stocks of day column `column` (the clicked grid row gives the
 // count of the caption) and, when it is not the theme shown, its curve of counts over the grid's days.
 void ShowThemeNewHighs(int column, int row, const std::string& theme);

@@ -6,6 +6,7 @@
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_list_view.h"
 #include "harvane/sectors/sector_dates.h"
+#include "harvane/sectors/selected_sectors.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -99,7 +100,7 @@ void StepSectorDate(SectorWindow& window, int part) {
             LoadThemeListThread(window);
             break;
         case 3:
-            // (the selected sectors: wired when the keyboard wizard's selection lands)
+            LoadSelectedSectors(window);
             break;
         case 4:
             LoadActiveSectorsAndHotConcepts(window);
@@ -211,8 +212,10 @@ void ApplyCalendarDate(SectorWindow& window, const std::string& day) {
             // The new day's themes show once: the switch to tab 0 loads them.
             if (auto* tabs = window.Control<KitTabs>("选择夹_连板标识")) tabs->SetCurrent(0);
             break;
+        case 3:
+            LoadSelectedSectors(window);
+            break;
         default:
-            // (tab 3: the selected sectors, wired when the keyboard wizard's selection lands)
             break;
     }
 }

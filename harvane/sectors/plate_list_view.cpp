@@ -14,6 +14,7 @@
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_lists.h"
 #include "harvane/sectors/plate_views.h"
+#include "harvane/sectors/selected_sectors.h"
 #include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
@@ -72,9 +73,7 @@ void SwitchThemeListMode(SectorWindow& window, int tab) {
             break;
         }
         case 3:
-            // (the selected sectors: wired when the keyboard wizard's selection lands)
-            window.PlateListLoads().Begin();  // an older tab's rows must not land here
-            ClearPlateList(window);
+            LoadSelectedSectors(window);
             break;
         case 4:
             LoadActiveSectorsAndHotConcepts(window);

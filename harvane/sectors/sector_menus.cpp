@@ -17,6 +17,7 @@
 #include "harvane/exports/block_import_window.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/custom_sector_edit.h"
+#include "harvane/sectors/plate_overlay.h"
 #include "harvane/sectors/sector_playback.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -32,7 +33,6 @@ constexpr int kFilterItemWidth = 100;
 constexpr int kToolItemWidth = 112;
 constexpr int kFilterMenuLeft = 150;
 constexpr int kFilterMenuTop = 32;
-const QPoint kOverlayBarPlace(520, 300);
 
 // Item ids are unique in the program: a new window's items never answer to an old window's ids.
 std::atomic<int> nextItemId{1};
@@ -80,24 +80,6 @@ std::string Caption(SectorWindow& window, const char* name) {
 
 void SetVisible(SectorWindow& window, const char* name, bool visible) {
     if (auto* control = window.Control<QWidget>(name)) control->setVisible(visible);
-}
-
-// Takes the widget out of the layout that holds it, in the tree of layouts under `layout`.
-void TakeOutOfLayouts(QLayout* layout, QWidget* widget) {
-    if (!layout) return;
-    layout->removeWidget(widget);
-    for (int i = 0; i < layout->count(); ++i) TakeOutOfLayouts(layout->itemAt(i)->layout(), widget);
-}
-
-// The overlay bar floats over the window at its place.
-void ShowOverlayBar(SectorWindow& window) {
-    auto* bar = window.Control<QWidget>("工具条_板块叠加");
-    if (!bar) return;
-    TakeOutOfLayouts(window.layout(), bar);
-    bar->resize(bar->sizeHint());
-    bar->move(kOverlayBarPlace);
-    bar->raise();
-    bar->show();
 }
 
 // The block import reads the plate's stock list and the plate's name through this.

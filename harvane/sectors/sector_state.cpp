@@ -8,6 +8,8 @@ Guarded<std::string> currentStockName;
 Guarded<std::string> companyBusinessLines;
 Guarded<std::string> stockPictureSymbol;
 Guarded<std::string> playbackRankingText;
+Guarded<std::string> overlayPlatesText;
+Guarded<std::string> selectedSectorCandidates;
 
 Guarded<std::string> kLineNewestHistoryDay;
 Guarded<std::string> kLineTipLines;
@@ -24,6 +26,8 @@ std::atomic<int> stockListMode{0};
 std::atomic<int> stockListPage{0};
 std::atomic<int> timeAxisSlotIndex{0};
 std::atomic<int> wizardFocusLeft{0};
+std::atomic<int> imeKeyCode{0};
+std::atomic<int> overlayButtonIndex{0};
 std::atomic<int> mainBusinessToolbarIndex{0};
 std::atomic<int> businessToolbarIndex{0};
 
@@ -37,11 +41,12 @@ void InitSectorState() {
     for (Guarded<std::string>* t : {&currentPlateCode, &currentPlateName, &plateListLines, &currentStockCode,
                                      &currentStockName, &companyBusinessLines, &stockPictureSymbol,
                                      &playbackRankingText, &kLineNewestHistoryDay, &kLineTipLines, &sectorChosenDay,
-                                     &pendingCustomSectorLine, &auctionDay, &stockListBaseDay})
+                                     &pendingCustomSectorLine, &auctionDay, &stockListBaseDay,
+                                     &overlayPlatesText, &selectedSectorCandidates})
         t->Set(std::string());
     for (std::atomic<int>* n : {&stockListMode, &stockListPage, &timeAxisSlotIndex, &wizardFocusLeft,
-                                &mainBusinessToolbarIndex, &businessToolbarIndex, &kLineHoverIndex,
-                                &customSectorSource, &themeListHoverRow, &calendarOwner})
+                                &mainBusinessToolbarIndex, &businessToolbarIndex, &kLineHoverIndex, &customSectorSource,
+                                &themeListHoverRow, &calendarOwner, &imeKeyCode, &overlayButtonIndex})
         n->store(0);
     for (KitHandle* h : {&sectorStockListObject, &themeListObject, &auctionListObject[0], &auctionListObject[1],
                          &mainBusinessListObject, &subPlateListObject})

@@ -39,6 +39,14 @@ extern std::atomic<int> stockListPage;
 extern std::atomic<int> timeAxisSlotIndex;
 // 1 when the keyboard wizard's edit box or result list has lost the focus.
 extern std::atomic<int> wizardFocusLeft;
+// 229 while an input method composes (a key it took over), 0 otherwise.
+extern std::atomic<int> imeKeyCode;
+// The overlay-bar button whose plate pick was opened last (0-3).
+extern std::atomic<int> overlayButtonIndex;
+// Every plate ever put on an overlay button: name "|" code CRLF; it only grows.
+extern Guarded<std::string> overlayPlatesText;
+// The candidates of the last selected-sectors run: code "|" name CRLF each.
+extern Guarded<std::string> selectedSectorCandidates;
 // Pressed buttons of the two company-panel toolbars.
 extern std::atomic<int> mainBusinessToolbarIndex;
 extern std::atomic<int> businessToolbarIndex;

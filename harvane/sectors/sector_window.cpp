@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <mutex>
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
@@ -20,9 +21,11 @@
 #include "common/list_rows.h"
 #include "common/threads.h"
 #include "harvane/sectors/company_panels.h"
+#include "harvane/sectors/keyboard_wizard.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/date_views.h"
 #include "harvane/sectors/plate_list_view.h"
+#include "harvane/sectors/plate_overlay.h"
 #include "harvane/sectors/plate_views.h"
 #include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
@@ -126,15 +129,16 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);
 
-    // Top: the plate overlay bar, its search box and the settings button.
+    // Top: the settings button. The plate overlay bar and the edit box of its plate pick float over
+    // the window, shown by their handlers.
     auto* top = new QHBoxLayout;
-    top->addWidget(Named(new KitToolBar(this), "工具条_板块叠加"), 1);
-    auto* search = Named(new KitEdit({}, this), "搜索框");
-    search->setPlaceholderText(QStringLiteral("搜索板块"));
-    search->setFixedWidth(180);
-    top->addWidget(search);
+    top->addStretch(1);
     top->addWidget(Named(new KitButton("设置", this), "按钮EX3"));
     column->addLayout(top);
+    Named(new KitToolBar(this), "工具条_板块叠加")->hide();
+    auto* search = Named(new KitEdit({}, this), "搜索框");
+    search->setFixedWidth(180);
+    search->hide();
 
     auto* body = new QHBoxLayout;
     body->setSpacing(4);
@@ -150,6 +154,11 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
                             {{"编号", 40}, {"板块名称", 100}, {"强度", 65}, {"涨幅", 60}, {"主力净额", 70},
                              {"板块代码", 60}});
     left->addWidget(themes, 1);
+    auto* selecting = MakeLabel(themes, "标签_爆量板块");
+    selecting->SetTextColor(0xFFFFFF00u);
+    selecting->move(12, 36);
+    selecting->resize(300, 24);
+    selecting->hide();
     auto* dayRow = new QHBoxLayout;
     dayRow->addWidget(Named(new KitMultiButton(KitMultiButton::Style::Date, this), "多功能按钮_时间"), 1);
     dayRow->addWidget(Named(new KitButton("刷新", this), "按钮_刷新列表"));
@@ -347,6 +356,8 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
             [this](int column) { SelectAuctionStock(*this, -1, column, kStockHeaderClick); });
     setMouseTracking(true);
     ConnectCompanyPanels(*this);
+    ConnectKeyboardWizard(*this);
+    ConnectPlateOverlay(*this);
 }
 
 SectorWindow::~SectorWindow() = default;
@@ -468,7 +479,8 @@ void SectorWindowSetUp(SectorWindow& window) {
     // 2. The view-filter, tools and custom-sector menus.
     BuildSectorMenus(window);
     // 3. The trading-date check and the stock-change feed, each on a worker.
-    StartSectorFeeds();
+    StartSectorFeed(window, SectorFeed::kLatestTradeDate);
+    StartSectorFeed(window, SectorFeed::kStockChanges);
     // 4. The day shown by the three date buttons.
     const std::string caption =
         SectorDateCaption(sectorWindowOpenMode.load(), currentTradingDate.Get(), selectedThemeDate.Get());
@@ -507,7 +519,8 @@ void SectorWindowSetUp(SectorWindow& window) {
     LoadThemeListThread(window);
     // 15. The plate directory without blank lines, for finding a plate by code.
     plateListLines.Set(ReadPlateListLines());
-    // 16. (the hot-plate picks: wired when the overlay bar lands)
+    // 16. The hot plates of the overlay bar's pick, on a worker.
+    StartSectorFeed(window, SectorFeed::kHotPlatePicks);
     // 17. The latest day the calendar offers.
     const std::string tradingDate = currentTradingDate.Get();
     if (auto* calendar = window.Control<KitCalendar>("日历框EX1"))
@@ -515,6 +528,39 @@ void SectorWindowSetUp(SectorWindow& window) {
     // 18. The listed day in the stock list's header.
     if (stocks) stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement, MonthDayOfDate(tradingDate),
                                       kDateElementColor);
+}
+
+namespace {
+std::mutex feedStarterMutex;
+SectorFeedStarter feedStarter;
+}  // namespace
+
+void StartSectorFeed(SectorWindow& window, SectorFeed feed) {
+    SectorFeedStarter starter;
+    {
+        std::lock_guard lock(feedStarterMutex);
+        starter = feedStarter;
+    }
+    if (starter) {
+        starter(window, feed);
+        return;
+    }
+    switch (feed) {
+        case SectorFeed::kLatestTradeDate:
+            FetchLatestTradeDateThread();
+            break;
+        case SectorFeed::kStockChanges:
+            FetchStockChangesThread();
+            break;
+        case SectorFeed::kHotPlatePicks:
+            LoadHotPlatePicksThread(window);
+            break;
+    }
+}
+
+void SetSectorFeedStarter(SectorFeedStarter starter) {
+    std::lock_guard lock(feedStarterMutex);
+    feedStarter = std::move(starter);
 }
 
 // ---- plate-list loads ------------------------------------------------------------------------------------

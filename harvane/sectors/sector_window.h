@@ -96,6 +96,15 @@ void FinishPlateListLoad(SectorWindow& window);
 // the caller sets it first. Window thread.
 SectorWindow* OpenSectorWindow();
 
+// The workers the set-up starts beside the window's own loads: the trading-date check and the
+// stock-change feed (step 3) and the overlay bar's hot plates (step 16). The set-up starts each
+// through the starter, which starts it unless a test gave a starter of its own (an empty function
+// goes back to starting them).
+enum class SectorFeed { kLatestTradeDate, kStockChanges, kHotPlatePicks };
+void StartSectorFeed(SectorWindow& window, SectorFeed feed);
+using SectorFeedStarter = std::function<void(SectorWindow&, SectorFeed)>;
+void SetSectorFeedStarter(SectorFeedStarter starter);
+
 // The set-up of a new window, on the window thread: window state, date captions, plate directory,
 // the start values of the window state, column titles, list objects and their element templates,
 // calendar limit and the stock list's date element.

@@ -1,7 +1,6 @@
 #include "harvane/sectors/stock_changes.h"
 
 #include <cmath>
-#include <mutex>
 
 #include "common/clock.h"
 #include "common/data_file.h"
@@ -117,28 +116,4 @@ void FetchLatestTradeDateThread() {
 
 void FetchStockChangesThread() {
     StartThread([](int) { FetchStockChanges(); });
-}
-
-namespace {
-std::mutex starterMutex;
-std::function<void()> feedStarter;
-}  // namespace
-
-void StartSectorFeeds() {
-    std::function<void()> starter;
-    {
-        std::lock_guard lock(starterMutex);
-        starter = feedStarter;
-    }
-    if (starter) {
-        starter();
-        return;
-    }
-    FetchLatestTradeDateThread();
-    FetchStockChangesThread();
-}
-
-void SetSectorFeedStarter(std::function<void()> starter) {
-    std::lock_guard lock(starterMutex);
-    feedStarter = std::move(starter);
 }

@@ -7,7 +7,6 @@
 // A change record is one line: t "!!" code "@" label "#" name "&" value "|" time, e.g.
 // "4!!600000@+%封涨停板#浦发银行&+10.01|93512". The label's first character is the sign the playback
 // colours by; the text after "%" is what it shows.
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,10 +38,6 @@ void FetchLatestTradeDate();
 // put in front of it) and written to the day file. A failed or empty answer adds nothing and leaves the
 // day file as it is.
 void FetchStockChanges();
-// Start each on a worker of its own.
+// Start each on a worker of its own (the window's set-up, in this order).
 void FetchLatestTradeDateThread();
 void FetchStockChangesThread();
-// The window's set-up: FetchLatestTradeDateThread, then FetchStockChangesThread, unless a test gave
-// a starter of its own (an empty function goes back to the feeds).
-void StartSectorFeeds();
-void SetSectorFeedStarter(std::function<void()> starter);

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr std::string_view kRankingLive =
-    "Order=1&a=RealRankingInfo&st=21&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&DeviceID="
-    "3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&";
-constexpr std::string_view kRankingHistory =
-    "Order=1&a=RealRankingInfo&st=21&apiv=w28&Type=1&c=ZhiShuRanking&ZSType=7&Date=";
+// The ranking's query around its row count.
+constexpr std::string_view kRankingHead = "Order=1&a=RealRankingInfo&st=";
+constexpr std::string_view kRankingLiveTail =
+    "&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&";
+constexpr std::string_view kRankingHistoryTail = "&apiv=w28&Type=1&c=ZhiShuRanking&ZSType=7&Date=";
 
 // The seven members of a record, in their stored order.
 constexpr const char* kRecordKeys[] = {"tcmc", "tcdm", "tcqd", "ztsl", "zbk", "zf", "zlje"};
@@ -42,9 +42,12 @@ std::string RecordJson(const ThemeListRecord& record) {
 
 // ---- requests -------------------------------------------------------------------------------------
 
-std::string ThemeRankingUrl(std::string_view day, std::string_view tradingDate) {
-    if (IsTradingDateToday(day, tradingDate)) return KaiPanLaUrl(KaiPanLaHost::kLive, kRankingLive);
-    return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(kRankingHistory) + std::string(day));
+std::string ThemeRankingUrl(std::string_view day, std::string_view tradingDate, int rows) {
+    const std::string st = std::to_string(rows);
+    if (IsTradingDateToday(day, tradingDate))
+        return KaiPanLaUrl(KaiPanLaHost::kLive, std::string(kRankingHead) + st + std::string(kRankingLiveTail));
+    return KaiPanLaUrl(KaiPanLaHost::kHistory,
+                       std::string(kRankingHead) + st + std::string(kRankingHistoryTail) + std::string(day));
 }
 
 std::string ThemeSubPlateUrl(std::string_view code, std::string_view day, std::string_view tradingDate) {

@@ -44,8 +44,9 @@ struct ThemeRankingItem {
 
 // ---- requests -------------------------------------------------------------------------------------
 
-// The ranking of a day: the live form when the day equals the trading date, else the history form.
-std::string ThemeRankingUrl(std::string_view day, std::string_view tradingDate);
+// The ranking of a day (its first `rows` plates): the live form when the day equals the trading date,
+// else the history form.
+std::string ThemeRankingUrl(std::string_view day, std::string_view tradingDate, int rows = 21);
 // The sub-plates of a theme, by the same rule.
 std::string ThemeSubPlateUrl(std::string_view code, std::string_view day, std::string_view tradingDate);
 // Items of a ranking answer; nullopt when it does not parse.

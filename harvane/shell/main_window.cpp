@@ -233,11 +233,20 @@ void InitMainWindow(MainWindow& window) {
         window.raise();
     }
 
-    // The count badges over the ladder tabs, laid out after the tabs as they are drawn (fixed places
-    // would put a badge over a caption or over the next tab).
+    // The count badges over the ladder tabs, laid out by the page over its tabs as they are drawn.
     if (auto* ladderTabs = window.Control<KitTabs>("选择夹_连板标识")) {
         ladderTabObject.Bind(ladderTabs);
         if (auto* page = qobject_cast<SentimentPage*>(window.Page(kSentimentPage))) page->PlaceBadges();
+        // A page that has placed them over its own tabs keeps them: these fixed places fit tabs of the
+        // original widths only and would put the numbers across the tab borders.
+        if (ladderTabs->ElementRect(0).isEmpty()) {
+            const int markLeft[4] = {40, 100, 157, 215};
+            const int textLeft[4] = {45, 105, 162, 220};
+            for (int i = 0; i < 4; ++i) {
+                ladderTabs->DefineElement(i, KitTabs::ElementKind::ColorBlock, QRect(markLeft[i], 5, 20, 15));
+                ladderTabs->DefineElement(4 + i, KitTabs::ElementKind::Text, QRect(textLeft[i], 7, 20, 15));
+            }
+        }
     }
 
     // The tag of the theme limit-up list's first column.

@@ -37,13 +37,8 @@
 
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kQuellineRelative = "/小工具/Quelline/Quelline.exe";
-constexpr const char* kPennockRelative = "/小工具/Pennock/Pennock.exe";
-#else
 constexpr const char* kQuellineRelative = "/小工具/Quelline/Quelline";
 constexpr const char* kPennockRelative = "/小工具/Pennock/Pennock";
-#endif
 
 void SetBox(MainWindow& window, const char* name, bool ticked) {
     if (auto* box = window.Control<KitCheckBox>(name)) box->SetChecked(ticked);
@@ -285,11 +280,11 @@ bool IsIniTrue(std::optional<std::string_view> text, std::optional<int> flag, in
 }
 
 std::string QuellinePath() {
-    return ProgramFolder() + kQuellineRelative;
+    return ProgramFolder() + kQuellineRelative + kExecutableSuffix;
 }
 
 std::string PennockPath() {
-    return ProgramFolder() + kPennockRelative;
+    return ProgramFolder() + kPennockRelative + kExecutableSuffix;
 }
 
 bool StartSmallProgram(const std::string& path) {

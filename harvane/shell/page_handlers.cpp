@@ -17,12 +17,15 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
+#include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/mining/leader_loads.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/page_actions.h"
 #include "harvane/mining/theme_detail.h"
+#include "harvane/mining/theme_auction.h"
 #include "harvane/mining/theme_selection.h"
+#include "harvane/mining/theme_strength.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/shell/wiring.h"
 #include "harvane/sentiment/ladder_auction.h"
@@ -223,7 +226,7 @@ void OnCompareTabChanged(QWidget& window, int tab) {
     }
     SelectTabQuietly(FindControl<KitTabs>(window, "选择夹EX2"), 0);
     FillThemeListWith(window, 5);
-    // (the theme's auction, ShowThemeAuction on this thread: called here when the theme auction lands)
+    ShowThemeAuction();
 }
 
 void OnBoardCountTabChanged(QWidget& window, int tab) {
@@ -231,7 +234,7 @@ void OnBoardCountTabChanged(QWidget& window, int tab) {
         FillThemeListWith(window, 5);
     else if (tab >= 1 && tab <= 5)
         FillThemeListWith(window, tab - 1);
-    // (with 选择夹_对比 on tab 1, ShowThemeAuctionThread starts here when the theme auction lands)
+    if (CurrentTab(window, "选择夹_对比") == 1) StartThread(ShowThemeAuctionThread, 0);
 }
 
 std::vector<std::string> SharedThemeCaptions(const std::vector<std::vector<std::string>>& cells, int point) {
@@ -376,6 +379,7 @@ void ConnectPageHandlers(QWidget& window) {
         {"选择夹EX2", OnBoardCountTabChanged},
         {"选择夹_题材切换", OnThemeSourceTabChanged},
         {"选择夹EX6", OnMoodAuctionTabChanged},
+        {"选择夹_Harvane_曲线图导航", [](QWidget&, int tab) { SwitchThemeCurveTab(tab); }},
     };
     for (const auto& [name, handler] : tabHandlers)
         if (auto* tabs = Unwired<KitTabs>(window, name, kWired))

@@ -1,8 +1,9 @@
 #pragma once
 // The platform side of the global hot keys: grabbing and releasing a key combination for a window and
 // reporting its presses (through DispatchHotKey of quelline/hot_key.h). One backend per platform:
-// X11 (hot_key_x11.cpp, over xcb), Win32 (hot_key_win32.cpp, RegisterHotKey and WM_HOTKEY); tests use
-// a fake. Key codes and modifier bits are the Windows ones (virtual-key codes, MOD_ALT = 1, ...).
+// X11 (hot_key_x11.cpp, over xcb), Windows (hot_key_native.cpp over native_hot_keys.h: RegisterHotKey
+// and WM_HOTKEY); tests use a fake. Key codes and modifier bits are the Windows ones (virtual-key codes,
+// MOD_ALT = 1, ...).
 class QWidget;
 
 class HotKeyBackend {

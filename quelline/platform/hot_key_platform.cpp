@@ -2,23 +2,22 @@
 #include <QGuiApplication>
 
 #include "quelline/platform/hot_key_backend.h"
+#include "quelline/platform/native_hot_keys.h"
 
-#ifdef _WIN32
-HotKeyBackend* MakeWin32HotKeyBackend();
-#elif defined(HV_HAVE_XCB)
+HotKeyBackend* MakeNativeHotKeyBackend();
+#ifdef HV_HAVE_XCB
 HotKeyBackend* MakeX11HotKeyBackend();
 #endif
 
 HotKeyBackend* PlatformHotKeyBackend() {
     static HotKeyBackend* const backend = []() -> HotKeyBackend* {
-#ifdef _WIN32
-        return MakeWin32HotKeyBackend();
-#else
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("windows") && NativeHotKeys::Available())
+            return MakeNativeHotKeyBackend();
 #ifdef HV_HAVE_XCB
-        if (QGuiApplication::platformName() == QLatin1String("xcb")) return MakeX11HotKeyBackend();
+        if (platform == QLatin1String("xcb")) return MakeX11HotKeyBackend();
 #endif
         return nullptr;  // Wayland lets no program grab keys; offscreen has no keyboard
-#endif
     }();
     return backend;
 }

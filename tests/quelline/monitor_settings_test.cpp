@@ -90,6 +90,25 @@ TEST_F(MonitorSettingsTest, ReadsEveryKey) {
     EXPECT_EQ(AlertKindTable[4].code, std::string("10005"));
 }
 
+TEST_F(MonitorSettingsTest, DamagedBlockCountListsNoMoreRowsThanTheFileHolds) {
+    struct Case {
+        std::string count;
+        std::vector<std::string> paths;
+    };
+    // The section holds 单选框, 数量 and two paths: four keys.
+    const std::vector<Case> cases = {
+        {"2147483647", {"a.blk", "b.blk", "", ""}},
+        {"99999999999999999999", {"a.blk", "b.blk", "", ""}},
+        {"-5", {}},
+        {"1", {"a.blk"}},
+    };
+    for (const Case& c : cases) {
+        WriteFile({"[板块监控]", "单选框=假", "数量=" + c.count, "1=a.blk", "2=b.blk"});
+        const MonitorSettings s = ReadMonitorSettings(MonitorSettingsFile());
+        EXPECT_EQ(s.blockPaths, c.paths) << c.count;
+    }
+}
+
 TEST_F(MonitorSettingsTest, WritesInItsOwnFormAndNeverTheTopmostKey) {
     WriteFile({"[板块监控]", "数量=3", "1=a.blk", "2=b.blk", "3=c.blk", "[Quelline]", "置顶=真"});
     SavedMonitorSettings s;

@@ -139,6 +139,44 @@ TEST_F(ControlsTest, ToolbarReportsHoverAndLeaveEditReportsFocus) {
     EXPECT_EQ(focus[1][0].toInt(), 0);
 }
 
+TEST_F(ControlsTest, ReadOnlySliderIsABarWithTwoPositions) {
+    KitSlider bar;
+    bar.resize(200, 20);
+    bar.SetRange(0, 100);
+    bar.SetPosition(30);
+    bar.SetSecondPosition(80);
+    EXPECT_EQ(bar.SecondPosition(), 80);
+    EXPECT_EQ(bar.Maximum(), 100);
+    bar.SetSecondPosition(500);  // kept within the range
+    EXPECT_EQ(bar.SecondPosition(), 100);
+    bar.SetReadOnly(true);
+    bar.show();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(190, 10));
+    QTest::keyClick(&bar, Qt::Key_End);
+    EXPECT_EQ(bar.Position(), 30);  // neither pointer nor keys move a bar
+    bar.grab();
+    bar.SetReadOnly(false);
+    QTest::keyClick(&bar, Qt::Key_End);
+    EXPECT_EQ(bar.Position(), 100);
+}
+
+TEST_F(ControlsTest, ToolbarItemsCarryElementTexts) {
+    KitToolBar bar;
+    bar.AddButton({}, 110);
+    bar.AddButton({}, 110);
+    bar.DefineItemElement(0, QRect(20, 7, 70, 20), QFont());
+    bar.DefineItemElement(5, QRect(10, 7, 70, 20), QFont());
+    bar.SetItemElementText(1, 5, "炸 板 率：32%", 0xFFC0C0C0);
+    bar.SetItemElementText(0, 0, "涨停板", 0xFFFFFFFF);
+    EXPECT_EQ(bar.ItemElementText(1, 5), "炸 板 率：32%");
+    EXPECT_EQ(bar.ItemElementColor(1, 5), 0xFFC0C0C0u);
+    EXPECT_EQ(bar.ItemElementText(0, 5), "");
+    EXPECT_EQ(bar.ItemElementText(7, 0), "");
+    bar.SetItemElementText(9, 0, "no such button");
+    bar.show();
+    bar.grab();
+}
+
 TEST_F(ControlsTest, TableCellsColoursAndClicks) {
     KitTable table;
     table.resize(400, 300);
@@ -166,6 +204,29 @@ TEST_F(ControlsTest, TableCellsColoursAndClicks) {
     table.DeleteAllRows();
     table.DeleteAllColumns();
     EXPECT_EQ(table.RowCount(), 0);
+}
+
+TEST_F(ControlsTest, ListBoxFieldTextsStayReadable) {
+    QFont font("WenQuanYi Micro Hei");
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const QString warning = QString::fromUtf8("已触发严重异动（是否停牌还要看监管情况）");
+    ASSERT_GT(metrics.horizontalAdvance(warning), 200);
+    // One line high: one line, cut at the right edge, its start kept.
+    const FieldTextLayout oneLine = LayoutFieldText(warning, QRect(30, 50, 200, 20), metrics);
+    EXPECT_TRUE(oneLine.flags & Qt::TextSingleLine);
+    EXPECT_FALSE(oneLine.flags & Qt::TextWordWrap);
+    EXPECT_LE(metrics.horizontalAdvance(oneLine.text), 200);
+    EXPECT_TRUE(oneLine.text.startsWith(QString::fromUtf8("已触发严重异动"))) << oneLine.text.toStdString();
+    // Room for two lines: the whole text, wrapped.
+    const FieldTextLayout twoLines = LayoutFieldText(warning, QRect(30, 50, 200, 2 * metrics.height()), metrics);
+    EXPECT_EQ(twoLines.text, warning);
+    EXPECT_TRUE(twoLines.flags & Qt::TextWordWrap);
+    // A short text as given; lines of their own from the top.
+    EXPECT_EQ(LayoutFieldText(QStringLiteral("603005"), QRect(0, 0, 200, 20), metrics).text, QStringLiteral("603005"));
+    const FieldTextLayout lines = LayoutFieldText(QStringLiteral("a\nb"), QRect(0, 0, 200, 20), metrics);
+    EXPECT_EQ(lines.text, QStringLiteral("a\nb"));
+    EXPECT_TRUE(lines.flags & Qt::AlignTop);
 }
 
 TEST_F(ControlsTest, ListBoxEntriesHoldPositionedFields) {
@@ -372,6 +433,38 @@ TEST_F(ControlsTest, ColorPickerWithACancelButton) {
     EXPECT_EQ(LastColorPickerPlace().topLeft, std::optional<QPoint>(QPoint(70, 80)));
     EXPECT_EQ(LastColorPickerPlace().size, 300);
     EXPECT_EQ(LastColorPickerPlace().buttons, "确定&&取消");
+}
+
+TEST_F(ControlsTest, ColourChosenForAButtonWithoutColourIsOpaque) {
+    // A colour button that has none yet holds 0, fully transparent. A colour the user then picks from
+    // the picker's wells must come back drawable; pressing 确定 without picking keeps 0.
+    struct Case {
+        bool pickWell;
+        bool opaque;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        QTimer::singleShot(0, [pick = c.pickWell] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible()) continue;
+                for (QWidget* child : w->findChildren<QWidget*>())
+                    if (pick && QByteArray(child->metaObject()->className()) == "QWellArray") {
+                        // The basic colours: eight columns of 28 × 24 cells; row 4, column 2 is red.
+                        QTest::mouseClick(child, Qt::LeftButton, {}, QPoint(42, 84));
+                        break;
+                    }
+                for (auto* b : w->findChildren<QPushButton*>())
+                    if (b->text() == QString::fromUtf8("确定")) b->click();
+            }
+        });
+        const std::optional<std::uint32_t> picked = PickColor(nullptr, 0, {0xFFFF0000, 0xFF00FFFF, 0xFF00FF00});
+        ASSERT_TRUE(picked.has_value());
+        if (c.opaque) {
+            EXPECT_EQ(*picked >> 24, 0xFFu) << std::hex << *picked;
+            EXPECT_NE(*picked & 0xFFFFFFu, 0u) << std::hex << *picked;
+        } else {
+            EXPECT_EQ(*picked, 0u);
+        }
+    }
 }
 
 TEST_F(ControlsTest, TipsTakeTheirOwnColours) {

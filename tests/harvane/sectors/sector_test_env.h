@@ -14,7 +14,6 @@
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "harvane/sectors/sector_state.h"
-#include "harvane/sectors/stock_changes.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/state/globals.h"
 #include "support/temp_folder.h"
@@ -45,8 +44,8 @@ class SectorWindowFixture : public ::testing::Test {
         InitSectorState();
         currentTradingDate.Set("2024-02-08");
         SetTestClock(MakeDateTime(2024, 2, 8, 10, 0, 0));
-        // The window's two feeds would ask at unforeseen times: tests that want them start them.
-        SetSectorFeedStarter([] {});
+        // The set-up's own workers would ask at unforeseen times: tests that want one start it.
+        SetSectorFeedStarter([](SectorWindow&, SectorFeed) {});
     }
     void TearDown() override {
         delete SectorWindow::Current();

@@ -197,6 +197,18 @@ TEST_F(MainWindowTest, LadderTabCaptionsAndBadgesKeepToTheirTabs) {
     }
 }
 
+TEST_F(MainWindowTest, LadderTabBadgesSitInsideTheirTabs) {
+    MainWindow& w = Open();
+    auto* tabs = w.Control<KitTabs>("选择夹_连板标识");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(ladderTabObject.Get(), tabs);
+    for (int k = 0; k < 4; ++k) {
+        const QRect tab = tabs->tabBar()->tabRect(k);
+        EXPECT_TRUE(tab.contains(tabs->ElementRect(k))) << k;      // the badge box
+        EXPECT_TRUE(tab.contains(tabs->ElementRect(4 + k))) << k;  // its number
+    }
+}
+
 TEST_F(MainWindowTest, SavedOptionsTickTheBoxesThatAreTrue) {
     WriteSetting(settings::kCompetitionIndex, "真");
     WriteSetting(settings::kCompetitionBrokenRate, "真");

@@ -1,0 +1,168 @@
+#include "harvane/mining/theme_strength.h"
+
+#include <algorithm>
+
+#include "common/clock.h"
+#include "common/data_file.h"
+#include "common/datetime.h"
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "common/kit/widgets.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/plate_directory.h"
+#include "harvane/boards/theme_cache.h"
+#include "harvane/mining/leader_charts.h"
+#include "harvane/mining/leader_grid.h"
+#include "harvane/mining/mining_page.h"
+#include "harvane/mining/theme_limit_up_cache.h"
+#include "harvane/mining/theme_selection.h"
+#include "harvane/state/globals.h"
+
+namespace {
+
+constexpr int kStrengthStyle = 15;
+
+JsonPath DayList(std::string_view day) {
+    return JsonPath().Key(kThemeRankingMember).Key(day);
+}
+
+// What a fetched day changes in the cache: the live day's list removed first, then the theme's entry
+// appended (a past day only when the file holds a list for it).
+struct StrengthChange {
+    std::string day;
+    bool live = false;
+    std::optional<std::string> entry;
+};
+
+std::string EntryJson(std::string_view theme, const RankedTheme& ranked) {
+    JsonReader item;
+    item.SetText("tcmc", theme);
+    item.SetText("tcdm", ranked.code);
+    item.SetText("tcqd", ranked.strength);
+    return item.ToJsonText();
+}
+
+void ApplyStrengthChanges(JsonReader& doc, const std::vector<StrengthChange>& changes) {
+    for (const StrengthChange& c : changes) {
+        if (c.live) {
+            doc.DeleteMember(DayList(c.day));
+            if (!c.entry) continue;
+            if (doc.GetType(JsonPath().Key(kThemeRankingMember)) != kJsonObject)
+                doc.SetExpression(JsonPath().Key(kThemeRankingMember), "{}");
+        } else if (!c.entry || doc.GetType(DayList(c.day)) != kJsonArray) {
+            continue;  // a day without a list gets none from here
+        }
+        doc.AddArrayItem(*c.entry, DayList(c.day), true);
+    }
+}
+
+}  // namespace
+
+std::string ThemeStrengthUrl(bool live, std::string_view day) {
+    if (live) return PlateDirectoryRankingUrl();
+    return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(kStrengthHistoryQuery) + std::string(day));
+}
+
+std::optional<std::string> CachedThemeStrength(const JsonReader& cache, std::string_view day, std::string_view theme) {
+    const JsonPath list = DayList(day);
+    const int n = cache.GetCount(list);
+    for (int i = 0; i < n; ++i) {
+        const JsonPath entry = JsonPath(list).Index(size_t(i));
+        if (cache.GetText(JsonPath(entry).Key("tcmc")) != theme) continue;
+        std::string strength = cache.GetText(JsonPath(entry).Key("tcqd"));
+        if (strength.empty()) return std::nullopt;
+        return strength;
+    }
+    return std::nullopt;
+}
+
+std::optional<RankedTheme> FindRankedTheme(std::string_view answer, std::string_view theme) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return std::nullopt;
+    const int n = reader.GetCount("list");
+    for (int i = 0; i < n; ++i) {
+        const JsonPath item = JsonPath().Key("list").Index(size_t(i));
+        if (reader.GetText(JsonPath(item).Index(1)) != theme) continue;
+        return RankedTheme{reader.GetText(JsonPath(item).Index(0)), reader.GetText(JsonPath(item).Index(2))};
+    }
+    return std::nullopt;
+}
+
+StrengthCurve StrengthCurveOf(const std::vector<std::string>& strengths) {
+    StrengthCurve curve;
+    for (const std::string& s : strengths) curve.points.push_back(double(BoardCountValue(s)));
+    if (curve.points.empty()) return curve;
+    curve.axisMinimum = *std::min_element(curve.points.begin(), curve.points.end());
+    curve.axisMaximum = *std::max_element(curve.points.begin(), curve.points.end()) + 10;
+    return curve;
+}
+
+void LoadThemeStrengthCurves() {
+    MiningPage* page = MiningPage::Current();
+    if (!page) return;
+    const LoadGeneration::Token token = LeaderChartDrawings().Begin();
+    for (int chart : {kBrokenCountChart, kLadderHeightChart, kLimitDownHeightChart, kLimitDownCountChart})
+        page->LeaderChartAt(chart)->SetDisplayStyle(kStrengthStyle);
+    for (const LeaderOption& option : kLeaderOptions)
+        if (auto* box = page->findChild<QWidget*>(QString::fromUtf8(option.box))) box->hide();
+
+    const std::string theme = page->ThemeNameLabel()->Text();
+    TextList days = themeDayList.Get();
+    if (days.size() > size_t(kLeaderGridDays)) days.resize(size_t(kLeaderGridDays));
+    const std::string path = DataFilePath(kThemeRankingCacheFile);
+    JsonReader cache;
+    LoadJsonDataFile(path, cache);
+    const std::string tradingDate = currentTradingDate.Get();
+    const std::string clockDate = FormatDateTime(Now(), 1, 1);
+
+    std::vector<std::string> strengths;
+    std::vector<StrengthChange> changes;
+    for (const std::string& day : days) {
+        if (auto cached = CachedThemeStrength(cache, day, theme)) {
+            strengths.push_back(*cached);
+            continue;
+        }
+        const bool live = IsCalendarToday(day, tradingDate, clockDate);
+        const std::string answer = HttpRequest(ThemeStrengthUrl(live, day));
+        JsonReader parsed;
+        const bool answered = parsed.ParseJsonText(answer);
+        const std::optional<RankedTheme> ranked = FindRankedTheme(answer, theme);
+        strengths.push_back(ranked ? ranked->strength : "0");
+        // A failed live request keeps today's cached list; a real answer replaces it.
+        if ((live && answered) || (!live && ranked))
+            changes.push_back({day, live, ranked ? std::optional<std::string>(EntryJson(theme, *ranked)) : std::nullopt});
+    }
+    if (!LeaderChartDrawings().IsCurrent(token)) return;  // a newer drawing has begun meanwhile
+
+    // The file is written also when nothing changed; the days are merged into it as it is now.
+    UpdateDataFile(path, [&](JsonReader& doc) { ApplyStrengthChanges(doc, changes); });
+    const StrengthCurve curve = StrengthCurveOf(strengths);
+    CurveChart* chart = page->LimitUpCountChart();
+    chart->SetTitle("题材强度");
+    if (chart->SeriesCount() == 0) chart->AddSeries({}, 0xff1e90ffu);
+    chart->SetPoints(0, curve.points);
+    chart->SetYRange(curve.axisMinimum, curve.axisMaximum);
+}
+
+void SwitchThemeCurveTab(int tab) {
+    MiningPage* page = MiningPage::Current();
+    if (!page) return;
+    if (tab == 1) {
+        LoadThemeStrengthCurves();
+        return;
+    }
+    if (tab != 0) return;
+    const std::string theme = page->ThemeNameLabel()->Text();
+    switch (page->SourceTabs()->Current()) {
+        case kXuanGuBaoSource:
+            StartXuanGuBaoCurvesWithBoxes(theme);
+            break;
+        case kKaiPanLaSource:
+            StartThemeHistoryCurves(theme);
+            break;
+        default:
+            break;
+    }
+}

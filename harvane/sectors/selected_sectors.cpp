@@ -1,0 +1,254 @@
+#include "harvane/sectors/selected_sectors.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <atomic>
+#include <cmath>
+#include <unordered_set>
+
+#include "common/datetime.h"
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
+#include "common/list_rows.h"
+#include "common/threads.h"
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/plate_kline.h"
+#include "harvane/sectors/plate_lists.h"
+#include "harvane/sectors/plate_stock_query.h"
+#include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/sector_window.h"
+#include "harvane/sectors/theme_list_view.h"
+#include "harvane/state/globals.h"
+
+namespace {
+
+constexpr double kMargin = 1e-7;
+constexpr std::uint32_t kRowGrey = 0xFFC0C0C0u;
+
+double Rounded(double value) {
+    return std::round(value * 100) / 100;
+}
+
+// The codes of a candidate text.
+std::unordered_set<std::string> CandidateCodes(std::string_view candidates) {
+    std::unordered_set<std::string> codes;
+    std::size_t start = 0;
+    while (start < candidates.size()) {
+        std::size_t end = candidates.find("\r\n", start);
+        if (end == std::string_view::npos) end = candidates.size();
+        const std::string_view line = candidates.substr(start, end - start);
+        codes.emplace(line.substr(0, line.find('|')));
+        start = end + 2;
+    }
+    return codes;
+}
+
+// Adds the sub-plates above the strength bar; `onlyNew` skips codes already listed.
+void AddStrongSubPlates(const std::string& plateCode, const SubPlateSource& subPlates, bool onlyNew,
+                        std::string& candidates) {
+    for (const SubPlateItem& sub : ParseSubPlateItems(subPlates(plateCode))) {
+        if (TextToNumber(sub.strength) - kStrongPlate <= kMargin) continue;
+        if (onlyNew && CandidateCodes(candidates).count(sub.code)) continue;
+        candidates += sub.code + "|" + sub.name + "\r\n";
+    }
+}
+
+// One daily bar: its day ("yyyy-MM-dd"), close and volume.
+struct Bar {
+    std::string day;
+    double close = 0, volume = 0;
+};
+std::vector<Bar> ReadBars(std::string_view answer) {
+    std::vector<Bar> bars;
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return bars;
+    const int n = reader.GetCount(JsonPath().Key("x"));
+    for (int k = 0; k < n; ++k) {
+        const std::size_t i = std::size_t(k);
+        bars.push_back({ReformatDateText(reader.GetText(JsonPath().Key("x").Index(i)), 1),
+                        reader.GetNumber(JsonPath().Key("y").Index(i).Index(1)),
+                        reader.GetNumber(JsonPath().Key("vol").Index(i))});
+    }
+    return bars;
+}
+
+// The jump of `now` over `before`; nullopt when a divisor is 0.
+std::optional<VolumeJump> JumpOf(const Bar& now, const Bar& before) {
+    if (before.volume == 0 || before.close == 0) return std::nullopt;
+    return VolumeJump{Rounded(now.volume / before.volume),
+                      Rounded((now.close - before.close) / before.close * 100)};
+}
+
+// The run's steps on its worker: the candidates, then each candidate's check; it stops early once
+// superseded.
+void RunSelectedSectors(const std::string& day, const std::string& tradingDate,
+                        const std::function<bool()>& superseded,
+                        const std::function<void(const std::string&)>& progress,
+                        const std::function<void(std::function<void(SectorWindow&)>)>& post) {
+    post([](SectorWindow& w) {
+        if (auto* list = w.Control<SuperList>("超级列表框_题材列表")) list->DeleteAllRows();
+    });
+    progress("正在整理精选板块...");
+    selectedSectorCandidates.Set({});
+    const SubPlateSource subPlates = [&](const std::string& code) {
+        return superseded() ? std::string() : HttpRequest(ThemeSubPlateUrl(code, day, tradingDate));
+    };
+    std::string candidates;
+    CollectStrengthCandidates(HttpRequest(ThemeRankingUrl(day, tradingDate, 100)), subPlates, candidates);
+    progress("精选板块整理完毕...");
+    const std::string changes =
+        superseded() ? std::string() : HttpRequest(PlateChangeRankingUrl(day, tradingDate, 100));
+    progress("开始整理涨幅板块...");
+    CollectChangeCandidates(changes, subPlates, candidates);
+    selectedSectorCandidates.Set(candidates);
+    progress("涨幅板块整理完毕...");
+    progress("准备插入题材列表...");
+
+    const bool live = IsTradingDateToday(day, tradingDate);
+    int kept = 0;
+    std::size_t start = 0;
+    while (start < candidates.size() && !superseded()) {
+        std::size_t end = candidates.find("\r\n", start);
+        if (end == std::string::npos) end = candidates.size();
+        const std::string line = candidates.substr(start, end - start);
+        start = end + 2;
+        const std::string code = line.substr(0, line.find('|'));
+        const std::string name = line.substr(line.find('|') + 1);
+        const auto jump = PlateVolumeJump(HttpRequest(KLineTodayUrl(code)),
+                                          HttpRequest(KLineHistoryUrl(code)), day, tradingDate);
+        if (!jump || IsHiddenRankingPlate(name) || jump->ratio - kVolumeJump <= kMargin) continue;
+        const std::string stocks =
+            KaiPanLaGet(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
+                        PlateStockListQuery(live, code, day, "5", "1", kRankLimitUpsFirst));
+        if (!PlateHasLimitUp(stocks)) continue;
+        progress("正在插入" + name);
+        post([row = BuildSelectedSectorRow(kept++, code, name, *jump, day)](SectorWindow& w) {
+            if (auto* list = w.Control<SuperList>("超级列表框_题材列表")) AddThemeListRow(*list, row);
+        });
+    }
+    progress("插入完毕");
+}
+
+}  // namespace
+
+// ---- plain parts ---------------------------------------------------------------------------------------
+
+std::vector<SubPlateItem> ParseSubPlateItems(std::string_view answer) {
+    std::vector<SubPlateItem> items;
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return items;
+    const JsonPath list = JsonPath().Key("List");
+    const int n = reader.GetCount(list);
+    for (int j = 0; j < n; ++j) {
+        const auto at = [&](int k) {
+            return reader.GetText(JsonPath(list).Index(std::size_t(j)).Index(std::size_t(k)));
+        };
+        items.push_back({at(0), at(1), at(2)});
+    }
+    return items;
+}
+
+void CollectStrengthCandidates(std::string_view rankingAnswer, const SubPlateSource& subPlates,
+                               std::string& candidates) {
+    const auto plates = ParseThemeRanking(rankingAnswer);
+    for (const ThemeRankingItem& plate : plates ? *plates : std::vector<ThemeRankingItem>{}) {
+        AddStrongSubPlates(plate.code, subPlates, false, candidates);
+        if (TextToNumber(plate.strength) - kStrongPlate < -kMargin) return;
+        candidates += plate.code + "|" + plate.name + "\r\n";
+    }
+}
+
+void CollectChangeCandidates(std::string_view changeAnswer, const SubPlateSource& subPlates,
+                             std::string& candidates) {
+    const auto plates = ParsePlateChangeRanking(changeAnswer);
+    for (const RankingItem& plate : plates ? *plates : std::vector<RankingItem>{}) {
+        AddStrongSubPlates(plate.code, subPlates, true, candidates);
+        if (TextToNumber(plate.change) - kRisingPlate < -kMargin) return;
+        if (!CandidateCodes(candidates).count(plate.code))
+            candidates += plate.code + "|" + plate.name + "\r\n";
+    }
+}
+
+std::optional<VolumeJump> PlateVolumeJump(std::string_view todayAnswer, std::string_view dailyAnswer,
+                                          std::string_view day, std::string_view tradingDate) {
+    const std::vector<Bar> bars = ReadBars(dailyAnswer);
+    const int n = int(bars.size());
+    if (n == 0) return std::nullopt;
+    if (day == tradingDate) {
+        if (bars.back().day != tradingDate) {
+            // The day has no daily bar yet: today's live candle against the newest bar.
+            JsonReader today;
+            today.ParseJsonText(todayAnswer);
+            const Bar now{std::string(tradingDate), today.GetNumber(JsonPath().Key("y").Index(0).Index(1)),
+                          today.GetNumber(JsonPath().Key("vol").Index(0))};
+            return JumpOf(now, bars.back());
+        }
+        return n >= 2 ? JumpOf(bars[std::size_t(n - 1)], bars[std::size_t(n - 2)]) : std::nullopt;
+    }
+    for (int k = n - 1; k >= 0; --k)
+        if (bars[std::size_t(k)].day == day)
+            return k >= 1 ? JumpOf(bars[std::size_t(k)], bars[std::size_t(k - 1)]) : std::nullopt;
+    return std::nullopt;
+}
+
+bool PlateHasLimitUp(std::string_view stockListAnswer) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(stockListAnswer)) return false;
+    const JsonPath first = JsonPath().Key("list").Index(0);
+    if (!reader.HasPath(first)) return false;
+    return reader.GetText(JsonPath(first).Index(plate_stock_field::kSealAmount)) != "0";
+}
+
+ThemeListRow BuildSelectedSectorRow(int index, const std::string& code, const std::string& name,
+                                    const VolumeJump& jump, const std::string& day) {
+    ThemeListRow r;
+    r.row.height = kThemeListRowHeight;
+    r.row.Set(0, std::to_string(index), kRowGrey);
+    r.row.Set(1, name + "\r\n\r\n", kCellDarkOrange);
+    r.row.Set(2, RoundedText(jump.ratio, 2), kRowGrey);
+    r.row.Set(3, RoundedText(jump.change, 2) + "%", kCellRed);
+    r.row.Set(4, day, kRowGrey);
+    r.row.Set(5, code);
+    r.code = code;
+    return r;
+}
+
+// ---- the load ----------------------------------------------------------------------------------------
+
+void LoadSelectedSectors(SectorWindow& window) {
+    CheckWindowThread("LoadSelectedSectors");
+    auto* dayButton = window.Control<KitMultiButton>("多功能按钮_时间");
+    const std::string day = dayButton ? dayButton->Caption() : std::string();
+    const std::string tradingDate = currentTradingDate.Get();
+    // The run is a load of the plate list: another tab's load, or a newer run, supersedes it. The
+    // progress label belongs to the newest run, which hides it when it ends, superseded or not.
+    static std::atomic<std::uint64_t> newestRun{0};
+    const std::uint64_t run = ++newestRun;
+    LoadGeneration loads = window.PlateListLoads();
+    const LoadGeneration::Token load = loads.Begin();
+    const QPointer<SectorWindow> target(&window);
+    StartThread([day, tradingDate, run, loads, load, target](int) {
+        const auto post = [&](std::function<void(SectorWindow&)> work) {
+            PostToSectorWindow(target, loads, load, std::move(work));
+        };
+        const auto superseded = [&] { return !loads.IsCurrent(load); };
+        const auto progress = [&](const std::string& text) {
+            post([text](SectorWindow& w) {
+                if (auto* label = w.Control<KitLabel>("标签_爆量板块")) {
+                    label->SetText(text);
+                    label->show();
+                    label->raise();
+                }
+            });
+        };
+        RunSelectedSectors(day, tradingDate, superseded, progress, post);
+        RunOnWindowThread(QCoreApplication::instance(), [target, run] {
+            if (!target || newestRun.load() != run) return;
+            if (auto* label = target->Control<KitLabel>("标签_爆量板块")) label->hide();
+        });
+    });
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Tab 3 of the plate lists, the selected sectors (精选板块) of the day D on 多功能按钮_时间: strong
+// plates and sub-plates of D whose volume jumped to more than 1.5 times the day before and that hold a
+// limit-up stock. Candidates come from two passes (the strength ranking, then the change ranking,
+// each with the strong sub-plates of its plates); each is then checked against its daily candles and
+// its stock list. 标签_爆量板块 tells the progress.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "harvane/sectors/theme_list.h"  // ThemeListRow
+
+class SectorWindow;
+
+// ---- plain parts ---------------------------------------------------------------------------------------
+
+inline constexpr double kStrongPlate = 1000;
+inline constexpr double kRisingPlate = 2;  // percent
+inline constexpr double kVolumeJump = 1.5;
+
+struct SubPlateItem {
+    std::string code, name, strength;
+};
+// The sub-plates of a sub-plate answer, in answer order (List[j] elements 0, 1, 2).
+std::vector<SubPlateItem> ParseSubPlateItems(std::string_view answer);
+
+// The sub-plate answer of a plate code (a request on a worker; tests answer from a table).
+using SubPlateSource = std::function<std::string(const std::string& plateCode)>;
+// Pass 1 over a strength-ranking answer: per plate its sub-plates above 1000, then the plate itself
+// unless its strength is below 1000, which ends the pass. Lines "code|name" CRLF; no duplicate test.
+void CollectStrengthCandidates(std::string_view rankingAnswer, const SubPlateSource& subPlates,
+                               std::string& candidates);
+// Pass 2 over a change-ranking answer: the same with codes not listed yet; a plate whose change is
+// below 2 % ends the pass.
+void CollectChangeCandidates(std::string_view changeAnswer, const SubPlateSource& subPlates,
+                             std::string& candidates);
+
+struct VolumeJump {
+    double ratio = 0;   // volume of D / volume of the day before, 2 places
+    double change = 0;  // change of the close on D in percent, 2 places
+};
+// The jump of a plate on D from its daily candles (and, for D = the trading date before the day's bar
+// exists, today's candle against the newest daily bar); nullopt when D has no bar, no bar before it,
+// or a divisor is 0.
+std::optional<VolumeJump> PlateVolumeJump(std::string_view todayAnswer, std::string_view dailyAnswer,
+                                          std::string_view day, std::string_view tradingDate);
+// Whether the first stock of a limit-ups-first stock list answer is sealed (field 28 not "0"); false
+// for a failed answer or one without stocks.
+bool PlateHasLimitUp(std::string_view stockListAnswer);
+// The row of the `index`-th kept candidate (from 0).
+ThemeListRow BuildSelectedSectorRow(int index, const std::string& code, const std::string& name,
+                                    const VolumeJump& jump, const std::string& day);
+
+// ---- the load ----------------------------------------------------------------------------------------
+
+// The whole run for the day on 多功能按钮_时间, on a worker: the progress texts in order, the rows as
+// they pass; a newer plate-list load (another tab, another run) supersedes it. Window thread.
+void LoadSelectedSectors(SectorWindow& window);

@@ -1,0 +1,173 @@
+// The curve tabs: the theme's strength over the grid days, and the return to its history.
+#include "harvane/mining/theme_strength.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QValueAxis>
+
+#include "common/kit/charts.h"
+#include "common/kit/controls.h"
+#include "harvane/mining/leader_charts.h"
+#include "mining_page_fixture.h"
+
+using namespace mining_test;
+
+namespace {
+
+const std::vector<std::string> kDays = {"2024-05-08", "2024-05-09", "2024-05-10"};
+
+std::string Ranking(const std::vector<std::pair<std::string, std::string>>& themes) {
+    std::string s = "{\"list\":[";
+    for (std::size_t i = 0; i < themes.size(); ++i)
+        s += (i ? "," : "") + std::string("[\"80") + std::to_string(1000 + i) + "\",\"" + themes[i].first + "\",\"" +
+             themes[i].second + "\"]";
+    return s + "]}";
+}
+
+// A ranking cache day list: `n` other themes, then the given entries.
+std::string DayList(int n, const std::vector<std::pair<std::string, std::string>>& entries = {}) {
+    std::string s = "[";
+    for (int i = 0; i < n; ++i) s += (i ? "," : "") + std::string(R"({"tcmc":"其他)") + std::to_string(i) + R"(","tcdm":"8","tcqd":"1"})";
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        s += (n + int(i) ? "," : "") + std::string(R"({"tcmc":")") + entries[i].first + R"(","tcdm":"801235","tcqd":")" +
+             entries[i].second + "\"}";
+    return s + "]";
+}
+
+TEST(ThemeStrength, RequestsPointsAndAxis) {
+    ScopedBaseUrl none("");
+    EXPECT_EQ(ThemeStrengthUrl(true, "2024-05-10"),
+              "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=RealRankingInfo&st=1000&apiv=w29&Type=1&"
+              "c=ZhiShuRanking&PhoneOSNew=1&DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&");
+    EXPECT_EQ(ThemeStrengthUrl(false, "2024-05-09"),
+              "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=RealRankingInfo&st=1000&apiv=w28&Type=1&"
+              "c=ZhiShuRanking&PhoneOSNew=1&Index=0&ZSType=7&Date=2024-05-09");
+
+    const StrengthCurve curve = StrengthCurveOf({"1234.5", "0.9", "-3.7"});
+    EXPECT_EQ(curve.points, (std::vector<double>{1234, 0, -3}));
+    EXPECT_EQ(curve.axisMinimum, -3);
+    EXPECT_EQ(curve.axisMaximum, 1244);
+    const StrengthCurve zeros = StrengthCurveOf({"0", "0", "0"});
+    EXPECT_EQ(zeros.axisMinimum, 0);
+    EXPECT_EQ(zeros.axisMaximum, 10);
+
+    EXPECT_EQ(FindRankedTheme(Ranking({{"芯片", "9"}, {"机器人", "77.5"}, {"机器人", "1"}}), "机器人")->strength, "77.5");
+    EXPECT_FALSE(FindRankedTheme(Ranking({{"芯片", "9"}}), "机器人"));
+    EXPECT_FALSE(FindRankedTheme("<html>", "机器人"));
+}
+
+class ThemeStrengthTest : public MiningPageTest {
+  protected:
+    void SetUp() override {
+        MiningPageTest::SetUp();
+        SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+        currentTradingDate.Set("2024-05-10");
+        themeDayList.Set(kDays);
+        page_->ThemeNameLabel()->SetText("机器人");
+        page_->LimitUpCountChart()->AddSeries({}, 0xff1e90ffu);
+    }
+    double Axis(bool maximum) {
+        for (QAbstractAxis* axis : page_->LimitUpCountChart()->chart()->axes(Qt::Vertical))
+            if (auto* v = qobject_cast<QValueAxis*>(axis)) return maximum ? v->max() : v->min();
+        return -1;
+    }
+    void WriteRanking(const std::vector<std::pair<std::string, std::string>>& days) {
+        std::string s = R"({"开盘啦精选":{)";
+        for (std::size_t i = 0; i < days.size(); ++i) s += (i ? "," : "") + ("\"" + days[i].first + "\":") + days[i].second;
+        WriteCache("题材列表.json", s + "}}");
+    }
+    JsonPath Day(const std::string& day) { return JsonPath().Key("开盘啦精选").Key(day); }
+};
+
+TEST_F(ThemeStrengthTest, CachedEveryDayAsksNothingAndStillWritesTheFile) {
+    WriteRanking({{"2024-05-08", DayList(0, {{"机器人", "1234.5"}})},
+                  {"2024-05-09", DayList(20, {{"机器人", "0.9"}})},  // found beyond the first fifteen
+                  {"2024-05-10", DayList(1, {{"机器人", "12"}})}});
+    int writes = 0;
+    SetDataFileWriteHook([&](const std::string&) {
+        ++writes;
+        return true;
+    });
+    LoadThemeStrengthCurves();
+    SetDataFileWriteHook({});
+    EXPECT_EQ(server_.RequestCount(), 0u);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{1234, 0, 12}));
+    EXPECT_EQ(Axis(false), 0);
+    EXPECT_EQ(Axis(true), 1244);
+    // The other charts take style 15, the five boxes hide.
+    for (int chart : {kLadderHeightChart, kBrokenCountChart, kLimitDownCountChart, kLimitDownHeightChart})
+        EXPECT_EQ(page_->LeaderChartAt(chart)->DisplayStyle(), 15);
+    for (const LeaderOption& option : kLeaderOptions)
+        EXPECT_TRUE(page_->findChild<QWidget*>(QString::fromUtf8(option.box))->isHidden()) << option.box;
+}
+
+TEST_F(ThemeStrengthTest, MissingDaysAreAskedAndKeptOnlyWhereTheDayHasAList) {
+    WriteRanking({{"2024-05-08", DayList(16)}, {"2024-05-10", DayList(2, {{"机器人", "3"}})}});
+    server_.Answer("GET", kHistory, "a=RealRankingInfo&st=1000",
+                   OkAnswer(Ranking({{"芯片", "5"}, {"机器人", "88.8"}})));
+    LoadThemeStrengthCurves();
+    const auto asked = RequestsTo(kHistory, "st=1000");
+    ASSERT_EQ(asked.size(), 2u);  // 05-08 (its list lacks the theme) and 05-09 (no list)
+    EXPECT_EQ(asked[0].query.substr(asked[0].query.size() - 15), "Date=2024-05-08");
+    EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{88, 88, 3}));
+    JsonReader cache = ReadCache("题材列表.json");
+    ASSERT_EQ(cache.GetCount(Day("2024-05-08")), 17);  // appended once
+    EXPECT_EQ(cache.GetJsonText(JsonPath(Day("2024-05-08")).Index(16)),
+              R"({"tcmc":"机器人","tcdm":"801001","tcqd":"88.8"})");
+    EXPECT_FALSE(cache.HasPath(Day("2024-05-09")));  // drawn, not stored
+
+    // The next run finds 05-08 in the cache; 05-09 is asked again.
+    server_.Reset();
+    server_.Answer("GET", kHistory, "a=RealRankingInfo&st=1000", OkAnswer(Ranking({})));
+    LoadThemeStrengthCurves();
+    ASSERT_EQ(RequestsTo(kHistory, "st=1000").size(), 1u);
+    EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{88, 0, 3}));
+    EXPECT_EQ(ReadCache("题材列表.json").GetCount(Day("2024-05-08")), 17);
+}
+
+TEST_F(ThemeStrengthTest, LiveDayListIsReplacedOnlyByARealAnswer) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 10, 0));
+    WriteRanking({{"2024-05-08", DayList(0, {{"机器人", "1"}})},
+                  {"2024-05-09", DayList(0, {{"机器人", "2"}})},
+                  {"2024-05-10", DayList(3)}});
+    server_.Answer("GET", kLive, "a=RealRankingInfo&st=1000", CannedAnswer{502, "", {}, "busy"});
+    LoadThemeStrengthCurves();
+    ASSERT_EQ(RequestsTo(kLive, "st=1000").size(), 1u);
+    EXPECT_EQ(RequestsTo(kLive, "st=1000")[0].query,
+              "Order=1&a=RealRankingInfo&st=1000&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&"
+              "DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&");
+    EXPECT_EQ(ReadCache("题材列表.json").GetCount(Day("2024-05-10")), 3);  // a failed request keeps it
+
+    server_.Answer("GET", kLive, "a=RealRankingInfo&st=1000", OkAnswer(Ranking({{"机器人", "66"}})));
+    LoadThemeStrengthCurves();
+    JsonReader cache = ReadCache("题材列表.json");
+    ASSERT_EQ(cache.GetCount(Day("2024-05-10")), 1);
+    EXPECT_EQ(cache.GetText(JsonPath(Day("2024-05-10")).Index(0).Key("tcqd")), "66");
+    EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{1, 2, 66}));
+}
+
+TEST_F(ThemeStrengthTest, HistoryTabRestartsTheCurvesOfTheSource) {
+    WriteCache("题材信息.json", R"({"机器人":{"2024-05-08":"4|1","2024-05-09":"5|2","2024-05-10":"6|3"}})");
+    QSignalSpy drawn(page_, &MiningPage::LeaderChartsDrawn);
+    for (int tab : {kNewHighsSource, kMoneyFlowSource}) {
+        page_->SourceTabs()->SetCurrent(tab);
+        SwitchThemeCurveTab(0);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(drawn.count(), 0);
+    page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
+    SwitchThemeCurveTab(0);
+    ASSERT_TRUE(drawn.wait(5000));
+    EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{4, 5, 6}));
+    EXPECT_FALSE(page_->findChild<QWidget*>(QString::fromUtf8(kLeaderOptions[kBrokenCountChart].box))->isHidden());
+    page_->SourceTabs()->SetCurrent(kXuanGuBaoSource);
+    SwitchThemeCurveTab(0);
+    ASSERT_TRUE(drawn.wait(5000));
+    EXPECT_TRUE(page_->findChild<QWidget*>(QString::fromUtf8(kLeaderOptions[kBrokenCountChart].box))->isHidden());
+    EXPECT_FALSE(page_->findChild<QWidget*>(QString::fromUtf8(kLeaderOptions[kLadderHeightChart].box))->isHidden());
+}
+
+}  // namespace

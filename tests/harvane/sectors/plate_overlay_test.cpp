@@ -1,0 +1,112 @@
+#include "harvane/sectors/plate_overlay.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QToolButton>
+
+#include "common/kit/popups.h"
+
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/plate_directory.h"
+#include "harvane/sectors/sector_menus.h"
+#include "sector_answers.h"
+#include "sector_test_env.h"
+
+namespace {
+
+const char* const kLines = "801001|机器人#JQR@机器人\r\n801101|减速器#JSQ@机器人";
+
+TEST(PlateOverlayTest, HotPlateRowsNameTheKnownPlates) {
+    EXPECT_EQ(HotPlatePicksUrl(), KaiPanLaUrl(KaiPanLaHost::kList,
+                                              "a=TodayTopList&apiv=w32&Type=3&c=Search&PhoneOSNew=1&UserID=0&DeviceID="
+                                              "7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&VerSion=5.8.0.2&Token=0&"));
+    const std::vector<ListRow> rows =
+        BuildHotPlateRows(R"({"list":[{"ID":"801101","Name":"x"},{"ID":"809999"},{"ID":801001}]})", kLines);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].Text(0), "减速器#JSQ@机器人");
+    EXPECT_EQ(rows[0].Colour(0), 0xFFFFA500u);
+    EXPECT_EQ(rows[0].Text(1), "801101");
+    EXPECT_EQ(rows[0].height, 25);
+    EXPECT_EQ(rows[1].Text(0), "809999");
+    EXPECT_EQ(rows[1].Colour(0), 0xFFFFFFFFu);
+    EXPECT_EQ(rows[2].Text(0), "机器人#JQR@机器人");
+    EXPECT_TRUE(BuildHotPlateRows("oops", kLines).empty());
+}
+
+class PlateOverlayWindowTest : public SectorWindowFixture {
+  protected:
+    void SetUp() override {
+        SectorWindowFixture::SetUp();
+        ASSERT_TRUE(WriteDataFile(DataFilePath(kPlateDirectoryFile), kLines));
+        server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kList) + "/w1/api/index.php", "a=TodayTopList",
+                       OkAnswer(R"({"list":[{"ID":"801001"},{"ID":"801101"},{"ID":"809999"}]})"));
+        sectorWindowOpenMode.store(2);
+        window_ = OpenSectorWindow();
+        LoadHotPlatePicksThread(*window_);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return List()->RowCount() == 3; }, 5000));
+        SectorMenusOf(*window_).tools->Choose(int(SectorTool::kOverlayPick));
+    }
+    KitToolBar* Bar() const { return window_->Control<KitToolBar>("工具条_板块叠加"); }
+    SuperList* List() const { return window_->Control<SuperList>("超级列表框_热门题材"); }
+    QWidget* Box() const { return window_->Control<QWidget>("搜索框"); }
+
+    SectorWindow* window_ = nullptr;
+};
+
+TEST_F(PlateOverlayWindowTest, PicksPutPlatesOnTheButtonsOnce) {
+    KitToolBar* bar = Bar();
+    ASSERT_EQ(bar->ButtonCount(), 4);
+    for (int b = 0; b < 4; ++b) EXPECT_EQ(bar->Caption(b), "点击选择板块");
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->pos(), QPoint(520, 300));
+    EXPECT_TRUE(Box()->isHidden());
+
+    // Button 2: the pick opens under the bar, 240 pixels right of its left edge.
+    bar->Button(2)->click();
+    EXPECT_FALSE(Box()->isHidden());
+    EXPECT_FALSE(List()->isHidden());
+    EXPECT_EQ(Box()->pos(), QPoint(520 + 240, 300 + bar->height()));
+    EXPECT_EQ(List()->pos(), QPoint(520 + 240, Box()->y() + Box()->height()));
+    EXPECT_EQ(overlayButtonIndex.load(), 2);
+
+    PickOverlayPlate(*window_, 1);
+    EXPECT_EQ(bar->Caption(2), "减速器#JSQ@机器人");
+    EXPECT_TRUE(bar->Selected(2));
+    EXPECT_TRUE(List()->isHidden());
+    EXPECT_EQ(overlayPlatesText.Get(), "减速器#JSQ@机器人|801101\r\n");
+
+    // The same plate again from button 0: nothing changes and the list stays open.
+    bar->Button(0)->click();
+    PickOverlayPlate(*window_, 1);
+    EXPECT_EQ(bar->Caption(0), "点击选择板块");
+    EXPECT_FALSE(bar->Selected(0));
+    EXPECT_FALSE(List()->isHidden());
+    EXPECT_EQ(overlayPlatesText.Get(), "减速器#JSQ@机器人|801101\r\n");
+    PickOverlayPlate(*window_, 2);
+    EXPECT_EQ(bar->Caption(0), "809999");
+
+    // A click on a placed button releases it; the record stays.
+    bar->Button(2)->click();
+    EXPECT_EQ(bar->Caption(2), "点击选择板块");
+    EXPECT_FALSE(bar->Selected(2));
+    EXPECT_EQ(overlayPlatesText.Get(), "减速器#JSQ@机器人|801101\r\n809999|809999\r\n");
+}
+
+TEST_F(PlateOverlayWindowTest, ThePickClosesWhenTheFocusLeavesIt) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    Bar()->Button(1)->click();
+    List()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(List()->isHidden());
+    // From the list into the box: the pick stays open.
+    Box()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(List()->isHidden());
+    EXPECT_FALSE(Box()->isHidden());
+    // Elsewhere: it closes.
+    window_->Control<QWidget>("超级列表框_涨停")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List()->isHidden() && Box()->isHidden(); }, 1000));
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include "harvane/sectors/selected_sectors.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <map>
+
+#include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/plate_lists.h"
+#include "sector_answers.h"
+#include "sector_test_env.h"
+
+namespace {
+
+// A sub-plate answer of (code, name, strength) items.
+std::string SubPlates(const std::vector<std::vector<std::string>>& items) {
+    std::string s = R"({"List":[)";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        s += (i ? "," : "") + std::string("[\"") + items[i][0] + "\",\"" + items[i][1] + "\"," + items[i][2] + "]";
+    return s + "]}";
+}
+
+// Daily bars (day, close, volume), oldest first; today's candle.
+std::string Daily(const std::vector<std::tuple<std::string, double, double>>& bars) {
+    std::string x, y, vol;
+    for (const auto& [day, close, volume] : bars) {
+        x += (x.empty() ? "\"" : ",\"") + day + "\"";
+        y += (y.empty() ? "[0," : ",[0,") + std::to_string(close) + ",0,0]";
+        vol += (vol.empty() ? "\"" : ",\"") + std::to_string(volume) + "\"";
+    }
+    return "{\"x\":[" + x + "],\"y\":[" + y + "],\"vol\":[" + vol + "]}";
+}
+std::string Today(double close, double volume) {
+    return R"({"x":["x"],"y":[[0,)" + std::to_string(close) + R"(,0,0]],"vol":[")" + std::to_string(volume) + R"("]})";
+}
+
+TEST(SelectedSectorsTest, StrengthPassAddsStrongSubPlatesBeforeTheirPlate) {
+    const std::map<std::string, std::string> subs = {
+        {"801001", SubPlates({{"801101", "减速器", "1200"}, {"801102", "伺服", "1000"}})},
+        {"801002", SubPlates({{"801101", "减速器", "1100"}})},
+        {"801003", SubPlates({{"801301", "光刻胶", "2000"}})},
+        {"801004", SubPlates({{"801401", "不会到", "3000"}})},
+    };
+    const SubPlateSource source = [&](const std::string& code) {
+        const auto it = subs.find(code);
+        return it == subs.end() ? std::string() : it->second;
+    };
+    const std::string ranking = R"({"list":[["801001","机器人",1500],["801002","自动化",1000],["801003","芯片",999.9],)"
+                                R"(["801004","不会到",5000]]})";
+    std::string candidates;
+    CollectStrengthCandidates(ranking, source, candidates);
+    EXPECT_EQ(candidates, "801101|减速器\r\n801001|机器人\r\n801101|减速器\r\n801002|自动化\r\n801301|光刻胶\r\n");
+
+    // Pass 2 adds only new codes; the first plate under 2 % ends it after its own sub-plates.
+    const std::string changes = R"({"List":[["801001","机器人",5.5],["801005","新",2],["801004","慢",1.9],)"
+                                R"(["801006","不会到",9]]})";
+    CollectChangeCandidates(changes, source, candidates);
+    EXPECT_EQ(candidates, "801101|减速器\r\n801001|机器人\r\n801101|减速器\r\n801002|自动化\r\n801301|光刻胶\r\n"
+                          "801005|新\r\n801401|不会到\r\n");
+
+    std::string none;
+    CollectStrengthCandidates("broken", source, none);
+    CollectChangeCandidates("", source, none);
+    EXPECT_EQ(none, "");
+}
+
+TEST(SelectedSectorsTest, VolumeJumpOfTheDay) {
+    const std::string daily = Daily({{"2024-02-06", 10, 100}, {"2024-02-07", 11, 150}, {"2024-02-08", 12.1, 600}});
+    const std::string beforeToday = Daily({{"2024-02-06", 10, 100}, {"2024-02-07", 11, 150}});
+    const struct {
+        std::string today, daily, day;
+        std::optional<std::pair<double, double>> jump;
+    } cases[] = {
+        // The trading day's bar is there: the daily data alone.
+        {Today(99, 999), daily, "2024-02-08", std::pair{4.0, 10.0}},
+        // Before the day's bar exists: today's live candle over the newest bar.
+        {Today(12.1, 300), beforeToday, "2024-02-08", std::pair{2.0, 10.0}},
+        {"", beforeToday, "2024-02-08", std::pair{0.0, -100.0}},
+        // Another day: its bar over the bar before.
+        {"", daily, "2024-02-07", std::pair{1.5, 10.0}},
+        {"", daily, "2024-02-06", std::nullopt},
+        {"", daily, "2024-02-05", std::nullopt},
+        {"", "", "2024-02-07", std::nullopt},
+        {"", Daily({{"2024-02-06", 10, 0}, {"2024-02-07", 11, 150}}), "2024-02-07", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto jump = PlateVolumeJump(c.today, c.daily, c.day, "2024-02-08");
+        ASSERT_EQ(jump.has_value(), c.jump.has_value()) << c.day << " " << c.daily;
+        if (!jump) continue;
+        EXPECT_DOUBLE_EQ(jump->ratio, c.jump->first) << c.day;
+        EXPECT_DOUBLE_EQ(jump->change, c.jump->second) << c.day;
+    }
+}
+
+TEST(SelectedSectorsTest, LimitUpOfTheFirstStockAndTheRow) {
+    const std::pair<const char*, bool> answers[] = {
+        {R"({"list":[["300001","丁",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"150000000"]]})", true},
+        {R"({"list":[["300001","丁",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"0"]]})", false},
+        {R"({"list":[]})", false},
+        {"no canned answer", false},
+    };
+    for (const auto& [answer, sealed] : answers) EXPECT_EQ(PlateHasLimitUp(answer), sealed) << answer;
+
+    const ThemeListRow row = BuildSelectedSectorRow(0, "801101", "减速器", VolumeJump{2.5, 10.129}, "2024-02-08");
+    const std::vector<std::string> texts = {"0", "减速器\r\n\r\n", "2.5", "10.13%", "2024-02-08", "801101"};
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(row.row.Text(c), texts[std::size_t(c)]) << c;
+    EXPECT_EQ(row.row.height, 35);
+    EXPECT_EQ(row.row.Colour(1), 0xFFFF8C00u);
+    EXPECT_EQ(row.row.Colour(3), 0xFFFF0000u);
+    EXPECT_EQ(row.code, "801101");
+
+    EXPECT_EQ(ThemeRankingUrl("2024-02-08", "2024-02-08", 100),
+              KaiPanLaUrl(KaiPanLaHost::kLive, "Order=1&a=RealRankingInfo&st=100&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1"
+                                               "&DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&"));
+    EXPECT_EQ(ThemeRankingUrl("2024-02-07", "2024-02-08", 100),
+              KaiPanLaUrl(KaiPanLaHost::kHistory,
+                          "Order=1&a=RealRankingInfo&st=100&apiv=w28&Type=1&c=ZhiShuRanking&ZSType=7&Date=2024-02-07"));
+}
+
+class SelectedSectorsWindowTest : public SectorWindowFixture {
+  protected:
+    void SetUp() override {
+        SectorWindowFixture::SetUp();
+        const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+        const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+        server_.Answer("GET", live, "a=RealRankingInfo&st=100",
+                       OkAnswer(R"({"list":[["801001","机器人",1500],["801002","芯片",800]]})"));
+        server_.Answer("GET", live, "a=SonPlate_Info&PlateID=801001",
+                       OkAnswer(SubPlates({{"801101", "减速器", "1200"}, {"801102", "伺服", "1100"}})));
+        server_.Answer("GET", live, "a=GetInterviewsByDateZS&st=100",
+                       OkAnswer(R"({"List":[["801003","腾讯概念",5],["801005","慢",1]]})"));
+        // 801102 jumps too, but its stock list fails; 801001 does not jump; 腾讯概念 is never shown.
+        for (const auto& [code, volume] : std::vector<std::pair<std::string, int>>{
+                 {"801101", 200}, {"801102", 200}, {"801001", 120}, {"801003", 300}}) {
+            server_.Answer("GET", live, "a=GetKLineToday&StockID=" + code, OkAnswer(Today(11, volume)));
+            server_.Answer("GET", history, "a=GetPlateKLineDay&StockID=" + code,
+                           OkAnswer(Daily({{"2024-02-06", 9, 80}, {"2024-02-07", 10, 100}})));
+        }
+        server_.Answer("GET", live, "a=ZhiShuStockList_W8&Type=20&PlateID=801101",
+                       OkAnswer(ReadFixture("sectors/plate_stocks.json")));
+        sectorWindowOpenMode.store(2);
+        window_ = OpenSectorWindow();
+    }
+    SectorWindow* window_ = nullptr;
+};
+
+TEST_F(SelectedSectorsWindowTest, TabThreeListsTheDaysJumpingPlatesWithALimitUp) {
+    auto* list = window_->Control<SuperList>("超级列表框_题材列表");
+    auto* label = window_->Control<KitLabel>("标签_爆量板块");
+    window_->Control<KitTabs>("选择夹_连板标识")->SetCurrent(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->Text() == "插入完毕" && label->isHidden(); }, 5000));
+    ASSERT_EQ(list->RowCount(), 1);
+    const std::vector<std::string> texts = {"0", "减速器\r\n\r\n", "2", "10%", "2024-02-08", "801101"};
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(list->Text(0, c), texts[std::size_t(c)]) << c;
+    EXPECT_EQ(list->CellSlotText(0, 1, kThemeListCodeElement), "801101");
+    EXPECT_EQ(list->ColumnTitle(2), "倍数");
+    EXPECT_EQ(selectedSectorCandidates.Get(), "801101|减速器\r\n801102|伺服\r\n801001|机器人\r\n801003|腾讯概念\r\n");
+    for (const RecordedRequest& r : server_.Requests())
+        if (r.query.find("a=ZhiShuStockList_W8") != std::string::npos)
+            EXPECT_EQ(r.query.find("PlateID=801003&"), std::string::npos) << "a hidden plate's stocks are never asked";
+    EXPECT_EQ(KitThreadViolations(), 0);
+
+    // Another tab supersedes a run still going.
+    window_->Control<KitTabs>("选择夹_连板标识")->SetCurrent(0);
+    window_->Control<KitTabs>("选择夹_连板标识")->SetCurrent(3);
+    window_->Control<KitTabs>("选择夹_连板标识")->SetCurrent(2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->isHidden(); }, 5000)) << "the superseded run still hides its label";
+    QTest::qWait(100);
+    EXPECT_EQ(list->RowCount(), 0) << "the custom sectors (none) show, no selected-sector row";
+}
+
+}  // namespace
