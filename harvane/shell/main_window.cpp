@@ -392,7 +392,7 @@ void OnLimitUpListEvent(MainWindow& window, int event, int column) {
         ShowTip("手动添加股票到当前列表", 2000);
     } else if (event == SuperList::kButtonClicked) {
         if (limitUpListTheme.Get().empty()) {
-            ShowMessageBox("请先单击需要手动添加股票的题材！", &window);
+            ShowMessageBox(kPickThemeFirstMessage, &window);
             return;
         }
         auto* list = window.Control<SuperList>("超级列表框_涨停列表");
