@@ -69,6 +69,9 @@ KitChartView::KitChartView(QWidget* parent) : QChartView(parent) {
     StyleChart(chart);
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
+    // Point marks and point labels reach beyond the areas the chart marks as changed: only a whole
+    // repaint removes the marks of replaced or removed points.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     x_ = new QCategoryAxis(chart);
     y_ = new QValueAxis(chart);
     StyleAxis(x_);

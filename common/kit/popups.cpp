@@ -57,7 +57,12 @@ class MenuItemLabel : public QLabel {
         QPalette p = palette();
         std::uint32_t c = hot && hot_ ? hot_ : normal_;
         if (c) p.setColor(QPalette::WindowText, ArgbColor(c));
-        p.setColor(QPalette::Window, hot ? p.color(QPalette::Highlight) : p.color(QPalette::Base));
+        QColor back = hot ? p.color(QPalette::Highlight) : p.color(QPalette::Base);
+        // Items given a dark text (black, as the programs' menus are) would vanish on a dark ground:
+        // they get a light one.
+        if (normal_ && qGray(ArgbColor(normal_).rgb()) < 128 && qGray(back.rgb()) < 128)
+            back = hot ? QColor(0xE5, 0xEC, 0xF5) : QColor(0xF5, 0xF5, 0xF5);
+        p.setColor(QPalette::Window, back);
         setPalette(p);
     }
 
@@ -100,15 +105,7 @@ class MenuItemAction : public QWidgetAction {
 }  // namespace
 
 // ---- KitMenu
-// The items' colours are given for a light face (black texts, grey while the pointer is on them), as a
-// plain popup menu has; the program's dark look would leave them unreadable.
-KitMenu::KitMenu(QWidget* parent) : QMenu(parent) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Highlight, QColor(0xE6, 0xEC, 0xF2));
-    setPalette(p);
-}
+KitMenu::KitMenu(QWidget* parent) : QMenu(parent) {}
 
 int KitMenu::AddItem(const std::string& text, int id, std::uint32_t textArgb, std::uint32_t hotArgb,
                      int width, int height) {

@@ -13,7 +13,7 @@
 class QWidget;
 
 // A popup menu whose items have their own text colour (and a second colour while the pointer is on
-// them), on a light face. Choosing an item emits Command with the item's id.
+// them). Choosing an item emits Command with the item's id.
 class KitMenu : public QMenu {
     Q_OBJECT
   public:

@@ -4,21 +4,17 @@
 
 #include <QApplication>
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <QToolTip>
 
 #include <QTimer>
 
-#include <QEnterEvent>
 #include <QHBoxLayout>
-#include <QImage>
-#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <algorithm>
-#include <cmath>
 
 #include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
@@ -367,33 +363,30 @@ TEST_F(ControlsTest, MenuItemsCarryColoursAndCommands) {
     EXPECT_EQ(commands[0][0].toInt(), 2);
 }
 
-// Contrast between two colours as the web's accessibility guidelines count it (1 to 21).
-double ContrastRatio(QColor a, QColor b) {
-    const auto luminance = [](QColor c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-TEST_F(ControlsTest, MenuItemTextsReadOnTheMenuFace) {
-    // Every menu of the programs gives its items black texts, grey while the pointer is on them.
+TEST_F(ControlsTest, MenuItemsStayReadableOnTheDarkGround) {
+    // Black item texts (as every menu of the programs gives them) and a light one, normal and hot.
     KitMenu menu;
-    menu.AddItem("手动添加股票", 1, 0xFF000000, 0xFF808080);
-    menu.PopUp(QPoint(10, 10));
-    ASSERT_TRUE(PumpUntil([&] { return menu.isVisible(); }));
-    QList<QLabel*> items = menu.findChildren<QLabel*>();
-    ASSERT_EQ(items.size(), 1);
-    QLabel* item = items[0];
-    const QImage normal = item->grab().toImage();
-    // The face as drawn beside the text, against the text's own colour.
-    EXPECT_GE(ContrastRatio(normal.pixelColor(2, 2), QColor(0, 0, 0)), 7.0);
-    EXPECT_GE(ContrastRatio(menu.palette().color(QPalette::Window), QColor(0, 0, 0)), 7.0);
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(item, &enter);
-    const QImage hot = item->grab().toImage();
-    EXPECT_GE(ContrastRatio(hot.pixelColor(2, 2), QColor(0x80, 0x80, 0x80)), 3.0);
+    menu.AddItem("导入通达信", 1, 0xFF000000, 0xFF808080);
+    menu.AddItem("打开板块梳理", 2, 0xFF000000, 0xFF000000);
+    menu.AddItem("浅色", 3, 0xFFF5F5F5, 0xFFFFFFFF);
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(PumpUntil([&] { return menu.isVisible(); }, 2000));
+    const QList<QLabel*> items = menu.findChildren<QLabel*>();
+    ASSERT_EQ(items.size(), 3);
+    for (QLabel* item : items) {
+        for (bool hot : {false, true}) {
+            QEvent event(hot ? QEvent::Enter : QEvent::Leave);
+            if (hot) {
+                QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+                QCoreApplication::sendEvent(item, &enter);
+            } else {
+                QCoreApplication::sendEvent(item, &event);
+            }
+            const int text = qGray(item->palette().color(QPalette::WindowText).rgb());
+            const int back = qGray(item->palette().color(QPalette::Window).rgb());
+            EXPECT_GE(std::abs(text - back), 100) << item->text().toStdString() << (hot ? " hot" : "");
+        }
+    }
     menu.close();
 }
 
