@@ -4,9 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QHeaderView>
-#include <QTest>
 #include <QTabBar>
+#include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "common/program_folder.h"
 #include "common/threads.h"
 #include "harvane/boards/add_stock_window.h"
+#include "harvane/sentiment/mood_feed.h"
 #include "harvane/state/globals.h"
 #include "harvane/shell/navigation.h"
 #include "harvane/state/settings.h"
@@ -172,6 +174,27 @@ TEST_F(MainWindowTest, CreationSetsStartValuesAndBindsHandles) {
     // Nothing in the program turns the extra features on: the stock-pool button stays hidden.
     EXPECT_FALSE(w.NavBar()->Button(kStockPoolPage)->isVisible());
     EXPECT_TRUE(w.NavBar()->Button(kWatchPage)->isVisible());
+}
+
+TEST_F(MainWindowTest, LadderTabCaptionsAndBadgesKeepToTheirTabs) {
+    MainWindow& w = Open();
+    auto* tabs = w.Control<KitTabs>("选择夹_连板标识");
+    ASSERT_NE(tabs, nullptr);
+    const QFontMetrics metrics(tabs->tabBar()->font());
+    for (int mode : {0, 1}) {
+        const std::vector<std::string> titles = LadderTabTitles(mode);
+        ASSERT_EQ(titles.size(), 4u);
+        for (int k = 0; k < 4; ++k) tabs->SetCaption(k, titles[std::size_t(k)]);
+        for (int k = 0; k < 4; ++k) {
+            const QRect tab = tabs->tabBar()->tabRect(k);
+            const QRect box = tabs->ElementRect(k);
+            EXPECT_TRUE(tab.contains(box)) << k;
+            EXPECT_EQ(tabs->ElementRect(4 + k), box) << k;  // the number centred on its box
+            // The caption, after the tab's left padding, ends before the badge.
+            EXPECT_LE(tab.left() + 4 + metrics.horizontalAdvance(ToQ(titles[std::size_t(k)])), box.left())
+                << titles[std::size_t(k)];
+        }
+    }
 }
 
 TEST_F(MainWindowTest, LadderTabBadgesSitInsideTheirTabs) {
