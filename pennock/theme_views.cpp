@@ -56,6 +56,7 @@ void FetchBrokenLimitPool() {
 
 void SetNavButtonText(BoardStripWindow& window, const std::string& caption, int button) {
     window.NavBar()->SetCaption(button, caption);
+    window.FitNavButtons();
 }
 
 void LayoutThemeStockList(BoardStripWindow&) {
