@@ -20,6 +20,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
+#include "common/list_rows.h"
 #include "kit_test_util.h"
 
 namespace {
@@ -223,6 +224,15 @@ TEST_F(ControlsTest, ListBoxFieldTextsStayReadable) {
     const FieldTextLayout lines = LayoutFieldText(QStringLiteral("a\nb"), QRect(0, 0, 200, 20), metrics);
     EXPECT_EQ(lines.text, QStringLiteral("a\nb"));
     EXPECT_TRUE(lines.flags & Qt::AlignTop);
+}
+
+TEST_F(ControlsTest, FiguresInTheDesignFontFitTheFieldsSizedForThem) {
+    // The hot list's change field: 60 pixels wide, 微软雅黑 at 15 pixels.
+    QFont font(QString::fromUtf8(kTemplateFont));
+    font.setPixelSize(15);
+    const QFontMetrics metrics(font);
+    for (const char* change : {"+1.25%", "+0.00%", "+10.00%", "-10.00%"})
+        EXPECT_EQ(LayoutFieldText(QString::fromUtf8(change), QRect(260, 5, 60, 18), metrics).text.toStdString(), change);
 }
 
 TEST_F(ControlsTest, ListBoxEntriesHoldPositionedFields) {
