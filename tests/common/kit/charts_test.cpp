@@ -9,6 +9,7 @@
 #include <QLineSeries>
 #include <QPaintEvent>
 #include <QSignalSpy>
+#include <QValueAxis>
 #include <QTest>
 #include <cmath>
 
@@ -113,6 +114,28 @@ TEST_F(ChartsTest, LabelTextDisplayStylesAndCurveAttributes) {
     EXPECT_TRUE(barSeries->isLabelsVisible());
     bars.SetDisplayStyle(16431);
     EXPECT_FALSE(barSeries->isLabelsVisible());
+}
+
+// The value axis writes its labels as plain numbers: large values (a theme strength of 12355) never
+// in exponent form, small ones with their decimals.
+TEST_F(ChartsTest, ValueAxisLabelsArePlainNumbers) {
+    CurveChart chart;
+    auto* axis = qobject_cast<QValueAxis*>(chart.chart()->axes(Qt::Vertical).at(0));
+    ASSERT_NE(axis, nullptr);
+    const auto label = [&](double v) { return QString::asprintf(axis->labelFormat().toLatin1().constData(), v); };
+    chart.SetYRange(1000, 12355.6);
+    EXPECT_EQ(label(12355.6), "12356");
+    EXPECT_EQ(label(1000), "1000");
+    chart.SetYRange(-250000, 10);
+    EXPECT_EQ(label(-250000), "-250000");
+    chart.SetYRange(0, 7.5);
+    EXPECT_EQ(label(7.5), "7.5");
+    EXPECT_EQ(label(2.587), "2.587");
+    // A range the chart fits to its points follows the same rule.
+    chart.AutoYRange();
+    chart.AddSeries({}, 0);
+    chart.SetPoints(0, {20000, 30000});
+    EXPECT_FALSE(label(axis->max()).contains('e'));
 }
 
 // Records the regions painted on a widget.
