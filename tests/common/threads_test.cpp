@@ -113,7 +113,7 @@ TEST(Threads, WorkerSeesItsOwnCopies) {
         auto day = std::make_unique<std::string>("2023-09-30");
         StartThreadWithArgs(
             [&](const std::string& t, const std::string& d) {
-                std::lock_guard wait(gate);
+                { std::lock_guard wait(gate); }  // let go before answering: the caller then ends the test
                 box.Put(t + "|" + d);
             },
             theme, *day);
