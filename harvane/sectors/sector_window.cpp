@@ -234,6 +234,7 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
         crosshair->hide();
     }
     auto* subPlates = MakeList(this, "超级列表框_子版块", {{"子版块", 170}, {"代码", 60}});
+    subPlates->SetHeaderHeight(30);  // room for the header's date element
     subPlates->setFixedWidth(260);
     chartRow->addWidget(subPlates);
     middle->addLayout(chartRow, 4);
