@@ -128,4 +128,14 @@ TEST_F(PlateOverlayWindowTest, AMenuOverTheWindowLeavesThePickAsItWas) {
     EXPECT_EQ(Bar()->Caption(0), List()->Text(0, 0));
 }
 
+// 区间涨幅统计 takes the bar away, and the pick that was open under it goes too.
+TEST_F(PlateOverlayWindowTest, ThePickGoesWithTheBar) {
+    Bar()->Button(1)->click();
+    ASSERT_FALSE(List()->isHidden());
+    SectorMenusOf(*window_).tools->Choose(int(SectorTool::kRangeStatistics));
+    EXPECT_TRUE(Bar()->isHidden());
+    EXPECT_TRUE(Box()->isHidden());
+    EXPECT_TRUE(List()->isHidden());
+}
+
 }  // namespace
