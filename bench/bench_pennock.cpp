@@ -1,5 +1,6 @@
-// Pennock's idle cost: the 10-second tick against unchanged answers from a local server.
-//   BM_RefreshTick    one tick (the probe, then every fetch the tick starts, until they have ended);
+// Pennock's idle cost: the 10-second tick against unchanged answers from a local server (every fetch
+// of the strip answered: themes, pools, newsflash, rankings, market panel).
+//   BM_RefreshTick    one tick (the probe, then the seven fetches the tick starts, until they have ended);
 //                     CPU time is the whole process's (the in-process server's side included)
 //   BM_IdleMemory     resident memory after 10 and after 360 ticks (an hour of refreshes)
 //   BM_BuildHotThemes          the hot-theme table of a 300-stock pool and 60 plates, built and swapped
@@ -65,6 +66,18 @@ void AnswerEverything(TestServer& server) {
     server.Answer("GET", "/flash-api.xuangubao.cn/api/pool/detail", "pool_name=limit_up_broken",
                   OkAnswer(BigPool(40, 60)));
     server.Answer("GET", "/baoer-api.xuangubao.cn/api/v6/message/newsflash", ReadFixture("pennock/newsflash.json"));
+    const std::string live = "/apphwhq.longhuvip.com/w1/api/index.php";
+    server.Answer("GET", live, "a=RealRankingInfo_W8", OkAnswer(ReadFixture("rankings/real_ranking.json")));
+    server.Answer("GET", "/eq.10jqka.com.cn/open/api/hot_list/v1/hot_stock/a/hour/data.txt",
+                  ReadFixture("rankings/ths_hot_list_12.json"));
+    server.Answer("GET", live, "a=MarketCapacity", OkAnswer(ReadFixture("pennock/market_capacity_today.json")));
+    server.Answer("GET", "/apphis.longhuvip.com/w1/api/index.php", "a=MarketCapacity",
+                  OkAnswer(ReadFixture("pennock/market_capacity_2023-09-27.json")));
+    server.Answer("POST", live, "apiv=w31", OkAnswer(ReadFixture("pennock/market_info.json")));
+    server.Answer("POST", live, "a=ZhangTingExpression", OkAnswer(ReadFixture("pennock/broken_rate.json")));
+    server.Answer("POST", live, "a=NorthboundFundsB", OkAnswer(ReadFixture("pennock/northbound.json")));
+    server.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood",
+                  ReadFixture("sentiment/market_mood_22.json"));
 }
 
 struct Strip {

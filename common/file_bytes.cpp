@@ -87,10 +87,16 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
     if (path.empty() || !fs::is_regular_file(p, ec)) return false;
     std::ifstream in(p, std::ios::binary);
     if (!in) return false;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    out = std::move(data);
-    return true;
+    // A read that fails half-way (a process gone from /proc, a network folder dropping) throws
+    // out of the stream buffer: it is a failed read like any other.
+    try {
+        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) return false;
+        out = std::move(data);
+        return true;
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
 }
 
 bool WriteFileBytesAtomically(const std::string& path, const std::string& bytes, std::string* error) {

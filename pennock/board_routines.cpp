@@ -4,6 +4,7 @@
 
 #include "common/reachability.h"
 #include "common/threads.h"
+#include "pennock/market_panel.h"
 #include "pennock/newsflash.h"
 #include "pennock/rankings.h"
 #include "pennock/settings_menu.h"
@@ -45,6 +46,9 @@ BoardRoutines DefaultBoardRoutines() {
     r.fetch[int(BoardFetch::RealRanking)] = FetchRealRanking;
     r.fetch[int(BoardFetch::LimitUpThemes)] = FetchLimitUpThemes;
     r.fetch[int(BoardFetch::HotStockList)] = FetchHotStockList;
+    r.fetch[int(BoardFetch::MarketCapacity)] = FetchMarketCapacity;
+    r.fetch[int(BoardFetch::MarketStatistics)] = FetchMarketStatistics;
+    r.fetch[int(BoardFetch::MarketMoodHistory)] = FetchMarketMoodHistory;
     r.fetch[int(BoardFetch::BrokenLimitPool)] = FetchBrokenLimitPool;
     r.fetch[int(BoardFetch::SectorNewsflash)] = FetchSectorNewsflash;
     r.probe = CheckInternetReachable;
@@ -54,6 +58,8 @@ BoardRoutines DefaultBoardRoutines() {
     r.layoutRankingLists = LayoutRankingLists;
     r.showHotStockRanking = ShowHotStockRanking;
     r.showRealtimeDragonTiger = ShowRealtimeDragonTiger;
+    r.layoutSummaryToolbar = LayoutSummaryToolbar;
+    r.showMarketVolumePanel = ShowMarketVolumePanel;
     r.showSectorNewsflash = ShowSectorNewsflash;
     r.showThemeLimitUpStocks = ShowThemeLimitUpStocks;
     r.showThemeBrokenStocks = ShowThemeBrokenStocks;

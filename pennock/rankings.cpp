@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "common/http_request.h"
 #include "common/json_reader.h"
@@ -25,6 +27,51 @@ constexpr std::uint32_t kMagenta = 0xFFFF00FF;
 
 // The quotes of the newest showing of the popularity view.
 LoadGeneration hotQuoteLoads;
+
+// The quotes one showing asks for.
+struct HotQuoteJob {
+    LoadGeneration::Token load = 0;
+    QPointer<KitListBox> target;
+    int first = 0;
+    std::vector<std::string> codes;
+};
+// One quote worker at a time: a showing while it runs leaves its job here and the worker takes it
+// up once its current request returns (with a stalling quote service every showing would otherwise
+// leave one more thread waiting). Never destroyed: the worker may outlive everything else.
+struct HotQuoteWorker {
+    std::mutex mutex;
+    std::optional<HotQuoteJob> next;
+    bool running = false;
+    int started = 0;
+};
+HotQuoteWorker& QuoteWorker() {
+    static HotQuoteWorker& worker = *new HotQuoteWorker;
+    return worker;
+}
+
+void AskHotQuotes(LoadGeneration loads) {
+    HotQuoteWorker& worker = QuoteWorker();
+    for (;;) {
+        HotQuoteJob job;
+        {
+            std::lock_guard lock(worker.mutex);
+            if (!worker.next) {
+                worker.running = false;
+                return;
+            }
+            job = std::move(*worker.next);
+            worker.next.reset();
+        }
+        for (size_t k = 0; k < job.codes.size(); ++k) {
+            const ListCell change = QuoteChangeCell(FetchQuoteChange(job.codes[k]), kCellGreen);
+            if (!loads.IsCurrent(job.load)) break;
+            if (change.text.empty()) continue;
+            loads.Post(job.target, job.load, [target = job.target, entry = job.first + int(k), change] {
+                if (target) target->SetFieldText(entry, kHotChange, change.text, change.colour);
+            });
+        }
+    }
+}
 
 QFont TemplateFont(int pixelSize) {
     QFont font(QString::fromUtf8(kTemplateFont));
@@ -135,17 +182,17 @@ void ShowHotStockRanking(BoardStripWindow&) {
         codes.push_back(stocks[k].code);
     }
     AppendListRows(list, rows);
-    // The changes, one quote after another on a worker, each handed to the list as it arrives.
-    const LoadGeneration::Token load = hotQuoteLoads.Begin();
-    QPointer<KitListBox> target = list;
-    StartThread([loads = hotQuoteLoads, target, load, first, codes](int) mutable {
-        for (size_t k = 0; k < codes.size(); ++k) {
-            const ListCell change = QuoteChangeCell(FetchQuoteChange(codes[k]), kCellGreen);
-            if (!loads.IsCurrent(load)) return;
-            if (change.text.empty()) continue;
-            loads.Post(target, load, [target, entry = first + int(k), change] {
-                if (target) target->SetFieldText(entry, kHotChange, change.text, change.colour);
-            });
-        }
-    });
+    // The changes, one quote after another on the worker, each handed to the list as it arrives.
+    HotQuoteWorker& worker = QuoteWorker();
+    std::lock_guard lock(worker.mutex);
+    worker.next = HotQuoteJob{hotQuoteLoads.Begin(), list, first, std::move(codes)};
+    if (worker.running) return;
+    worker.running = StartThread([loads = hotQuoteLoads](int) { AskHotQuotes(loads); }) != 0;
+    if (worker.running) ++worker.started;
+}
+
+int HotQuoteWorkersStarted() {
+    HotQuoteWorker& worker = QuoteWorker();
+    std::lock_guard lock(worker.mutex);
+    return worker.started;
 }

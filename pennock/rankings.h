@@ -22,9 +22,11 @@ void LayoutRankingLists(BoardStripWindow& window);
 // limit-up pool (limitUpPoolText) for the last limit-up times.
 void ShowRealtimeDragonTiger(BoardStripWindow& window);
 // View 0 (after the list was emptied): twenty items from hotStockListText at once; their changes follow
-// as the quotes arrive, asked one after another off the window thread. A newer showing drops the
-// changes of an older one.
+// as the quotes arrive, asked one after another off the window thread by one worker at most. A newer
+// showing drops the changes of an older one; its quotes are asked once the request on its way returns.
 void ShowHotStockRanking(BoardStripWindow& window);
+// Tests: how many quote workers the popularity view has started so far.
+int HotQuoteWorkersStarted();
 
 // ---- rows as plain data --------------------------------------------------------------------------------
 

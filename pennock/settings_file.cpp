@@ -26,5 +26,5 @@ bool ReadBoardSettingFlag(BoardSettingKey key) {
 }
 
 int FoldedStripHeight(std::string_view heightText) {
-    return std::max(board_settings::kLeastStripHeight, IniIntValue(heightText));
+    return std::clamp(IniIntValue(heightText), board_settings::kLeastStripHeight, board_settings::kMostStripHeight);
 }

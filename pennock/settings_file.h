@@ -24,10 +24,12 @@ inline constexpr BoardSettingKey kStockSort{"涨停排序", "排序"};          
 inline constexpr BoardSettingKey kShowReason{"涨停", "涨停原因"};             // "真": reason line shown
 inline constexpr BoardSettingKey kBlockFolder{"通达信", "自定义板块路径"};    // TongDaXin custom blocks
 
-// The folded height used when 窗口高度 is empty, and the least the strip ever folds to (a smaller or
-// unreadable height would fold the strip away).
+// The folded height used when 窗口高度 is empty, the least the strip ever folds to (a smaller or
+// unreadable height would fold the strip away) and the most: the unfolded height (a folded strip
+// taller than that would only lay an empty, always-on-top area over the screen).
 inline constexpr std::string_view kDefaultStripHeight = "30";
 inline constexpr int kLeastStripHeight = 20;
+inline constexpr int kMostStripHeight = 450;
 }  // namespace board_settings
 
 // ProgramFolder() + "/设置.ini".
@@ -40,5 +42,6 @@ bool WriteBoardSetting(BoardSettingKey key, std::string_view value);
 int ReadBoardSettingNumber(BoardSettingKey key);
 bool ReadBoardSettingFlag(BoardSettingKey key);
 
-// The folded height in pixels for a height text: its number, but never below kLeastStripHeight.
+// The folded height in pixels for a height text: its number, kept within kLeastStripHeight and
+// kMostStripHeight.
 int FoldedStripHeight(std::string_view heightText);

@@ -1,8 +1,10 @@
 #include "pennock/strip_window.h"
 
 #include <QBoxLayout>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
@@ -19,15 +21,20 @@
 #include "common/threads.h"
 #include "pennock/board_routines.h"
 #include "pennock/globals.h"
+#include "pennock/market_panel.h"
 #include "pennock/settings_file.h"
 
 namespace {
 
 std::function<void(int)> processEndHook;
+QPointer<BoardStripWindow> currentStrip;
 
 // The place of the pages below the folded strip.
 constexpr int kPagesTop = 30;
 constexpr int kButtonHeight = 21;
+constexpr int kViewButtonWidth = 34;
+// A theme button without a caption still takes the pointer.
+constexpr int kLeastThemeButtonWidth = 16;
 
 // The five view buttons: caption and the tip of their view.
 struct ViewButton {
@@ -87,12 +94,10 @@ BoardStripWindow::BoardStripWindow(QWidget* parent) : QWidget(parent, Qt::Window
     navBar_ = Named(new KitToolBar(this), "工具条_导航");
     navBar_->SetPressOnClick(false);
     navBar_->setGeometry(5, 2, 530, 25);
-    for (const ViewButton& b : kViewButtons) navBar_->AddButton(b.caption, 34);
+    for (const ViewButton& b : kViewButtons) navBar_->AddButton(b.caption, kViewButtonWidth);
     for (int i = 0; i < kThemeButtonCount; ++i) navBar_->AddButton({});
-    for (int i = 0; i < navBar_->ButtonCount(); ++i) {
-        navBar_->Button(i)->setFixedHeight(kButtonHeight);
-        navBar_->Button(i)->setMinimumWidth(16);
-    }
+    for (int i = 0; i < navBar_->ButtonCount(); ++i) navBar_->Button(i)->setFixedHeight(kButtonHeight);
+    FitNavButtons();
 
     auto* settings = Named(new KitButton("≡", this), "超级按钮EX_设置");
     settings->setGeometry(572, -1, 25, 25);
@@ -109,7 +114,7 @@ BoardStripWindow::BoardStripWindow(QWidget* parent) : QWidget(parent, Qt::Window
     pages_->AddTab("板块异动", Named(new KitListBox(pages_), "列表框_板块异动"));
     auto* panel = new QWidget(pages_);
     panel->setObjectName(QStringLiteral("盘面信息"));
-    Named(new KitToolBar(panel), "工具条EX4")->setGeometry(0, 330, 560, 80);
+    BuildMarketPanelPage(panel);
     pages_->AddTab("盘面信息", panel);
     auto* header = Named(new SuperList, "超级列表框_连板");
     for (const Column& c : kThemeStockColumns) header->InsertColumn(c.title, c.width);
@@ -134,6 +139,27 @@ BoardStripWindow::BoardStripWindow(QWidget* parent) : QWidget(parent, Qt::Window
 }
 
 BoardStripWindow::~BoardStripWindow() = default;
+
+void BoardStripWindow::FitNavButtons() {
+    // The toolbar keeps its designed width: squeezing ten theme captions into it would crush every
+    // button, the view buttons included, into unreadable slivers.
+    const QLayout* layout = navBar_->layout();
+    const QMargins margins = layout ? layout->contentsMargins() : QMargins();
+    const int spacing = layout ? std::max(0, layout->spacing()) : 0;
+    const int room = navBar_->width() - margins.left() - margins.right();
+    int used = 0;
+    bool full = false;
+    for (int i = 0; i < navBar_->ButtonCount(); ++i) {
+        QToolButton* button = navBar_->Button(i);
+        const int width = i < kViewButtonCount ? kViewButtonWidth
+                                               : std::max(kLeastThemeButtonWidth, button->sizeHint().width());
+        const int needed = (used > 0 ? spacing : 0) + width;
+        full = full || (i >= kViewButtonCount && used + needed > room);
+        button->setFixedWidth(width);
+        button->setVisible(!full);
+        if (!full) used += needed;
+    }
+}
 
 void BoardStripWindow::SetStripHeight(int height) {
     resize(width(), height);
@@ -176,8 +202,13 @@ void BoardStripWindow::closeEvent(QCloseEvent* event) {
 
 // ---- creation -----------------------------------------------------------------------------------------
 
+BoardStripWindow* CurrentStripWindow() {
+    return currentStrip.data();
+}
+
 void OpenBoardStripWindow(BoardStripWindow& window) {
     using namespace board_settings;
+    currentStrip = &window;
     // 1. Whether the width is remembered, and the width.
     const std::string rememberWidth = ReadBoardSetting(kRememberWidth);
     const std::string widthText = ReadBoardSetting(kStripWidth);
@@ -188,9 +219,12 @@ void OpenBoardStripWindow(BoardStripWindow& window) {
     window.SetStripHeight(FoldedStripHeight(height));
     // 3. The reason label of the theme page.
     reasonLabelObject = window.Control<KitLabel>("标签_上涨理由");
-    // 4. The remembered width, or the top edge of the screen.
+    // 4. The remembered width, or the top edge of the screen. A width that no screen holds (a damaged
+    // or hand-edited file) would push the toolbar and the close button out of reach: not taken.
     const int width = IniFlagOn(rememberWidth) && !widthText.empty() ? ReadBoardSettingNumber(kStripWidth) : 0;
-    if (width > 0)
+    const QScreen* screen = window.screen();
+    const int widest = std::max(BoardStripWindow::kDesignedWidth, screen ? screen->virtualGeometry().width() : 0);
+    if (width > 0 && width <= widest)
         window.resize(width, window.height());
     else
         window.move(window.x(), 0);

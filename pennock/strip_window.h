@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "common/kit/kit.h"  // FindControl
+#include "pennock/settings_file.h"
 
 class KitButton;
 class KitTabs;
@@ -47,7 +48,7 @@ class BoardStripWindow : public QWidget {
   public:
     static constexpr int kDesignedWidth = 1201;
     static constexpr int kDesignedHeight = 430;
-    static constexpr int kUnfoldedHeight = 450;
+    static constexpr int kUnfoldedHeight = board_settings::kMostStripHeight;
     static constexpr int kRefreshMs = 10000;
     static constexpr int kViewTipMs = 2000;
     static constexpr int kViewButtonCount = 5;
@@ -67,6 +68,10 @@ class BoardStripWindow : public QWidget {
 
     // Sets the strip's height, keeping its width.
     void SetStripHeight(int height);
+    // Lays the toolbar's buttons out whole after a caption changed: the view buttons keep their width,
+    // each theme button is as wide as its caption, and the theme buttons from the first one that no
+    // longer fits into the toolbar on are hidden (never cut, never squeezing the others).
+    void FitNavButtons();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -84,6 +89,9 @@ class BoardStripWindow : public QWidget {
     bool dragging_ = false;
     QPoint dragOffset_;
 };
+
+// The strip window that OpenBoardStripWindow opened last (nullptr when it is gone). Window thread.
+BoardStripWindow* CurrentStripWindow();
 
 // The creation event: settings, height and width, the settings menu, the topmost band, the sort modes,
 // the eight start-up fetches, the list objects; then the timer starts. Window thread, once.

@@ -43,7 +43,7 @@ void FetchLimitUpThemes() {
     ThemeButtonList.Set(last.themes.buttons);
     if (last.themes.captions.empty()) return;
     RunOnWindowThread([captions = last.themes.captions] {
-        auto* window = reasonLabelObject ? qobject_cast<BoardStripWindow*>(reasonLabelObject->window()) : nullptr;
+        BoardStripWindow* window = CurrentStripWindow();
         if (!window) return;
         for (size_t i = 0; i < captions.size(); ++i)
             SetNavButtonText(*window, captions[i], BoardStripWindow::kViewButtonCount + int(i));
@@ -56,6 +56,7 @@ void FetchBrokenLimitPool() {
 
 void SetNavButtonText(BoardStripWindow& window, const std::string& caption, int button) {
     window.NavBar()->SetCaption(button, caption);
+    window.FitNavButtons();
 }
 
 void LayoutThemeStockList(BoardStripWindow&) {

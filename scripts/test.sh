@@ -12,28 +12,34 @@ JOBS=$(nproc)
 
 bash scripts/setup.sh
 
+START=0  # SECONDS counts from the start of the script, the set-up included
+phase() {  # phase TITLE: prints the title with the minutes and seconds since the start
+  printf '== %s (at %dm%02ds)\n' "$1" $(((SECONDS - START) / 60)) $(((SECONDS - START) % 60))
+}
+
 build() {  # build DIR [cmake args...]
   local dir=$1; shift
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
 }
 
-echo "== build"
+phase "build"
 build build -DCMAKE_BUILD_TYPE=Release
-echo "== tests"
+phase "tests"
 (cd build && ctest --output-on-failure -j "$JOBS")
-echo "== global hot key on X11 (Xvfb, xdotool)"
+phase "global hot key on X11 (Xvfb, xdotool)"
 QT_QPA_PLATFORM=xcb xvfb-run -a build/tests/test_quelline --gtest_filter='*OnX11*' --gtest_brief=1
 
 if [ "$FULL" = 1 ]; then
-  echo "== sanitizer build (ASan + UBSan)"
-  build build-asan -DCMAKE_BUILD_TYPE=Debug -DHV_SANITIZE=ON -DHV_BENCH=OFF
+  phase "sanitizer build (ASan + UBSan)"
+  # Line tables are enough for the sanitizers' stack traces and take a quarter less build time.
+  build build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DHV_SANITIZE=ON -DHV_BENCH=OFF
   (cd build-asan && ctest --output-on-failure -j "$JOBS")
 
-  echo "== Win32 backends (mingw-w64, Wine)"
+  phase "Win32 backends (mingw-w64, Wine)"
   bash scripts/test-win32.sh
 
-  echo "== fuzzers"
+  phase "fuzzers"
   CC=clang CXX=clang++ cmake -S "$ROOT" -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DHV_FUZZ=ON -DHV_BENCH=OFF >/dev/null
   targets=$(cd "$ROOT/fuzz" && ls fuzz_*.cpp 2>/dev/null | sed 's/\.cpp$//' || true)
@@ -53,11 +59,11 @@ if [ "$FULL" = 1 ]; then
     for p in "${pids[@]}"; do wait "$p"; done
   fi
 
-  echo "== benchmark smoke run"
+  phase "benchmark smoke run"
   for b in build/bench/bench_*; do
     [ -f "$b" ] && [ -x "$b" ] || continue
     "$b" --benchmark_min_time=0.01 >/dev/null
     echo "bench $(basename "$b"): ran"
   done
 fi
-echo "== all tests passed"
+phase "all tests passed"

@@ -69,6 +69,9 @@ KitChartView::KitChartView(QWidget* parent) : QChartView(parent) {
     StyleChart(chart);
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
+    // Point marks and point labels reach beyond the areas the chart marks as changed: only a whole
+    // repaint removes the marks of replaced or removed points.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     x_ = new QCategoryAxis(chart);
     y_ = new QValueAxis(chart);
     StyleAxis(x_);
@@ -80,6 +83,12 @@ KitChartView::KitChartView(QWidget* parent) : QChartView(parent) {
     xf.setPointSize(7);
     x_->setLabelsFont(xf);
     y_->setLabelFormat(QStringLiteral("%.4g"));
+    // Four digits read well for small values; from 10000 up they would show in exponent form
+    // ("1.236e+04"), so such axes write their values whole.
+    connect(y_, &QValueAxis::rangeChanged, this, [this](qreal lo, qreal hi) {
+        y_->setLabelFormat(std::max(std::fabs(lo), std::fabs(hi)) >= 10000 ? QStringLiteral("%.0f")
+                                                                            : QStringLiteral("%.4g"));
+    });
     chart->addAxis(x_, Qt::AlignBottom);
     chart->addAxis(y_, Qt::AlignLeft);
 }

@@ -1,5 +1,12 @@
 #include "common/kit/controls.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
 #include <QMouseEvent>
 
 #include "common/kit/kit.h"
@@ -188,4 +195,61 @@ void KitSlider::SetPosition(int value) {
 void KitSlider::SetRange(int minimum, int maximum) {
     CheckWindowThread("KitSlider::SetRange");
     setRange(minimum, maximum);
+}
+int KitSlider::Maximum() const {
+    CheckWindowThread("KitSlider::Maximum");
+    return maximum();
+}
+void KitSlider::SetSecondPosition(int value) {
+    CheckWindowThread("KitSlider::SetSecondPosition");
+    second_ = value;
+    update();
+}
+int KitSlider::SecondPosition() const {
+    CheckWindowThread("KitSlider::SecondPosition");
+    return std::clamp(second_, minimum(), std::max(minimum(), maximum()));
+}
+void KitSlider::SetReadOnly(bool readOnly) {
+    CheckWindowThread("KitSlider::SetReadOnly");
+    readOnly_ = readOnly;
+    setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
+    update();
+}
+void KitSlider::paintEvent(QPaintEvent* event) {
+    if (!readOnly_) {
+        QSlider::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    const QRect bar = rect().adjusted(0, 2, -1, -3);
+    p.fillRect(bar, QColor(0x2A, 0x2F, 0x3A));
+    const double span = double(maximum() - minimum());
+    const auto fill = [&](int value) {
+        if (span <= 0) return 0;
+        return int(std::lround(bar.width() * std::clamp((value - minimum()) / span, 0.0, 1.0)));
+    };
+    p.fillRect(QRect(bar.left(), bar.top(), fill(SecondPosition()), bar.height()), QColor(0x4F, 0x6D, 0x8F));
+    p.fillRect(QRect(bar.left(), bar.top(), fill(value()), bar.height()), QColor(0xE0, 0x6C, 0x3C));
+    p.setPen(QColor(0x55, 0x5C, 0x6A));
+    p.drawRect(bar);
+}
+void KitSlider::mousePressEvent(QMouseEvent* event) {
+    if (readOnly_) return event->ignore();
+    QSlider::mousePressEvent(event);
+}
+void KitSlider::mouseMoveEvent(QMouseEvent* event) {
+    if (readOnly_) return event->ignore();
+    QSlider::mouseMoveEvent(event);
+}
+void KitSlider::mouseReleaseEvent(QMouseEvent* event) {
+    if (readOnly_) return event->ignore();
+    QSlider::mouseReleaseEvent(event);
+}
+void KitSlider::keyPressEvent(QKeyEvent* event) {
+    if (readOnly_) return event->ignore();
+    QSlider::keyPressEvent(event);
+}
+void KitSlider::wheelEvent(QWheelEvent* event) {
+    if (readOnly_) return event->ignore();
+    QSlider::wheelEvent(event);
 }

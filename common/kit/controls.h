@@ -119,4 +119,25 @@ class KitSlider : public QSlider {
     int Position() const;
     void SetPosition(int value);
     void SetRange(int minimum, int maximum);
+    int Maximum() const;
+    // A second position shown beside the position on the same scale (a bar's whole amount behind the
+    // part reached so far). Kept within the range like the position.
+    void SetSecondPosition(int value);
+    int SecondPosition() const;
+    // A read-only slider is a bar: drawn as two fills from the left (the second position lighter,
+    // the position in front of it), and neither the pointer nor the keyboard moves it.
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return readOnly_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+  private:
+    int second_ = 0;
+    bool readOnly_ = false;
 };

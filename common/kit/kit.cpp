@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "common/client_link.h"
+#include "common/list_rows.h"
 #include "common/pump.h"
 
 namespace {
@@ -38,6 +39,11 @@ void PumpUntil(const std::function<bool()>& done) {
 }
 
 void ApplyLook() {
+    // The item templates are laid out for 微软雅黑, which only Windows has. Elsewhere the system's
+    // fallback has far wider digits, so a figure such as "+10.00%" no longer fits the field sized for
+    // it and is cut; the look's own font is 微软雅黑's narrow counterpart. (A substitute is used only
+    // when the family itself is missing.)
+    QFont::insertSubstitution(QString::fromUtf8(kTemplateFont), QStringLiteral("WenQuanYi Micro Hei"));
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPointSize(9);
     font.setStyleHint(QFont::SansSerif);

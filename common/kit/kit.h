@@ -43,8 +43,18 @@ bool IsWindowThread();
 // Runs `work` on the window thread, queued behind everything handed over before it (also when called
 // on the window thread itself: it never runs inline). With a context object, the closure is dropped
 // when the context has been destroyed before it runs.
+//
+// A worker never hands over a bare pointer to a window or control: the window thread may destroy it
+// while the closure is being queued. It passes the QPointer made on the window thread (only copied on
+// the worker, checked on the window thread) or an object that lives as long as the program (qApp).
 void RunOnWindowThread(std::function<void()> work);
 void RunOnWindowThread(QObject* context, std::function<void()> work);
+template <class T>
+void RunOnWindowThread(const QPointer<T>& context, std::function<void()> work) {
+    RunOnWindowThread([context, work = std::move(work)] {
+        if (context) work();
+    });
+}
 
 // Called by every kit control before it changes or reads a widget. Off the window thread it counts a
 // violation and, in debug builds, fails an assertion.
@@ -66,8 +76,15 @@ class LoadGeneration {
     Token Begin() { return ++*current_; }
     bool IsCurrent(Token token) const { return current_->load() == token; }
     // Hands `work` to the window thread; it runs only if `token` is still the newest load and
-    // `context` still exists.
+    // `context` still exists. From a worker the context is a QPointer or qApp (see RunOnWindowThread).
     void Post(QObject* context, Token token, std::function<void()> work);
+    template <class T>
+    void Post(const QPointer<T>& context, Token token, std::function<void()> work) {
+        if (!IsCurrent(token)) return;
+        RunOnWindowThread([current = current_, context, token, work = std::move(work)] {
+            if (context && current->load() == token) work();
+        });
+    }
 
   private:
     // Shared with the queued closures, so they stay safe even if this object goes first.

@@ -58,7 +58,12 @@ class MenuItemLabel : public QLabel {
         QPalette p = palette();
         std::uint32_t c = hot && hot_ ? hot_ : normal_;
         if (c) p.setColor(QPalette::WindowText, ArgbColor(c));
-        p.setColor(QPalette::Window, hot ? p.color(QPalette::Highlight) : p.color(QPalette::Base));
+        QColor back = hot ? p.color(QPalette::Highlight) : p.color(QPalette::Base);
+        // Items given a dark text (black, as the programs' menus are) would vanish on a dark ground:
+        // they get a light one.
+        if (normal_ && qGray(ArgbColor(normal_).rgb()) < 128 && qGray(back.rgb()) < 128)
+            back = hot ? QColor(0xE5, 0xEC, 0xF5) : QColor(0xF5, 0xF5, 0xF5);
+        p.setColor(QPalette::Window, back);
         setPalette(p);
     }
 

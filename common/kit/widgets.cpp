@@ -475,6 +475,31 @@ QIcon SwatchIcon(std::uint32_t argb) {
 }
 }  // namespace
 
+// A toolbar button that also draws the toolbar's item elements over its face.
+class ElementToolButton : public QToolButton {
+  public:
+    ElementToolButton(KitToolBar* bar, int index) : QToolButton(bar), bar_(bar), index_(index) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QToolButton::paintEvent(event);
+        if (index_ >= int(bar_->elementTexts_.size())) return;
+        const auto& texts = bar_->elementTexts_[size_t(index_)];
+        QPainter p(this);
+        for (size_t e = 0; e < texts.size() && e < bar_->itemElements_.size(); ++e) {
+            const auto& layout = bar_->itemElements_[e];
+            if (!layout.defined || texts[e].text.isEmpty()) continue;
+            p.setFont(layout.font);
+            p.setPen(texts[e].argb ? ArgbColor(texts[e].argb) : palette().color(QPalette::ButtonText));
+            p.drawText(layout.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, texts[e].text);
+        }
+    }
+
+  private:
+    KitToolBar* bar_;
+    int index_;
+};
+
 KitToolBar::KitToolBar(QWidget* parent) : QWidget(parent), layout_(new QHBoxLayout(this)) {
     layout_->setContentsMargins(2, 2, 2, 2);
     layout_->setSpacing(2);
@@ -482,7 +507,7 @@ KitToolBar::KitToolBar(QWidget* parent) : QWidget(parent), layout_(new QHBoxLayo
 }
 int KitToolBar::AddButton(const std::string& caption, int width, std::uint32_t swatchArgb) {
     CheckWindowThread("KitToolBar::AddButton");
-    auto* b = new QToolButton(this);
+    auto* b = new ElementToolButton(this, int(buttons_.size()));
     b->setText(ToQ(caption));
     b->setCheckable(true);
     b->setAutoRaise(true);
@@ -556,6 +581,35 @@ void KitToolBar::SetButtonSize(int button, int width, int height) {
 }
 QToolButton* KitToolBar::Button(int button) const {
     return button >= 0 && button < int(buttons_.size()) ? buttons_[button] : nullptr;
+}
+void KitToolBar::DefineItemElement(int element, QRect rect, const QFont& font) {
+    CheckWindowThread("KitToolBar::DefineItemElement");
+    if (element < 0 || element > 64) return;
+    if (element >= int(itemElements_.size())) itemElements_.resize(size_t(element) + 1);
+    itemElements_[size_t(element)] = {rect, font, true};
+    for (QToolButton* b : buttons_) b->update();
+}
+void KitToolBar::SetItemElementText(int button, int element, const std::string& text, std::uint32_t argb) {
+    CheckWindowThread("KitToolBar::SetItemElementText");
+    if (button < 0 || button >= int(buttons_.size()) || element < 0 || element > 64) return;
+    if (button >= int(elementTexts_.size())) elementTexts_.resize(size_t(button) + 1);
+    auto& texts = elementTexts_[size_t(button)];
+    if (element >= int(texts.size())) texts.resize(size_t(element) + 1);
+    texts[size_t(element)].text = ToQ(text);
+    if (argb) texts[size_t(element)].argb = argb;
+    buttons_[size_t(button)]->update();
+}
+std::string KitToolBar::ItemElementText(int button, int element) const {
+    CheckWindowThread("KitToolBar::ItemElementText");
+    if (button < 0 || button >= int(elementTexts_.size()) || element < 0) return {};
+    const auto& texts = elementTexts_[size_t(button)];
+    return element < int(texts.size()) ? FromQ(texts[size_t(element)].text) : std::string();
+}
+std::uint32_t KitToolBar::ItemElementColor(int button, int element) const {
+    CheckWindowThread("KitToolBar::ItemElementColor");
+    if (button < 0 || button >= int(elementTexts_.size()) || element < 0) return 0;
+    const auto& texts = elementTexts_[size_t(button)];
+    return element < int(texts.size()) ? texts[size_t(element)].argb : 0;
 }
 bool KitToolBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {

@@ -180,6 +180,12 @@ class KitToolBar : public QWidget {
     QToolButton* Button(int button) const;
     // Whether clicking a button also shows it pressed (navigation bars) or not (action bars).
     void SetPressOnClick(bool press) { pressOnClick_ = press; }
+    // Text elements drawn on every button, placed by a template (rectangles relative to the button):
+    // a button then shows several small texts in their own colours instead of one caption.
+    void DefineItemElement(int element, QRect rect, const QFont& font);
+    void SetItemElementText(int button, int element, const std::string& text, std::uint32_t argb = 0);
+    std::string ItemElementText(int button, int element) const;
+    std::uint32_t ItemElementColor(int button, int element) const;
 
   signals:
     void ButtonClicked(int button);
@@ -193,8 +199,20 @@ class KitToolBar : public QWidget {
     void leaveEvent(QEvent* event) override;
 
   private:
+    friend class ElementToolButton;
+    struct ItemElement {
+        QRect rect;
+        QFont font;
+        bool defined = false;
+    };
+    struct ElementText {
+        QString text;
+        std::uint32_t argb = 0;
+    };
     std::vector<QToolButton*> buttons_;
     std::vector<std::uint32_t> swatches_;
+    std::vector<ItemElement> itemElements_;
+    std::vector<std::vector<ElementText>> elementTexts_;  // by button, then element
     std::vector<bool> selected_;
     QHBoxLayout* layout_;
     int pressed_ = -1;

@@ -12,6 +12,7 @@
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/sorting.h"
 #include "common/text.h"
@@ -218,6 +219,12 @@ void AddStockWindow::AddStockToLimitUpPool() {
                           list_->Text(r, kAddStockPlates), list_->Text(r, kAddStockValue)});
     }
     if (!day_.empty() && !ticked.empty()) {
+        // A click on an empty cell of the grid while the window was open leaves no theme: stocks stored
+        // under a nameless theme would never be shown.
+        if (theme.empty()) {
+            ShowMessageBox(kPickThemeFirstMessage, this);
+            return;
+        }
         const bool stored = UpdateDataFile(DataFilePath(kLimitUpCacheFile), [&](JsonReader& cache) {
             return AppendStocksToTheme(cache, day_, theme, ticked) > 0;
         });

@@ -44,6 +44,9 @@ enum AddStockColumn {
     kAddStockValue = 8,    // hidden: the market value as received
 };
 inline constexpr int kAddStockColumnCount = 9;
+
+// What the user is told when stocks are to be added before a theme of the grid is picked.
+inline constexpr const char* kPickThemeFirstMessage = "请先单击需要手动添加股票的题材！";
 inline constexpr std::uint32_t kAddStockTextColor = 0xFFF5F5F5u;
 inline constexpr std::uint32_t kAddStockPlatesColor = 0xFF00FFFFu;
 

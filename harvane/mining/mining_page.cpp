@@ -130,6 +130,10 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
 
     compareTabs_ = Named(new KitTabs(this), "选择夹_对比");
     compareTabs_->setDocumentMode(true);
+    // The pullback count badge sits at 70..90 px of the strip: the first tab is wide enough to carry
+    // it beside its caption, so it never covers the next tab's caption.
+    compareTabs_->tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 4px 8px; } QTabBar::tab:first { min-width: 60px; padding: 4px 30px 4px 6px; }"));
     pullbackList_ = CreatePullbackList(compareTabs_);
     compareTabs_->AddTab("大幅回撤", pullbackList_);
     auto* auctionPage = new QWidget(compareTabs_);

@@ -1,5 +1,6 @@
 #include "harvane/mining/theme_selection.h"
 
+#include <QItemSelectionModel>
 #include <QSignalBlocker>
 
 #include "common/data_file.h"
@@ -138,6 +139,10 @@ void OpenThemeGridCell(int row, int column, int clickCode) {
     const std::string theme = ThemeNameOfCell(text);
     if (counted) selectedThemeName.Set(theme);
     MarkThemeCells(theme);
+    // The clicked cell stays the grid's current cell, as the click made it (the auction list reads the
+    // grid's current row); it is not drawn as selected over its marking.
+    KitTable* grid = page->Grid();
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(row, column), QItemSelectionModel::NoUpdate);
     const std::vector<std::string> carried = CarriedOverThemes(GridCells(page->Grid()), column);
     for (std::size_t b = 0; b < carried.size() && int(b) < buttons->ButtonCount(); ++b)
         buttons->SetCaption(int(b), carried[b]);

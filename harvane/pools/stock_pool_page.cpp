@@ -146,12 +146,12 @@ ThreadHandle StockPoolPage::StartAuctionPool(const AuctionPoolRules& rules) {
         const AuctionPoolRun run = RunAuctionPool(*chosen, [&](const std::vector<ListRow>& found) {
             if (found.empty()) return;
             auto copy = std::make_shared<std::vector<ListRow>>(found);
-            rows.Post(self.data(), token, [self, copy] {
+            rows.Post(self, token, [self, copy] {
                 if (self) WriteListRows(self->poolList_, *copy);
             });
         });
         const bool stored = run.stored;
-        RunOnWindowThread(self.data(), [self, stored] {
+        RunOnWindowThread(self, [self, stored] {
             if (self) emit self->AuctionPoolFinished(stored);
         });
     });

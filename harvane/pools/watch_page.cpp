@@ -53,10 +53,10 @@ ThreadHandle StartWatchLoad(WatchPage* page, LoadGeneration loads, LoadGeneratio
     QPointer<WatchPage> self(page);
     return StartThread([=](int) mutable {
         auto result = std::make_shared<decltype(load())>(load());
-        loads.Post(self.data(), token, [self, result, apply] {
+        loads.Post(self, token, [self, result, apply] {
             if (self) apply(*self, *result);
         });
-        RunOnWindowThread(self.data(), [self] {
+        RunOnWindowThread(self, [self] {
             if (self) emit self->WatchLoadFinished();
         });
     });

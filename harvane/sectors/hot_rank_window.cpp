@@ -35,7 +35,7 @@ void LinkCode(const std::string& code) {
 // gone.
 void PostToWindow(const QPointer<HotRankWindow>& window, LoadGeneration loads, LoadGeneration::Token load,
                   std::function<void(HotRankWindow&)> work) {
-    loads.Post(window.data(), load, [window, work = std::move(work)] {
+    loads.Post(window, load, [window, work = std::move(work)] {
         if (window) work(*window);
     });
 }

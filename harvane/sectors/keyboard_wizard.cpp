@@ -84,7 +84,9 @@ void PickPlate(SectorWindow& window, const std::string& codeAndName, bool needsF
 // Watches the whole application for the window's key, input-method and mouse events.
 class WizardEvents : public QObject {
   public:
-    explicit WizardEvents(QObject* window) : QObject(window), window_(dynamic_cast<SectorWindow*>(window)) {
+    explicit WizardEvents(QObject* window)
+        : QObject(window),
+          window_(dynamic_cast<SectorWindow*>(window) ? static_cast<QWidget*>(window) : nullptr) {
         qApp->installEventFilter(this);
     }
 
@@ -98,14 +100,14 @@ class WizardEvents : public QObject {
             case QEvent::KeyRelease: {
                 auto* key = static_cast<QKeyEvent*>(event);
                 if (!key->isAutoRepeat())
-                    OnSectorWindowKeyUp(*window_, WizardKeyCode(*key), WizardModifierState(*key));
+                    OnSectorWindowKeyUp(Window(), WizardKeyCode(*key), WizardModifierState(*key));
                 return false;
             }
             case QEvent::InputMethod:
                 return InputMethod(widget, static_cast<QInputMethodEvent*>(event));
             case QEvent::MouseButtonPress:
                 if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                    HideKeyboardWizard(*window_);
+                    HideKeyboardWizard(Window());
                 return false;
             default:
                 return false;
@@ -115,13 +117,13 @@ class WizardEvents : public QObject {
   private:
     // Other edit boxes keep their keys.
     bool TypesElsewhere(QWidget* widget) const {
-        return qobject_cast<QLineEdit*>(widget) && widget != Box(*window_);
+        return qobject_cast<QLineEdit*>(widget) && widget != Box(Window());
     }
 
     bool KeyPressed(QWidget* widget, QKeyEvent* key) {
         if (TypesElsewhere(widget)) return false;
-        const bool focused = OnSectorWindowKeyDown(*window_, WizardKeyCode(*key), WizardModifierState(*key));
-        KitEdit* box = Box(*window_);
+        const bool focused = OnSectorWindowKeyDown(Window(), WizardKeyCode(*key), WizardModifierState(*key));
+        KitEdit* box = Box(Window());
         // The key that opened the panel is the input's first character.
         if (!focused || !box || widget == box || key->text().isEmpty() || !key->text().at(0).isPrint())
             return false;
@@ -134,11 +136,11 @@ class WizardEvents : public QObject {
     bool InputMethod(QWidget* widget, QInputMethodEvent* input) {
         if (TypesElsewhere(widget)) return false;
         if (!input->preeditString().isEmpty() && input->commitString().isEmpty()) {
-            OnSectorWindowKeyDown(*window_, kImeKeyCode, 0);
+            OnSectorWindowKeyDown(Window(), kImeKeyCode, 0);
         } else if (!input->commitString().isEmpty() && imeKeyCode.load() == kImeKeyCode) {
             // The composition ends (by a space or an Enter): the panel shows, and nothing is picked.
-            OnSectorWindowKeyUp(*window_, kSpace, 0);
-            KitEdit* box = Box(*window_);
+            OnSectorWindowKeyUp(Window(), kSpace, 0);
+            KitEdit* box = Box(Window());
             if (box && widget != box) {
                 QInputMethodEvent copy(input->preeditString(), input->attributes());
                 copy.setCommitString(input->commitString(), input->replacementStart(),
@@ -150,7 +152,10 @@ class WizardEvents : public QObject {
         return false;
     }
 
-    QPointer<SectorWindow> window_;
+    // Held as a plain widget: events still come while the window is being destroyed, when it is no
+    // SectorWindow any more; only the handlers of live input events treat it as one.
+    QPointer<QWidget> window_;
+    SectorWindow& Window() const { return *static_cast<SectorWindow*>(window_.data()); }
 };
 
 }  // namespace

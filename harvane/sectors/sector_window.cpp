@@ -361,7 +361,19 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     ConnectPlateOverlay(*this);
 }
 
-SectorWindow::~SectorWindow() = default;
+SectorWindow::~SectorWindow() {
+    // The teardown of the parts still sends events (focus, child removal) while the window is no
+    // longer whole: the window's own filters and those of its helper objects stop first.
+    QList<QObject*> filters{this};
+    for (QObject* object : findChildren<QObject*>())
+        if (!object->isWidgetType()) filters.append(object);
+    QList<QObject*> watched = findChildren<QObject*>();
+    watched.append(this);
+    for (QObject* filter : filters) {
+        qApp->removeEventFilter(filter);
+        for (QObject* object : watched) object->removeEventFilter(filter);
+    }
+}
 
 QPixmap SectorWindow::HeaderButtonPicture() const {
     auto* holder = Control<KitButton>("按钮EX1");

@@ -48,7 +48,7 @@ void ApplyRow(SuperList* list, const ListRowView& v) {
 }
 
 void PostToList(const KitHandle& handle, LoadGeneration::Token load, std::function<void(SuperList*)> work) {
-    QWidget* list = handle.Get();
+    const QPointer<QWidget> list = handle.Pointer();
     if (!list) return;
     LadderLoads().Post(list, load, [&handle, work = std::move(work)] {
         if (auto* l = handle.As<SuperList>()) work(l);
@@ -178,8 +178,8 @@ void LoadFailedPromotions(const std::string& url, LoadGeneration::Token load) {
     if (!rows) return;
     const auto caption = FailedPromotionCaption(selectedMoodDay.Get(), selectedLadderTab.load(),
                                                 static_cast<int>(rows->size()));
-    if (caption && failedLabelObject.Get())
-        LadderLoads().Post(failedLabelObject.Get(), load, [text = *caption] {
+    if (caption && failedLabelObject.IsBound())
+        LadderLoads().Post(failedLabelObject.Pointer(), load, [text = *caption] {
             if (auto* label = failedLabelObject.As<KitLabel>()) label->SetText(text);
         });
     for (const FailedPromotion& row : *rows)
@@ -216,7 +216,7 @@ void LoadLimitUpLadder() {
         const auto badges = LadderBadges(groups);
         const int tab = LadderTabToLoad(groups);
         if (tab >= 0) selectedLadderTab = tab;
-        if (QWidget* tabs = ladderTabObject.Get())
+        if (const QPointer<QWidget> tabs = ladderTabObject.Pointer())
             LadderLoads().Post(tabs, load, [badges, tab] {
                 SentimentPage* page = SentimentPage::Current();
                 auto* t = ladderTabObject.As<KitTabs>();
@@ -301,7 +301,7 @@ void RefreshIndexAndLadder() {
     StartThread(LoadLimitUpLadderThread, 0);
     const auto cells = IndexStripCells(HttpRequest(GlobalIndexUrl()));
     if (!cells) return;
-    if (QWidget* list = indexListObject.Get())
+    if (const QPointer<QWidget> list = indexListObject.Pointer())
         RunOnWindowThread(list, [cells = *cells] {
             auto* l = indexListObject.As<SuperList>();
             if (!l) return;

@@ -1,9 +1,11 @@
 #include "harvane/sentiment/sentiment_page.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 
 #include "common/clock.h"
@@ -97,9 +99,16 @@ SentimentPage::SentimentPage(QWidget* parent) : QWidget(parent), badges_(4) {
     ladderTabs_ = Named(new KitTabs(this), "选择夹_连板标识");
     for (const std::string& title : LadderTabTitles(0)) ladderTabs_->AddTab(title);
     ladderTabs_->setFixedHeight(ladderTabs_->tabBar()->sizeHint().height() + 2);
-    // Tabs 58 px wide with the caption on the left: each tab's count badge sits in its right part.
+    // The caption on the left, as wide as the widest caption of both chart modes ("换手板" is three
+    // characters), and each tab's count badge in its right part.
+    const QFontMetrics captionMetrics(ladderTabs_->tabBar()->font());
+    int captionWidth = 0;
+    for (int mode : {0, 1})
+        for (const std::string& title : LadderTabTitles(mode))
+            captionWidth = std::max(captionWidth, captionMetrics.horizontalAdvance(ToQ(title)));
     ladderTabs_->tabBar()->setStyleSheet(
-        QStringLiteral("QTabBar::tab { min-width: 30px; max-width: 30px; padding: 4px 24px 4px 4px; }"));
+        QStringLiteral("QTabBar::tab { min-width: %1px; max-width: %1px; padding: 4px 24px 4px 4px; }")
+            .arg(captionWidth + 2));
     PlaceBadges();
     root->addWidget(ladderTabs_);
 

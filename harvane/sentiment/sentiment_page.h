@@ -55,6 +55,9 @@ class SentimentPage : public QWidget {
     // Badge k (0-3) of the ladder tabs.
     void SetLadderBadge(int tab, const MoodBadge& badge);
     MoodBadge LadderBadge(int tab) const;
+    // Lays the count badges out over the ladder tabs: each badge's box and number in its tab's right
+    // part, beside the caption.
+    void PlaceBadges();
     // The legend as it is shown: caption and swatch per button.
     std::vector<std::pair<std::string, std::uint32_t>> LegendEntries() const;
 
@@ -74,7 +77,6 @@ class SentimentPage : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void PlaceBadges();
     void ResetLegend();
     void RebuildLegend(const std::vector<MoodSeries>& series, std::uint32_t buttonColor);
 

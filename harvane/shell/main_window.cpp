@@ -233,14 +233,19 @@ void InitMainWindow(MainWindow& window) {
         window.raise();
     }
 
-    // The count badges over the ladder tabs.
+    // The count badges over the ladder tabs, laid out by the page over its tabs as they are drawn.
     if (auto* ladderTabs = window.Control<KitTabs>("选择夹_连板标识")) {
         ladderTabObject.Bind(ladderTabs);
-        const int markLeft[4] = {40, 100, 157, 215};
-        const int textLeft[4] = {45, 105, 162, 220};
-        for (int i = 0; i < 4; ++i) {
-            ladderTabs->DefineElement(i, KitTabs::ElementKind::ColorBlock, QRect(markLeft[i], 5, 20, 15));
-            ladderTabs->DefineElement(4 + i, KitTabs::ElementKind::Text, QRect(textLeft[i], 7, 20, 15));
+        if (auto* page = qobject_cast<SentimentPage*>(window.Page(kSentimentPage))) page->PlaceBadges();
+        // A page that has placed them over its own tabs keeps them: these fixed places fit tabs of the
+        // original widths only and would put the numbers across the tab borders.
+        if (ladderTabs->ElementRect(0).isEmpty()) {
+            const int markLeft[4] = {40, 100, 157, 215};
+            const int textLeft[4] = {45, 105, 162, 220};
+            for (int i = 0; i < 4; ++i) {
+                ladderTabs->DefineElement(i, KitTabs::ElementKind::ColorBlock, QRect(markLeft[i], 5, 20, 15));
+                ladderTabs->DefineElement(4 + i, KitTabs::ElementKind::Text, QRect(textLeft[i], 7, 20, 15));
+            }
         }
     }
 
@@ -387,7 +392,7 @@ void OnLimitUpListEvent(MainWindow& window, int event, int column) {
         ShowTip("手动添加股票到当前列表", 2000);
     } else if (event == SuperList::kButtonClicked) {
         if (limitUpListTheme.Get().empty()) {
-            ShowMessageBox("请先单击需要手动添加股票的题材！", &window);
+            ShowMessageBox(kPickThemeFirstMessage, &window);
             return;
         }
         auto* list = window.Control<SuperList>("超级列表框_涨停列表");

@@ -118,7 +118,9 @@ void ShowSentimentPage(MainWindow& window) {
     EmptyList(window, "超级列表框_连板");
     EmptyList(window, "超级列表框_失败");
     StartThread(LoadLimitUpLadderThread, 0);
-    ShowPage(window, kSentimentPage);
+    // The window keeps working while the chart's request waits: a page the user has gone on to
+    // meanwhile stays shown.
+    if (navPageIndex.load() == kSentimentPage) ShowPage(window, kSentimentPage);
 }
 
 // Button 1: the leader-mining page.

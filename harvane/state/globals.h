@@ -38,6 +38,8 @@ class KitHandle {
     void Bind(QWidget* control) { ptr_.Set(QPointer<QWidget>(control)); }
     void Reset() { ptr_.Set(QPointer<QWidget>()); }
     QWidget* Get() const { return ptr_.Get().data(); }
+    // The weak pointer itself: what a worker hands to RunOnWindowThread / LoadGeneration::Post.
+    QPointer<QWidget> Pointer() const { return ptr_.Get(); }
     template <class T>
     T* As() const {
         return qobject_cast<T*>(ptr_.Get().data());

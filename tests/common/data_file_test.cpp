@@ -152,6 +152,16 @@ TEST_F(DataFileTest, UnreadableFileIsNeverOverwritten) {
     EXPECT_EQ(Bytes(path), torn);
 }
 
+#ifdef __linux__
+// A file whose read fails part-way (here: reading a process's memory from address 0) is a failed
+// read, not an exception out of the loader.
+TEST(FileBytes, AReadErrorIsAFailedRead) {
+    std::string bytes = "old";
+    EXPECT_FALSE(ReadFileBytes("/proc/self/mem", bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+#endif
+
 TEST_F(DataFileTest, TextUpdatesAndLocks) {
     const std::string path = DataFilePath("热门.txt");
     ASSERT_TRUE(UpdateTextDataFile(path, [](std::string& text) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "common/gbk.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -19,14 +20,10 @@ namespace fs = std::filesystem;
 class IniFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("ini_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = fs::path(folder_.Path());
         fs::create_directories(dir_ / "数据");
         path_ = (dir_ / "数据" / "通达信配置.ini").string();
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     void Put(const std::string& bytes) {
         std::ofstream out(path_, std::ios::binary);
@@ -39,6 +36,7 @@ class IniFileTest : public ::testing::Test {
         return ss.str();
     }
 
+    TempFolder folder_;  // a folder of this test alone, also when several test runs share a machine
     fs::path dir_;
     std::string path_;
 };

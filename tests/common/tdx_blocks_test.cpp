@@ -217,7 +217,7 @@ TEST(TdxBlocks, AFailedCodeListLeavesTheRegisterAsItWas) {
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.registered);
         EXPECT_EQ(dir.Has("blocknew.cfg"), registerThere);
-        if (registerThere) EXPECT_EQ(dir.Read("blocknew.cfg"), old);
+        if (registerThere) { EXPECT_EQ(dir.Read("blocknew.cfg"), old); }
     }
 }
 

@@ -144,7 +144,7 @@ TEST(Threads, ArgumentBlockCarriesANumberAndFourCopiedTexts) {
             auto texts = std::make_unique<std::array<std::string, 4>>(c.texts);
             const auto routine = [&](int n, const std::string& a, const std::string& b, const std::string& t3,
                                      const std::string& t4) {
-                std::lock_guard wait(gate);
+                { std::lock_guard wait(gate); }  // let go before answering: the caller then ends the case
                 box.Put({n, {a, b, t3, t4}});
             };
             const auto& t = *texts;

@@ -171,6 +171,29 @@ TEST_F(RankingViewsTest, ANewerShowingDropsTheOlderOnesChanges) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(list->FieldText(i, kHotChange), "") << i;
 }
 
+TEST_F(RankingViewsTest, OneQuoteWorkerServesShowingsWhileAQuoteStalls) {
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    server_.Handle("GET", "/qt.gtimg.cn/q=s_sz000001", [release](const RecordedRequest&, TestConnection& c) {
+        while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        c.Send(OkAnswer(Utf8ToGbk("v_s_x=\"1~名称~000001~10~0.1~-9.99~\";")));
+    });
+    OpenAndFetch();
+    const int before = HotQuoteWorkersStarted();
+    Hover(kHotStockView);
+    ASSERT_TRUE(server_.WaitForRequests(2 + 2));  // the second quote stalls
+    for (int i = 0; i < 5; ++i) Hover(kHotStockView);
+    EXPECT_LE(HotQuoteWorkersStarted() - before, 1);  // no thread more per showing
+    *release = true;
+    // The stalled quote returns; then the newest showing's twenty quotes are asked, and only its
+    // changes are written.
+    KitListBox* list = hotStockListObject;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->FieldText(2, kHotChange).empty(); }, 5000));
+    EXPECT_EQ(list->FieldText(0, kHotChange), "+1.25%");
+    EXPECT_EQ(list->FieldText(1, kHotChange), "-9.99%");
+    ASSERT_TRUE(server_.WaitForRequests(2 + 2 + 20));
+    EXPECT_LE(HotQuoteWorkersStarted() - before, 1);
+}
+
 TEST_F(RankingViewsTest, ClicksLinkTheirCodes) {
     FakeWindowSystem fake;
     fake.windows = {{11, "TdxW_MainFrame_Class"}};

@@ -12,6 +12,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
+#include "pennock/theme_views.h"
 #include "strip_test_support.h"
 #include "support/test_server.h"
 
@@ -260,6 +261,42 @@ TEST_F(StripTest, ThemeButtonHandsItsThemeToBothThemeViews) {
     }
 }
 
+TEST_F(StripTest, ThemeCaptionsNeitherSqueezeNorCutTheToolbarButtons) {
+    BoardStripWindow& w = Open();
+    KitToolBar* bar = w.NavBar();
+    const auto laidOut = [&] {
+        QCoreApplication::processEvents();
+        bar->layout()->activate();
+    };
+    // Ten hot themes with long names do not fit into the toolbar: the view buttons keep their width,
+    // the theme buttons that fit are shown whole, in order, and the others are hidden.
+    for (int i = 0; i < BoardStripWindow::kThemeButtonCount; ++i)
+        SetNavButtonText(w, "人工智能概念" + std::to_string(i) + "[12]", kFirstThemeView + i);
+    laidOut();
+    int shown = 0;
+    for (int i = 0; i < bar->ButtonCount(); ++i) {
+        const QToolButton* b = bar->Button(i);
+        const bool visible = b->isVisibleTo(bar);
+        if (i < kFirstThemeView) {
+            EXPECT_TRUE(visible) << i;
+            EXPECT_EQ(b->width(), 34) << i;  // as designed
+        } else if (visible) {
+            EXPECT_EQ(shown, i - kFirstThemeView) << "theme buttons are shown from the first on";
+            EXPECT_GE(b->width(), b->sizeHint().width()) << i;  // the caption is not cut
+            ++shown;
+        }
+        if (visible) {
+            EXPECT_LE(b->geometry().right(), bar->width()) << i;
+        }
+    }
+    EXPECT_GE(shown, 1);
+    EXPECT_LT(shown, BoardStripWindow::kThemeButtonCount);
+    // Shorter captions bring the hidden buttons back.
+    for (int i = 0; i < BoardStripWindow::kThemeButtonCount; ++i) SetNavButtonText(w, "", kFirstThemeView + i);
+    laidOut();
+    for (int i = 0; i < bar->ButtonCount(); ++i) EXPECT_TRUE(bar->Button(i)->isVisibleTo(bar)) << i;
+}
+
 TEST_F(StripTest, LeavingFoldsBackAndLeavingTheToolbarClosesTheTip) {
     BoardStripWindow& w = Open();
     Hover(w, 2);
@@ -277,12 +314,19 @@ TEST_F(StripTest, LeavingFoldsBackAndLeavingTheToolbarClosesTheTip) {
     EXPECT_EQ(w.height(), 450);
 }
 
-TEST_F(StripTest, FoldedHeightComesFromTheSettingButNeverBelowTwenty) {
+TEST_F(StripTest, FoldedHeightComesFromTheSettingButStaysBetweenTwentyAndTheUnfoldedHeight) {
     struct Case {
         const char* setting;
         int height;
     };
-    for (const Case& c : std::initializer_list<Case>{{"45", 45}, {"abc", 20}, {"5", 20}, {"-3", 20}, {"", 30}}) {
+    for (const Case& c : std::initializer_list<Case>{{"45", 45},
+                                                     {"abc", 20},
+                                                     {"5", 20},
+                                                     {"-3", 20},
+                                                     {"", 30},
+                                                     {"450", 450},
+                                                     {"600", 450},
+                                                     {"99999", 450}}) {
         WriteSettings(std::string("[基础功能]\r\n窗口高度=") + c.setting + "\r\n");
         BoardStripWindow& w = Open();
         EXPECT_EQ(w.height(), c.height) << c.setting;
@@ -323,6 +367,13 @@ TEST_F(StripTest, RememberedWidthIsWrittenAtEverySizeChangeAndUsedAtTheNextStart
     WriteSettings("[基础功能]\r\n窗口尺寸选中=假\r\n窗口尺寸=900\r\n");
     window_.reset();
     EXPECT_EQ(Open().width(), BoardStripWindow::kDesignedWidth);
+    // A width wider than the designed one and every screen (a damaged file) is not taken either: the
+    // toolbar and the close button would lie out of reach.
+    WriteSettings("[基础功能]\r\n窗口尺寸选中=真\r\n窗口尺寸=99999\r\n");
+    window_.reset();
+    BoardStripWindow& damaged = Open();
+    EXPECT_EQ(damaged.width(), BoardStripWindow::kDesignedWidth);
+    EXPECT_EQ(damaged.y(), 0);
 }
 
 TEST_F(StripTest, ClosingTheFrameEndsTheProcessWithZero) {

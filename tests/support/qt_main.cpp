@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "common/threads.h"
 #include "test_environment.h"
 
 int main(int argc, char** argv) {
@@ -10,5 +11,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Like the programs: workers of the last tests may still run, so the process ends without
+    // tearing down the globals they use.
+    EndProcessNow(result);
 }

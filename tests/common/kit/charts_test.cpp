@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBarSeries>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
+#include <QPaintEvent>
 #include <QSignalSpy>
+#include <QValueAxis>
 #include <QTest>
 #include <cmath>
 
@@ -111,6 +114,70 @@ TEST_F(ChartsTest, LabelTextDisplayStylesAndCurveAttributes) {
     EXPECT_TRUE(barSeries->isLabelsVisible());
     bars.SetDisplayStyle(16431);
     EXPECT_FALSE(barSeries->isLabelsVisible());
+}
+
+// The value axis writes its labels as plain numbers: large values (a theme strength of 12355) never
+// in exponent form, small ones with their decimals.
+TEST_F(ChartsTest, ValueAxisLabelsArePlainNumbers) {
+    CurveChart chart;
+    auto* axis = qobject_cast<QValueAxis*>(chart.chart()->axes(Qt::Vertical).at(0));
+    ASSERT_NE(axis, nullptr);
+    const auto label = [&](double v) { return QString::asprintf(axis->labelFormat().toLatin1().constData(), v); };
+    chart.SetYRange(1000, 12355.6);
+    EXPECT_EQ(label(12355.6), "12356");
+    EXPECT_EQ(label(1000), "1000");
+    chart.SetYRange(-250000, 10);
+    EXPECT_EQ(label(-250000), "-250000");
+    chart.SetYRange(0, 7.5);
+    EXPECT_EQ(label(7.5), "7.5");
+    EXPECT_EQ(label(2.587), "2.587");
+    // A range the chart fits to its points follows the same rule.
+    chart.AutoYRange();
+    chart.AddSeries({}, 0);
+    chart.SetPoints(0, {20000, 30000});
+    EXPECT_FALSE(label(axis->max()).contains('e'));
+}
+
+// Records the regions painted on a widget.
+class PaintRecorder : public QObject {
+  public:
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+// A chart redrawn for another theme (series cleared, new points, another axis) repaints where the old
+// point marks were: big marks reach beyond the line's own area and must not stay on the screen.
+TEST_F(ChartsTest, RedrawnCurveRepaintsWhereTheOldMarksWere) {
+    CurveChart chart;
+    chart.resize(300, 200);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    chart.SetXLabelText("09-15&&09-18&&09-19&&09-20&&");
+    chart.SetDisplayStyle(49159);
+    chart.AddSeries({}, 0);
+    chart.SetCurveAttributes(0, 0xff48d1ccu, CurveAttributes{45, 0, 1, 10, 13});
+    chart.SetYRange(0, 10);
+    chart.SetPoints(0, {4, 6, 4, 6});
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    std::vector<QRect> marks;
+    for (const QPointF& p : qobject_cast<QLineSeries*>(chart.chart()->series().at(0))->points()) {
+        const QPoint at = chart.mapFromScene(chart.chart()->mapToScene(chart.chart()->mapToPosition(p)));
+        marks.push_back(QRect(at - QPoint(6, 6), QSize(13, 13)));
+    }
+
+    PaintRecorder recorder;
+    chart.viewport()->installEventFilter(&recorder);
+    chart.ClearSeries();
+    chart.AddSeries({}, 0);
+    chart.SetYRange(0, 6);
+    chart.SetPoints(0, {1, 1, 1, 1});
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    // Every pixel of every old mark is painted again.
+    for (const QRect& mark : marks)
+        EXPECT_TRUE(QRegion(mark).subtracted(recorder.painted).isEmpty()) << mark.x() << "," << mark.y();
 }
 
 // Many points with repeated labels (a long mood feed): the axis holds only the labels it shows, each

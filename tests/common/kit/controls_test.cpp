@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <QToolTip>
@@ -19,6 +20,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
+#include "common/list_rows.h"
 #include "kit_test_util.h"
 
 namespace {
@@ -134,6 +136,44 @@ TEST_F(ControlsTest, ToolbarReportsHoverAndLeaveEditReportsFocus) {
     EXPECT_EQ(focus[1][0].toInt(), 0);
 }
 
+TEST_F(ControlsTest, ReadOnlySliderIsABarWithTwoPositions) {
+    KitSlider bar;
+    bar.resize(200, 20);
+    bar.SetRange(0, 100);
+    bar.SetPosition(30);
+    bar.SetSecondPosition(80);
+    EXPECT_EQ(bar.SecondPosition(), 80);
+    EXPECT_EQ(bar.Maximum(), 100);
+    bar.SetSecondPosition(500);  // kept within the range
+    EXPECT_EQ(bar.SecondPosition(), 100);
+    bar.SetReadOnly(true);
+    bar.show();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(190, 10));
+    QTest::keyClick(&bar, Qt::Key_End);
+    EXPECT_EQ(bar.Position(), 30);  // neither pointer nor keys move a bar
+    bar.grab();
+    bar.SetReadOnly(false);
+    QTest::keyClick(&bar, Qt::Key_End);
+    EXPECT_EQ(bar.Position(), 100);
+}
+
+TEST_F(ControlsTest, ToolbarItemsCarryElementTexts) {
+    KitToolBar bar;
+    bar.AddButton({}, 110);
+    bar.AddButton({}, 110);
+    bar.DefineItemElement(0, QRect(20, 7, 70, 20), QFont());
+    bar.DefineItemElement(5, QRect(10, 7, 70, 20), QFont());
+    bar.SetItemElementText(1, 5, "炸 板 率：32%", 0xFFC0C0C0);
+    bar.SetItemElementText(0, 0, "涨停板", 0xFFFFFFFF);
+    EXPECT_EQ(bar.ItemElementText(1, 5), "炸 板 率：32%");
+    EXPECT_EQ(bar.ItemElementColor(1, 5), 0xFFC0C0C0u);
+    EXPECT_EQ(bar.ItemElementText(0, 5), "");
+    EXPECT_EQ(bar.ItemElementText(7, 0), "");
+    bar.SetItemElementText(9, 0, "no such button");
+    bar.show();
+    bar.grab();
+}
+
 TEST_F(ControlsTest, TableCellsColoursAndClicks) {
     KitTable table;
     table.resize(400, 300);
@@ -184,6 +224,15 @@ TEST_F(ControlsTest, ListBoxFieldTextsStayReadable) {
     const FieldTextLayout lines = LayoutFieldText(QStringLiteral("a\nb"), QRect(0, 0, 200, 20), metrics);
     EXPECT_EQ(lines.text, QStringLiteral("a\nb"));
     EXPECT_TRUE(lines.flags & Qt::AlignTop);
+}
+
+TEST_F(ControlsTest, FiguresInTheDesignFontFitTheFieldsSizedForThem) {
+    // The hot list's change field: 60 pixels wide, 微软雅黑 at 15 pixels.
+    QFont font(QString::fromUtf8(kTemplateFont));
+    font.setPixelSize(15);
+    const QFontMetrics metrics(font);
+    for (const char* change : {"+1.25%", "+0.00%", "+10.00%", "-10.00%"})
+        EXPECT_EQ(LayoutFieldText(QString::fromUtf8(change), QRect(260, 5, 60, 18), metrics).text.toStdString(), change);
 }
 
 TEST_F(ControlsTest, ListBoxEntriesHoldPositionedFields) {
@@ -363,6 +412,33 @@ TEST_F(ControlsTest, MenuPoppedByAPressIgnoresThatButtonsRelease) {
     ASSERT_EQ(commands.count(), 1);
     EXPECT_EQ(commands[0][0].toInt(), 7);
     EXPECT_FALSE(menu.isVisible());
+}
+
+TEST_F(ControlsTest, MenuItemsStayReadableOnTheDarkGround) {
+    // Black item texts (as every menu of the programs gives them) and a light one, normal and hot.
+    KitMenu menu;
+    menu.AddItem("导入通达信", 1, 0xFF000000, 0xFF808080);
+    menu.AddItem("打开板块梳理", 2, 0xFF000000, 0xFF000000);
+    menu.AddItem("浅色", 3, 0xFFF5F5F5, 0xFFFFFFFF);
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(PumpUntil([&] { return menu.isVisible(); }, 2000));
+    const QList<QLabel*> items = menu.findChildren<QLabel*>();
+    ASSERT_EQ(items.size(), 3);
+    for (QLabel* item : items) {
+        for (bool hot : {false, true}) {
+            QEvent event(hot ? QEvent::Enter : QEvent::Leave);
+            if (hot) {
+                QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+                QCoreApplication::sendEvent(item, &enter);
+            } else {
+                QCoreApplication::sendEvent(item, &event);
+            }
+            const int text = qGray(item->palette().color(QPalette::WindowText).rgb());
+            const int back = qGray(item->palette().color(QPalette::Window).rgb());
+            EXPECT_GE(std::abs(text - back), 100) << item->text().toStdString() << (hot ? " hot" : "");
+        }
+    }
+    menu.close();
 }
 
 TEST_F(ControlsTest, PopupNoteSlidesInBesideItsControlAndGoesAway) {

@@ -14,6 +14,7 @@
 #include "common/data_file.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/state/globals.h"
@@ -318,6 +319,27 @@ TEST_F(AddStockWindowTest, ACacheThatIsNotJsonIsLeftAsItIsAndTheWindowStaysOpen)
     EXPECT_FALSE(window_.isNull());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(folder_.Read("数据/选股宝涨停.json"), "{\"选股宝\": {");
+}
+
+TEST_F(AddStockWindowTest, ThemeClearedWhileOpenWritesNothingAndAsksForATheme) {
+    SeedCache();
+    std::vector<std::string> messages;
+    SetMessageBoxHook([&](const std::string&, const std::string& text, const std::string&) { messages.push_back(text); });
+    const std::string before = folder_.Read("数据/选股宝涨停.json");
+    AddStockWindow* w = Open();
+    Tick(0);
+    limitUpListTheme.Set("");  // the user clicked an empty cell of the grid meanwhile
+    w->AddButton()->click();
+    QCoreApplication::processEvents();
+    SetMessageBoxHook({});
+    EXPECT_EQ(messages, std::vector<std::string>{"请先单击需要手动添加股票的题材！"});
+    EXPECT_EQ(folder_.Read("数据/选股宝涨停.json"), before);
+    EXPECT_FALSE(window_.isNull());
+    // With a theme picked again the same click adds.
+    limitUpListTheme.Set("机器人");
+    w->AddButton()->click();
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(ReadCache().GetCount(JsonPath().Key("选股宝").Key("2024-05-09").Key("机器人")), 2);
 }
 
 TEST_F(AddStockWindowTest, AnAddAndAnotherWritersDaysKeepEachOther) {

@@ -177,6 +177,25 @@ TEST(LeaderGridLoad, CachedDaysFirstThenMissingAndLiveDays) {
     EXPECT_EQ(m.carriedOver, (std::vector<std::string>{"", "", "", ""}));  // rows 4 down are empty in both
 }
 
+TEST(LeaderGridLoad, ShortFeedCarriesOverIntoItsLatestDay) {
+    // Three days fill columns 1 to 3: the buttons take the themes of 05-10 that 05-09 held too.
+    FakeSource f;
+    f.web["2024-05-08"] = {"X"};
+    f.web["2024-05-09"] = {"B", "A", "Y"};
+    f.web["2024-05-10"] = {"A", "Z", "B"};
+    const LeaderGridModel m = RunLeaderGridLoad(std::vector<std::string>{"2024-05-08", "2024-05-09", "2024-05-10"},
+                                                f.Source(), {}, {});
+    EXPECT_EQ(m.Text(1, 3), "A");
+    // Rows 4 down are empty in both columns and match each other after the real matches.
+    EXPECT_EQ(m.carriedOver, (std::vector<std::string>{"A", "B", "", ""}));
+
+    // One day has no day before it: the empty columns 9 and 10 match as on a grid without days.
+    FakeSource g;
+    g.web["2024-05-10"] = {"A"};
+    EXPECT_EQ(RunLeaderGridLoad(std::vector<std::string>{"2024-05-10"}, g.Source(), {}, {}).carriedOver,
+              (std::vector<std::string>{"", "", "", ""}));
+}
+
 TEST(LeaderGridLoad, FailedFetchKeepsTheColumnFailedFeedGivesTheLayout) {
     FakeSource f;
     f.cache["2024-05-14"] = {"A", "B"};

@@ -88,7 +88,7 @@ TEST_F(PageActionsTest, ClearLeaderPageEmptiesThePageAndResetsTheBadges) {
         EXPECT_EQ(strip->ElementRect(6 + k), QRect(texts[k], 7, 20, 15));
         EXPECT_EQ(strip->ElementColor(k), 0u);
         EXPECT_EQ(strip->ElementText(6 + k), "");
-        if (k >= 2) EXPECT_EQ(strip->ElementColor(6 + k), 0xFF0000FFu);
+        if (k >= 2) { EXPECT_EQ(strip->ElementColor(6 + k), 0xFF0000FFu); }
     }
 }
 

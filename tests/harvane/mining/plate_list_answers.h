@@ -11,10 +11,10 @@ struct PlateRow {
     std::string code, name, themes;
     std::string change = "\"3.5\"";  // element 6, JSON
     std::string boards = "\"1\"";    // element 23
-    std::string mark;                // element 24
+    std::string mark = "";           // element 24
     std::string sealed = "1";        // element 28, JSON
     std::string listed = "1";        // element 29, JSON
-    std::string tag;                 // element 39
+    std::string tag = "";            // element 39
 };
 
 inline std::string Quoted(const std::string& s) {

@@ -164,6 +164,9 @@ TEST_F(ThemeDetailTest, BuiltDayThenTheSameDayFromTheCache) {
     EXPECT_EQ(compare->ElementRect(kPullbackBadgeText), QRect(74, 7, 20, 15));
     EXPECT_EQ(compare->ElementColor(kPullbackBadgeBox), 0xffff69b4u);
     EXPECT_EQ(compare->ElementText(kPullbackBadgeText), "1");
+    // The badge sits in the first tab, beside its caption: the next tab's caption stays readable.
+    EXPECT_TRUE(compare->tabBar()->tabRect(0).contains(compare->ElementRect(kPullbackBadgeBox)));
+    EXPECT_FALSE(compare->tabBar()->tabRect(1).intersects(compare->ElementRect(kPullbackBadgeBox)));
     EXPECT_EQ(Text("标签_题材上涨理由"), "机器人大会召开");
     EXPECT_EQ(StockRequests(), 1u);
     // The day is stored; the curves of the new theme were drawn; the day's auction arrives.

@@ -15,6 +15,7 @@
 #include "common/kit/super_list.h"
 #include "harvane/mining/leader_charts.h"
 #include "harvane/mining/new_highs.h"
+#include "harvane/mining/theme_auction.h"
 #include "mining_page_fixture.h"
 
 using namespace mining_test;
@@ -140,6 +141,34 @@ TEST_F(ThemeSelectionTest, GridClickSelectsMarksCarriesOverAndOpensTheXuanGuBaoD
     // The first day column has no day before it: no carried-over theme.
     OpenThemeGridCell(1, 1, KitTable::kLeftClick);
     EXPECT_EQ(page_->ThemeButtons()->Caption(0), "");
+}
+
+TEST_F(ThemeSelectionTest, MouseClickedCellStaysCurrentForTheAuctionListAndAButtonClearsIt) {
+    // The page's grid wired as the main window wires it.
+    QObject::connect(page_->Grid(), &KitTable::CellEvent, page_,
+                     [](int row, int column, int code) { OpenThemeGridCell(row, column, code); });
+    QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+    KitTable* grid = page_->Grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(3, 2)).center());
+    ASSERT_TRUE(shown.count() == 1 || shown.wait(5000));
+    EXPECT_EQ(selectedThemeDayIndex.load(), 2);
+    EXPECT_EQ(grid->currentRow(), 3);
+    EXPECT_EQ(grid->currentColumn(), 2);
+    EXPECT_TRUE(grid->selectedItems().isEmpty());  // the marking shows, not a selection
+    ASSERT_EQ(ThemeList()->RowCount(), 4);
+
+    // The next day's auction of the theme's stocks is listed for the clicked cell.
+    selectedThemeName.Set("机器人");
+    plateAuctionText.Set(R"({"list":[["600004","丁","","","","","3.5","123456789","1.2","","4000000000"]]})");
+    ShowThemeAuction();
+    SuperList* auction = page_->AuctionList();
+    ASSERT_EQ(auction->RowCount(), 1);
+    EXPECT_EQ(auction->Text(0, 5), "600004");
+
+    // A theme button leaves no current cell.
+    page_->ThemeButtons()->SetCaption(0, "芯片");
+    SelectThemeButton(0);
+    EXPECT_EQ(grid->currentRow(), -1);
 }
 
 TEST_F(ThemeSelectionTest, KaiPanLaTabTakesTheCodeOfTheDayOrNone) {

@@ -22,6 +22,8 @@
 namespace {
 
 const std::string kRankPath = "/apphwhq.longhuvip.com/w1/api/index.php";
+// The ranking's own requests (a worker of an earlier test may still ask the same host for other lists).
+const std::string kRankingRequest = kRankPath + "?st=100&a=GetHotPHB";
 const std::string kHotListPath = "/eq.10jqka.com.cn/open/api/hot_list/v1/hot_stock/a/hour/data.txt";
 
 std::string Quote(const std::string& code, const std::string& change) {
@@ -93,7 +95,7 @@ TEST_F(HotRankWindowTest, OpeningLoadsBothLists) {
     EXPECT_EQ(w.parent(), nullptr);
     EXPECT_FALSE(w.isModal());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
-    EXPECT_EQ(Targets(kRankPath),
+    EXPECT_EQ(Targets(kRankingRequest),
               std::vector<std::string>{kRankPath + "?st=100&a=GetHotPHB&UserID=0&apiv=w29&Type=13&Index=0&c="
                                                    "StockBidYiDong&Order=1&PhoneOSNew=1&DeviceID=3b81d6e2-5a07-4c9f-"
                                                    "b2e4-71c05d9a8e63&Token=0&"});
@@ -134,18 +136,18 @@ TEST_F(HotRankWindowTest, TabsAndRefresh) {
     HotRankWindow& w = Show();
     ASSERT_TRUE(WaitForHotItems(20));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
-    const size_t rankingLoads = Targets(kRankPath).size();
+    const size_t rankingLoads = Targets(kRankingRequest).size();
     w.Tabs()->SetCurrent(1);  // empties and reloads
     EXPECT_LT(HotList()->EntryCount(), 20);
     ASSERT_TRUE(WaitForHotItems(20));
     RefreshHotRank(w);  // on tab 1: twenty more, appended
     ASSERT_TRUE(WaitForHotItems(40));
     EXPECT_EQ(HotList()->FieldText(20, kHotPosition), "1");
-    EXPECT_EQ(Targets(kRankPath).size(), rankingLoads);
+    EXPECT_EQ(Targets(kRankingRequest).size(), rankingLoads);
     w.Tabs()->SetCurrent(0);  // reloads the ranking
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets(kRankPath).size() == rankingLoads + 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets(kRankingRequest).size() == rankingLoads + 1; }, 5000));
     RefreshHotRank(w);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets(kRankPath).size() == rankingLoads + 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets(kRankingRequest).size() == rankingLoads + 2; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
     EXPECT_EQ(HotList()->EntryCount(), 40);
 }

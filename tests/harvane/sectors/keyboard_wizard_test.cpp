@@ -177,8 +177,9 @@ TEST_F(KeyboardWizardWindowTest, EnterPicksThePlateAndLoadsItsViewsOfTheTradingD
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return Asked("a=ZhiShuStockList_W8") && Asked("a=SonPlate_Info") && Asked("StockID=801003"); }, 5000));
     for (const RecordedRequest& r : server_.Requests())
-        if (r.query.find("a=ZhiShuStockList_W8") != std::string::npos)
+        if (r.query.find("a=ZhiShuStockList_W8") != std::string::npos) {
             EXPECT_NE(r.query.find("PlateID=801003&"), std::string::npos) << "the live list of the trading date";
+        }
 
     // A code that is not six characters changes the plate but loads nothing.
     TypeIntoTheWindow("dm");

@@ -233,7 +233,7 @@ TEST_F(PlateStocksLoadTest, ViewModeNarrowsTheRowsButTheFirstStockStaysCurrent) 
         std::vector<std::string> codes;
         for (const StockListRow& r : rows) codes.push_back(r.row.Text(1));
         EXPECT_EQ(codes, c.codes) << c.mode;
-        if (!rows.empty()) EXPECT_EQ(rows[0].row.Text(0), "1");
+        if (!rows.empty()) { EXPECT_EQ(rows[0].row.Text(0), "1"); }
     }
     EXPECT_EQ(firsts, std::vector<std::string>(4, "300001"));
 }

@@ -88,7 +88,7 @@ TEST_F(SectorFeedsTest, TheDateCheckAsksTodaysTwentyDays) {
                    OkAnswer(R"({"data":{"infoList":[["2024-05-20",1]]}})"));
     FetchLatestTradeDate();
     EXPECT_EQ(currentTradingDate.Get(), "2024-05-20");
-    const RecordedRequest asked = server_.Requests().back();
+    const RecordedRequest asked = LastRequestTo(ServerPath(MarketMoodFeedUrl("x", "20")));
     EXPECT_NE(asked.query.find("date=20240520&"), std::string::npos) << asked.query;
     EXPECT_NE(asked.query.find("&page_count=20"), std::string::npos);
 
@@ -104,8 +104,8 @@ TEST_F(SectorFeedsTest, ChangesGrowTheTextAndTheDayFileHoldsThemOnce) {
     const std::string records = *StockChangeRecords(ReadFixture("sectors/stock_changes.json"));
     EXPECT_EQ(stockChangesText.Get().Bytes(), "\r\n\r\n" + records + records);
     EXPECT_EQ(DayFile(), records);
-    EXPECT_EQ(server_.Requests().back().target.substr(server_.Requests().back().target.find('?')),
-              StockChangesUrl("2024-05-17").substr(StockChangesUrl("2024-05-17").find('?')));
+    const RecordedRequest asked = LastRequestTo(ServerPath(StockChangesUrl("2024-05-17")));
+    EXPECT_EQ("?" + asked.query, StockChangesUrl("2024-05-17").substr(StockChangesUrl("2024-05-17").find('?')));
 
     // A failed answer adds nothing and leaves the day file.
     server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")), CannedAnswer{500, "", {}, "oops"});

@@ -55,6 +55,14 @@ class SectorWindowFixture : public ::testing::Test {
         SetProgramFolder("");
     }
 
+    // The newest request to `path` (a worker of an earlier test may still ask this server for others).
+    RecordedRequest LastRequestTo(const std::string& path) const {
+        RecordedRequest last;
+        for (const RecordedRequest& r : server_.Requests())
+            if (r.path == path) last = r;
+        return last;
+    }
+
     TempFolder folder_;
     TestServer server_;
     ScopedBaseUrl redirect_{server_};

@@ -156,8 +156,9 @@ TEST_F(SelectedSectorsWindowTest, TabThreeListsTheDaysJumpingPlatesWithALimitUp)
     EXPECT_EQ(list->ColumnTitle(2), "倍数");
     EXPECT_EQ(selectedSectorCandidates.Get(), "801101|减速器\r\n801102|伺服\r\n801001|机器人\r\n801003|腾讯概念\r\n");
     for (const RecordedRequest& r : server_.Requests())
-        if (r.query.find("a=ZhiShuStockList_W8") != std::string::npos)
+        if (r.query.find("a=ZhiShuStockList_W8") != std::string::npos) {
             EXPECT_EQ(r.query.find("PlateID=801003&"), std::string::npos) << "a hidden plate's stocks are never asked";
+        }
     EXPECT_EQ(KitThreadViolations(), 0);
 
     // Another tab supersedes a run still going.

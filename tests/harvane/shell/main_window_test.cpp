@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -23,6 +25,7 @@
 #include "common/program_folder.h"
 #include "common/threads.h"
 #include "harvane/boards/add_stock_window.h"
+#include "harvane/sentiment/mood_feed.h"
 #include "harvane/state/globals.h"
 #include "harvane/shell/navigation.h"
 #include "harvane/state/settings.h"
@@ -171,6 +174,39 @@ TEST_F(MainWindowTest, CreationSetsStartValuesAndBindsHandles) {
     // Nothing in the program turns the extra features on: the stock-pool button stays hidden.
     EXPECT_FALSE(w.NavBar()->Button(kStockPoolPage)->isVisible());
     EXPECT_TRUE(w.NavBar()->Button(kWatchPage)->isVisible());
+}
+
+TEST_F(MainWindowTest, LadderTabCaptionsAndBadgesKeepToTheirTabs) {
+    MainWindow& w = Open();
+    auto* tabs = w.Control<KitTabs>("选择夹_连板标识");
+    ASSERT_NE(tabs, nullptr);
+    const QFontMetrics metrics(tabs->tabBar()->font());
+    for (int mode : {0, 1}) {
+        const std::vector<std::string> titles = LadderTabTitles(mode);
+        ASSERT_EQ(titles.size(), 4u);
+        for (int k = 0; k < 4; ++k) tabs->SetCaption(k, titles[std::size_t(k)]);
+        for (int k = 0; k < 4; ++k) {
+            const QRect tab = tabs->tabBar()->tabRect(k);
+            const QRect box = tabs->ElementRect(k);
+            EXPECT_TRUE(tab.contains(box)) << k;
+            EXPECT_EQ(tabs->ElementRect(4 + k), box) << k;  // the number centred on its box
+            // The caption, after the tab's left padding, ends before the badge.
+            EXPECT_LE(tab.left() + 4 + metrics.horizontalAdvance(ToQ(titles[std::size_t(k)])), box.left())
+                << titles[std::size_t(k)];
+        }
+    }
+}
+
+TEST_F(MainWindowTest, LadderTabBadgesSitInsideTheirTabs) {
+    MainWindow& w = Open();
+    auto* tabs = w.Control<KitTabs>("选择夹_连板标识");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(ladderTabObject.Get(), tabs);
+    for (int k = 0; k < 4; ++k) {
+        const QRect tab = tabs->tabBar()->tabRect(k);
+        EXPECT_TRUE(tab.contains(tabs->ElementRect(k))) << k;      // the badge box
+        EXPECT_TRUE(tab.contains(tabs->ElementRect(4 + k))) << k;  // its number
+    }
 }
 
 TEST_F(MainWindowTest, SavedOptionsTickTheBoxesThatAreTrue) {

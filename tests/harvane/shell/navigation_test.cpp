@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <signal.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "common/clock.h"
@@ -202,6 +204,29 @@ TEST_F(NavigationTest, SentimentButtonRedrawsTheMoodChartForTheSavedDayCount) {
     OnNavToolbar(w, kSentimentPage);
     ClearTestClock();
     EXPECT_EQ(chartRequests("date=20240510&page=1&is_filter=0&page_count=60&"), 1);
+}
+
+TEST_F(NavigationTest, PageLeftWhileTheMoodChartLoadsStaysLeft) {
+    // The mood feed answers only once the user has gone on to the themes page (the window keeps
+    // working while the chart's request waits).
+    MainWindow& w = *window_;
+    std::promise<void> leave;
+    std::shared_future<void> left = leave.get_future().share();
+    server_.Handle("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood", "page_count=22&",
+                   [left](const RecordedRequest&, TestConnection& c) {
+                       left.wait_for(std::chrono::seconds(10));
+                       c.Send(OkAnswer(R"({"data":{"infoList":[["2024-05-10"]]}})"));
+                   });
+    OnNavToolbar(w, kWatchPage);
+    QTimer::singleShot(0, &w, [&] {
+        OnNavToolbar(w, kThemesPage);
+        leave.set_value();
+    });
+    OnNavToolbar(w, kSentimentPage);
+    EXPECT_EQ(navPageIndex.load(), kThemesPage);
+    EXPECT_EQ(w.NavBar()->Pressed(), kThemesPage);
+    EXPECT_EQ(w.Container()->currentIndex(), kThemesPage);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ThemesPage::PendingLoads() == 0; }, 10000));
 }
 
 TEST_F(NavigationTest, WatchButtonEmptiesBothWatchListsAndStartsTheirLoaders) {

@@ -8,6 +8,7 @@
 
 #include "common/gbk.h"
 #include "common/program_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -16,15 +17,12 @@ namespace fs = std::filesystem;
 class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / (std::string("settings_test_") +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        root_ = fs::path(folder_.Path());
         fs::create_directories(root_ / "数据");
         SetProgramFolder(root_.string());
     }
     void TearDown() override {
         SetProgramFolder("");
-        fs::remove_all(root_);
     }
     std::string FileBytes() {
         std::ifstream in(MainSettingsFile(), std::ios::binary);
@@ -32,6 +30,7 @@ class SettingsTest : public ::testing::Test {
         ss << in.rdbuf();
         return ss.str();
     }
+    TempFolder folder_;  // a folder of this test alone, also when several test runs share a machine
     fs::path root_;
 };
 

@@ -1,0 +1,324 @@
+#include "pennock/market_panel.h"
+
+#include <QFont>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <cmath>
+
+#include "common/clock.h"
+#include "common/datetime.h"
+#include "common/hosts.h"
+#include "common/http_request.h"
+#include "common/json_reader.h"
+#include "common/kit/controls.h"
+#include "common/kit/kit.h"
+#include "common/kit/widgets.h"
+#include "common/list_rows.h"
+#include "common/market_info.h"
+#include "common/mood_feed_request.h"
+#include "common/text.h"
+#include "pennock/globals.h"
+#include "pennock/strip_window.h"
+
+namespace {
+
+constexpr std::uint32_t kMagenta = 0xFFFF00FF;
+constexpr std::uint32_t kGrey = 0xFFC0C0C0;
+
+// The controls of each bar: 0 today, 1 one day before, ... 4 four days before.
+struct BarControls {
+    const char* slider;
+    const char* dateLabel;
+    const char* minuteLabel;
+    const char* totalLabel;
+};
+constexpr BarControls kBars[kVolumeBars] = {
+    {"滑块条_当天成交量", "标签EX1", "标签_时间5", "标签EX6"},
+    {"滑块条_昨日成交量", "标签EX2", "标签_时间6", "标签EX7"},
+    {"滑块条_第三天", "标签EX3", "标签_时间3", "标签EX8"},
+    {"滑块条_第四天", "标签EX4", "标签_时间2", "标签EX9"},
+    {"滑块条_第五天", "标签EX5", "标签_时间1", "标签EX10"},
+};
+
+std::string KaiPanLa(ServiceKey host, std::string_view pathAndQuery) {
+    return ServiceUrl(host, pathAndQuery);
+}
+
+std::string YiText(double tenThousands) {
+    return std::to_string(TurnoverYi(tenThousands));
+}
+
+// Column 1 of entry `index` of a turnover; 0 when there is no such entry.
+double TurnoverAt(const std::vector<TurnoverEntry>& entries, int index) {
+    return index >= 0 && index < int(entries.size()) ? entries[size_t(index)].today : 0;
+}
+
+KitLabel* Label(QWidget* page, const char* name, const std::string& text, int x, int y, int width) {
+    auto* label = Named(new KitLabel(text, page), name);
+    label->setGeometry(x, y, width, 22);
+    label->SetTextColor(kCellWhite);
+    return label;
+}
+
+}  // namespace
+
+// ---- requests -------------------------------------------------------------------------------------------
+
+std::string MarketCapacityUrl() {
+    return KaiPanLa(ServiceKey::KaiPanLaLiveHost,
+                    "/w1/api/index.php?a=MarketCapacity&apiv=w32&Type=0&c=HomeDingPan&PhoneOSNew=1&Token=0&");
+}
+
+std::string PastMarketCapacityUrl(std::string_view day) {
+    return KaiPanLa(ServiceKey::KaiPanLaHistoryHost,
+                    "/w1/api/index.php?a=MarketCapacity&c=HisHomeDingPan&Date=" + std::string(day) + "&");
+}
+
+std::string BrokenBoardRateUrl() {
+    return KaiPanLa(ServiceKey::KaiPanLaLiveHost, "/w1/api/index.php?a=ZhangTingExpression&c=HomeDingPan&");
+}
+
+std::string NorthboundFundsUrl() {
+    return KaiPanLa(ServiceKey::KaiPanLaLiveHost, "/w1/api/index.php?a=NorthboundFundsB&c=HomeDingPan&");
+}
+
+void FetchMarketCapacity() {
+    marketCapacityText.Set(HttpRequest(MarketCapacityUrl()));
+}
+
+void FetchMarketStatistics() {
+    JsonReader reader;
+    reader.ParseJsonText(MarketInfoQuery());
+    const auto pair = [&](const char* today, const char* yesterday) {
+        return reader.GetText(JsonPath().Key("DaBanList").Key(today)) + "|" +
+               reader.GetText(JsonPath().Key("DaBanList").Key(yesterday));
+    };
+    limitUpCountsText.Set(pair("tZhangTing", "lZhangTing"));
+    sealRateText.Set(pair("tFengBan", "lFengBan"));
+    limitDownCountsText.Set(pair("tDieTing", "lDieTing"));
+    advanceDeclineText.Set(pair("SZJS", "XDJS"));
+
+    reader.ParseJsonText(HttpRequest(BrokenBoardRateUrl(), 1, ""));
+    brokenRateText.Set(RoundedText(reader.GetNumber("info[7]"), 0) + "%");
+
+    reader.ParseJsonText(HttpRequest(NorthboundFundsUrl(), 1, ""));
+    const int count = reader.GetCount("info.trend");
+    const double northbound = reader.GetNumber(JsonPath().Key("info").Key("trend").Index(size_t(std::max(0, count - 1))).Index(3));
+    northboundText.Set(RoundedText((count > 0 ? northbound : 0) / 100000000.0, 1) + "亿");
+}
+
+void FetchMarketMoodHistory() {
+    const std::string answer = FetchMarketMoodFeed(FormatDateTime(Today(), 3, 1), "5");
+    JsonReader reader;
+    const int count = reader.ParseJsonText(answer) ? reader.GetCount("data.infoList") : 0;
+    std::vector<std::string> dates;
+    for (int j = 1; j <= count; ++j) {
+        const std::string day = MarketMoodFeedDayAt(reader, count - j);
+        dates.push_back(day);
+        if (j == kVolumeBars) break;
+        const std::string turnover = HttpRequest(PastMarketCapacityUrl(day));
+        MoodVolumeHistory.Update([&](TextList& days) { days.push_back(turnover); });
+    }
+    // The date labels, oldest first from 标签EX5, are written on the window thread.
+    RunOnWindowThread([dates] {
+        BoardStripWindow* window = CurrentStripWindow();
+        if (!window) return;
+        for (size_t j = 0; j < dates.size() && j < size_t(kVolumeBars); ++j)
+            if (auto* label = window->Control<KitLabel>(kBars[kVolumeBars - 1 - j].dateLabel))
+                label->SetText(dates[j]);
+    });
+}
+
+// ---- the panel as plain data ------------------------------------------------------------------------------
+
+std::vector<TurnoverEntry> ParseTurnover(std::string_view answer) {
+    std::vector<TurnoverEntry> entries;
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return entries;
+    const int count = reader.GetCount("info.trends");
+    entries.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const JsonPath entry = JsonPath().Key("info").Key("trends").Index(size_t(i));
+        entries.push_back({reader.GetText(JsonPath(entry).Index(0)), reader.GetNumber(JsonPath(entry).Index(1)),
+                           reader.GetNumber(JsonPath(entry).Index(2))});
+    }
+    return entries;
+}
+
+long long TurnoverYi(double tenThousands) {
+    return std::isfinite(tenThousands) ? std::llround(tenThousands / 10000.0) : 0;
+}
+
+TurnoverLine MakeTurnoverLine(double a, double b) {
+    const double change = a - b;
+    // Today's turnover 0: no percentage to work out.
+    const std::string percent = (a != 0 ? RoundedText(change / a * 100, 2) : std::string("0")) + "%";
+    const std::string changeYi = YiText(change);
+    const bool shrinking = ContainsText(changeYi, "-");
+    return {"今日量能：" + YiText(a) + "亿(" + percent + (shrinking ? " 缩量" : " 增量") + changeYi + "亿）",
+            shrinking ? kCellGreen : kMagenta};
+}
+
+VolumePanel BuildVolumePanel(std::string_view todayAnswer, const std::vector<std::string>& history,
+                             std::optional<int> minute) {
+    VolumePanel panel;
+    const std::vector<TurnoverEntry> today = ParseTurnover(todayAnswer);
+    const int latest = int(today.size()) - 1;
+    const int at = minute ? std::clamp(*minute, 0, std::max(0, latest)) : latest;
+    panel.axisLast = std::max(0, latest);
+    panel.axisPosition = std::max(0, at);
+    if (at >= 0) panel.time = today[size_t(at)].time;
+    const double a = TurnoverAt(today, at);
+    const double b = at >= 0 ? today[size_t(at)].previous : 0;
+    panel.line = MakeTurnoverLine(a, b);
+    VolumeBar& todayBar = panel.bars[0];
+    todayBar.position = TurnoverYi(a);
+    todayBar.second = TurnoverYi(TurnoverAt(today, latest));
+    todayBar.minuteText = YiText(a);
+    todayBar.totalText = YiText(TurnoverAt(today, latest)) + "亿";
+    panel.maximum = todayBar.second;
+    const size_t days = std::min<size_t>(history.size(), kVolumeBars - 1);
+    for (size_t k = 0; k < days; ++k) {
+        const std::vector<TurnoverEntry> day = ParseTurnover(history[k]);
+        VolumeBar& bar = panel.bars[kVolumeBars - 1 - k];  // the oldest on the bar of four days before
+        const double total = TurnoverAt(day, int(day.size()) - 1);
+        const double atMinute = TurnoverAt(day, at);  // a day without entry `at` counts 0 there
+        bar.position = TurnoverYi(atMinute);
+        bar.second = TurnoverYi(total);
+        bar.minuteText = YiText(atMinute);
+        bar.totalText = YiText(total) + "亿";
+        panel.maximum = std::max(panel.maximum, bar.second);
+    }
+    panel.maxText = "MAX " + std::to_string(panel.maximum) + "亿";
+    return panel;
+}
+
+std::vector<SummaryElement> BuildMarketSummary(std::string_view limitUpCounts, std::string_view limitDownCounts,
+                                               std::string_view sealRates, std::string_view advanceDecline,
+                                               std::string_view brokenRate, std::string_view northbound) {
+    const auto left = [](std::string_view t) { return TextLeftOfSeparator(t, "|"); };
+    const auto right = [](std::string_view t) { return TextRightOfSeparator(t, "|"); };
+    const auto rate = [](const std::string& t) { return RoundedText(TextToNumber(t), 0) + "%"; };
+    std::vector<SummaryElement> e = {
+        {0, 0, "涨停板", kCellWhite},
+        {0, 1, left(limitUpCounts) + " ", kCellRed},
+        {0, 2, "/   " + right(limitUpCounts), kGrey},
+        {1, 0, "跌停板", kCellWhite},
+        {1, 1, left(limitDownCounts) + " ", kCellGreen},
+        {1, 2, "/   " + right(limitDownCounts), kGrey},
+        {2, 0, "封板率", kCellWhite},
+        {2, 1, rate(left(sealRates)) + " ", kCellRed},
+        {2, 2, "/   " + rate(right(sealRates)), kGrey},
+        {3, 0, "涨跌家数", kCellWhite},
+        {3, 1, left(advanceDecline) + " ", kCellRed},
+        {3, 2, "/   " + right(advanceDecline), kCellGreen},
+    };
+    for (int item = 0; item < 3; ++item) {
+        e.push_back({item, 3, "今日", kGrey});
+        e.push_back({item, 4, "昨日", kGrey});
+    }
+    e.push_back({3, 3, "上涨", kGrey});
+    e.push_back({3, 4, "下跌", kGrey});
+    e.push_back({4, 5, "炸 板 率：" + std::string(brokenRate), kGrey});
+    e.push_back({4, 6, "北向资金：" + std::string(northbound), ContainsText(northbound, "-") ? kCellGreen : kCellRed});
+    return e;
+}
+
+// ---- the view -----------------------------------------------------------------------------------------------
+
+void BuildMarketPanelPage(QWidget* page) {
+    for (int bar = 0; bar < kVolumeBars; ++bar) {
+        const int y = 10 + bar * 36;
+        Label(page, kBars[bar].dateLabel, {}, 10, y, 90);
+        auto* slider = Named(new KitSlider(Qt::Horizontal, page), kBars[bar].slider);
+        slider->setGeometry(110, y, 480, 22);
+        slider->SetReadOnly(true);
+        slider->SetRange(0, 0);
+        Label(page, kBars[bar].minuteLabel, {}, 600, y, 60);
+        Label(page, kBars[bar].totalLabel, {}, 670, y, 90);
+    }
+    Label(page, "标签EX11", "时间轴", 10, 196, 90);
+    auto* axis = Named(new KitSlider(Qt::Horizontal, page), "滑块条_时间轴");
+    axis->setGeometry(110, 196, 480, 22);
+    axis->SetRange(0, 240);
+    Label(page, "标签_时间", {}, 600, 196, 90);
+    Label(page, "标签_时间4", {}, 110, 226, 480);
+    Label(page, "标签EX12", {}, 600, 226, 160);
+    Named(new KitToolBar(page), "工具条EX4")->setGeometry(5, 258, 610, 84);
+}
+
+void LayoutSummaryToolbar(BoardStripWindow& window) {
+    if (KitToolBar* bar = summaryToolbarObject) {
+        bar->SetPressOnClick(false);
+        for (int item = 0; item < 5; ++item) {
+            bar->AddButton({}, 118);
+            bar->Button(item)->setFixedHeight(76);
+        }
+        QFont font(QString::fromUtf8(kTemplateFont));
+        font.setPixelSize(12);
+        const QPoint places[] = {{20, 7}, {10, 30}, {35, 30}, {5, 50}, {45, 50}, {10, 7}, {10, 35}};
+        for (int element = 0; element < 7; ++element)
+            bar->DefineItemElement(element, QRect(places[element], QSize(70, 20)), font);
+    }
+    if (auto* axis = window.Control<KitSlider>("滑块条_时间轴"))
+        QObject::connect(axis, &QSlider::valueChanged, &window,
+                         [&window](int position) { RedrawVolumeAtTime(window, position); });
+}
+
+namespace {
+
+// Writes the parts of the panel that every minute changes.
+void ApplyMinute(BoardStripWindow& window, const VolumePanel& panel, size_t days) {
+    if (auto* time = window.Control<KitLabel>("标签_时间")) time->SetText(panel.time);
+    if (auto* line = window.Control<KitLabel>("标签_时间4")) {
+        line->SetText(panel.line.text);
+        line->SetTextColor(panel.line.colour);
+    }
+    for (int b = 0; b < kVolumeBars; ++b) {
+        const bool filled = b == 0 || size_t(kVolumeBars - b) <= days;
+        if (auto* slider = window.Control<KitSlider>(kBars[b].slider)) slider->SetPosition(int(panel.bars[b].position));
+        if (auto* label = window.Control<KitLabel>(kBars[b].minuteLabel))
+            label->SetText(filled ? panel.bars[b].minuteText : std::string());
+    }
+    if (auto* total = window.Control<KitLabel>(kBars[0].totalLabel)) total->SetText(panel.bars[0].totalText);
+}
+
+}  // namespace
+
+void ShowMarketVolumePanel(BoardStripWindow& window) {
+    const std::vector<std::string> history = MoodVolumeHistory.Get();
+    const VolumePanel panel = BuildVolumePanel(marketCapacityText.Get(), history);
+    const size_t days = std::min<size_t>(history.size(), kVolumeBars - 1);
+    for (int b = 0; b < kVolumeBars; ++b) {
+        if (auto* slider = window.Control<KitSlider>(kBars[b].slider)) {
+            slider->SetRange(0, int(panel.maximum));
+            slider->SetSecondPosition(int(panel.bars[b].second));
+        }
+        const bool filled = b == 0 || size_t(kVolumeBars - b) <= days;
+        if (auto* total = window.Control<KitLabel>(kBars[b].totalLabel))
+            total->SetText(filled ? panel.bars[b].totalText : std::string());
+    }
+    if (auto* axis = window.Control<KitSlider>("滑块条_时间轴")) {
+        const QSignalBlocker quiet(axis);  // the panel is drawn here, not by the axis handler
+        axis->SetRange(0, panel.axisLast);
+        axis->SetPosition(panel.axisPosition);
+    }
+    ApplyMinute(window, panel, days);
+    if (auto* max = window.Control<KitLabel>("标签EX12")) max->SetText(panel.maxText);
+    ShowMarketSummary(window);
+}
+
+void ShowMarketSummary(BoardStripWindow&) {
+    KitToolBar* bar = summaryToolbarObject;
+    if (!bar) return;
+    for (const SummaryElement& e :
+         BuildMarketSummary(limitUpCountsText.Get(), limitDownCountsText.Get(), sealRateText.Get(),
+                            advanceDeclineText.Get(), brokenRateText.Get(), northboundText.Get()))
+        bar->SetItemElementText(e.item, e.element, e.text, e.colour);
+}
+
+void RedrawVolumeAtTime(BoardStripWindow& window, int position) {
+    const std::vector<std::string> history = MoodVolumeHistory.Get();
+    const VolumePanel panel = BuildVolumePanel(marketCapacityText.Get(), history, position);
+    ApplyMinute(window, panel, std::min<size_t>(history.size(), kVolumeBars - 1));
+}

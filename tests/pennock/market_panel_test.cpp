@@ -1,0 +1,277 @@
+// The market panel: turnover of five days on one scale, the time axis and the board statistics.
+#include "pennock/market_panel.h"
+
+#include <QApplication>
+
+#include "common/clock.h"
+#include "common/kit/controls.h"
+#include "common/kit/widgets.h"
+#include "strip_test_support.h"
+#include "support/test_server.h"
+
+namespace {
+
+const std::string kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
+const std::string kHistory = "/apphis.longhuvip.com/w1/api/index.php";
+const std::string kMoodPath = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+
+// A turnover answer: one [time, turnover, previous day's turnover] entry per minute.
+std::string Turnover(const std::vector<std::tuple<std::string, double, double>>& minutes) {
+    std::string text = R"({"info":{"trends":[)";
+    for (size_t i = 0; i < minutes.size(); ++i) {
+        const auto& [time, a, b] = minutes[i];
+        text += std::string(i ? "," : "") + "[\"" + time + "\"," + std::to_string(a) + "," + std::to_string(b) + "]";
+    }
+    return text + "]},\"errcode\":\"0\"}";
+}
+
+TEST(MarketPanel, TurnoverLine) {
+    struct Case {
+        double a, b;
+        const char* text;
+        std::uint32_t colour;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {1234567, 1111111, "今日量能：123亿(10% 增量12亿）", 0xFFFF00FF},
+             {1111111, 1234567, "今日量能：111亿(-11.11% 缩量-12亿）", 0xFF00FF00},
+             {0, 0, "今日量能：0亿(0% 增量0亿）", 0xFFFF00FF},
+             {0, 50000, "今日量能：0亿(0% 缩量-5亿）", 0xFF00FF00},  // today 0: no division
+         }) {
+        const TurnoverLine line = MakeTurnoverLine(c.a, c.b);
+        EXPECT_EQ(line.text, c.text) << c.a << " " << c.b;
+        EXPECT_EQ(line.colour, c.colour) << c.a << " " << c.b;
+    }
+    EXPECT_EQ(TurnoverYi(1234567), 123);
+    EXPECT_EQ(TurnoverYi(15000), 2);   // halves away from zero
+    EXPECT_EQ(TurnoverYi(-15000), -2);
+}
+
+TEST(MarketPanel, BarsOnOneScale) {
+    const std::string today = Turnover({{"09:30", 200000, 180000}, {"09:31", 1234567, 1111111}});
+    // Oldest first: four days before ... one day before; the third day's total is the largest.
+    const std::vector<std::string> history = {
+        Turnover({{"09:30", 100000, 0}, {"09:31", 900000, 0}, {"15:00", 9000000, 0}}),
+        Turnover({{"09:30", 110000, 0}}),  // a day that ended after its first entry
+        Turnover({{"09:30", 120000, 0}, {"09:31", 700000, 0}, {"15:00", 12345678, 0}}),
+        Turnover({{"09:30", 130000, 0}, {"09:31", 600000, 0}, {"15:00", 7000000, 0}}),
+    };
+    const VolumePanel panel = BuildVolumePanel(today, history);
+    EXPECT_EQ(panel.time, "09:31");
+    EXPECT_EQ(panel.axisLast, 1);
+    EXPECT_EQ(panel.axisPosition, 1);
+    EXPECT_EQ(panel.bars[0].totalText, "123亿");
+    EXPECT_EQ(panel.bars[0].minuteText, "123");
+    EXPECT_EQ(panel.bars[0].position, 123);
+    EXPECT_EQ(panel.bars[0].second, 123);
+    EXPECT_EQ(panel.line.text, "今日量能：123亿(10% 增量12亿）");
+    EXPECT_EQ(panel.bars[4].totalText, "900亿");  // four days before
+    EXPECT_EQ(panel.bars[4].minuteText, "90");
+    EXPECT_EQ(panel.bars[3].minuteText, "0");     // a day without entry 1 counts 0 there
+    EXPECT_EQ(panel.bars[3].totalText, "11亿");
+    EXPECT_EQ(panel.bars[2].second, 1235);
+    EXPECT_EQ(panel.bars[1].position, 60);
+    EXPECT_EQ(panel.maximum, 1235);
+    EXPECT_EQ(panel.maxText, "MAX 1235亿");
+
+    // The axis at minute 0: every day's first entry; totals and scale stay.
+    const VolumePanel first = BuildVolumePanel(today, history, 0);
+    EXPECT_EQ(first.time, "09:30");
+    EXPECT_EQ(first.bars[0].position, 20);
+    EXPECT_EQ(first.bars[0].totalText, "123亿");
+    EXPECT_EQ(first.bars[4].position, 10);
+    EXPECT_EQ(first.bars[2].minuteText, "12");
+    EXPECT_EQ(first.maximum, 1235);
+    EXPECT_EQ(BuildVolumePanel(today, history, 99).time, "09:31");  // past the latest entry: the latest
+
+    // Three earlier days: the bar of one day before stays 0 and empty. No today curve: no time, zeros.
+    const VolumePanel three = BuildVolumePanel("", {history[0], history[1], history[2]});
+    EXPECT_EQ(three.bars[1].second, 0);
+    EXPECT_EQ(three.bars[1].totalText, "");
+    EXPECT_EQ(three.time, "");
+    EXPECT_EQ(three.bars[0].totalText, "0亿");
+    EXPECT_EQ(three.line.text, "今日量能：0亿(0% 增量0亿）");
+    EXPECT_EQ(three.maximum, 1235);
+}
+
+TEST(MarketPanel, Summary) {
+    const auto find = [](const std::vector<SummaryElement>& all, int item, int element) {
+        for (const SummaryElement& e : all)
+            if (e.item == item && e.element == element) return e;
+        return SummaryElement{item, element, "<none>", 0};
+    };
+    const auto s = BuildMarketSummary("58|45", "3|7", "78.6|65.2", "3120|1880", "32%", "-12.3亿");
+    struct Case {
+        int item, element;
+        const char* text;
+        std::uint32_t colour;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {0, 0, "涨停板", 0xFFFFFFFF}, {0, 1, "58 ", 0xFFFF0000}, {0, 2, "/   45", 0xFFC0C0C0},
+             {0, 3, "今日", 0xFFC0C0C0},   {0, 4, "昨日", 0xFFC0C0C0}, {1, 0, "跌停板", 0xFFFFFFFF},
+             {1, 1, "3 ", 0xFF00FF00},     {1, 2, "/   7", 0xFFC0C0C0}, {2, 0, "封板率", 0xFFFFFFFF},
+             {2, 1, "79% ", 0xFFFF0000},   {2, 2, "/   65%", 0xFFC0C0C0}, {3, 0, "涨跌家数", 0xFFFFFFFF},
+             {3, 1, "3120 ", 0xFFFF0000},  {3, 2, "/   1880", 0xFF00FF00}, {3, 3, "上涨", 0xFFC0C0C0},
+             {3, 4, "下跌", 0xFFC0C0C0},   {4, 5, "炸 板 率：32%", 0xFFC0C0C0}, {4, 6, "北向资金：-12.3亿", 0xFF00FF00},
+         }) {
+        const SummaryElement e = find(s, c.item, c.element);
+        EXPECT_EQ(e.text, c.text) << c.item << "/" << c.element;
+        EXPECT_EQ(e.colour, c.colour) << c.item << "/" << c.element;
+    }
+    EXPECT_EQ(find(BuildMarketSummary("", "", "", "", "", "9.9亿"), 4, 6).colour, 0xFFFF0000u);
+    EXPECT_EQ(find(BuildMarketSummary("", "", "", "", "", ""), 4, 6).colour, 0xFFFF0000u);  // empty: red
+    EXPECT_EQ(find(BuildMarketSummary("", "", "", "", "", ""), 2, 1).text, "0% ");
+}
+
+class MarketPanelTest : public StripTest {
+  protected:
+    void SetUp() override {
+        StripTest::SetUp();
+        SetTestClock(MakeDateTime(2024, 5, 20, 10, 0, 0));
+        for (BoardFetch f : {BoardFetch::MarketCapacity, BoardFetch::MarketStatistics, BoardFetch::MarketMoodHistory})
+            routines_.fetch[int(f)] = DefaultBoardRoutines().fetch[int(f)];
+        server_.Answer("GET", kLive, "a=MarketCapacity", OkAnswer(Turnover({{"09:30", 300000, 280000},
+                                                                           {"09:31", 1234567, 1111111}})));
+        server_.Answer("POST", kLive, "apiv=w31",
+                       OkAnswer(R"({"DaBanList":{"tZhangTing":58,"lZhangTing":45,"tFengBan":78.6,"lFengBan":65.2,)"
+                                R"("tDieTing":3,"lDieTing":7,"SZJS":3120,"XDJS":1880},"errcode":"0"})"));
+        server_.Answer("POST", kLive, "a=ZhangTingExpression", OkAnswer(R"({"info":[1,2,3,4,5,6,7,31.6,9]})"));
+        server_.Answer("POST", kLive, "a=NorthboundFundsB",
+                       OkAnswer(R"({"info":{"trend":[["09:30",0,0,100000000],["09:31",0,0,-1234567890]]}})"));
+        server_.Answer("GET", kMoodPath,
+                       R"({"data":{"infoList":[["2024-05-20"],["2024-05-17"],["2024-05-16"],["2024-05-15"],["2024-05-14"]]}})");
+        const std::vector<std::pair<std::string, double>> days = {
+            {"2024-05-14", 9000000}, {"2024-05-15", 8000000}, {"2024-05-16", 12345678}, {"2024-05-17", 7000000}};
+        for (const auto& [day, total] : days)
+            server_.Answer("GET", kHistory, "Date=" + day,
+                           OkAnswer(Turnover({{"09:30", total / 90, 0}, {"09:31", total / 20, 0}, {"15:00", total, 0}})));
+    }
+    void TearDown() override {
+        ClearTestClock();
+        StripTest::TearDown();
+    }
+    BoardStripWindow& OpenAndFetch() {
+        BoardStripWindow& w = Open();
+        for (BoardFetch f : kStartFetchOrder) ReleaseFetch(f);
+        QCoreApplication::processEvents();
+        return w;
+    }
+    void Hover(int button) {
+        QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+        QCoreApplication::sendEvent(window_->NavBar()->Button(button), &enter);
+    }
+    std::string LabelText(const char* name) { return window_->Control<KitLabel>(name)->Text(); }
+    KitSlider* Slider(const char* name) { return window_->Control<KitSlider>(name); }
+    std::vector<std::string> Targets(const std::string& method) const {
+        std::vector<std::string> out;
+        for (const RecordedRequest& r : server_.Requests())
+            if (r.method == method) out.push_back(r.target + (r.body.empty() ? "" : " " + r.body));
+        return out;
+    }
+    TestServer server_;
+    ScopedBaseUrl redirect_{server_};
+};
+
+TEST_F(MarketPanelTest, FetchesAskTheirAddressesAndFillTheTexts) {
+    OpenAndFetch();
+    // Today's turnover on its own worker; the earlier days one after another, oldest first, after the feed.
+    std::vector<std::string> gets = Targets("GET");
+    const auto live = std::find(gets.begin(), gets.end(),
+                                kLive + "?a=MarketCapacity&apiv=w32&Type=0&c=HomeDingPan&PhoneOSNew=1&Token=0&");
+    ASSERT_NE(live, gets.end());
+    gets.erase(live);
+    EXPECT_EQ(gets, (std::vector<std::string>{
+                        kMoodPath + "?date=20240520&page=1&is_filter=0&page_count=5&div=ANDH020000&device_id="
+                                    "Kp7tWm2QxZ9bNr4LfH8cVd3J&has_dep=false&device_token=9e2b7d51a4c03f88e61d2ba7054c9f3e1d6b"
+                                    "&channel=hsl-app&width=720&appversion=2.0.0.0&open_uuid=Kp7tWm2QxZ9bNr4LfH8cVd3J&sdk_int="
+                                    "29&ts=4280289897273",
+                        kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-14&",
+                        kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-15&",
+                        kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-16&",
+                        kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-17&",
+                    }));
+    EXPECT_EQ(Targets("POST"),
+              (std::vector<std::string>{
+                  kLive + "?apiv=w31&PhoneOSNew=1&VerSion=5.7.0.14 c=Index&a=GetInfo&View=2%2C3%2C4%2C5%2C7%2C8%2C9%2C10"
+                          "&UserID=73418&Token=4d7e19c2f05ab8e3716c9d2e0fa5b184",
+                  kLive + "?a=ZhangTingExpression&c=HomeDingPan&",
+                  kLive + "?a=NorthboundFundsB&c=HomeDingPan&",
+              }));
+    EXPECT_EQ(limitUpCountsText.Get(), "58|45");
+    EXPECT_EQ(sealRateText.Get(), "78.6|65.2");
+    EXPECT_EQ(limitDownCountsText.Get(), "3|7");
+    EXPECT_EQ(advanceDeclineText.Get(), "3120|1880");
+    EXPECT_EQ(brokenRateText.Get(), "32%");
+    EXPECT_EQ(northboundText.Get(), "-12.3亿");
+    ASSERT_EQ(MoodVolumeHistory.Get().size(), 4u);
+    EXPECT_NE(MoodVolumeHistory.Get()[0].find("90000"), std::string::npos);  // 2024-05-14 first
+    // The date labels, the oldest in 标签EX5 and the newest in 标签EX1.
+    EXPECT_EQ(LabelText("标签EX5"), "2024-05-14");
+    EXPECT_EQ(LabelText("标签EX2"), "2024-05-17");
+    EXPECT_EQ(LabelText("标签EX1"), "2024-05-20");
+    // A tick asks today's turnover and the statistics again, never the earlier days.
+    server_.Reset();
+    RefreshBoardData(*window_);
+    for (BoardFetch f : kTickFetchOrder) ReleaseFetch(f);
+    EXPECT_EQ(Targets("GET").size(), 1u);
+    EXPECT_EQ(Targets("POST").size(), 3u);
+}
+
+TEST_F(MarketPanelTest, PanelViewAndTimeAxis) {
+    OpenAndFetch();
+    Hover(kMarketPanelView);
+    EXPECT_EQ(window_->Pages()->Current(), kMarketPanelPage);
+    EXPECT_EQ(LabelText("标签_时间"), "09:31");
+    EXPECT_EQ(LabelText("标签EX6"), "123亿");
+    EXPECT_EQ(LabelText("标签_时间5"), "123");
+    EXPECT_EQ(LabelText("标签_时间4"), "今日量能：123亿(10% 增量12亿）");
+    EXPECT_EQ(window_->Control<KitLabel>("标签_时间4")->palette().color(QPalette::WindowText), QColor(255, 0, 255));
+    EXPECT_EQ(LabelText("标签EX12"), "MAX 1235亿");  // 2024-05-16 has the largest total
+    for (const char* bar : {"滑块条_当天成交量", "滑块条_昨日成交量", "滑块条_第三天", "滑块条_第四天", "滑块条_第五天"}) {
+        EXPECT_EQ(Slider(bar)->Maximum(), 1235) << bar;
+        EXPECT_TRUE(Slider(bar)->IsReadOnly()) << bar;
+    }
+    EXPECT_EQ(Slider("滑块条_当天成交量")->Position(), 123);
+    EXPECT_EQ(Slider("滑块条_当天成交量")->SecondPosition(), 123);
+    EXPECT_EQ(Slider("滑块条_第三天")->SecondPosition(), 1235);
+    EXPECT_EQ(Slider("滑块条_第三天")->Position(), 62);  // 12345678 / 20 at 09:31
+    EXPECT_EQ(LabelText("标签EX8"), "1235亿");
+    EXPECT_EQ(LabelText("标签_时间3"), "62");
+    EXPECT_EQ(Slider("滑块条_时间轴")->Position(), 1);
+    EXPECT_EQ(Slider("滑块条_时间轴")->Maximum(), 1);
+    auto* summary = window_->Control<KitToolBar>("工具条EX4");
+    ASSERT_EQ(summary->ButtonCount(), 5);
+    EXPECT_EQ(summary->ItemElementText(2, 1), "79% ");
+    EXPECT_EQ(summary->ItemElementText(4, 6), "北向资金：-12.3亿");
+    EXPECT_EQ(summary->ItemElementColor(4, 6), 0xFF00FF00u);
+
+    // The axis at minute 0: the first entries on the bars; totals, second positions and scale stay.
+    Slider("滑块条_时间轴")->SetPosition(0);
+    EXPECT_EQ(LabelText("标签_时间"), "09:30");
+    EXPECT_EQ(Slider("滑块条_当天成交量")->Position(), 30);
+    EXPECT_EQ(LabelText("标签_时间5"), "30");
+    EXPECT_EQ(LabelText("标签EX6"), "123亿");
+    EXPECT_EQ(Slider("滑块条_第三天")->Position(), 14);  // 12345678 / 90
+    EXPECT_EQ(LabelText("标签_时间3"), "14");
+    EXPECT_EQ(Slider("滑块条_第三天")->SecondPosition(), 1235);
+    EXPECT_EQ(LabelText("标签EX8"), "1235亿");
+    EXPECT_EQ(LabelText("标签EX12"), "MAX 1235亿");
+    EXPECT_EQ(LabelText("标签_时间4"), "今日量能：30亿(6.67% 增量2亿）");
+}
+
+TEST_F(MarketPanelTest, FailedRequestsShowZeros) {
+    server_.Reset();  // every request answers 404
+    std::vector<std::string> messages;
+    SetMessageBoxHook([&](const std::string&, const std::string& text, const std::string&) { messages.push_back(text); });
+    OpenAndFetch();
+    Hover(kMarketPanelView);
+    EXPECT_EQ(LabelText("标签EX6"), "0亿");
+    EXPECT_EQ(LabelText("标签_时间"), "");
+    EXPECT_EQ(LabelText("标签EX12"), "MAX 0亿");
+    EXPECT_EQ(LabelText("标签EX7"), "");  // no earlier days
+    EXPECT_EQ(Slider("滑块条_昨日成交量")->Position(), 0);
+    EXPECT_EQ(window_->Control<KitToolBar>("工具条EX4")->ItemElementText(4, 6), "北向资金：0亿");
+    EXPECT_TRUE(messages.empty());
+    SetMessageBoxHook({});
+}
+
+}  // namespace
