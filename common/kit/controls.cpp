@@ -116,11 +116,11 @@ void KitEdit::SetTextColor(std::uint32_t argb) {
 }
 void KitEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    emit FocusChanged(1);
+    if (event->reason() != Qt::PopupFocusReason) emit FocusChanged(1);
 }
 void KitEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    emit FocusChanged(0);
+    if (event->reason() != Qt::PopupFocusReason) emit FocusChanged(0);
 }
 
 // ---- KitLabel

@@ -61,7 +61,8 @@ class KitEdit : public QLineEdit {
     void SetTextColor(std::uint32_t argb);
 
   signals:
-    // The box gained (1) or lost (0) the keyboard focus.
+    // The box gained (1) or lost (0) the keyboard focus. A menu popping up over it and closing again
+    // leaves the focus where it was: that is no change.
     void FocusChanged(int state);
 
   protected:

@@ -19,6 +19,7 @@
 #include <QWidgetAction>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 #include "common/kit/kit.h"
 
@@ -74,7 +75,9 @@ class MenuItemLabel : public QLabel {
     std::uint32_t normal_, hot_;
 };
 
-// The item widget does not trigger its action by itself: a click on it does.
+// The item widget does not trigger its action by itself: a click on it does. A menu popped up by a
+// button press lies under the pointer, so the release of that button is no click: an item chooses only
+// when the press came down on it too.
 class MenuItemAction : public QWidgetAction {
   public:
     MenuItemAction(QMenu* menu, const QString& text, std::uint32_t normal, std::uint32_t hot, QSize size)
@@ -89,6 +92,9 @@ class MenuItemAction : public QWidgetAction {
         return label;
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) pressed_ = true;
+        if (event->type() == QEvent::Hide) pressed_ = false;
+        if (event->type() == QEvent::MouseButtonRelease && !std::exchange(pressed_, false)) return true;
         if (event->type() == QEvent::MouseButtonRelease && isEnabled()) {
             trigger();
             if (auto* menu = qobject_cast<QMenu*>(parent())) menu->close();
@@ -101,6 +107,7 @@ class MenuItemAction : public QWidgetAction {
     QString text_;
     std::uint32_t normal_, hot_;
     QSize size_;
+    bool pressed_ = false;
 };
 }  // namespace
 

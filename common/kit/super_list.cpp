@@ -880,12 +880,12 @@ void SuperList::leaveEvent(QEvent* event) {
 
 void SuperList::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
-    emit FocusChanged(1);
+    if (event->reason() != Qt::PopupFocusReason) emit FocusChanged(1);
 }
 
 void SuperList::focusOutEvent(QFocusEvent* event) {
     QTableView::focusOutEvent(event);
-    emit FocusChanged(0);
+    if (event->reason() != Qt::PopupFocusReason) emit FocusChanged(0);
 }
 
 QAbstractItemModel* SuperList::Model() const {

@@ -156,7 +156,8 @@ class SuperList : public QTableView {
     void CellHovered(int row, int column);
     // The pointer left the list.
     void PointerLeft();
-    // The list gained (1) or lost (0) the keyboard focus.
+    // The list gained (1) or lost (0) the keyboard focus. A menu popping up over it and closing again
+    // leaves the focus where it was: that is no change.
     void FocusChanged(int state);
 
   protected:

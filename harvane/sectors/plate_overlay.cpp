@@ -135,6 +135,11 @@ void ShowOverlayBar(SectorWindow& window) {
     bar->show();
 }
 
+void HideOverlayBar(SectorWindow& window) {
+    if (KitToolBar* bar = Bar(window)) bar->hide();
+    SetPopupVisible(window, false);
+}
+
 void ShowSearchPopupForOverlay(SectorWindow& window, int button) {
     KitToolBar* bar = Bar(window);
     KitEdit* box = SearchBox(window);

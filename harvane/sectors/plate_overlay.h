@@ -32,6 +32,8 @@ void ConnectPlateOverlay(SectorWindow& window);
 void LoadHotPlatePicksThread(SectorWindow& window);
 // 板块叠加选股: the bar floats at left 520, top 300 over the window and shows.
 void ShowOverlayBar(SectorWindow& window);
+// The bar goes, and its pick popup with it (区间涨幅统计).
+void HideOverlayBar(SectorWindow& window);
 
 // A click on an empty (unpressed) button: the popup opens under it.
 void ShowSearchPopupForOverlay(SectorWindow& window, int button);

@@ -183,7 +183,7 @@ void RunSectorToolCommand(SectorWindow& window, int item) {
         }
         case SectorTool::kRangeStatistics:
             SetCaption(window, "多功能按钮_下拉列表", "开始统计");
-            SetVisible(window, "工具条_板块叠加", false);
+            HideOverlayBar(window);
             SetVisible(window, "分组框EX4", true);
             break;
         case SectorTool::kOverlayPick:

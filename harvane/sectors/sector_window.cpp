@@ -234,6 +234,7 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
         crosshair->hide();
     }
     auto* subPlates = MakeList(this, "超级列表框_子版块", {{"子版块", 170}, {"代码", 60}});
+    subPlates->SetHeaderHeight(30);  // room for the header's date element
     subPlates->setFixedWidth(260);
     chartRow->addWidget(subPlates);
     middle->addLayout(chartRow, 4);
@@ -606,6 +607,9 @@ void SetButtonCaption(SectorWindow& window, const char* name, const std::string&
 
 void StartPlateViews(SectorWindow& window, const std::string& day) {
     LoadSubPlatesThread(window, currentPlateCode.Get(), day);
+    // The stock list shows the day's stocks: its date element names that day.
+    if (auto* stocks = window.Control<SuperList>("超级列表框_涨停"))
+        stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement, MonthDayOfDate(day), kDateElementColor);
     LoadPlateStocksThread(window, currentPlateCode.Get(), day, "1", "1", "6");
     DrawPlateKLineThread(window);
 }

@@ -11,6 +11,7 @@
 #include "harvane/sectors/company_panels.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_stocks.h"
+#include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -22,9 +23,28 @@ void AddStockListRow(SuperList& list, const StockListRow& stock) {
     for (const CellElement& e : stock.elements) list.SetCellSlotText(row, e.column, e.element, e.text, e.colour);
 }
 
+namespace {
+
+// The list fills with a day list: when a review's or the playback's columns are showing, the day list's
+// come back, column 4 titled by the view filter the load asks for, and the list is a day list again.
+void ShowDayListColumns(SectorWindow& window, const std::string& order, const std::string& viewMode) {
+    auto* list = window.Control<SuperList>("超级列表框_涨停");
+    if (!list || (stockListMode.load() == 1 && list->ColumnTitle(2) == "股票名称")) return;
+    SetupSectorLimitUpColumns(window);
+    int page = 1;
+    for (int p = 1; p <= 5; ++p)
+        if (StockViewFilterOfPage(p).order == order && StockViewFilterOfPage(p).viewMode == viewMode) page = p;
+    SetSectorColumnTitle(*list, 4, StockViewFilterOfPage(page).title, kFilterColumnWidth);
+    stockListPage.store(page);
+    stockListMode.store(1);
+}
+
+}  // namespace
+
 void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, const std::string& day,
                            const std::string& order, const std::string& viewMode, const std::string& type) {
     CheckWindowThread("LoadPlateStocksThread");
+    ShowDayListColumns(window, order, viewMode);
     PlateStocksRequest request{plateCode, currentPlateName.Get(), day, order, viewMode, type, currentTradingDate.Get()};
     LoadGeneration loads = window.StockListLoads();
     const LoadGeneration::Token load = loads.Begin();

@@ -373,6 +373,47 @@ TEST_F(ControlsTest, MenuItemsCarryColoursAndCommands) {
     EXPECT_EQ(commands[0][0].toInt(), 2);
 }
 
+// A menu popped by a right press lies under the pointer: letting that button go chooses nothing and
+// leaves the menu open; a click on an item chooses it.
+TEST_F(ControlsTest, MenuPoppedByAPressIgnoresThatButtonsRelease) {
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    KitMenu menu(&window);
+    menu.AddItem("加入自选", 7, 0xFF000000, 0xFF808080, 100, 22);
+    QSignalSpy commands(&menu, &KitMenu::Command);
+    const QPoint at(40, 40);
+    struct PopOnRightPress : QObject {
+        KitMenu* menu;
+        QWidget* window;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonPress &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+                menu->PopUp(window->mapToGlobal(static_cast<QMouseEvent*>(event)->position().toPoint()));
+            return false;
+        }
+    } popper;
+    popper.menu = &menu;
+    popper.window = &window;
+    window.installEventFilter(&popper);
+
+    QTest::mousePress(window.windowHandle(), Qt::RightButton, {}, at);
+    ASSERT_TRUE(menu.isVisible());
+    QWidget* item = menu.childAt(menu.mapFromGlobal(window.mapToGlobal(at)) + QPoint(2, 2));
+    ASSERT_NE(item, nullptr);
+    // The right button comes up over the item the menu put under the pointer.
+    QTest::mouseRelease(item, Qt::RightButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(window.windowHandle(), Qt::RightButton, {}, at);
+    EXPECT_EQ(commands.count(), 0);
+    EXPECT_TRUE(menu.isVisible());
+
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands[0][0].toInt(), 7);
+    EXPECT_FALSE(menu.isVisible());
+}
+
 TEST_F(ControlsTest, MenuItemsStayReadableOnTheDarkGround) {
     // Black item texts (as every menu of the programs gives them) and a light one, normal and hot.
     KitMenu menu;

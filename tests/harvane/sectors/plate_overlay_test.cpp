@@ -109,4 +109,33 @@ TEST_F(PlateOverlayWindowTest, ThePickClosesWhenTheFocusLeavesIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return List()->isHidden() && Box()->isHidden(); }, 1000));
 }
 
+// A menu opening over the window takes the focus from the box and gives it back when it closes: that
+// is no change, so the pick stays as it was (here: the plate picked, the list closed, the box open).
+TEST_F(PlateOverlayWindowTest, AMenuOverTheWindowLeavesThePickAsItWas) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    Bar()->Button(0)->click();
+    Box()->setFocus();
+    QApplication::processEvents();
+    PickOverlayPlate(*window_, 0);
+    ASSERT_TRUE(List()->isHidden());
+    for (QEvent::Type type : {QEvent::FocusOut, QEvent::FocusIn}) {
+        QFocusEvent event(type, Qt::PopupFocusReason);
+        QApplication::sendEvent(Box(), &event);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(List()->isHidden());
+    EXPECT_FALSE(Box()->isHidden());
+    EXPECT_EQ(Bar()->Caption(0), List()->Text(0, 0));
+}
+
+// 区间涨幅统计 takes the bar away, and the pick that was open under it goes too.
+TEST_F(PlateOverlayWindowTest, ThePickGoesWithTheBar) {
+    Bar()->Button(1)->click();
+    ASSERT_FALSE(List()->isHidden());
+    SectorMenusOf(*window_).tools->Choose(int(SectorTool::kRangeStatistics));
+    EXPECT_TRUE(Bar()->isHidden());
+    EXPECT_TRUE(Box()->isHidden());
+    EXPECT_TRUE(List()->isHidden());
+}
+
 }  // namespace

@@ -126,6 +126,18 @@ TEST_F(SectorWindowTest, SetUpGivesStateTitlesElementsAndDates) {
     EXPECT_EQ(KitThreadViolations(), 0);
 }
 
+// The header texts (the lists' date elements) lie 5 or 7 pixels down and are 20 high: each header is
+// tall enough to show them whole, above the first row.
+TEST_F(SectorWindowTest, HeadersHoldTheirDateElements) {
+    SectorWindow& w = Open();
+    const std::pair<const char*, int> lists[] = {{"超级列表框_涨停", 25}, {"超级列表框_竞价", 27}, {"超级列表框_子版块", 25}};
+    for (const auto& [name, bottom] : lists) {
+        auto* list = w.Control<SuperList>(name);
+        ASSERT_NE(list, nullptr) << name;
+        EXPECT_GE(list->horizontalHeader()->height(), bottom) << name;
+    }
+}
+
 TEST_F(SectorWindowTest, EveryControlIsThereUnderItsName) {
     SectorWindow& w = Open();
     for (const char* name :

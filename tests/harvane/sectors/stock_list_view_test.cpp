@@ -15,7 +15,9 @@
 #include "common/kit/widgets.h"
 #include "common/platform/window_system.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_stocks.h"
+#include "harvane/sectors/sector_playback.h"
 #include "harvane/state/settings.h"
 #include "sector_test_env.h"
 #include "sector_answers.h"
@@ -134,6 +136,41 @@ TEST_F(StockListViewTest, OnlyTheTurnoverHeaderReloadsRankedByAmount) {
     const RecordedRequest ranking = server_.Requests()[before + 1];
     EXPECT_NE(ranking.query.find("&Type=8&"), std::string::npos);
     EXPECT_NE(ranking.query.find("&Date=2024-02-07"), std::string::npos);
+}
+
+// A day list loaded after the playback or a range review comes with the day list's columns (column 4
+// titled by the filter the load asks for) and makes the list a day list again; a day list that already
+// shows keeps its filter's title.
+TEST_F(StockListViewTest, ADayListBringsItsColumnsBack) {
+    SuperList* list = Stocks();
+    struct Case {
+        const char* before;
+        const char* order;
+        const char* viewMode;
+        const char* title;
+        int page;
+    } cases[] = {{"playback", "1", "1", "涨幅", 1}, {"review", "0", "1", "跌幅", 5}, {"20CM", "1", "2", "20CM", 2}};
+    for (const Case& c : cases) {
+        const std::string before = c.before;
+        stockListMode.store(1);
+        if (before == "playback") SetupPlaybackColumns(*window_);
+        if (before == "review") SectorReviewThread(*window_, "2", "1");
+        if (before == "20CM") {
+            SetupSectorLimitUpColumns(*window_);
+            SetSectorColumnTitle(*list, 4, "20CM", 65, true);
+            stockListPage.store(2);
+        }
+        LoadPlateStocksThread(*window_, "801001", "2024-02-08", c.order, c.viewMode, "6");
+        EXPECT_EQ(list->ColumnTitle(2), "股票名称") << c.before;
+        EXPECT_EQ(list->ColumnTitle(3), "价格") << c.before;
+        EXPECT_EQ(list->ColumnWidth(3), 50) << c.before;
+        EXPECT_EQ(list->ColumnTitle(4), c.title) << c.before;
+        EXPECT_EQ(list->ColumnTitle(6), "换手Z") << c.before;
+        EXPECT_EQ(list->ColumnTitle(7), "涨停封单") << c.before;
+        EXPECT_EQ(stockListMode.load(), 1) << c.before;
+        EXPECT_EQ(stockListPage.load(), c.page) << c.before;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowCount() == 4; }, 5000)) << c.before;
+    }
 }
 
 TEST_F(StockListViewTest, LeavingTheListClosesTheTipAndThePicture) {

@@ -115,4 +115,19 @@ TEST_F(ThemeListViewTest, ANewerLoadSupersedesTheOlderOne) {
     EXPECT_EQ(currentPlateName.Get(), "算力");
 }
 
+// The first theme's stocks are those of the list's day, and the stock list's date element says so: for a
+// leader-page theme of an earlier day and for a day picked on the day button.
+TEST_F(ThemeListViewTest, TheStockListCarriesTheListsDay) {
+    sectorWindowOpenMode.store(1);
+    selectedThemeDate.Set("2024-02-05");
+    selectedThemeCode.Set("801001");
+    selectedThemeName.Set("机器人");
+    SectorWindow& w = OpenAndWait();
+    auto* stocks = w.Control<SuperList>("超级列表框_涨停");
+    EXPECT_EQ(stocks->HeaderText(2, 1), "02-05");
+    w.Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-06");
+    LoadThemeListThread(w);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stocks->HeaderText(2, 1) == "02-06"; }, 5000));
+}
+
 }  // namespace
