@@ -68,7 +68,7 @@ SentimentPage::SentimentPage(QWidget* parent) : QWidget(parent), badges_(4) {
     root->addLayout(top);
 
     moodChart_ = Named(new CurveChart(this), "曲线图Ex1");
-    moodChart_->setMinimumHeight(260);
+    moodChart_->setMinimumHeight(180);
     moodChart_->SetLegendVisible(false);
     root->addWidget(moodChart_, 3);
 
@@ -90,7 +90,7 @@ SentimentPage::SentimentPage(QWidget* parent) : QWidget(parent), badges_(4) {
     sentimentBoxes->addStretch(1);
     root->addLayout(sentimentBoxes);
     sentimentChart_ = Named(new CurveChart(this), "曲线图_短线情绪");
-    sentimentChart_->setMinimumHeight(160);
+    sentimentChart_->setMinimumHeight(110);
     sentimentChart_->SetLegendVisible(false);
     connect(sentimentChart_, &CurveChart::PointHovered, this,
             [](int, int point, bool entered) { ShowSentimentChartTip(point, entered); });
@@ -116,7 +116,7 @@ SentimentPage::SentimentPage(QWidget* parent) : QWidget(parent), badges_(4) {
     ladderArea_->setObjectName(QStringLiteral("SentimentLadderArea"));
     ladderLayout_ = new QVBoxLayout(ladderArea_);
     ladderLayout_->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(ladderArea_, 2);
+    root->addWidget(ladderArea_, 3);
 
     calendar_ = Named(new KitCalendar(this), "日历框EX1");
     calendar_->hide();

@@ -209,6 +209,30 @@ TEST_F(MainWindowTest, LadderTabBadgesSitInsideTheirTabs) {
     }
 }
 
+// On a laptop screen (1280 x 700 free) the window fits, and the market-mood page still stacks its parts
+// one under the other: no chart lies under the boxes or tabs below it, every part stays on the page.
+TEST_F(MainWindowTest, MoodPagePartsStackWithoutOverlapOnSmallScreens) {
+    MainWindow& w = Open();
+    const char* const kColumn[] = {"曲线图Ex1", "选择框_大肉情绪", "曲线图_短线情绪", "选择夹_连板标识", "超级列表框_指数",
+                                   "超级列表框_连板"};
+    for (const QSize size : {QSize(1280, 700), QSize(1366, 740), QSize(1480, 900)}) {
+        w.resize(size);
+        QCoreApplication::processEvents();
+        // The window really takes the size: its parts do not ask for more than a laptop screen holds.
+        EXPECT_EQ(w.size(), size);
+        QWidget* page = w.Page(kSentimentPage);
+        int lastBottom = -1;
+        for (const char* name : kColumn) {
+            auto* part = w.Control<QWidget>(name);
+            ASSERT_NE(part, nullptr) << name;
+            const QRect r(part->mapTo(page, QPoint(0, 0)), part->size());
+            EXPECT_GT(r.top(), lastBottom) << name << " at " << size.width() << "x" << size.height();
+            EXPECT_LE(r.bottom(), page->height()) << name << " at " << size.width() << "x" << size.height();
+            lastBottom = r.bottom();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, SavedOptionsTickTheBoxesThatAreTrue) {
     WriteSetting(settings::kCompetitionIndex, "真");
     WriteSetting(settings::kCompetitionBrokenRate, "真");
