@@ -12,7 +12,8 @@ set(HV_WIN32_SOURCES
   common/gbk.cpp common/encoding.cpp common/text.cpp common/halfwidth.cpp common/pinyin.cpp
   common/pinyin_table.cpp common/stock_market.cpp common/client_link.cpp common/sysinfo.cpp
   common/file_bytes.cpp common/file_lock.cpp common/program_folder.cpp common/clock.cpp common/datetime.cpp
-  common/tdx_blocks.cpp common/platform/window_system.cpp common/platform/window_system_win32.cpp
+  common/tdx_blocks.cpp common/threads.cpp common/pump.cpp common/platform/window_system.cpp
+  common/platform/window_system_win32.cpp
   quelline/platform/native_hot_keys.cpp quelline/hot_key_names.cpp)
 list(TRANSFORM HV_WIN32_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 add_library(win32_backends STATIC ${HV_WIN32_SOURCES})

@@ -91,5 +91,9 @@ bool DelayWithMessages(std::int64_t amount, std::int64_t unit) {
 
 void EndProcessNow(int code) {
     std::fflush(nullptr);
+#if defined(__MINGW32__)
+    std::_Exit(code);  // MinGW's runtime has no quick_exit; nothing is registered with at_quick_exit
+#else
     std::quick_exit(code);
+#endif
 }
