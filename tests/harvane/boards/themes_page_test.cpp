@@ -359,6 +359,7 @@ TEST_F(ThemesPageTest, ANewerLoadSupersedesAnOlderOneWhoseCellsNeverAppear) {
     server_.Handle("GET", kMood, "date=20240509", [&](const RecordedRequest&, TestConnection& c) {
         std::unique_lock lock(m);
         cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+        lock.unlock();  // before answering: the test may end as soon as the answer is in
         std::string older = Fixture("mood_12.json");
         older.replace(older.find("[\"2024-05-10\""), 13, "[\"2024-04-23\"");  // another oldest day
         c.Send(OkAnswer(older));

@@ -262,6 +262,7 @@ TEST_F(PlateStockDownloadTest, LimitUpDownloadShowsItsRowsAndClearsTheLabel) {
     server_.Handle("GET", kLivePath, "PlateID=801235", [&](const RecordedRequest&, TestConnection& c) {
         std::unique_lock lock(mu);
         cv.wait(lock, [&] { return release; });
+        lock.unlock();  // before answering: the test may end as soon as the answer is in
         c.Send(OkAnswer(StockListAnswer({Stock("600002", "乙", "2连板", "龙三", "芯片*存储", "5.5"),
                                          Stock("600004", "丁", "6天4板", "龙一")})));
     });
@@ -336,6 +337,7 @@ TEST_F(PlateStockDownloadTest, TheLaterOfTwoDownloadsWins) {
     server_.Handle("GET", kHistoryPath, "Date=2024-05-08", [&](const RecordedRequest&, TestConnection& c) {
         std::unique_lock lock(mu);
         cv.wait(lock, [&] { return release; });
+        lock.unlock();  // before answering: the test may end as soon as the answer is in
         c.Send(OkAnswer(StockListAnswer({Stock("600008", "早", "首板", "龙一")})));
     });
     server_.Answer("GET", kHistoryPath, "Date=2024-05-09",

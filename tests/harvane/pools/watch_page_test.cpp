@@ -147,12 +147,11 @@ TEST_F(WatchPageTest, ReopeningShowsOnlyTheLatestOpening) {
     const std::string fresh = R"({"List":[["222222","新股票","2024-05-03","2024-05-04","0","","","","1"]]})";
     server_.Handle("GET", kLive, [&](const RecordedRequest&, TestConnection& c) {
         std::unique_lock lock(m);
-        if (++seen <= 2) {
-            cv.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
-            c.Send(OkAnswer(stale));
-        } else {
-            c.Send(OkAnswer(fresh));
-        }
+        const bool first = ++seen <= 2;
+        if (first) cv.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+        const CannedAnswer answer = OkAnswer(first ? stale : fresh);
+        lock.unlock();  // before answering: the test may end as soon as the answer is in
+        c.Send(answer);
     });
     QSignalSpy finished(&page_, &WatchPage::WatchLoadFinished);
     page_.ClearLists();

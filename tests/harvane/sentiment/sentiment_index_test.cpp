@@ -186,6 +186,7 @@ TEST_F(SentimentChartTest, TwoLoadsTogetherEndWithTheNewerLoadsLabelsAndValues) 
     server_.Handle("GET", kDaily, [&](const RecordedRequest&, TestConnection& c) {
         std::unique_lock lock(m);
         if (asked++ == 0) cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+        lock.unlock();  // before answering: the test may end as soon as the answer is in
         c.Send(OkAnswer(ReadFixture("sentiment/indexdata.json")));
     });
     StartThread(LoadSentimentHistoryThread, 22);
