@@ -130,14 +130,16 @@ void DownloadPlateStocks(PlateStockKind kind, const std::string& plateId, const 
 
 void ShowSubPlates(const std::string& plateId, const std::string& plateName, const std::string& day,
                    LoadGeneration::Token load) {
-    subPlateCodes.Set({});
+    // The records belong to the newest load only: the table's clicks read them, so an older load
+    // whose answer comes late neither clears nor replaces them.
+    if (subPlateLoads.IsCurrent(load)) subPlateCodes.Set({});
     const SubPlateForm form = IsCalendarToday(day) ? SubPlateForm::kLiveWithDevice : SubPlateForm::kHistoryWithDevice;
     const std::vector<PlateRow> subPlates =
         ParseSubPlates(HttpRequest(SubPlateUrl(form, plateId, day))).value_or(std::vector<PlateRow>{});
     const std::vector<std::string> records = SubPlateRecords(subPlates);
     if (records.empty()) return;
-    subPlateCodes.Set(records);
-    subPlateLoads.Post(qApp, load, [cells = SubPlateCells(plateName, records)] {
+    subPlateLoads.Post(qApp, load, [records, cells = SubPlateCells(plateName, records)] {
+        subPlateCodes.Set(records);
         auto* table = subPlateTableTarget.As<KitTable>();
         if (!table) return;
         table->DeleteAllRows();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -378,6 +379,41 @@ TEST_F(PlateStockDownloadTest, SubPlateTable) {
     const RecordedRequest& asked = server_.LastRequest();
     EXPECT_EQ(asked.query, "a=SonPlate_Info&c=ZhiShuRanking&PhoneOSNew=1&" + kDevice +
                                "&IsShow=1&Date=2024-05-09&apiv=w29&PlateID=801235&");
+}
+
+TEST_F(PlateStockDownloadTest, AnOlderSubPlateLoadAnsweringLateLeavesTheNewerRecords) {
+    std::mutex mu;
+    std::condition_variable cv;
+    bool release = false;
+    std::atomic<bool> answered{false};
+    // Plate 801235's sub-plates come after those of the plate picked next.
+    server_.Handle("GET", kHistoryPath, "PlateID=801235", [&](const RecordedRequest&, TestConnection& c) {
+        std::unique_lock lock(mu);
+        cv.wait(lock, [&] { return release; });
+        lock.unlock();  // before answering: the test may end as soon as the answer is in
+        c.Send(OkAnswer("{\"List\":[[\"801009\",\"旧甲\",1],[\"801008\",\"旧乙\",2]]}"));
+        answered = true;
+    });
+    server_.Answer("GET", kHistoryPath, "PlateID=801300", OkAnswer("{\"List\":[[\"801301\",\"新\",4]]}"));
+    StartSubPlateTable("2024-05-09");
+    ASSERT_TRUE(server_.WaitForRequests(1));
+    selectedThemeCode.Set("801300");
+    selectedThemeName.Set("储能");
+    StartSubPlateTable("2024-05-09");
+    ASSERT_TRUE(PumpUntil([&] { return table_->ColumnCount() == 2; }));
+    const TextList newer{"801301#新|4"};
+    EXPECT_EQ(subPlateCodes.Get(), newer);
+    {
+        std::lock_guard lock(mu);
+        release = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(PumpUntil([&] { return answered.load(); }));
+    QTest::qWait(50);
+    // A click on the table's sub-plate column downloads the sub-plate the table shows.
+    EXPECT_EQ(subPlateCodes.Get(), newer);
+    EXPECT_EQ(table_->ColumnCount(), 2);
+    EXPECT_EQ(table_->Text(0, 1), "新\r\n4");
 }
 
 TEST_F(PlateStockDownloadTest, SubPlateTableShowsNothingWithoutSubPlates) {
