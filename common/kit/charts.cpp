@@ -100,6 +100,7 @@ void KitChartView::SetTitle(const std::string& title) {
 
 void KitChartView::SetXLabels(const std::vector<std::string>& labels) {
     CheckWindowThread("KitChartView::SetXLabels");
+    DataChanged();
     labels_.clear();
     for (const auto& l : labels) labels_.push_back(ToQ(l));
     labelStep_ = 0;
@@ -239,6 +240,7 @@ CurveChart::CurveChart(QWidget* parent) : KitChartView(parent) {}
 
 int CurveChart::AddSeries(const std::string& name, std::uint32_t argb, int width) {
     CheckWindowThread("CurveChart::AddSeries");
+    DataChanged();
     auto* s = new QLineSeries(chart());
     s->setName(ToQ(name));
     QPen pen(argb ? ArgbColor(argb) : QColor(0x4A, 0x9E, 0xFF));
@@ -268,6 +270,7 @@ void CurveChart::SetPoints(int series, const std::vector<double>& values) {
 
 void CurveChart::SetSparsePoints(int series, const std::vector<std::optional<double>>& values) {
     CheckWindowThread("CurveChart::SetPoints");
+    DataChanged();
     if (series < 0 || series >= int(series_.size())) return;
     QList<QPointF> points;
     for (size_t i = 0; i < values.size(); ++i)
@@ -348,6 +351,7 @@ void CurveChart::SetPointLabelsVisible(int series, bool visible) {
 
 void CurveChart::ClearSeries() {
     CheckWindowThread("CurveChart::ClearSeries");
+    DataChanged();
     for (QLineSeries* s : series_) {
         chart()->removeSeries(s);
         delete s;

@@ -41,6 +41,9 @@ class KitChartView : public QChartView {
     int DisplayStyle() const { return style_; }
     // The labels the axis shows now (every step-th one, so that they do not overlap).
     std::vector<std::string> ShownXLabels() const;
+    // Counts the changes of what the chart shows (labels, series, points): a text built from the
+    // chart at one count is still right while the count stays.
+    std::uint64_t DataRevision() const { return dataRevision_; }
 
   signals:
     // A click in the plot area: the x label index under the pointer (-1 outside the labels).
@@ -50,6 +53,7 @@ class KitChartView : public QChartView {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void ApplyLabels();
+    void DataChanged() { ++dataRevision_; }
     int XIndexAt(QPointF viewPos) const;
     // Recomputes the y range from the data unless it is fixed.
     virtual void FitY() = 0;
@@ -71,6 +75,7 @@ class KitChartView : public QChartView {
     std::vector<QString> labels_;
     int labelStep_ = 0;
     std::size_t appliedCount_ = 0;  // labels_ size when the axis was last set up
+    std::uint64_t dataRevision_ = 0;
 };
 
 // The further attributes of a curve: the angle of its value labels, a reserved value, its mark shape

@@ -41,7 +41,7 @@ void LoadPlateAuctionAs(std::uint64_t load) {
         case PlateAuctionStep::Kind::kEmpty:
             break;
         case PlateAuctionStep::Kind::kRequest:
-            answer = HttpRequest(step.url);
+            answer = DownloadText(step.url);  // an error page's body is no auction
             break;
     }
     if (plateAuctionLoads.load() == load) plateAuctionText.Set(std::move(answer));

@@ -279,8 +279,11 @@ ThemeLimitUpDay ComposeThemeLimitUpDay(std::string_view plateList, std::string_v
     result.change.kind = ThemeDayChange::Kind::kLimitUp;
     result.change.day = std::string(dates.day);
     result.change.theme = ThemeCacheKey(theme);
+    // A day the clock has left behind is over: its lists are final and stored whole. Its broken boards
+    // go with its limit-ups, for once its limit-ups are stored the day counts as cached and is never
+    // built again (a day stored without them would keep no broken boards for good).
     const bool storeLimitUp = dates.day != dates.clockDate;
-    const bool storeBroken = dates.day != dates.tradingDate;
+    const bool storeBroken = storeLimitUp;
 
     const int n = list.GetCount("list");
     int examined = 0, keyless = 0;
@@ -338,7 +341,7 @@ ThemePullbacks ComposeThemePullbacks(std::string_view plateList, std::string_vie
     result.change.kind = ThemeDayChange::Kind::kPullback;
     result.change.day = std::string(dates.day);
     result.change.theme = ThemeCacheKey(theme);
-    const bool store = dates.day != dates.tradingDate;
+    const bool store = dates.day != dates.clockDate;  // stored with the day's limit-ups (see above)
 
     const int n = list.GetCount("list");
     for (int i = 0; i < n; ++i) {

@@ -155,6 +155,9 @@ bool StorePoolPicks(const AuctionPoolRules& rules, std::string_view d0,
     const std::string path = HistoryPath();
     // The key goes with the file: nobody sees the file stored and the key not yet set.
     DataFileGuard guard(path);
+    // Two runs of a pool can overlap (a page switch and a refresh): the one that comes second finds
+    // the day stored by the first and adds its picks no second time.
+    if (ReadSetting(rules.storedDayKey) == d0) return false;
     const bool written = UpdateDataFile(path, [&](JsonReader& history) {
         const JsonPath array = JsonPath().Key(rules.mode);
         if (history.GetType(array) != kJsonArray) history.SetExpression(array, "[]");

@@ -28,9 +28,10 @@ std::string ThemeCountTipText(const std::string& theme, const std::string& count
 
 namespace {
 
-// The chart and kind the cached text belongs to (with lastTipPoint, the point).
+// The chart, kind and chart contents the cached text belongs to (with lastTipPoint, the point).
 const CurveChart* lastTipChart = nullptr;
 int lastTipKind = 0;
+std::uint64_t lastTipRevision = 0;
 
 std::string PointText(const CurveChart* chart, int series, int point) {
     if (!chart) return "0";
@@ -63,10 +64,13 @@ void BuildCurveTooltip(CurveChart& chart, int kind, const std::string& label, in
         HideTip();
         return;
     }
-    if (point != lastTipPoint.load() || lastTipText.Get().empty() || lastTipChart != &chart || lastTipKind != kind) {
+    // Resting on a point keeps its text; a chart redrawn since (other days, other values) builds it anew.
+    if (point != lastTipPoint.load() || lastTipText.Get().empty() || lastTipChart != &chart || lastTipKind != kind ||
+        lastTipRevision != chart.DataRevision()) {
         lastTipPoint.store(point);
         lastTipChart = &chart;
         lastTipKind = kind;
+        lastTipRevision = chart.DataRevision();
         lastTipText.Set(BuildText(chart, kind, label, point));
     }
     ShowCurveTip(chart, lastTipText.Get());

@@ -299,9 +299,13 @@ TEST_F(ThemeDetailTest, PlateAuctionKeepsEmptiesOrReplacesTheAnswer) {
     EXPECT_NE(plateAuctionText.Get().find("600002"), std::string::npos);
     EXPECT_EQ(RequestsTo(kHistory, "PlateID=801900").back().query.find("Date=2024-05-09&"),
               RequestsTo(kHistory, "PlateID=801900").back().query.size() - 16);
-    server_.Answer("GET", kHistory, "PlateID=801900", CannedAnswer{500, "", {}, ""});
-    LoadPlateAuction();
-    EXPECT_EQ(plateAuctionText.Get(), "");
+    // A failed request, an error page's body included, leaves no answer.
+    for (const char* errorBody : {"", "{\"list\":[[\"600002\"]]}"}) {
+        server_.Answer("GET", kHistory, "PlateID=801900", CannedAnswer{500, "", {}, errorBody});
+        plateAuctionText.Set("previous");
+        LoadPlateAuction();
+        EXPECT_EQ(plateAuctionText.Get(), "") << errorBody;
+    }
 }
 
 }  // namespace

@@ -312,8 +312,10 @@ TEST_F(ThemeDayTest, WhatIsStoredDependsOnTheClockAndTheTradingDate) {
     for (const Case& c : std::vector<Case>{
              {"a past day", 10, "2024-05-10", 9, true, true, true},
              {"the trading day, still today", 10, "2024-05-10", 10, false, false, false},
-             {"Friday seen on Saturday", 11, "2024-05-10", 10, true, false, false},
-             {"Thursday while the chart was stepped back to it", 10, "2024-05-09", 9, true, false, false},
+             // A day the clock has left is stored whole: stored limit-ups make it a cached day that is
+             // never built again, so broken boards and pullbacks left out then would be lost for good.
+             {"Friday seen on Saturday", 11, "2024-05-10", 10, true, true, true},
+             {"Thursday while the chart was stepped back to it", 10, "2024-05-09", 9, true, true, true},
          }) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(DataFilePath(kThemeLimitUpCacheFile));

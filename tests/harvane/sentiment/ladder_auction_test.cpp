@@ -283,10 +283,17 @@ TEST_F(SentimentPageViewsTest, MoodChartTipsByModeAndTheCountChartsTip) {
     ShowMoodChartTip(-1, false);
     EXPECT_EQ(Tip(), "");
 
-    // Resting on the same point keeps the text it built.
-    mood->SetPoints(1, {0, 99, 0});
+    // Resting on the same point keeps the text it built; once the chart is redrawn (other values,
+    // other days) the same point tells what the chart shows now.
     ShowMoodChartTip(1, true);
     EXPECT_EQ(Tip(), "05-09         星期四\n\n连板数量：30\n连板高度：4板 甲[4]");
+    mood->SetPoints(1, {0, 99, 0});
+    ShowMoodChartTip(1, true);
+    EXPECT_EQ(Tip(), "05-09         星期四\n\n连板数量：99\n连板高度：4板 甲[4]");
+    mood->SetXLabelText("05-07&&05-08&&05-09&&");
+    ShowMoodChartTip(1, true);
+    EXPECT_EQ(Tip(), "05-08         星期三\n\n连板数量：99\n连板高度：4板 甲[4]");
+    mood->SetXLabelText("05-08&&05-09&&05-10&&");
 
     // The board-type mode; the date mode shows none.
     {
