@@ -246,8 +246,8 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
     JsonReader limitUps;
     LoadJsonDataFile(DataFilePath(kThemeInfoCacheFile), info);
     LoadJsonDataFile(DataFilePath(kThemeLimitUpCacheFile), limitUps);
-    // The builder reads the plate and the days from the globals: a day is kept only when they still
-    // name what this drawing started with.
+    // The builder asks for the plate this drawing started with; it reads the days from the globals,
+    // and a day is kept only when the selection still names what this drawing started with.
     const std::vector<std::string> days = themeDayList.Get();
     const std::string plate = selectedThemeCode.Get();
     const std::string clockDate = FormatDateTime(Now(), 1, 1);
@@ -264,8 +264,8 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
         ShowLoadHint(token, LoadingCaption(day));
         themeBoardCounts.Set({});
         std::string key = theme;
-        ThemeLimitUpDayResult limitUp = BuildThemeLimitUpDay(dayIndex, key, kThemeDayCountMode, limitUps);
-        ThemePullbackResult pullbacks = LoadThemePullbacks(dayIndex, key, limitUps);
+        ThemeLimitUpDayResult limitUp = BuildThemeLimitUpDay(dayIndex, key, kThemeDayCountMode, limitUps, plate);
+        ThemePullbackResult pullbacks = LoadThemePullbacks(dayIndex, key, limitUps, plate);
         const TextList nowDays = themeDayList.Get();
         if (selectedThemeCode.Get() != plate || nowDays.size() < size_t(dayIndex) ||
             nowDays[size_t(dayIndex - 1)] != day) {

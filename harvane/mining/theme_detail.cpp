@@ -127,10 +127,10 @@ ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& rawTheme) 
         d.pullbackRows = CachedPullbackRows(cache, day, d.theme);
     } else {
         std::string key = d.theme;
-        ThemeLimitUpDayResult built = BuildThemeLimitUpDay(dayIndex, key, kThemeDayGroupsMode, cache);
-        ThemePullbackResult pullbacks = LoadThemePullbacks(dayIndex, key, cache);
-        // The builder reads the plate and the days from the globals: when another pick or grid load
-        // changed them meanwhile, what it built is not this theme day.
+        ThemeLimitUpDayResult built = BuildThemeLimitUpDay(dayIndex, key, kThemeDayGroupsMode, cache, plate);
+        ThemePullbackResult pullbacks = LoadThemePullbacks(dayIndex, key, cache, plate);
+        // The builder asks for this pick's plate but reads the days from the globals: when another pick
+        // or grid load changed them meanwhile, what it built is not this theme day.
         if (selectedThemeCode.Get() != plate || DayOfIndex(themeDayList.Get(), dayIndex) != day) {
             d.superseded = true;
             return d;

@@ -103,12 +103,12 @@ struct ThemeDayRequest {
     ThemeDayDates dates;
 };
 
-ThemeDayRequest PrepareRequest(int dayIndex, std::string_view theme) {
+ThemeDayRequest PrepareRequest(int dayIndex, std::string_view theme, const std::optional<std::string>& plateCode) {
     ThemeDayRequest r;
     r.dates.day = ThemeDay(dayIndex);
     r.dates.tradingDate = currentTradingDate.Get();
     r.dates.clockDate = FormatDateTime(Now(), 1, 1);
-    r.plateCode = selectedThemeCode.Get();
+    r.plateCode = plateCode ? *plateCode : selectedThemeCode.Get();
     r.live = IsTradingDateToday(r.dates.day, r.dates.tradingDate);
     // The plate code goes into the query as it is: only letters and digits pass.
     bool plain = !r.plateCode.empty();
@@ -360,10 +360,11 @@ ThemePullbacks ComposeThemePullbacks(std::string_view plateList, std::string_vie
 
 // ---- the routines of the theme detail and the history curves ------------------------------------------
 
-ThemeLimitUpDayResult BuildThemeLimitUpDay(int dayIndex, std::string& theme, int mode, JsonReader& cache) {
+ThemeLimitUpDayResult BuildThemeLimitUpDay(int dayIndex, std::string& theme, int mode, JsonReader& cache,
+                                           const std::optional<std::string>& plateCode) {
     ThemeLimitUpDayResult result;
     theme = ThemeCacheKey(theme);
-    const ThemeDayRequest request = PrepareRequest(dayIndex, theme);
+    const ThemeDayRequest request = PrepareRequest(dayIndex, theme, plateCode);
     if (!request.ok) return result;
 
     // What goes into the cache counts only as a complete answer with a success status.
@@ -396,11 +397,12 @@ ThemeLimitUpDayResult BuildThemeLimitUpDay(int dayIndex, std::string& theme, int
     return result;
 }
 
-ThemePullbackResult LoadThemePullbacks(int dayIndex, const std::string& theme, JsonReader& cache) {
+ThemePullbackResult LoadThemePullbacks(int dayIndex, const std::string& theme, JsonReader& cache,
+                                       const std::optional<std::string>& plateCode) {
     ThemePullbackResult result;
     result.forShownDay = dayIndex == selectedMoodDayIndex.load();
     const std::string key = ThemeCacheKey(theme);
-    const ThemeDayRequest request = PrepareRequest(dayIndex, key);
+    const ThemeDayRequest request = PrepareRequest(dayIndex, key, plateCode);
     if (!request.ok) return result;
 
     ThemePullbacks pullbacks = ComposeThemePullbacks(

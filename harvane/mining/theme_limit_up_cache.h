@@ -33,6 +33,7 @@
 // day as cached nor stores it. A real answer with an empty list rebuilds the day (as a day without
 // stocks).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -205,8 +206,10 @@ struct ThemeLimitUpDayResult {
 // replaced by itself without leading and trailing blanks. The live host is asked when the day is
 // currentTradingDate. The change is applied to `cache` in memory. Display mode also appends the texts
 // to themeStockGroups and sorts its members; count mode appends the counts to themeBoardCounts. The
-// caller shows member 5 of the groups (FillThemeLimitUpList, KaiPanLa tab).
-ThemeLimitUpDayResult BuildThemeLimitUpDay(int dayIndex, std::string& theme, int mode, JsonReader& cache);
+// caller shows member 5 of the groups (FillThemeLimitUpList, KaiPanLa tab). A worker passes the plate it
+// started with as `plateCode`, so that a pick made meanwhile never sends its plate under this theme.
+ThemeLimitUpDayResult BuildThemeLimitUpDay(int dayIndex, std::string& theme, int mode, JsonReader& cache,
+                                           const std::optional<std::string>& plateCode = std::nullopt);
 
 struct ThemePullbackResult {
     bool failed = true;
@@ -217,5 +220,6 @@ struct ThemePullbackResult {
 };
 // Loads the pullbacks of theme day dayIndex of the plate selectedThemeCode into `cache` (in memory).
 // When forShownDay is set, the caller empties `超级列表框_大面` and writes the rows, also when the day
-// failed (the list then stays empty).
-ThemePullbackResult LoadThemePullbacks(int dayIndex, const std::string& theme, JsonReader& cache);
+// failed (the list then stays empty). `plateCode` as for BuildThemeLimitUpDay.
+ThemePullbackResult LoadThemePullbacks(int dayIndex, const std::string& theme, JsonReader& cache,
+                                       const std::optional<std::string>& plateCode = std::nullopt);
