@@ -106,9 +106,9 @@ ThemesPage::ThemesPage(QWidget* parent) : QWidget(parent) {
     // The competition chart's eight option boxes, laid over the chart's top edge.
     chartBoxes_ = Named(new KitGroupBox({}, this), "分组框_竞争成龙_布局");
     for (int b = 0; b < int(CompetitionBoxes().size()); ++b) {
-        const CompetitionBox& spec = CompetitionBoxes()[std::size_t(b)];
-        auto* box = Named(new KitCheckBox(spec.caption, chartBoxes_), spec.name);
-        box->move(spec.left, 2);
+        const CompetitionBox& boxLook = CompetitionBoxes()[std::size_t(b)];
+        auto* box = Named(new KitCheckBox(boxLook.caption, chartBoxes_), boxLook.name);
+        box->move(boxLook.left, 2);
         CompetitionTicks()[std::size_t(b)] = false;
         // The loads read the boxes from their workers through this mirror.
         connect(box, &QCheckBox::toggled, this, [b](bool on) { CompetitionTicks()[std::size_t(b)] = on; });

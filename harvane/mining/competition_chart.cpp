@@ -19,8 +19,8 @@ const std::array<CompetitionBox, 8>& CompetitionBoxes() {
     return kBoxes;
 }
 
-const std::vector<SentimentSeriesSpec>& CompetitionSeries() {
-    static const std::vector<SentimentSeriesSpec> kSeries = {
+const std::vector<SentimentSeriesSource>& CompetitionSeries() {
+    static const std::vector<SentimentSeriesSource> kSeries = {
         {"大肉情绪", SentimentDocument::kDaily, kDaRouPath, 0xffff4500u, "大肉情绪：   "},
         {"大面情绪", SentimentDocument::kDaily, kDaMianPath, 0xff00ff7fu, "大面情绪：   "},
         {"短线情绪", SentimentDocument::kMonth, kMoodValuePath, 0xff00bfffu, "短线情绪：   "},

@@ -20,7 +20,7 @@ const std::array<CompetitionBox, 8>& CompetitionBoxes();
 inline constexpr int kCompetitionLimitDownBox = 6;  // 跌停数量: no click handler, its key is only read
 
 // Series 0-5: 大肉情绪, 大面情绪, 短线情绪, 指数情绪, 连板数量, 龙头高度 (seven declared).
-const std::vector<SentimentSeriesSpec>& CompetitionSeries();
+const std::vector<SentimentSeriesSource>& CompetitionSeries();
 inline constexpr int kCompetitionAxisMaximum = 90;
 inline constexpr int kCompetitionSeriesCount = 7;
 inline constexpr int kCompetitionDays = 10;

@@ -56,7 +56,7 @@ int WholeNumber(const std::string& text) {
 }  // namespace
 
 SentimentChartModel BuildSentimentChart(const SentimentIndexAnswers& answers, int days, int axisMaximum,
-                                        int seriesCount, const std::vector<SentimentSeriesSpec>& specs,
+                                        int seriesCount, const std::vector<SentimentSeriesSource>& sources,
                                         const std::vector<bool>& ticked) {
     SentimentChartModel model;
     if (!answers.asked) {
@@ -73,12 +73,12 @@ SentimentChartModel BuildSentimentChart(const SentimentIndexAnswers& answers, in
         const std::string entry = TailEntry(month, kDate30Path, days, i);
         model.labelText += (ReadDateText(entry, when) ? FormatDateTime(when, 1, 2) : std::string()) + "&&";
     }
-    for (std::size_t s = 0; s < specs.size(); ++s) {
-        const SentimentSeriesSpec& spec = specs[s];
-        SentimentChartSeries series{spec.name, spec.colour, s < ticked.size() && ticked[s], {}};
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        const SentimentSeriesSource& source = sources[s];
+        SentimentChartSeries series{source.name, source.colour, s < ticked.size() && ticked[s], {}};
         if (series.drawn) {
-            const JsonReader& doc = spec.document == SentimentDocument::kDaily ? daily : month;
-            for (int i = 0; i < days; ++i) series.values.push_back(WholeNumber(TailEntry(doc, spec.path, days, i)));
+            const JsonReader& doc = source.document == SentimentDocument::kDaily ? daily : month;
+            for (int i = 0; i < days; ++i) series.values.push_back(WholeNumber(TailEntry(doc, source.path, days, i)));
         }
         model.series.push_back(std::move(series));
     }
@@ -163,8 +163,8 @@ SentimentChartLoads& HistoryLoads() {
 
 }  // namespace
 
-const std::vector<SentimentSeriesSpec>& SentimentHistorySeries() {
-    static const std::vector<SentimentSeriesSpec> kSeries = {
+const std::vector<SentimentSeriesSource>& SentimentHistorySeries() {
+    static const std::vector<SentimentSeriesSource> kSeries = {
         {"大肉情绪", SentimentDocument::kDaily, kDaRouPath, 0xffff4500u, "大肉情绪：   "},
         {"大面情绪", SentimentDocument::kDaily, kDaMianPath, 0xff00ff7fu, "大面情绪：   "},
         {"短线情绪", SentimentDocument::kMonth, kMoodValuePath, 0xff00bfffu, "短线情绪：   "},

@@ -48,7 +48,7 @@ SentimentIndexAnswers FetchSentimentIndex();
 enum class SentimentDocument { kDaily, kMonth };
 
 // A series of a chart: its name, where its array lies, its colour and its caption in the tip.
-struct SentimentSeriesSpec {
+struct SentimentSeriesSource {
     const char* name;
     SentimentDocument document;
     const char* path;
@@ -80,10 +80,10 @@ struct SentimentChartModel {
     std::vector<SentimentChartSeries> series;
 };
 
-// The chart of `days` points from the answers: labels from data.date30, series `specs` (drawn where
+// The chart of `days` points from the answers: labels from data.date30, series `sources` (drawn where
 // `ticked`), the value axis ending at `axisMaximum`.
 SentimentChartModel BuildSentimentChart(const SentimentIndexAnswers& answers, int days, int axisMaximum,
-                                        int seriesCount, const std::vector<SentimentSeriesSpec>& specs,
+                                        int seriesCount, const std::vector<SentimentSeriesSource>& sources,
                                         const std::vector<bool>& ticked);
 // Draws the model on the chart (window thread): the x labels, the axis, the series with their colours
 // and attributes, the points of the drawn ones. A cleared model empties the chart.
@@ -131,7 +131,7 @@ class SentimentChartLoads {
 // ---- the sentiment page's chart -----------------------------------------------------------------------
 
 // Series 0-3 of 曲线图_短线情绪: 大肉情绪, 大面情绪, 短线情绪, 指数情绪; their boxes and keys in [市场情绪].
-const std::vector<SentimentSeriesSpec>& SentimentHistorySeries();
+const std::vector<SentimentSeriesSource>& SentimentHistorySeries();
 inline constexpr int kSentimentHistoryAxisMaximum = 100;
 // The four boxes' states as the loads read them from their workers (kept by the page as they change).
 std::array<std::atomic<bool>, 4>& SentimentHistoryTicks();
