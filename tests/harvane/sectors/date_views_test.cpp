@@ -20,19 +20,12 @@ class DateViewsTest : public SectorWindowFixture {
     void SetUp() override {
         SectorWindowFixture::SetUp();
         AnswerPlateStockRequests(server_);
-        SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
-            messages_.push_back(text);
-        });
         tradingDaysText.Set("2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n2024-02-05\r\n");
         sectorWindowOpenMode.store(2);
         window_ = OpenSectorWindow();
         window_->PlateListLoads().Begin();  // the set-up's theme-list load must not land in a test
         currentPlateCode.Set("801001");
         currentPlateName.Set("机器人");
-    }
-    void TearDown() override {
-        SetMessageBoxHook({});
-        SectorWindowFixture::TearDown();
     }
     KitMultiButton* Button(const char* name) const { return window_->Control<KitMultiButton>(name); }
     std::string Caption(const char* name) const { return Button(name)->Caption(); }
@@ -53,7 +46,6 @@ class DateViewsTest : public SectorWindowFixture {
     }
 
     SectorWindow* window_ = nullptr;
-    std::vector<std::string> messages_;
 };
 
 TEST_F(DateViewsTest, TheDayButtonStepsThroughTradingDaysAndReloadsTheTab) {

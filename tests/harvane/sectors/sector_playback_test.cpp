@@ -207,9 +207,6 @@ class SectorPlaybackWindowTest : public SectorWindowFixture {
   protected:
     void SetUp() override {
         SectorWindowFixture::SetUp();
-        SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
-            messages_.push_back(text);
-        });
         const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
         server_.Answer("GET", live, "a=ZhiShuStockList_W8&Index=000&PlateID=801001",
                        OkAnswer(R"({"list":[["300001","丁",0,0,"机器人、芯片"],["688001","乙",0,0,"减速器"]]})"));
@@ -225,10 +222,6 @@ class SectorPlaybackWindowTest : public SectorWindowFixture {
             b.Append("\r\n" + *StockChangeRecords(ReadFixture("sectors/stock_changes.json")));
         });
     }
-    void TearDown() override {
-        SetMessageBoxHook({});
-        SectorWindowFixture::TearDown();
-    }
     SuperList* Stocks() const { return window_->Control<SuperList>("超级列表框_涨停"); }
     std::size_t PagesAsked() const {
         std::size_t n = 0;
@@ -238,7 +231,6 @@ class SectorPlaybackWindowTest : public SectorWindowFixture {
     void Play() { SectorMenusOf(*window_).tools->Choose(int(SectorTool::kPlayback)); }
 
     SectorWindow* window_ = nullptr;
-    std::vector<std::string> messages_;
 };
 
 TEST_F(SectorPlaybackWindowTest, OnlyTheLatestTradingDayPlays) {

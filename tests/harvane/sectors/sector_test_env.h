@@ -16,7 +16,7 @@
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/state/globals.h"
-#include "support/temp_folder.h"
+#include "support/harvane_test.h"
 #include "support/test_server.h"
 
 // Empties what the company panels show, so that CompanyPanelsFilled tells when a new fetch has come.
@@ -34,13 +34,10 @@ inline bool CompanyPanelsFilled(SectorWindow& window) {
            !window.Control<KitLabel>("标签_主营收入")->Text().empty();
 }
 
-class SectorWindowFixture : public ::testing::Test {
+class SectorWindowFixture : public HarvaneTest {
   protected:
     void SetUp() override {
-        InitKit();
-        SetProgramFolder(folder_.Path());
-        std::filesystem::create_directories(std::filesystem::u8path(DataFolder()));
-        InitGlobals();
+        HarvaneTest::SetUp();
         InitSectorState();
         currentTradingDate.Set("2024-02-08");
         SetTestClock(MakeDateTime(2024, 2, 8, 10, 0, 0));
@@ -52,7 +49,7 @@ class SectorWindowFixture : public ::testing::Test {
         SetSectorSettingsOpener({});
         SetSectorFeedStarter({});
         ClearTestClock();
-        SetProgramFolder("");
+        HarvaneTest::TearDown();
     }
 
     // The newest request to `path` (a worker of an earlier test may still ask this server for others).
@@ -63,7 +60,4 @@ class SectorWindowFixture : public ::testing::Test {
         return last;
     }
 
-    TempFolder folder_;
-    TestServer server_;
-    ScopedBaseUrl redirect_{server_};
 };

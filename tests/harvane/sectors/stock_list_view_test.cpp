@@ -52,9 +52,6 @@ class StockListViewTest : public SectorWindowFixture {
     void SetUp() override {
         SectorWindowFixture::SetUp();
         AnswerPlateStockRequests(server_);
-        SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
-            messages_.push_back(text);
-        });
         sectorWindowOpenMode.store(2);
         window_ = OpenSectorWindow();
         // Nothing of the set-up's theme-list load may land in the middle of a test.
@@ -80,7 +77,6 @@ class StockListViewTest : public SectorWindowFixture {
     }
 
     SectorWindow* window_ = nullptr;
-    std::vector<std::string> messages_;
 };
 
 TEST_F(StockListViewTest, LoadFillsTheListAndMakesTheFirstStockCurrent) {
