@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMagenta = 0xFFFF00FF;
-constexpr std::uint32_t kGrey = 0xFFC0C0C0;
 
 // The controls of each bar: 0 today, 1 one day before, ... 4 four days before.
 struct BarControls {
@@ -156,7 +154,7 @@ TurnoverLine MakeTurnoverLine(double a, double b) {
     const std::string changeYi = YiText(change);
     const bool shrinking = ContainsText(changeYi, "-");
     return {"今日量能：" + YiText(a) + "亿(" + percent + (shrinking ? " 缩量" : " 增量") + changeYi + "亿）",
-            shrinking ? kCellGreen : kMagenta};
+            shrinking ? kCellGreen : kCellMagenta};
 }
 
 VolumePanel BuildVolumePanel(std::string_view todayAnswer, const std::vector<std::string>& history,
@@ -202,24 +200,24 @@ std::vector<SummaryElement> BuildMarketSummary(std::string_view limitUpCounts, s
     std::vector<SummaryElement> e = {
         {0, 0, "涨停板", kCellWhite},
         {0, 1, left(limitUpCounts) + " ", kCellRed},
-        {0, 2, "/   " + right(limitUpCounts), kGrey},
+        {0, 2, "/   " + right(limitUpCounts), kCellLightGrey},
         {1, 0, "跌停板", kCellWhite},
         {1, 1, left(limitDownCounts) + " ", kCellGreen},
-        {1, 2, "/   " + right(limitDownCounts), kGrey},
+        {1, 2, "/   " + right(limitDownCounts), kCellLightGrey},
         {2, 0, "封板率", kCellWhite},
         {2, 1, rate(left(sealRates)) + " ", kCellRed},
-        {2, 2, "/   " + rate(right(sealRates)), kGrey},
+        {2, 2, "/   " + rate(right(sealRates)), kCellLightGrey},
         {3, 0, "涨跌家数", kCellWhite},
         {3, 1, left(advanceDecline) + " ", kCellRed},
         {3, 2, "/   " + right(advanceDecline), kCellGreen},
     };
     for (int item = 0; item < 3; ++item) {
-        e.push_back({item, 3, "今日", kGrey});
-        e.push_back({item, 4, "昨日", kGrey});
+        e.push_back({item, 3, "今日", kCellLightGrey});
+        e.push_back({item, 4, "昨日", kCellLightGrey});
     }
-    e.push_back({3, 3, "上涨", kGrey});
-    e.push_back({3, 4, "下跌", kGrey});
-    e.push_back({4, 5, "炸 板 率：" + std::string(brokenRate), kGrey});
+    e.push_back({3, 3, "上涨", kCellLightGrey});
+    e.push_back({3, 4, "下跌", kCellLightGrey});
+    e.push_back({4, 5, "炸 板 率：" + std::string(brokenRate), kCellLightGrey});
     e.push_back({4, 6, "北向资金：" + std::string(northbound), ContainsText(northbound, "-") ? kCellGreen : kCellRed});
     return e;
 }

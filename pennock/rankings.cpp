@@ -11,6 +11,7 @@
 #include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "common/list_rows.h"
 #include "common/stock_rankings.h"
 #include "common/text.h"
 #include "common/threads.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr std::uint32_t kNetFallGreen = 0xFF008000;
-constexpr std::uint32_t kYellow = 0xFFFFFF00;
-constexpr std::uint32_t kMagenta = 0xFFFF00FF;
 
 // The quotes of the newest showing of the popularity view.
 LoadGeneration hotQuoteLoads;
@@ -164,8 +163,8 @@ void ShowRealtimeDragonTiger(BoardStripWindow&) {
     for (const DragonTigerRow& row : rows) {
         const int r = AddListRow(*list, row.cells);
         list->SetCellSlotText(r, 0, 0, row.code, kCellLightGrey);
-        list->SetCellSlotText(r, 0, 1, row.shortText, kYellow);
-        list->SetCellSlotText(r, 2, 0, row.limitUpState, kMagenta);
+        list->SetCellSlotText(r, 0, 1, row.shortText, kCellYellow);
+        list->SetCellSlotText(r, 2, 0, row.limitUpState, kCellMagenta);
     }
     list->UnlockDrawing();
 }

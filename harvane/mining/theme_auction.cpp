@@ -10,6 +10,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "common/list_rows.h"
 #include "common/sorting.h"
 #include "common/text.h"
 #include "common/threads.h"
@@ -19,11 +20,6 @@
 
 namespace {
 
-constexpr std::uint32_t kRed = 0xffff0000u;
-constexpr std::uint32_t kGreen = 0xff00ff00u;
-constexpr std::uint32_t kWhite = 0xffffffffu;
-constexpr std::uint32_t kYellow = 0xffffff00u;
-constexpr std::uint32_t kCyan = 0xff00ffffu;
 constexpr std::uint32_t kTurquoise = 0xff40e0d0u;
 constexpr int kAuctionRowHeight = 40;
 constexpr int kElementSlot = 1;
@@ -69,21 +65,21 @@ ThemeAuctionRow AuctionRowOf(const AuctionStock& s, const ThemeAuctionInput& inp
     ListRow& row = out.row;
     row.height = kAuctionRowHeight;
     const bool higher = BoardCountValue(s.lb) > 1;
-    row.Set(0, s.gpmc + "\r\n" + s.gpdm + "\r\n" + serial, higher ? kYellow : kWhite);
+    row.Set(0, s.gpmc + "\r\n" + s.gpdm + "\r\n" + serial, higher ? kCellYellow : kCellWhite);
     out.boards = s.lb;
-    row.Set(1, picked.turnover.empty() ? s.hsz : s.hsz + "\r\n" + picked.turnover, kWhite);
-    row.Set(2, picked.change.empty() ? s.zf : s.zf + "\r\n\r\n", HasMinus(s.zf) ? kGreen : kRed);
+    row.Set(1, picked.turnover.empty() ? s.hsz : s.hsz + "\r\n" + picked.turnover, kCellWhite);
+    row.Set(2, picked.change.empty() ? s.zf : s.zf + "\r\n\r\n", HasMinus(s.zf) ? kCellGreen : kCellRed);
     if (!picked.change.empty()) {
         out.pickedChange = picked.change;
-        out.pickedChangeColour = HasMinus(picked.change) ? kGreen : kRed;
+        out.pickedChangeColour = HasMinus(picked.change) ? kCellGreen : kCellRed;
     }
     const std::string amount = AuctionAmountText(s.jjje);
     const std::string whole = s.ltsz + s.lb + s.gpdm + s.gpmc + s.hsz + s.jjje + s.zf;
-    row.Set(3, picked.amount.empty() ? amount : amount + "\r\n" + picked.amount, HasMinus(whole) ? kTurquoise : kCyan);
+    row.Set(3, picked.amount.empty() ? amount : amount + "\r\n" + picked.amount, HasMinus(whole) ? kTurquoise : kCellCyan);
     const double value = std::round(ReadLeadingNumber(s.ltsz) / 100000000.0 * 100.0) / 100.0;
-    row.Set(4, JsNumberText(value) + "亿", value - 30 > 0.0000001 ? kRed : kWhite);
+    row.Set(4, JsNumberText(value) + "亿", value - 30 > 0.0000001 ? kCellRed : kCellWhite);
     row.Set(5, s.gpdm);
-    row.Set(6, reason, kCyan);
+    row.Set(6, reason, kCellCyan);
     return out;
 }
 
@@ -169,7 +165,7 @@ void ApplyView(const ThemeAuctionView& view) {
         list->SetRowHeight(row, r.row.height);
         for (int c = 0; c < r.row.ColumnCount(); ++c)
             if (r.row.Colour(c)) list->SetTextColor(row, c, r.row.Colour(c));
-        list->SetCellSlotText(row, 0, kElementSlot, r.boards, kRed);
+        list->SetCellSlotText(row, 0, kElementSlot, r.boards, kCellRed);
         if (!r.pickedChange.empty()) list->SetCellSlotText(row, 2, kElementSlot, r.pickedChange, r.pickedChangeColour);
     }
     list->UnlockDrawing();

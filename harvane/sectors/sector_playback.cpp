@@ -11,6 +11,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "common/list_rows.h"
 #include "common/regex_matcher.h"  // RemoveBlankLines
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr std::uint32_t kGrey = 0xFFC0C0C0u;
 constexpr std::uint32_t kRise = 0xFFFF0000u;
 constexpr std::uint32_t kFall = 0xFF00FF00u;
 constexpr std::uint32_t kPlates = 0xFF00FFFFu;
@@ -139,15 +139,15 @@ std::vector<ListRow> BuildPlaybackRows(const std::vector<std::string>& records, 
         const std::string value(Between(record, "&", "|", at));
         const std::size_t bar = record.rfind('|');
         const std::string time(bar == std::string_view::npos ? std::string_view() : record.substr(bar + 1));
-        std::uint32_t board = kGrey;
+        std::uint32_t board = kCellLightGrey;
         if (code.rfind("68", 0) == 0 && look.starColour) board = look.starColour;
         if (code.rfind("30", 0) == 0 && look.chiNextColour) board = look.chiNextColour;
         const auto plates = platesOf.find(code);
         ListRow row;
         row.height = 30;
-        row.Set(0, std::to_string(n - 1 - i), kGrey);
+        row.Set(0, std::to_string(n - 1 - i), kCellLightGrey);
         row.Set(1, code);
-        row.Set(2, PlaybackTimeText(time), kGrey);
+        row.Set(2, PlaybackTimeText(time), kCellLightGrey);
         row.Set(3, code, board);
         row.Set(4, name, board);
         row.Set(5, value, ContainsText(value, "-") ? kFall : kRise);

@@ -9,7 +9,6 @@
 
 namespace {
 constexpr std::uint32_t kReviewText = 0xFFECECECu;
-constexpr std::uint32_t kGrey = 0xFFC0C0C0u;
 constexpr const char* kCrlf = "\r\n";
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -80,12 +79,12 @@ StockListRow BuildReviewRow(const ReviewStock& s, int index, const std::string& 
     r.row.Set(2, s.name + kCrlf + s.code + tail, nameColour);
     r.row.Set(4, change + "%" + tail, ContainsText(change, "-") ? kStockFallColour : 0xFFFF00FFu);
     r.row.Set(5, flow + tail, ContainsText(flow, "-") ? kStockFallColour : kCellRed);
-    r.row.Set(6, RoundedText(TextToNumber(s.actualTurnover), 2) + "%" + tail, kGrey);
-    r.row.Set(7, s.leadDays + tail, kGrey);
+    r.row.Set(6, RoundedText(TextToNumber(s.actualTurnover), 2) + "%" + tail, kCellLightGrey);
+    r.row.Set(7, s.leadDays + tail, kCellLightGrey);
     r.row.Set(8, ReplaceTextChain(s.hotPlates, "、", kCrlf) + tail, 0xFF00FFFFu);
     r.row.Set(9, WanOrYiAmountText(s.circulatingValue) + tail,
-              ExceedsBound(s.circulatingValue, 5000000000.0) ? 0xFFFF8C00u : kGrey);
-    r.row.Set(10, WanOrYiAmountText(s.amount) + tail, ExceedsBound(s.amount, 1000000000.0) ? 0xFFFF00FFu : kGrey);
+              ExceedsBound(s.circulatingValue, 5000000000.0) ? 0xFFFF8C00u : kCellLightGrey);
+    r.row.Set(10, WanOrYiAmountText(s.amount) + tail, ExceedsBound(s.amount, 1000000000.0) ? 0xFFFF00FFu : kCellLightGrey);
     if (showIndustry) {
         const std::size_t bar = industry.find('|');
         r.elements.push_back({2, 2, industry.substr(0, bar), 0xFF00FF00u});
