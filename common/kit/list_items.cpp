@@ -1,6 +1,8 @@
 #include "common/kit/list_items.h"
 
 #include <QFont>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -33,4 +35,32 @@ int AddListRow(SuperList& list, const ListRow& source) {
     for (int c = 0; c < source.ColumnCount(); ++c)
         if (source.Colour(c)) list.SetTextColor(row, c, source.Colour(c));
     return row;
+}
+
+SelectedCellLook PrepareSelectedCell(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index) {
+    SelectedCellLook look;
+    if (!(option.state & QStyle::State_Selected)) return look;
+    look.selected = true;
+    look.selection = option.palette.color(QPalette::Active, QPalette::Highlight);
+    const QVariant back = index.data(Qt::BackgroundRole);
+    look.ownBackground = back.isValid() && back.value<QBrush>().style() != Qt::NoBrush;
+    if (!look.ownBackground) {
+        // A quarter of the selection colour over the list's base: dark text of any hue stays readable.
+        const QColor base = option.palette.color(QPalette::Base);
+        const QColor tint = QColor::fromRgbF(base.redF() * 0.75f + look.selection.redF() * 0.25f,
+                                             base.greenF() * 0.75f + look.selection.greenF() * 0.25f,
+                                             base.blueF() * 0.75f + look.selection.blueF() * 0.25f);
+        painter->fillRect(option.rect, tint);
+    }
+    option.state &= ~QStyle::State_Selected;
+    return look;
+}
+
+void FinishSelectedCell(QPainter* painter, const QStyleOptionViewItem& option, const SelectedCellLook& look) {
+    if (!look.selected || !look.ownBackground) return;
+    painter->save();
+    painter->setPen(QPen(look.selection, 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
 }

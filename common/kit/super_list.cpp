@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "common/kit/kit.h"
+#include "common/kit/list_items.h"
 #include "common/sorting.h"
 
 namespace {
@@ -199,10 +200,10 @@ class SuperListDelegate : public QStyledItemDelegate {
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem opt = option;
-        // Keep the cell's own text colour when selected: the colours carry meaning (up red, down green).
-        QVariant fg = index.data(Qt::ForegroundRole);
-        if (fg.isValid()) opt.palette.setBrush(QPalette::HighlightedText, fg.value<QBrush>());
+        // A selected cell keeps its own text colour and skin: the colours carry meaning (up red, down green).
+        const SelectedCellLook look = PrepareSelectedCell(p, opt, index);
         QStyledItemDelegate::paint(p, opt, index);
+        FinishSelectedCell(p, opt, look);
         const SuperListModel* m = list_->model_;
         if (index.column() >= int(m->columns.size())) return;
         const std::vector<SlotDef>& defs = m->columns[index.column()].elements;

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "common/kit/kit.h"
+#include "common/kit/list_items.h"
 
 namespace {
 QRect PlaceIn(const QRect& area, const QRect& r) {
@@ -30,7 +31,22 @@ QString DisplayText(QString text) {
 
 // ================================================================================================
 // KitTable
+namespace {
+// A selected cell keeps its text colour and its mark (see PrepareSelectedCell).
+class KitTableDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        const SelectedCellLook look = PrepareSelectedCell(p, opt, index);
+        QStyledItemDelegate::paint(p, opt, index);
+        FinishSelectedCell(p, opt, look);
+    }
+};
+}  // namespace
+
 KitTable::KitTable(QWidget* parent) : QTableWidget(parent) {
+    setItemDelegate(new KitTableDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(true);
@@ -226,7 +242,10 @@ class FieldListDelegate : public QStyledItemDelegate {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         opt.text.clear();
+        // The fields keep their colours when the entry is selected.
+        const SelectedCellLook look = PrepareSelectedCell(p, opt, index);
         box_->style()->drawControl(QStyle::CE_ItemViewItem, &opt, p, box_);
+        FinishSelectedCell(p, opt, look);
         const FieldListModel* m = box_->model_;
         if (index.row() >= int(m->entries.size())) return;
         const auto& fields = m->entries[index.row()].fields;
