@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -150,6 +151,43 @@ TEST_F(FixtureServerTest, FixedPortAndBadArguments) {
     EXPECT_EQ(Get(fixed.Url("/example.com/")).body, "<html></html>");
     EXPECT_NE(std::system((std::string(FIXTURE_SERVER_BIN) + " 2>/dev/null").c_str()), 0);
     EXPECT_NE(std::system((std::string(FIXTURE_SERVER_BIN) + " --root /nonexistent 2>/dev/null").c_str()), 0);
+}
+
+// The demo folder answers the sector window's own requests (as the window builds them on the demo's
+// trading day) with the sector window's files, not with files of other windows that match more pairs.
+TEST(DemoRoutes, SectorWindowGetsItsOwnAnswers) {
+    const fs::path demo = fs::path(HV_FIXTURES_DIR) / "demo";
+    Server s(demo);
+    ASSERT_GT(s.Port(), 0);
+    const auto file = [&](const std::string& name) {
+        std::ifstream in(demo / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string live = "/apphwhq.longhuvip.com/w1/api/index.php?";
+    const std::string history = "/apphis.longhuvip.com/w1/api/index.php?";
+    const std::string stockList =
+        "Order=1&a=ZhiShuStockList_W8&st=50&c=ZhiShuRanking&PhoneOSNew=1&old=1&DeviceID=ffffffff-ffff-ffff-ffff-"
+        "ffffffffffff&IsZZ=0&Token=0&Index=0&apiv=w29&Type=6&UserID=0&PlateID=";
+    const struct {
+        std::string target;
+        const char* method;
+        std::string file;
+    } cases[] = {
+        {live + stockList + "801001&", nullptr, "sectors/plate_stocks_801001.json"},
+        {live + stockList + "801008&", nullptr, "sectors/plate_stocks_other.json"},
+        {history + "a=GetDayBaseFaceListZDEvnArt&st=10&apiv=w28&Type=0&c=ZhiShuKLine&StockID=801001&IsBoom=0&"
+                   "PhoneOSNew=1&Index=0&",
+         nullptr, "sectors/boom_reason_history.json"},
+        {live + "apiv=w31&PhoneOSNew=1&VerSion=5.7.0.14", "POST", "sectors/market_info.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const Answer a = Get(s.Url(c.target), c.method);
+        EXPECT_EQ(a.status, 200);
+        EXPECT_EQ(a.body, file(c.file));
+    }
+    // The market-info answer names the active plates (an empty list writes an empty day line).
+    EXPECT_NE(file("sectors/market_info.json").find("\"BaceFaceList\":[["), std::string::npos);
 }
 
 }  // namespace
