@@ -15,6 +15,7 @@
 #include "common/json_reader.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
@@ -198,6 +199,7 @@ void LayoutThemeTable() {
 
 void LimitUpPageThread(const std::string& dateText) {
     const LoadGeneration::Token load = PageLoads().Begin();
+    PostToPage(load, [](ThemesPage& page) { SetEmptyViewNote(page.Grid(), ""); });
     ++pendingLoads;
     const ThreadHandle started = StartThreadWithArgs(
         [load](const std::string& text) {
@@ -206,12 +208,22 @@ void LimitUpPageThread(const std::string& dateText) {
             output.showDay = [load](int column, const std::string& day) {
                 PostToPage(load, [column, day](ThemesPage&) { ShowLimitUpPage(day, column); });
             };
-            output.showThemes = [load](int column, const std::vector<std::string>& cells) {
+            bool shown = false;
+            output.showThemes = [load, &shown](int column, const std::vector<std::string>& cells) {
+                for (const std::string& cell : cells) shown = shown || !cell.empty();
                 PostToPage(load, [column, cells](ThemesPage&) {
                     for (std::size_t r = 0; r < cells.size(); ++r) ShowLimitUpDay(int(r) + 1, column, cells[r]);
                 });
             };
-            LoadLimitUpPage(text, output);
+            const LimitUpPageLoad result = LoadLimitUpPage(text, output);
+            // A grid without a theme on any day says why in one line over its layout.
+            const bool failed = !result.feedOk || !result.failed.empty();
+            PostToPage(load, [shown, failed, day = text.substr(0, 10)](ThemesPage& page) {
+                if (shown)
+                    SetEmptyViewNote(page.Grid(), "");
+                else
+                    NoteLoadOutcome(page.Grid(), failed, day, false);
+            });
             // Behind everything the load handed over.
             RunOnWindowThread([] { --pendingLoads; });
         },

@@ -7,6 +7,8 @@
 #include "common/datetime.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
+#include "common/kit/empty_view.h"
+#include "common/kit/widgets.h"
 #include "common/text.h"
 #include "common/threads.h"
 #include "harvane/boards/cache_days.h"
@@ -59,6 +61,22 @@ namespace {
 
 bool IsSuperseded(LoadGeneration::Token token) {
     return !LeaderGridLoads().IsCurrent(token);
+}
+
+// After a grid load that shows no theme on any day, the grid says why in one line over its layout: the
+// request of the days or of the days' themes failed, or the days have none.
+void NoteEmptyLeaderGrid(LoadGeneration::Token token, const LeaderGridModel& model, bool failed,
+                         const std::string& date) {
+    for (int row = 1; row <= kLeaderGridThemes; ++row)
+        for (int column = 1; column <= kLeaderGridDays; ++column)
+            if (!model.Text(row, column).empty()) return;
+    PostToMiningPage(token, [failed, day = date.substr(0, 10)](MiningPage& page) {
+        NoteLoadOutcome(page.Grid(), failed, day, false);
+    });
+}
+
+void ClearLeaderGridNote(LoadGeneration::Token token) {
+    PostToMiningPage(token, [](MiningPage& page) { SetEmptyViewNote(page.Grid(), ""); });
 }
 
 using GridLoad = void (*)(const std::string&, LoadGeneration::Token);
@@ -145,6 +163,7 @@ void LoadMiningKaiPanLa(const std::string& date) {
 
 void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token) {
     selectedThemeCode.Set({});
+    ClearLeaderGridNote(token);
     PublishLeaderGrid(token, LayOutLeaderGrid({}));
 
     const auto days = FetchLeaderGridDays(date);
@@ -161,9 +180,11 @@ void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token) {
     const JsonReader rankings = ReadCache(kThemeRankingCacheFile);
     LeaderDaySource source;
     source.cached = [&](const std::string& day) { return CachedRankingCells(rankings, themeLimitUps, day); };
+    bool failed = !days;
     source.fetch = [&](const std::string& day, bool live) -> std::optional<std::vector<std::string>> {
         const auto records =
             ReadThemeRanking(DownloadText(ThemeRankingUrl(live, day)), kLeaderRankingRows, false);
+        failed = failed || !records;
         if (!records) return std::nullopt;  // a failed download is not a day: the next load asks again
         // Stored under the file's lock unless a newer load has begun: an older load never undoes it.
         UpdateDataFile(DataFilePath(kThemeRankingCacheFile), [&](JsonReader& cache) {
@@ -175,7 +196,8 @@ void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token) {
         for (const ThemeRecord& r : *records) cells.push_back(ThemeCellWithCount(themeLimitUps, day, r.name));
         return cells;
     };
-    RunLeaderGridLoadOnPage(token, days, source, tradingDate);
+    const LeaderGridModel model = RunLeaderGridLoadOnPage(token, days, source, tradingDate);
+    if (!IsSuperseded(token)) NoteEmptyLeaderGrid(token, model, failed, date);
 }
 
 void LoadMiningXuanGuBao(const std::string& date) {
@@ -188,6 +210,7 @@ void LoadMiningXuanGuBao(const std::string& date, LoadGeneration::Token token) {
         if (MiningPage* page = MiningPage::Current()) {
             page->ShowAsCurrentPage();
             page->EmptyGrid();
+            SetEmptyViewNote(page->Grid(), "");
         }
     });
 
@@ -196,12 +219,15 @@ void LoadMiningXuanGuBao(const std::string& date, LoadGeneration::Token token) {
     const JsonReader limitUps = ReadCache(kLimitUpCacheFile);
     LeaderDaySource source;
     source.cached = [&](const std::string& day) { return CachedXuanGuBaoCells(limitUps, day); };
+    bool failed = !days;
     source.fetch = [&](const std::string& day, bool) -> std::optional<std::vector<std::string>> {
         const LimitUpDayResult built = UpdateLimitUpDay(day, dates, [token] { return !IsSuperseded(token); });
+        failed = failed || !built.built;
         if (!built.built) return std::nullopt;
         return built.themeCells;
     };
-    RunLeaderGridLoadOnPage(token, days, source, dates.tradingDate);
+    const LeaderGridModel model = RunLeaderGridLoadOnPage(token, days, source, dates.tradingDate);
+    if (!IsSuperseded(token)) NoteEmptyLeaderGrid(token, model, failed, date);
 }
 
 void LoadMiningXuanGuBaoThread(const std::string& date) {

@@ -74,10 +74,16 @@ std::vector<WatchEntry> DeviationWatchEntries(std::string_view answer) {
     return entries;
 }
 
-std::vector<ListRow> LoadYiDongWatch() {
-    return YiDongWatchRows(HttpRequest(YiDongWatchUrl()), FormatDateTime(Now(), 1, 1));
+std::optional<std::vector<ListRow>> LoadYiDongWatch() {
+    const std::string answer = HttpRequest(YiDongWatchUrl());
+    std::vector<std::vector<std::string>> list;
+    if (!ReadList(answer, 0, list)) return std::nullopt;
+    return YiDongWatchRows(answer, FormatDateTime(Now(), 1, 1));
 }
 
-std::vector<WatchEntry> LoadDeviationWatch() {
-    return DeviationWatchEntries(HttpRequest(DeviationWatchUrl()));
+std::optional<std::vector<WatchEntry>> LoadDeviationWatch() {
+    const std::string answer = HttpRequest(DeviationWatchUrl());
+    std::vector<std::vector<std::string>> list;
+    if (!ReadList(answer, 0, list)) return std::nullopt;
+    return DeviationWatchEntries(answer);
 }

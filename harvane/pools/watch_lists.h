@@ -5,6 +5,7 @@
 //                                         trigger change %], ...]}
 // Plain code: answers in, rows and entries out; the page writes them on the window thread.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,7 @@ std::vector<ListRow> YiDongWatchRows(std::string_view answer, std::string_view t
 using WatchEntry = std::array<ListCell, kWatchEntryParts>;
 std::vector<WatchEntry> DeviationWatchEntries(std::string_view answer);
 
-// One fetch each on the caller's thread (a worker): the rows and entries of the current answers, none
-// when the request fails.
-std::vector<ListRow> LoadYiDongWatch();
-std::vector<WatchEntry> LoadDeviationWatch();
+// One fetch each on the caller's thread (a worker): the rows and entries of the current answers;
+// nullopt when the request fails (no answer, or one without a List).
+std::optional<std::vector<ListRow>> LoadYiDongWatch();
+std::optional<std::vector<WatchEntry>> LoadDeviationWatch();

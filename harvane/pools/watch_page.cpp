@@ -4,7 +4,10 @@
 #include <QPointer>
 #include <memory>
 
+#include "common/clock.h"
+#include "common/datetime.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/daily_review_page.h"  // WriteListRows
@@ -41,6 +44,8 @@ void WatchPage::ClearLists() {
     token_ = loads_.Begin();
     keyWatch_->DeleteAllRows();
     serious_->DeleteAllEntries();
+    SetEmptyViewNote(keyWatch_, "");
+    SetEmptyViewNote(serious_, "");
 }
 
 namespace {
@@ -66,15 +71,18 @@ ThreadHandle StartWatchLoad(WatchPage* page, LoadGeneration loads, LoadGeneratio
 
 ThreadHandle WatchPage::StartYiDongWatch() {
     return StartWatchLoad(this, loads_, token_, LoadYiDongWatch,
-                          [](WatchPage& page, const std::vector<ListRow>& rows) {
-                              for (const ListRow& row : rows) AddYiDongWatchRow(*page.KeyWatchList(), row);
+                          [](WatchPage& page, const std::optional<std::vector<ListRow>>& rows) {
+                              NoteLoadOutcome(page.KeyWatchList(), !rows, FormatDateTime(Now(), 1, 1));
+                              for (const ListRow& row : rows.value_or(std::vector<ListRow>{}))
+                                  AddYiDongWatchRow(*page.KeyWatchList(), row);
                           });
 }
 
 ThreadHandle WatchPage::StartDeviationWatch() {
     return StartWatchLoad(this, loads_, token_, LoadDeviationWatch,
-                          [](WatchPage& page, const std::vector<WatchEntry>& entries) {
-                              for (const WatchEntry& e : entries)
+                          [](WatchPage& page, const std::optional<std::vector<WatchEntry>>& entries) {
+                              NoteLoadOutcome(page.SeriousMoveList(), !entries, FormatDateTime(Now(), 1, 1));
+                              for (const WatchEntry& e : entries.value_or(std::vector<WatchEntry>{}))
                                   AddDeviationWatchEntry(*page.SeriousMoveList(), e);
                           });
 }

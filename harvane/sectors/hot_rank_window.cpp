@@ -4,10 +4,13 @@
 #include <QPointer>
 
 #include "common/client_link.h"
+#include "common/clock.h"
+#include "common/datetime.h"
 #include "common/hosts.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -25,6 +28,17 @@ constexpr std::uint32_t kHotFallGreen = 0xFF80E000;  // a falling change in the 
 QPointer<HotRankWindow> openWindow;
 // The kit object of 列表框_热股 in the open window.
 QPointer<KitListBox> hotRankStockBoxObject;
+
+// Whether the answer holds the list at `path`: a failed request, an error page or another answer
+// does not.
+bool HoldsList(std::string_view answer, std::string_view path) {
+    JsonReader reader;
+    return reader.ParseJsonText(answer) && reader.GetType(path) == kJsonArray;
+}
+
+std::string TodayText() {
+    return FormatDateTime(Now(), 1, 1);
+}
 
 void LinkCode(const std::string& code) {
     if (ReadSettingFlag(settings::kLinkTongDaXin)) SendCodeToTongDaXin(code);
@@ -44,11 +58,21 @@ void PostToWindow(const QPointer<HotRankWindow>& window, LoadGeneration loads, L
 void StartHotListLoad(HotRankWindow& window, bool empty) {
     LoadGeneration loads = window.HotListLoads();
     const LoadGeneration::Token load = loads.Begin();
-    if (empty)
-        if (auto* list = window.Control<KitListBox>("列表框_热股")) list->DeleteAllEntries();
+    if (auto* list = window.Control<KitListBox>("列表框_热股")) {
+        if (empty) list->DeleteAllEntries();
+        SetEmptyViewNote(list, "");
+    }
     QPointer<HotRankWindow> target = &window;
     StartThread([target, loads, load](int) {
-        const std::vector<ThsHotStock> stocks = ParseThsHotStockList(HttpRequest(ThsHotStockListUrl()), kHotListItems);
+        const std::string answer = HttpRequest(ThsHotStockListUrl());
+        // The list always shows its places; only a failed request leaves it empty, and says so.
+        if (!HoldsList(answer, "data['stock_list']")) {
+            PostToWindow(target, loads, load, [](HotRankWindow& w) {
+                NoteLoadOutcome(w.Control<KitListBox>("列表框_热股"), true, TodayText());
+            });
+            return;
+        }
+        const std::vector<ThsHotStock> stocks = ParseThsHotStockList(answer, kHotListItems);
         for (size_t k = 0; k < stocks.size(); ++k) {
             if (!loads.IsCurrent(load)) return;
             ListRow item = ThsHotStockRow(stocks[k], int(k) + 1, true);
@@ -155,13 +179,19 @@ void LoadHotRankKaiPanLaThread(HotRankWindow& window) {
     const LoadGeneration::Token load = loads.Begin();
     QPointer<HotRankWindow> target = &window;
     PostToWindow(target, loads, load, [](HotRankWindow& w) {
-        if (auto* list = w.Control<SuperList>("超级列表框_涨停")) list->DeleteAllRows();
+        if (auto* list = w.Control<SuperList>("超级列表框_涨停")) {
+            list->DeleteAllRows();
+            SetEmptyViewNote(list, "");
+        }
     });
     StartThread([target, loads, load](int) {
-        std::vector<ListRow> rows = HotRankKaiPanLaRows(HttpRequest(HotRankKaiPanLaUrl()));
-        PostToWindow(target, loads, load, [rows = std::move(rows)](HotRankWindow& w) {
+        const std::string answer = HttpRequest(HotRankKaiPanLaUrl());
+        const bool failed = !HoldsList(answer, "List");
+        std::vector<ListRow> rows = HotRankKaiPanLaRows(answer);
+        PostToWindow(target, loads, load, [rows = std::move(rows), failed](HotRankWindow& w) {
             auto* list = w.Control<SuperList>("超级列表框_涨停");
             if (!list) return;
+            NoteLoadOutcome(list, failed, TodayText());
             list->LockDrawing();
             for (const ListRow& row : rows) AddListRow(*list, row);
             list->UnlockDrawing();

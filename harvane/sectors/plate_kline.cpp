@@ -74,7 +74,10 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
     for (auto& line : m.priceAverages) line.fill(nan);
     for (auto& line : m.volumeAverages) line.fill(nan);
     JsonReader history;
-    history.ParseJsonText(historyAnswer);
+    if (!history.ParseJsonText(historyAnswer)) {
+        m.failed = true;
+        return m;
+    }
     const int n = history.GetCount(JsonPath().Key("x"));
     m.newestHistoryDay = history.GetText(JsonPath().Key("x").Index(size_t(std::max(0, n - 1))));
     if (n == 0) m.newestHistoryDay.clear();

@@ -30,6 +30,7 @@ struct PlateKLineModel {
     std::string newestHistoryDay;  // `x` of the newest history row
     bool todaySeparate = false;
     std::string today;  // "yyyy-MM-dd" of today's candle when drawn separately
+    bool failed = false;  // the history did not come (a failed request, not JSON): nothing to draw
 };
 
 // The day line of the tip: "yyyy-MM-dd\星期五|开盘价:..|收盘价:..|最高价:..|最低价:..|成交量:..|涨幅:..%|成交额:..".
@@ -39,7 +40,8 @@ std::string KLineDayLine(std::string_view day, double open, double close, double
 // Whether the history's newest day is the trading date.
 bool KLineHistoryHoldsToday(std::string_view newestHistoryDay, std::string_view tradingDate);
 // The model of a history answer and, when the history lacks the trading date, today's answer
-// (todayAnswer is only read then).
+// (todayAnswer is only read then). A history answer that is not JSON gives a failed model: no candles,
+// no lines, no tip lines.
 PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view todayAnswer,
                                 std::string_view tradingDate);
 // The day line of a slot (empty when there is none).

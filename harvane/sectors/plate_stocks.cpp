@@ -244,6 +244,7 @@ std::vector<StockListRow> LoadPlateStocks(const PlateStocksRequest& request, con
     const auto stocks = ParsePlateStocks(KaiPanLaGet(
         live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
         PlateStockListQuery(live, request.plateCode, request.day, rows, request.order, request.type)));
+    if (!stocks && sink.failed) sink.failed();
     look.chiNextColour = ReadSettingColor(settings::kChiNextColor);
     look.starColour = ReadSettingColor(settings::kStarMarketColor);
 

@@ -105,6 +105,7 @@ struct PlateStocksSink {
     std::function<void(const std::string& status)> status;  // "正在载入股票...", then "正在载入：" + name
     std::function<void(const std::string& code, const std::string& name)> firstStock;
     std::function<void(const StockListRow& row)> row;
+    std::function<void()> failed;  // the ranking's request failed: no stocks to show
 };
 
 // Loads the stocks of the request's plate and day: settings, the plate's cache, the pool, the ranking,

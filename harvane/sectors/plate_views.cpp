@@ -5,6 +5,7 @@
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
 #include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
@@ -39,6 +40,17 @@ void ApplyPlateKLine(SectorWindow& window, const PlateKLineModel& m) {
     kLineTipLines.Set(m.tipLines);
     CandleChart* chart = Chart(window);
     if (!chart) return;
+    SetEmptyViewNote(chart, m.failed ? FailedLoadNote() : std::string());
+    if (m.failed) {
+        // No candles and no lines: nothing of a history that did not come is drawn.
+        chart->setUpdatesEnabled(false);
+        chart->SetCandles({}, {});
+        chart->SetVolumeBars({}, {});
+        for (int line = 0; line < 6; ++line) chart->SetAverageValues(line, {});
+        chart->setUpdatesEnabled(true);
+        chart->update();
+        return;
+    }
     std::vector<CandleChart::Candle> candles;
     for (const KLineCandle& c : m.candles) candles.push_back({c.open, c.high, c.low, c.close, 0});
     chart->setUpdatesEnabled(false);

@@ -4,6 +4,7 @@
 
 #include "common/client_link.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -45,6 +46,7 @@ void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, c
                            const std::string& order, const std::string& viewMode, const std::string& type) {
     CheckWindowThread("LoadPlateStocksThread");
     ShowDayListColumns(window, order, viewMode);
+    SetEmptyViewNote(window.Control<SuperList>("超级列表框_涨停"), "");
     PlateStocksRequest request{plateCode, currentPlateName.Get(), day, order, viewMode, type, currentTradingDate.Get()};
     LoadGeneration loads = window.StockListLoads();
     const LoadGeneration::Token load = loads.Begin();
@@ -80,9 +82,12 @@ void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, c
                 if (auto* list = w.Control<SuperList>("超级列表框_涨停")) AddStockListRow(*list, row);
             });
         };
+        bool failed = false;
+        sink.failed = [&] { failed = true; };
         LoadPlateStocks(request, sink);
-        post([](SectorWindow& w) {
+        post([failed, day = request.day](SectorWindow& w) {
             if (auto* label = w.Control<KitLabel>("标签_板块整理")) label->hide();
+            NoteLoadOutcome(w.Control<SuperList>("超级列表框_涨停"), failed, day);
         });
     });
 }

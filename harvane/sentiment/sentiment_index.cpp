@@ -9,6 +9,7 @@
 #include "common/json_reader.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
@@ -64,8 +65,9 @@ SentimentChartModel BuildSentimentChart(const SentimentIndexAnswers& answers, in
         return model;
     }
     JsonReader daily, month;
-    daily.ParseJsonText(answers.daily);
-    month.ParseJsonText(answers.month);
+    const bool dailyCame = daily.ParseJsonText(answers.daily);
+    const bool monthCame = month.ParseJsonText(answers.month);
+    model.failed = !dailyCame || !monthCame;
     model.axisMaximum = axisMaximum;
     model.seriesCount = seriesCount;
     for (int i = 0; i < days; ++i) {
@@ -76,7 +78,8 @@ SentimentChartModel BuildSentimentChart(const SentimentIndexAnswers& answers, in
     for (std::size_t s = 0; s < sources.size(); ++s) {
         const SentimentSeriesSource& source = sources[s];
         SentimentChartSeries series{source.name, source.colour, s < ticked.size() && ticked[s], {}};
-        if (series.drawn) {
+        const bool came = source.document == SentimentDocument::kDaily ? dailyCame : monthCame;
+        if (series.drawn && came) {
             const JsonReader& doc = source.document == SentimentDocument::kDaily ? daily : month;
             for (int i = 0; i < days; ++i) series.values.push_back(WholeNumber(TailEntry(doc, source.path, days, i)));
         }
@@ -88,6 +91,7 @@ SentimentChartModel BuildSentimentChart(const SentimentIndexAnswers& answers, in
 void ApplySentimentChart(CurveChart& chart, const SentimentChartModel& model) {
     chart.ClearSeries();
     chart.SetXLabelText(model.labelText);
+    SetEmptyViewNote(&chart, model.failed ? FailedLoadNote() : std::string());
     if (model.cleared) return;
     chart.SetYRange(0, model.axisMaximum);
     // The same further attributes as the market-mood chart: marks of 5 pixels, value labels of 10.
@@ -100,7 +104,7 @@ void ApplySentimentChart(CurveChart& chart, const SentimentChartModel& model) {
         const SentimentChartSeries& series = model.series[std::size_t(s)];
         const int index = chart.AddSeries(series.name, series.colour);
         chart.SetCurveAttributes(index, series.colour, attributes);
-        if (series.drawn) chart.SetPoints(index, series.values);
+        if (series.drawn && !series.values.empty()) chart.SetPoints(index, series.values);
     }
 }
 

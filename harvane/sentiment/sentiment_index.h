@@ -78,15 +78,18 @@ struct SentimentChartModel {
     int axisMaximum = 0;
     int seriesCount = 0;    // series declared; those beyond `series` have no attributes and no points
     std::vector<SentimentChartSeries> series;
+    bool failed = false;    // a document did not come: its series have no points and the chart says so
 };
 
 // The chart of `days` points from the answers: labels from data.date30, series `sources` (drawn where
-// `ticked`), the value axis ending at `axisMaximum`.
+// `ticked`), the value axis ending at `axisMaximum`. A series whose document did not come (a failed
+// request, not JSON) has no points.
 SentimentChartModel BuildSentimentChart(const SentimentIndexAnswers& answers, int days, int axisMaximum,
                                         int seriesCount, const std::vector<SentimentSeriesSource>& sources,
                                         const std::vector<bool>& ticked);
 // Draws the model on the chart (window thread): the x labels, the axis, the series with their colours
-// and attributes, the points of the drawn ones. A cleared model empties the chart.
+// and attributes, the points of the drawn ones. A cleared model empties the chart; a failed one says
+// so in one line over it.
 void ApplySentimentChart(CurveChart& chart, const SentimentChartModel& model);
 
 // The tip of a point: label + five blanks + weekday + "\r\n\r\n" + the lines, each caption + value and,

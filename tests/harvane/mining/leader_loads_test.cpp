@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "common/kit/charts.h"
+#include "common/kit/empty_view.h"
 #include "common/threads.h"
 #include "mining_page_fixture.h"
 
@@ -243,6 +244,10 @@ TEST_F(LeaderLoadTest, KaiPanLaWithoutFeedShowsOnlyTheLayout) {
     EXPECT_TRUE(page_->SourceTabs()->isEnabled());
     EXPECT_FALSE(HasFile("题材列表.json"));
     EXPECT_EQ(server_.RequestCount(), 1u);
+    // The layout says in one line why it is empty.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EmptyViewNote(grid), "数据获取失败 2024-05-11");
+    EXPECT_TRUE(EmptyViewNoteShown(grid));
 }
 
 // ---- XuanGuBao -------------------------------------------------------------------------------------------
@@ -311,6 +316,10 @@ TEST_F(LeaderLoadTest, XuanGuBaoLeavesTheTradingDateAndWritesNothingWithoutFeed)
     LoadMiningXuanGuBao("2024-05-11");
     EXPECT_EQ(currentTradingDate.Get(), "2024-05-09");
     EXPECT_EQ(server_.RequestCount(), 1u);  // every day cached, none live
+    // Days without a theme: the grid says so.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EmptyViewNote(page_->Grid()), "无数据");
+    EXPECT_TRUE(EmptyViewNoteShown(page_->Grid()));
 
     fs::remove(fs::u8path(DataFilePath("选股宝涨停.json")));
     server_.Answer("GET", kMood, OkAnswer("not json"));
@@ -319,6 +328,10 @@ TEST_F(LeaderLoadTest, XuanGuBaoLeavesTheTradingDateAndWritesNothingWithoutFeed)
     EXPECT_EQ(page_->Grid()->Text(0, 1), "");
     EXPECT_FALSE(HasFile("选股宝涨停.json"));
     EXPECT_FALSE(HasFile("市场梯队.json"));
+    // The feed failed: the grid says so in one line, with the day asked.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EmptyViewNote(page_->Grid()), "数据获取失败 2024-05-11");
+    EXPECT_TRUE(EmptyViewNoteShown(page_->Grid()));
 }
 
 // ---- superseded loads ------------------------------------------------------------------------------------

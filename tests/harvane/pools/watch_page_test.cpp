@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "common/clock.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -126,15 +127,44 @@ TEST_F(WatchPageTest, OpeningFillsBothListsFromTheLiveHost) {
     EXPECT_EQ(KitThreadViolations(), 0);
 }
 
-TEST_F(WatchPageTest, AFailedRequestShowsNothing) {
-    server_.Answer("GET", kLive, CannedAnswer{502, "", {}, "<html>bad gateway</html>"});
+// A failed request leaves the lists empty and says so in one line with the day; a day without rows says
+// "无数据"; a filled list shows no line; clearing the lists for the next opening removes the line.
+TEST_F(WatchPageTest, AFailedRequestSaysSoAnEmptyDaySaysNoData) {
+    const struct {
+        CannedAnswer answer;
+        const char* note;
+    } cases[] = {
+        {CannedAnswer{502, "", {}, "<html>bad gateway</html>"}, "数据获取失败 2024-05-10"},
+        {OkAnswer("<html>maintenance</html>"), "数据获取失败 2024-05-10"},
+        {OkAnswer(R"({"List":[]})"), "无数据"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        server_.Reset();
+        server_.Answer("GET", kLive, c.answer);
+        QSignalSpy finished(&page_, &WatchPage::WatchLoadFinished);
+        page_.ClearLists();
+        EXPECT_FALSE(EmptyViewNoteShown(page_.KeyWatchList()));
+        LoadYiDongWatchThread(page_);
+        LoadDeviationWatchThread(page_);
+        WaitForLoads(finished, 2);
+        EXPECT_EQ(page_.KeyWatchList()->RowCount(), 0);
+        EXPECT_EQ(page_.SeriousMoveList()->EntryCount(), 0);
+        EXPECT_EQ(EmptyViewNote(page_.KeyWatchList()), c.note);
+        EXPECT_EQ(EmptyViewNote(page_.SeriousMoveList()), c.note);
+        EXPECT_TRUE(EmptyViewNoteShown(page_.KeyWatchList()));
+        EXPECT_TRUE(EmptyViewNoteShown(page_.SeriousMoveList()));
+    }
+    server_.Reset();
+    server_.Answer("GET", kLive, "a=GetYDTP_ZDJK_Today", OkAnswer(ReadFixture("pools/watch_close.json")));
+    server_.Answer("GET", kLive, "a=GetPianLiZhi_Index", OkAnswer(ReadFixture("pools/watch_deviation.json")));
     QSignalSpy finished(&page_, &WatchPage::WatchLoadFinished);
     page_.ClearLists();
     LoadYiDongWatchThread(page_);
     LoadDeviationWatchThread(page_);
     WaitForLoads(finished, 2);
-    EXPECT_EQ(page_.KeyWatchList()->RowCount(), 0);
-    EXPECT_EQ(page_.SeriousMoveList()->EntryCount(), 0);
+    EXPECT_FALSE(EmptyViewNoteShown(page_.KeyWatchList()));
+    EXPECT_FALSE(EmptyViewNoteShown(page_.SeriousMoveList()));
 }
 
 TEST_F(WatchPageTest, ReopeningShowsOnlyTheLatestOpening) {

@@ -9,6 +9,7 @@
 
 #include "common/client_link.h"
 #include "common/gbk.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/stock_rankings.h"
@@ -130,6 +131,27 @@ TEST_F(HotRankWindowTest, OpeningLoadsBothLists) {
     EXPECT_EQ(list->FieldText(3, kHotChange), "");  // fewer than five quote fields
     EXPECT_EQ(list->FieldText(15, kHotName), "");   // past the twelve entries: only the position
     EXPECT_EQ(list->FieldText(15, kHotPosition), "16");
+}
+
+// Both lists say in one line that their request failed; the ranking says when the answer held no stocks.
+TEST_F(HotRankWindowTest, FailedListsSaySoEmptyListsSayNoData) {
+    server_.Answer("GET", kRankPath, "a=GetHotPHB", CannedAnswer{500, "", {}, "<html>error</html>"});
+    server_.Answer("GET", kHotListPath, CannedAnswer{404, "", {}, "gone"});
+    Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(Ranking()) && EmptyViewNoteShown(HotList()); },
+                                5000));
+    EXPECT_EQ(EmptyViewNote(Ranking()), "数据获取失败 2024-02-08");
+    EXPECT_EQ(EmptyViewNote(HotList()), "数据获取失败 2024-02-08");
+    EXPECT_EQ(Ranking()->RowCount(), 0);
+    EXPECT_EQ(HotList()->EntryCount(), 0);
+
+    // A ranking without stocks (the hot list always shows its twenty places).
+    server_.Answer("GET", kRankPath, "a=GetHotPHB", OkAnswer(R"({"List":[],"errcode":"0"})"));
+    window_->close();
+    QCoreApplication::processEvents();
+    Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(Ranking()) == "无数据"; }, 5000));
+    EXPECT_TRUE(EmptyViewNoteShown(Ranking()));
 }
 
 TEST_F(HotRankWindowTest, TabsAndRefresh) {

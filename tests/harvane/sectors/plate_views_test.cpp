@@ -5,9 +5,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+#include <cmath>
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/sectors/plate_kline.h"
@@ -73,6 +75,30 @@ TEST_F(PlateViewsTest, ChartDrawsHistoryAndTodayAndAddsTodayToTheTradingDaysOnce
     DrawAndWait();
     EXPECT_EQ(tradingDaysText.Get(), "2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n");
     EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+// A history request that fails draws no candle and no line (none at 0, none at the axis' foot) and the
+// chart says so in one line; the next good history draws again without the line.
+TEST_F(PlateViewsTest, AFailedHistoryDrawsNothingAndSaysSo) {
+    DrawAndWait();
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", history, "a=GetPlateKLineDay", CannedAnswer{500, "", {}, "<html>error</html>"});
+    DrawPlateKLineThread(*window_);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(chart); }, 5000));
+    EXPECT_EQ(EmptyViewNote(chart), "数据获取失败");
+    EXPECT_EQ(chart->CandleCount(), 0);
+    for (int line = 0; line < 6; ++line) {
+        for (double v : chart->Average(line)) EXPECT_TRUE(std::isnan(v)) << line;
+    }
+    EXPECT_TRUE(chart->VolumeBars(true).empty());
+    EXPECT_TRUE(chart->VolumeBars(false).empty());
+    EXPECT_TRUE(kLineTipLines.Get().empty());
+
+    server_.Answer("GET", history, "a=GetPlateKLineDay", OkAnswer(ReadFixture("sectors/kline_history.json")));
+    DrawAndWait();
+    EXPECT_EQ(chart->CandleCount(), 40);
+    EXPECT_FALSE(EmptyViewNoteShown(chart));
 }
 
 TEST_F(PlateViewsTest, ACandleClickMakesItsDayTheReviewDay) {

@@ -10,6 +10,7 @@
 
 #include "common/client_link.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -94,6 +95,32 @@ TEST_F(StockListViewTest, LoadFillsTheListAndMakesTheFirstStockCurrent) {
     EXPECT_EQ(window_->Control<KitLabel>("标签_股票名称")->Text(), "丁");
     EXPECT_EQ(ReadDataFile(PlateStocksCachePath("机器人")).substr(0, 7), "300001@");
     EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+// A failed ranking request leaves the list empty with one line saying so and the day; a day whose
+// ranking holds no stocks says "无数据"; a list with stocks shows no line.
+TEST_F(StockListViewTest, AFailedLoadSaysSoAnEmptyDaySaysNoData) {
+    const struct {
+        CannedAnswer answer;
+        const char* note;
+    } cases[] = {
+        {CannedAnswer{500, "", {}, "<html>error</html>"}, "数据获取失败 2024-02-07"},
+        {OkAnswer(R"({"list":[],"errcode":"0"})"), "无数据"},
+    };
+    auto* label = window_->Control<KitLabel>("标签_板块整理");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+            server_.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php", "a=ZhiShuStockList_W8",
+                           c.answer);
+        LoadPlateStocksThread(*window_, "801001", "2024-02-07", "1", "1", "6");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !label->isVisible() && EmptyViewNoteShown(Stocks()); }, 5000));
+        EXPECT_EQ(EmptyViewNote(Stocks()), c.note);
+        EXPECT_EQ(Stocks()->RowCount(), 0);
+    }
+    AnswerPlateStockRequests(server_);
+    LoadAndWait("2024-02-08");
+    EXPECT_FALSE(EmptyViewNoteShown(Stocks()));
 }
 
 TEST_F(StockListViewTest, RowClicksFollowTheLinkSettings) {

@@ -16,6 +16,7 @@
 #include "common/hosts.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
@@ -73,11 +74,36 @@ TEST(SentimentIndex, TheLastNEntriesOfEachArrayCountedFromItsOwnEnd) {
     for (const auto& s : none.series) EXPECT_FALSE(s.drawn);
     // Nothing asked (no host): cleared.
     EXPECT_TRUE(BuildSentimentChart({}, 22, 100, 4, SentimentHistorySeries(), {true, true, true, true}).cleared);
-    // Failed requests: no dates, every point 0.
+    EXPECT_FALSE(m.failed);
+    // Failed requests: no dates and no points (never a flat line at 0), and the chart says so; a series
+    // of the document that came keeps its points.
     const SentimentChartModel failed =
         BuildSentimentChart({true, "", ""}, 3, 100, 4, SentimentHistorySeries(), {true, false, false, false});
     EXPECT_EQ(failed.labelText, "&&&&&&");
-    EXPECT_EQ(failed.series[0].values, (std::vector<double>{0, 0, 0}));
+    EXPECT_TRUE(failed.failed);
+    EXPECT_TRUE(failed.series[0].values.empty());
+    const SentimentChartModel half = BuildSentimentChart({true, "<html>502</html>", FixtureAnswers().month}, 22, 100,
+                                                         4, SentimentHistorySeries(), {true, false, true, false});
+    EXPECT_TRUE(half.failed);
+    EXPECT_TRUE(half.series[0].values.empty());
+    EXPECT_EQ(half.series[2].values.size(), 22u);
+}
+
+// A chart given a failed model draws no line for its series and says in one line that its request
+// failed; the next good model removes the line.
+TEST(SentimentIndex, AFailedChartDrawsNoLineAndSaysSo) {
+    CurveChart chart;
+    chart.resize(600, 300);
+    ApplySentimentChart(chart, BuildSentimentChart({true, "", ""}, 22, 100, 4, SentimentHistorySeries(),
+                                                   {true, true, true, true}));
+    ASSERT_EQ(chart.SeriesCount(), 4);
+    for (int s = 0; s < 4; ++s) EXPECT_TRUE(chart.Points(s).empty()) << s;
+    EXPECT_EQ(EmptyViewNote(&chart), "数据获取失败");
+    EXPECT_TRUE(EmptyViewNoteShown(&chart));
+    ApplySentimentChart(chart, BuildSentimentChart(FixtureAnswers(), 22, 100, 4, SentimentHistorySeries(),
+                                                   {true, true, true, true}));
+    EXPECT_EQ(chart.Points(0).size(), 22u);
+    EXPECT_FALSE(EmptyViewNoteShown(&chart));
 }
 
 TEST(SentimentIndex, TipTextsAndPointLabels) {
