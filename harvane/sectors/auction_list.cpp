@@ -64,7 +64,8 @@ std::vector<StockListRow> LoadAuctionStocks(std::string_view plateCode, std::str
                                             std::string_view type, std::string_view tradingDate) {
     const bool live = IsTradingDateToday(day, tradingDate);
     const auto stocks = ParsePlateStocks(KaiPanLaGet(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
-                                                     AuctionStockListQuery(live, plateCode, day, slot, type)));
+                                                     AuctionStockListQuery(live, plateCode, day, slot, type)),
+                                         100);  // what st= asks for
     std::vector<StockListRow> rows;
     for (const PlateStock& s : stocks ? *stocks : std::vector<PlateStock>{}) rows.push_back(BuildAuctionRow(s, int(rows.size())));
     return rows;

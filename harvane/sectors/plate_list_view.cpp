@@ -67,6 +67,9 @@ void SwitchThemeListMode(SectorWindow& window, int tab) {
             LoadPlatesByDateRangeThread(window);
             break;
         case 2: {
+            // A new generation also when the file cannot be read: an older tab's load still running
+            // must not add its rows to the custom list.
+            window.PlateListLoads().Begin();
             ClearPlateList(window);
             const auto text = ReadCustomSectorText();
             if (text) LoadCustomSectors(window, *text);

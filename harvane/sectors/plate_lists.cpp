@@ -1,5 +1,7 @@
 #include "harvane/sectors/plate_lists.h"
 
+#include <algorithm>
+
 #include "common/data_file.h"
 #include "common/hosts.h"
 #include "common/http_request.h"
@@ -48,15 +50,18 @@ bool IsHiddenRankingPlate(std::string_view name) {
     return false;
 }
 
-std::optional<std::vector<RankingItem>> ParsePlateChangeRanking(std::string_view answer) {
+std::optional<std::vector<RankingItem>> ParsePlateChangeRanking(std::string_view answer, int rows) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     const JsonPath list = JsonPath().Key("List");
-    const int n = reader.GetCount(list);
+    const int n = std::min(reader.GetCount(list), rows);
     std::vector<RankingItem> items;
     for (int i = 0; i < n; ++i) {
         const auto at = [&](int k) { return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k))); };
-        items.push_back({at(0), at(1), at(2), at(5), at(6)});
+        if (reader.GetType(JsonPath(list).Index(size_t(i))) != kJsonArray) continue;  // no row at all
+        RankingItem item{at(0), at(1), at(2), at(5), at(6)};
+        if (item.code.empty() || item.name.empty()) continue;  // no plate: no row, no sub-plate request
+        items.push_back(std::move(item));
     }
     return items;
 }
@@ -78,13 +83,13 @@ ThemeListRow BuildRankingRow(const RankingItem& item, int position, bool hasSubP
 std::vector<ThemeListRow> LoadPlatesByDateRange(std::string_view day, std::string_view tradingDate,
                                                 const ThemeRowSink& onRow) {
     const int rows = IsTradingDateToday(day, tradingDate) ? 21 : 30;
-    const auto items = ParsePlateChangeRanking(HttpRequest(PlateChangeRankingUrl(day, tradingDate, rows)));
+    const auto items = ParsePlateChangeRanking(HttpRequest(PlateChangeRankingUrl(day, tradingDate, rows)), rows);
     std::vector<ThemeListRow> shown;
     int position = 0;
     for (const RankingItem& item : items ? *items : std::vector<RankingItem>{}) {
         ++position;
         if (IsHiddenRankingPlate(item.name)) continue;
-        const bool hasSubPlates = CountSubPlates(HttpRequest(ThemeSubPlateUrl(item.code, day, tradingDate))) > 0;
+        const bool hasSubPlates = CountSubPlates(HttpRequest(ThemeSubPlateUrl(item.code, day, tradingDate))).value_or(0) > 0;
         shown.push_back(BuildRankingRow(item, position, hasSubPlates));
         if (onRow) onRow(shown.back());
     }

@@ -32,7 +32,9 @@ bool IsHiddenRankingPlate(std::string_view name);
 struct RankingItem {
     std::string code, name, change, netAmount, turnover;
 };
-std::optional<std::vector<RankingItem>> ParsePlateChangeRanking(std::string_view answer);
+// Items of a ranking answer: of its first `rows` entries (what the request's st= asks for), those with
+// a code and a name; nullopt when the answer does not parse.
+std::optional<std::vector<RankingItem>> ParsePlateChangeRanking(std::string_view answer, int rows);
 // A row of the ranking (40 high) at its answer position.
 ThemeListRow BuildRankingRow(const RankingItem& item, int position, bool hasSubPlates);
 // The ranking of the day with a sub-plate request per shown plate (for the marker). Worker.

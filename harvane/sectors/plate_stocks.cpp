@@ -1,5 +1,7 @@
 #include "harvane/sectors/plate_stocks.h"
 
+#include <algorithm>
+
 #include "common/data_file.h"
 #include "common/datetime.h"
 #include "common/file_name.h"
@@ -43,13 +45,13 @@ std::uint32_t RiseFallColour(const std::string& text) {
 
 // ---- one stock of the ranking -------------------------------------------------------------------------
 
-std::optional<std::vector<PlateStock>> ParsePlateStocks(std::string_view answer) {
+std::optional<std::vector<PlateStock>> ParsePlateStocks(std::string_view answer, int rows) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     const JsonPath list = JsonPath().Key("list");
-    const int n = reader.GetCount(list);
+    const int n = std::min(reader.GetCount(list), rows);
     std::vector<PlateStock> stocks;
-    stocks.reserve(size_t(n));
+    stocks.reserve(size_t(std::max(n, 0)));
     namespace f = plate_stock_field;
     for (int i = 0; i < n; ++i) {
         const auto field = [&](int k) { return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k))); };
@@ -57,8 +59,15 @@ std::optional<std::vector<PlateStock>> ParsePlateStocks(std::string_view answer)
                           field(f::kChange), field(f::kTurnoverAmount), field(f::kTurnoverRate),
                           field(f::kCirculatingValue), field(f::kBoardText), field(f::kBoardState),
                           field(f::kSealAmount), field(f::kTag), field(f::kNetFlow), field(f::kOpenChange)});
+        if (stocks.back().code.empty() || stocks.back().name.empty()) stocks.pop_back();  // no stock
     }
     return stocks;
+}
+
+int PlateStockRows(std::string_view countSetting) {
+    const double rows = TextToNumber(std::string(countSetting));
+    if (rows >= 1 && rows < INT_MAX) return int(rows);
+    return int(TextToNumber(std::string(settings::kDefaultSectorStockCount)));
 }
 
 bool ViewModeAdmits(std::string_view viewMode, const PlateStock& stock) {
@@ -243,7 +252,8 @@ std::vector<StockListRow> LoadPlateStocks(const PlateStocksRequest& request, con
     if (sink.status) sink.status("正在载入股票...");
     const auto stocks = ParsePlateStocks(KaiPanLaGet(
         live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
-        PlateStockListQuery(live, request.plateCode, request.day, rows, request.order, request.type)));
+        PlateStockListQuery(live, request.plateCode, request.day, rows, request.order, request.type)),
+        PlateStockRows(rows));
     if (!stocks && sink.failed) sink.failed();
     look.chiNextColour = ReadSettingColor(settings::kChiNextColor);
     look.starColour = ReadSettingColor(settings::kStarMarketColor);

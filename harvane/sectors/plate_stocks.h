@@ -6,6 +6,7 @@
 // PlateStocksCache: "数据/开盘啦数据/板块/" + plate name + ".txt", one CRLF-ended line per stock:
 // code "@" level-2 industry "-" level-3 industry "|" business names each followed by "、". GBK on
 // disk; lines are only appended.
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,8 +23,12 @@ struct PlateStock {
     std::string code, name, hotPlates, price, change, amount, turnoverRate, circulatingValue, boardText,
         boardState, sealAmount, tag, netFlow, openChange;
 };
-// The stocks of a PlateStockListQuery answer; nullopt when it does not parse.
-std::optional<std::vector<PlateStock>> ParsePlateStocks(std::string_view answer);
+// The stocks of a PlateStockListQuery answer, at most `rows` (what its st= asks for); a stock without
+// a code or a name is left out. nullopt when it does not parse.
+std::optional<std::vector<PlateStock>> ParsePlateStocks(std::string_view answer, int rows = INT_MAX);
+// The rows a stock count setting asks for (st=): the setting as a whole number, the default count
+// when it is none above 0.
+int PlateStockRows(std::string_view countSetting);
 
 // View modes: "1" all, "2" 20 % stocks (codes "3…" or "68…"), "3" 10 % stocks ("00…" or "60…"),
 // "4" sealed at limit-up (seal amount not "0"); any other value admits none.

@@ -1,5 +1,7 @@
 #include "harvane/sectors/sector_review.h"
 
+#include <algorithm>
+
 #include "common/data_file.h"
 #include "common/json_reader.h"
 #include "common/list_rows.h"
@@ -23,14 +25,15 @@ std::string RangeReviewQuery(std::string_view plateCode, std::string_view start,
            std::string(start) + "&apiv=w28&Type=" + std::string(type) + "&UserID=0&PlateID=" + std::string(plateCode) + "&";
 }
 
-std::optional<std::vector<ReviewStock>> ParseReviewStocks(std::string_view answer) {
+std::optional<std::vector<ReviewStock>> ParseReviewStocks(std::string_view answer, int rows) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     const JsonPath list = JsonPath().Key("List");
-    const int n = reader.GetCount(list);
+    const int n = std::min(reader.GetCount(list), rows);
     std::vector<ReviewStock> stocks;
     for (int i = 0; i < n; ++i) {
         const auto at = [&](int k) { return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k))); };
+        if (at(0).empty() || at(1).empty()) continue;  // no stock: no row, no industry request
         stocks.push_back({at(0), at(1), at(3), at(6), at(7), at(8), at(9), at(10), at(13)});
     }
     return stocks;
@@ -104,8 +107,10 @@ std::vector<StockListRow> LoadSectorReview(const SectorReviewRequest& request,
 
     const std::string query = RangeReviewQuery(request.plateCode, request.start, request.end, rows, request.type);
     std::optional<std::vector<ReviewStock>> stocks;
-    if (IsTradingDateToday(request.end, request.tradingDate)) stocks = ParseReviewStocks(KaiPanLaGet(KaiPanLaHost::kLive, query));
-    if (!stocks || stocks->empty()) stocks = ParseReviewStocks(KaiPanLaGet(KaiPanLaHost::kHistory, query));
+    const int asked = PlateStockRows(rows);
+    if (IsTradingDateToday(request.end, request.tradingDate))
+        stocks = ParseReviewStocks(KaiPanLaGet(KaiPanLaHost::kLive, query), asked);
+    if (!stocks || stocks->empty()) stocks = ParseReviewStocks(KaiPanLaGet(KaiPanLaHost::kHistory, query), asked);
 
     std::vector<StockListRow> shown;
     std::vector<std::string> newLines;

@@ -16,8 +16,9 @@ std::string RangeReviewQuery(std::string_view plateCode, std::string_view start,
 struct ReviewStock {
     std::string code, name, change, netFlow, actualTurnover, amount, circulatingValue, hotPlates, leadDays;
 };
-// The stocks of a range answer ("List"); nullopt when it does not parse.
-std::optional<std::vector<ReviewStock>> ParseReviewStocks(std::string_view answer);
+// The stocks of a range answer ("List"), at most `rows` (what its st= asks for); a stock without a
+// code or a name is left out. nullopt when it does not parse.
+std::optional<std::vector<ReviewStock>> ParseReviewStocks(std::string_view answer, int rows = INT_MAX);
 
 // The change rounded to 2 decimals and completed ("5.5" -> "5.50", "10" -> "10.00").
 std::string ReviewChangeText(const std::string& change);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <unordered_set>
@@ -16,6 +17,7 @@
 #include "common/list_rows.h"
 #include "common/threads.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/plate_directory.h"
 #include "harvane/sectors/plate_kline.h"
 #include "harvane/sectors/plate_lists.h"
 #include "harvane/sectors/plate_stock_query.h"
@@ -98,10 +100,11 @@ void RunSelectedSectors(const std::string& day, const std::string& tradingDate,
         return superseded() ? std::string() : HttpRequest(ThemeSubPlateUrl(code, day, tradingDate));
     };
     std::string candidates;
-    CollectStrengthCandidates(HttpRequest(ThemeRankingUrl(day, tradingDate, 100)), subPlates, candidates);
+    CollectStrengthCandidates(HttpRequest(ThemeRankingUrl(day, tradingDate, kSelectedSectorRankingRows)), subPlates,
+                              candidates);
     progress("精选板块整理完毕...");
     const std::string changes =
-        superseded() ? std::string() : HttpRequest(PlateChangeRankingUrl(day, tradingDate, 100));
+        superseded() ? std::string() : HttpRequest(PlateChangeRankingUrl(day, tradingDate, kSelectedSectorRankingRows));
     progress("开始整理涨幅板块...");
     CollectChangeCandidates(changes, subPlates, candidates);
     selectedSectorCandidates.Set(candidates);
@@ -142,19 +145,21 @@ std::vector<SubPlateItem> ParseSubPlateItems(std::string_view answer) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return items;
     const JsonPath list = JsonPath().Key("List");
-    const int n = reader.GetCount(list);
+    const int n = std::min(reader.GetCount(list), int(kSubPlateRows));
     for (int j = 0; j < n; ++j) {
         const auto at = [&](int k) {
             return reader.GetText(JsonPath(list).Index(std::size_t(j)).Index(std::size_t(k)));
         };
-        items.push_back({at(0), at(1), at(2)});
+        SubPlateItem item{at(0), at(1), at(2)};
+        if (item.code.empty() || item.name.empty()) continue;  // no plate: no candidate, no request for it
+        items.push_back(std::move(item));
     }
     return items;
 }
 
 void CollectStrengthCandidates(std::string_view rankingAnswer, const SubPlateSource& subPlates,
                                std::string& candidates) {
-    const auto plates = ParseThemeRanking(rankingAnswer);
+    const auto plates = ParseThemeRanking(rankingAnswer, kSelectedSectorRankingRows);
     for (const ThemeRankingItem& plate : plates ? *plates : std::vector<ThemeRankingItem>{}) {
         AddStrongSubPlates(plate.code, subPlates, false, candidates);
         if (TextToNumber(plate.strength) - kStrongPlate < -kMargin) return;
@@ -164,7 +169,7 @@ void CollectStrengthCandidates(std::string_view rankingAnswer, const SubPlateSou
 
 void CollectChangeCandidates(std::string_view changeAnswer, const SubPlateSource& subPlates,
                              std::string& candidates) {
-    const auto plates = ParsePlateChangeRanking(changeAnswer);
+    const auto plates = ParsePlateChangeRanking(changeAnswer, kSelectedSectorRankingRows);
     for (const RankingItem& plate : plates ? *plates : std::vector<RankingItem>{}) {
         AddStrongSubPlates(plate.code, subPlates, true, candidates);
         if (TextToNumber(plate.change) - kRisingPlate < -kMargin) return;

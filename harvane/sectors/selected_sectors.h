@@ -19,11 +19,14 @@ class SectorWindow;
 inline constexpr double kStrongPlate = 1000;
 inline constexpr double kRisingPlate = 2;  // percent
 inline constexpr double kVolumeJump = 1.5;
+// The rows both rankings are asked for (st=) and read up to.
+inline constexpr int kSelectedSectorRankingRows = 100;
 
 struct SubPlateItem {
     std::string code, name, strength;
 };
-// The sub-plates of a sub-plate answer, in answer order (List[j] elements 0, 1, 2).
+// The sub-plates of a sub-plate answer, in answer order (List[j] elements 0, 1, 2), at most
+// kSubPlateRows; an entry without a code or a name is left out.
 std::vector<SubPlateItem> ParseSubPlateItems(std::string_view answer);
 
 // The sub-plate answer of a plate code (a request on a worker; tests answer from a table).

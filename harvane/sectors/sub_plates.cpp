@@ -31,11 +31,14 @@ std::vector<SubPlateRecord> BuildSubPlateRecords(std::string_view subPlatesAnswe
     subs.ParseJsonText(subPlatesAnswer);
     figures.ParseJsonText(figuresAnswer);
     const JsonPath list = JsonPath().Key("List");
-    const int n = subs.GetCount(list), m = figures.GetCount(list);
+    // The sub-plate requests ask for no row count: both lists are read up to the rows any plate has.
+    const int n = std::min(subs.GetCount(list), int(kSubPlateRows));
+    const int m = std::min(figures.GetCount(list), int(kSubPlateRows));
     std::vector<SubPlateRecord> records;
     for (int i = 0; i < n; ++i) {
         const auto sub = [&](int k) { return subs.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k))); };
         SubPlateRecord r{sub(0), sub(1), "", "", sub(2)};
+        if (r.id.empty() || r.name.empty()) continue;  // no plate
         for (int j = 0; j < m; ++j) {
             const auto fig = [&](int k) { return figures.GetText(JsonPath(list).Index(size_t(j)).Index(size_t(k))); };
             if (fig(0) != r.id) continue;

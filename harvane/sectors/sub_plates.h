@@ -18,7 +18,8 @@ struct SubPlateRecord {
     bool operator==(const SubPlateRecord&) const = default;
 };
 // The records of the two answers, sorted by rank, largest first (ranks equal within 1e-7 keep their
-// order). A sub-plate missing from the figures gets empty figures.
+// order). A sub-plate missing from the figures gets empty figures. Each answer is read up to
+// kSubPlateRows entries; a sub-plate without a code or a name is left out.
 std::vector<SubPlateRecord> BuildSubPlateRecords(std::string_view subPlatesAnswer, std::string_view figuresAnswer);
 
 // The amount as shown: 万 or 亿 by the length of the text (a negative 万 amount rounded to a whole number).

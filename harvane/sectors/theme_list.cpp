@@ -1,5 +1,6 @@
 #include "harvane/sectors/theme_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/data_file.h"
@@ -55,24 +56,27 @@ std::string ThemeSubPlateUrl(std::string_view code, std::string_view day, std::s
     return SubPlateUrl(SubPlateForm::kHistoryWithDevice, code, day);
 }
 
-std::optional<std::vector<ThemeRankingItem>> ParseThemeRanking(std::string_view answer) {
+std::optional<std::vector<ThemeRankingItem>> ParseThemeRanking(std::string_view answer, int rows) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     const JsonPath list = JsonPath().Key("list");
-    const int n = reader.GetCount(list);
+    const int n = std::min(reader.GetCount(list), rows);
     std::vector<ThemeRankingItem> items;
-    items.reserve(size_t(n));
+    items.reserve(size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
         const auto field = [&](int k) { return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k))); };
-        items.push_back({field(0), field(1), field(2), field(6), field(11)});
+        if (reader.GetType(JsonPath(list).Index(size_t(i))) != kJsonArray) continue;  // no row at all
+        ThemeRankingItem item{field(0), field(1), field(2), field(6), field(11)};
+        if (item.code.empty() || item.name.empty()) continue;
+        items.push_back(std::move(item));
     }
     return items;
 }
 
-int CountSubPlates(std::string_view answer) {
+std::optional<int> CountSubPlates(std::string_view answer) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return 0;
-    return reader.GetCount(JsonPath().Key("List"));
+    if (!reader.ParseJsonText(answer)) return std::nullopt;
+    return std::max(reader.GetCount(JsonPath().Key("List")), 0);
 }
 
 // ---- formats and rules ----------------------------------------------------------------------------
@@ -123,10 +127,14 @@ std::string ThemeListCachePath() {
 std::vector<ThemeListRecord> CachedThemeDay(const JsonReader& cache, std::string_view day) {
     const JsonPath path = DayPath(day);
     const int n = cache.GetCount(path);
-    std::vector<ThemeListRecord> records(size_t(std::max(0, n)));
-    for (int i = 0; i < n; ++i)
+    std::vector<ThemeListRecord> records;
+    for (int i = 0; i < n; ++i) {
+        ThemeListRecord record;
         for (int k = 0; k < 7; ++k)
-            *RecordField(records[size_t(i)], k) = cache.GetText(JsonPath(path).Index(size_t(i)).Key(kRecordKeys[k]));
+            *RecordField(record, k) = cache.GetText(JsonPath(path).Index(size_t(i)).Key(kRecordKeys[k]));
+        if (record.tcdm.empty() || record.tcmc.empty()) continue;  // a blank record is no theme
+        records.push_back(std::move(record));
+    }
     return records;
 }
 
@@ -179,15 +187,18 @@ ThemeListResult LoadThemeRanking(const ThemeListRequest& request, const ThemeRow
                                  const FirstThemeSink& onFirstTheme) {
     ThemeListResult result;
     const bool past = IsPastThemeDay(request.day, request.now);
-    const auto items = ParseThemeRanking(HttpRequest(ThemeRankingUrl(request.day, request.tradingDate)));
+    const auto items = ParseThemeRanking(DownloadText(ThemeRankingUrl(request.day, request.tradingDate)));
     std::vector<ThemeListRecord> records;
+    bool whole = true;  // every shown theme's sub-plates came back
     int position = 0;
     for (const ThemeRankingItem& item : items ? *items : std::vector<ThemeRankingItem>{}) {
         ++position;
         if (IsHiddenTheme(item.name, request.hideSt)) continue;
         const std::string ztsl = request.countLimitUps ? CountPlateLimitUps(item.code, request.day) : std::string();
-        const int subPlates = CountSubPlates(HttpRequest(ThemeSubPlateUrl(item.code, request.day, request.tradingDate)));
-        ThemeListRecord record = MakeThemeRecord(item, ztsl, std::to_string(subPlates));
+        const std::optional<int> subPlates =
+            CountSubPlates(DownloadText(ThemeSubPlateUrl(item.code, request.day, request.tradingDate)));
+        if (!subPlates) whole = false;  // shown without the marker, but no count to store
+        ThemeListRecord record = MakeThemeRecord(item, ztsl, std::to_string(subPlates.value_or(0)));
         // The row shows the name as it came; the cache and the current plate take it without "/".
         result.rows.push_back(BuildThemeListRow(record, request.countLimitUps ? ztsl : std::to_string(position)));
         if (onRow) onRow(result.rows.back());
@@ -200,7 +211,8 @@ ThemeListResult LoadThemeRanking(const ThemeListRequest& request, const ThemeRow
             if (onFirstTheme) onFirstTheme(record.tcdm, record.tcmc);
         }
     }
-    if (past) AddThemeDayToCache(request.day, records);
+    // Only a whole day is stored; otherwise just the root member is ensured and the next showing asks again.
+    if (past) AddThemeDayToCache(request.day, whole ? records : std::vector<ThemeListRecord>{});
     return result;
 }
 
@@ -209,6 +221,7 @@ ThemeListResult LoadThemeRanking(const ThemeListRequest& request, const ThemeRow
 ThemeListResult LoadThemeListOfDate(const ThemeListRequest& request, const ThemeRowSink& onRow,
                                     const FirstThemeSink& onFirstTheme) {
     if (IsPastThemeDay(request.day, request.now))
-        if (auto cached = ReadCachedThemeDay(request.day)) return FillThemeList(request, *cached, onRow, onFirstTheme);
+        if (auto cached = ReadCachedThemeDay(request.day); cached && !cached->empty())
+            return FillThemeList(request, *cached, onRow, onFirstTheme);
     return LoadThemeRanking(request, onRow, onFirstTheme);
 }

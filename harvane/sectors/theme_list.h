@@ -44,15 +44,21 @@ struct ThemeRankingItem {
 
 // ---- requests -------------------------------------------------------------------------------------
 
+// The rows the theme list asks the ranking for (st=).
+inline constexpr int kThemeRankingRows = 21;
 // The ranking of a day (its first `rows` plates): the live form when the day equals the trading date,
 // else the history form.
-std::string ThemeRankingUrl(std::string_view day, std::string_view tradingDate, int rows = 21);
+std::string ThemeRankingUrl(std::string_view day, std::string_view tradingDate, int rows = kThemeRankingRows);
 // The sub-plates of a theme, by the same rule.
 std::string ThemeSubPlateUrl(std::string_view code, std::string_view day, std::string_view tradingDate);
-// Items of a ranking answer; nullopt when it does not parse.
-std::optional<std::vector<ThemeRankingItem>> ParseThemeRanking(std::string_view answer);
-// The number of sub-plates in a sub-plate answer (its "List"); 0 when it fails or has none.
-int CountSubPlates(std::string_view answer);
+// Items of a ranking answer: of its first `rows` entries (what the request's st= asks for), those with
+// a code and a name; an entry without either (missing, null, empty) is no plate. nullopt when the
+// answer does not parse.
+std::optional<std::vector<ThemeRankingItem>> ParseThemeRanking(std::string_view answer,
+                                                               int rows = kThemeRankingRows);
+// The number of sub-plates in a sub-plate answer (its "List", 0 when it has none); nullopt when the
+// answer does not parse (a failed request gives "", which does not).
+std::optional<int> CountSubPlates(std::string_view answer);
 
 // ---- formats and rules ----------------------------------------------------------------------------
 
@@ -79,7 +85,8 @@ ThemeListRow BuildThemeListRow(const ThemeListRecord& record, const std::string&
 // ---- cache -----------------------------------------------------------------------------------------
 
 std::string ThemeListCachePath();
-// The cached themes of a day (none when the day or the file is missing, or the file is not JSON).
+// The cached themes of a day (none when the day or the file is missing, or the file is not JSON);
+// records without a code or a name are left out.
 std::optional<std::vector<ThemeListRecord>> ReadCachedThemeDay(std::string_view day);
 std::vector<ThemeListRecord> CachedThemeDay(const JsonReader& cache, std::string_view day);
 // Adds a day to the cache under the file's lock, reading it afresh: the root member is made when
@@ -108,7 +115,10 @@ struct ThemeListResult {
 
 // Loads the list of the request's day: a past day found in the cache from the file (no ranking or
 // sub-plate request; the counts fetched afresh with CountPlateLimitUps when asked), anything else from
-// the web (a past day then added to the cache). `onRow` is told each row as it is made. Runs on the
+// the web (a past day then added to the cache, but only whole: a day with no theme left, or one whose
+// sub-plate requests did not all come back, is shown as it came and asked for again next time). A
+// cached record without a code or a name is not shown; a cached day without any usable record counts
+// as not cached. `onRow` is told each row as it is made. Runs on the
 // caller's thread (a worker).
 // `onFirstTheme` is told the code and name of the first theme right after its row (not when hidden).
 using ThemeRowSink = std::function<void(const ThemeListRow&)>;

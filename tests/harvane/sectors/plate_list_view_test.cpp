@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <future>
 
 #include "common/kit/controls.h"
 #include "common/kit/super_list.h"
@@ -10,6 +13,8 @@
 #include "harvane/sectors/plate_lists.h"
 #include "sector_answers.h"
 #include "sector_test_env.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -83,6 +88,35 @@ TEST_F(PlateListViewTest, TabsLoadTheirListsWithTheirTitles) {
     ASSERT_TRUE(WaitForRows(24));
     EXPECT_EQ(List()->Text(0, 0), "0");
     EXPECT_EQ(List()->Text(4, 0), "6");
+}
+
+TEST_F(PlateListViewTest, AnUnreadableCustomFileStillEndsTheOlderLoad) {
+    // The ranking of tab 1 is held back until the custom tab is open.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Handle("GET", history, "a=GetInterviewsByDateZS", [released](const RecordedRequest&, TestConnection& c) {
+        released.wait_for(std::chrono::seconds(10));
+        c.Send(OkAnswer(kRanking));
+    });
+    const auto asked = [&](const std::string& part) {
+        for (const RecordedRequest& r : server_.Requests())
+            if (r.query.find(part) != std::string::npos) return true;
+        return false;
+    };
+    Tabs()->SetCurrent(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked("a=GetInterviewsByDateZS"); }, 5000));
+    {
+        std::ofstream out(fs::u8path(DataFilePath(kCustomSectorFile)), std::ios::binary);
+        out << "\xFF\xFE\xFF\x80 not a list";
+    }
+    Tabs()->SetCurrent(2);
+    EXPECT_EQ(List()->RowCount(), 0);
+    release.set_value();
+    // The old load goes on to its last sub-plate request; its rows must not reach the custom list.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked("PlateID=801003&"); }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(List()->RowCount(), 0);
 }
 
 TEST_F(PlateListViewTest, ARowClickMakesItsPlateCurrentForTheDay) {

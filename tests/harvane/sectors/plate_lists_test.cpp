@@ -115,6 +115,29 @@ TEST_F(PlateListsFileTest, CustomSectorFileKeepsExactlyTheTextAndAnUnreadableFil
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("A\x80\x80\x80|1"));
 }
 
+TEST_F(PlateListsFileTest, TheChangeRankingIsCutToTheRowsAskedForAndBlankRowsAreNoPlates) {
+    // Three entries that are no plate, then far more plates than any request asks for.
+    std::string list = R"([null,null,null,null,null,null,null],["","x","1",0,0,"1","1"],"801009")";
+    for (int i = 0; i < 500; ++i)
+        list += R"(,[")" + std::to_string(900000 + i) + R"(","板块)" + std::to_string(i) + R"(","1",0,0,"1","1"])";
+    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+        server_.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php", "a=GetInterviewsByDateZS",
+                       OkAnswer(R"({"List":[)" + list + "]}"));
+    struct Case {
+        const char* day;
+        std::size_t rows;  // st= less the three entries that are no plate
+    } cases[] = {{"2024-02-08", 18}, {"2024-02-07", 27}};
+    for (const Case& c : cases) {
+        server_.ForgetRequests();
+        const std::vector<ThemeListRow> rows = LoadPlatesByDateRange(c.day, "2024-02-08");
+        ASSERT_EQ(rows.size(), c.rows) << c.day;
+        EXPECT_EQ(rows[0].code, "900000");
+        EXPECT_EQ(rows[0].row.Text(0), "1");
+        EXPECT_EQ(server_.RequestCount(), c.rows + 1) << c.day << ": one sub-plate request per shown row";
+        for (const RecordedRequest& r : server_.Requests()) EXPECT_EQ(r.query.find("PlateID=&"), std::string::npos);
+    }
+}
+
 TEST_F(PlateListsFileTest, ActivePlatesAreRecordedOnlyOnTheTradingDayAndOnlyFromARealAnswer) {
     EXPECT_EQ(ActivePlatesRecord({{"机器人", "3.2", "801001"}}), "801001!机器人@3.2|!@|!@|!@|");
     EXPECT_EQ(WithActivePlatesLine("2024-02-08=old|\r\n2024-02-07=x|\r\n", "2024-02-08", "new|"),

@@ -10,6 +10,7 @@
 #include "common/gbk.h"
 #include "common/program_folder.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/sector_review.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "sector_answers.h"
@@ -251,6 +252,35 @@ TEST_F(PlateStocksLoadTest, AFailedCompanyLookupIsNotCachedAndAFailedRankingShow
     sink.status = [&](const std::string& s) { statuses.push_back(s); };
     EXPECT_TRUE(LoadPlateStocks(Request("2024-02-08"), sink).empty());
     EXPECT_EQ(statuses, std::vector<std::string>{"正在载入股票..."});
+}
+
+TEST_F(PlateStocksLoadTest, AnswersAreCutToTheStocksAskedForAndOnlyShownStocksAreLookedUp) {
+    // Two stocks without a code or a name, then far more stocks than the setting asks for.
+    std::string list = R"([null,null],["","空"],["600001",""])";
+    for (int i = 0; i < 300; ++i) list += R"(,[")" + std::to_string(600100 + i) + R"(","股)" + std::to_string(i) + R"("])";
+    const std::string kaipanla = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", kaipanla, "a=ZhiShuStockList_W8", OkAnswer(R"({"list":[)" + list + "]}"));
+    server_.Answer("GET", kaipanla, "a=InterviewsByDate", OkAnswer(R"({"List":[)" + list + "]}"));
+    ASSERT_TRUE(WriteSetting(settings::kSectorStockCount, "20"));
+
+    // The day list: st=20, the first 20 entries, 17 of them stocks, each with its two company requests.
+    const auto rows = LoadPlateStocks(Request("2024-02-07"));
+    ASSERT_EQ(rows.size(), 17u);
+    EXPECT_EQ(rows[0].row.Text(1), "600100");
+    EXPECT_EQ(server_.RequestCount(), 2u + 17 * 2);
+    for (const RecordedRequest& r : server_.Requests()) EXPECT_EQ(r.query.find("code=&"), std::string::npos);
+
+    // The range review of another plate: the same cut, the same company requests.
+    server_.ForgetRequests();
+    const SectorReviewRequest review{"801002", "C", "2024-02-01", "2024-02-07", "2", "1", "2024-02-08"};
+    EXPECT_EQ(LoadSectorReview(review).size(), 17u);
+    EXPECT_EQ(server_.RequestCount(), 1u + 17 * 2);
+
+    struct Case {
+        const char* setting;
+        int rows;
+    } cases[] = {{"20", 20}, {"120", 120}, {"", 50}, {"abc", 50}, {"0", 50}, {"-3", 50}};
+    for (const Case& c : cases) EXPECT_EQ(PlateStockRows(c.setting), c.rows) << c.setting;
 }
 
 }  // namespace

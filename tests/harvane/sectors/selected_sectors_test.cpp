@@ -5,7 +5,9 @@
 #include <QTest>
 #include <map>
 
+#include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/plate_directory.h"
 #include "harvane/sectors/plate_lists.h"
 #include "sector_answers.h"
 #include "sector_test_env.h"
@@ -62,6 +64,40 @@ TEST(SelectedSectorsTest, StrengthPassAddsStrongSubPlatesBeforeTheirPlate) {
     CollectStrengthCandidates("broken", source, none);
     CollectChangeCandidates("", source, none);
     EXPECT_EQ(none, "");
+}
+
+TEST(SelectedSectorsTest, PassesReadTheRowsAskedForAndSkipBlankPlates) {
+    // Both rankings hold far more strong plates than st= asks for, and blank rows; each plate has a
+    // blank sub-plate and far more strong sub-plates than any plate has.
+    std::string strength = R"({"list":[[null,null,5000],["","x",5000])", change = R"({"List":[[null,null,9],["801999","",9])";
+    for (int i = 0; i < 300; ++i) {
+        strength += R"(,[")" + std::to_string(900000 + i) + R"(","强)" + std::to_string(i) + R"(",5000])";
+        change += R"(,[")" + std::to_string(910000 + i) + R"(","涨)" + std::to_string(i) + R"(",9])";
+    }
+    strength += "]}";
+    change += "]}";
+    std::vector<std::vector<std::string>> many = {{"", "空", "2000"}, {"809999", "", "2000"}};
+    for (int j = 0; j < 2000; ++j) many.push_back({std::to_string(800000 + j), "子", "2000"});
+    const std::string subs = SubPlates(many);
+    std::vector<std::string> asked;
+    const SubPlateSource source = [&](const std::string& code) {
+        asked.push_back(code);
+        return asked.size() == 1 ? subs : std::string(R"({"List":[]})");
+    };
+    std::string candidates;
+    CollectStrengthCandidates(strength, source, candidates);
+    EXPECT_EQ(asked.size(), std::size_t(kSelectedSectorRankingRows) - 2) << "the plates of the 100 rows asked for";
+    CollectChangeCandidates(change, source, candidates);
+    EXPECT_EQ(asked.size(), 2 * std::size_t(kSelectedSectorRankingRows) - 4);
+    for (const std::string& code : asked) EXPECT_FALSE(code.empty());
+    const std::vector<std::string> lines = SplitText(candidates, "\r\n");
+    EXPECT_EQ(lines.size(), kSubPlateRows - 2 + 2 * (std::size_t(kSelectedSectorRankingRows) - 2));
+    for (const std::string& line : lines) {
+        ASSERT_FALSE(line.empty());
+        EXPECT_NE(line.front(), '|') << line;
+        EXPECT_NE(line.back(), '|') << line;
+    }
+    EXPECT_EQ(ParseSubPlateItems(subs).size(), kSubPlateRows - 2);
 }
 
 TEST(SelectedSectorsTest, VolumeJumpOfTheDay) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/plate_directory.h"
 
 namespace {
 
@@ -31,6 +32,14 @@ TEST(SubPlatesTest, RecordsAreRankedAndMissingFiguresStayEmpty) {
     EXPECT_EQ(records[3].id, "4");
     EXPECT_TRUE(BuildSubPlateRecords(R"({"List":[]})", figures).empty());
     EXPECT_TRUE(BuildSubPlateRecords("", "").empty());
+}
+
+TEST(SubPlatesTest, RecordsAreReadUpToTheRowsAnyPlateHasWithoutBlankPlates) {
+    std::string subs = R"({"List":[[null,null,"9"],["","空","9"],["809999","","9"])";
+    for (int i = 0; i < 3000; ++i) subs += R"(,[")" + std::to_string(800000 + i) + R"(","子","1"])";
+    const std::vector<SubPlateRecord> records = BuildSubPlateRecords(subs + "]}", "");
+    ASSERT_EQ(records.size(), kSubPlateRows - 3);
+    EXPECT_EQ(records[0].id, "800000");
 }
 
 TEST(SubPlatesTest, RowTextsAndColours) {

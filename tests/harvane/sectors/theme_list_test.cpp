@@ -288,13 +288,26 @@ TEST_F(ThemeListLoadTest, FailedAnswersAndABrokenCache) {
     EXPECT_FALSE(failed.firstTheme);
     EXPECT_EQ(ReadDataFile(ThemeListCachePath()), R"({"题材列表":{}})");
 
-    // A failed sub-plate answer counts as none.
+    // A failed sub-plate request (a 500, also with a body that parses): the row is shown without the
+    // marker, but the day is not stored, so the next showing asks again and stores the real count.
     server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo",
                    OkAnswer(ReadFixture("sectors/theme_ranking.json")));
-    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=SonPlate_Info&PlateID=801001", CannedAnswer{500, "", {}, ""});
-    const ThemeListResult web = LoadThemeListOfDate(Request(kPastDay));
-    EXPECT_FALSE(web.rows[0].hasSubPlates);
-    EXPECT_EQ(ReadCachedThemeDay(kPastDay)->at(0).zbk, "0");
+    for (const std::string body : {"", R"({"List":[]})"}) {
+        server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=SonPlate_Info&PlateID=801001",
+                       CannedAnswer{500, "", {}, body});
+        const ThemeListResult web = LoadThemeListOfDate(Request(kPastDay));
+        ASSERT_EQ(web.rows.size(), 3u) << "shown with what came";
+        EXPECT_FALSE(web.rows[0].hasSubPlates);
+        EXPECT_FALSE(ReadCachedThemeDay(kPastDay)) << "a day with a failed sub-plate request is no complete day";
+    }
+    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=SonPlate_Info&PlateID=801001",
+                   OkAnswer(ReadFixture("sectors/sub_plates.json")));
+    server_.ForgetRequests();
+    const ThemeListResult retried = LoadThemeListOfDate(Request(kPastDay));
+    EXPECT_FALSE(retried.fromCache);
+    EXPECT_EQ(server_.RequestCount(), 4u) << "the ranking and its sub-plates are asked for again";
+    EXPECT_TRUE(retried.rows[0].hasSubPlates);
+    EXPECT_EQ(ReadCachedThemeDay(kPastDay)->at(0).zbk, "2");
 
     // A broken cache is left byte for byte; the day comes from the web each time.
     ASSERT_TRUE(WriteDataFile(ThemeListCachePath(), "{broken"));
@@ -305,6 +318,70 @@ TEST_F(ThemeListLoadTest, FailedAnswersAndABrokenCache) {
     EXPECT_EQ(again.rows.size(), 3u);
     EXPECT_FALSE(again.fromCache);
     EXPECT_EQ(ReadDataFile(ThemeListCachePath()), "{broken");
+}
+
+// A ranking answer of `n` plates 900000, 900001, ...
+std::string LongRanking(int n) {
+    std::string list;
+    for (int i = 0; i < n; ++i)
+        list += (i ? "," : "") + std::string(R"([")") + std::to_string(900000 + i) + R"(","题材)" + std::to_string(i) +
+                R"(","1",0,0,0,"1",0,0,0,0,"1"])";
+    return R"({"list":[)" + list + "]}";
+}
+
+TEST_F(ThemeListLoadTest, AnAnswerIsCutToTheRowsItsRequestAsksFor) {
+    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+        server_.Answer("GET", Path(host), "a=RealRankingInfo", OkAnswer(LongRanking(500)));
+    for (const std::string& day : {kToday, kPastDay}) {
+        server_.ForgetRequests();
+        const ThemeListResult result = LoadThemeListOfDate(Request(day));
+        ASSERT_EQ(result.rows.size(), 21u) << day << ": st=21";
+        EXPECT_EQ(result.rows.back().row.Text(0), "21");
+        EXPECT_EQ(server_.RequestCount(), 22u) << day << ": one sub-plate request per shown row";
+    }
+    EXPECT_EQ(ReadCachedThemeDay(kPastDay)->size(), 21u);
+}
+
+TEST_F(ThemeListLoadTest, RowsWithoutACodeOrANameAreNoThemes) {
+    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo",
+                   OkAnswer(ReadFixture("sectors/theme_ranking_blank_rows.json")));
+    const ThemeListResult web = LoadThemeListOfDate(Request(kPastDay));
+    ASSERT_EQ(web.rows.size(), 3u);
+    EXPECT_EQ(web.rows[0].code, "801001");
+    EXPECT_EQ(web.rows[1].code, "801002");
+    EXPECT_EQ(web.rows[2].code, "801003");
+    EXPECT_EQ(web.rows[2].row.Text(0), "3");
+    EXPECT_EQ(server_.RequestCount(), 4u) << "sub-plate requests only for the shown themes";
+    for (const RecordedRequest& r : server_.Requests()) EXPECT_EQ(r.query.find("PlateID=&"), std::string::npos);
+    const auto stored = ReadCachedThemeDay(kPastDay);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 3u);
+    EXPECT_EQ(CacheBytes(), Utf8ToGbk(kCachedPastDay)) << "no blank record stored";
+
+    // An answer of blank rows only: the day failed, nothing is shown, asked for or stored.
+    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo",
+                   OkAnswer(R"({"list":[[null,null,null],["","x"],["801001",null],["801001",""]]})"));
+    server_.ForgetRequests();
+    const ThemeListResult blank = LoadThemeListOfDate(Request("2024-02-06"));
+    EXPECT_TRUE(blank.rows.empty());
+    EXPECT_FALSE(blank.firstTheme);
+    EXPECT_EQ(server_.RequestCount(), 1u);
+    EXPECT_FALSE(ReadCachedThemeDay("2024-02-06"));
+
+    // Blank records stored by an earlier run are not shown; a day of nothing else is asked for again.
+    ASSERT_TRUE(WriteDataFile(
+        ThemeListCachePath(),
+        R"({"题材列表":{"2024-02-05":[{"tcmc":"","tcdm":"","tcqd":"","ztsl":"","zbk":"0","zf":"+","zlje":"0万"},)"
+        R"({"tcmc":"机器人","tcdm":"801001","tcqd":"1","ztsl":"","zbk":"2","zf":"+1.50","zlje":"1亿"}],)"
+        R"("2024-02-02":[{"tcmc":"","tcdm":"801001","tcqd":"","ztsl":"","zbk":"0","zf":"+","zlje":"0万"}]}})"));
+    server_.ForgetRequests();
+    const ThemeListResult cached = LoadThemeListOfDate(Request("2024-02-05"));
+    EXPECT_TRUE(cached.fromCache);
+    ASSERT_EQ(cached.rows.size(), 1u);
+    EXPECT_EQ(cached.rows[0].code, "801001");
+    EXPECT_EQ(server_.RequestCount(), 0u);
+    EXPECT_FALSE(LoadThemeListOfDate(Request("2024-02-02")).fromCache);
+    EXPECT_GE(server_.RequestCount(), 1u);
 }
 
 }  // namespace
