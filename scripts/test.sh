@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds and runs every test.
 #   scripts/test.sh          normal build + tests
-#   scripts/test.sh --full   also the sanitizer build, the Win32 backends under Wine, the fuzzers (60 s each)
+#   scripts/test.sh --full   also the sanitizer builds (ASan + UBSan, TSan), the Win32 backends under Wine, the fuzzers (60 s each)
 #                            and a benchmark smoke run
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,6 +35,28 @@ if [ "$FULL" = 1 ]; then
   # Line tables are enough for the sanitizers' stack traces and take a quarter less build time.
   build build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DHV_SANITIZE=ON -DHV_BENCH=OFF
   (cd build-asan && ctest --output-on-failure -j "$JOBS")
+
+  phase "thread sanitizer build (TSan)"
+  # Only the test programs whose threads are all our own: Qt's libraries are not instrumented, so
+  # ThreadSanitizer cannot see the ordering inside them.
+  tsan_tests=(test_common test_support test_tools)
+  cmake -S "$ROOT" -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DHV_TSAN=ON -DHV_BENCH=OFF >/dev/null
+  cmake --build build-tsan -j "$JOBS" --target "${tsan_tests[@]}"
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+  # Some kernels map memory where this ThreadSanitizer does not expect it ("unexpected memory
+  # mapping"); the tests then run with address randomisation off.
+  no_aslr=()
+  if ! build-tsan/tests/test_support --gtest_list_tests >/dev/null 2>build-tsan/probe.log; then
+    if grep -q "unexpected memory mapping" build-tsan/probe.log; then
+      no_aslr=(setarch "$(uname -m)" -R)
+    else
+      cat build-tsan/probe.log; exit 1
+    fi
+  fi
+  (cd build-tsan && "${no_aslr[@]}" ctest --output-on-failure -j "$JOBS" \
+      -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$")
+  unset TSAN_OPTIONS
 
   phase "Win32 backends (mingw-w64, Wine)"
   bash scripts/test-win32.sh
