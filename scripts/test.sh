@@ -37,23 +37,19 @@ if [ "$FULL" = 1 ]; then
   (cd build-asan && ctest --output-on-failure -j "$JOBS")
 
   phase "thread sanitizer build (TSan)"
-  # Only the test programs whose threads are all our own: Qt's libraries are not instrumented, so
-  # ThreadSanitizer cannot see the ordering inside them.
+  # Only the test programs without Qt: Qt's own libraries are not instrumented and hand queued calls
+  # to the window thread under their own locks, which ThreadSanitizer cannot see, so every hand-off
+  # of a worker's rows would be reported.
   tsan_tests=(test_common test_support test_tools)
   cmake -S "$ROOT" -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
       -DHV_TSAN=ON -DHV_BENCH=OFF >/dev/null
   cmake --build build-tsan -j "$JOBS" --target "${tsan_tests[@]}"
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-  # Some kernels map memory where this ThreadSanitizer does not expect it ("unexpected memory
-  # mapping"); the tests then run with address randomisation off.
+  # ThreadSanitizer expects its own memory layout; the wider address randomisation of newer kernels
+  # can stop it at start ("unexpected memory mapping"), now and then or every time. The tests run
+  # with randomisation off wherever the system allows it.
   no_aslr=()
-  if ! build-tsan/tests/test_support --gtest_list_tests >/dev/null 2>build-tsan/probe.log; then
-    if grep -q "unexpected memory mapping" build-tsan/probe.log; then
-      no_aslr=(setarch "$(uname -m)" -R)
-    else
-      cat build-tsan/probe.log; exit 1
-    fi
-  fi
+  if setarch "$(uname -m)" -R true 2>/dev/null; then no_aslr=(setarch "$(uname -m)" -R); fi
   (cd build-tsan && "${no_aslr[@]}" ctest --output-on-failure -j "$JOBS" \
       -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$")
   unset TSAN_OPTIONS
