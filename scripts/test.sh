@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds and runs every test.
 #   scripts/test.sh          normal build + tests
-#   scripts/test.sh --full   also the sanitizer build, the Win32 backends under Wine, the fuzzers (60 s each)
+#   scripts/test.sh --full   also the sanitizer builds (ASan + UBSan, TSan), the Win32 backends under Wine, the fuzzers (60 s each)
 #                            and a benchmark smoke run
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,6 +35,24 @@ if [ "$FULL" = 1 ]; then
   # Line tables are enough for the sanitizers' stack traces and take a quarter less build time.
   build build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DHV_SANITIZE=ON -DHV_BENCH=OFF
   (cd build-asan && ctest --output-on-failure -j "$JOBS")
+
+  phase "thread sanitizer build (TSan)"
+  # Only the test programs without Qt: Qt's own libraries are not instrumented and hand queued calls
+  # to the window thread under their own locks, which ThreadSanitizer cannot see, so every hand-off
+  # of a worker's rows would be reported.
+  tsan_tests=(test_common test_support test_tools)
+  cmake -S "$ROOT" -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DHV_TSAN=ON -DHV_BENCH=OFF >/dev/null
+  cmake --build build-tsan -j "$JOBS" --target "${tsan_tests[@]}"
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+  # ThreadSanitizer expects its own memory layout; the wider address randomisation of newer kernels
+  # can stop it at start ("unexpected memory mapping"), now and then or every time. The tests run
+  # with randomisation off wherever the system allows it.
+  no_aslr=()
+  if setarch "$(uname -m)" -R true 2>/dev/null; then no_aslr=(setarch "$(uname -m)" -R); fi
+  (cd build-tsan && "${no_aslr[@]}" ctest --output-on-failure -j "$JOBS" \
+      -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$")
+  unset TSAN_OPTIONS
 
   phase "Win32 backends (mingw-w64, Wine)"
   bash scripts/test-win32.sh
