@@ -14,6 +14,7 @@
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
@@ -115,7 +116,7 @@ KitLabel* MakeLabel(QWidget* parent, const char* name, const std::string& text =
 SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("窗口_板块"));
     setWindowTitle(QStringLiteral("板块梳理"));
-    resize(1600, 920);
+    SizeWindowInScreen(*this, QSize(1600, 920));
 
     // Hidden holders of the two element pictures.
     auto* filterHolder = Named(new KitButton({}, this), "按钮EX1");

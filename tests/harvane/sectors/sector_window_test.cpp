@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTest>
 #include <QToolTip>
 #include <filesystem>
@@ -152,6 +153,20 @@ TEST_F(SectorWindowTest, EveryControlIsThereUnderItsName) {
           "搜索框", "超级列表框_热门题材", "按钮EX1", "按钮EX2", "按钮EX3"})
         EXPECT_EQ(w.findChildren<QWidget*>(QString::fromUtf8(name)).size(), 1) << name;
     EXPECT_EQ(w.objectName(), QStringLiteral("窗口_板块"));
+}
+
+// The window opens at its designed 1600 x 920 only where its screen holds that (the test screen is
+// smaller): else as large as the screen, or as its layout needs at the least, which a 1280 x 720
+// screen holds.
+TEST_F(SectorWindowTest, OpensNoLargerThanItsScreen) {
+    SectorWindow& w = Open();
+    QApplication::processEvents();
+    const QRect room = w.screen()->availableGeometry();
+    const QSize least = w.minimumSizeHint();
+    EXPECT_LE(least.width(), 1280);
+    EXPECT_LE(least.height(), 720);
+    EXPECT_LE(w.width(), std::max(room.width(), least.width()));
+    EXPECT_LE(w.height(), std::max(room.height(), least.height()));
 }
 
 TEST_F(SectorWindowTest, RefreshButtonTipShowsAndCloses) {
