@@ -89,7 +89,7 @@ BoardStripWindow::BoardStripWindow(QWidget* parent) : QWidget(parent, Qt::Window
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0x1B, 0x1F, 0x27));
     setPalette(p);
-    resize(kDesignedWidth, kDesignedHeight);
+    SizeWindowInScreen(*this, QSize(kDesignedWidth, kDesignedHeight));
 
     navBar_ = Named(new KitToolBar(this), "工具条_导航");
     navBar_->SetPressOnClick(false);

@@ -55,7 +55,7 @@ ThemeExportWindow::ThemeExportWindow(QWidget* parent) : QWidget(parent, Qt::Wind
     setObjectName(QStringLiteral("窗口_板块"));
     setWindowTitle(QStringLiteral("导入通达信"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(520, 420);
+    SizeWindowInScreen(*this, QSize(520, 420));
 
     auto* column = new QVBoxLayout(this);
     auto* lists = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include "common/encoding.h"
 #include "common/http_request.h"
 #include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/reachability.h"
@@ -98,7 +99,7 @@ MonitorWindow::MonitorWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("窗口EX2"));
     setWindowTitle(QStringLiteral("Quelline 实时监控"));
     setWindowFlag(Qt::FramelessWindowHint);
-    resize(kMonitorWidth, kMonitorHeight);
+    SizeWindowInScreen(*this, QSize(kMonitorWidth, kMonitorHeight));
 
     alertList_ = Named(new SuperList(this), "超级列表框_异动");
     alertList_->move(5, kMonitorTitleHeight + 5);

@@ -11,9 +11,11 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTime>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 #include <mutex>
 
 #include "common/kit/kit.h"
@@ -209,6 +211,45 @@ std::u16string PickFolderPath(const std::u16string& title, QWidget* owner) {
 
 std::string BrowseForFolder(const std::string& title, QWidget* owner) {
     return FromQ(QString::fromStdU16String(PickFolderPath(ToQ(title).toStdU16String(), owner)));
+}
+
+QRect WindowRectInside(QSize size, std::optional<QPoint> at, const QRect& room, const QMargins& frame) {
+    const QRect inside = room.marginsRemoved(frame);
+    const QSize fitted = size.boundedTo(inside.size()).expandedTo(QSize(1, 1));
+    if (!at || fitted != size)
+        return QRect(inside.topLeft() + QPoint((inside.width() - fitted.width()) / 2,
+                                               (inside.height() - fitted.height()) / 2),
+                     fitted);
+    const int x = std::max(inside.left(), std::min(at->x(), inside.right() + 1 - fitted.width()));
+    const int y = std::max(inside.top(), std::min(at->y(), inside.bottom() + 1 - fitted.height()));
+    return QRect(QPoint(x, y), fitted);
+}
+
+void SizeWindowInScreen(QWidget& window, QSize designed) {
+    CheckWindowThread("SizeWindowInScreen");
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window.resize(designed);
+        return;
+    }
+    // The frame is known once the window has been shown; before that a title bar and borders as a
+    // desktop draws them are kept free.
+    QMargins frame;
+    if (window.isVisible())
+        frame = QMargins(window.geometry().left() - window.frameGeometry().left(),
+                         window.geometry().top() - window.frameGeometry().top(),
+                         window.frameGeometry().right() - window.geometry().right(),
+                         window.frameGeometry().bottom() - window.geometry().bottom());
+    else if (!(window.windowFlags() & Qt::FramelessWindowHint))
+        frame = QMargins(8, 31, 8, 8);
+    // pos() and move() place a window by its frame.
+    const std::optional<QPoint> at = window.testAttribute(Qt::WA_Moved)
+                                         ? std::optional<QPoint>(window.pos() + QPoint(frame.left(), frame.top()))
+                                         : std::nullopt;
+    const QRect placed = WindowRectInside(designed, at, screen->availableGeometry(), frame);
+    window.resize(placed.size());
+    // A window that fits and has no place of its own is placed by the desktop as before.
+    if (at || placed.size() != designed) window.move(placed.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 bool SetWindowTopmost(QWidget* window, bool topmost, bool activate) {

@@ -1,9 +1,14 @@
 #pragma once
-// File and folder dialogs and window routines that the settings and export windows call. They run
+// File and folder dialogs and window routines (keeping a window on top, sizing it to its screen) that the settings and export windows call. They run
 // on the window thread and are modal. Tests install a hook that answers instead of a dialog.
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +44,17 @@ int ShowShellFileDialog(const std::u16string& title, QWidget* owner, std::vector
 // A shown window is raised and, unless `activate` is false, activated. Returns false when `window` is
 // null.
 bool SetWindowTopmost(QWidget* window, bool topmost = false, bool activate = true);
+
+// Where a top-level window of `size` (its inside, without the frame) lies in `room`, a screen's
+// available geometry, with `frame` around it: at its size where the room holds it, else shrunk to what
+// the room holds; kept at `at` where it lies inside the room there, else moved just inside; centred in
+// the room when it has no place of its own or had to shrink.
+QRect WindowRectInside(QSize size, std::optional<QPoint> at, const QRect& room, const QMargins& frame);
+
+// Gives a top-level window its designed size where the available geometry of its screen holds it, else
+// as much as that geometry holds, and keeps it inside that geometry. Windows call this instead of
+// resize() with their designed size.
+void SizeWindowInScreen(QWidget& window, QSize designed);
 
 // Opens the date dialog: a month calendar starting at `startDate` ("yyyy-MM-dd"; today when it is not
 // a date) and two buttons captioned from `buttons` ("确定&&取消": accept, then cancel). Returns the

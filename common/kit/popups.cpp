@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QColorDialog>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -199,6 +200,37 @@ void ApplyTipWidth(QLabel* label, int width) {
     }
 }
 
+// Item views and charts answer Qt's own tool-tip event (the pointer resting in an active window) by
+// closing the tip shown, as they have none of their own. While a kit tip's time runs, that event is
+// withheld from controls without a tip of their own, so the kit tip stays for its time.
+class TipKeeper : public QObject {
+  public:
+    static TipKeeper& Instance() {
+        static TipKeeper* keeper = [] {
+            auto* k = new TipKeeper(qApp);
+            qApp->installEventFilter(k);
+            return k;
+        }();
+        return *keeper;
+    }
+    void Keep(const QString& text, int ms) {
+        text_ = text;
+        until_ = ms == std::numeric_limits<int>::max() ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType() || until_.hasExpired()) return false;
+        if (!QToolTip::isVisible() || QToolTip::text() != text_) return false;
+        for (auto* w = static_cast<QWidget*>(watched); w; w = w->isWindow() ? nullptr : w->parentWidget())
+            if (!w->toolTip().isEmpty()) return false;
+        return true;
+    }
+
+  private:
+    using QObject::QObject;
+    QString text_;
+    QDeadlineTimer until_{0};
+};
+
 }  // namespace
 
 void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, QWidget* owner,
@@ -211,6 +243,7 @@ void ShowTip(const std::string& text, int ms, std::optional<QPoint> globalPos, Q
     if (backArgb) palette.setColor(QPalette::ToolTipBase, ArgbColor(backArgb));
     QToolTip::setPalette(palette);
     const int shown = ms == 0 ? std::numeric_limits<int>::max() : std::max(1, ms);
+    TipKeeper::Instance().Keep(ToQ(text), shown);
     QToolTip::showText(globalPos ? *globalPos : QCursor::pos(), ToQ(text), owner, QRect(), shown);
     if (QLabel* label = ShownTipLabel()) ApplyTipWidth(label, width);
 }

@@ -14,6 +14,7 @@
 
 #include "common/kit/kit.h"
 #include "common/kit/list_items.h"
+#include "common/kit/super_list_run_on.h"
 #include "common/sorting.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct SlotDef {
     bool defined = false;
     QPixmap picture;
     int textFlags = SuperList::kSlotTextFlags;
+    bool runsOn = false;  // also drawn over the later cells of its row
 };
 
 struct SlotValue {
@@ -204,6 +206,46 @@ class SuperListDelegate : public QStyledItemDelegate {
         const SelectedCellLook look = PrepareSelectedCell(p, opt, index);
         QStyledItemDelegate::paint(p, opt, index);
         FinishSelectedCell(p, opt, look);
+        PaintSlots(p, option, index);
+        PaintRunOnSlots(p, option, index);
+    }
+
+    static void SetRunsOn(SuperList& list, int column, int slot, bool runsOn) {
+        if (column < 0 || column >= int(list.model_->columns.size()) || slot < 0) return;
+        auto& defs = list.model_->columns[column].elements;
+        if (slot >= int(defs.size()) || defs[slot].kind != SuperList::SlotKind::Text) return;
+        defs[slot].runsOn = runsOn;
+        list.viewport()->update();
+    }
+
+  private:
+    // The text slots of the cells left of this one in its row that run on into it, drawn over it.
+    void PaintRunOnSlots(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        const SuperListModel* m = list_->model_;
+        for (int k = 0; k < index.column() && k < int(m->columns.size()); ++k) {
+            const std::vector<SlotDef>& defs = m->columns[k].elements;
+            if (list_->isColumnHidden(k) ||
+                std::none_of(defs.begin(), defs.end(), [](const SlotDef& d) { return d.defined && d.runsOn; }))
+                continue;
+            const Cell* cell = m->CellAt(index.row(), k);
+            if (!cell || !cell->extra) continue;
+            const QRect from = list_->visualRect(index.sibling(index.row(), k));
+            p->save();
+            p->setClipRect(option.rect, Qt::IntersectClip);
+            for (size_t s = 0; s < defs.size() && s < cell->extra->elements.size(); ++s) {
+                const SlotDef& d = defs[s];
+                const SlotValue& v = cell->extra->elements[s];
+                if (!d.defined || !d.runsOn || !v.visible || v.text.isEmpty()) continue;
+                p->setFont(d.font);
+                p->setPen(v.argb ? ArgbColor(v.argb) : option.palette.color(QPalette::Text));
+                p->drawText(PlaceIn(QRect(from.left(), option.rect.top(), from.width(), option.rect.height()), d.rect),
+                            d.textFlags, DisplayText(v.text));
+            }
+            p->restore();
+        }
+    }
+
+    void PaintSlots(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
         const SuperListModel* m = list_->model_;
         if (index.column() >= int(m->columns.size())) return;
         const std::vector<SlotDef>& defs = m->columns[index.column()].elements;
@@ -254,7 +296,6 @@ class SuperListDelegate : public QStyledItemDelegate {
         p->restore();
     }
 
-  private:
     SuperList* list_;
 };
 
@@ -668,6 +709,11 @@ void SuperList::DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, 
     if (slot >= int(defs.size())) defs.resize(size_t(slot) + 1);
     defs[slot] = SlotDef{kind, rect, font, true, QPixmap(), textFlags};
     viewport()->update();
+}
+
+void SetCellSlotRunsOn(SuperList& list, int column, int slot, bool runsOn) {
+    CheckWindowThread("SetCellSlotRunsOn");
+    SuperListDelegate::SetRunsOn(list, column, slot, runsOn);
 }
 
 void SuperList::DefineCellPicture(int column, int slot, QRect rect, const QPixmap& picture) {

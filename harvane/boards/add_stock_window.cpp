@@ -12,6 +12,7 @@
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/sorting.h"
@@ -130,7 +131,7 @@ AddStockWindow::AddStockWindow(std::string day) : QWidget(nullptr), day_(std::mo
     setObjectName(QStringLiteral("AddStockWindow"));
     setWindowTitle(QStringLiteral("添加股票"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(720, 520);
+    SizeWindowInScreen(*this, QSize(720, 520));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);

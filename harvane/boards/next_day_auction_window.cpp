@@ -10,6 +10,7 @@
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/sorting.h"
@@ -208,7 +209,7 @@ NextDayAuctionWindow::NextDayAuctionWindow() : QWidget(nullptr) {
     setObjectName(QStringLiteral("窗口EX2"));
     setWindowTitle(QStringLiteral("昨日涨停今日表现"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1080, 620);
+    SizeWindowInScreen(*this, QSize(1080, 620));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);

@@ -41,7 +41,7 @@ bool Ticked(BlockImportWindow& window, const char* name) {
 BlockImportWindow::BlockImportWindow(SectorPlateSource& source, QWidget* owner) : QDialog(owner), source_(source) {
     setObjectName(QStringLiteral("BlockImportWindow"));
     setWindowTitle(QStringLiteral("导入通达信"));
-    resize(460, 260);
+    SizeWindowInScreen(*this, QSize(460, 260));
     auto* column = new QVBoxLayout(this);
 
     auto* nameRow = new QHBoxLayout;

@@ -99,7 +99,7 @@ W* Add(QBoxLayout* layout, W* widget, int stretch = 0) {
 ExportBlockWindow::ExportBlockWindow(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("窗口_导出自定义"));
     setWindowTitle(QStringLiteral("导入通达信"));
-    resize(780, 620);
+    SizeWindowInScreen(*this, QSize(780, 620));
     auto* column = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include "common/http_request.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -229,7 +230,7 @@ void ApplyCompanyPanelLayout(SectorWindow& window) {
         if (QWidget* column = name->parentWidget(); column && column != &window) column->hide();
     if (QLayout* layout = window.layout()) layout->activate();  // the narrower minimum width now
     window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    window.resize(kNarrowSectorWindowWidth, window.height());
+    SizeWindowInScreen(window, QSize(kNarrowSectorWindowWidth, window.height()));
     if (QScreen* screen = window.screen()) {
         QRect frame = window.frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

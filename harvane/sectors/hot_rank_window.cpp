@@ -10,6 +10,7 @@
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
 #include "common/kit/empty_view.h"
 #include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
@@ -92,7 +93,7 @@ void StartHotListLoad(HotRankWindow& window, bool empty) {
 HotRankWindow::HotRankWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("窗口_人气排行榜"));
     setWindowTitle(QStringLiteral("人气排行榜"));
-    resize(420, 720);
+    SizeWindowInScreen(*this, QSize(420, 720));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);

@@ -14,9 +14,11 @@
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
+#include "common/kit/super_list_run_on.h"
 #include "common/kit/widgets.h"
 #include "common/list_rows.h"
 #include "common/threads.h"
@@ -115,7 +117,7 @@ KitLabel* MakeLabel(QWidget* parent, const char* name, const std::string& text =
 SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("窗口_板块"));
     setWindowTitle(QStringLiteral("板块梳理"));
-    resize(1600, 920);
+    SizeWindowInScreen(*this, QSize(1600, 920));
 
     // Hidden holders of the two element pictures.
     auto* filterHolder = Named(new KitButton({}, this), "按钮EX1");
@@ -138,6 +140,10 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     Named(new KitToolBar(this), "工具条_板块叠加")->hide();
     auto* search = Named(new KitEdit({}, this), "搜索框");
     search->setFixedWidth(180);
+    // The box floats over the dark lists: a light frame and a face of its own show it before it has
+    // the focus.
+    search->setStyleSheet(QStringLiteral("QLineEdit { background: #2B313B; color: #E6E6E6; border: 1px solid #A0A6B0; }"
+                                         "QLineEdit:focus { border: 1px solid #4A90D9; }"));
     search->hide();
 
     auto* body = new QHBoxLayout;
@@ -441,6 +447,9 @@ void SetUpStockListElements(SectorWindow& window, SuperList& stocks) {
     const QFont size12 = ElementFont(12);
     const QRect nameTexts[] = {{60, 0, 70, 20}, {42, 15, 70, 20}, {0, 27, 140, 20}, {140, 27, 800, 20}};
     for (int e = 0; e < 4; ++e) stocks.DefineCellSlot(2, e, SuperList::SlotKind::Text, nameTexts[e], size12);
+    // The industry line (industry, then the main businesses from x 140) runs along the foot of the row,
+    // past the narrow name column.
+    for (int e : {2, 3}) SetCellSlotRunsOn(stocks, 2, e);
     for (int c : {4, 5}) stocks.DefineCellSlot(c, 0, SuperList::SlotKind::Text, QRect(0, 15, 70, 20), size12);
     for (int c = 0; c < stocks.ColumnCount(); ++c)
         stocks.DefineHeaderText(c, kStockListDateElement, QRect(65, 5, 60, 20), size12);

@@ -90,6 +90,9 @@ void ConnectDaySelection(QWidget& window) {
     }
     if (!calendar->property(kWired).toBool()) {
         calendar->setProperty(kWired, true);
+        // The bound greys the later days but never the arrow to the next month: turning to it lifts
+        // the bound.
+        calendar->SetBoundKeepsNavigation(true);
         QObject::connect(calendar, &KitCalendar::DayPicked, w,
                          [w](const QString& day) { ApplyPickedDay(*w, FromQ(day)); });
         QObject::connect(calendar, &KitCalendar::PageTurned, w, [w](int, int) { ResetCalendarBound(*w); });

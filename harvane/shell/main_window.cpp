@@ -120,7 +120,7 @@ class HeaderLeaveFilter : public QObject {
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("窗口EX2"));
     setWindowTitle(QStringLiteral("Harvane 复盘助手"));
-    resize(1480, 900);
+    SizeWindowInScreen(*this, QSize(1480, 900));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);

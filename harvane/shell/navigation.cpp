@@ -16,6 +16,7 @@
 #include "common/datetime.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
@@ -85,7 +86,7 @@ class AboutWindow : public QDialog {
         label->setObjectName(QStringLiteral("标签_关于"));
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);
-        resize(360, 220);
+        SizeWindowInScreen(*this, QSize(360, 220));
     }
 };
 

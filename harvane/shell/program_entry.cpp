@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/data_file.h"
+#include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
 #include "common/sysinfo.h"
 #include "harvane/sectors/sector_state.h"
@@ -56,6 +57,9 @@ int ProgramEntry(int argc, char** argv) {
     MainWindow window;
     window.show();
     InitMainWindow(window);
+    // The filled pages may need less room than the empty ones did: the window is fitted to its screen
+    // again, now that its frame is known.
+    SizeWindowInScreen(window, window.size());
 
     // The message loop.
     app.exec();

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <algorithm>
 #include <filesystem>
 
 #include "common/kit/controls.h"
@@ -48,10 +49,15 @@ std::vector<std::string> TickNames() {
     return names;
 }
 
+// The designed width where the screen holds it (the test screen is narrower), else the screen's width.
+int DesignedWidthOn(const QWidget& w) {
+    return std::min(BoardStripWindow::kDesignedWidth, w.screen()->availableGeometry().width());
+}
+
 TEST_F(StripTest, WithoutSettingsFileTheStripIsThirtyHighAtTheTop) {
     BoardStripWindow& w = Open();
     EXPECT_EQ(w.height(), 30);
-    EXPECT_EQ(w.width(), BoardStripWindow::kDesignedWidth);
+    EXPECT_EQ(w.width(), DesignedWidthOn(w));
     EXPECT_EQ(w.y(), 0);
     EXPECT_EQ(stripHeightText.Get(), "30");
     EXPECT_EQ(themeSortMode.load(), 0);
@@ -366,13 +372,14 @@ TEST_F(StripTest, RememberedWidthIsWrittenAtEverySizeChangeAndUsedAtTheNextStart
     // Without the tick the width stays as designed and the top edge goes to 0.
     WriteSettings("[基础功能]\r\n窗口尺寸选中=假\r\n窗口尺寸=900\r\n");
     window_.reset();
-    EXPECT_EQ(Open().width(), BoardStripWindow::kDesignedWidth);
+    BoardStripWindow& designed = Open();
+    EXPECT_EQ(designed.width(), DesignedWidthOn(designed));
     // A width wider than the designed one and every screen (a damaged file) is not taken either: the
     // toolbar and the close button would lie out of reach.
     WriteSettings("[基础功能]\r\n窗口尺寸选中=真\r\n窗口尺寸=99999\r\n");
     window_.reset();
     BoardStripWindow& damaged = Open();
-    EXPECT_EQ(damaged.width(), BoardStripWindow::kDesignedWidth);
+    EXPECT_EQ(damaged.width(), DesignedWidthOn(damaged));
     EXPECT_EQ(damaged.y(), 0);
 }
 

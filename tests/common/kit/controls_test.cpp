@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 
@@ -13,6 +15,8 @@
 
 #include <QHBoxLayout>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -519,6 +523,43 @@ TEST_F(ControlsTest, TipsTakeTheirOwnColours) {
     ShowTip("其他", 3000, QPoint(10, 10));
     EXPECT_NE(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0, 0, 0));
     HideTip();
+}
+
+// Item views and charts answer Qt's own tool-tip event (the pointer resting in an active window) by
+// closing any tip, having none of their own: a kit tip still stays for its time over them.
+TEST_F(ControlsTest, TipStaysItsTimeOverListsAndChartsInAnActiveWindow) {
+    for (const bool chart : {false, true}) {
+        SCOPED_TRACE(chart ? "chart" : "list");
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        QWidget* area = nullptr;
+        QStandardItemModel model(4, 2);
+        QGraphicsScene scene;
+        scene.addRect(0, 0, 100, 100);
+        if (chart) {
+            auto* view = new QGraphicsView(&scene, &window);
+            area = view->viewport();
+            layout->addWidget(view);
+        } else {
+            auto* view = new QTableView(&window);
+            view->setModel(&model);
+            area = view->viewport();
+            layout->addWidget(view);
+        }
+        window.resize(300, 200);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+        ShowTip("留住", 3000, area->mapToGlobal(QPoint(20, 20)), area);
+        QTest::mouseMove(area, QPoint(20, 20));
+        QTest::mouseMove(area, QPoint(22, 21));
+        QTest::qWait(2000);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("留住"));
+        // Its time over, it goes.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2500));
+    }
 }
 
 }  // namespace

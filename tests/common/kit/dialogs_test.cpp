@@ -170,4 +170,33 @@ TEST_F(DialogsTest, QuestionTellsWhichButtonWasPressed) {
     SetQuestionHook(nullptr);
 }
 
+// A window opens at its designed size where the screen holds it, else at what the screen holds, and
+// always inside the screen's available geometry (a 1280x720 screen with a 40-px task bar here).
+TEST(WindowPlacing, WindowsLieInsideTheAvailableGeometry) {
+    const QRect room(0, 0, 1280, 680);
+    const QMargins frame(8, 31, 8, 8);
+    const struct {
+        const char* what;
+        QSize size;
+        std::optional<QPoint> at;
+        QRect expected;
+    } cases[] = {
+        {"main window, too large: as large as the room, centred", {1480, 900}, std::nullopt, {8, 31, 1264, 641}},
+        {"sector window, too large", {1600, 920}, std::nullopt, {8, 31, 1264, 641}},
+        {"too wide only: the height kept", {1600, 400}, std::nullopt, {8, 151, 1264, 400}},
+        {"fits, placed inside: kept", {460, 260}, QPoint(100, 100), {100, 100, 460, 260}},
+        {"fits, placed past the right bottom: moved just inside", {460, 260}, QPoint(1000, 600), {812, 412, 460, 260}},
+        {"fits, placed above the left top: moved just inside", {460, 260}, QPoint(-50, -10), {8, 31, 460, 260}},
+        {"fits, no place of its own: centred", {460, 260}, std::nullopt, {410, 221, 460, 260}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect placed = WindowRectInside(c.size, c.at, room, frame);
+        EXPECT_EQ(placed, c.expected);
+        EXPECT_TRUE(room.contains(placed.marginsAdded(frame)));
+    }
+    // A frameless window may take the whole room.
+    EXPECT_EQ(WindowRectInside({1600, 920}, std::nullopt, room, QMargins()), room);
+}
+
 }  // namespace

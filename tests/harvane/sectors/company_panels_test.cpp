@@ -287,10 +287,16 @@ TEST_F(CompanyPanelsTest, FirstActivationNarrowsTheWindowWithoutTheProfile) {
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteSetting(settings::kSectorShowProfile, c.value));
         SectorWindow* window = OpenSectorWindow();
+        const int opened = window->width();  // 1600 where the screen holds it
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(window, &activate);
         auto* column = window->Control<KitLabel>("标签_股票名称")->parentWidget();
-        EXPECT_EQ(window->width(), c.narrow ? kNarrowSectorWindowWidth : 1600) << c.value;
+        if (c.narrow) {
+            EXPECT_LE(window->width(), kNarrowSectorWindowWidth) << c.value;
+            EXPECT_LT(window->width(), opened) << c.value;
+        } else {
+            EXPECT_EQ(window->width(), opened) << c.value;
+        }
         EXPECT_EQ(column->isHidden(), c.narrow) << c.value;
         if (c.narrow) {
             const QPoint centre = window->screen()->availableGeometry().center();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QToolButton>
 
@@ -107,6 +109,26 @@ TEST_F(PlateOverlayWindowTest, ThePickClosesWhenTheFocusLeavesIt) {
     // Elsewhere: it closes.
     window_->Control<QWidget>("超级列表框_涨停")->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return List()->isHidden() && Box()->isHidden(); }, 1000));
+}
+
+// The box under a pressed button shows before it has the focus: its frame stands out from what lies
+// around it.
+TEST_F(PlateOverlayWindowTest, TheSearchBoxShowsWithoutTheFocus) {
+    window_->resize(1400, 860);
+    Bar()->Button(0)->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(Box()->isVisible());
+    EXPECT_FALSE(Box()->hasFocus());
+    const QImage image = window_->grab().toImage();
+    const QRect box = Box()->geometry();
+    for (const int y : {box.center().y(), box.center().y() + 3}) {
+        const int frame = qGray(image.pixel(box.left(), y));
+        const int around = qGray(image.pixel(box.left() - 2, y));
+        EXPECT_GT(std::abs(frame - around), 60) << "frame " << frame << ", around " << around;
+    }
+    // HV_SCREENSHOT_DIR set: the window as drawn is saved there as plate_overlay_search_box.png.
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(image.save(dir + QStringLiteral("/plate_overlay_search_box.png")));
 }
 
 // A menu opening over the window takes the focus from the box and gives it back when it closes: that

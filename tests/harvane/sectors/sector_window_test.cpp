@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QToolTip>
 #include <filesystem>
@@ -152,6 +154,59 @@ TEST_F(SectorWindowTest, EveryControlIsThereUnderItsName) {
           "搜索框", "超级列表框_热门题材", "按钮EX1", "按钮EX2", "按钮EX3"})
         EXPECT_EQ(w.findChildren<QWidget*>(QString::fromUtf8(name)).size(), 1) << name;
     EXPECT_EQ(w.objectName(), QStringLiteral("窗口_板块"));
+}
+
+// The window opens at its designed 1600 x 920 only where its screen holds that (the test screen is
+// smaller): else as large as the screen, or as its layout needs at the least, which a 1280 x 720
+// screen holds.
+TEST_F(SectorWindowTest, OpensNoLargerThanItsScreen) {
+    SectorWindow& w = Open();
+    QApplication::processEvents();
+    const QRect room = w.screen()->availableGeometry();
+    const QSize least = w.minimumSizeHint();
+    EXPECT_LE(least.width(), 1280);
+    EXPECT_LE(least.height(), 720);
+    EXPECT_LE(w.width(), std::max(room.width(), least.width()));
+    EXPECT_LE(w.height(), std::max(room.height(), least.height()));
+}
+
+// The industry line along the foot of a stock's row (the industry, and the main businesses from x
+// 140) shows past the 105-px name column, over the foot of the later cells.
+TEST_F(SectorWindowTest, IndustryLineShowsPastTheNameColumn) {
+    SectorWindow& w = Open();
+    w.resize(1400, 800);
+    auto* stocks = w.Control<SuperList>("超级列表框_涨停");
+    ASSERT_NE(stocks, nullptr);
+    stocks->DeleteAllRows();
+    const int row = stocks->AddRow({"1", "600001", "甲乙股份\r\n\r\n", "10.00\r\n"});
+    stocks->SetRowHeight(row, 45);
+    stocks->SetCellSlotText(row, 2, 2, "机械设备-工程机械零部件", 0xFF00FF00u);
+    stocks->SetCellSlotText(row, 2, 3, "芯片设计、封装测试、", 0xFFFF8C00u);
+    QApplication::processEvents();
+    const QImage image = stocks->viewport()->grab().toImage();
+    const QRect cell = stocks->visualRect(stocks->model()->index(row, 2));
+    ASSERT_LT(cell.width(), 140);
+    // Pixels near `colour` (the text's edges are smoothed).
+    const auto countColour = [&](QRect area, QColor colour) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+                    std::abs(c.blue() - colour.blue()) < 40)
+                    ++n;
+            }
+        return n;
+    };
+    // The businesses, in their orange, right of x 140 in the row's foot; the industry past the cell's
+    // edge too.
+    const QRect businesses(cell.left() + 140, cell.top() + 27, 200, 18);
+    EXPECT_GT(countColour(businesses, QColor(0xFF, 0x8C, 0x00)), 20);
+    const QRect industryRest(cell.right() + 1, cell.top() + 27, 35, 18);
+    EXPECT_GT(countColour(industryRest, QColor(0x00, 0xFF, 0x00)), 5);
+    // HV_SCREENSHOT_DIR set: the list as drawn is saved there as sector_industry_line.png.
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(image.save(dir + QStringLiteral("/sector_industry_line.png")));
 }
 
 TEST_F(SectorWindowTest, RefreshButtonTipShowsAndCloses) {

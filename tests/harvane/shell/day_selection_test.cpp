@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include "common/clock.h"
 #include "common/kit/controls.h"
@@ -210,6 +212,39 @@ TEST_F(DaySelectionTest, DateButtonsOpenTheCalendarJustUnderThem) {
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(Button(name), &enter);
         EXPECT_FALSE(calendar->isVisible()) << name;
+    }
+}
+
+// The bound at the end of the button's month greys the later days but leaves the arrow to the next
+// month: from the last day of August the calendar turns straight to September, where every day picks.
+TEST_F(DaySelectionTest, BoundedCalendarStillTurnsToTheNextMonth) {
+    KitCalendar* calendar = Calendar();
+    ASSERT_NE(calendar, nullptr);
+    for (const char* name : {"多功能按钮_开始时间", "多功能按钮_结束时间", "多功能按钮_时间选择"}) {
+        SCOPED_TRACE(name);
+        window_->Container()->SetCurrent(std::string(name) == "多功能按钮_时间选择" ? 3 : 0);
+        calendar->hide();
+        Button(name)->SetCaption("2023-08-31");
+        emit Button(name)->PartClicked(KitMultiButton::kCalendarPart);
+        ASSERT_TRUE(calendar->isVisible());
+        EXPECT_EQ(calendar->DateBound(), "2023-08-31");
+        QSignalSpy picks(calendar, &KitCalendar::DayPicked);
+        // A September day on August's page is past the bound: no pick.
+        emit calendar->clicked(QDate(2023, 9, 2));
+        EXPECT_EQ(picks.count(), 0);
+
+        // The arrow a user clicks.
+        auto* next = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
+        ASSERT_NE(next, nullptr);
+        EXPECT_TRUE(next->isEnabled());
+        next->click();
+        EXPECT_EQ(calendar->yearShown(), 2023);
+        EXPECT_EQ(calendar->monthShown(), 9);
+        EXPECT_EQ(calendar->DateBound(), kOpenCalendarBound);
+        emit calendar->clicked(QDate(2023, 9, 4));
+        ASSERT_EQ(picks.count(), 1);
+        EXPECT_EQ(picks[0][0].toString(), QStringLiteral("2023-09-04"));
+        calendar->hide();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include "common/clock.h"
 #include "common/data_file.h"
 #include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
@@ -231,6 +233,24 @@ TEST_F(MainWindowTest, MoodPagePartsStackWithoutOverlapOnSmallScreens) {
             lastBottom = r.bottom();
         }
     }
+}
+
+// The window opens at its designed 1480 x 900 only where its screen holds that (the test screen is
+// smaller): else as large as the screen, or as its filled pages need at the least, which a
+// 1280 x 720 screen holds.
+TEST_F(MainWindowTest, OpensNoLargerThanItsScreen) {
+    // As the program starts it: shown, filled, then fitted to its screen again.
+    MainWindow window;
+    window.show();
+    InitMainWindow(window);
+    SizeWindowInScreen(window, window.size());
+    QCoreApplication::processEvents();
+    const QRect room = window.screen()->availableGeometry();
+    const QSize least = window.minimumSizeHint();
+    EXPECT_LE(least.width(), 1280);
+    EXPECT_LE(least.height(), 720);
+    EXPECT_LE(window.width(), std::max(room.width(), least.width()));
+    EXPECT_LE(window.height(), std::max(room.height(), least.height()));
 }
 
 TEST_F(MainWindowTest, SavedOptionsTickTheBoxesThatAreTrue) {

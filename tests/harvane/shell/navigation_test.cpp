@@ -400,14 +400,14 @@ TEST_F(NavigationTest, PennockButtonStartsTheBuiltPennock) {
     const fs::path program = fs::u8path(PennockPath());
     fs::create_directories(program.parent_path());
     fs::copy_file(PENNOCK_BIN, program);
-    // With its width remembered, Pennock writes the width when its strip shows: a sign that it runs
-    // from that folder with its own settings file.
+    // With its width remembered, Pennock writes the width when its strip shows (as designed, or what
+    // the screen holds): a sign that it runs from that folder with its own settings file.
     const std::string settings = PennockPath().substr(0, PennockPath().rfind('/')) + "/设置.ini";
     ASSERT_TRUE(IniWrite(settings, "基础功能", "窗口尺寸选中", "真"));
     OnNavToolbar(*window_, kNavPennock);
     bool shown = false;
     for (int i = 0; i < 1000 && !shown; ++i) {
-        shown = IniRead(settings, "基础功能", "窗口尺寸") == "1201";
+        shown = !IniRead(settings, "基础功能", "窗口尺寸").empty();
         if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(shown);
