@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   qt6-base-dev qt6-charts-dev qt6-multimedia-dev libqt6opengl6-dev
   libxkbcommon-dev libgl1-mesa-dev
   libcurl4-openssl-dev libpcre2-dev nlohmann-json3-dev rapidjson-dev libcpp-httplib-dev libssl-dev

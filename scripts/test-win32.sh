@@ -13,7 +13,7 @@ for tool in x86_64-w64-mingw32-g++-posix wine xvfb-run; do
 done
 
 cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DHV_WIN32_BACKENDS=ON \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DHV_WERROR=ON >/dev/null
 cmake --build build-win32 -j "$JOBS"
 
 # A prefix of its own beside the build; no Mono or Gecko prompts; Wine's own chatter off.

@@ -23,8 +23,12 @@ build() {  # build DIR [cmake args...]
   cmake --build "$dir" -j "$JOBS"
 }
 
+phase "layout and format"
+python3 scripts/check-layout.py
+bash scripts/check-format.sh
+
 phase "build"
-build build -DCMAKE_BUILD_TYPE=Release
+build build -DCMAKE_BUILD_TYPE=Release -DHV_WERROR=ON
 phase "tests"
 (cd build && ctest --output-on-failure -j "$JOBS")
 phase "global hot key on X11 (Xvfb, xdotool)"
@@ -33,7 +37,8 @@ QT_QPA_PLATFORM=xcb xvfb-run -a build/tests/test_quelline --gtest_filter='*OnX11
 if [ "$FULL" = 1 ]; then
   phase "sanitizer build (ASan + UBSan)"
   # Line tables are enough for the sanitizers' stack traces and take a quarter less build time.
-  build build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DHV_SANITIZE=ON -DHV_BENCH=OFF
+  build build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DHV_SANITIZE=ON -DHV_BENCH=OFF \
+      -DHV_WERROR=ON
   (cd build-asan && ctest --output-on-failure -j "$JOBS")
 
   phase "thread sanitizer build (TSan)"
@@ -59,7 +64,7 @@ if [ "$FULL" = 1 ]; then
 
   phase "fuzzers"
   CC=clang CXX=clang++ cmake -S "$ROOT" -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DHV_FUZZ=ON -DHV_BENCH=OFF >/dev/null
+      -DHV_FUZZ=ON -DHV_BENCH=OFF -DHV_WERROR=ON >/dev/null
   targets=$(cd "$ROOT/fuzz" && ls fuzz_*.cpp 2>/dev/null | sed 's/\.cpp$//' || true)
   if [ -n "$targets" ]; then
     # shellcheck disable=SC2086
