@@ -19,7 +19,7 @@
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/theme_cache.h"
 #include "common/xuangubao_requests.h"
-#include "harvane/boards/themes_page_load.h"
+#include "harvane/themes/themes_page_load.h"
 #include "harvane/state/globals.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/json_reader.h"
-#include "harvane/boards/next_day_auction_window.h"
+#include "harvane/themes/next_day_auction_window.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "common/kit/charts.h"
 #include "common/kit/popups.h"
 #include "common/threads.h"
-#include "harvane/boards/themes_page.h"
 
 const std::array<CompetitionBox, 8>& CompetitionBoxes() {
     static const std::array<CompetitionBox, 8> kBoxes = {{
@@ -54,12 +53,20 @@ SentimentChartModel BuildCompetition(const SentimentIndexAnswers& answers, int d
                                ticked);
 }
 
+std::function<CurveChart*()>& CompetitionChartSource() {
+    static std::function<CurveChart*()> source;
+    return source;
+}
+
 CurveChart* CompetitionChart() {
-    ThemesPage* page = ThemesPage::Current();
-    return page ? page->CompetitionChart() : nullptr;
+    return CompetitionChartSource() ? CompetitionChartSource()() : nullptr;
 }
 
 }  // namespace
+
+void SetCompetitionChartSource(std::function<CurveChart*()> chart) {
+    CompetitionChartSource() = std::move(chart);
+}
 
 void LoadCompetitionSentiment(int days) {
     CompetitionLoads().Run([days](const SentimentIndexAnswers& a) { return BuildCompetition(a, days); },
@@ -87,9 +94,9 @@ void ShowCompetitionChartTip(int point, bool entered) {
         HideTip();
         return;
     }
-    ThemesPage* page = ThemesPage::Current();
-    if (!page || point < 0) return;
-    CurveChart& chart = *page->CompetitionChart();
+    CurveChart* shown = CompetitionChart();
+    if (!shown || point < 0) return;
+    CurveChart& chart = *shown;
     // 连板高度 (series 5) before 连板数量 (series 4).
     std::vector<SentimentTipLine> lines;
     for (int s : {0, 1, 2, 3, 5, 4})

@@ -4,6 +4,7 @@
 // 分组框_竞争成龙_布局, each stored in section [竞争成龙]. The chart is empty until a box is clicked.
 #include <array>
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include "harvane/sentiment/sentiment_index.h"
@@ -26,6 +27,10 @@ inline constexpr int kCompetitionSeriesCount = 7;
 inline constexpr int kCompetitionDays = 10;
 // The eight boxes' states as the loads read them from their workers (kept by the page as they change).
 std::array<std::atomic<bool>, 8>& CompetitionTicks();
+
+// Where the loads draw and the tip reads: the chart of the themes page, which hands it over when it is
+// made (the page made last that still exists; nullptr while there is none, and then nothing is drawn).
+void SetCompetitionChartSource(std::function<CurveChart*()> chart);
 
 // The worker entry: loads the chart for `days` points (LoadCompetitionSentiment). Any thread.
 void LoadCompetitionSentimentThread(int days);

@@ -14,9 +14,25 @@
 #include "common/text.h"
 #include "common/threads.h"
 #include "harvane/boards/limit_up_cache.h"
-#include "harvane/boards/themes_page.h"
 #include "harvane/mining/leader_grid.h"
 #include "harvane/state/globals.h"
+
+namespace {
+
+std::function<ThemeDayControls()>& ThemeDayControlsSource() {
+    static std::function<ThemeDayControls()> source;
+    return source;
+}
+
+ThemeDayControls PageControls() {
+    return ThemeDayControlsSource() ? ThemeDayControlsSource()() : ThemeDayControls{};
+}
+
+}  // namespace
+
+void SetThemeDayControls(std::function<ThemeDayControls()> controls) {
+    ThemeDayControlsSource() = std::move(controls);
+}
 
 // ---- plain columns ------------------------------------------------------------------------------------
 
@@ -106,9 +122,8 @@ int PendingThemeDayLoads() {
 }
 
 void FillXuanGuBaoThemeStocks(const ThemeDayColumn& column) {
-    ThemesPage* page = ThemesPage::Current();
-    if (!page) return;
-    SuperList* list = page->List();
+    SuperList* list = PageControls().list;
+    if (!list) return;
     if (column.column < 1 || column.column >= list->ColumnCount()) return;
     list->LockDrawing();
     while (list->RowCount() < int(column.rows.size())) {
@@ -131,9 +146,9 @@ void FillXuanGuBaoThemeStocks(const ThemeDayColumn& column) {
 
 void OpenThemesTableCell(int row, int column, int clickCode) {
     if (clickCode != KitTable::kLeftClick) return;
-    ThemesPage* page = ThemesPage::Current();
-    if (!page) return;
-    KitTable* grid = page->Grid();
+    const ThemeDayControls page = PageControls();
+    if (!page.grid) return;
+    KitTable* grid = page.grid;
     const std::string text = grid->Text(row, column);
     const std::string theme = TextLeftOfSeparator(text, "[");
     if (theme == limitUpListTheme.Get()) return;
@@ -147,8 +162,8 @@ void OpenThemesTableCell(int row, int column, int clickCode) {
     for (int c = 1; c <= 10 && c < grid->ColumnCount(); ++c)
         for (int r = 1; r <= 10 && r < grid->RowCount(); ++r)
             if (ThemeNameOfCell(grid->Text(r, c)) == name) grid->SetCellColor(r, c, kThemeCellMarkSkin);
-    page->List()->DeleteAllRows();
+    page.list->DeleteAllRows();
     LoadXuanGuBaoDayThread(name);
     ladderViewButton.store(0);
-    page->LadderBar()->SetPressed(0);
+    page.ladderBar->SetPressed(0);
 }

@@ -8,12 +8,16 @@
 // The worker reads the cache and builds each day's column as plain data; the window thread writes it.
 // A newer load (another theme, the market ladder view) supersedes an older one, whose rows never appear.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class JsonReader;
+class KitTable;
+class KitToolBar;
 class SortingJsonReader;
+class SuperList;
 
 inline constexpr std::uint32_t kThemeStockNameColor = 0xff00ffffu;
 inline constexpr std::uint32_t kThemeStockTextColor = 0xb2ffffffu;
@@ -33,6 +37,16 @@ struct ThemeDayColumn {
     int column = 0;  // 1-based day column (entry of themeDayList)
     std::vector<ThemeDayStock> rows;
 };
+
+// The controls of the themes page these routines read and write; the page hands them over when it is made
+// (those of the page made last that still exists; all nullptr while there is none, and then the routines
+// do nothing).
+struct ThemeDayControls {
+    KitTable* grid = nullptr;         // 高级表格_题材列表
+    SuperList* list = nullptr;        // 超级列表框_涨停列表
+    KitToolBar* ladderBar = nullptr;  // 工具条_梯队切换
+};
+void SetThemeDayControls(std::function<ThemeDayControls()> controls);
 
 // The theme's stocks of each day (column i = days[i-1]) from the cache: each day's records sorted by zhzt,
 // then the opening-auction stocks of the day moved to its first rows by board count, most first (a single

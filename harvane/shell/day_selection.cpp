@@ -4,7 +4,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
-#include "harvane/boards/themes_page.h"
+#include "harvane/themes/themes_page.h"
 #include "harvane/sentiment/mood_feed.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"

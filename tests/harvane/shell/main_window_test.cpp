@@ -26,7 +26,7 @@
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "common/threads.h"
-#include "harvane/boards/add_stock_window.h"
+#include "harvane/themes/add_stock_window.h"
 #include "harvane/sentiment/mood_feed.h"
 #include "harvane/state/globals.h"
 #include "harvane/shell/navigation.h"

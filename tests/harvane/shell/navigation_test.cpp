@@ -23,7 +23,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
-#include "harvane/boards/themes_page.h"
+#include "harvane/themes/themes_page.h"
 #include "harvane/pools/stock_pool_page.h"
 #include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "common/kit/kit.h"
-#include "harvane/boards/themes_page_load.h"
+#include "harvane/themes/themes_page_load.h"
 
 class CurveChart;
 class KitButton;

@@ -1,4 +1,4 @@
-#include "harvane/boards/add_stock_window.h"
+#include "harvane/themes/add_stock_window.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "harvane/boards/themes_page.h"
+#include "harvane/themes/themes_page.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -74,6 +74,20 @@ void PostToPage(LoadGeneration::Token load, std::function<void(ThemesPage&)> wor
 ThemesPage::ThemesPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ThemesPage"));
     CurrentPage() = this;
+    // The mining routines that draw into this page find its chart and controls through these (set once:
+    // they always ask for the current page).
+    static const bool handedOver = [] {
+        SetCompetitionChartSource([]() -> CurveChart* {
+            ThemesPage* page = ThemesPage::Current();
+            return page ? page->CompetitionChart() : nullptr;
+        });
+        SetThemeDayControls([] {
+            ThemesPage* page = ThemesPage::Current();
+            return page ? ThemeDayControls{page->Grid(), page->List(), page->LadderBar()} : ThemeDayControls{};
+        });
+        return true;
+    }();
+    (void)handedOver;
 
     bar_ = new QWidget(this);
     auto* row = new QHBoxLayout(bar_);

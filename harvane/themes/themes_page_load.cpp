@@ -1,4 +1,4 @@
-#include "harvane/boards/themes_page_load.h"
+#include "harvane/themes/themes_page_load.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The themes page: the ten-day theme grid built from the caches and the web, and the market ladder view
 // of its list, against recorded-style answers served by the test server, with the clock set.
-#include "harvane/boards/themes_page.h"
+#include "harvane/themes/themes_page.h"
 
 #include <gtest/gtest.h>
 

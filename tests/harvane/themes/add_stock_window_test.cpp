@@ -1,6 +1,6 @@
 // The add-stock window: the day's limit-up stocks from recorded-style answers, ticking and adding them
 // to a theme of the limit-up cache, with the clock set and the test server recording every request.
-#include "harvane/boards/add_stock_window.h"
+#include "harvane/themes/add_stock_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The next-day auction window: a theme's cached limit-up stocks of a day against KaiPanLa's opening
 // auction and close of the next day (recorded-style answers), and the cross-marking of the three lists.
-#include "harvane/boards/next_day_auction_window.h"
+#include "harvane/themes/next_day_auction_window.h"
 
 #include <gtest/gtest.h>
 

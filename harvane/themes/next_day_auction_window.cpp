@@ -1,4 +1,4 @@
-#include "harvane/boards/next_day_auction_window.h"
+#include "harvane/themes/next_day_auction_window.h"
 
 #include <QBoxLayout>
 #include <QPointer>

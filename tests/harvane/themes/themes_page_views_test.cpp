@@ -20,7 +20,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/limit_up_cache.h"
-#include "harvane/boards/themes_page.h"
+#include "harvane/themes/themes_page.h"
 #include "harvane/mining/competition_chart.h"
 #include "harvane/mining/theme_day_stocks.h"
 #include "harvane/state/globals.h"
