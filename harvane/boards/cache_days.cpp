@@ -4,7 +4,7 @@
 
 #include "common/clock.h"
 #include "common/datetime.h"
-#include "harvane/sentiment/mood_feed.h"
+#include "common/mood_feed_request.h"
 #include "harvane/state/globals.h"
 
 std::vector<std::string> FetchCacheWindowDays() {
