@@ -12,13 +12,16 @@
 #include "common/json_reader.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/popups.h"
 #include "common/kit/widgets.h"
+#include "common/list_rows.h"
 #include "common/text.h"
 #include "common/threads.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/theme_day_view.h"
 #include "harvane/mining/theme_limit_up_cache.h"
+#include "harvane/sentiment/curve_tips.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
@@ -357,4 +360,36 @@ void SetLeaderCurveAxisMax(int m) {
 void SetLeaderCurveAxisMaxThread(const std::string& m) {
     const int value = int(BoardCountValue(m));
     RunOnWindowThread([value] { SetLeaderCurveAxisMax(value); });
+}
+
+// ---- the count chart's tip --------------------------------------------------------------------------------
+
+std::string ThemeCountTipText(const std::string& theme, const std::string& count, const std::string& height) {
+    return theme + "\r\n涨停数量：" + count + "\r\n连板高度：" + height;
+}
+
+namespace {
+
+std::string CountChartPointText(const CurveChart* chart, int point) {
+    if (!chart) return "0";
+    const std::vector<double> points = chart->Points(0);
+    return ShortNumberText(point >= 0 && point < int(points.size()) ? points[std::size_t(point)] : 0);
+}
+
+}  // namespace
+
+void ShowThemeCountCurveTip(int point, bool entered) {
+    if (!entered) {
+        HideTip();
+        return;
+    }
+    MiningPage* page = MiningPage::Current();
+    if (!page || leaderChartReady.load() != 1) return;
+    CurveChart& chart = *page->LimitUpCountChart();
+    ShowKeptCurveTip(chart, 2, point, [&] {
+        const std::string theme = page->ThemeNameLabel()->Text();
+        // The board height is the height chart's curve at the same point (the count chart has one curve).
+        return ThemeCountTipText(theme, CountChartPointText(&chart, point),
+                                 CountChartPointText(page->LadderHeightChart(), point));
+    });
 }

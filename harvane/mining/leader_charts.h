@@ -122,3 +122,12 @@ void StartXuanGuBaoThemeCurves(const std::string& theme);
 // thread, hands a decimal m over to the window thread.
 void SetLeaderCurveAxisMax(int m);
 void SetLeaderCurveAxisMaxThread(const std::string& m);
+
+// ---- the count chart's tip --------------------------------------------------------------------------------
+
+// theme + "\r\n涨停数量：" + count + "\r\n连板高度：" + height.
+std::string ThemeCountTipText(const std::string& theme, const std::string& count, const std::string& height);
+// Hover of 曲线图_涨停数量: while leaderChartReady is 1 the theme (标签_题材名称) with the count and the
+// board height (曲线图_涨停高度) of the point, kept like the mood chart's tips (kind 2 of
+// harvane/sentiment/curve_tips.h); leaving every point closes the tip.
+void ShowThemeCountCurveTip(int point, bool entered);

@@ -14,7 +14,6 @@
 #include "harvane/mining/leader_grid.h"
 #include "harvane/mining/page_actions.h"
 #include "harvane/mining/theme_day_view.h"
-#include "harvane/sentiment/curve_tips.h"
 #include "harvane/state/globals.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
 #include "common/list_rows.h"
-#include "harvane/mining/mining_page.h"
 #include "harvane/sentiment/sentiment_index.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
@@ -20,10 +19,6 @@ std::string MoodBoardTypeTipText(const std::string& label, const std::string& we
                                  const std::string& oneWord, const std::string& broken, const std::string& limitDown) {
     return label + "         " + weekday + "\r\n\r\n换手板：" + turnover + "\r\n一字板：" + oneWord + "\r\n炸  扳：" +
            broken + "\r\n跌  停：" + limitDown;
-}
-
-std::string ThemeCountTipText(const std::string& theme, const std::string& count, const std::string& height) {
-    return theme + "\r\n涨停数量：" + count + "\r\n连板高度：" + height;
 }
 
 namespace {
@@ -40,13 +35,6 @@ std::string PointText(const CurveChart* chart, int series, int point) {
 }
 
 std::string BuildText(CurveChart& chart, int kind, const std::string& label, int point) {
-    if (kind == 2) {
-        MiningPage* page = MiningPage::Current();
-        const std::string theme = page ? page->ThemeNameLabel()->Text() : std::string();
-        // The board height is the height chart's curve at the same point (the count chart has one curve).
-        return ThemeCountTipText(theme, PointText(&chart, 0, point),
-                                 PointText(page ? page->LadderHeightChart() : nullptr, 0, point));
-    }
     const std::string weekday = MonthDayWeekdayName(label);
     if (kind == 1) {
         const TextList leaders = moodDayLeaderNames.Get();
@@ -59,7 +47,7 @@ std::string BuildText(CurveChart& chart, int kind, const std::string& label, int
 
 }  // namespace
 
-void BuildCurveTooltip(CurveChart& chart, int kind, const std::string& label, int point) {
+void ShowKeptCurveTip(CurveChart& chart, int kind, int point, const std::function<std::string()>& text) {
     if (point < 0) {
         HideTip();
         return;
@@ -71,9 +59,13 @@ void BuildCurveTooltip(CurveChart& chart, int kind, const std::string& label, in
         lastTipChart = &chart;
         lastTipKind = kind;
         lastTipRevision = chart.DataRevision();
-        lastTipText.Set(BuildText(chart, kind, label, point));
+        lastTipText.Set(text());
     }
     ShowCurveTip(chart, lastTipText.Get());
+}
+
+void BuildCurveTooltip(CurveChart& chart, int kind, const std::string& label, int point) {
+    ShowKeptCurveTip(chart, kind, point, [&] { return BuildText(chart, kind, label, point); });
 }
 
 void ShowMoodChartTip(int point, bool entered) {
@@ -87,14 +79,4 @@ void ShowMoodChartTip(int point, bool entered) {
     if (tab != 0 && tab != 1) return;
     CurveChart& chart = *page->MoodChart();
     BuildCurveTooltip(chart, tab == 0 ? 1 : 3, SentimentPointLabel(chart.XLabelText(), point), point);
-}
-
-void ShowThemeCountCurveTip(int point, bool entered) {
-    if (!entered) {
-        HideTip();
-        return;
-    }
-    MiningPage* page = MiningPage::Current();
-    if (!page || leaderChartReady.load() != 1) return;
-    BuildCurveTooltip(*page->LimitUpCountChart(), 2, " ", point);
 }

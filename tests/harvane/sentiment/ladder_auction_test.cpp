@@ -15,6 +15,7 @@
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "harvane/mining/leader_charts.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/sentiment/curve_tips.h"
 #include "harvane/sentiment/ladder_view.h"
