@@ -14,7 +14,6 @@
 #include "harvane/boards/kaipanla_board_lists.h"
 #include "harvane/boards/limit_up_rows.h"
 #include "harvane/boards/theme_limit_up_rows.h"
-#include "harvane/exports/tdx_panel.h"
 #include "harvane/state/globals.h"
 
 class ThemeComboBox : public KitComboBox {
@@ -188,12 +187,7 @@ DailyReviewPage::DailyReviewPage(QWidget* parent) : QWidget(parent) {
     connect(themeCombo_, &ThemeComboBox::DropDownOpened, this, [this] { MarkThemeComboOpened(); });
     connect(themeCombo_, &QComboBox::currentIndexChanged, this, [this] { ReloadLimitUpListForTheme(); });
     connect(boardBar_, &KitToolBar::ButtonClicked, this, [this](int b) { LoadKaiPanLaBoardLists(b); });
-    // Marks panel (TongDaXin mark file).
-    connect(startMark, &QAbstractButton::clicked, this, [this] { MarkLimitUpStocksInTdx(this); });
-    connect(tdxPath, &QAbstractButton::clicked, this, [this] { ChooseTdxMarkFile(this); });
-    connect(colour, &QAbstractButton::clicked, this, [this] { ChooseMarkColor(this); });
-    connect(clearMarks, &QAbstractButton::clicked, this, [this] { ClearTdxMarks(this); });
-    InstallClearMarksTipAll(ages[4]);
+    // The marks panel's buttons run the TongDaXin mark commands; the shell connects them.
 }
 
 DailyReviewPage::~DailyReviewPage() = default;

@@ -1,8 +1,5 @@
 #include "harvane/exports/tdx_panel.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 #include "common/color.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
@@ -13,7 +10,6 @@
 #include "common/tdx_blocks.h"
 #include "common/tdx_marks.h"
 #include "harvane/exports/toast.h"
-#include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
@@ -48,21 +44,29 @@ bool RadioOn(QWidget* window, const char* name) {
 
 }  // namespace
 
-std::vector<std::string> BoardListNameCodeCells(QWidget* window) {
+std::vector<std::string> BoardListNameCodeCells(const SuperList* list) {
     std::vector<std::string> cells;
-    if (auto* list = Find<SuperList>(window, "超级列表框_连板")) {
+    if (list) {
         for (int row = 0; row < list->RowCount(); ++row) cells.push_back(list->Text(row, 0));
     }
     return cells;
 }
 
-void ExportBoardListToBlk(QWidget* window) {
+std::vector<std::string> BoardListNameCodeCells(QWidget* window) {
+    return BoardListNameCodeCells(Find<SuperList>(window, "超级列表框_连板"));
+}
+
+void ExportBoardListToBlk(QWidget* window, const SuperList* list) {
     // The dialog's folder stays where the user left it, for the next export.
     const std::string path =
         ShowOpenFileDialog(window, {}, "打开通达信自定义板块", "自定义板块(.blk)|*.blk", true);
     if (path.empty()) return;
-    TdxBlockWriteResult r = WriteBoardListBlk(path, BoardListNameCodeCells(window));
+    TdxBlockWriteResult r = WriteBoardListBlk(path, BoardListNameCodeCells(list));
     if (!r.ok) ShowMessageBox(r.error, window);
+}
+
+void ExportBoardListToBlk(QWidget* window) {
+    ExportBoardListToBlk(window, Find<SuperList>(window, "超级列表框_连板"));
 }
 
 std::vector<TdxMarkRow> LimitUpRowsForMarks(QWidget* window) {
@@ -151,15 +155,4 @@ void ClearMarksTipAll(bool entering, QWidget* radio) {
 
 void InstallClearMarksTipAll(QWidget* radio) {
     WatchHover(radio, [radio](bool entering) { ClearMarksTipAll(entering, radio); });
-}
-
-void AddBoardListExportButton(SentimentPage* page) {
-    if (!page) return;
-    auto* button = Named(new KitButton("导出", page->LadderArea()), "按钮_导出");
-    button->setToolTip(QStringLiteral("把连板股票导出为通达信自定义板块文件"));
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(button);
-    page->LadderAreaLayout()->addLayout(row);
-    QObject::connect(button, &QPushButton::clicked, page, [page] { ExportBoardListToBlk(page); });
 }

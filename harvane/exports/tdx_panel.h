@@ -4,16 +4,21 @@
 // 按钮_清除标记, 单选框_全部).
 //
 // Each handler takes the window (or page) that holds the controls and finds them there by name, so
-// it does not care which page lays them out. Window thread only. The dialogs are the kit's (tests answer
+// it does not care which page lays them out; the shell connects the pages' buttons to them
+// (harvane/shell/page_handlers.h). Window thread only. The dialogs are the kit's (tests answer
 // them through the kit's dialog hooks).
 #include <string>
 #include <vector>
 
 class QWidget;
+class SuperList;
 struct TdxMarkRow;
 struct TdxMarkOptions;
 
-// 按钮_导出: asks for a ".blk" file and writes the codes of 超级列表框_连板 into it.
+// 按钮_导出: asks for a ".blk" file (the dialog over `window`) and writes the codes of the ladder list
+// `list` into it (nullptr: an empty block).
+void ExportBoardListToBlk(QWidget* window, const SuperList* list);
+// The same for the list 超级列表框_连板 of `window`.
 void ExportBoardListToBlk(QWidget* window);
 
 // 按钮_开始标记: writes the rows of 超级列表框_涨停 into the TongDaXin mark file, then shows the note.
@@ -37,8 +42,4 @@ void InstallClearMarksTipAll(QWidget* radio);
 std::vector<TdxMarkRow> LimitUpRowsForMarks(QWidget* window);
 TdxMarkOptions MarkOptionsOfPanel(QWidget* window);
 std::vector<std::string> BoardListNameCodeCells(QWidget* window);
-
-class SentimentPage;
-// Puts 按钮_导出 ("导出") below the ladder list of the sentiment page and makes it run
-// ExportBoardListToBlk for the page.
-void AddBoardListExportButton(SentimentPage* page);
+std::vector<std::string> BoardListNameCodeCells(const SuperList* list);

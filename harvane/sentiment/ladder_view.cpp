@@ -15,7 +15,6 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/theme_cache.h"
 #include "common/xuangubao_requests.h"
-#include "harvane/exports/tdx_panel.h"
 #include "harvane/sentiment/curve_tips.h"
 #include "harvane/sentiment/ladder_auction.h"
 #include "harvane/sentiment/sentiment_page.h"
@@ -103,7 +102,13 @@ void AddLadderLists(SentimentPage* page) {
     views->AddTab("次日竞价", auction);
     row->addWidget(views, 2);
     page->LadderAreaLayout()->addLayout(row, 1);
-    AddBoardListExportButton(page);
+    // 按钮_导出 below the ladder list; the shell connects it to the TongDaXin block export.
+    auto* exportButton = Named(new KitButton("导出", page->LadderArea()), "按钮_导出");
+    exportButton->setToolTip(QStringLiteral("把连板股票导出为通达信自定义板块文件"));
+    auto* exportRow = new QHBoxLayout;
+    exportRow->addStretch(1);
+    exportRow->addWidget(exportButton);
+    page->LadderAreaLayout()->addLayout(exportRow);
 
     ladderListObject.Bind(ladder);
     failedListObject.Bind(failed);

@@ -15,8 +15,9 @@
 class SentimentPage;
 class SuperList;
 
-// Puts the ladder lists into the page's ladder area and binds them; connects the page's reload
-// request (day step, switch to the ladder mode) and the ladder tabs (another group of the day).
+// Puts the ladder lists into the page's ladder area and binds them, with the button 按钮_导出 ("导出")
+// below them (the shell connects it to the TongDaXin block export); connects the page's reload request
+// (day step, switch to the ladder mode) and the ladder tabs (another group of the day).
 void AddLadderLists(SentimentPage* page);
 
 // ---- workers (thread entries take an ignored argument) ----

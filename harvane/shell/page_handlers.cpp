@@ -19,6 +19,7 @@
 #include "common/text.h"
 #include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
+#include "harvane/exports/tdx_panel.h"
 #include "harvane/mining/leader_loads.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/page_actions.h"
@@ -29,6 +30,7 @@
 #include "harvane/shell/main_window.h"
 #include "harvane/shell/wiring.h"
 #include "harvane/sentiment/ladder_auction.h"
+#include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
@@ -405,4 +407,24 @@ void ConnectPageHandlers(QWidget& window) {
                          [w](int row, int column, int code) { CopyBoardListName(*w, row, column, code); });
     for (const HoverTip& tip : kHoverTips)
         if (auto* control = Unwired<QWidget>(window, tip.control, kWired)) SetHoverTip(control, tip.text);
+    if (auto* page = window.findChild<DailyReviewPage*>()) ConnectTdxCommands(*page);
+    if (auto* page = window.findChild<SentimentPage*>()) ConnectTdxCommands(*page);
+}
+
+void ConnectTdxCommands(QWidget& page) {
+    constexpr const char* kTdxWired = "tdxCommandWired";
+    QWidget* p = &page;
+    if (auto* button = Unwired<QAbstractButton>(page, "按钮_导出", kTdxWired))
+        QObject::connect(button, &QAbstractButton::clicked, p,
+                         [p] { ExportBoardListToBlk(p, FindControl<SuperList>(*p, "超级列表框_连板")); });
+    const std::pair<const char*, void (*)(QWidget*)> markCommands[] = {
+        {"按钮_开始标记", MarkLimitUpStocksInTdx},
+        {"按钮_通达信路径", ChooseTdxMarkFile},
+        {"多功能按钮_颜色", ChooseMarkColor},
+        {"按钮_清除标记", ClearTdxMarks},
+    };
+    for (const auto& [name, command] : markCommands)
+        if (auto* button = Unwired<QAbstractButton>(page, name, kTdxWired))
+            QObject::connect(button, &QAbstractButton::clicked, p, [p, command = command] { command(p); });
+    if (auto* radio = Unwired<QWidget>(page, "单选框_全部", kTdxWired)) InstallClearMarksTipAll(radio);
 }

@@ -15,8 +15,14 @@ class QWidget;
 class KitTable;
 
 // Connects every handler whose control `window` holds (connecting again wires only controls added
-// since). Also lays the window out after each change of its size.
+// since), the TongDaXin commands of its daily-review and sentiment pages among them. Also lays the
+// window out after each change of its size.
 void ConnectPageHandlers(QWidget& window);
+// Connects the TongDaXin commands (harvane/exports/tdx_panel.h) to the buttons `page` holds, each run
+// for the page: 按钮_导出 exports the ladder list 超级列表框_连板; the marks panel's 按钮_开始标记,
+// 按钮_通达信路径, 多功能按钮_颜色 and 按钮_清除标记 run their commands, and 单选框_全部 gets its hover
+// tip. Connecting again wires only buttons added since.
+void ConnectTdxCommands(QWidget& page);
 
 // On a size change: the day grids of the mining and themes pages, the themes-page list below its grid
 // with the competition chart under it, and the list's day columns titled "MM-dd".

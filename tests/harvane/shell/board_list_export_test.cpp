@@ -1,4 +1,4 @@
-// The export button under the ladder list of the sentiment page.
+// The export button under the ladder list of the sentiment page, wired by the shell to the block export.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -9,6 +9,7 @@
 #include "common/kit/super_list.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
+#include "harvane/shell/page_handlers.h"
 #include "harvane/state/globals.h"
 #include "support/temp_folder.h"
 
@@ -16,6 +17,7 @@ TEST(BoardListExport, ButtonWritesTheLadderCodes) {
     InitGlobals();
     auto page = std::make_unique<SentimentPage>();
     AddLadderLists(page.get());
+    ConnectTdxCommands(*page);
     auto* ladder = page->findChild<SuperList*>(QStringLiteral("超级列表框_连板"));
     auto* button = page->findChild<QPushButton*>(QStringLiteral("按钮_导出"));
     ASSERT_TRUE(ladder && button);

@@ -1,4 +1,4 @@
-// The marks panel of the daily-review page, wired to the TongDaXin mark commands.
+// The marks panel of the daily-review page, wired by the shell to the TongDaXin mark commands.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -13,6 +13,7 @@
 #include "common/program_folder.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/exports/toast.h"
+#include "harvane/shell/page_handlers.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "support/temp_folder.h"
@@ -32,6 +33,7 @@ class DailyReviewMarksTest : public ::testing::Test {
         });
         SetToastTimings({10, 50, 10});
         page_ = std::make_unique<DailyReviewPage>();
+        ConnectTdxCommands(*page_);
         page_->resize(1400, 800);
         page_->show();
     }
