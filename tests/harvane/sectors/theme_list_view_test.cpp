@@ -141,9 +141,13 @@ TEST_F(ThemeListViewTest, AClickOnTheSubPlateMarkerIsNoRowClick) {
     const std::string plate = list->Text(1, 5);
     ASSERT_FALSE(plate.empty());
     ASSERT_NE(currentPlateCode.Get(), plate);
+    // The list's own fill asks every plate's sub-plates: only what comes after it counts.
+    QTest::qWait(300);
+    const std::size_t before = server_.RequestCount();
     const auto asked = [&] {
-        for (const RecordedRequest& r : server_.Requests())
-            if (r.query.find("ID=" + plate + "&") != std::string::npos) return true;
+        const auto requests = server_.Requests();
+        for (std::size_t i = before; i < requests.size(); ++i)
+            if (requests[i].query.find("ID=" + plate + "&") != std::string::npos) return true;
         return false;
     };
     const QRect cell = list->visualRect(list->Model()->index(1, 1));
