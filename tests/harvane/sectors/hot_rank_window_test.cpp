@@ -217,7 +217,7 @@ TEST_F(HotRankWindowTest, NavigationButtonSixOpensOneWindowAtATime) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("窗口_人气排行榜")) window_ = qobject_cast<HotRankWindow*>(w);
     // Both windows' loads have asked everything (the first window's answers go nowhere).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets("/qt.gtimg.cn/").size() == 40; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets("/qt.gtimg.cn/").size() == 2 * 12; }, 5000));  // twelve coded items each
 }
 
 }  // namespace
