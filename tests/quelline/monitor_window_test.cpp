@@ -273,7 +273,7 @@ TEST_F(MonitorWindowTest, PollPutsEachNewAlertOnTop) {
     EXPECT_EQ(list->CellSlotText(0, 0, 9), "+1.1%");
     EXPECT_EQ(list->CellSlotText(2, 0, 2), "-3.12%");
     EXPECT_EQ(list->CellSlotText(2, 0, 6), "()");
-    EXPECT_EQ(list->CellSlotText(2, 0, 10), "+0%");
+    EXPECT_EQ(list->CellSlotText(2, 0, 10), "");  // a missing related stock has no change
     EXPECT_EQ(list->CellSlotText(1, 0, 7), "600000.SS");
     EXPECT_EQ(list->RowHeight(0), 125);
     EXPECT_EQ(window->HandledIds().Count(), 5u);
