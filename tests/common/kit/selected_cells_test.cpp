@@ -60,7 +60,8 @@ double ShareOf(const QImage& cell, QColor colour) {
             near += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
                         std::abs(c.blue() - colour.blue()) < 80;
         }
-    return cell.width() * cell.height() ? double(near) / (cell.width() * cell.height()) : 0;
+    const int all = cell.width() * cell.height();
+    return all > 0 ? double(near) / all : 0;
 }
 
 QImage Painted(QAbstractItemView& view, QRect cell) {
