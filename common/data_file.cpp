@@ -187,7 +187,17 @@ std::recursive_mutex& DataFileLock(const std::string& path) {
 
 DataFileGuard::DataFileGuard(const std::string& path) : entry_(&EntryOf(path)) {
     entry_->mutex.lock();
-    if (entry_->depth++ == 0) entry_->processLock = std::make_unique<CrossProcessFileLock>(path);
+    if (entry_->depth++ == 0) {
+        // The lock file lies beside the file: a fresh folder is made first, or the lock could not be had.
+        std::error_code ec;
+        const fs::path target = PathFromUtf8(path);
+        if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+        entry_->processLock = std::make_unique<CrossProcessFileLock>(path);
+    }
+}
+
+bool DataFileGuard::Held() const {
+    return entry_->processLock && entry_->processLock->Held();
 }
 
 DataFileGuard::~DataFileGuard() {
@@ -218,6 +228,7 @@ std::string ReadJsonDataFile(const std::string& path) {
 
 bool WriteDataFile(const std::string& path, std::string_view utf8Text) {
     DataFileGuard guard(path);
+    if (!guard.Held()) return false;  // another copy of the program could be writing it right now
     return ReplaceFile(path, Utf8ToGbk(utf8Text));
 }
 
@@ -236,12 +247,14 @@ bool LoadJsonDataFile(const std::string& path, JsonReader& doc) {
 bool SaveJsonDataFile(const std::string& path, const JsonReader& doc) {
     if (doc.ParseFailed()) return false;
     DataFileGuard guard(path);
+    if (!guard.Held()) return false;
     return ReplaceFile(path, JsonToGbk(doc.ToJsonText()));
 }
 
 bool UpdateDataFileWith(const std::string& path, const std::function<bool(SortingJsonReader&)>& change) {
     DataFileGuard guard(path);
     SortingJsonReader doc;
+    if (!guard.Held()) return false;
     if (!LoadJsonDataFile(path, doc)) return false;
     if (!change(doc)) return true;
     return SaveJsonDataFile(path, doc);
@@ -249,6 +262,7 @@ bool UpdateDataFileWith(const std::string& path, const std::function<bool(Sortin
 
 bool UpdateTextDataFile(const std::string& path, const std::function<bool(std::string&)>& change) {
     DataFileGuard guard(path);
+    if (!guard.Held()) return false;
     TextState state;
     std::string text = ReadText(path, &state);
     if (state == TextState::kUnreadable) return false;

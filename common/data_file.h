@@ -35,13 +35,17 @@ std::string DataFilePath(std::string_view name);
 std::recursive_mutex& DataFileLock(const std::string& path);
 
 // Holds a file's lock within the process and across processes for its lifetime. Recursive like
-// DataFileLock; the routines below may be called while holding it.
+// DataFileLock; the routines below may be called while holding it. The file's folder is made first
+// (the lock file lies beside the file). When the lock across processes cannot be had, Held() is false
+// and every write under the guard fails: an unlocked write could lose another copy's change.
 class DataFileGuard {
   public:
     explicit DataFileGuard(const std::string& path);
     ~DataFileGuard();
     DataFileGuard(const DataFileGuard&) = delete;
     DataFileGuard& operator=(const DataFileGuard&) = delete;
+
+    bool Held() const;  // the lock across processes is held
 
   private:
     struct DataFileEntry* entry_;

@@ -5,8 +5,8 @@
 // folder never lose each other's changes. The lock file stays in the folder; it holds no data.
 //
 // One process must hold at most one such lock per file at a time (the layers above count their own
-// nesting). A lock file that cannot be made (a read-only folder, say) leaves the caller unlocked
-// across processes: the file itself could not be written there either.
+// nesting). A lock file that cannot be made (a missing or read-only folder, say) leaves Held() false;
+// the layers above then refuse the write: an unlocked write could lose another copy's change.
 #include <string>
 
 class CrossProcessFileLock {

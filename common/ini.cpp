@@ -265,6 +265,7 @@ bool IniWrite(const std::string& path, std::string_view section, std::string_vie
     std::string updated = IniWriteToText(text, section, key, value, &ok);
     if (!ok) return false;
     if (state == FileState::kRead && updated == text) return true;
+    if (!processLock.Held()) return false;  // unlocked, another copy's change could be lost
     ForgetParsedFile(path);
     return WriteFileBytesAtomically(path, updated);
 }
@@ -279,6 +280,7 @@ bool IniDeleteKey(const std::string& path, std::string_view section, std::string
     bool changed = false;
     std::string updated = IniDeleteFromText(text, section, key, &changed);
     if (!changed) return true;
+    if (!processLock.Held()) return false;
     ForgetParsedFile(path);
     return WriteFileBytesAtomically(path, updated);
 }

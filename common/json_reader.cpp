@@ -1318,6 +1318,14 @@ double NumberOf(const Value* v) {
         return d;
     return 0;
 }
+
+std::optional<double> FoundNumberOf(const Value* v) {
+    if (!v) return std::nullopt;
+    if (v->IsNumber()) return v->GetDouble();
+    double d = 0;
+    if (v->IsString() && TextToNumber({v->GetString(), v->GetStringLength()}, d) && std::isfinite(d)) return d;
+    return std::nullopt;
+}
 }  // namespace
 
 int JsonReader::GetMemberNames(std::vector<std::string>& names, std::string_view path) const {
@@ -1428,6 +1436,13 @@ double JsonReader::GetNumber(std::string_view path) const {
 }
 double JsonReader::GetNumber(const JsonPath& path) const {
     return NumberOf(Lookup(*doc_, path));
+}
+
+std::optional<double> JsonReader::FindNumber(std::string_view path) const {
+    return FoundNumberOf(Lookup(*doc_, path));
+}
+std::optional<double> JsonReader::FindNumber(const JsonPath& path) const {
+    return FoundNumberOf(Lookup(*doc_, path));
 }
 
 std::string JsonReader::GetJsonText(std::string_view path) const {

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -167,6 +168,11 @@ class JsonReader {
     // A number, a numeric string converted, true 1; 0 for anything else.
     double GetNumber(std::string_view path) const;
     double GetNumber(const JsonPath& path) const;
+    // The number at path, or a string that is one number; nothing for a missing value, a null, an
+    // empty or other text, a boolean, an object or an array. A cell of a number the answer lacks stays
+    // empty instead of showing 0.
+    std::optional<double> FindNumber(std::string_view path) const;
+    std::optional<double> FindNumber(const JsonPath& path) const;
 
     std::string GetJsonText(std::string_view path) const;  // "" when missing
     std::string GetJsonText(const JsonPath& path) const;

@@ -67,11 +67,25 @@ std::string RoundedText(double value, int decimals) {
     return ShortNumberText(std::round(value * scale) / scale);
 }
 
+bool HoldsNumber(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    return end != begin && std::isfinite(value);
+}
+
+std::string RoundedPercentText(const std::string& number, int decimals) {
+    if (!HoldsNumber(number)) return {};
+    return RoundedText(TextToNumber(number), decimals) + "%";
+}
+
 std::string YiAmountText(const std::string& amount) {
+    if (!HoldsNumber(amount)) return {};
     return RoundedText(TextToNumber(amount) / 100000000.0, 2) + "亿";
 }
 
 std::string WanOrYiAmountText(const std::string& amount, int wanDecimals, int yiDecimals, std::size_t yiFromBytes) {
+    if (!HoldsNumber(amount)) return {};
     if (amount.size() < yiFromBytes) return RoundedText(TextToNumber(amount) / 10000.0, wanDecimals) + "万";
     return RoundedText(TextToNumber(amount) / 100000000.0, yiDecimals) + "亿";
 }

@@ -58,11 +58,18 @@ std::string ShortNumberText(double value);
 double TextToNumber(const std::string& text);
 // The number rounded to `decimals` places (halves away from zero), as ShortNumberText.
 std::string RoundedText(double value, int decimals);
-// Yi amount: the number / 100,000,000, rounded to 2 places, then "亿" ("123456789" -> "1.23亿").
+// True when the text starts with a finite number (leading blanks skipped): a figure the answer holds.
+// A null or missing member reads as "" and holds none: its cell stays empty instead of showing 0.
+bool HoldsNumber(const std::string& text);
+// The number rounded to `decimals` places, then "%" ("12.345" -> "12.35%" with 2); "" for a text that
+// holds no number.
+std::string RoundedPercentText(const std::string& number, int decimals);
+// Yi amount: the number / 100,000,000, rounded to 2 places, then "亿" ("123456789" -> "1.23亿"); ""
+// for a text that holds no number.
 std::string YiAmountText(const std::string& amount);
 // Wan-or-yi amount: a text shorter than `yiFromBytes` bytes in 万 (÷ 10,000, `wanDecimals` places), else
 // in 亿 (÷ 100,000,000, `yiDecimals` places) ("12345678" -> "1234.57万", with 0 places "1235万";
-// "123456789" -> "1.23亿").
+// "123456789" -> "1.23亿"); "" for a text that holds no number.
 std::string WanOrYiAmountText(const std::string& amount, int wanDecimals = 2, int yiDecimals = 2,
                               std::size_t yiFromBytes = 9);
 // Time of day "hh:mm:ss" of a Unix timestamp text (10-digit seconds or 13-digit milliseconds);

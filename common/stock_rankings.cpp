@@ -69,6 +69,7 @@ std::string QuoteChangeText(std::string_view answer) {
 }
 
 std::string FetchQuoteChange(std::string_view code) {
+    if (code.empty()) return {};  // a bare market prefix names no stock
     return QuoteChangeText(GbkToUtf8(HttpRequest(QuoteQueryUrl(code))));
 }
 

@@ -4,10 +4,13 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <unordered_set>
 
 #include "common/file_bytes.h"
+#include "common/file_lock.h"
 #include "common/gbk.h"
 #include "common/pinyin.h"
 #include "common/stock_market.h"
@@ -101,6 +104,10 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
+std::string RegisterDamaged(const std::string& cfgPath) {
+    return "通达信自定义板块登记文件已损坏，未写入：" + cfgPath;
+}
+
 std::string WriteFailure(const std::string& path, const std::string& why) {
     return "写入文件失败：" + path + "（" + why + "）";
 }
@@ -119,6 +126,11 @@ std::string TdxMarketDigit(std::string_view code) {
             break;
     }
     return {};
+}
+
+bool IsTdxMarketCode(std::string_view code) {
+    return code.size() == 6 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           !TdxMarketDigit(code).empty();
 }
 
 std::string TdxBlockLine(std::string_view code) {
@@ -260,20 +272,53 @@ TdxBlockWriteResult WriteTdxCustomBlock(const std::string& folder, const std::st
         result.error = "通达信自定义板块文件夹不存在：" + folder;
         return result;
     }
+    // Only market codes go into a block: a blank or foreign row would be a line TongDaXin cannot read.
+    std::vector<std::string> marketCodes;
+    for (const std::string& code : codes)
+        if (IsTdxMarketCode(code)) marketCodes.push_back(code);
+    if (marketCodes.empty()) {
+        result.error = kTdxNoCodesMessage;
+        return result;
+    }
     const std::string gbkName = TdxRegisterNameBytes(blockName);
     const std::string cfgPath = JoinPath(folder, kTdxBlockRegisterFile);
 
+    // A register that is no whole number of records (cut short, or not a register at all) is refused
+    // before anything, the lock file included, is made in the folder; it is looked at again below.
+    if (std::string bytes; ReadFileBytes(cfgPath, bytes) && bytes.size() % kTdxBlockRecordSize != 0) {
+        result.error = RegisterDamaged(cfgPath);
+        return result;
+    }
+    // The register is read, extended and replaced under its lock, within this process and across
+    // processes: two programs exporting at once would otherwise each rename their own copy over the
+    // other's, and the first one's records would be lost.
+    static std::mutex registerMutex;
+    std::lock_guard<std::mutex> inProcess(registerMutex);
+    CrossProcessFileLock processLock(cfgPath);
+    if (!processLock.Held()) {
+        result.error = "无法锁定通达信自定义板块登记文件：" + cfgPath;
+        return result;
+    }
+    // The temporary files of our writes that were killed are removed, once per folder and process.
+    static std::set<std::string> sweptFolders;
+    if (sweptFolders.insert(folder).second) RemoveLeftoverTempFiles(folder);
+
     std::string registerBytes;
     const bool hadRegister = ReadFileBytes(cfgPath, registerBytes);
-    const std::string oldRegister = registerBytes;
     std::error_code ec;
     if (!hadRegister && std::filesystem::exists(PathFromUtf8(cfgPath), ec)) {
         // A register that is there but cannot be read is never replaced by one holding only this block.
         result.error = "无法读取通达信自定义板块登记文件：" + cfgPath;
         return result;
     }
+    if (registerBytes.size() % kTdxBlockRecordSize != 0) {
+        // Cut short or not a register at all: a record added to it would stand at a shifted place.
+        result.error = RegisterDamaged(cfgPath);
+        return result;
+    }
     std::string stem;
-    if (TdxBlockIsRegistered(registerBytes, gbkName)) {
+    const bool newBlock = !TdxBlockIsRegistered(registerBytes, gbkName);
+    if (!newBlock) {
         // TongDaXin finds the block's codes through its record: keep the file name the record holds.
         stem = TdxRegisteredFileStem(registerBytes, gbkName);
         if (!IsUsableStem(stem)) {
@@ -287,7 +332,6 @@ TdxBlockWriteResult WriteTdxCustomBlock(const std::string& folder, const std::st
             return std::filesystem::exists(PathFromUtf8(JoinPath(folder, candidate + ".blk")), ec);
         });
         registerBytes += BuildTdxBlockRecord(gbkName, stem);
-        result.registered = true;
     }
     result.blkPath = JoinPath(folder, stem + ".blk");
 
@@ -298,29 +342,27 @@ TdxBlockWriteResult WriteTdxCustomBlock(const std::string& folder, const std::st
             result.error = "无法读取通达信自定义板块文件：" + result.blkPath;
             return result;
         }
-        blkText = AppendBlkLines(std::move(oldText), codes);
+        blkText = AppendBlkLines(std::move(oldText), marketCodes);
     } else {
-        blkText = BuildBlkText(codes);
+        blkText = BuildBlkText(marketCodes);
     }
 
+    // The code list first, then its record: a write cut off between the two leaves a file without a
+    // record, never a record that TongDaXin shows as an empty block.
     std::string why;
-    if (!WriteFileBytesAtomically(cfgPath, registerBytes, &why)) {
-        result.registered = false;
-        result.error = WriteFailure(cfgPath, why);
-        return result;
-    }
     if (!WriteFileBytesAtomically(result.blkPath, blkText, &why)) {
         result.error = WriteFailure(result.blkPath, why);
-        // A record without its code list would show an empty block: the register goes back as it was.
-        if (result.registered) {
-            std::error_code ignored;
-            if (hadRegister)
-                WriteFileBytesAtomically(cfgPath, oldRegister);
-            else
-                std::filesystem::remove(PathFromUtf8(cfgPath), ignored);
-            result.registered = false;
-        }
         return result;
+    }
+    if (newBlock) {
+        if (!WriteFileBytesAtomically(cfgPath, registerBytes, &why)) {
+            result.error = WriteFailure(cfgPath, why);
+            // The new block's file (its stem was free) goes again: no file without its record.
+            std::error_code ignored;
+            std::filesystem::remove(PathFromUtf8(result.blkPath), ignored);
+            return result;
+        }
+        result.registered = true;
     }
     result.ok = true;
     return result;
@@ -333,7 +375,10 @@ std::string BoardListCellCode(std::string_view cell) {
 
 std::string BoardListBlkText(const std::vector<std::string>& nameCodeCells) {
     std::string text;
-    for (const auto& cell : nameCodeCells) text += TdxBlockLine(BoardListCellCode(cell)) + "\r\n";
+    for (const auto& cell : nameCodeCells) {
+        const std::string code = BoardListCellCode(cell);
+        if (IsTdxMarketCode(code)) text += TdxBlockLine(code) + "\r\n";
+    }
     return text;
 }
 
@@ -341,6 +386,10 @@ TdxBlockWriteResult WriteBoardListBlk(const std::string& path,
                                       const std::vector<std::string>& nameCodeCells) {
     TdxBlockWriteResult result;
     result.blkPath = path;
+    if (BoardListBlkText(nameCodeCells).empty()) {
+        result.error = kTdxNoCodesMessage;
+        return result;
+    }
     std::string why;
     if (!WriteFileBytesAtomically(path, BoardListBlkText(nameCodeCells), &why)) {
         result.error = WriteFailure(path, why);

@@ -24,6 +24,13 @@ inline constexpr const char* kTdxBlankNameStem = "BK";
 // Beijing codes starting 8, 4 or 92, empty for anything else (Shanghai's "900" B-shares included).
 std::string TdxMarketDigit(std::string_view code);
 
+// True for a market code: six digits with a market digit (see TdxMarketDigit). Only these are written
+// into ".blk" files.
+bool IsTdxMarketCode(std::string_view code);
+
+// What an export says when none of its codes is a market code (and nothing is written).
+inline constexpr const char* kTdxNoCodesMessage = "没有可导出的股票代码，未写入通达信板块";
+
 // The ".blk" line of a code: market digit + code (the code alone when it has no market digit).
 std::string TdxBlockLine(std::string_view code);
 
@@ -89,20 +96,25 @@ struct TdxBlockWriteResult {
     bool registered = false;  // a new record was added to the register
 };
 
-// Registers the block (unless a record of exactly that name exists) and writes its ".blk" file in
-// the folder: replacing the code list, or (append) adding the lines not yet in it. A registered block
+// Writes the block's ".blk" file in the folder (replacing the code list, or (append) adding the lines
+// not yet in it) and then registers the block (unless a record of exactly that name exists). Only
+// market codes are written; with none left nothing is written (kTdxNoCodesMessage). A registered block
 // keeps the file its record names; a new one gets a free stem (FreeTdxBlockFileStem, also skipping
-// ".blk" files already in the folder). Both files are replaced atomically; a failure is reported in
-// the result and leaves the files as they were. An empty name, or a record whose file name could
-// lead out of the folder, writes nothing.
+// ".blk" files already in the folder). Both files are replaced atomically, and the register is read,
+// extended and replaced under a lock held across processes (".blocknew.cfg.lock" in the folder), so
+// two programs exporting at once lose no block. The first write in a folder removes the temporary
+// files that killed writers left there. A failure is reported in the result and leaves the files as
+// they were. An empty name, a register whose size is not a whole number of records (unreadable: left
+// as it is), or a record whose file name could lead out of the folder, writes nothing.
 TdxBlockWriteResult WriteTdxCustomBlock(const std::string& folder, const std::string& blockName,
                                         const std::vector<std::string>& codes, bool append);
 
 // The code of a ladder-list cell "name CRLF code": the text after the last CRLF (empty without one).
 std::string BoardListCellCode(std::string_view cell);
 
-// The ".blk" text of the ladder list: one line per cell, each followed by CRLF.
+// The ".blk" text of the ladder list: one line per cell with a market code, each followed by CRLF.
 std::string BoardListBlkText(const std::vector<std::string>& nameCodeCells);
 
-// Writes the ladder list's codes to the chosen ".blk" file, replacing it. No register record.
+// Writes the ladder list's codes to the chosen ".blk" file, replacing it. No register record. A list
+// without a single market code writes nothing (kTdxNoCodesMessage).
 TdxBlockWriteResult WriteBoardListBlk(const std::string& path, const std::vector<std::string>& nameCodeCells);

@@ -6,10 +6,12 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 
 #include "common/clock.h"
 #include "common/file_bytes.h"
+#include "common/file_lock.h"
 #include "common/gbk.h"
 #include "common/ini.h"
 #include "common/ini_lines.h"
@@ -215,6 +217,15 @@ TdxMarkFileResult RewriteMarkFile(const std::string& path,
     TdxMarkFileResult r;
     if (path.empty() || !FileExists(path)) {
         r.message = kNoMarkFileMessage;
+        return r;
+    }
+    // Read, changed and replaced under the file's lock, within this process and across processes: two
+    // programs marking at once would otherwise each write their own copy over the other's.
+    static std::mutex markMutex;
+    std::lock_guard<std::mutex> inProcess(markMutex);
+    CrossProcessFileLock processLock(path);
+    if (!processLock.Held()) {
+        r.message = "无法锁定通达信mark文件：" + path;
         return r;
     }
     std::string text;

@@ -96,13 +96,25 @@ void FetchMarketStatistics() {
     limitDownCountsText.Set(pair("tDieTing", "lDieTing"));
     advanceDeclineText.Set(pair("SZJS", "XDJS"));
 
-    reader.ParseJsonText(HttpRequest(BrokenBoardRateUrl(), 1, ""));
-    brokenRateText.Set(RoundedText(reader.GetNumber("info[7]"), 0) + "%");
+    brokenRateText.Set(BrokenRateText(HttpRequest(BrokenBoardRateUrl(), 1, "")));
+    northboundText.Set(NorthboundText(HttpRequest(NorthboundFundsUrl(), 1, "")));
+}
 
-    reader.ParseJsonText(HttpRequest(NorthboundFundsUrl(), 1, ""));
+std::string BrokenRateText(std::string_view answer) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return {};
+    const std::optional<double> rate = reader.FindNumber("info[7]");
+    return rate ? RoundedText(*rate, 0) + "%" : std::string();
+}
+
+std::string NorthboundText(std::string_view answer) {
+    JsonReader reader;
+    if (!reader.ParseJsonText(answer)) return {};
     const int count = reader.GetCount("info.trend");
-    const double northbound = reader.GetNumber(JsonPath().Key("info").Key("trend").Index(size_t(std::max(0, count - 1))).Index(3));
-    northboundText.Set(RoundedText((count > 0 ? northbound : 0) / 100000000.0, 1) + "亿");
+    if (count < 1) return {};
+    const std::optional<double> funds =
+        reader.FindNumber(JsonPath().Key("info").Key("trend").Index(size_t(count - 1)).Index(3));
+    return funds ? RoundedText(*funds / 100000000.0, 1) + "亿" : std::string();
 }
 
 void FetchMarketMoodHistory() {
@@ -196,7 +208,7 @@ std::vector<SummaryElement> BuildMarketSummary(std::string_view limitUpCounts, s
                                                std::string_view brokenRate, std::string_view northbound) {
     const auto left = [](std::string_view t) { return TextLeftOfSeparator(t, "|"); };
     const auto right = [](std::string_view t) { return TextRightOfSeparator(t, "|"); };
-    const auto rate = [](const std::string& t) { return RoundedText(TextToNumber(t), 0) + "%"; };
+    const auto rate = [](const std::string& t) { return RoundedPercentText(t, 0); };  // "" when the answer lacks it
     std::vector<SummaryElement> e = {
         {0, 0, "涨停板", kCellWhite},
         {0, 1, left(limitUpCounts) + " ", kCellRed},

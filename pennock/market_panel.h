@@ -32,6 +32,11 @@ void FetchMarketCapacity();       // marketCapacityText
 void FetchMarketStatistics();     // the six statistics texts
 void FetchMarketMoodHistory();    // the five date labels and MoodVolumeHistory (window creation only)
 
+// The broken-board rate (info[7], "32%") and the northbound funds (the last entry of info.trend, [3] in
+// yuan, "-12.3亿") of their answers; "" when the answer lacks the number (a null is no 0).
+std::string BrokenRateText(std::string_view answer);
+std::string NorthboundText(std::string_view answer);
+
 // ---- the panel as plain data ------------------------------------------------------------------------------
 
 struct TurnoverEntry {

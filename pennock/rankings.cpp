@@ -102,6 +102,7 @@ void FetchHotStockList() {
 }
 
 std::string NetAmountText(const std::string& amount) {
+    if (!HoldsNumber(amount)) return {};  // no amount in the answer: no "0万"
     if (amount.size() > 8) return YiAmountText(amount);
     return RoundedText(TextToNumber(amount) / 10000.0, 0) + "万";
 }

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <algorithm>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -31,6 +32,14 @@ QPointer<BoardStripWindow> currentStrip;
 
 // The place of the pages below the folded strip.
 constexpr int kPagesTop = 30;
+// The toolbar's place and least width, the settings button after it, the close button at the right edge.
+constexpr int kNavBarLeft = 5;
+constexpr int kNavBarTop = 2;
+constexpr int kLeastNavBarWidth = 530;
+constexpr int kNavBarHeight = 25;
+constexpr int kSettingsGap = 37;  // from the toolbar's right edge to the settings button
+constexpr int kSettingsSize = 25;
+constexpr int kCloseRoom = 32;  // the close button and its gap
 constexpr int kButtonHeight = 21;
 constexpr int kViewButtonWidth = 34;
 // A theme button without a caption still takes the pointer.
@@ -93,14 +102,28 @@ BoardStripWindow::BoardStripWindow(QWidget* parent) : QWidget(parent, Qt::Window
 
     navBar_ = Named(new KitToolBar(this), "工具条_导航");
     navBar_->SetPressOnClick(false);
-    navBar_->setGeometry(5, 2, 530, 25);
+    navBar_->setGeometry(kNavBarLeft, kNavBarTop, kLeastNavBarWidth, kNavBarHeight);
     for (const ViewButton& b : kViewButtons) navBar_->AddButton(b.caption, kViewButtonWidth);
     for (int i = 0; i < kThemeButtonCount; ++i) navBar_->AddButton({});
     for (int i = 0; i < navBar_->ButtonCount(); ++i) navBar_->Button(i)->setFixedHeight(kButtonHeight);
-    FitNavButtons();
+    overflowButton_ = Named(new QToolButton(navBar_), "按钮_更多题材");
+    overflowButton_->setText(QStringLiteral("»"));
+    overflowButton_->setToolTip(QStringLiteral("更多题材"));
+    overflowButton_->setAutoRaise(true);
+    overflowButton_->setFixedHeight(kButtonHeight);
+    overflowButton_->setFixedWidth(std::max(kLeastThemeButtonWidth, overflowButton_->sizeHint().width()));
+    overflowButton_->setPopupMode(QToolButton::InstantPopup);
+    overflowButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    overflowMenu_ = new QMenu(overflowButton_);
+    overflowButton_->setMenu(overflowMenu_);
+    overflowButton_->hide();
+    // After the theme buttons, before the toolbar's closing stretch.
+    if (auto* row = qobject_cast<QBoxLayout*>(navBar_->layout()))
+        row->insertWidget(navBar_->ButtonCount(), overflowButton_);
 
-    auto* settings = Named(new KitButton("≡", this), "超级按钮EX_设置");
-    settings->setGeometry(572, -1, 25, 25);
+    settingsButton_ = Named(new KitButton("≡", this), "超级按钮EX_设置");
+    settingsButton_->setGeometry(kNavBarLeft + kLeastNavBarWidth + kSettingsGap, -1, kSettingsSize, kSettingsSize);
+    FitNavButtons();
     closeButton_ = Named(new KitButton("×", this), "按钮_关闭");
     closeButton_->setToolTip(QStringLiteral("关闭"));
 
@@ -141,23 +164,47 @@ BoardStripWindow::BoardStripWindow(QWidget* parent) : QWidget(parent, Qt::Window
 BoardStripWindow::~BoardStripWindow() = default;
 
 void BoardStripWindow::FitNavButtons() {
-    // The toolbar keeps its designed width: squeezing ten theme captions into it would crush every
-    // button, the view buttons included, into unreadable slivers.
+    // The toolbar keeps its width: squeezing ten theme captions into it would crush every button, the
+    // view buttons included, into unreadable slivers.
     const QLayout* layout = navBar_->layout();
     const QMargins margins = layout ? layout->contentsMargins() : QMargins();
     const int spacing = layout ? std::max(0, layout->spacing()) : 0;
     const int room = navBar_->width() - margins.left() - margins.right();
-    int used = 0;
-    bool full = false;
+    std::vector<int> widths;
     for (int i = 0; i < navBar_->ButtonCount(); ++i) {
         QToolButton* button = navBar_->Button(i);
-        const int width = i < kViewButtonCount ? kViewButtonWidth
-                                               : std::max(kLeastThemeButtonWidth, button->sizeHint().width());
-        const int needed = (used > 0 ? spacing : 0) + width;
-        full = full || (i >= kViewButtonCount && used + needed > room);
-        button->setFixedWidth(width);
-        button->setVisible(!full);
-        if (!full) used += needed;
+        widths.push_back(i < kViewButtonCount ? kViewButtonWidth
+                                              : std::max(kLeastThemeButtonWidth, button->sizeHint().width()));
+    }
+    // The number of buttons that fit into `width`, in order.
+    const auto fitting = [&](int width) {
+        int used = 0, count = 0;
+        for (int w : widths) {
+            const int needed = (used > 0 ? spacing : 0) + w;
+            if (count >= kViewButtonCount && used + needed > width) break;
+            used += needed;
+            ++count;
+        }
+        return count;
+    };
+    int shown = fitting(room);
+    if (shown < int(widths.size())) shown = fitting(room - spacing - overflowButton_->width());
+    std::vector<std::pair<int, std::string>> rest;
+    for (int i = 0; i < int(widths.size()); ++i) {
+        QToolButton* button = navBar_->Button(i);
+        button->setFixedWidth(widths[size_t(i)]);
+        button->setVisible(i < shown);
+        if (i >= shown && !button->text().isEmpty()) rest.emplace_back(i, navBar_->Caption(i));
+    }
+    overflowButton_->setVisible(!rest.empty());
+    // The menu is built anew only when its themes changed: the refresh sets the same captions every tick,
+    // and a menu the user holds open stays as it is.
+    if (rest == overflowThemes_) return;
+    overflowThemes_ = std::move(rest);
+    overflowMenu_->clear();
+    for (const auto& [button, caption] : overflowThemes_) {
+        QAction* action = overflowMenu_->addAction(ToQ(caption));
+        connect(action, &QAction::triggered, this, [this, button] { SwitchBoardView(*this, button); });
     }
 }
 
@@ -169,6 +216,13 @@ void BoardStripWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     pages_->setGeometry(0, kPagesTop, width(), kUnfoldedHeight - kPagesTop);
     closeButton_->setGeometry(width() - 27, 2, 25, 25);
+    // The theme buttons take the strip's free width; the settings button follows the toolbar.
+    const int barWidth = std::max(kLeastNavBarWidth, width() - kNavBarLeft - kSettingsGap - kSettingsSize - kCloseRoom);
+    if (barWidth != navBar_->width()) {
+        navBar_->setGeometry(kNavBarLeft, kNavBarTop, barWidth, kNavBarHeight);
+        settingsButton_->move(kNavBarLeft + barWidth + kSettingsGap, -1);
+        FitNavButtons();
+    }
     SaveWindowPlacement(*this);
 }
 

@@ -3,7 +3,8 @@
 //
 // The strip carries the navigation toolbar 工具条_导航 and the settings button 超级按钮EX_设置. The
 // toolbar's first five buttons open the five market views; the ten buttons after them carry the day's
-// hot themes. Moving the pointer onto a button unfolds the strip to 450 pixels and shows that view on
+// hot themes. The toolbar takes the strip's free width (at least its designed 530 pixels), the settings
+// button follows it; the themes that still find no room sit behind the overflow button 按钮_更多题材. Moving the pointer onto a button unfolds the strip to 450 pixels and shows that view on
 // a page of 选择夹_连板标识; when the pointer leaves the window the strip folds back to its height.
 // The data comes from fetch workers started at creation and by the 10-second timer 时钟1, after a
 // reachability probe (pennock/board_routines.h).
@@ -14,6 +15,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/kit/kit.h"  // FindControl
 #include "pennock/settings_file.h"
@@ -21,7 +24,9 @@
 class KitButton;
 class KitTabs;
 class KitToolBar;
+class QMenu;
 class QTimer;
+class QToolButton;
 
 // The views, by toolbar button; 5 and more are theme buttons.
 enum BoardView {
@@ -64,13 +69,17 @@ class BoardStripWindow : public QWidget {
     }
     KitToolBar* NavBar() const { return navBar_; }  // 工具条_导航
     KitTabs* Pages() const { return pages_; }       // 选择夹_连板标识
+    // 按钮_更多题材: "»" after the theme buttons, shown while some theme has no room on the toolbar;
+    // its menu lists those themes in order, each opening its view.
+    QToolButton* OverflowButton() const { return overflowButton_; }
     QTimer* RefreshTimer() const { return timer_; }  // 时钟1
 
     // Sets the strip's height, keeping its width.
     void SetStripHeight(int height);
-    // Lays the toolbar's buttons out whole after a caption changed: the view buttons keep their width,
-    // each theme button is as wide as its caption, and the theme buttons from the first one that no
-    // longer fits into the toolbar on are hidden (never cut, never squeezing the others).
+    // Lays the toolbar's buttons out whole after a caption or the width changed: the view buttons keep
+    // their width, each theme button is as wide as its caption, and the theme buttons from the first
+    // one that no longer fits into the toolbar on are hidden (never cut, never squeezing the others)
+    // and listed in the overflow button's menu.
     void FitNavButtons();
 
   protected:
@@ -84,7 +93,11 @@ class BoardStripWindow : public QWidget {
   private:
     KitToolBar* navBar_ = nullptr;
     KitTabs* pages_ = nullptr;
+    KitButton* settingsButton_ = nullptr;
     KitButton* closeButton_ = nullptr;
+    QToolButton* overflowButton_ = nullptr;
+    QMenu* overflowMenu_ = nullptr;
+    std::vector<std::pair<int, std::string>> overflowThemes_;  // button and caption, as in the menu
     QTimer* timer_ = nullptr;
     bool dragging_ = false;
     QPoint dragOffset_;

@@ -205,5 +205,6 @@ std::vector<ListRow> ThemeBrokenRows(std::string_view brokenTable, std::string_v
 }
 
 std::string FractionPercentText(const std::string& fraction) {
+    if (!HoldsNumber(fraction)) return {};
     return RoundedText(TextToNumber(fraction) * 100, 2) + "%";
 }

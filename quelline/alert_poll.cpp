@@ -46,16 +46,18 @@ AlertRowTexts BuildPlateAlertRow(const PlateAlert& alert, const PlateColours& co
     row[1] = {alert.name, colours[kPlateNameNormal]};
     // A rise is coloured by its sign; a dive always in the falling colour. A dive of a plate that is
     // still up shows its real change (taking only the digits after a "-" would show "-0%").
-    const std::string change = PercentText(alert.change);
+    // A change the answer lacks stays empty (never "0%").
+    const std::string change = alert.change ? PercentText(*alert.change) + "%" : std::string();
     const bool down = !rise || change.find('-') != std::string::npos;
-    row[2] = {change + "%", colours[down ? kPlateChangeDown : kPlateChangeUp]};
+    row[2] = {change, colours[down ? kPlateChangeDown : kPlateChangeUp]};
     row[3] = {rise ? "板块拉升" : "板块跳水", colours[rise ? kPlateAlertUp : kPlateAlertDown]};
     for (int s = 0; s < 3; ++s) {
         const RelatedStock& stock = alert.related[s];
         row[4 + s] = {stock.name + "(" + stock.symbol + ")", colours[kPlateStockNormal]};
-        const std::string text = PercentText(stock.change);
-        const bool falling = stock.change < 0 && text != "0";
-        row[8 + s] = {(falling ? "" : "+") + text + "%", colours[falling ? kPlateStockDown : kPlateStockUp]};
+        const std::string text = stock.change ? PercentText(*stock.change) : std::string();
+        const bool falling = stock.change && *stock.change < 0 && text != "0";
+        row[8 + s] = {text.empty() ? text : (falling ? "" : "+") + text + "%",
+                      colours[falling ? kPlateStockDown : kPlateStockUp]};
     }
     return row;
 }
@@ -101,7 +103,9 @@ class FeedEvent {
   public:
     FeedEvent(const JsonReader& reader, int k) : reader_(reader), prefix_("data[" + std::to_string(k) + "]") {}
     std::string Text(std::string_view ending) const { return reader_.GetText(prefix_ + std::string(ending)); }
-    double Number(std::string_view ending) const { return reader_.GetNumber(prefix_ + std::string(ending)); }
+    std::optional<double> Number(std::string_view ending) const {
+        return reader_.FindNumber(prefix_ + std::string(ending));
+    }
     int Count(std::string_view ending) const { return reader_.GetCount(prefix_ + std::string(ending)); }
 
   private:

@@ -38,13 +38,13 @@ std::string AlertTimeOfDay(std::string_view timestamp);
 
 struct RelatedStock {
     std::string name, symbol;
-    double change = 0;  // fraction; a missing stock reads 0
+    std::optional<double> change;  // fraction; none when the answer lacks it (a missing stock)
 };
 
 struct PlateAlert {
     std::string id, timeOfDay, type;  // type 11000 rise, 11001 dive
     std::string name;
-    double change = 0;  // fraction
+    std::optional<double> change;  // fraction; none when the answer lacks it
     std::array<RelatedStock, 3> related;
 };
 

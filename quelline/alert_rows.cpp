@@ -7,6 +7,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
+#include "common/list_rows.h"
 #include "common/text.h"
 #include "quelline/monitor_globals.h"
 #include "quelline/monitor_window.h"
@@ -62,7 +63,9 @@ AlertRowTexts BuildStockAlertRow(const StockAlert& alert, const StockColours& co
     }
     const double change = FeedNumber(alert.change);
     const bool falling = change < 0 && PercentText(change) != "0";
-    row[2] = {(falling ? "" : "+") + PercentText(change) + "%", colours[falling ? kStockChangeDown : kStockChangeUp]};
+    // A change the answer lacks (a null reads as "") stays empty, never "+0%".
+    const std::string changeText = HoldsNumber(alert.change) ? (falling ? "" : "+") + PercentText(change) + "%" : "";
+    row[2] = {changeText, colours[falling ? kStockChangeDown : kStockChangeUp]};
     const std::uint32_t topic = colours[kStockTopicNormal];
     if (alert.topics.find('^') != std::string::npos) {
         const std::vector<std::string> pieces = SplitText(alert.topics, "^");

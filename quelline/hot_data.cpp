@@ -1,15 +1,26 @@
 #include "quelline/hot_data.h"
 
+#include <algorithm>
 #include <atomic>
+#include <set>
 
 #include "common/data_file.h"
-#include "common/encoding.h"
 #include "common/hosts.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/stock_rankings.h"
 #include "common/text.h"
 #include "quelline/monitor_globals.h"
+
+namespace {
+
+// The rows the ranking request asks for ("st=5000" in its form): rows beyond them are no answer to it.
+constexpr int kRankingRowsAsked = 5000;
+// The labels kept of one symbol: a stock carries a handful; an answer with thousands for one symbol is
+// no answer about that stock and would blow the file up.
+constexpr int kLabelsPerSymbol = 50;
+
+}  // namespace
 
 std::string HotConceptFile() {
     return ProgramFolder() + "/热门概念.txt";
@@ -33,7 +44,7 @@ std::string RankingSymbol(std::string_view code) {
 
 RankingTexts BuildRankingTexts(const JsonReader& ranking) {
     RankingTexts texts;
-    const int n = ranking.GetCount("list");
+    const int n = std::min(ranking.GetCount("list"), kRankingRowsAsked);
     int listed = 0;
     for (int r = 0; r < n; ++r) {
         const std::string row = "list[" + std::to_string(r) + "]";
@@ -42,6 +53,7 @@ RankingTexts BuildRankingTexts(const JsonReader& ranking) {
         const std::string plates = column(kRankPlates);
         const std::string symbol = RankingSymbol(column(kRankCode)), status = column(kRankLimitUpState);
         if (symbol.empty()) continue;  // no market suffix for this code: left out of both files
+        if (name.empty()) continue;    // a row without its name is no row
         if (name.find("ST") == std::string::npos)
             texts.hotConcepts += symbol + "|" + name + "fg" + label + "fg|rq" + (margin == "1" ? "融" : "") +
                                  "rq|gn" + plates + "gn|zt" + status + "zt\r\n";
@@ -53,31 +65,39 @@ RankingTexts BuildRankingTexts(const JsonReader& ranking) {
 
 bool BuildThemeReasonText(std::string_view answer, std::string& text) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return false;
-    text.clear();
+    if (!reader.ParseJsonText(answer) || reader.GetType("data.items") != kJsonArray) return false;
+    std::string built;
     const int n = reader.GetCount("data.items");
     for (int i = 0; i < n; ++i) {
         const std::string item = "data.items[" + std::to_string(i) + "]";
-        text += reader.GetText(item + ".name") + "-" + reader.GetText(item + ".description") + "\r\n";
+        const std::string name = reader.GetText(item + ".name");
+        if (name.empty()) continue;  // a plate without its name is no plate
+        built += name + "-" + reader.GetText(item + ".description") + "\r\n";
     }
+    if (built.empty()) return false;
+    text = std::move(built);
     return true;
 }
 
 std::string BuildStockLabelLines(const JsonReader& labels, std::string_view codeLine) {
     std::string lines;
+    std::set<std::string> done;
     for (const std::string& symbol : SplitText(codeLine, ",")) {
+        if (symbol.empty() || !done.insert(symbol).second) continue;
         const JsonPath list = JsonPath().Key("data").Key(symbol);
+        if (labels.GetType(list) != kJsonArray) continue;
         const int k = labels.GetCount(list);
-        if (symbol.empty() || k == 0) continue;
         std::string entries;
-        for (int j = 0; j < k; ++j) {
+        for (int j = 0, kept = 0; j < k && kept < kLabelsPerSymbol; ++j) {
             auto field = [&](const char* name) { return labels.GetText(JsonPath(list).Index(size_t(j)).Key(name)); };
+            const std::string name = field("label_name");
+            if (name.empty()) continue;  // a label without its name is no label
             std::string effect = field("effect");
             if (effect.empty()) effect = "0";
-            if (j > 0) entries += "|";
-            entries += field("label_name") + "^" + field("description") + "^" + effect;
+            if (kept++ > 0) entries += "|";
+            entries += name + "^" + field("description") + "^" + effect;
         }
-        lines += symbol + "=" + entries + "\r\n";
+        if (!entries.empty()) lines += symbol + "=" + entries + "\r\n";
     }
     return lines;
 }
@@ -89,16 +109,19 @@ void RefreshHotData() {
     // The ranking: a failed answer keeps the files and the text in memory as they are.
     JsonReader ranking;
     if (ranking.ParseJsonText(FetchStockRankingPost())) {
+        // An answer without ranking rows (a wrong shape) keeps the text and the file as they are.
         const RankingTexts texts = BuildRankingTexts(ranking);
-        hotConceptText.Set(texts.hotConcepts);
-        if (!texts.hotConcepts.empty()) WriteDataFile(HotConceptFile(), texts.hotConcepts);
+        if (!texts.hotConcepts.empty()) {
+            hotConceptText.Set(texts.hotConcepts);
+            WriteDataFile(HotConceptFile(), texts.hotConcepts);
+        }
         if (!texts.codes.empty() && hotDataFirstRun == 1) WriteDataFile(StockCodeFile(), texts.codes);
     }
     hotDataFirstRun = 0;
 
     // The surge plates: a failed answer keeps the text, which is written again.
     std::string reasons;
-    if (BuildThemeReasonText(Utf8ToAnsi(HttpRequest(ServiceUrl(ServiceKey::XuanGuBaoApiHost, "/api/surge_stock/plates"))),
+    if (BuildThemeReasonText(DownloadText(ServiceUrl(ServiceKey::XuanGuBaoApiHost, "/api/surge_stock/plates")),
                              reasons))
         themeReasonText.Set(reasons);
     const std::string current = themeReasonText.Get();
@@ -110,18 +133,25 @@ void RefreshStockLabels() {
     const std::string codes = ReadDataFile(StockCodeFile());
     const std::string previous = ReadDataFile(StockLabelFile());
     std::string result;
+    bool answered = false;  // some answer held label rows
     const int m = CountLines(codes);
     for (int i = 1; i <= m; ++i) {
         const std::string line = GetLineAt(codes, i);
         if (line.empty()) continue;  // after a final line break: nothing to ask for
+        // The answer is decoded by its charset and read as it is: text converted before parsing would
+        // turn a GBK answer into lines of "?".
         JsonReader labels;
-        const std::string answer = Utf8ToAnsi(HttpRequest(
-            ServiceUrl(ServiceKey::XuanGuBaoApiHost, "/api/stock_label/labels?symbols=" + line)));
-        if (labels.ParseJsonText(answer)) {
-            result += BuildStockLabelLines(labels, line);
-            continue;
+        const std::string answer =
+            DownloadText(ServiceUrl(ServiceKey::XuanGuBaoApiHost, "/api/stock_label/labels?symbols=" + line));
+        if (labels.ParseJsonText(answer) && labels.GetType("data") == kJsonObject) {
+            const std::string lines = BuildStockLabelLines(labels, line);
+            if (!lines.empty()) {
+                result += lines;
+                answered = true;
+                continue;
+            }
         }
-        // A failed request: the symbols keep the lines they had.
+        // A failed request, or an answer without label rows: the symbols keep the lines they had.
         for (const std::string& symbol : SplitText(line, ","))
             for (const std::string& old : SplitLines(previous))
                 if (!symbol.empty() && old.rfind(symbol + "=", 0) == 0) {
@@ -129,5 +159,6 @@ void RefreshStockLabels() {
                     break;
                 }
     }
-    WriteDataFile(StockLabelFile(), result);
+    // Without a single answer that held labels the old file stays as it is.
+    if (answered) WriteDataFile(StockLabelFile(), result);
 }

@@ -27,19 +27,24 @@ struct RankingTexts {
     std::string hotConcepts;
     std::string codes;
 };
-// `ranking` holds a parsed ranking answer (member "list", rows of columns).
+// `ranking` holds a parsed ranking answer (member "list", rows of columns). Only the rows the request
+// asks for count (the first 5000); a row without its code or its name is left out.
 RankingTexts BuildRankingTexts(const JsonReader& ranking);
 
-// The 题材上涨理由.txt text of a surge-plates answer; false when the answer does not parse.
+// The 题材上涨理由.txt text of a surge-plates answer (plates without a name left out); false, text
+// unchanged, when the answer does not parse or holds no named plate in "data.items".
 bool BuildThemeReasonText(std::string_view answer, std::string& text);
 
 // The 个股标签.txt lines of one label answer for the symbols of one 股票代码.txt line: "symbol=entries"
-// CR LF for each symbol with labels (the symbol is a literal member name of "data").
+// CR LF for each symbol with labels (the symbol is a literal member name of "data"). Only the asked
+// symbols are read, each once, with at most 50 labels each; a label without its name is left out.
 std::string BuildStockLabelLines(const JsonReader& labels, std::string_view codeLine);
 
 // The worker that refreshes 热门概念.txt, 股票代码.txt (first run only) and 题材上涨理由.txt and their texts,
 // from the POST form of StockRankingQuery (common/stock_rankings.h) and the XuanGuBao surge plates.
 // A run that would overlap a running one returns at once.
 void RefreshHotData();
-// The worker that refreshes 个股标签.txt from the lines of 股票代码.txt, 20 symbols a request.
+// The worker that refreshes 个股标签.txt from the lines of 股票代码.txt, 20 symbols a request. A line whose
+// answer failed or holds no label rows keeps its old lines; without one answer that held label rows
+// the file is not written at all.
 void RefreshStockLabels();

@@ -1,7 +1,10 @@
 #include "quelline/monitor_settings.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
+#include "common/file_bytes.h"
 #include "common/hosts.h"
 #include "common/ini.h"
 #include "common/program_folder.h"
@@ -126,6 +129,8 @@ std::vector<std::string> PlateColourLabels() {
 
 MonitorSettings ReadMonitorSettings(const std::string& path) {
     MonitorSettings s;
+    std::error_code error;
+    s.fileFound = std::filesystem::is_regular_file(PathFromUtf8(path), error);
     auto read = [&](std::string_view section, std::string_view key) { return IniRead(path, section, key); };
     s.hotKey = read(ini::kBasic, ini::kHotKey);
     s.hotKeyName = read(ini::kBasic, ini::kHotKeyName);

@@ -131,6 +131,8 @@ inline constexpr std::uint32_t kAlertTimeColour = 0xFFCECEDAu;
 // What the file holds, as read. Flags keep their text ("真", "假", anything else or ""); a reader
 // checks them with IniFlagOn.
 struct MonitorSettings {
+    // Whether the file was there: a first start without it keeps the panel as designed.
+    bool fileFound = false;
     // 基本设置
     std::string hotKey, hotKeyName, link, linkKeyword;  // linkKeyword: "通达信" when empty
     std::string themeReasons, labels, hotTopics, speak;

@@ -48,6 +48,13 @@ void Tick(MonitorWindow& window, const char* box, bool on) {
     if (auto* b = window.Control<KitCheckBox>(box)) b->SetChecked(true);
 }
 
+// The alert-kind boxes and 热点, 题材理由, 融资 show their key once the file exists: ticked for "真",
+// unticked otherwise (a missing key too). Only a first start without the file keeps their designed ticks.
+void ShowKey(MonitorWindow& window, const char* box, const std::string& value, bool fileFound) {
+    if (!fileFound) return;
+    if (auto* b = window.Control<KitCheckBox>(box)) b->SetChecked(IniFlagOn(value));
+}
+
 bool Ticked(const MonitorWindow& window, const char* box) {
     auto* b = window.Control<KitCheckBox>(box);
     return b && b->Checked();
@@ -204,9 +211,9 @@ void LoadMonitorSettings(MonitorWindow& window) {
 
     StockColourScheme = s.stockColours;
     PlateColourScheme = s.plateColours;
-    Tick(window, "选择框_题材理由", IniFlagOn(s.themeReasons));
-    Tick(window, "选择框_融资", IniFlagOn(s.labels));
-    Tick(window, "选择框_热点", IniFlagOn(s.hotTopics));
+    ShowKey(window, "选择框_题材理由", s.themeReasons, s.fileFound);
+    ShowKey(window, "选择框_融资", s.labels, s.fileFound);
+    ShowKey(window, "选择框_热点", s.hotTopics, s.fileFound);
     Tick(window, "选择框_朗读", IniFlagOn(s.speak));
 
     if (auto* slider = window.Control<KitSlider>("滑块条EX1")) {
@@ -219,7 +226,7 @@ void LoadMonitorSettings(MonitorWindow& window) {
         SetWindowTopmost(&window, true);
     }
 
-    for (int k : kAlertKindKeyOrder) Tick(window, AlertKindTable[k].checkBox, IniFlagOn(s.kinds[k]));
+    for (int k : kAlertKindKeyOrder) ShowKey(window, AlertKindTable[k].checkBox, s.kinds[k], s.fileFound);
     Tick(window, "选择框_板块异动", IniFlagOn(s.plateAlerts));
     const bool stockAlerts = IniFlagOn(s.stockAlerts);
     Tick(window, "选择框_个股异动", stockAlerts);

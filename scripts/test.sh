@@ -50,6 +50,9 @@ if [ "$FULL" = 1 ]; then
       -DHV_TSAN=ON -DHV_BENCH=OFF >/dev/null
   cmake --build build-tsan -j "$JOBS" --target "${tsan_tests[@]}"
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+  # The huge-input cases run on one thread and take most of the time under ThreadSanitizer; the
+  # other builds run them.
+  export GTEST_FILTER='-JsonReader.HugeAnswerParses:Conversions.BadAndHugeInput:TextRoutines.HugeTextIsHandled:RemoveBlankLines.HugeAndPathologicalText'
   # ThreadSanitizer expects its own memory layout; the wider address randomisation of newer kernels
   # can stop it at start ("unexpected memory mapping"), now and then or every time. The tests run
   # with randomisation off wherever the system allows it.
@@ -57,7 +60,7 @@ if [ "$FULL" = 1 ]; then
   if setarch "$(uname -m)" -R true 2>/dev/null; then no_aslr=(setarch "$(uname -m)" -R); fi
   (cd build-tsan && "${no_aslr[@]}" ctest --output-on-failure -j "$JOBS" \
       -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$")
-  unset TSAN_OPTIONS
+  unset TSAN_OPTIONS GTEST_FILTER
 
   phase "Win32 backends (mingw-w64, Wine)"
   bash scripts/test-win32.sh

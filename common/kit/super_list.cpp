@@ -98,6 +98,21 @@ QString DisplayText(const QString& text) {
     return t;
 }
 
+// Whether a line of a cell is a figure: a number, a time or a date with its sign, percent and unit
+// ("1529.88", "-1235万", "11586.5亿", "+3.2%", "09:25:03"). Names, plates and reasons are not.
+bool IsFigure(const QString& line) {
+    static const QString kMarks = QStringLiteral("+-.,:/% 万亿元手股倍");
+    bool digit = false;
+    for (const QChar ch : line) {
+        if (ch.isDigit()) {
+            digit = true;
+        } else if (!kMarks.contains(ch)) {
+            return false;
+        }
+    }
+    return digit;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -529,6 +544,7 @@ int SuperList::InsertRow(int row, const std::vector<std::string>& texts, std::in
     model_->beginInsertRows(QModelIndex(), row, row);
     model_->rows.insert(model_->rows.begin() + row, model_->MakeRow(texts, data));
     model_->endInsertRows();
+    FitColumnsToRow(row);
     return row;
 }
 
@@ -540,6 +556,7 @@ void SuperList::AddRows(const std::vector<std::vector<std::string>>& rows) {
     model_->rows.reserve(model_->rows.size() + rows.size());
     for (const auto& texts : rows) model_->rows.push_back(model_->MakeRow(texts, 0));
     model_->endInsertRows();
+    for (int r = n; r < int(model_->rows.size()); ++r) FitColumnsToRow(r);
 }
 
 void SuperList::DeleteRow(int row) {
@@ -569,6 +586,7 @@ void SuperList::SetText(int row, int column, const std::string& text) {
     if (Cell* c = model_->MutableCell(row, column)) {
         c->text = ToQ(text);
         model_->CellChanged(row, column);
+        FitColumnToCell(row, column);
     }
 }
 
@@ -629,7 +647,51 @@ void SuperList::SetCellFont(int row, int column, const QFont& font) {
         if (!c->extra) c->extra = std::make_unique<CellExtra>();
         c->extra->font = font;
         model_->CellChanged(row, column);
+        FitColumnToCell(row, column);
     }
+}
+
+void SuperList::FitColumnsToRow(int row) {
+    for (int c = 0; c < int(model_->columns.size()); ++c) FitColumnToCell(row, c);
+}
+
+void SuperList::FitColumnToCell(int row, int column) {
+    const Cell* cell = model_->CellAt(row, column);
+    if (!cell || cell->text.isEmpty() || isColumnHidden(column)) return;
+    const int width = horizontalHeader()->sectionSize(column);
+    if (width <= 0) return;
+    // The cell draws its text between two margins of the style; a text wider than that is elided.
+    if (textMargin_ < 0 || font() != advanceFont_) {
+        advanceFont_ = font();
+        charAdvances_.clear();
+        textMargin_ = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    }
+    const int room = width - 2 * textMargin_ - 1;
+    const bool ownFont = cell->extra && cell->extra->font;
+    const QFontMetrics metrics(ownFont ? *cell->extra->font : advanceFont_);
+    int widest = 0;
+    for (const QString& line : DisplayText(cell->text).split(QLatin1Char('\n'))) {
+        if (!IsFigure(line)) continue;
+        // Filling thousands of rows measures every text: the sum of the characters' own advances, with
+        // room for their rounding (up to half a pixel each) and a little more, settles most of them
+        // without laying the text out.
+        if (!ownFont) {
+            int sum = 0;
+            bool plain = true;
+            for (const QChar ch : line) {
+                if (ch.isSurrogate() || ch.isMark()) {
+                    plain = false;
+                    break;
+                }
+                auto [it, added] = charAdvances_.try_emplace(ch.unicode(), 0);
+                if (added) it->second = metrics.horizontalAdvance(ch);
+                sum += it->second;
+            }
+            if (plain && sum + int(line.size()) / 2 + kAdvanceSlack <= room) continue;
+        }
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    if (widest > room) horizontalHeader()->resizeSection(column, widest + 2 * textMargin_ + 1);
 }
 
 // ---- row data

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class SuperListModel;
@@ -38,7 +39,9 @@ class SuperList : public QTableView {
     ~SuperList() override;
 
     // ---- columns
-    // Appends a column (or inserts it before `index`); returns its index.
+    // Appends a column (or inserts it before `index`); returns its index. A column's width is its least
+    // width: a cell text that needs more widens the column so that it shows whole (a hidden column and
+    // a column of width 0 stay as they are).
     int InsertColumn(const std::string& title, int width = 80, int index = -1);
     int ColumnCount() const;
     void DeleteColumn(int column);
@@ -179,9 +182,17 @@ class SuperList : public QTableView {
     // The slot under the pointer (row, column, slot), for the enter and leave events.
     int slotRow_ = -1, slotColumn_ = -1, hoverSlot_ = -1;
     void HoverSlot(int row, int column, int slot);
+    // Widens the columns of `row` whose cell texts need more than their width.
+    void FitColumnsToRow(int row);
+    void FitColumnToCell(int row, int column);
     int lockDepth_ = 0;
     int hoverRow_ = -1, hoverColumn_ = -1;
     int defaultRowHeight_ = 24;
+    // The list font's character advances and the style's text margin, for the column widths.
+    static constexpr int kAdvanceSlack = 2;
+    QFont advanceFont_;
+    std::unordered_map<char16_t, int> charAdvances_;
+    int textMargin_ = -1;
     friend class SuperListDelegate;
     friend class SuperListHeader;
 };

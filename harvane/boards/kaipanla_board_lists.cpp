@@ -115,7 +115,7 @@ std::vector<ListRow> BuildBoardListRows(int button, const std::string& answer) {
                 break;
             }
             case kButtonAuction: {
-                std::string change = RoundedText(TextToNumber(field(19)), 2) + "%";
+                std::string change = RoundedPercentText(field(19), 2);
                 row.Set(kColChange, change, SignColour(change));
                 row.Set(kColReason, field(11), kCellCyan);
                 row.Set(kColSealAmount, WanOrYiAmountText(field(6)));
@@ -139,7 +139,7 @@ std::vector<ListRow> BuildBoardListRows(int button, const std::string& answer) {
             }
             case kButtonSharpDrop: {
                 std::string change = field(6);
-                std::string withdrawal = RoundedText(TextToNumber(field(5)), 2) + "%";
+                std::string withdrawal = RoundedPercentText(field(5), 2);
                 row.Set(kColPrice, field(4), SignColour(change));
                 row.Set(kColChange, change, SignColour(change));
                 row.Set(kColReason, withdrawal, SignColour(withdrawal));

@@ -119,10 +119,9 @@ void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token) {
     source.refetchCached = [](const std::string&, bool) { return false; };
     source.fetch = [&](const std::string& day, bool live) -> std::optional<std::vector<std::string>> {
         std::vector<NewHighsGroup> groups;
-        // The live day's groups are not taken before the close; nothing is asked for them then.
-        if (!live || IsNewHighsLiveDayClosed(Now())) {
-            if (auto read = ReadNewHighsGroups(HttpRequest(NewHighsUrl(live, day)))) groups = std::move(*read);
-        }
+        // The live day is asked like any other, but its groups are taken only once the market has closed.
+        if (auto read = ReadNewHighsGroups(HttpRequest(NewHighsUrl(live, day))))
+            if (!live || IsNewHighsLiveDayClosed(Now())) groups = std::move(*read);
         UpdateDataFile(path, [&](JsonReader& doc) {
             if (!LeaderGridLoads().IsCurrent(token)) return false;
             StoreNewHighsDay(doc, day, groups);

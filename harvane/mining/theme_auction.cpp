@@ -129,7 +129,6 @@ LoadGeneration& AuctionListWrites() {
 // What the page shows now, read on the window thread.
 ThemeAuctionInput CurrentInput() {
     ThemeAuctionInput input;
-    input.theme = selectedThemeName.Get();
     const TextList days = themeDayList.Get();
     const int index = selectedMoodDayIndex.load();
     if (index >= 1 && index <= int(days.size())) input.pickedDay = days[size_t(index - 1)];
@@ -139,6 +138,9 @@ ThemeAuctionInput CurrentInput() {
     MiningPage* page = MiningPage::Current();
     if (!page) return input;
     input.themeCaption = page->ThemeNameLabel()->Text();
+    // The rows are kept under the theme the list shows: selectedThemeName stays behind when a clicked
+    // cell has no count yet.
+    input.theme = input.themeCaption;
     input.hasCurrentRow = page->Grid()->currentRow() >= 0;
     if (auto* list = themeLimitUpListObject.As<SuperList>())
         for (int r = 0; r < list->RowCount(); ++r)
@@ -174,6 +176,7 @@ void ApplyView(const ThemeAuctionView& view) {
 }  // namespace
 
 std::string AuctionAmountText(std::string_view amount) {
+    if (!HoldsNumber(std::string(amount))) return {};  // no amount in the answer: no "0万"
     const double value = ReadLeadingNumber(amount);
     if (amount.size() > 9) return JsNumberText(std::trunc(value / 100000000.0)) + "亿";
     return JsNumberText(std::trunc(value / 10000.0)) + "万";
@@ -191,30 +194,36 @@ ThemeAuctionView BuildThemeAuction(const ThemeAuctionInput& input) {
 
     const std::string theme = ThemeCacheKey(input.theme);
     std::vector<AuctionStock> stocks;
-    UpdateDataFile(DataFilePath(kThemeLimitUpCacheFile), [&](JsonReader& doc) {
-        const JsonPath member = AuctionMember(day, theme);
-        const int cached = doc.GetCount(member);
-        if (cached > 0) {
-            for (int i = 0; i < cached; ++i) {
-                AuctionStock s = StockOf(doc, JsonPath(member).Index(size_t(i)));
-                for (const ThemeListStock& r : input.themeRows)
-                    if (r.stock.find(s.gpmc) != std::string::npos) {
-                        stocks.push_back(std::move(s));
-                        break;
-                    }
+    JsonReader answer;
+    if (theme.empty()) {
+        // No theme to keep them under: shown from the answer, never cached.
+        if (input.hasCurrentRow && answer.ParseJsonText(input.plateAuction))
+            stocks = StocksFromAnswer(answer, input.themeRows);
+    } else {
+        UpdateDataFile(DataFilePath(kThemeLimitUpCacheFile), [&](JsonReader& doc) {
+            const JsonPath member = AuctionMember(day, theme);
+            const int cached = doc.GetCount(member);
+            if (cached > 0) {
+                for (int i = 0; i < cached; ++i) {
+                    AuctionStock s = StockOf(doc, JsonPath(member).Index(size_t(i)));
+                    for (const ThemeListStock& r : input.themeRows)
+                        if (r.stock.find(s.gpmc) != std::string::npos) {
+                            stocks.push_back(std::move(s));
+                            break;
+                        }
+                }
+                return false;  // shown from the cache: nothing to write
             }
-            return false;  // shown from the cache: nothing to write
-        }
-        JsonReader answer;
-        if (!input.hasCurrentRow || !answer.ParseJsonText(input.plateAuction)) return false;
-        stocks = StocksFromAnswer(answer, input.themeRows);
-        doc.DeleteMember(member);
-        if (doc.GetType(JsonPath().Key(day)) != kJsonObject) doc.SetExpression(JsonPath().Key(day), "{}");
-        if (doc.GetType(JsonPath().Key(day).Key(kThemeAuctionMember)) != kJsonObject)
-            doc.SetExpression(JsonPath().Key(day).Key(kThemeAuctionMember), "{}");
-        for (const AuctionStock& s : stocks) doc.AddArrayItem(StockJson(s), member, true);
-        return true;
-    });
+            if (!input.hasCurrentRow || !answer.ParseJsonText(input.plateAuction)) return false;
+            stocks = StocksFromAnswer(answer, input.themeRows);
+            doc.DeleteMember(member);
+            if (doc.GetType(JsonPath().Key(day)) != kJsonObject) doc.SetExpression(JsonPath().Key(day), "{}");
+            if (doc.GetType(JsonPath().Key(day).Key(kThemeAuctionMember)) != kJsonObject)
+                doc.SetExpression(JsonPath().Key(day).Key(kThemeAuctionMember), "{}");
+            for (const AuctionStock& s : stocks) doc.AddArrayItem(StockJson(s), member, true);
+            return true;
+        });
+    }
 
     // Highest opening change first; changes within the tolerance keep their order.
     std::vector<std::string> keys;

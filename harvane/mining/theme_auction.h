@@ -23,7 +23,7 @@ struct ThemeListStock {
 
 // What one show of the list starts from.
 struct ThemeAuctionInput {
-    std::string theme;         // selectedThemeName: the cache key
+    std::string theme;         // the theme the theme list shows (标签_题材名): the cache key
     std::string themeCaption;  // the caption of 标签_题材名
     std::string pickedDay;     // the picked grid day (entry selectedMoodDayIndex of themeDayList)
     std::string tradingDays;   // tradingDaysText
@@ -52,7 +52,8 @@ std::string AuctionAmountText(std::string_view amount);
 // Builds the list: the cached rows of the theme day (kept while some list row's 股票 holds the name), or,
 // when none are cached, the rows built from the next day's auction answer, which are then merged into
 // the cache file under its lock. No picked day among the trading days, no current grid row, or an
-// answer that is not JSON: no rows and nothing written.
+// answer that is not JSON: no rows and nothing written. Without a theme the rows are shown but never
+// cached.
 ThemeAuctionView BuildThemeAuction(const ThemeAuctionInput& input);
 
 // The list for the current selection, on the window thread (the tab 1 of 选择夹_对比).

@@ -158,12 +158,26 @@ bool StorePoolPicks(const AuctionPoolRules& rules, std::string_view d0,
     // Two runs of a pool can overlap (a page switch and a refresh): the one that comes second finds
     // the day stored by the first and adds its picks no second time.
     if (ReadSetting(rules.storedDayKey) == d0) return false;
-    const bool written = UpdateDataFile(path, [&](JsonReader& history) {
-        const JsonPath array = JsonPath().Key(rules.mode);
-        if (history.GetType(array) != kJsonArray) history.SetExpression(array, "[]");
-        for (const std::string& record : records) history.AddArrayItem(record, array, true);
-    });
-    return written && WriteSetting(rules.storedDayKey, d0);
+    SortingJsonReader history;
+    if (!LoadJsonDataFile(path, history)) return false;  // not JSON: never overwritten
+    // A file that is JSON but no history (an array, a text, a pool that is no array) is unreadable as
+    // one: never overwritten, and the day is not stored.
+    const JsonPath array = JsonPath().Key(rules.mode);
+    if (history.GetType("") != kJsonObject) return false;
+    const int type = history.GetType(array);
+    if (type != kJsonArray && type != kJsonNone) return false;
+    // A day already in the file counts as stored (its key was lost after the picks were written, to a
+    // failed settings write or a kill between the two): the key is set, the picks are not added again.
+    const std::string dayKey = XuanGuBaoDayKey(d0);
+    const int n = history.GetCount(array);
+    for (int i = 0; i < n; ++i)
+        if (history.GetText(JsonPath(array).Index(size_t(i)).Key("zhzt")) == dayKey) {
+            WriteSetting(rules.storedDayKey, d0);
+            return false;
+        }
+    if (type != kJsonArray) history.SetExpression(array, "[]");
+    for (const std::string& record : records) history.AddArrayItem(record, array, true);
+    return SaveJsonDataFile(path, history) && WriteSetting(rules.storedDayKey, d0);
 }
 
 AuctionPoolRun RunAuctionPool(const AuctionPoolRules& rules,

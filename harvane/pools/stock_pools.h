@@ -19,7 +19,7 @@
 // the setting [股票池] 日期 (first-to-second) or 接力 (relay). The store merges the picks into the file
 // as it is at that moment and sets the key, all under the file's lock, so overlapping runs (a page
 // switch and a refresh, or both pools) keep every pick. A day whose feed, pool or auction failed is
-// listed but never stored; a file that is not JSON is never overwritten.
+// listed but never stored; a file that is not a history is never overwritten.
 //
 // The weak-to-strong pool lists, for each pair of consecutive days of the last six, the stocks sealed
 // late (11:00:00 or later) on the older day and early (before 10:00:00) on the newer day. It stores
@@ -120,8 +120,9 @@ AuctionPoolPicks ComposeAuctionPool(const AuctionPoolRules& rules, std::string_v
 bool ShouldStorePool(std::string_view lastStoredDay, std::string_view d0, int clockTime);
 
 // Appends the records to the rules' array of the history file and then sets the rules' key to D0, both
-// under the file's lock. False (nothing written, key unchanged) when the file is not JSON or cannot be
-// written.
+// under the file's lock. False (nothing written, key unchanged) when the file is not a history (not
+// JSON, not an object, or its pool member no array) or cannot be written. A day whose records are
+// already in the file counts as stored: false, nothing added, the key set.
 bool StorePoolPicks(const AuctionPoolRules& rules, std::string_view d0,
                     const std::vector<std::string>& records);
 

@@ -32,6 +32,7 @@ std::string AuctionStockListUrl(std::string_view plateCode, std::string_view day
 }
 
 std::string WholeAmountText(const std::string& amount) {
+    if (!HoldsNumber(amount)) return {};
     const double value = TextToNumber(amount);
     if (amount.size() > 8) return ShortNumberText(std::trunc(value / 100000000.0)) + "亿";
     return ShortNumberText(std::trunc(value / 10000.0)) + "万";
@@ -51,7 +52,7 @@ StockListRow BuildAuctionRow(const PlateStock& s, int index) {
     r.row.Set(7, ReplaceTextChain(s.hotPlates, "、", kCrlf), 0xFF00FFFFu);
     const std::string value = WanOrYiAmountText(s.circulatingValue);
     r.row.Set(8, value, kAuctionText);
-    r.row.Set(9, RoundedText(TextToNumber(s.turnoverRate), 2) + "%", kAuctionText);
+    r.row.Set(9, RoundedPercentText(s.turnoverRate, 2), kAuctionText);
     r.elements.push_back({2, 0, s.boardState, s.boardState == "破板" ? kStockFallColour : 0xFFFF00FFu});
     r.elements.push_back({2, 1, s.tag, 0xFFFFFF00u});
     r.elements.push_back({4, 0, s.boardText, kAuctionText});

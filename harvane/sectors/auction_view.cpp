@@ -106,7 +106,9 @@ void ToggleAuctionView(SectorWindow& window, int part) {
     }
     SetOpenGeometry(window, false);
     if (start == tradingDate) {
-        ShowStocksOfDay(window, TradingDayAfter(days, stockListBaseDay.Get()));
+        // The start day's stocks again: the base day is set only by an opening, and the tools menu
+        // leaves its captions on the button without one.
+        ShowStocksOfDay(window, start);
         ResetTimeAxisSlider(window);
     }
 }

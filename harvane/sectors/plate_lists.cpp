@@ -170,8 +170,10 @@ std::string WithActivePlatesLine(std::string_view fileText, std::string_view tra
 }
 
 bool LoadActivePlatesHistory(std::string_view tradingDate, std::string_view clockDate) {
-    if (tradingDate.empty() || clockDate != tradingDate) return false;
     const auto plates = ReadActivePlates(MarketInfoQuery());
+    // The query goes out on every selection; the day's line is written only while the clock's date is
+    // the trading date.
+    if (tradingDate.empty() || clockDate != tradingDate) return false;
     if (!plates) return false;  // a failed download is not the day's record
     const std::string record = ActivePlatesRecord(*plates);
     return UpdateTextDataFile(DataFilePath(kActiveSectorsFile), [&](std::string& text) {

@@ -66,8 +66,8 @@ inline constexpr const char* kActiveSectorsFile = "历史活跃板块.txt";
 std::string ActivePlatesRecord(const std::vector<ActivePlate>& plates);
 // The file text with the first line holding `tradingDate` removed and "tradingDate=record" CRLF in front.
 std::string WithActivePlatesLine(std::string_view fileText, std::string_view tradingDate, std::string_view record);
-// Fetches the market info and records the trading date's line, only while the clock's date is the
-// trading date and the answer is real (a failed or unparsable answer writes nothing). Worker.
+// Fetches the market info on every call and records the trading date's line, only while the clock's
+// date is the trading date and the answer is real (a failed or unparsable answer writes nothing). Worker.
 bool LoadActivePlatesHistory(std::string_view tradingDate, std::string_view clockDate);
 // The recorded rows of a day (0-3, 35 high); nullopt when the day has no line or an empty record
 // (the list then stays as it was).

@@ -130,7 +130,7 @@ StockListRow BuildPlateStockRow(const PlateStock& s, int index, const std::strin
     r.row.Set(3, s.price + tail, changeColour);
     r.row.Set(4, NormalisedChange(s.change) + "%" + tail, changeColour);
     r.row.Set(5, WanOrYiAmountText(s.netFlow) + tail, SignColour(s.netFlow));
-    r.row.Set(6, RoundedText(TextToNumber(s.turnoverRate), 2) + "%" + tail, kRowText);
+    r.row.Set(6, RoundedPercentText(s.turnoverRate, 2) + tail, kRowText);
     r.row.Set(7, (s.sealAmount == "0" ? std::string("0") : WanOrYiAmountText(s.sealAmount)) + tail, kRowText);
     r.row.Set(8, ReplaceTextChain(s.hotPlates, "、", kCrlf) + kCrlf + extra, kHotPlatesColour);
     r.row.Set(9, WanOrYiAmountText(s.circulatingValue) + tail,
@@ -240,6 +240,7 @@ bool AppendPlateStocksCache(std::string_view plateName, const std::vector<std::s
 // ---- the load ------------------------------------------------------------------------------------------
 
 std::vector<StockListRow> LoadPlateStocks(const PlateStocksRequest& request, const PlateStocksSink& sink) {
+    if (request.plateCode.empty() || request.day.empty()) return {};  // no plate or no day: nothing to ask
     const std::string rows = ReadSetting(settings::kSectorStockCount, settings::kDefaultSectorStockCount);
     const std::string cachePath = PlateStocksCachePath(request.plateName);
     std::string cacheText = cachePath.empty() ? std::string() : ReadDataFile(cachePath);
@@ -262,6 +263,7 @@ std::vector<StockListRow> LoadPlateStocks(const PlateStocksRequest& request, con
     std::vector<std::string> newLines;
     bool first = true;
     for (const PlateStock& stock : stocks ? *stocks : std::vector<PlateStock>{}) {
+        if (stock.code.empty()) continue;  // no stock: nothing to show or to ask its company for
         if (first && sink.firstStock) sink.firstStock(stock.code, stock.name);
         first = false;
         std::string limitUpTime;

@@ -15,6 +15,7 @@
 #include "harvane/mining/boom_reason.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_kline.h"
+#include "harvane/sectors/sector_dates.h"
 #include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
@@ -29,6 +30,9 @@ constexpr std::uint32_t kLineColours[3] = {0xFFFFFFFFu, 0xFFFFFF00u, 0xFFFF00FFu
 constexpr std::uint32_t kRisingVolumeColour = 0xFFDC143Cu;
 constexpr std::uint32_t kFallingVolumeColour = 0xB700FFFFu;
 constexpr std::uint32_t kDateElementColour = 0xFFFF0000u;
+// The bar tip: black on white, like the window's panel tips.
+constexpr std::uint32_t kTipText = 0xFF000000u;
+constexpr std::uint32_t kTipBack = 0xFFFFFFFFu;
 
 CandleChart* Chart(SectorWindow& window) {
     return window.Control<CandleChart>("烛线图Ex1");
@@ -120,7 +124,7 @@ void ShowKLineBarTip(SectorWindow& window, int code, int slot) {
     kLineHoverIndex.store(slot);
     const bool separate = !KLineHistoryHoldsToday(kLineNewestHistoryDay.Get(), currentTradingDate.Get());
     const std::string line = KLineTipLineOfSlot(kLineTipLines.Get(), slot, separate);
-    ShowTip(ReplaceTextChain(line, "|", "\r\n"), 3000);
+    ShowTip(ReplaceTextChain(line, "|", "\r\n"), 3000, std::nullopt, nullptr, kTipText, kTipBack);
 }
 
 void SelectKLineDay(SectorWindow& window) {
@@ -193,10 +197,23 @@ void OpenSubPlate(SectorWindow& window, int row) {
     // The name goes with the code before the loads start: the stock list keeps its cache by plate name.
     currentPlateName.Set(name);
     if (sectorChosenDay.Get().empty()) sectorChosenDay.Set(ButtonCaption(window, "多功能按钮_时间"));
-    LoadPlateStocksThread(window, currentPlateCode.Get(), ButtonCaption(window, "多功能按钮_开始时间"), "1", "1", "6");
-    // With the auction view open, the auction and the stocks by the day (this later load supersedes
-    // the one above).
-    if (AuctionViewOpen(window)) ReloadAuctionForStart(window, ButtonCaption(window, "多功能按钮_时间"));
+    const std::string start = ButtonCaption(window, "多功能按钮_开始时间");
+    LoadPlateStocksThread(window, currentPlateCode.Get(), start, "1", "1", "6");
+    // With the auction view open: the auction of the trading day after the start, and the stocks by the
+    // day button (this later load supersedes the one above). On the current trading date the list
+    // shows the trading day before the start.
+    if (AuctionViewOpen(window)) {
+        ReloadAuctionForStart(window, start, false);
+        const std::string day = ButtonCaption(window, "多功能按钮_时间");
+        if (day == currentTradingDate.Get()) {
+            stockListBaseDay.Set(TradingDayBefore(tradingDaysText.Get(), start));
+            if (auto* stocks = window.Control<SuperList>("超级列表框_涨停"))
+                stocks->SetHeaderText(2, 1, MonthDayOfDate(stockListBaseDay.Get()), kDateElementColour);
+            LoadPlateStocksThread(window, currentPlateCode.Get(), stockListBaseDay.Get(), "1", "1", "6");
+        } else {
+            LoadPlateStocksThread(window, currentPlateCode.Get(), day, "1", "1", "6");
+        }
+    }
     DrawPlateKLineThread(window);
     SetButtonCaption(window, "多功能按钮_开始时间", sectorChosenDay.Get());
     SetButtonCaption(window, "多功能按钮_结束时间", sectorChosenDay.Get());

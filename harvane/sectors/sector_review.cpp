@@ -82,7 +82,7 @@ StockListRow BuildReviewRow(const ReviewStock& s, int index, const std::string& 
     r.row.Set(2, s.name + kCrlf + s.code + tail, nameColour);
     r.row.Set(4, change + "%" + tail, ContainsText(change, "-") ? kStockFallColour : 0xFFFF00FFu);
     r.row.Set(5, flow + tail, ContainsText(flow, "-") ? kStockFallColour : kCellRed);
-    r.row.Set(6, RoundedText(TextToNumber(s.actualTurnover), 2) + "%" + tail, kCellLightGrey);
+    r.row.Set(6, RoundedPercentText(s.actualTurnover, 2) + tail, kCellLightGrey);
     r.row.Set(7, s.leadDays + tail, kCellLightGrey);
     r.row.Set(8, ReplaceTextChain(s.hotPlates, "、", kCrlf) + tail, 0xFF00FFFFu);
     r.row.Set(9, WanOrYiAmountText(s.circulatingValue) + tail,

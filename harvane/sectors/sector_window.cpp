@@ -10,7 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
@@ -332,7 +334,15 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     Control<KitLabel>("标签_爆发原因")->installEventFilter(this);
     SetThemeListTitles(*this, 0);
     connect(tabs, &KitTabs::TabChanged, this, [this](int tab) { SwitchThemeListMode(*this, tab); });
-    connect(themes, &SuperList::ItemEvent, this, [this](int row, int, int code) {
+    // A click on a row's sub-plate marker is the marker's own: no row click, no loads.
+    auto markerClicked = std::make_shared<bool>(false);
+    connect(themes, &SuperList::SlotEvent, this, [markerClicked](int event, int, int column, int slot) {
+        if (event != SuperList::kSlotClicked || column != 1 || slot != kThemeListMarkerElement) return;
+        *markerClicked = true;
+        IgnoreThemeListNotification();
+    });
+    connect(themes, &SuperList::ItemEvent, this, [this, markerClicked](int row, int, int code) {
+        if (code == SuperList::kLeftClick && std::exchange(*markerClicked, false)) return;
         if (code == SuperList::kLeftClick) SelectThemeRow(*this, row);
         if (code == SuperList::kRightClick) ShowThemeRowMenu(*this, row);
     });

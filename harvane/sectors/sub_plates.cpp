@@ -55,6 +55,7 @@ std::vector<SubPlateRecord> BuildSubPlateRecords(std::string_view subPlatesAnswe
 }
 
 std::string SubPlateAmountText(const std::string& amount) {
+    if (!HoldsNumber(amount)) return {};  // no amount in the answer: no "0万"
     if (!ContainsText(amount, "-")) {
         if (amount.size() > 8) return RoundedText(TextToNumber(amount) / 100000000.0, 2) + "亿";
         return RoundedText(TextToNumber(amount) / 10000.0, 2) + "万";

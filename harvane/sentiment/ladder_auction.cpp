@@ -127,13 +127,15 @@ std::vector<LadderAuctionRow> BuildLadderAuctionRows(const std::vector<LadderAuc
 }
 
 std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::string>& moodDays, int selectedIndex) {
-    if (selectedIndex < 1 || selectedIndex >= int(moodDays.size())) return std::nullopt;
-    return LadderAuctionDays{moodDays[std::size_t(selectedIndex - 1)], moodDays[std::size_t(selectedIndex)]};
+    if (selectedIndex < 1 || selectedIndex > int(moodDays.size())) return std::nullopt;
+    const std::size_t i = std::size_t(selectedIndex);
+    return LadderAuctionDays{moodDays[i - 1], i < moodDays.size() ? moodDays[i] : std::string()};
 }
 
 std::vector<LadderAuctionRow> FetchLadderAuction(const std::vector<LadderAuctionStock>& ladder,
                                                  const LadderAuctionDays& days) {
     const std::string selectedDay = HttpRequest(LadderAuctionUrl(days.selected, 100));
+    if (days.next.empty()) return {};  // the newest day has no next day: nothing to set beside it
     std::string nextDay = HttpRequest(LadderAuctionUrl(days.next, 300));
     JsonReader probe;
     if (!probe.ParseJsonText(nextDay)) {
@@ -171,7 +173,7 @@ void StartLadderAuction() {
     SuperList* auction = PageList("超级列表框_情绪竞价");
     if (auction) auction->DeleteAllRows();
     const auto days = LadderAuctionDaysOf(moodDayList.Get(), selectedMoodDayIndex.load());
-    if (!auction || !days) return;  // no next day (or no such day): the list stays empty
+    if (!auction || !days) return;  // no such day: the list stays empty
     std::vector<LadderAuctionStock> ladder;
     if (SuperList* list = PageList("超级列表框_连板"))
         for (int r = 0; r < list->RowCount(); ++r) ladder.push_back({list->Text(r, 6), list->Text(r, 2)});

@@ -55,14 +55,15 @@ std::vector<LadderAuctionRow> BuildLadderAuctionRows(const std::vector<LadderAuc
 std::string LadderAuctionAmountText(const std::string& amount);
 
 // The selected day and the day after it in the mood days (oldest first) for a 1-based selected index;
-// nullopt when the index names no day or the day has no next day.
+// the newest day has an empty next day; nullopt when the index names no day.
 struct LadderAuctionDays {
     std::string selected, next;
 };
 std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::string>& moodDays, int selectedIndex);
 
 // Asks the selected day's auction and the next day's (the live one when that does not parse) and builds
-// the rows; none when the next day's answer does not parse either.
+// the rows; none when the next day's answer does not parse either, or when there is no next day (the
+// selected day's auction is asked all the same).
 std::vector<LadderAuctionRow> FetchLadderAuction(const std::vector<LadderAuctionStock>& ladder,
                                                  const LadderAuctionDays& days);
 

@@ -161,7 +161,7 @@ void LayoutMainWindow(QWidget& window) {
     auto* chart = FindControl<CurveChart>(window, "曲线图_短线情绪_竞争");
     int listHeight = container->height() - list->y();
     auto* ladderBar = FindControl<KitToolBar>(window, "工具条_梯队切换");
-    if (extraFeaturesFlag.load() == 1 && ladderBar && ladderBar->Pressed() == 2) listHeight = Trunc(listHeight / 2.0);
+    if (extraFeaturesFlag.load() == 1 && ladderBar && ladderBar->Selected(2)) listHeight = Trunc(listHeight / 2.0);
     list->resize(themeGrid->width(), std::max(0, listHeight));
     if (chart) chart->setGeometry(chart->x(), list->y() + list->height(), themeGrid->width(), list->height());
 

@@ -1,5 +1,10 @@
 #include "harvane/shell/stock_links.h"
 
+#include <QEvent>
+#include <QMouseEvent>
+#include <functional>
+#include <utility>
+
 #include "common/client_link.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
@@ -14,6 +19,26 @@ constexpr const char* kWired = "stockLinkWired";
 constexpr const char* kOpenTongHuaShun = "请打开同花顺！";
 constexpr const char* kCrlf = "\r\n";
 constexpr int kDayColumns = 10;
+
+// Releases of a mouse button other than the left one over an entry of a list box (the box itself
+// reports only left clicks): `onClick` gets the entry.
+class OtherButtonClicks : public QObject {
+  public:
+    OtherButtonClicks(KitListBox* box, std::function<void(int)> onClick)
+        : QObject(box), box_(box), onClick_(std::move(onClick)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonRelease) return false;
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton) return false;
+        const QModelIndex entry = box_->indexAt(release->position().toPoint());
+        if (entry.isValid()) onClick_(entry.row());
+        return false;
+    }
+
+  private:
+    KitListBox* box_;
+    std::function<void(int)> onClick_;
+};
 
 // The code of the clicked row, or nullopt when the list is not there.
 std::optional<std::string> ClickedCode(QWidget& window, const StockLinkHandler& h, int row, int column) {
@@ -116,9 +141,14 @@ void ConnectStockLinks(QWidget& window) {
     for (const StockLinkHandler& h : kStockLinkHandlers) {
         const StockLinkHandler* handler = &h;
         if (h.from == CodeFrom::EntryField) {
-            if (auto* box = Unwired<KitListBox>(window, h.list, kWired))
-                QObject::connect(box, &KitListBox::EntryClicked, w,
-                                 [w, handler](int entry) { RunStockLink(*w, *handler, entry, 0, 0); });
+            if (auto* box = Unwired<KitListBox>(window, h.list, kWired)) {
+                const auto link = [w, handler](int entry) {
+                    RunStockLink(*w, *handler, entry, 0, SuperList::kLeftClick);
+                };
+                QObject::connect(box, &KitListBox::EntryClicked, w, link);
+                // The box reports left clicks; a member that takes any click also links on the other buttons.
+                if (!handler->leftClickOnly) box->viewport()->installEventFilter(new OtherButtonClicks(box, link));
+            }
         } else if (auto* list = Unwired<SuperList>(window, h.list, kWired)) {
             QObject::connect(list, &SuperList::ItemEvent, w, [w, handler](int row, int column, int code) {
                 RunStockLink(*w, *handler, row, column, code);

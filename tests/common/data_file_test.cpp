@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/file_bytes.h"
+#include "common/file_lock.h"
 #include "common/gbk.h"
 #include "common/ini.h"
 #include "support/child_process.h"
@@ -302,4 +303,42 @@ TEST(DataFileAcrossProcesses, TwoProcessesLoseNothing) {
     std::vector<std::string> names;
     EXPECT_EQ(doc.GetMemberNames(names, ""), 2 * kDaysPerProcess);
     EXPECT_EQ(IniListKeys(ini, "设置").size(), 2u * kDaysPerProcess);
+}
+
+// The lock file lies beside the file: a fresh folder is made before the lock is taken, and a lock that
+// cannot be had is a failed write, never an unlocked one.
+TEST_F(DataFileTest, TheLockIsTakenInAFreshFolderOrTheWriteFails) {
+    fs::remove_all(fs::u8path(DataFolder()));
+    const std::string path = DataFilePath("历史股票池.json");
+    {
+        DataFileGuard guard(path);
+        EXPECT_TRUE(guard.Held());
+        EXPECT_TRUE(fs::exists(fs::u8path(LockFilePathOf(path))));
+        ASSERT_TRUE(UpdateDataFile(path, [](JsonReader& d) { d.SetText("a", "1"); }));
+    }
+    // A folder where the lock file should be: no lock, no write of any kind, the file as it was.
+    const std::string held = DataFilePath("选股宝涨停.json");
+    PutBytes(held, R"({"old":1})");
+    fs::create_directories(fs::u8path(LockFilePathOf(held)));
+    {
+        DataFileGuard guard(held);
+        EXPECT_FALSE(guard.Held());
+    }
+    EXPECT_FALSE(WriteDataFile(held, R"({"new":1})"));
+    EXPECT_FALSE(UpdateDataFile(held, [](JsonReader& d) { d.SetText("new", "1"); }));
+    EXPECT_FALSE(UpdateTextDataFile(held, [](std::string& t) {
+        t += "x";
+        return true;
+    }));
+    JsonReader doc;
+    ASSERT_TRUE(LoadJsonDataFile(held, doc));
+    EXPECT_FALSE(SaveJsonDataFile(held, doc));
+    EXPECT_EQ(Bytes(held), R"({"old":1})");
+    // The settings file the same way.
+    const std::string ini = DataFilePath("通达信配置.ini");
+    PutBytes(ini, Utf8ToGbk("[设置]\r\na=1\r\n"));
+    fs::create_directories(fs::u8path(LockFilePathOf(ini)));
+    EXPECT_FALSE(IniWrite(ini, "设置", "a", "2"));
+    EXPECT_FALSE(IniDeleteKey(ini, "设置", "a"));
+    EXPECT_EQ(Bytes(ini), Utf8ToGbk("[设置]\r\na=1\r\n"));
 }

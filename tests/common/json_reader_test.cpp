@@ -217,6 +217,23 @@ TEST(JsonReader, ArrayItems) {
     EXPECT_FALSE(none.HasPath(""));
 }
 
+TEST(JsonReader, FindNumberTellsAMissingNumberFromZero) {
+    const JsonReader r = Parsed(R"({"zero":0,"zeroText":"0","n":-1.5,"t":" 12 ","null":null,"empty":"",)"
+                                R"("word":"abc","inf":"Infinity","b":true,"o":{"v":1},"a":[1],"list":[null,0]})");
+    for (auto [path, value] : std::initializer_list<std::pair<const char*, double>>{
+             {"zero", 0}, {"zeroText", 0}, {"n", -1.5}, {"t", 12}, {"list[1]", 0}}) {
+        ASSERT_TRUE(r.FindNumber(path).has_value()) << path;
+        EXPECT_DOUBLE_EQ(*r.FindNumber(path), value) << path;
+    }
+    for (const char* path : {"missing", "null", "empty", "word", "inf", "b", "o", "a", "list[0]", "list[5]", "o.x"})
+        EXPECT_FALSE(r.FindNumber(path).has_value()) << path;
+    EXPECT_DOUBLE_EQ(*r.FindNumber(JsonPath().Key("o").Key("v")), 1);
+    EXPECT_FALSE(r.FindNumber(JsonPath().Key("null")).has_value());
+    JsonReader broken;
+    broken.ParseJsonText("{");
+    EXPECT_FALSE(broken.FindNumber("").has_value());
+}
+
 TEST(JsonReader, MembersNumbersAndDeletes) {
     JsonReader r = Parsed(R"({"n":"12.5","b":true,"x":3,"big":1e21,"small":1e-7,"o":{"q":1,"p":2}})");
     EXPECT_DOUBLE_EQ(r.GetNumber("n"), 12.5);

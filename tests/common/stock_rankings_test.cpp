@@ -58,6 +58,8 @@ TEST(QuoteQuery, AddressAndChange) {
     ScopedBaseUrl redirect(s);
     EXPECT_EQ(FetchQuoteChange("300750"), "1.25");
     EXPECT_EQ(FetchQuoteChange("600000"), "");  // 404 page without fields
+    EXPECT_EQ(FetchQuoteChange(""), "");         // no code: nothing asked
+    EXPECT_EQ(s.RequestCount(), 2u);
 }
 
 TEST(ThsHotStockList, AddressAndEntries) {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "common/file_bytes.h"
 #include "common/gbk.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 #include "support/tdx_folder_reader.h"
 
@@ -85,7 +90,8 @@ TEST(TdxBlocks, FreshFolderGetsOneExactRecordAndTheCodeList) {
     const std::string name = Utf8ToGbk("开盘啦-机器人_KPL");
     EXPECT_EQ(dir.Read("blocknew.cfg"), name + Zeros(50 - name.size()) + "KPL-JQR_KPL" + Zeros(70 - 11));
     EXPECT_EQ(dir.Read("KPL-JQR_KPL.blk"), "1600519\r\n0000001\r\n2830799\r\n");
-    EXPECT_EQ(dir.Count(), 2u);  // no temporary file left behind
+    EXPECT_EQ(dir.Count(), 3u);  // no temporary file left behind, only the register's lock file
+    EXPECT_TRUE(dir.Has(".blocknew.cfg.lock"));
 }
 
 TEST(TdxBlocks, SameBlockAgainAddsNoRecord) {
@@ -107,7 +113,7 @@ TEST(TdxBlocks, ShorterNameInsideALongerOneStillRegisters) {
     EXPECT_TRUE(r.registered);
     EXPECT_EQ(dir.Read("blocknew.cfg").size(), 240u);
     // A name that only appears inside a file-name field is not a registered name either.
-    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "XP", {}, false).ok);
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "XP", {"300750"}, false).ok);
     EXPECT_EQ(dir.Read("blocknew.cfg").size(), 360u);
 }
 
@@ -122,12 +128,30 @@ TEST(TdxBlocks, KeepsForeignRecordsAndMatchesWholeNameFields) {
     EXPECT_FALSE(TdxBlockIsRegistered(BuildTdxBlockRecord(full50, "N"), std::string(49, 'N')));
 }
 
-TEST(TdxBlocks, ReplaceWithEmptyListEmptiesTheFile) {
+// Only market codes are written: a list of blank or foreign rows replaces no good block with empty
+// lines, and an export with no code left writes nothing and says so.
+TEST(TdxBlocks, OnlyMarketCodesAreWritten) {
     TempFolder dir;
-    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", {"600519"}, false).ok);
-    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", {}, false).ok);
-    EXPECT_TRUE(dir.Has("JQR.blk"));
-    EXPECT_EQ(dir.Read("JQR.blk"), "");
+    const std::vector<std::string> seven = {"600519", "000001", "300750", "830799", "601318", "002594", "688981"};
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", seven, false).ok);
+    const std::string good = dir.Read("JQR.blk"), cfg = dir.Read("blocknew.cfg");
+    ASSERT_EQ(good.size(), 7u * 9u);
+    for (bool append : {false, true})
+        for (const std::vector<std::string>& codes : std::vector<std::vector<std::string>>{
+                 {}, {""}, {"", " ", ""}, {"abc", "60051", "6005190", "900901", "60051x"}}) {
+            const auto r = WriteTdxCustomBlock(dir.Path(), "机器人", codes, append);
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.error, kTdxNoCodesMessage);
+            EXPECT_EQ(dir.Read("JQR.blk"), good);
+            // A new block is not made either.
+            EXPECT_FALSE(WriteTdxCustomBlock(dir.Path(), "芯片", codes, append).ok);
+            EXPECT_FALSE(dir.Has("XP.blk"));
+            EXPECT_EQ(dir.Read("blocknew.cfg"), cfg);
+        }
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", {"", "600519", " ", "x", "000001"}, false).ok);
+    EXPECT_EQ(dir.Read("JQR.blk"), "1600519\r\n0000001\r\n");
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", {"", "300750"}, true).ok);
+    EXPECT_EQ(dir.Read("JQR.blk"), "1600519\r\n0000001\r\n\r\n0300750");
 }
 
 TEST(TdxBlocks, AppendAddsOnlyMissingLines) {
@@ -163,7 +187,7 @@ TEST(TdxBlocks, NameLengthsKeepRecordsAt120Bytes) {
     EXPECT_EQ(BuildTdxBlockRecord(Utf8ToGbk("龙"), "L").substr(2, 48), Zeros(48));
 
     // Writing the long name again finds its (cut) record.
-    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), sixty, {}, false).ok);
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), sixty, {"600519"}, false).ok);
     EXPECT_EQ(dir.Read("blocknew.cfg").size(), 120u);
 }
 
@@ -291,11 +315,11 @@ TEST(TdxBlocks, BlockWritesByExistingRegister) {
          {{"芯片", "xp"}},
          {},
          "新品",
-         {},
+         {"600519"},
          false,
          "新品",
          "XP1",
-         ""},
+         "1600519\r\n"},
         {"a loose file is not overwritten",
          {},
          {"XP"},
@@ -324,7 +348,7 @@ TEST(TdxBlocks, BlockWritesByExistingRegister) {
          "XP1",
          "0000001\r\n\r\n1600519"},
         {"a name without initials", {}, {}, "《》", {"600519"}, false, "《》", "BK", "1600519\r\n"},
-        {"a second name without initials", {{"《》", "BK"}}, {}, "【】", {}, false, "【】", "BK1", ""},
+        {"a second name without initials", {{"《》", "BK"}}, {}, "【】", {"000001"}, false, "【】", "BK1", "0000001\r\n"},
         {"a 50-byte name",
          {},
          {},
@@ -397,7 +421,8 @@ TEST(TdxBlocks, ARecordWhoseFileNameLeadsOutIsNotWrittenThrough) {
     }
     EXPECT_EQ(root.Read("blocknew/blocknew.cfg"), cfg);
     EXPECT_EQ(root.Count(), 1u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.File("blocknew")), {}), 1);
+    // The register and the lock file it was read under, nothing else.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.File("blocknew")), {}), 2);
 }
 
 TEST(TdxBlocks, FreeStemsCountUpPastTakenOnes) {
@@ -421,9 +446,14 @@ TEST(TdxBlocks, BoardListExport) {
     EXPECT_EQ(BoardListCellCode("a\r\nb\r\n000001"), "000001");
     auto r = WriteBoardListBlk(dir.File("ladder.blk"), cells);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(dir.Read("ladder.blk"), "1600519\r\n0300750\r\n\r\n");
-    ASSERT_TRUE(WriteBoardListBlk(dir.File("ladder.blk"), {}).ok);
-    EXPECT_EQ(dir.Read("ladder.blk"), "");
+    EXPECT_EQ(dir.Read("ladder.blk"), "1600519\r\n0300750\r\n");  // a cell without a code gives no line
+    // Cells without a single code write nothing and say so.
+    r = WriteBoardListBlk(dir.File("ladder.blk"), {"no code", "甲\r\n", "乙\r\nabc"});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, kTdxNoCodesMessage);
+    EXPECT_EQ(dir.Read("ladder.blk"), "1600519\r\n0300750\r\n");
+    EXPECT_FALSE(WriteBoardListBlk(dir.File("ladder.blk"), {}).ok);
+    EXPECT_EQ(dir.Read("ladder.blk"), "1600519\r\n0300750\r\n");
     EXPECT_FALSE(WriteBoardListBlk(dir.File("gone/ladder.blk"), cells).ok);
 }
 
@@ -434,4 +464,102 @@ TEST(TdxBlocks, FileExistsOnlyForFiles) {
     EXPECT_FALSE(FileExists(dir.Path()));
     EXPECT_FALSE(FileExists(dir.File("none.dat")));
     EXPECT_FALSE(FileExists(""));
+}
+
+// A register whose size is no whole number of records (cut short, or garbage) is unreadable: the
+// export is refused with a message and the folder stays as it is.
+TEST(TdxBlocks, AMisalignedRegisterIsNeverWritten) {
+    const std::string two = BuildTdxBlockRecord(Utf8ToGbk("机器人"), "JQR") + BuildTdxBlockRecord("AI", "AI");
+    for (const std::string& cfg : {two.substr(0, 239), two + "x", std::string("garbage"), std::string(121, 'z')}) {
+        TempFolder dir;
+        dir.Write("blocknew.cfg", cfg);
+        dir.Write("JQR.blk", "1600519");
+        const auto before = FolderListing(dir.Path());
+        for (const char* name : {"机器人", "芯片"}) {
+            const auto r = WriteTdxCustomBlock(dir.Path(), name, {"000001"}, false);
+            EXPECT_FALSE(r.ok);
+            EXPECT_NE(r.error.find("登记文件已损坏"), std::string::npos) << r.error;
+        }
+        EXPECT_EQ(FolderListing(dir.Path()), before);
+        EXPECT_EQ(dir.Read("blocknew.cfg"), cfg);
+        EXPECT_EQ(dir.Read("JQR.blk"), "1600519");
+    }
+}
+
+// The code list is written before its record, so a write cut off between the two never leaves a
+// record of an empty block; a failed record write takes the new block's file back.
+TEST(TdxBlocks, TheCodeListGoesBeforeItsRecord) {
+    TempFolder dir;
+    std::vector<std::string> order;
+    SetAtomicWriteHook([&](const std::string& temp) {
+        order.push_back(std::filesystem::path(temp).filename().string().substr(0, 9));
+        return true;
+    });
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", {"600519"}, false).ok);
+    EXPECT_EQ(order, (std::vector<std::string>{".JQR.blk.", ".blocknew"}));
+    // The killed writer: the register write fails after the list was written.
+    SetAtomicWriteHook([](const std::string& temp) { return temp.find("blocknew.cfg") == std::string::npos; });
+    const std::string cfg = dir.Read("blocknew.cfg");
+    auto r = WriteTdxCustomBlock(dir.Path(), "芯片", {"000001"}, false);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.registered);
+    EXPECT_FALSE(dir.Has("XP.blk"));
+    EXPECT_EQ(dir.Read("blocknew.cfg"), cfg);
+    // A registered block's list is replaced without touching the register.
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", {"000001"}, false).ok);
+    EXPECT_EQ(dir.Read("JQR.blk"), "0000001\r\n");
+    SetAtomicWriteHook({});
+}
+
+// Temporary files that killed writers left in the block folder go with the next export there.
+TEST(TdxBlocks, LeftoversOfKilledWritersAreRemoved) {
+    TempFolder dir;
+    const std::string gone = std::to_string(EndedProcessId());
+    const std::vector<std::pair<std::string, bool>> files = {
+        {".blocknew.cfg.tmp" + gone + "_1", false},
+        {".JQR.blk.tmp" + gone + "_2", false},
+        {"ZXG.blk", true},
+        {"ZXG.blk.bak", true},
+    };
+    for (const auto& [name, stays] : files) dir.Write(name, "x");
+    ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", {"600519"}, false).ok);
+    for (const auto& [name, stays] : files) EXPECT_EQ(dir.Has(name), stays) << name;
+}
+
+// Two programs exporting into one block folder at once: every block keeps its record and file.
+namespace {
+
+constexpr int kBlocksPerWriter = 40;
+
+void WriteBlocks(const std::string& folder, const std::string& prefix) {
+    for (int i = 0; i < kBlocksPerWriter; ++i)
+        ASSERT_TRUE(WriteTdxCustomBlock(folder, prefix + std::to_string(i), {"600519"}, false).ok);
+}
+
+}  // namespace
+
+TEST(TdxBlocksAcrossProcesses, DISABLED_ChildWritesItsBlocks) {
+    const char* folder = std::getenv("HV_TDX_TEST_FOLDER");
+    ASSERT_TRUE(folder);
+    std::ofstream(std::string(folder) + "/child.ready") << "ready";
+    WriteBlocks(folder, "C");
+}
+
+TEST(TdxBlocksAcrossProcesses, TwoWritersLoseNoBlock) {
+    TempFolder dir;
+    ChildTestProcess child("TdxBlocksAcrossProcesses.DISABLED_ChildWritesItsBlocks",
+                           {{"HV_TDX_TEST_FOLDER", dir.Path()}});
+    ASSERT_TRUE(child.Started());
+    for (int i = 0; i < 1000 && !dir.Has("child.ready"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WriteBlocks(dir.Path(), "P");
+    EXPECT_EQ(child.Wait(), 0);
+    const std::string cfg = dir.Read("blocknew.cfg");
+    EXPECT_EQ(cfg.size(), 2u * kBlocksPerWriter * kTdxBlockRecordSize);
+    for (const char* prefix : {"C", "P"})
+        for (int i = 0; i < kBlocksPerWriter; ++i) {
+            const std::string name = prefix + std::to_string(i);
+            EXPECT_TRUE(TdxBlockIsRegistered(cfg, name)) << name;
+            EXPECT_TRUE(dir.Has(TdxRegisteredFileStem(cfg, name) + ".blk")) << name;
+        }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 
 #include "common/gbk.h"
@@ -233,7 +234,14 @@ TEST(TdxMarks, MarkFileChecksAndKeepsOtherLines) {
     swap("01600519=20240312", "01600519=20240315");
     swap(Utf8ToGbk("01600519=[开盘啦] 2024-03-12"), Utf8ToGbk("01600519=[开盘啦] 2024-03-15"));
     EXPECT_EQ(dir.Read("mark.dat"), expected);
-    EXPECT_EQ(dir.Count(), 1u);
+    EXPECT_EQ(dir.Count(), 2u);  // the file and its lock file, no temporary file
+    EXPECT_TRUE(dir.Has(".mark.dat.lock"));
+    // A lock that cannot be had is a failed write: two programs marking at once would lose marks.
+    std::filesystem::create_directories(dir.File("held"));
+    dir.Write("held/mark.dat", kMarkFile);
+    std::filesystem::create_directories(dir.File("held/.mark.dat.lock"));
+    EXPECT_FALSE(MarkStocksInTdxFile(dir.File("held/mark.dat"), rows, Options(false)).ok);
+    EXPECT_EQ(dir.Read("held/mark.dat"), kMarkFile);
 }
 
 TEST(TdxMarks, ClearingByAge) {
@@ -404,5 +412,5 @@ TEST(TdxMarks, ClearFileChecksPathAndWritesOnce) {
     EXPECT_EQ(dir.Read("mark.dat"), ClearOneByOne(kMarkFile, TdxMarkAge::Today, "2024-03-15"));
     ASSERT_TRUE(ClearTdxMarksInFile(dir.File("mark.dat"), TdxMarkAge::All, "2024-03-15").ok);
     EXPECT_EQ(dir.Read("mark.dat"), "");
-    EXPECT_EQ(dir.Count(), 1u);
+    EXPECT_EQ(dir.Count(), 2u);  // the file and its lock file
 }

@@ -119,7 +119,37 @@ TEST(MarketPanel, Summary) {
     }
     EXPECT_EQ(find(BuildMarketSummary("", "", "", "", "", "9.9亿"), 4, 6).colour, 0xFFFF0000u);
     EXPECT_EQ(find(BuildMarketSummary("", "", "", "", "", ""), 4, 6).colour, 0xFFFF0000u);  // empty: red
-    EXPECT_EQ(find(BuildMarketSummary("", "", "", "", "", ""), 2, 1).text, "0% ");
+    // A seal rate the answer lacks stays empty; one of 0 shows.
+    EXPECT_EQ(find(BuildMarketSummary("", "", "", "", "", ""), 2, 1).text, " ");
+    EXPECT_EQ(find(BuildMarketSummary("", "", "|", "", "", ""), 2, 2).text, "/   ");
+    EXPECT_EQ(find(BuildMarketSummary("", "", "0|0", "", "", ""), 2, 1).text, "0% ");
+    EXPECT_EQ(find(BuildMarketSummary("", "", "0|0", "", "", ""), 2, 2).text, "/   0%");
+}
+
+TEST(MarketPanel, BrokenRateAndNorthboundFundsOnlyFromTheirNumbers) {
+    struct Case {
+        const char* answer;
+        const char* broken;
+        const char* northbound;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {R"({"info":[0,0,0,0,0,0,0,31.6],"x":1})", "32%", ""},
+             {R"({"info":[0,0,0,0,0,0,0,0]})", "0%", ""},
+             {R"({"info":[0,0,0,0,0,0,0,"27.2"]})", "27%", ""},
+             {R"({"info":[0,0,0,0,0,0,0,null]})", "", ""},
+             {R"({"info":[0,0,0]})", "", ""},
+             {R"({"info":{"trend":[["09:30",0,0,5e8],["09:31",0,0,-1234567890]]}})", "", "-12.3亿"},
+             {R"({"info":{"trend":[["09:30",0,0,0]]}})", "", "0亿"},
+             {R"({"info":{"trend":[["09:30",0,0,5e8],["09:31",0,0,null]]}})", "", ""},
+             {R"({"info":{"trend":[["09:30",0,0]]}})", "", ""},
+             {R"({"info":{"trend":[]}})", "", ""},
+             {R"({"info":null})", "", ""},
+             {"", "", ""},
+             {"<html>", "", ""},
+         }) {
+        EXPECT_EQ(BrokenRateText(c.answer), c.broken) << c.answer;
+        EXPECT_EQ(NorthboundText(c.answer), c.northbound) << c.answer;
+    }
 }
 
 class MarketPanelTest : public StripTest {
@@ -258,7 +288,7 @@ TEST_F(MarketPanelTest, PanelViewAndTimeAxis) {
     EXPECT_EQ(LabelText("标签_时间4"), "今日量能：30亿(6.67% 增量2亿）");
 }
 
-TEST_F(MarketPanelTest, FailedRequestsShowZeros) {
+TEST_F(MarketPanelTest, FailedRequestsShowZeroTurnoverButNoFundsOrRates) {
     server_.Reset();  // every request answers 404
     std::vector<std::string> messages;
     SetMessageBoxHook([&](const std::string&, const std::string& text, const std::string&) { messages.push_back(text); });
@@ -269,7 +299,9 @@ TEST_F(MarketPanelTest, FailedRequestsShowZeros) {
     EXPECT_EQ(LabelText("标签EX12"), "MAX 0亿");
     EXPECT_EQ(LabelText("标签EX7"), "");  // no earlier days
     EXPECT_EQ(Slider("滑块条_昨日成交量")->Position(), 0);
-    EXPECT_EQ(window_->Control<KitToolBar>("工具条EX4")->ItemElementText(4, 6), "北向资金：0亿");
+    EXPECT_EQ(window_->Control<KitToolBar>("工具条EX4")->ItemElementText(4, 6), "北向资金：");
+    EXPECT_EQ(window_->Control<KitToolBar>("工具条EX4")->ItemElementText(4, 5), "炸 板 率：");
+    EXPECT_EQ(window_->Control<KitToolBar>("工具条EX4")->ItemElementText(2, 1), " ");
     EXPECT_TRUE(messages.empty());
     SetMessageBoxHook({});
 }

@@ -56,6 +56,10 @@ TEST(DragonTigerRows, CellsColoursAndElements) {
     // At its limit but not in the pool (or no pool at all): empty.
     EXPECT_EQ(Rows(ReadFixture("rankings/real_ranking.json"), "")[0].cells.Text(6), "");
     EXPECT_TRUE(Rows("", ReadFixture("pennock/limit_up_pool.json")).empty());
+    // Figures the answer lacks stay empty; a 0 it holds shows.
+    for (auto [amount, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"", ""}, {"0", "0万"}, {"-2345678", "-235万"}, {"123456789", "1.23亿"}})
+        EXPECT_EQ(NetAmountText(amount), text) << amount;
 }
 
 TEST(DragonTigerRows, SixtyRowsInAnswerOrder) {
@@ -143,14 +147,19 @@ TEST_F(RankingViewsTest, PopularityViewShowsTwentyItemsAndTheirChangesAsTheyArri
     EXPECT_EQ(list->FieldText(1, kHotChange), "-0.54%");
     EXPECT_EQ(list->FieldColor(1, kHotChange), 0xFF00FF00u);
     EXPECT_EQ(list->FieldText(2, kHotChange), "+0.00%");
-    ASSERT_TRUE(server_.WaitForRequests(2 + 20));
+    // One quote a coded item; the eight items without a code ask nothing and show no change.
+    ASSERT_TRUE(server_.WaitForRequests(2 + 12));
     EXPECT_EQ(list->FieldText(3, kHotChange), "");  // 404: no quote fields
-    // A failed hot list still gives twenty items.
+    // A failed hot list still gives twenty items, none with a code: no quote asked.
     hotStockListText.Set("");
     Hover(kHotStockView);
     EXPECT_EQ(list->EntryCount(), 20);
     EXPECT_EQ(list->FieldText(0, kHotCode), "");
-    ASSERT_TRUE(server_.WaitForRequests(2 + 20 + 20));
+    QTest::qWait(100);
+    EXPECT_EQ(server_.RequestCount(), 2u + 12);
+    for (const RecordedRequest& r : server_.Requests())
+        EXPECT_TRUE(r.target != "/qt.gtimg.cn/q=s_sh" && r.target != "/qt.gtimg.cn/q=s_sz") << r.target;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(list->FieldText(i, kHotChange), "") << i;
 }
 
 TEST_F(RankingViewsTest, ANewerShowingDropsTheOlderOnesChanges) {
@@ -162,11 +171,12 @@ TEST_F(RankingViewsTest, ANewerShowingDropsTheOlderOnesChanges) {
     OpenAndFetch();
     Hover(kHotStockView);
     ASSERT_TRUE(server_.WaitForRequests(2 + 2));  // the second quote hangs
-    hotStockListText.Set("");  // the next showing has no codes: its quotes all fail
+    // The next showing's one quote fails.
+    hotStockListText.Set(R"({"status_code":0,"data":{"stock_list":[{"code":"600000","name":"浦发银行"}]}})");
     Hover(kHotStockView);
     *release = true;
     KitListBox* list = hotStockListObject;
-    ASSERT_TRUE(server_.WaitForRequests(2 + 2 + 20));
+    ASSERT_TRUE(server_.WaitForRequests(2 + 2 + 1));
     QCoreApplication::processEvents();
     for (int i = 0; i < 20; ++i) EXPECT_EQ(list->FieldText(i, kHotChange), "") << i;
 }
@@ -190,7 +200,7 @@ TEST_F(RankingViewsTest, OneQuoteWorkerServesShowingsWhileAQuoteStalls) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->FieldText(2, kHotChange).empty(); }, 5000));
     EXPECT_EQ(list->FieldText(0, kHotChange), "+1.25%");
     EXPECT_EQ(list->FieldText(1, kHotChange), "-9.99%");
-    ASSERT_TRUE(server_.WaitForRequests(2 + 2 + 20));
+    ASSERT_TRUE(server_.WaitForRequests(2 + 2 + 12));
     EXPECT_LE(HotQuoteWorkersStarted() - before, 1);
 }
 
@@ -204,7 +214,7 @@ TEST_F(RankingViewsTest, ClicksLinkTheirCodes) {
     emit dragonTigerListObject->ItemEvent(1, 3, SuperList::kLeftClick);
     Hover(kHotStockView);
     emit hotStockListObject->EntryClicked(1);
-    ASSERT_TRUE(server_.WaitForRequests(2 + 20));  // the view's quotes
+    ASSERT_TRUE(server_.WaitForRequests(2 + 12));  // the view's quotes (twelve items hold a code)
     ASSERT_EQ(fake.posted.size(), 2u);
     EXPECT_EQ(fake.posted[0].wParam, 6300024u);
     EXPECT_EQ(fake.posted[1].wParam, 6000001u);

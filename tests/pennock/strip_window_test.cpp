@@ -1,7 +1,9 @@
 // The strip window: creation, the refresh tick, the views on hover, folding and placement, closing.
 #include "pennock/strip_window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -67,8 +69,14 @@ TEST_F(StripTest, WithoutSettingsFileTheStripIsThirtyHighAtTheTop) {
     EXPECT_TRUE(w.testAttribute(Qt::WA_ShowWithoutActivating));
     // The design: toolbar, settings button, five view buttons and ten theme buttons without text.
     EXPECT_EQ(w.NavBar()->objectName(), QStringLiteral("工具条_导航"));
-    EXPECT_EQ(w.NavBar()->geometry(), QRect(5, 2, 530, 25));
-    EXPECT_EQ(w.Control<QWidget>("超级按钮EX_设置")->geometry(), QRect(572, -1, 25, 25));
+    // The toolbar takes the strip's free width; the settings button follows it, before the close button.
+    const QRect bar = w.NavBar()->geometry();
+    EXPECT_EQ(bar.topLeft(), QPoint(5, 2));
+    EXPECT_EQ(bar.height(), 25);
+    EXPECT_GE(bar.width(), 530);
+    const QRect settings = w.Control<QWidget>("超级按钮EX_设置")->geometry();
+    EXPECT_EQ(settings, QRect(bar.right() + 1 + 37, -1, 25, 25));
+    EXPECT_LT(settings.right(), w.Control<QWidget>("按钮_关闭")->geometry().left());
     ASSERT_EQ(w.NavBar()->ButtonCount(), 15);
     for (int b = 5; b < 15; ++b) EXPECT_EQ(w.NavBar()->Caption(b), "") << b;
     EXPECT_EQ(w.Pages()->count(), 6);
@@ -275,9 +283,9 @@ TEST_F(StripTest, ThemeCaptionsNeitherSqueezeNorCutTheToolbarButtons) {
         bar->layout()->activate();
     };
     // Ten hot themes with long names do not fit into the toolbar: the view buttons keep their width,
-    // the theme buttons that fit are shown whole, in order, and the others are hidden.
+    // the theme buttons that fit are shown whole, in order, and the others wait behind "»".
     for (int i = 0; i < BoardStripWindow::kThemeButtonCount; ++i)
-        SetNavButtonText(w, "人工智能概念" + std::to_string(i) + "[12]", kFirstThemeView + i);
+        SetNavButtonText(w, "人工智能概念题材" + std::to_string(i) + "[12]", kFirstThemeView + i);
     laidOut();
     int shown = 0;
     for (int i = 0; i < bar->ButtonCount(); ++i) {
@@ -297,10 +305,62 @@ TEST_F(StripTest, ThemeCaptionsNeitherSqueezeNorCutTheToolbarButtons) {
     }
     EXPECT_GE(shown, 1);
     EXPECT_LT(shown, BoardStripWindow::kThemeButtonCount);
-    // Shorter captions bring the hidden buttons back.
+    ASSERT_TRUE(w.OverflowButton()->isVisibleTo(bar));
+    EXPECT_LE(w.OverflowButton()->geometry().right(), bar->width());
+    // Shorter captions bring the hidden buttons back, and "»" goes.
     for (int i = 0; i < BoardStripWindow::kThemeButtonCount; ++i) SetNavButtonText(w, "", kFirstThemeView + i);
     laidOut();
     for (int i = 0; i < bar->ButtonCount(); ++i) EXPECT_TRUE(bar->Button(i)->isVisibleTo(bar)) << i;
+    EXPECT_FALSE(w.OverflowButton()->isVisibleTo(bar));
+}
+
+TEST_F(StripTest, EveryOneOfTenThemesOpensFromTheStrip) {
+    std::vector<std::string> opened;
+    routines_.showThemeLimitUpStocks = [&](BoardStripWindow&, const std::string& theme) { opened.push_back(theme); };
+    BoardStripWindow& w = Open();
+    KitToolBar* bar = w.NavBar();
+    const std::vector<std::string> themes = {"人形机器人", "半导体芯片", "光伏设备", "人工智能", "算力租赁",
+                                             "华为汽车", "减肥药物", "存储芯片", "汽车零部件", "医药商业"};
+    // The designed strip and a strip the user keeps narrow: the toolbar never gets less than 530 pixels.
+    for (const int width : {BoardStripWindow::kDesignedWidth, 600}) {
+        w.resize(width, w.height());
+        for (size_t i = 0; i < themes.size(); ++i)
+            SetNavButtonText(w, themes[i] + "[" + std::to_string(12 - i) + "]", kFirstThemeView + int(i));
+        QCoreApplication::processEvents();
+        bar->layout()->activate();
+        EXPECT_GE(bar->width(), 530);
+        EXPECT_LE(bar->geometry().right(), std::max(535, width - 25 - 37 - 27));
+        std::vector<std::string> behindOverflow;
+        for (size_t i = 0; i < themes.size(); ++i) {
+            const int button = kFirstThemeView + int(i);
+            const std::string caption = themes[i] + "[" + std::to_string(12 - i) + "]";
+            opened.clear();
+            if (bar->Button(button)->isVisibleTo(bar)) {
+                EXPECT_LE(bar->Button(button)->geometry().right(), bar->width()) << caption;
+                Hover(w, button);
+            } else {
+                // Behind "»": its menu lists the rest in order with their counts.
+                ASSERT_TRUE(w.OverflowButton()->isVisibleTo(bar)) << caption;
+                EXPECT_LE(w.OverflowButton()->geometry().right(), bar->width());
+                behindOverflow.push_back(caption);
+                QAction* item = nullptr;
+                for (QAction* a : w.OverflowButton()->menu()->actions())
+                    if (FromQ(a->text()) == caption) item = a;
+                ASSERT_NE(item, nullptr) << caption;
+                item->trigger();
+            }
+            EXPECT_EQ(opened, std::vector<std::string>{themes[i]}) << width << " " << caption;
+            EXPECT_EQ(w.Pages()->Current(), kThemeStockPage);
+            EXPECT_EQ(bar->Pressed(), button);
+            LeaveWindow(w);
+        }
+        std::vector<std::string> menu;
+        for (QAction* a : w.OverflowButton()->menu()->actions()) menu.push_back(FromQ(a->text()));
+        EXPECT_EQ(menu, behindOverflow) << width;
+        if (width == 600) {
+            EXPECT_FALSE(behindOverflow.empty());
+        }
+    }
 }
 
 TEST_F(StripTest, LeavingFoldsBackAndLeavingTheToolbarClosesTheTip) {

@@ -163,7 +163,11 @@ TEST_F(ThemeViewsTest, SettingsMenuPopsUnderTheButtonAndOpensOneSettingsWindow) 
     EXPECT_EQ(settingsMenu->ItemText(0), "设置中心");
     EXPECT_EQ(settingsMenu->ItemText(1), "导入通达信");
     EXPECT_EQ(settingsMenu->ItemColor(0), 0xFF000000u);
+    // A strip no wider than its least toolbar keeps the button at its designed place, where the menu
+    // fits on the test screen.
+    w.resize(629, w.height());
     auto* button = w.Control<KitButton>("超级按钮EX_设置");
+    EXPECT_EQ(button->geometry(), QRect(572, -1, 25, 25));
     button->click();
     EXPECT_TRUE(settingsMenu->isVisible());
     EXPECT_EQ(settingsMenu->pos(), button->mapToGlobal(QPoint(0, button->height())));

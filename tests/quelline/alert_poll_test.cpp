@@ -69,9 +69,12 @@ TEST(PlateAlertRow, WritesChangesAndColours) {
     EXPECT_EQ(row[8].argb, colours[kPlateStockUp]);
     EXPECT_EQ(row[9].text, "-1.1%");
     EXPECT_EQ(row[9].argb, colours[kPlateStockDown]);
-    // A missing related stock: the brackets and +0%.
+    // A missing related stock: the brackets, and no change rather than +0%.
     EXPECT_EQ(row[6].text, "()");
-    EXPECT_EQ(row[10].text, "+0%");
+    EXPECT_EQ(row[10].text, "");
+    rise.related[2] = {"汇川技术", "300124.SZ", 0.0};
+    EXPECT_EQ(BuildPlateAlertRow(rise, colours)[10].text, "+0%");
+    rise.related[2] = {};
     for (int e : {7, 11, 12, 13, 14, 15, 16, 17, 18}) EXPECT_EQ(row[e].text, "") << e;
 
     // A rise whose change is negative is drawn in the falling colour.
@@ -120,10 +123,10 @@ TEST_F(AlertPollTest, VisitsEventsFromTheLastMemberToTheFirst) {
     EXPECT_EQ(robots.id, "41234");
     EXPECT_EQ(robots.type, "11000");
     EXPECT_EQ(robots.timeOfDay, "10:31:05");
-    EXPECT_DOUBLE_EQ(robots.change, 0.0312);
+    EXPECT_DOUBLE_EQ(robots.change.value_or(0), 0.0312);
     EXPECT_EQ(robots.related[2].name, "三花智控");
     EXPECT_EQ(robots.related[2].symbol, "002050.SZ");
-    EXPECT_DOUBLE_EQ(robots.related[2].change, -0.011);
+    EXPECT_DOUBLE_EQ(robots.related[2].change.value_or(0), -0.011);
     const StockAlert& bank = r.items[2].stock;
     EXPECT_EQ(bank.type, "10001");
     EXPECT_EQ(bank.symbol, "600000.SS");

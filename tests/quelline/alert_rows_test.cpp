@@ -37,9 +37,10 @@ TEST(StockAlertRow, ChangeAndKind) {
         const char* text;
         StockColour colour;
     };
-    for (const Case& k : {Case{"0", "+0%", kStockChangeUp}, Case{"", "+0%", kStockChangeUp},
+    // A change the answer lacks stays empty; a 0 it holds shows.
+    for (const Case& k : {Case{"0", "+0%", kStockChangeUp}, Case{"", "", kStockChangeUp},
                           Case{"-0.0512", "-5.12%", kStockChangeDown}, Case{"0.1", "+10%", kStockChangeUp},
-                          Case{"abc", "+0%", kStockChangeUp}}) {
+                          Case{"abc", "", kStockChangeUp}}) {
         const AlertRowTexts row = BuildStockAlertRow(Alert(k.change), c, "", "", false);
         EXPECT_EQ(row[2].text, k.text) << k.change;
         EXPECT_EQ(row[2].argb, c[k.colour]) << k.change;

@@ -193,3 +193,78 @@ TEST(MonitorLayout, FollowsTheWindowSize) {
 }
 
 }  // namespace
+
+// One bad answer of a service never wipes, garbles or blows up a hot-data file: it is replaced only
+// by an answer that holds rows, decoded by its charset, cut to what was asked.
+TEST_F(HotDataTest, ABadLabelAnswerKeepsTheFile) {
+    const std::string old = "600000.SS=解禁^三日后解禁^-1\r\n000001.SZ=融资^可融资^0\r\n";
+    const std::string gbkLabels =
+        Utf8ToGbk(R"({"data":{"600000.SS":[{"label_name":"业绩","description":"预增","effect":"1"}]}})");
+    struct Case {
+        const char* what;
+        CannedAnswer answer;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"an array", OkAnswer("[1,2]")},
+             {"no data", OkAnswer(R"({"code":20000,"message":"OK"})")},
+             {"data is an array", OkAnswer(R"({"data":[]})")},
+             {"labels are no array", OkAnswer(R"({"data":{"600000.SS":"解禁","000001.SZ":{}}})")},
+             {"labels without names", OkAnswer(R"({"data":{"600000.SS":[{"description":"x"},null]}})")},
+             {"GBK without a charset", OkAnswer(gbkLabels)},
+             {"an error page", CannedAnswer{500, "", {}, R"({"data":{"600000.SS":[{"label_name":"错"}]}})"}},
+         }) {
+        SCOPED_TRACE(c.what);
+        folder.Write("股票代码.txt", "600000.SS,000001.SZ,");
+        folder.Write("个股标签.txt", Utf8ToGbk(old));
+        server.Answer("GET", kLabelPath, c.answer);
+        RefreshStockLabels();
+        EXPECT_EQ(File("个股标签.txt"), old);
+    }
+
+    // A GBK answer that names its charset is read as every other answer is.
+    server.Answer("GET", kLabelPath, CannedAnswer{200, "", {{"Content-Type", "application/json; charset=GBK"}}, gbkLabels});
+    RefreshStockLabels();
+    EXPECT_EQ(File("个股标签.txt"), "600000.SS=业绩^预增^1\r\n");
+
+    // 50,000 rows: only the asked symbols, each once, with a bounded number of labels.
+    std::string huge = R"({"data":{"600000.SS":[)";
+    for (int i = 0; i < 50000; ++i) huge += std::string(i ? "," : "") + R"({"label_name":"标签","description":"说明"})";
+    huge += "]";
+    for (int i = 0; i < 1000; ++i) huge += ",\"" + std::to_string(300000 + i) + R"(.SZ":[{"label_name":"别的"}])";
+    huge += "}}";
+    folder.Write("股票代码.txt", "600000.SS,000001.SZ,600000.SS,");
+    server.Answer("GET", kLabelPath, OkAnswer(huge));
+    RefreshStockLabels();
+    const std::string file = File("个股标签.txt");
+    EXPECT_LT(file.size(), 2000u);
+    EXPECT_EQ(SplitLines(file).size(), 1u);
+    EXPECT_EQ(file.rfind("600000.SS=标签^说明^0|", 0), 0u);
+}
+
+TEST_F(HotDataTest, ABadRankingOrSurgeAnswerKeepsTheFiles) {
+    server.Answer("POST", kRankingPath, Ranking(Codes(45)));
+    server.Answer("GET", kSurgePath, R"({"data":{"items":[{"name":"机器人","description":"量产"}]}})");
+    RefreshHotData();
+    const std::string concepts = File("热门概念.txt"), codes = File("股票代码.txt");
+    ASSERT_FALSE(concepts.empty());
+    // Wrong shapes, nameless rows and a GBK answer without its charset change no file and no text.
+    for (const std::string& surge : {std::string(R"({"data":{"items":{}}})"), std::string(R"({"data":[1,2]})"),
+                                     std::string(R"({"data":{"items":[{"name":null,"description":"x"},{}]}})"),
+                                     Utf8ToGbk(R"({"data":{"items":[{"name":"芯片","description":"涨价"}]}})")}) {
+        server.Answer("POST", kRankingPath, R"({"list":[["600001",null,"龙头"],[null,"甲"]],"x":[1]})");
+        server.Answer("GET", kSurgePath, OkAnswer(surge));
+        hotDataFirstRun = 1;
+        RefreshHotData();
+        EXPECT_EQ(File("热门概念.txt"), concepts);
+        EXPECT_EQ(hotConceptText.Get(), concepts);
+        EXPECT_EQ(File("股票代码.txt"), codes);
+        EXPECT_EQ(File("题材上涨理由.txt"), "机器人-量产\r\n");
+        EXPECT_EQ(themeReasonText.Get(), "机器人-量产\r\n");
+    }
+    // A ranking of 50,000 rows: only the 5000 the request asks for.
+    server.Answer("POST", kRankingPath, Ranking(Codes(50000, 300000)));
+    hotDataFirstRun = 1;
+    RefreshHotData();
+    EXPECT_EQ(SplitLines(File("热门概念.txt")).size(), 5000u);
+    EXPECT_EQ(SplitLines(File("股票代码.txt")).size(), 250u);
+}

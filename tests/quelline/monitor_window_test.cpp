@@ -172,13 +172,53 @@ TEST(MonitorProgram, CloseWhileAPollWaitsEndsWithZero) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// The kind boxes show the file's choice, and a confirmation without a change keeps it: the same keys
+// and the same three codes asked of the feed. Without the file the boxes keep their designed ticks.
+TEST_F(MonitorWindowTest, TheAlertKindBoxesShowTheFileAndAConfirmationKeepsThem) {
+    Make();
+    ASSERT_TRUE(Open());
+    for (const AlertKind& kind : AlertKindTable) EXPECT_TRUE(Box(kind.checkBox)->Checked()) << kind.checkBox;
+    for (const char* box : {"选择框_热点", "选择框_题材理由", "选择框_融资"}) EXPECT_TRUE(Box(box)->Checked()) << box;
+    window.reset();
+
+    WriteSettings({"[基本设置]", "热点=假", "题材理由=真", "[板块监控]", "单选框=真", "[Quelline]", "异动提醒=真",
+                   "个股异动=真", "封涨停=真", "大幅拉升=真", "快速跳水=真", "封跌停板=假"});
+    const std::string types = "count=5&types=11000,11001,10009,10010,10001";
+    Make();
+    ASSERT_TRUE(Open());
+    std::vector<std::string> ticked;
+    for (const AlertKind& kind : AlertKindTable)
+        if (Box(kind.checkBox)->Checked()) ticked.push_back(kind.key);
+    EXPECT_EQ(ticked, (std::vector<std::string>{"封涨停", "大幅拉升", "快速跳水"}));
+    EXPECT_FALSE(Box("选择框_热点")->Checked());
+    EXPECT_TRUE(Box("选择框_题材理由")->Checked());
+    EXPECT_FALSE(Box("选择框_融资")->Checked()) << "a missing key";
+    EXPECT_EQ(AlertFeedUrl, "https://flash-api.xuangubao.cn/api/event/history?" + types);
+
+    ShowMonitorSettingsPanel(*window);
+    ConfirmMonitorSettings(*window);
+    EXPECT_TRUE(MessageTexts().empty());
+    for (const AlertKind& kind : AlertKindTable) {
+        const bool on = kind.key == std::string("封涨停") || kind.key == std::string("大幅拉升") ||
+                        kind.key == std::string("快速跳水");
+        EXPECT_EQ(IniRead(MonitorSettingsFile(), "Quelline", kind.key), on ? "真" : "假") << kind.key;
+        EXPECT_EQ(Box(kind.checkBox)->Checked(), on) << kind.key;
+    }
+    EXPECT_EQ(IniRead(MonitorSettingsFile(), "基本设置", "热点"), "假");
+    EXPECT_EQ(IniRead(MonitorSettingsFile(), "基本设置", "融资"), "假");
+    const std::size_t before = server.RequestCount();
+    PollAlertFeed(*window);
+    ASSERT_EQ(server.RequestCount(), before + 1);
+    EXPECT_EQ(server.LastRequest().query, types);
+}
+
 TEST_F(MonitorWindowTest, SettingsGoIntoTheControls) {
     WriteSettings({"[基本设置]", "热键=真", "热键内容=Q键", "联动=真", "联动内容=海通证券", "题材理由=真", "融资=假",
                    "热点=真", "朗读=真", "滑块条位置=51", "[板块监控]", "数量=2", "单选框=假", "1=/tdx/T0002/blocknew/ZXG.blk",
                    "2=C:\\new_tdx\\T0002\\blocknew\\AI.blk", "[Quelline]", "异动提醒=真", "个股异动=假", "封涨停=真",
                    "逼近跌停=假"});
     Make();
-    // A flag that is not "真" never unticks a box.
+    // The kind boxes and 融资 show their keys: "假" unticks a ticked box, a missing key too.
     Box("选择框__逼近跌停")->SetChecked(true);
     Box("选择框_融资")->SetChecked(true);
     ASSERT_TRUE(Open());
@@ -191,16 +231,18 @@ TEST_F(MonitorWindowTest, SettingsGoIntoTheControls) {
     EXPECT_EQ(linkSetting, "真");
     EXPECT_EQ(linkKeyword, "海通证券");
     EXPECT_TRUE(Box("选择框_朗读")->Checked());
-    EXPECT_TRUE(Box("选择框_融资")->Checked());
+    EXPECT_FALSE(Box("选择框_融资")->Checked());
+    EXPECT_TRUE(Box("选择框_题材理由")->Checked());
+    EXPECT_TRUE(Box("选择框_热点")->Checked());
     EXPECT_TRUE(Box("选择框_板块异动")->Checked());
     EXPECT_EQ(window->Control<KitSlider>("滑块条EX1")->Position(), 51);
     EXPECT_DOUBLE_EQ(window->windowOpacity(), 0.8);
     EXPECT_TRUE(window->Control<KitRadio>("单选框_自定义")->Checked());
-    // 个股异动 "假": the twelve boxes keep their ticks but cannot be changed; no stock code is asked for.
+    // 个股异动 "假": the twelve boxes show their keys but cannot be changed; no stock code is asked for.
     EXPECT_FALSE(Box("选择框_个股异动")->Checked());
     for (const AlertKind& kind : AlertKindTable) {
         EXPECT_FALSE(Box(kind.checkBox)->isEnabled()) << kind.checkBox;
-        EXPECT_TRUE(Box(kind.checkBox)->Checked()) << kind.checkBox;
+        EXPECT_EQ(Box(kind.checkBox)->Checked(), std::string(kind.key) == "封涨停") << kind.checkBox;
     }
     EXPECT_EQ(AlertFeedUrl, "https://flash-api.xuangubao.cn/api/event/history?count=5&types=11000,11001");
     auto* files = window->Control<SuperList>("超级列表框_板块");
@@ -231,7 +273,7 @@ TEST_F(MonitorWindowTest, PollPutsEachNewAlertOnTop) {
     EXPECT_EQ(list->CellSlotText(0, 0, 9), "+1.1%");
     EXPECT_EQ(list->CellSlotText(2, 0, 2), "-3.12%");
     EXPECT_EQ(list->CellSlotText(2, 0, 6), "()");
-    EXPECT_EQ(list->CellSlotText(2, 0, 10), "+0%");
+    EXPECT_EQ(list->CellSlotText(2, 0, 10), "");  // a missing related stock has no change
     EXPECT_EQ(list->CellSlotText(1, 0, 7), "600000.SS");
     EXPECT_EQ(list->RowHeight(0), 125);
     EXPECT_EQ(window->HandledIds().Count(), 5u);
@@ -333,6 +375,11 @@ TEST_F(MonitorWindowTest, ConfirmSavesAndReloads) {
     window->Control<KitRadio>("单选框_全部")->SetChecked(true);
     Box("选择框_板块异动")->SetChecked(true);
     Box("选择框_个股异动")->SetChecked(true);
+    // The file names no kind: the boxes show none until the user ticks them.
+    for (const AlertKind& kind : AlertKindTable) {
+        EXPECT_FALSE(Box(kind.checkBox)->Checked()) << kind.checkBox;
+        Box(kind.checkBox)->SetChecked(true);
+    }
     Box("选择框_置顶")->SetChecked(true);
     window->Control<KitSlider>("滑块条EX1")->SetPosition(102);
     editStockColours = InitialStockColours();

@@ -202,6 +202,7 @@ TEST_F(SettingsPanelTest, ControlsThatActAtOnce) {
     // The stock-alert switch greys the twelve boxes at once and keeps their ticks; the address waits.
     const std::string address = AlertFeedUrl;
     auto* master = C<KitCheckBox>("选择框_个股异动");
+    C<KitCheckBox>("选择框_封涨停")->SetChecked(true);
     master->SetChecked(true);
     OnStockAlertsCheckbox(*window);
     EXPECT_TRUE(C<KitCheckBox>("选择框_封涨停")->isEnabled());

@@ -51,6 +51,19 @@ bool HasPixel(const QImage& cell, QColor colour) {
     return false;
 }
 
+// The share of the cell's pixels (nearly) in the colour given: a mark that still covers the cell.
+double ShareOf(const QImage& cell, QColor colour) {
+    int near = 0;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x) {
+            const QColor c = QColor::fromRgb(cell.pixel(x, y));
+            near += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                        std::abs(c.blue() - colour.blue()) < 80;
+        }
+    const int all = cell.width() * cell.height();
+    return all > 0 ? double(near) / all : 0;
+}
+
 QImage Painted(QAbstractItemView& view, QRect cell) {
     view.show();
     DrainEvents();
@@ -80,7 +93,7 @@ TEST(SelectedCells, KeepTheirTextColourAndMarkReadable) {
         list.AddRow({"人形机器人"});
         list.SetCellSkin(0, 0, kMark);
         list.SetCurrentRow(0);
-        EXPECT_EQ(BackgroundOf(Painted(list, list.visualRect(list.Model()->index(0, 0)))), mark);
+        EXPECT_GE(ShareOf(Painted(list, list.visualRect(list.Model()->index(0, 0))), mark), 0.5);
     }
     {  // a table cell with a mark (the themes grid, the export window's sub-plates) clicked
         KitTable table;
@@ -90,10 +103,10 @@ TEST(SelectedCells, KeepTheirTextColourAndMarkReadable) {
         table.SetColumnWidth(1, 100);
         table.SetText(0, 0, "机器人");
         table.SetCellColor(0, 0, kMark);
-        table.SetText(0, 1, "芯片");
+        table.SetText(0, 1, "+2.41%");
         table.SetTextColor(0, 1, kRed);
         table.setCurrentCell(0, 0);
-        EXPECT_EQ(BackgroundOf(Painted(table, table.visualItemRect(table.item(0, 0)))), mark);
+        EXPECT_GE(ShareOf(Painted(table, table.visualItemRect(table.item(0, 0))), mark), 0.5);
         table.setCurrentCell(0, 1);
         const QImage cell = Painted(table, table.visualItemRect(table.item(0, 1)));
         EXPECT_TRUE(HasPixel(cell, red));

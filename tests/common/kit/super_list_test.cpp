@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
 #include <atomic>
@@ -83,6 +84,74 @@ TEST_F(SuperListTest, InsertedColumnShiftsExistingCells) {
     EXPECT_EQ(list->Text(0, 2), "b");
     list->DeleteColumn(0);
     EXPECT_EQ(list->Text(0, 1), "b");
+}
+
+// The width a cell's text needs to show whole: its widest line between the style's two text margins.
+int NeededWidth(const SuperList& list, const QString& text, const QFont& font) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest + 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+}
+
+TEST_F(SuperListTest, ColumnsWidenToTheirWidestFigureAndKeepTheirWidthAsLeast) {
+    // The largest real figures: prices above 1,000, market values above 10,000亿, amounts like -1235万.
+    struct Case {
+        const char* how;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {"AddRow", {"1", "贵州茅台\r\n600519", "1529.88"}},
+        {"AddRows", {"2", "宁德时代", "11586.5亿"}},
+        {"InsertRow", {"3", "工业富联\r\n601138\r\n\r\n", "-1235万"}},
+        {"SetText", {"4", "中国石油", "-12345.67万"}},
+        {"SetCellFont", {"5", "招商银行", "9999.99"}},
+    };
+    QFont big = list->font();
+    big.setPointSize(big.pointSize() * 2);
+    for (const Case& c : cases) {
+        if (std::string(c.how) == "AddRows") {
+            list->AddRows({c.texts});
+        } else if (std::string(c.how) == "InsertRow") {
+            list->InsertRow(0, c.texts);
+        } else if (std::string(c.how) == "SetText") {
+            const int r = list->AddRow({c.texts[0], c.texts[1]});
+            list->SetText(r, 2, c.texts[2]);
+        } else {
+            const int r = list->AddRow(c.texts);
+            list->SetCellFont(r, 2, big);
+        }
+        const bool ownFont = std::string(c.how) == "SetCellFont";
+        for (int col : {0, 2}) {
+            QString shown = ToQ(c.texts[size_t(col)]).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed();
+            EXPECT_GE(list->ColumnWidth(col), NeededWidth(*list, shown, ownFont && col == 2 ? big : list->font()))
+                << c.how << " " << c.texts[size_t(col)];
+        }
+    }
+    // The code line under a name is a figure too.
+    EXPECT_GE(list->ColumnWidth(1), NeededWidth(*list, QStringLiteral("601138"), list->font()));
+    // Texts that fit leave the designed widths: they are the least widths. A long text that is no figure
+    // (a reason, a chain of plates) may be elided as before.
+    list->AddRow({"7", "人形机器人、减速器、汽车零部件、工业母机、华为概念、特斯拉概念"});
+    EXPECT_EQ(list->ColumnWidth(0), 50);
+    EXPECT_EQ(list->ColumnWidth(1), 80);
+    // A column kept hidden or at width 0 stays so.
+    list->InsertColumn("数据", 0);
+    list->InsertColumn("备注", 40);
+    list->setColumnHidden(4, true);
+    list->AddRow({"6", "", "", "1234567890123456", "一段很长很长很长的备注文字"});
+    EXPECT_EQ(list->ColumnWidth(3), 0);
+    EXPECT_TRUE(list->isColumnHidden(4));
+    // Shown, every figure is whole: none elided in its cell.
+    list->show();
+    for (int r = 0; r < list->RowCount(); ++r) {
+        const QModelIndex index = list->Model()->index(r, 2);
+        const QString text = index.data().toString();
+        const QFont font = index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : list->font();
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        EXPECT_EQ(QFontMetrics(font).elidedText(text, Qt::ElideRight, list->visualRect(index).width() - 2 * margin),
+                  text);
+    }
 }
 
 TEST_F(SuperListTest, CurrentRowScrollAndHeights) {

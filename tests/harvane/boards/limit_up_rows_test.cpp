@@ -18,8 +18,10 @@ TEST(LimitUpRows, AmountsAndTimes) {
     EXPECT_EQ(YiAmountText("123456789"), "1.23亿");
     EXPECT_EQ(YiAmountText("100000000"), "1亿");
     EXPECT_EQ(YiAmountText("150000000"), "1.5亿");
-    EXPECT_EQ(YiAmountText(""), "0亿");
-    EXPECT_EQ(YiAmountText("abc"), "0亿");
+    // A missing amount (a null reads as "") is no 0; a 0 the answer holds is.
+    EXPECT_EQ(YiAmountText(""), "");
+    EXPECT_EQ(YiAmountText("abc"), "");
+    EXPECT_EQ(YiAmountText("0"), "0亿");
     EXPECT_EQ(YiAmountText("-250000000"), "-2.5亿");
     EXPECT_EQ(WanOrYiAmountText("12345678"), "1234.57万");
     EXPECT_EQ(WanOrYiAmountText("123456789"), "1.23亿");
@@ -28,7 +30,12 @@ TEST(LimitUpRows, AmountsAndTimes) {
     EXPECT_EQ(WanOrYiAmountText("123456789", 0, 0, 10), "12346万");
     EXPECT_EQ(WanOrYiAmountText("1234567890", 0, 0, 10), "12亿");
     EXPECT_EQ(WanOrYiAmountText("100000000"), "1亿");
-    EXPECT_EQ(WanOrYiAmountText(""), "0万");
+    EXPECT_EQ(WanOrYiAmountText(""), "");
+    EXPECT_EQ(WanOrYiAmountText(" "), "");
+    EXPECT_EQ(WanOrYiAmountText("0"), "0万");
+    EXPECT_EQ(RoundedPercentText("12.345", 2), "12.35%");
+    EXPECT_EQ(RoundedPercentText("0", 2), "0%");
+    EXPECT_EQ(RoundedPercentText("", 2), "");
     EXPECT_EQ(RoundedText(5.678, 2), "5.68");
     EXPECT_EQ(RoundedText(-1.234, 2), "-1.23");
     EXPECT_EQ(RoundedText(12.0, 2), "12");
@@ -157,10 +164,10 @@ TEST(LimitUpRows, KaiPanLaOddMembersReadAsEmpty) {
     EXPECT_EQ(Col(r.rows[0], kColCode), "000001");
     EXPECT_EQ(Col(r.rows[0], kColName), "");
     EXPECT_EQ(Col(r.rows[0], kColFirstTime), "");
-    EXPECT_EQ(Col(r.rows[0], kColSealAmount), "0亿");
+    EXPECT_EQ(Col(r.rows[0], kColSealAmount), "");  // no amount: no "0亿"
     EXPECT_EQ(Col(r.rows[1], kColCode), "1");
     EXPECT_EQ(Col(r.rows[1], kColName), "");
-    EXPECT_EQ(Col(r.rows[1], kColSealAmount), "0亿");
+    EXPECT_EQ(Col(r.rows[1], kColSealAmount), "");
     EXPECT_EQ(r.themeItems, (Texts{"标记全部", "", "5", ""}));
     EXPECT_EQ(Column(r.themeRows, 1), (Texts{"2", "0", "0"}));
 }

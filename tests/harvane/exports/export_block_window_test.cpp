@@ -14,6 +14,7 @@
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "common/tdx_blocks.h"
 #include "harvane/exports/plate_stocks.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
@@ -305,13 +306,19 @@ TEST_F(ExportBlockWindowTest, ExportReplacesOrAppendsTheBlock) {
     start->click();
     EXPECT_EQ(blocks().size(), 2u);
 
-    // An empty list replaces with an empty code list.
+    EXPECT_TRUE(messages_.empty());  // success says nothing
+
+    // An empty list, or one of blank rows, replaces no block: nothing is written, and the export says so.
     Get<KitRadio>("单选框_板块覆盖")->click();
     List()->DeleteAllRows();
     Get<KitEdit>("编辑框EX1")->SetText("选股宝-机器人减速器");
     start->click();
-    EXPECT_TRUE(blocks()[0].lines.empty());
-    EXPECT_TRUE(messages_.empty());  // success says nothing
+    List()->AddRow({"1", "", "", "", "", "", ""});
+    List()->AddRow({"2", "", "", "", "", "", " "});
+    start->click();
+    EXPECT_EQ(blocks()[0].lines, (std::vector<std::string>{"0000001", "1600519"}));
+    EXPECT_EQ(messages_, (std::vector<std::string>{kTdxNoCodesMessage, kTdxNoCodesMessage}));
+    messages_.clear();
 
     // A folder that is named blocknew but cannot be written: the writer's reason.
     WriteSetting(settings::kTdxBlockFolder, folder_.File("missing") + "/blocknew");

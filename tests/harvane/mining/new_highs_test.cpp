@@ -108,10 +108,13 @@ TEST_F(NewHighsTest, LiveDayIsTakenFromOneMinutePastTheClose) {
     AnswerMood12();
     server_.Answer("GET", kLive, "a=GroupStock_W28", OkAnswer(OneGroup("收盘后")));
 
+    // Before the close the live day is asked, and its groups are skipped.
     SetTestClock(MakeDateTime(2024, 5, 10, 15, 30, 59));
     LoadMiningNewHighs("2024-05-10 15:30:59");
     EXPECT_EQ(Column(10)[0], "");
-    EXPECT_TRUE(RequestsTo(kLive).empty());
+    const auto early = RequestsTo(kLive);
+    ASSERT_EQ(early.size(), 1u);
+    EXPECT_EQ(early[0].target, kLive + kLiveNewHighs);
     JsonReader cache = ReadCache("百日新高.json");
     EXPECT_EQ(cache.GetJsonText(Stocks("2024-05-10")), "{}");
     EXPECT_EQ(cache.GetJsonText(Groups("2024-05-10")), "{}");
@@ -119,15 +122,15 @@ TEST_F(NewHighsTest, LiveDayIsTakenFromOneMinutePastTheClose) {
     SetTestClock(MakeDateTime(2024, 5, 10, 15, 31, 0));
     LoadMiningNewHighs("2024-05-10 15:31:00");
     const auto live = RequestsTo(kLive);
-    ASSERT_EQ(live.size(), 1u);
-    EXPECT_EQ(live[0].target, kLive + kLiveNewHighs);
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_EQ(live[1].target, kLive + kLiveNewHighs);
     EXPECT_EQ(Column(10)[0], "收盘后[1]");
     EXPECT_EQ(ReadCache("百日新高.json").GetCount(Groups("2024-05-10")), 1);
 
     // Stored now: shown from the cache, also while it is the live day.
     server_.Answer("GET", kLive, "a=GroupStock_W28", OkAnswer(OneGroup("再问")));
     LoadMiningNewHighs("2024-05-10 16:00:00");
-    EXPECT_EQ(RequestsTo(kLive).size(), 1u);
+    EXPECT_EQ(RequestsTo(kLive).size(), 2u);
     EXPECT_EQ(Column(10)[0], "收盘后[1]");
 }
 

@@ -52,7 +52,7 @@ ThemeAuctionInput Input() {
 
 TEST(AuctionAmountText, IntegerPartsOfWanAndYi) {
     const std::pair<const char*, const char*> cases[] = {
-        {"123456789", "12345万"}, {"1234567890", "12亿"}, {"99", "0万"}, {"", "0万"}, {"250000000.5", "2亿"}};
+        {"123456789", "12345万"}, {"1234567890", "12亿"}, {"99", "0万"}, {"0", "0万"}, {"", ""}, {"250000000.5", "2亿"}};
     for (auto [amount, text] : cases) EXPECT_EQ(AuctionAmountText(amount), text) << amount;
 }
 
@@ -158,6 +158,22 @@ TEST_F(ThemeAuctionTest, NothingBuiltOrWrittenWithoutDayRowOrAnswer) {
     ThemeAuctionInput latest = Input();
     latest.pickedDay = "2024-05-10";
     EXPECT_EQ(BuildThemeAuction(latest).caption, "机器人板块   股票集合竞价情况");
+}
+
+TEST_F(ThemeAuctionTest, WithoutAThemeTheRowsShowButAreNeverCached) {
+    WriteCache("题材涨停.json", R"({"2024-05-09":{"集合竞价":{"":[{"gpdm":"600001","gpmc":"甲","lb":"2",)"
+                               R"("hsz":"9","zf":"9","jjje":"9","ltsz":"9"}]}}})");
+    for (const char* theme : {"", " "}) {
+        ThemeAuctionInput in = Input();
+        in.theme = theme;
+        const ThemeAuctionView view = BuildThemeAuction(in);
+        ASSERT_EQ(view.rows.size(), 3u) << "from the answer, not from rows kept under no name";
+        EXPECT_EQ(view.rows[0].row.Text(2), "5.5");
+    }
+    const JsonReader cache = ReadCache("题材涨停.json");
+    EXPECT_EQ(cache.GetCount(JsonPath().Key("2024-05-09").Key("集合竞价").Key("")), 1);
+    std::vector<std::string> names;
+    EXPECT_EQ(cache.GetMemberNames(names, JsonPath().Key("2024-05-09").Key("集合竞价")), 1);
 }
 
 TEST_F(ThemeAuctionTest, ShownOnThePageFromTheGlobalsAndTheLists) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <thread>
 
 #include "common/kit/charts.h"
@@ -169,6 +170,45 @@ TEST_F(ThemeSelectionTest, MouseClickedCellStaysCurrentForTheAuctionListAndAButt
     page_->ThemeButtons()->SetCaption(0, "芯片");
     SelectThemeButton(0);
     EXPECT_EQ(grid->currentRow(), -1);
+}
+
+TEST_F(ThemeSelectionTest, AuctionRowsAreKeptUnderTheThemeTheListShows) {
+    // 芯片 of 05-09 has no count yet: its click leaves the name of the 机器人[3] click before it.
+    WriteCache("选股宝涨停.json", R"({"选股宝":{"2024-05-09":{"机器人":[
+        {"gpdm":"600001.SS","gpmc":"甲","zt":"2","zhzt":"1715218300","gptc":"减速器"}],
+        "芯片":[{"gpdm":"600005.SS","gpmc":"戊","zt":"1","zhzt":"1715218000","gptc":"存储"}]}}})");
+    const std::string answer = R"({"list":[["600005","戊","","","","","3.5","123456789","1.2","","4000000000"],
+        ["600001","甲","","","","","-1.5","12345678","0.9","","3000000000"]]})";
+    server_.Answer("GET", kLive, OkAnswer(answer));  // the next day's auction of the clicked day
+    const JsonPath auctions = JsonPath().Key("2024-05-09").Key("集合竞价");
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"after 机器人[3]", [] { OpenThemeGridCell(3, 2, KitTable::kLeftClick); }},
+        {"on a fresh folder", [] { selectedThemeName.Set({}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteCache("题材涨停.json", "{}");
+        QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+        c.before();
+        OpenThemeGridCell(4, 2, KitTable::kLeftClick);  // 芯片
+        ASSERT_TRUE(shown.count() >= 1 || shown.wait(5000));
+        QApplication::processEvents();
+        ASSERT_EQ(page_->ThemeNameLabel()->Text(), "芯片");
+        for (int i = 0; i < 500 && plateAuctionText.Get() != answer; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(plateAuctionText.Get(), answer);
+        ShowThemeAuction();
+        ASSERT_EQ(page_->AuctionList()->RowCount(), 1);
+        EXPECT_EQ(page_->AuctionList()->Text(0, 5), "600005");
+        const JsonReader cache = ReadCache("题材涨停.json");
+        EXPECT_EQ(cache.GetText(JsonPath(auctions).Key("芯片").Index(0).Key("gpdm")), "600005");
+        EXPECT_FALSE(cache.HasPath(JsonPath(auctions).Key("机器人")));
+        EXPECT_FALSE(cache.HasPath(JsonPath(auctions).Key("")));
+    }
 }
 
 TEST_F(ThemeSelectionTest, KaiPanLaTabTakesTheCodeOfTheDayOrNone) {

@@ -414,3 +414,35 @@ TEST(WeakToStrong, LateOnTheOlderDayEarlyOnTheNewer) {
 }
 
 }  // namespace
+
+TEST_F(PoolRunTest, ADayAlreadyInTheFileCountsAsStored) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 9, 26, 0));
+    ASSERT_TRUE(BuildFirstToSecondPool().stored);
+    const std::string history = History();
+    // The key write failed (or the program was killed before it): later runs add no second copy.
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_TRUE(WriteSetting(settings::kPoolDate, "2024-05-09"));
+        EXPECT_FALSE(BuildFirstToSecondPool().stored);
+        EXPECT_EQ(History(), history);
+        EXPECT_EQ(ReadSetting(settings::kPoolDate), "2024-05-10");
+    }
+    // The other pool's day is its own.
+    EXPECT_TRUE(BuildRelayPool().stored);
+    EXPECT_EQ(Records(kRelayMode), 1);
+}
+
+TEST_F(PoolRunTest, AFileThatIsNoHistoryIsNeverOverwritten) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 9, 26, 0));
+    for (const std::string& file : {std::string("[1,2]"), std::string("\"text\""), std::string("42"),
+                                    std::string(R"({"一进二模式":{"a":{"gpdm":"600009"}},"接力模式":[]})"),
+                                    std::string(R"({"一进二模式":"600009","接力模式":[]})")}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(WriteDataFile(DataFilePath(kStockPoolHistoryFile), file));
+        ASSERT_TRUE(WriteSetting(settings::kPoolDate, ""));
+        const AuctionPoolRun run = BuildFirstToSecondPool();
+        EXPECT_FALSE(run.stored);
+        EXPECT_EQ(run.rows.size(), 1u);
+        EXPECT_EQ(History(), file);
+        EXPECT_EQ(ReadSetting(settings::kPoolDate), "");
+    }
+}

@@ -192,4 +192,24 @@ TEST_F(DateViewsTest, AuctionViewOpensOnTheNextTradingDayAndStepsItsAxis) {
     EXPECT_EQ(Caption("多功能按钮_下拉列表"), "打开竞价");
 }
 
+TEST_F(DateViewsTest, ClosingAfterTheToolsMenuReloadsTheRangeStartDay) {
+    // 板块叠加选股 leaves "开始查询" on the button; the auction view was never opened, so no base day.
+    ASSERT_EQ(currentTradingDate.Get(), "2024-02-08");
+    SetRange("2024-02-08", "2024-02-08");
+    stockListBaseDay.Set({});
+    Button("多功能按钮_下拉列表")->SetCaption("开始查询");
+    const std::size_t before = server_.RequestCount();
+    ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+    EXPECT_EQ(Caption("多功能按钮_下拉列表"), "打开竞价");
+    ASSERT_TRUE(WaitFor("a=ZhiShuStockList_W8", before));
+    QTest::qWait(30);
+    EXPECT_EQ(Count("UserID=0&PlateID=801001&", before), 1) << "the start day is today's: the live form";
+    for (const RecordedRequest& r : server_.Requests()) {
+        const std::string& q = r.query;
+        EXPECT_EQ(q.find("Date=&"), std::string::npos) << q;
+        EXPECT_FALSE(q.size() >= 5 && q.compare(q.size() - 5, 5, "Date=") == 0) << q;
+        EXPECT_EQ(q.find("date=&"), std::string::npos) << q;
+    }
+}
+
 }  // namespace

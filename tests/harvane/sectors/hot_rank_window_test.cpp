@@ -107,11 +107,11 @@ TEST_F(HotRankWindowTest, OpeningLoadsBothLists) {
     ASSERT_TRUE(WaitForHotItems(20));
     KitListBox* list = HotList();
     const std::vector<std::string> quotes = Targets("/qt.gtimg.cn/");
-    ASSERT_EQ(quotes.size(), 20u);
+    ASSERT_EQ(quotes.size(), 12u);  // one a coded item: the eight items without a code ask nothing
     EXPECT_EQ(std::vector<std::string>(quotes.begin(), quotes.begin() + 4),
               (std::vector<std::string>{"/qt.gtimg.cn/q=s_sh600519", "/qt.gtimg.cn/q=s_sz000001",
                                         "/qt.gtimg.cn/q=s_sz300750", "/qt.gtimg.cn/q=s_sh830799"}));
-    EXPECT_EQ(quotes.back(), "/qt.gtimg.cn/q=s_sh");  // a missing entry: the bare prefix
+    for (const std::string& q : quotes) EXPECT_NE(q, "/qt.gtimg.cn/q=s_sh");  // never a bare prefix
     EXPECT_EQ(list->FieldText(0, kHotPosition), "1");
     EXPECT_EQ(list->FieldText(0, kHotName), "贵州茅台");
     EXPECT_EQ(list->FieldText(0, kHotCode), "600519");
@@ -239,7 +239,7 @@ TEST_F(HotRankWindowTest, NavigationButtonSixOpensOneWindowAtATime) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("窗口_人气排行榜")) window_ = qobject_cast<HotRankWindow*>(w);
     // Both windows' loads have asked everything (the first window's answers go nowhere).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets("/qt.gtimg.cn/").size() == 40; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets("/qt.gtimg.cn/").size() == 2 * 12; }, 5000));  // twelve coded items each
 }
 
 }  // namespace

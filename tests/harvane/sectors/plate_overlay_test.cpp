@@ -127,8 +127,9 @@ TEST_F(PlateOverlayWindowTest, TheSearchBoxShowsWithoutTheFocus) {
         EXPECT_GT(std::abs(frame - around), 60) << "frame " << frame << ", around " << around;
     }
     // HV_SCREENSHOT_DIR set: the window as drawn is saved there as plate_overlay_search_box.png.
-    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
         EXPECT_TRUE(image.save(dir + QStringLiteral("/plate_overlay_search_box.png")));
+    }
 }
 
 // A menu opening over the window takes the focus from the box and gives it back when it closes: that

@@ -283,4 +283,29 @@ TEST_F(PlateStocksLoadTest, AnswersAreCutToTheStocksAskedForAndOnlyShownStocksAr
     for (const Case& c : cases) EXPECT_EQ(PlateStockRows(c.setting), c.rows) << c.setting;
 }
 
+TEST_F(PlateStocksLoadTest, NoPlateOrNoDayAsksNothing) {
+    PlateStocksRequest noPlate = Request("2024-02-07");
+    noPlate.plateCode.clear();
+    for (const PlateStocksRequest& r : {noPlate, Request("")}) {
+        std::vector<std::string> statuses;
+        PlateStocksSink sink;
+        sink.status = [&](const std::string& s) { statuses.push_back(s); };
+        EXPECT_TRUE(LoadPlateStocks(r, sink).empty());
+        EXPECT_TRUE(statuses.empty());
+    }
+    EXPECT_EQ(Targets(), std::vector<std::string>{});
+
+    // A row without a code is no stock: not shown, not current, and no company request with "code=".
+    server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php",
+                   "a=ZhiShuStockList_W8", OkAnswer(R"({"list":[[null,"无名"],["","空"],["300001","丁"]]})"));
+    std::vector<std::string> firsts;
+    PlateStocksSink sink;
+    sink.firstStock = [&](const std::string& code, const std::string&) { firsts.push_back(code); };
+    const auto rows = LoadPlateStocks(Request("2024-02-07"), sink);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].row.Text(1), "300001");
+    EXPECT_EQ(firsts, std::vector<std::string>{"300001"});
+    for (const std::string& target : Targets()) EXPECT_EQ(target.find("code=&"), std::string::npos) << target;
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+#include <QToolTip>
 #include <cmath>
 
 #include "common/kit/charts.h"
@@ -101,6 +102,21 @@ TEST_F(PlateViewsTest, AFailedHistoryDrawsNothingAndSaysSo) {
     EXPECT_FALSE(EmptyViewNoteShown(chart));
 }
 
+// The pointer on a candle: the day's figures, black on white like the window's panel tips.
+TEST_F(PlateViewsTest, ACandleTipIsBlackOnWhite) {
+    DrawAndWait();
+    window_->show();
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    emit chart->CandleHovered(true, 39);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(kLineHoverIndex.load(), 39);
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("2024-02-08"))) << QToolTip::text().toStdString();
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(0, 0, 0));
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0xFF, 0xFF, 0xFF));
+    emit chart->CandleHovered(false, 39);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
+}
+
 TEST_F(PlateViewsTest, ACandleClickMakesItsDayTheReviewDay) {
     DrawAndWait();
     stockListMode.store(2);
@@ -159,6 +175,42 @@ TEST_F(PlateViewsTest, SubPlatesAreRankedAndOpenOnAClick) {
     LoadSubPlatesThread(*window_, "801102", "2024-02-05");
     ASSERT_TRUE(QTest::qWaitFor([&] { return subs->RowCount() == 0; }, 5000));
     EXPECT_EQ(subs->HeaderText(0, 0), "02-07");
+}
+
+// The auction view open on the current trading date, the start on an older candle: the auction of the
+// trading day after the start, the stock list of the trading day before the start (not before the day
+// button).
+TEST_F(PlateViewsTest, ASubPlateOpenedWithTheAuctionViewListsTheDayBeforeTheStart) {
+    tradingDaysText.Set("2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n2024-02-05\r\n");
+    LoadSubPlatesThread(*window_, "801001", "2024-02-06");
+    SuperList* subs = List("超级列表框_子版块");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subs->RowCount() == 2; }, 5000));
+    window_->Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-08");
+    window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-06");
+    window_->Control<KitMultiButton>("多功能按钮_下拉列表")->SetCaption("关闭竞价");
+    sectorChosenDay.Set("2024-02-06");
+    stockListBaseDay.Set("");
+    const std::size_t before = server_.RequestCount();
+    OpenSubPlate(*window_, 1);
+    EXPECT_EQ(currentPlateCode.Get(), "801102");
+    EXPECT_EQ(auctionDay.Get(), "2024-02-07");
+    EXPECT_EQ(stockListBaseDay.Get(), "2024-02-05");
+    EXPECT_EQ(List("超级列表框_涨停")->HeaderText(2, 1), "02-05");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Asked("PlateID=801102&Date=2024-02-05"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Asked("RStart=0925&c=ZhiShuRanking&Date=2024-02-07"); }, 5000));
+    // No stock list of the day before the day button.
+    const auto requests = server_.Requests();
+    for (std::size_t i = before; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i].query.find("apiv=w26&Type=6&c=ZhiShuRanking&PlateID=801102&Date=2024-02-07"), std::string::npos)
+            << requests[i].query;
+
+    // Another day on the day button: the stocks of that day.
+    window_->Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-07");
+    window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-06");
+    OpenSubPlate(*window_, 0);
+    EXPECT_EQ(stockListBaseDay.Get(), "2024-02-05");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Asked("PlateID=801101&Date=2024-02-07"); }, 5000));
+    EXPECT_EQ(KitThreadViolations(), 0);
 }
 
 TEST_F(PlateViewsTest, BoomReasonOfTheDayAndItsCopy) {

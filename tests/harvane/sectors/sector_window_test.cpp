@@ -205,8 +205,9 @@ TEST_F(SectorWindowTest, IndustryLineShowsPastTheNameColumn) {
     const QRect industryRest(cell.right() + 1, cell.top() + 27, 35, 18);
     EXPECT_GT(countColour(industryRest, QColor(0x00, 0xFF, 0x00)), 5);
     // HV_SCREENSHOT_DIR set: the list as drawn is saved there as sector_industry_line.png.
-    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
         EXPECT_TRUE(image.save(dir + QStringLiteral("/sector_industry_line.png")));
+    }
 }
 
 TEST_F(SectorWindowTest, RefreshButtonTipShowsAndCloses) {

@@ -46,7 +46,7 @@ TEST(SubPlatesTest, RowTextsAndColours) {
     struct Case {
         const char* amount;
         const char* shown;
-    } amounts[] = {{"-56789", "-6万"}, {"56789", "5.68万"}, {"123456789", "1.23亿"}, {"-123456789", "-1.23亿"}, {"", "0万"}};
+    } amounts[] = {{"-56789", "-6万"}, {"56789", "5.68万"}, {"123456789", "1.23亿"}, {"-123456789", "-1.23亿"}, {"", ""}, {"0", "0万"}};
     for (const Case& c : amounts) EXPECT_EQ(SubPlateAmountText(c.amount), c.shown) << c.amount;
 
     const SubPlateRow up = BuildSubPlateRow({"801101", "人形机器人", "1.5", "56789", "12.6"});
@@ -63,7 +63,7 @@ TEST(SubPlatesTest, RowTextsAndColours) {
     EXPECT_EQ(down.elements[1], (CellElement{0, 1, "-6万", 0xFF00FF00u}));
     EXPECT_EQ(down.elements[3], (CellElement{0, 3, "-1.5%", 0xFF80E000u}));
     const SubPlateRow none = BuildSubPlateRow({"801103", "无", "", "", "1"});
-    EXPECT_EQ(none.elements[1].text, "0万");
+    EXPECT_EQ(none.elements[1].text, "");  // no amount in the answer: no "0万"
     EXPECT_EQ(none.elements[3].text, "%");
 }
 

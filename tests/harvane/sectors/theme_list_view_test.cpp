@@ -130,4 +130,35 @@ TEST_F(ThemeListViewTest, TheStockListCarriesTheListsDay) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return stocks->HeaderText(2, 1) == "02-06"; }, 5000));
 }
 
+// A click on a row's sub-plate marker belongs to the marker: no row click, nothing loads. A click beside
+// it on the same row opens the row's plate.
+TEST_F(ThemeListViewTest, AClickOnTheSubPlateMarkerIsNoRowClick) {
+    sectorWindowOpenMode.store(2);
+    SectorWindow& w = OpenAndWait();
+    w.show();
+    SuperList* list = Themes(w);
+    list->SetCellSlotVisible(1, 1, kThemeListMarkerElement, true);
+    const std::string plate = list->Text(1, 5);
+    ASSERT_FALSE(plate.empty());
+    ASSERT_NE(currentPlateCode.Get(), plate);
+    // The list's own fill asks every plate's sub-plates: only what comes after it counts.
+    QTest::qWait(300);
+    const std::size_t before = server_.RequestCount();
+    const auto asked = [&] {
+        const auto requests = server_.Requests();
+        for (std::size_t i = before; i < requests.size(); ++i)
+            if (requests[i].query.find("ID=" + plate + "&") != std::string::npos) return true;
+        return false;
+    };
+    const QRect cell = list->visualRect(list->Model()->index(1, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(72, 15));
+    QTest::qWait(300);
+    EXPECT_NE(currentPlateCode.Get(), plate);
+    EXPECT_FALSE(asked());
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(40, 8));
+    EXPECT_EQ(currentPlateCode.Get(), plate);
+    EXPECT_TRUE(QTest::qWaitFor(asked, 5000));
+}
+
 }  // namespace

@@ -70,11 +70,13 @@ TEST(LadderAuction, RequestsOfTheTabHandlerAndTheAuction) {
               "&PhoneOSNew=1&RStart=0925&old=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0"
               "&Index=0&REnd=0930&apiv=w29&Type=1&UserID=0&PlateID=801900&");
 
-    // The selected day needs a next day in the list; an index outside it names none.
+    // The newest day has no next day; an index outside the list names no day.
     const Texts days = {"2024-05-08", "2024-05-09", "2024-05-10"};
     EXPECT_EQ(LadderAuctionDaysOf(days, 2)->next, "2024-05-10");
     EXPECT_EQ(LadderAuctionDaysOf(days, 2)->selected, "2024-05-09");
-    for (int index : {0, 3, 14, -1}) EXPECT_FALSE(LadderAuctionDaysOf(days, index)) << index;
+    EXPECT_EQ(LadderAuctionDaysOf(days, 3)->selected, "2024-05-10");
+    EXPECT_EQ(LadderAuctionDaysOf(days, 3)->next, "");
+    for (int index : {0, 4, 14, -1}) EXPECT_FALSE(LadderAuctionDaysOf(days, index)) << index;
 }
 
 TEST(LadderAuction, RowsOfTheStocksInBothAnswersByTheNextDaysChange) {
@@ -231,7 +233,8 @@ TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) 
     EXPECT_EQ(RequestsWith("a=ZhiShuStockList_W8").size(), 3u);
     EXPECT_NE(RequestsWith("Type=1&UserID=0").at(0).target.find("DeviceID="), std::string::npos);
 
-    // The newest day has no next day, a day outside the list none either: an empty list, no request.
+    // The newest day has no next day: its own auction is asked, then the list stays empty. A day outside
+    // the list asks nothing.
     for (int index : {3, 14}) {
         SCOPED_TRACE(index);
         server_.Reset();
@@ -240,7 +243,16 @@ TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) 
         ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(auction->RowCount(), 0);
-        EXPECT_EQ(server_.RequestCount(), 0u);
+        const auto asked = RequestsWith("a=ZhiShuStockList_W8");
+        if (index == 3) {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].target, kHistory + "?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1"
+                                                  "&RStart=0925&old=1&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29&Type=9"
+                                                  "&UserID=0&PlateID=801900&Date=2024-05-10&");
+            EXPECT_EQ(server_.RequestCount(), 1u);
+        } else {
+            EXPECT_EQ(server_.RequestCount(), 0u);
+        }
     }
 }
 
@@ -269,6 +281,28 @@ TEST_F(SentimentPageViewsTest, ABoardTabChangeAsksItsOwnFailedPromotionFormOrThe
     ASSERT_TRUE(Wait([&] { return RequestsWith("a=ZhiShuStockList_W8").size() >= 2; }));
     ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0; }));
     EXPECT_TRUE(RequestsWith("a=DailyLimitPerformance2").empty());
+}
+
+// In the chart's other modes the ladder tabs name other boards (换手板 ...): a tab change loads no ladder
+// group into them and asks no failed promotions.
+TEST_F(SentimentPageViewsTest, InTheOtherModesALadderTabChangeLoadsNothing) {
+    ladderGroups.Set({Texts{"2\\二板甲&600002|1715304303"}, {}, {}, {}});
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        {
+            const QSignalBlocker quiet(page_->MoodTabs());
+            page_->MoodTabs()->SetCurrent(mode);
+        }
+        SuperList* ladder = Find<SuperList>("超级列表框_连板");
+        ladder->DeleteAllRows();
+        ladder->AddRow({"旧"});
+        server_.Reset();
+        page_->LadderTabs()->SetCurrent(page_->LadderTabs()->Current() == 0 ? 1 : 0);
+        QTest::qWait(200);
+        EXPECT_EQ(server_.RequestCount(), 0u);
+        ASSERT_EQ(ladder->RowCount(), 1);
+        EXPECT_EQ(ladder->Text(0, 0), "旧");
+    }
 }
 
 TEST_F(SentimentPageViewsTest, MoodChartTipsByModeAndTheCountChartsTip) {

@@ -327,6 +327,23 @@ TEST_F(PageHandlersTest, LayoutSizesTheDayGridsAndTheThemesList) {
     EXPECT_EQ(chart->y(), list->y() + list->height());
     EXPECT_EQ(chart->height(), list->height());
     EXPECT_EQ(chart->width(), 1040);
+
+    // The competition chart shown (extra features, the ladder bar's switch 2 selected): the list takes
+    // half the height and the chart the other half, inside the page.
+    const int full = container->height() - list->y();
+    auto* ladderBar = Get<KitToolBar>("工具条_梯队切换");
+    ASSERT_GT(ladderBar->ButtonCount(), 2);
+    extraFeaturesFlag.store(1);
+    ladderBar->SetSelected(2, true);
+    LayoutMainWindow(*window_);
+    EXPECT_EQ(list->height(), full / 2);
+    EXPECT_EQ(chart->y(), list->y() + full / 2);
+    EXPECT_LE(chart->y() + chart->height(), container->height());
+    // Switched off again: the whole height.
+    ladderBar->SetSelected(2, false);
+    LayoutMainWindow(*window_);
+    EXPECT_EQ(list->height(), full);
+    extraFeaturesFlag.store(0);
 }
 
 // ---- tips and the ladder list ------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "common/client_link.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
@@ -93,11 +95,29 @@ class StockLinksTest : public HarvaneTest {
                 return 1;
         }
     }
+    // A super list reports its click codes; a list box is clicked with the mouse: a left click for
+    // kLeftClick, a right click for kRightClick, a left double click for kDoubleClick, the middle button
+    // for any other code.
     void Click(const StockLinkHandler& h, int row, int column, int code = SuperList::kLeftClick) {
-        if (h.from == CodeFrom::EntryField)
-            emit window_->Control<KitListBox>(h.list)->EntryClicked(row);
-        else
+        if (h.from != CodeFrom::EntryField) {
             emit List(h.list)->ItemEvent(row, column, code);
+            return;
+        }
+        auto* box = window_->Control<KitListBox>(h.list);
+        const QPoint at = box->visualRect(box->model()->index(row, 0)).center();
+        ASSERT_TRUE(box->indexAt(at).isValid());
+        if (code == SuperList::kDoubleClick) {
+            // As the window system sends it: a click, then the second press as a double click and its release.
+            QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            QTest::mouseClick(box->viewport(),
+                              code == SuperList::kLeftClick    ? Qt::LeftButton
+                              : code == SuperList::kRightClick ? Qt::RightButton
+                                                               : Qt::MiddleButton,
+                              {}, at);
+        }
     }
 
     FakeWindowSystem fake_;

@@ -53,10 +53,10 @@ TEST(AddStockRows, PoolInLastLimitUpOrderWithPlatesAndMarketValues) {
         const char* value;
         const char* yi;
     };
-    const Expected expected[] = {{1, "*ST乙", "09:25:03", "摘帽", "", "0亿"},
+    const Expected expected[] = {{1, "*ST乙", "09:25:03", "摘帽", "", ""},
                                  {2, "丙", "09:35:00", "算力", "1234567890", "12.35亿"},
                                  // no board-list row, right after a stock that had one
-                                 {3, "丁", "09:36:40", "", "", "0亿"},
+                                 {3, "丁", "09:36:40", "", "", ""},
                                  {4, "甲", "10:00:00", "芯片+机器人", "500000000", "5亿"}};
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -81,7 +81,7 @@ TEST(AddStockRows, PoolInLastLimitUpOrderWithPlatesAndMarketValues) {
 
     // Without a KaiPanLa answer every value is empty; a pool that is not JSON lists nothing.
     for (const LimitUpReason& s : ComposeLimitUpReasons(Fixture("add_stock_pool.json"), ""))
-        EXPECT_EQ(LimitUpReasonRow(s).Text(kAddStockValueYi), "0亿");
+        EXPECT_EQ(LimitUpReasonRow(s).Text(kAddStockValueYi), "");
     EXPECT_TRUE(ComposeLimitUpReasons("<html>", Fixture("add_stock_board_list.json")).empty());
 
     // Today (the clock's date) asks the live forms, any other day the dated ones.
