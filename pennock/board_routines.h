@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-class BoardStripWindow;
+class QWidget;
 
 // The fetch workers. Each downloads one answer and replaces the globals it owns (pennock/globals.h).
 enum class BoardFetch {
@@ -44,19 +44,20 @@ struct BoardRoutines {
     std::array<std::function<void()>, kBoardFetchCount> fetch;
     // The reachability probe of each tick: 1 reachable, 0 not.
     std::function<int()> probe;
+    // Each of the rest gets the strip window, whose controls it finds there by name.
     // Window creation: the settings menu, and the item templates of the view lists.
-    std::function<void(BoardStripWindow&)> buildSettingsMenu;
-    std::function<void(BoardStripWindow&)> layoutThemeStockList;  // 列表框EX1
-    std::function<void(BoardStripWindow&)> layoutRankingLists;    // 超级列表框_实时龙虎榜, 列表框_热股
-    std::function<void(BoardStripWindow&)> layoutSummaryToolbar;  // 工具条EX4
-    std::function<void(BoardStripWindow&)> layoutNewsflashList;   // 列表框_板块异动
+    std::function<void(QWidget&)> buildSettingsMenu;
+    std::function<void(QWidget&)> layoutThemeStockList;  // 列表框EX1
+    std::function<void(QWidget&)> layoutRankingLists;    // 超级列表框_实时龙虎榜, 列表框_热股
+    std::function<void(QWidget&)> layoutSummaryToolbar;  // 工具条EX4
+    std::function<void(QWidget&)> layoutNewsflashList;   // 列表框_板块异动
     // The views, shown when the pointer moves onto their button.
-    std::function<void(BoardStripWindow&)> showHotStockRanking;
-    std::function<void(BoardStripWindow&)> showRealtimeDragonTiger;
-    std::function<void(BoardStripWindow&)> showSectorNewsflash;
-    std::function<void(BoardStripWindow&)> showMarketVolumePanel;
-    std::function<void(BoardStripWindow&, const std::string& theme)> showThemeLimitUpStocks;
-    std::function<void(BoardStripWindow&, const std::string& theme)> showThemeBrokenStocks;
+    std::function<void(QWidget&)> showHotStockRanking;
+    std::function<void(QWidget&)> showRealtimeDragonTiger;
+    std::function<void(QWidget&)> showSectorNewsflash;
+    std::function<void(QWidget&)> showMarketVolumePanel;
+    std::function<void(QWidget&, const std::string& theme)> showThemeLimitUpStocks;
+    std::function<void(QWidget&, const std::string& theme)> showThemeBrokenStocks;
 };
 
 // The program's own routines.

@@ -18,7 +18,6 @@
 #include "common/mood_feed_request.h"
 #include "common/text.h"
 #include "pennock/globals.h"
-#include "pennock/strip_window.h"
 
 namespace {
 
@@ -117,6 +116,19 @@ std::string NorthboundText(std::string_view answer) {
     return funds ? RoundedText(*funds / 100000000.0, 1) + "亿" : std::string();
 }
 
+namespace {
+
+std::function<QWidget*()>& MarketPanelWindow() {
+    static std::function<QWidget*()> window;
+    return window;
+}
+
+}  // namespace
+
+void SetMarketPanelWindow(std::function<QWidget*()> window) {
+    MarketPanelWindow() = std::move(window);
+}
+
 void FetchMarketMoodHistory() {
     const std::string answer = FetchMarketMoodFeed(FormatDateTime(Today(), 3, 1), "5");
     JsonReader reader;
@@ -131,10 +143,10 @@ void FetchMarketMoodHistory() {
     }
     // The date labels, oldest first from 标签EX5, are written on the window thread.
     RunOnWindowThread([dates] {
-        BoardStripWindow* window = CurrentStripWindow();
+        QWidget* window = MarketPanelWindow() ? MarketPanelWindow()() : nullptr;
         if (!window) return;
         for (size_t j = 0; j < dates.size() && j < size_t(kVolumeBars); ++j)
-            if (auto* label = window->Control<KitLabel>(kBars[kVolumeBars - 1 - j].dateLabel))
+            if (auto* label = FindControl<KitLabel>(window, kBars[kVolumeBars - 1 - j].dateLabel))
                 label->SetText(dates[j]);
     });
 }
@@ -257,7 +269,7 @@ void BuildMarketPanelPage(QWidget* page) {
     Named(new KitToolBar(page), "工具条EX4")->setGeometry(5, 258, 610, 84);
 }
 
-void LayoutSummaryToolbar(BoardStripWindow& window) {
+void LayoutSummaryToolbar(QWidget& window) {
     if (KitToolBar* bar = summaryToolbarObject) {
         bar->SetPressOnClick(false);
         for (int item = 0; item < 5; ++item) {
@@ -270,7 +282,7 @@ void LayoutSummaryToolbar(BoardStripWindow& window) {
         for (int element = 0; element < 7; ++element)
             bar->DefineItemElement(element, QRect(places[element], QSize(70, 20)), font);
     }
-    if (auto* axis = window.Control<KitSlider>("滑块条_时间轴"))
+    if (auto* axis = FindControl<KitSlider>(&window, "滑块条_时间轴"))
         QObject::connect(axis, &QSlider::valueChanged, &window,
                          [&window](int position) { RedrawVolumeAtTime(window, position); });
 }
@@ -278,47 +290,47 @@ void LayoutSummaryToolbar(BoardStripWindow& window) {
 namespace {
 
 // Writes the parts of the panel that every minute changes.
-void ApplyMinute(BoardStripWindow& window, const VolumePanel& panel, size_t days) {
-    if (auto* time = window.Control<KitLabel>("标签_时间")) time->SetText(panel.time);
-    if (auto* line = window.Control<KitLabel>("标签_时间4")) {
+void ApplyMinute(QWidget& window, const VolumePanel& panel, size_t days) {
+    if (auto* time = FindControl<KitLabel>(&window, "标签_时间")) time->SetText(panel.time);
+    if (auto* line = FindControl<KitLabel>(&window, "标签_时间4")) {
         line->SetText(panel.line.text);
         line->SetTextColor(panel.line.colour);
     }
     for (int b = 0; b < kVolumeBars; ++b) {
         const bool filled = b == 0 || size_t(kVolumeBars - b) <= days;
-        if (auto* slider = window.Control<KitSlider>(kBars[b].slider)) slider->SetPosition(int(panel.bars[b].position));
-        if (auto* label = window.Control<KitLabel>(kBars[b].minuteLabel))
+        if (auto* slider = FindControl<KitSlider>(&window, kBars[b].slider)) slider->SetPosition(int(panel.bars[b].position));
+        if (auto* label = FindControl<KitLabel>(&window, kBars[b].minuteLabel))
             label->SetText(filled ? panel.bars[b].minuteText : std::string());
     }
-    if (auto* total = window.Control<KitLabel>(kBars[0].totalLabel)) total->SetText(panel.bars[0].totalText);
+    if (auto* total = FindControl<KitLabel>(&window, kBars[0].totalLabel)) total->SetText(panel.bars[0].totalText);
 }
 
 }  // namespace
 
-void ShowMarketVolumePanel(BoardStripWindow& window) {
+void ShowMarketVolumePanel(QWidget& window) {
     const std::vector<std::string> history = MoodVolumeHistory.Get();
     const VolumePanel panel = BuildVolumePanel(marketCapacityText.Get(), history);
     const size_t days = std::min<size_t>(history.size(), kVolumeBars - 1);
     for (int b = 0; b < kVolumeBars; ++b) {
-        if (auto* slider = window.Control<KitSlider>(kBars[b].slider)) {
+        if (auto* slider = FindControl<KitSlider>(&window, kBars[b].slider)) {
             slider->SetRange(0, int(panel.maximum));
             slider->SetSecondPosition(int(panel.bars[b].second));
         }
         const bool filled = b == 0 || size_t(kVolumeBars - b) <= days;
-        if (auto* total = window.Control<KitLabel>(kBars[b].totalLabel))
+        if (auto* total = FindControl<KitLabel>(&window, kBars[b].totalLabel))
             total->SetText(filled ? panel.bars[b].totalText : std::string());
     }
-    if (auto* axis = window.Control<KitSlider>("滑块条_时间轴")) {
+    if (auto* axis = FindControl<KitSlider>(&window, "滑块条_时间轴")) {
         const QSignalBlocker quiet(axis);  // the panel is drawn here, not by the axis handler
         axis->SetRange(0, panel.axisLast);
         axis->SetPosition(panel.axisPosition);
     }
     ApplyMinute(window, panel, days);
-    if (auto* max = window.Control<KitLabel>("标签EX12")) max->SetText(panel.maxText);
+    if (auto* max = FindControl<KitLabel>(&window, "标签EX12")) max->SetText(panel.maxText);
     ShowMarketSummary(window);
 }
 
-void ShowMarketSummary(BoardStripWindow&) {
+void ShowMarketSummary(QWidget&) {
     KitToolBar* bar = summaryToolbarObject;
     if (!bar) return;
     for (const SummaryElement& e :
@@ -327,7 +339,7 @@ void ShowMarketSummary(BoardStripWindow&) {
         bar->SetItemElementText(e.item, e.element, e.text, e.colour);
 }
 
-void RedrawVolumeAtTime(BoardStripWindow& window, int position) {
+void RedrawVolumeAtTime(QWidget& window, int position) {
     const std::vector<std::string> history = MoodVolumeHistory.Get();
     const VolumePanel panel = BuildVolumePanel(marketCapacityText.Get(), history, position);
     ApplyMinute(window, panel, std::min<size_t>(history.size(), kVolumeBars - 1));

@@ -8,12 +8,12 @@
 // value ÷ 10,000 rounded half away from zero to a whole number.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class BoardStripWindow;
 class QWidget;
 
 // ---- requests -------------------------------------------------------------------------------------------
@@ -31,6 +31,9 @@ std::string NorthboundFundsUrl();
 void FetchMarketCapacity();       // marketCapacityText
 void FetchMarketStatistics();     // the six statistics texts
 void FetchMarketMoodHistory();    // the five date labels and MoodVolumeHistory (window creation only)
+// The window whose date labels FetchMarketMoodHistory writes (asked on the window thread; nullptr: none).
+// The strip window sets it as it opens.
+void SetMarketPanelWindow(std::function<QWidget*()> window);
 
 // The broken-board rate (info[7], "32%") and the northbound funds (the last entry of info.trend, [3] in
 // yuan, "-12.3亿") of their answers; "" when the answer lacks the number (a null is no 0).
@@ -93,9 +96,9 @@ std::vector<SummaryElement> BuildMarketSummary(std::string_view limitUpCounts, s
 // The controls of the panel page (the window's design): bars, labels, the time axis and 工具条EX4.
 void BuildMarketPanelPage(QWidget* page);
 // Window creation: the item template of 工具条EX4 and the time axis bound to RedrawVolumeAtTime.
-void LayoutSummaryToolbar(BoardStripWindow& window);
+void LayoutSummaryToolbar(QWidget& window);
 // View 3: the panel at today's latest minute, then the summary.
-void ShowMarketVolumePanel(BoardStripWindow& window);
-void ShowMarketSummary(BoardStripWindow& window);
+void ShowMarketVolumePanel(QWidget& window);
+void ShowMarketSummary(QWidget& window);
 // The time axis moved to minute `position`.
-void RedrawVolumeAtTime(BoardStripWindow& window, int position);
+void RedrawVolumeAtTime(QWidget& window, int position);

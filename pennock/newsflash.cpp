@@ -35,12 +35,12 @@ void FetchSectorNewsflash() {
     newsflashText.Set(HttpRequest(NewsflashUrl()));
 }
 
-void LayoutNewsflashList(BoardStripWindow&) {
+void LayoutNewsflashList(QWidget&) {
     DefineListElements(newsflashListObject, kNewsflashItemHeight,
                        {{kNewsflashTime, 10, 5, 80, 20, 12}, {kNewsflashTitle, 70, 5, 500, 60, 15}});
 }
 
-void ShowSectorNewsflash(BoardStripWindow&) {
+void ShowSectorNewsflash(QWidget&) {
     KitListBox* list = newsflashListObject;
     if (!list) return;
     list->DeleteAllEntries();

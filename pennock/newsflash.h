@@ -6,7 +6,7 @@
 
 #include "common/list_rows.h"
 
-class BoardStripWindow;
+class QWidget;
 
 // GET of the newsflash host: 20 messages of subject 35.
 std::string NewsflashUrl();
@@ -22,6 +22,6 @@ std::vector<ListRow> NewsflashRows(std::string_view answer);
 // Worker: newsflashText replaced by the answer.
 void FetchSectorNewsflash();
 // Window creation: the item template of 列表框_板块异动.
-void LayoutNewsflashList(BoardStripWindow& window);
+void LayoutNewsflashList(QWidget& window);
 // Window thread, on view 2: the list rebuilt from newsflashText.
-void ShowSectorNewsflash(BoardStripWindow& window);
+void ShowSectorNewsflash(QWidget& window);

@@ -18,7 +18,6 @@
 #include "common/xuangubao_requests.h"
 #include "pennock/globals.h"
 #include "pennock/settings_menu.h"
-#include "pennock/strip_window.h"
 
 namespace {
 
@@ -134,7 +133,7 @@ std::vector<DragonTigerRow> DragonTigerRows(const JsonReader& ranking, std::stri
     return rows;
 }
 
-void LayoutRankingLists(BoardStripWindow&) {
+void LayoutRankingLists(QWidget&) {
     if (SuperList* list = dragonTigerListObject) {
         list->SetRowHeight(kDragonTigerRowHeight);
         list->DefineCellSlot(0, 0, SuperList::SlotKind::Text, QRect(5, 20, 70, 20), TemplateFont(12));
@@ -150,7 +149,7 @@ void LayoutRankingLists(BoardStripWindow&) {
     }
 }
 
-void ShowRealtimeDragonTiger(BoardStripWindow&) {
+void ShowRealtimeDragonTiger(QWidget&) {
     SuperList* list = dragonTigerListObject;
     if (!list) return;
     list->DeleteAllRows();
@@ -170,7 +169,7 @@ void ShowRealtimeDragonTiger(BoardStripWindow&) {
     list->UnlockDrawing();
 }
 
-void ShowHotStockRanking(BoardStripWindow&) {
+void ShowHotStockRanking(QWidget&) {
     KitListBox* list = hotStockListObject;
     if (!list) return;
     const std::vector<ThsHotStock> stocks = ParseThsHotStockList(hotStockListText.Get(), 20);

@@ -7,7 +7,7 @@
 
 #include "common/list_rows.h"
 
-class BoardStripWindow;
+class QWidget;
 class JsonReader;
 
 // Worker: stockRankingText replaced by the ranking's GET answer as received.
@@ -16,15 +16,15 @@ void FetchRealRanking();
 void FetchHotStockList();
 
 // Window creation: the two lists' templates and their clicks (LinkDragonTigerStock, LinkHotStock).
-void LayoutRankingLists(BoardStripWindow& window);
+void LayoutRankingLists(QWidget& window);
 
 // View 1: 超级列表框_实时龙虎榜 rebuilt from stockRankingText (parsed with rankingReader) and the
 // limit-up pool (limitUpPoolText) for the last limit-up times.
-void ShowRealtimeDragonTiger(BoardStripWindow& window);
+void ShowRealtimeDragonTiger(QWidget& window);
 // View 0 (after the list was emptied): twenty items from hotStockListText at once; their changes follow
 // as the quotes arrive, asked one after another off the window thread by one worker at most. A newer
 // showing drops the changes of an older one; its quotes are asked once the request on its way returns.
-void ShowHotStockRanking(BoardStripWindow& window);
+void ShowHotStockRanking(QWidget& window);
 // Tests: how many quote workers the popularity view has started so far.
 int HotQuoteWorkersStarted();
 

@@ -12,7 +12,6 @@
 #include "pennock/globals.h"
 #include "pennock/settings_file.h"
 #include "pennock/settings_window.h"
-#include "pennock/strip_window.h"
 #include "pennock/theme_export.h"
 #include "pennock/theme_tables.h"
 
@@ -28,7 +27,7 @@ QPointer<ThemeExportWindow> openExportWindow;
 
 }  // namespace
 
-void BuildSettingsMenu(BoardStripWindow& window) {
+void BuildSettingsMenu(QWidget& window) {
     auto* menu = Named(new KitMenu(&window), "菜单_设置");
     menu->setWindowOpacity(1.0);
     menu->AddItem("设置中心", kSettingsCenterId, kMenuTextBlack, kMenuTextBlack, 100, 22);
@@ -38,17 +37,17 @@ void BuildSettingsMenu(BoardStripWindow& window) {
     tdxImportMenuItem = kTdxImportId;
     QObject::connect(menu, &KitMenu::Command, &window,
                      [&window](int item) { OnSettingsMenuItem(window, kMenuItemChosen, item); });
-    if (auto* button = window.Control<KitButton>("超级按钮EX_设置"))
+    if (auto* button = FindControl<KitButton>(&window, "超级按钮EX_设置"))
         QObject::connect(button, &QPushButton::clicked, &window, [&window] { ShowSettingsMenu(window); });
 }
 
-void ShowSettingsMenu(BoardStripWindow& window) {
-    auto* button = window.Control<QWidget>("超级按钮EX_设置");
+void ShowSettingsMenu(QWidget& window) {
+    auto* button = FindControl<QWidget>(&window, "超级按钮EX_设置");
     if (!settingsMenu || !button) return;
     settingsMenu->PopUp(button->mapToGlobal(QPoint(0, button->height())));
 }
 
-void OnSettingsMenuItem(BoardStripWindow& window, int event, int item) {
+void OnSettingsMenuItem(QWidget& window, int event, int item) {
     if (event != kMenuItemChosen) return;
     if (item == settingsCenterMenuItem.load()) {
         if (!openSettingsWindow) {

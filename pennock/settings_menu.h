@@ -3,7 +3,7 @@
 // the stock in the trading clients, and the reason tip of the theme stock list.
 #include <string>
 
-class BoardStripWindow;
+class QWidget;
 
 // Item events of the menu: an item was chosen.
 inline constexpr int kMenuItemChosen = 650;
@@ -11,12 +11,12 @@ inline constexpr int kListTipMs = 10000;
 
 // Window creation: settingsMenu with "设置中心" and "导入通达信" (100 × 22, black), and the settings
 // button's click bound to ShowSettingsMenu.
-void BuildSettingsMenu(BoardStripWindow& window);
+void BuildSettingsMenu(QWidget& window);
 // Pops the menu up directly under 超级按钮EX_设置.
-void ShowSettingsMenu(BoardStripWindow& window);
+void ShowSettingsMenu(QWidget& window);
 // A menu event: on kMenuItemChosen, "设置中心" opens the settings window and "导入通达信" the theme
 // export window (ordinary windows, one of each at a time); other events are ignored.
-void OnSettingsMenuItem(BoardStripWindow& window, int event, int item);
+void OnSettingsMenuItem(QWidget& window, int event, int item);
 
 // Shows the stock in TongDaXin when [基础设置] 联动通达信 is "真", then in TongHuaShun when 联动同花顺
 // is "真"; both keys are read at every click.

@@ -24,6 +24,7 @@
 #include "pennock/globals.h"
 #include "pennock/market_panel.h"
 #include "pennock/settings_file.h"
+#include "pennock/theme_views.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ QWidget* FillingPage(QWidget* parent, std::initializer_list<QWidget*> children, 
     return page;
 }
 
-void CallSlot(const std::function<void(BoardStripWindow&)>& slot, BoardStripWindow& window) {
+void CallSlot(const std::function<void(QWidget&)>& slot, BoardStripWindow& window) {
     if (slot) slot(window);
 }
 
@@ -260,9 +261,23 @@ BoardStripWindow* CurrentStripWindow() {
     return currentStrip.data();
 }
 
+void SetNavButtonText(BoardStripWindow& window, const std::string& caption, int button) {
+    window.NavBar()->SetCaption(button, caption);
+    window.FitNavButtons();
+}
+
 void OpenBoardStripWindow(BoardStripWindow& window) {
     using namespace board_settings;
     currentStrip = &window;
+    // The views that write outside their own calls (the fetched theme captions, the panel's dates) reach
+    // the strip opened last through these.
+    SetThemeCaptionsHandler([](const std::vector<std::string>& captions) {
+        BoardStripWindow* strip = CurrentStripWindow();
+        if (!strip) return;
+        for (size_t i = 0; i < captions.size(); ++i)
+            SetNavButtonText(*strip, captions[i], BoardStripWindow::kViewButtonCount + int(i));
+    });
+    SetMarketPanelWindow([]() -> QWidget* { return CurrentStripWindow(); });
     // 1. Whether the width is remembered, and the width.
     const std::string rememberWidth = ReadBoardSetting(kRememberWidth);
     const std::string widthText = ReadBoardSetting(kStripWidth);

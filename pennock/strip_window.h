@@ -106,6 +106,10 @@ class BoardStripWindow : public QWidget {
 // The strip window that OpenBoardStripWindow opened last (nullptr when it is gone). Window thread.
 BoardStripWindow* CurrentStripWindow();
 
+// Window thread: the caption of toolbar button `button` (a button that does not exist changes nothing),
+// the toolbar laid out again.
+void SetNavButtonText(BoardStripWindow& window, const std::string& caption, int button);
+
 // The creation event: settings, height and width, the settings menu, the topmost band, the sort modes,
 // the eight start-up fetches, the list objects; then the timer starts. Window thread, once.
 void OpenBoardStripWindow(BoardStripWindow& window);

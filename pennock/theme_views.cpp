@@ -10,7 +10,6 @@
 #include "common/kit/list_items.h"
 #include "pennock/settings_file.h"
 #include "pennock/settings_menu.h"
-#include "pennock/strip_window.h"
 #include "pennock/theme_tables.h"
 
 namespace {
@@ -22,6 +21,11 @@ struct LastHotThemes {
     int sortMode = -1;
     HotThemes themes;
 };
+
+std::function<void(const std::vector<std::string>&)>& CaptionsHandler() {
+    static std::function<void(const std::vector<std::string>&)> handler;
+    return handler;
+}
 
 }  // namespace
 
@@ -43,23 +47,19 @@ void FetchLimitUpThemes() {
     ThemeButtonList.Set(last.themes.buttons);
     if (last.themes.captions.empty()) return;
     RunOnWindowThread([captions = last.themes.captions] {
-        BoardStripWindow* window = CurrentStripWindow();
-        if (!window) return;
-        for (size_t i = 0; i < captions.size(); ++i)
-            SetNavButtonText(*window, captions[i], BoardStripWindow::kViewButtonCount + int(i));
+        if (CaptionsHandler()) CaptionsHandler()(captions);
     });
+}
+
+void SetThemeCaptionsHandler(std::function<void(const std::vector<std::string>& captions)> handler) {
+    CaptionsHandler() = std::move(handler);
 }
 
 void FetchBrokenLimitPool() {
     BrokenLimitThemeTable.Set(BuildBrokenLimitThemeTable(HttpRequest(XuanGuBaoBrokenPoolUrl())));
 }
 
-void SetNavButtonText(BoardStripWindow& window, const std::string& caption, int button) {
-    window.NavBar()->SetCaption(button, caption);
-    window.FitNavButtons();
-}
-
-void LayoutThemeStockList(BoardStripWindow&) {
+void LayoutThemeStockList(QWidget&) {
     KitListBox* list = themeStockListObject;
     if (!list) return;
     DefineListElements(list, kThemeStockItemHeight,
@@ -86,7 +86,7 @@ void LayoutThemeStockList(BoardStripWindow&) {
     QObject::connect(list, &KitListBox::PointerLeft, list, [] { HideTip(); });
 }
 
-void ShowThemeLimitUpStocks(BoardStripWindow&, const std::string& theme) {
+void ShowThemeLimitUpStocks(QWidget&, const std::string& theme) {
     stockSortMode = ReadBoardSettingNumber(board_settings::kStockSort);
     KitListBox* list = themeStockListObject;
     if (!list) return;
@@ -96,6 +96,6 @@ void ShowThemeLimitUpStocks(BoardStripWindow&, const std::string& theme) {
     AppendListRows(list, ThemeLimitUpRows(table, theme, stockSortMode.load(), showLimitUpReason.load()));
 }
 
-void ShowThemeBrokenStocks(BoardStripWindow&, const std::string& theme) {
+void ShowThemeBrokenStocks(QWidget&, const std::string& theme) {
     AppendListRows(themeStockListObject, ThemeBrokenRows(BrokenLimitThemeTable.Get(), theme));
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The hot themes on the strip: the fetches of the limit-up and broken-limit pools, the captions of the
 // theme buttons, and the theme stock list 列表框EX1 with the reason label 标签_上涨理由.
+#include <functional>
 #include <string>
+#include <vector>
 
-class BoardStripWindow;
+class QWidget;
 
 // Worker: the surge plates and the limit-up pool into limitUpPoolText, ThemeButtonList and
 // LimitUpThemeTable; the captions (sort mode 1 or 2) go to the window thread as one batch.
@@ -11,14 +13,15 @@ void FetchLimitUpThemes();
 // Worker: the broken-limit pool into BrokenLimitThemeTable.
 void FetchBrokenLimitPool();
 
-// Window thread: the caption of toolbar button `button` (a button that does not exist changes nothing).
-void SetNavButtonText(BoardStripWindow& window, const std::string& caption, int button);
+// Where FetchLimitUpThemes hands the day's theme captions, in the order of the theme buttons (window
+// thread). The strip window sets it as it opens; before that the captions go nowhere.
+void SetThemeCaptionsHandler(std::function<void(const std::vector<std::string>& captions)> handler);
 
 // Window creation: the item template of 列表框EX1 and its pointer and click handlers.
-void LayoutThemeStockList(BoardStripWindow& window);
+void LayoutThemeStockList(QWidget& window);
 
 // Window thread, on a theme button: the list emptied and filled with the theme's limit-up stocks
 // (sorted by [涨停排序] 排序, read again here), the label set to the theme's reason.
-void ShowThemeLimitUpStocks(BoardStripWindow& window, const std::string& theme);
+void ShowThemeLimitUpStocks(QWidget& window, const std::string& theme);
 // Right after it: the theme's broken-limit stocks appended.
-void ShowThemeBrokenStocks(BoardStripWindow& window, const std::string& theme);
+void ShowThemeBrokenStocks(QWidget& window, const std::string& theme);

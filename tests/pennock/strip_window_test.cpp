@@ -95,21 +95,25 @@ TEST_F(StripTest, CreationReadsTheSortSettingsThenStartsTheEightFetchesWithoutPr
             seenAtFirstFetch = {themeSortMode.load(), int(showLimitUpReason.load()), stockSortMode.load()};
         steps_.push_back(step);
     });
-    routines_.buildSettingsMenu = [this](BoardStripWindow&) { steps_.push_back("BuildSettingsMenu"); };
-    routines_.layoutThemeStockList = [this](BoardStripWindow& w) {
+    routines_.buildSettingsMenu = [this](QWidget&) { steps_.push_back("BuildSettingsMenu"); };
+    routines_.layoutThemeStockList = [this](QWidget& window) {
+        auto& w = static_cast<BoardStripWindow&>(window);
         EXPECT_EQ(themeStockListObject.data(), w.Control<KitListBox>("列表框EX1"));
         steps_.push_back("LayoutThemeStockList");
     };
-    routines_.layoutRankingLists = [this](BoardStripWindow& w) {
+    routines_.layoutRankingLists = [this](QWidget& window) {
+        auto& w = static_cast<BoardStripWindow&>(window);
         EXPECT_EQ(dragonTigerListObject.data(), w.Control<SuperList>("超级列表框_实时龙虎榜"));
         EXPECT_EQ(hotStockListObject.data(), w.Control<KitListBox>("列表框_热股"));
         steps_.push_back("LayoutRankingLists");
     };
-    routines_.layoutSummaryToolbar = [this](BoardStripWindow& w) {
+    routines_.layoutSummaryToolbar = [this](QWidget& window) {
+        auto& w = static_cast<BoardStripWindow&>(window);
         EXPECT_EQ(summaryToolbarObject.data(), w.Control<KitToolBar>("工具条EX4"));
         steps_.push_back("LayoutSummaryToolbar");
     };
-    routines_.layoutNewsflashList = [this](BoardStripWindow& w) {
+    routines_.layoutNewsflashList = [this](QWidget& window) {
+        auto& w = static_cast<BoardStripWindow&>(window);
         EXPECT_EQ(newsflashListObject.data(), w.Control<KitListBox>("列表框_板块异动"));
         steps_.push_back("LayoutNewsflashList");
     };
@@ -200,17 +204,21 @@ TEST_F(StripTest, TheRealProbeDecidesTheTick) {
 
 TEST_F(StripTest, ViewButtonsUnfoldTheirPageAndTip) {
     std::vector<std::string> calls;
-    routines_.showHotStockRanking = [&](BoardStripWindow& w) {
+    routines_.showHotStockRanking = [&](QWidget& window) {
+        auto& w = static_cast<BoardStripWindow&>(window);
         calls.push_back("hot:" + std::to_string(hotStockListObject->EntryCount()) + ":" +
                         std::to_string(w.Pages()->Current()));
     };
-    routines_.showRealtimeDragonTiger = [&](BoardStripWindow& w) {
+    routines_.showRealtimeDragonTiger = [&](QWidget& window) {
+        auto& w = static_cast<BoardStripWindow&>(window);
         calls.push_back("dragon:" + std::to_string(w.Pages()->Current()));
     };
-    routines_.showSectorNewsflash = [&](BoardStripWindow& w) {
+    routines_.showSectorNewsflash = [&](QWidget& window) {
+        auto& w = static_cast<BoardStripWindow&>(window);
         calls.push_back("news:" + std::to_string(w.Pages()->Current()));
     };
-    routines_.showMarketVolumePanel = [&](BoardStripWindow& w) {
+    routines_.showMarketVolumePanel = [&](QWidget& window) {
+        auto& w = static_cast<BoardStripWindow&>(window);
         calls.push_back("panel:" + std::to_string(w.Pages()->Current()));
     };
     BoardStripWindow& w = Open();
@@ -242,10 +250,10 @@ TEST_F(StripTest, ViewButtonsUnfoldTheirPageAndTip) {
 
 TEST_F(StripTest, ThemeButtonHandsItsThemeToBothThemeViews) {
     std::vector<std::string> calls;
-    routines_.showThemeLimitUpStocks = [&](BoardStripWindow&, const std::string& theme) {
+    routines_.showThemeLimitUpStocks = [&](QWidget&, const std::string& theme) {
         calls.push_back("limitUp:" + theme + ":" + reasonLabelObject->Text());
     };
-    routines_.showThemeBrokenStocks = [&](BoardStripWindow&, const std::string& theme) {
+    routines_.showThemeBrokenStocks = [&](QWidget&, const std::string& theme) {
         calls.push_back("broken:" + theme);
     };
     BoardStripWindow& w = Open();
@@ -316,7 +324,7 @@ TEST_F(StripTest, ThemeCaptionsNeitherSqueezeNorCutTheToolbarButtons) {
 
 TEST_F(StripTest, EveryOneOfTenThemesOpensFromTheStrip) {
     std::vector<std::string> opened;
-    routines_.showThemeLimitUpStocks = [&](BoardStripWindow&, const std::string& theme) { opened.push_back(theme); };
+    routines_.showThemeLimitUpStocks = [&](QWidget&, const std::string& theme) { opened.push_back(theme); };
     BoardStripWindow& w = Open();
     KitToolBar* bar = w.NavBar();
     const std::vector<std::string> themes = {"人形机器人", "半导体芯片", "光伏设备", "人工智能", "算力租赁",
