@@ -10,7 +10,6 @@
 #include "common/list_rows.h"
 #include "common/text.h"
 #include "quelline/monitor_globals.h"
-#include "quelline/monitor_window.h"
 
 WindowSystem::Handle tdxWindowHandle = 0;
 
@@ -24,6 +23,11 @@ std::string FirstLineHolding(std::string_view text, std::string_view search) {
     if (search.empty()) return {};
     const int line = FindLineIndex(text, search, true);
     return line > 0 ? GetLineAt(text, line) : std::string();
+}
+
+// 超级列表框_异动 of the monitor window.
+SuperList* AlertListOf(QWidget& window) {
+    return FindControl<SuperList>(&window, "超级列表框_异动");
 }
 
 std::optional<std::uint32_t> ChipColour(std::string_view effect) {
@@ -90,23 +94,34 @@ std::uint32_t TongDaXinStockNumber(std::string_view code) {
 
 // ---- window side -------------------------------------------------------------------------------------
 
-void AddStockAlertRow(MonitorWindow& window, const StockAlert& alert) {
+void WriteAlertRow(SuperList& list, int row, const AlertRowTexts& texts) {
+    for (int e = 0; e < kAlertElementCount; ++e)
+        if (!texts[e].text.empty() || texts[e].argb) list.SetCellSlotText(row, 0, e, texts[e].text, texts[e].argb);
+}
+
+void InsertPlateAlertRow(SuperList& list, const PlateAlert& alert) {
+    list.InsertRow(0);
+    list.SetRowHeight(0, kAlertRowHeight);
+    WriteAlertRow(list, 0, BuildPlateAlertRow(alert, PlateColourScheme));
+}
+
+void AddStockAlertRow(QWidget& window, const StockAlert& alert) {
     if (TextRightOfSeparator(alert.symbol, ".") == "BJ") return;
-    SuperList& list = *window.AlertList();
+    SuperList& list = *AlertListOf(window);
     list.InsertRow(0);
     list.SetRowHeight(0, kAlertRowHeight);
     AlertRow = alert;
     const AlertKind* kind = FindAlertKind(alert.type);
     AlertRow.kindLabel = kind ? AlertKindLabel(*kind) : std::string();
     AlertRow.rowIndex = 0;
-    auto* labels = window.Control<KitCheckBox>("选择框_融资");
+    auto* labels = FindControl<KitCheckBox>(&window, "选择框_融资");
     WriteAlertRow(list, 0,
                   BuildStockAlertRow(alert, StockColourScheme, hotConceptText.Get(), stockLabelText.Get(),
                                      labels && labels->Checked()));
 }
 
-void OnStockAlertElement(MonitorWindow& window, int event, int row) {
-    SuperList& list = *window.AlertList();
+void OnStockAlertElement(QWidget& window, int event, int row) {
+    SuperList& list = *AlertListOf(window);
     if (event == SuperList::kSlotEntered) {
         list.SetCellSlotColor(row, 0, 1, StockColourScheme[kStockNameHot]);
     } else if (event == SuperList::kSlotLeft) {
@@ -118,8 +133,8 @@ void OnStockAlertElement(MonitorWindow& window, int event, int row) {
     }
 }
 
-void OnPlateAlertElement(MonitorWindow& window, int event, int row, int element) {
-    SuperList& list = *window.AlertList();
+void OnPlateAlertElement(QWidget& window, int event, int row, int element) {
+    SuperList& list = *AlertListOf(window);
     const std::string text = list.CellSlotText(row, 0, element);
     const bool topic = element >= 4 && element <= 6;
     const bool chip = element >= 14 && element <= 18;
@@ -142,8 +157,8 @@ void OnPlateAlertElement(MonitorWindow& window, int event, int row, int element)
     }
 }
 
-void ShowLabelChipTip(MonitorWindow& window, const std::string& symbol, const std::string& chip) {
-    auto* labels = window.Control<KitCheckBox>("选择框_融资");
+void ShowLabelChipTip(QWidget& window, const std::string& symbol, const std::string& chip) {
+    auto* labels = FindControl<KitCheckBox>(&window, "选择框_融资");
     if (!labels || !labels->Checked() || chip.empty()) return;
     for (const std::string& entry : StockLabelEntries(stockLabelText.Get(), symbol))
         if (TextLeftOfSeparator(entry, "^") == chip)
@@ -155,11 +170,11 @@ void MatchTongDaXinWindow(const WindowSystem::TopWindow& w) {
     if (ContainsText(w.title, linkKeyword) && ContainsText(w.className, "TdxW_MainFrame_Class")) tdxWindowHandle = w.handle;
 }
 
-void PostStockToTongDaXin(MonitorWindow& window, std::uint32_t number) {
+void PostStockToTongDaXin(QWidget& window, std::uint32_t number) {
     tdxWindowHandle = 0;
     WindowSystem& system = CurrentWindowSystem();
     for (const WindowSystem::TopWindow& w : system.TopLevelWindows()) MatchTongDaXinWindow(w);
-    auto* link = window.Control<KitCheckBox>("选择框_联动通达信");
+    auto* link = FindControl<KitCheckBox>(&window, "选择框_联动通达信");
     if (link && link->Checked() && tdxWindowHandle == 0) ShowMessageBox("请打开通达信！", &window);
     if (tdxWindowHandle == 0) return;  // a post to no window reaches nobody
     system.Post(tdxWindowHandle, system.RegisterMessage("Stock"), number, 0);

@@ -12,7 +12,8 @@
 #include "common/platform/window_system.h"
 #include "quelline/alert_poll.h"
 
-class MonitorWindow;
+class QWidget;
+class SuperList;
 
 // Fixed colours of a stock row.
 inline constexpr std::uint32_t kLimitUpStatusColour = 0xF307D6EDu;
@@ -38,24 +39,31 @@ AlertRowTexts BuildStockAlertRow(const StockAlert& alert, const StockColours& co
 std::uint32_t TongDaXinStockNumber(std::string_view code);
 
 // ---- window side -------------------------------------------------------------------------------------
+// Each handler gets the monitor window and finds its controls there by name (the alert list
+// 超级列表框_异动, the boxes 选择框_融资 and 选择框_联动通达信).
+
+// Writes the elements of a row of the alert list (an element without text and colour is left alone).
+void WriteAlertRow(SuperList& list, int row, const AlertRowTexts& texts);
+// Writes a plate alert as a new top row of the alert list.
+void InsertPlateAlertRow(SuperList& list, const PlateAlert& alert);
 
 // Inserts a stock alert as the new top row of the alert list (nothing for a Beijing symbol) and sets
 // AlertRow's kind label and row index.
-void AddStockAlertRow(MonitorWindow& window, const StockAlert& alert);
+void AddStockAlertRow(QWidget& window, const StockAlert& alert);
 
 // The mouse on element 1 (the name button) of a row: event 0x10008 enters, 0x10009 leaves, 0x10000
 // clicks (shows the row's stock in TongDaXin).
-void OnStockAlertElement(MonitorWindow& window, int event, int row);
+void OnStockAlertElement(QWidget& window, int event, int row);
 // The mouse on elements 4-6, 8-10 and 14-18 of a row: hover colours and tips, and a click that shows
 // the stock whose symbol stands in brackets in the element's text.
-void OnPlateAlertElement(MonitorWindow& window, int event, int row, int element);
+void OnPlateAlertElement(QWidget& window, int event, int row, int element);
 // The tip of a label chip: the chip, CR LF and the label's description.
-void ShowLabelChipTip(MonitorWindow& window, const std::string& symbol, const std::string& chip);
+void ShowLabelChipTip(QWidget& window, const std::string& symbol, const std::string& chip);
 
 // Shows a stock in TongDaXin: the last top-level window whose class holds "TdxW_MainFrame_Class" and
 // whose title holds linkKeyword (linking on) gets the registered message "Stock" with the number.
 // With 选择框_联动通达信 ticked and no such window: "请打开通达信！".
-void PostStockToTongDaXin(MonitorWindow& window, std::uint32_t number);
+void PostStockToTongDaXin(QWidget& window, std::uint32_t number);
 // The enumeration's test of one window (sets tdxWindowHandle when it matches).
 void MatchTongDaXinWindow(const WindowSystem::TopWindow& window);
 

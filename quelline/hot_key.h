@@ -14,6 +14,11 @@
 class QWidget;
 class HotKeyBackend;
 
+// Ids of the monitor's toggle hot key: registered at start-up, and again on every confirmation of the
+// settings.
+inline constexpr int kStartHotKeyId = 22;
+inline constexpr int kConfirmHotKeyId = 23;
+
 // Modifier bits of a registration (the Windows values).
 inline constexpr unsigned kModAlt = 0x0001;
 inline constexpr unsigned kModControl = 0x0002;

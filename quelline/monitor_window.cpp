@@ -88,11 +88,6 @@ bool Ticked(const MonitorWindow& window, const char* box) {
 
 }  // namespace
 
-void WriteAlertRow(SuperList& list, int row, const AlertRowTexts& texts) {
-    for (int e = 0; e < kAlertElementCount; ++e)
-        if (!texts[e].text.empty() || texts[e].argb) list.SetCellSlotText(row, 0, e, texts[e].text, texts[e].argb);
-}
-
 // ---- the window ---------------------------------------------------------------------------------------
 
 MonitorWindow::MonitorWindow(QWidget* parent) : QWidget(parent) {
@@ -119,7 +114,15 @@ MonitorWindow::MonitorWindow(QWidget* parent) : QWidget(parent) {
     panel_ = Named(new KitGroupBox({}, this), "分组框EX1");
     panel_->move(5, kMonitorTitleHeight + 5);
     panel_->setAutoFillBackground(true);  // it lies over the alert list
-    BuildPanel();
+    BuildMonitorSettingsPanel(*this, *panel_);
+    // A confirmation of the settings registers the toggle hot key again through the window.
+    static const bool registrarSet = [] {
+        SetPanelHotKeyRegistrar([](QWidget& window, int id) {
+            if (auto* monitor = qobject_cast<MonitorWindow*>(&window)) RegisterToggleHotKey(*monitor, id);
+        });
+        return true;
+    }();
+    (void)registrarSet;
     panel_->hide();
 
     pollTimer_ = new QTimer(this);
@@ -214,12 +217,6 @@ void OnAlertPollTimer(MonitorWindow& window) {
 }
 
 // ---- the poll -----------------------------------------------------------------------------------------
-
-void InsertPlateAlertRow(SuperList& list, const PlateAlert& alert) {
-    list.InsertRow(0);
-    list.SetRowHeight(0, kAlertRowHeight);
-    WriteAlertRow(list, 0, BuildPlateAlertRow(alert, PlateColourScheme));
-}
 
 void PollAlertFeed(MonitorWindow& window) {
     // The request pumps window events while it waits: a tick that comes meanwhile polls nothing, so the

@@ -14,6 +14,7 @@
 
 #include "common/kit/kit.h"
 #include "quelline/alert_poll.h"
+#include "quelline/monitor_layout.h"
 
 class QTimer;
 class KitGroupBox;
@@ -50,7 +51,6 @@ class MonitorWindow : public QWidget {
 
   private:
     void BuildTitleBar();
-    void BuildPanel();
 
     SuperList* alertList_ = nullptr;
     KitGroupBox* panel_ = nullptr;
@@ -61,14 +61,6 @@ class MonitorWindow : public QWidget {
     QPoint dragOffset_;
     bool dragging_ = false;
 };
-
-// Height of the title bar: the window is dragged by it.
-inline constexpr int kMonitorTitleHeight = 30;
-// The window's designed size.
-inline constexpr int kMonitorWidth = 381;
-inline constexpr int kMonitorHeight = 680;
-// The window's height while the settings panel is open (its width is then kMonitorWidth).
-inline constexpr int kPanelWindowHeight = 450;
 
 // ---- creation and the poll --------------------------------------------------------------------------
 
@@ -84,17 +76,7 @@ void OnAlertPollTimer(MonitorWindow& window);
 // A failed, empty or non-JSON answer stops 时钟1 for the run and shows "选股宝数据获取失败，请联系作者".
 void PollAlertFeed(MonitorWindow& window);
 
-// Writes a plate alert as a new top row of the alert list.
-void InsertPlateAlertRow(SuperList& list, const PlateAlert& alert);
-
-// Writes the elements of a row of the alert list (an element without text and colour is left alone).
-void WriteAlertRow(SuperList& list, int row, const AlertRowTexts& texts);
-
 // ---- window handlers ----------------------------------------------------------------------------------
-
-// Ids of the hot key: registered at start-up, and again on every confirmation of the settings.
-inline constexpr int kStartHotKeyId = 22;
-inline constexpr int kConfirmHotKeyId = 23;
 
 // Registers Alt + the key of hotKeyName (outer blanks removed) for the window under `id`, toggling the
 // window. Where the desktop lets no program grab keys it says so once per run. 1 when registered.

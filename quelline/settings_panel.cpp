@@ -15,12 +15,22 @@
 #include "common/text.h"
 #include "quelline/hot_key.h"
 #include "quelline/monitor_globals.h"
-#include "quelline/monitor_window.h"
+#include "quelline/monitor_layout.h"
 
 int savedWindowWidth = 0;
 int savedWindowHeight = 0;
 
 namespace {
+
+// 分组框EX1 of the monitor window.
+KitGroupBox* PanelOf(QWidget& window) {
+    return FindControl<KitGroupBox>(&window, "分组框EX1");
+}
+
+std::function<void(QWidget&, int)>& HotKeyRegistrar() {
+    static std::function<void(QWidget&, int)> registrar;
+    return registrar;
+}
 
 constexpr std::uint32_t kBlockListColour = 0xB4FFFFFFu;
 constexpr int kBlockRowHeight = 30;
@@ -43,25 +53,25 @@ KitLabel* Heading(QWidget* page, const char* name, const char* caption, int left
     return label;
 }
 
-void Tick(MonitorWindow& window, const char* box, bool on) {
+void Tick(QWidget& window, const char* box, bool on) {
     if (!on) return;  // a flag that is not "真" leaves the box as it is
-    if (auto* b = window.Control<KitCheckBox>(box)) b->SetChecked(true);
+    if (auto* b = FindControl<KitCheckBox>(&window, box)) b->SetChecked(true);
 }
 
 // The alert-kind boxes and 热点, 题材理由, 融资 show their key once the file exists: ticked for "真",
 // unticked otherwise (a missing key too). Only a first start without the file keeps their designed ticks.
-void ShowKey(MonitorWindow& window, const char* box, const std::string& value, bool fileFound) {
+void ShowKey(QWidget& window, const char* box, const std::string& value, bool fileFound) {
     if (!fileFound) return;
-    if (auto* b = window.Control<KitCheckBox>(box)) b->SetChecked(IniFlagOn(value));
+    if (auto* b = FindControl<KitCheckBox>(&window, box)) b->SetChecked(IniFlagOn(value));
 }
 
-bool Ticked(const MonitorWindow& window, const char* box) {
-    auto* b = window.Control<KitCheckBox>(box);
+bool Ticked(const QWidget& window, const char* box) {
+    auto* b = FindControl<KitCheckBox>(&window, box);
     return b && b->Checked();
 }
 
-std::string EditText(const MonitorWindow& window, const char* edit) {
-    auto* e = window.Control<KitEdit>(edit);
+std::string EditText(const QWidget& window, const char* edit) {
+    auto* e = FindControl<KitEdit>(&window, edit);
     return e ? e->Text() : std::string();
 }
 
@@ -81,8 +91,8 @@ void AddBlockRow(SuperList& files, int number, const std::string& path) {
     for (int c = 0; c < files.ColumnCount(); ++c) files.SetTextColor(row, c, kBlockListColour);
 }
 
-int ShownScheme(const MonitorWindow& window) {
-    auto* combo = window.Control<KitComboBox>("组合框_外观");
+int ShownScheme(const QWidget& window) {
+    auto* combo = FindControl<KitComboBox>(&window, "组合框_外观");
     const std::string text = combo ? combo->CurrentText() : std::string();
     return text == "个股配色" ? 1 : text == "板块配色" ? 2 : 0;
 }
@@ -95,8 +105,13 @@ double OpacityOf(int position) {
 
 // ---- the panel's controls -------------------------------------------------------------------------------
 
-void MonitorWindow::BuildPanel() {
-    auto* tabs = Place(Named(new KitTabs(panel_), "选择夹EX1"), 5, 8, 361, 345);
+void SetPanelHotKeyRegistrar(std::function<void(QWidget& window, int id)> registrar) {
+    HotKeyRegistrar() = std::move(registrar);
+}
+
+void BuildMonitorSettingsPanel(QWidget& window, KitGroupBox& panel) {
+    QWidget* w = &window;
+    auto* tabs = Place(Named(new KitTabs(&panel), "选择夹EX1"), 5, 8, 361, 345);
 
     // Alerts: the twelve kinds of stock alert and the plate alerts.
     auto* alerts = new QWidget;
@@ -159,31 +174,31 @@ void MonitorWindow::BuildPanel() {
     Place(Named(new KitButton("删除", blocks), "按钮_删除板块"), 100, 284, 80, 26);
     tabs->AddTab("板块监控", blocks);
 
-    auto* confirm = Place(Named(new KitButton("确认", panel_), "按钮_确认"), 190, 360, 80, 28);
-    auto* cancel = Place(Named(new KitButton("取消", panel_), "按钮_取消"), 280, 360, 80, 28);
-    connect(confirm, &QPushButton::clicked, this, [this] { ConfirmMonitorSettings(*this); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CancelMonitorSettings(*this); });
+    auto* confirm = Place(Named(new KitButton("确认", &panel), "按钮_确认"), 190, 360, 80, 28);
+    auto* cancel = Place(Named(new KitButton("取消", &panel), "按钮_取消"), 280, 360, 80, 28);
+    QObject::connect(confirm, &QPushButton::clicked, w, [w] { ConfirmMonitorSettings(*w); });
+    QObject::connect(cancel, &QPushButton::clicked, w, [w] { CancelMonitorSettings(*w); });
 
     // The panel's handlers.
-    auto* settings = Control<KitButton>("图片按钮_设置");
-    connect(settings, &QPushButton::clicked, this, [this] { ShowMonitorSettingsPanel(*this); });
+    auto* settings = FindControl<KitButton>(w, "图片按钮_设置");
+    QObject::connect(settings, &QPushButton::clicked, w, [w] { ShowMonitorSettingsPanel(*w); });
     WatchHover(settings, ShowSettingsTip);
-    connect(scheme, &QComboBox::currentIndexChanged, this, [this](int index) { OnAppearanceSchemeChanged(*this, index); });
-    connect(colours, &SuperList::SlotEvent, this,
-            [this](int event, int row, int, int) { PickAppearanceColour(*this, event, row); });
-    connect(Control<KitButton>("按钮__初始颜色"), &QPushButton::clicked, this, [this] { ResetAppearanceColours(*this); });
-    connect(Control<KitCheckBox>("选择框_置顶"), &QCheckBox::clicked, this, [this] { OnTopmostCheckbox(*this); });
-    connect(Control<KitCheckBox>("选择框_个股异动"), &QCheckBox::clicked, this, [this] { OnStockAlertsCheckbox(*this); });
-    connect(slider, &QSlider::valueChanged, this, [this] { OnTransparencySlider(*this); });
-    connect(slider, &QSlider::sliderPressed, this, [this] { ShowSliderLabel(*this); });
-    connect(slider, &QSlider::sliderReleased, this, [this] { HideSliderLabel(*this); });
-    connect(Control<KitButton>("按钮_添加板块"), &QPushButton::clicked, this, [this] { AddBlockFiles(*this); });
-    connect(Control<KitButton>("按钮_删除板块"), &QPushButton::clicked, this, [this] { RemoveBlockFile(*this); });
+    QObject::connect(scheme, &QComboBox::currentIndexChanged, w, [w](int index) { OnAppearanceSchemeChanged(*w, index); });
+    QObject::connect(colours, &SuperList::SlotEvent, w,
+                     [w](int event, int row, int, int) { PickAppearanceColour(*w, event, row); });
+    QObject::connect(FindControl<KitButton>(w, "按钮__初始颜色"), &QPushButton::clicked, w, [w] { ResetAppearanceColours(*w); });
+    QObject::connect(FindControl<KitCheckBox>(w, "选择框_置顶"), &QCheckBox::clicked, w, [w] { OnTopmostCheckbox(*w); });
+    QObject::connect(FindControl<KitCheckBox>(w, "选择框_个股异动"), &QCheckBox::clicked, w, [w] { OnStockAlertsCheckbox(*w); });
+    QObject::connect(slider, &QSlider::valueChanged, w, [w] { OnTransparencySlider(*w); });
+    QObject::connect(slider, &QSlider::sliderPressed, w, [w] { ShowSliderLabel(*w); });
+    QObject::connect(slider, &QSlider::sliderReleased, w, [w] { HideSliderLabel(*w); });
+    QObject::connect(FindControl<KitButton>(w, "按钮_添加板块"), &QPushButton::clicked, w, [w] { AddBlockFiles(*w); });
+    QObject::connect(FindControl<KitButton>(w, "按钮_删除板块"), &QPushButton::clicked, w, [w] { RemoveBlockFile(*w); });
 }
 
 // ---- load, save, confirm --------------------------------------------------------------------------------
 
-void LoadMonitorSettings(MonitorWindow& window) {
+void LoadMonitorSettings(QWidget& window) {
     const MonitorSettings s = ReadMonitorSettings(MonitorSettingsFile());
     stockColourLabels = StockColourLabels();
     plateColourLabels = PlateColourLabels();
@@ -192,19 +207,19 @@ void LoadMonitorSettings(MonitorWindow& window) {
     hotKeyName = s.hotKeyName;
     if (IniFlagOn(hotKeySetting)) {
         Tick(window, "选择框_注册热键", true);
-        if (auto* e = window.Control<KitEdit>("编辑框__热键")) e->SetText(hotKeyName);
+        if (auto* e = FindControl<KitEdit>(&window, "编辑框__热键")) e->SetText(hotKeyName);
     }
     linkSetting = s.link;
     linkKeyword = s.linkKeyword;
     if (IniFlagOn(linkSetting)) {
         Tick(window, "选择框_联动通达信", true);
-        if (auto* e = window.Control<KitEdit>("编辑框_联动")) e->SetText(linkKeyword);
+        if (auto* e = FindControl<KitEdit>(&window, "编辑框_联动")) e->SetText(linkKeyword);
     }
     const bool all = IniFlagOn(s.allStocks);
-    if (auto* r = window.Control<KitRadio>(all ? "单选框_全部" : "单选框_自定义")) r->SetChecked(true);
+    if (auto* r = FindControl<KitRadio>(&window, all ? "单选框_全部" : "单选框_自定义")) r->SetChecked(true);
 
     watchedBlockText.clear();
-    if (auto* files = window.Control<SuperList>("超级列表框_板块")) {
+    if (auto* files = FindControl<SuperList>(&window, "超级列表框_板块")) {
         files->DeleteAllRows();
         for (int i = 1; i <= int(s.blockPaths.size()); ++i) AddBlockRow(*files, i, s.blockPaths[size_t(i) - 1]);
     }
@@ -216,7 +231,7 @@ void LoadMonitorSettings(MonitorWindow& window) {
     ShowKey(window, "选择框_热点", s.hotTopics, s.fileFound);
     Tick(window, "选择框_朗读", IniFlagOn(s.speak));
 
-    if (auto* slider = window.Control<KitSlider>("滑块条EX1")) {
+    if (auto* slider = FindControl<KitSlider>(&window, "滑块条EX1")) {
         QSignalBlocker quiet(slider);  // loading is no move of the user's: no position label
         slider->SetPosition(s.sliderPosition);
     }
@@ -231,17 +246,17 @@ void LoadMonitorSettings(MonitorWindow& window) {
     const bool stockAlerts = IniFlagOn(s.stockAlerts);
     Tick(window, "选择框_个股异动", stockAlerts);
     for (const AlertKind& kind : AlertKindTable)
-        if (auto* b = window.Control<KitCheckBox>(kind.checkBox)) b->setEnabled(stockAlerts);
+        if (auto* b = FindControl<KitCheckBox>(&window, kind.checkBox)) b->setEnabled(stockAlerts);
     AlertFeedUrl = AlertFeedUrlFor(s);
 }
 
-void SaveMonitorSettings(MonitorWindow& window) {
-    window.Panel()->hide();
+void SaveMonitorSettings(QWidget& window) {
+    PanelOf(window)->hide();
     SavedMonitorSettings s;
     s.stockAlerts = Ticked(window, "选择框_个股异动");
     s.plateAlerts = Ticked(window, "选择框_板块异动");
     for (std::size_t k = 0; k < AlertKindTable.size(); ++k) s.kinds[k] = Ticked(window, AlertKindTable[k].checkBox);
-    if (auto* slider = window.Control<KitSlider>("滑块条EX1")) s.sliderPosition = slider->Position();
+    if (auto* slider = FindControl<KitSlider>(&window, "滑块条EX1")) s.sliderPosition = slider->Position();
     s.speak = Ticked(window, "选择框_朗读");
     s.hotKey = Ticked(window, "选择框_注册热键");
     s.hotKeyName = EditText(window, "编辑框__热键");
@@ -250,22 +265,22 @@ void SaveMonitorSettings(MonitorWindow& window) {
     s.labels = Ticked(window, "选择框_融资");
     s.linkKeyword = EditText(window, "编辑框_联动");
     s.sound = Ticked(window, "选择框_声音");
-    auto* all = window.Control<KitRadio>("单选框_全部");
+    auto* all = FindControl<KitRadio>(&window, "单选框_全部");
     s.allStocks = all && all->Checked();
     s.themeReasons = Ticked(window, "选择框_题材理由");
     StockColourScheme = editStockColours;
     PlateColourScheme = editPlateColours;
     s.stockColours = StockColourScheme;
     s.plateColours = PlateColourScheme;
-    if (auto* files = window.Control<SuperList>("超级列表框_板块"))
+    if (auto* files = FindControl<SuperList>(&window, "超级列表框_板块"))
         for (int r = 0; r < files->RowCount(); ++r) s.blockPaths.push_back(files->Text(r, 2));
     WriteMonitorSettings(MonitorSettingsFile(), s);
     LoadMonitorSettings(window);
 }
 
-void ConfirmMonitorSettings(MonitorWindow& window) {
-    auto* files = window.Control<SuperList>("超级列表框_板块");
-    auto* custom = window.Control<KitRadio>("单选框_自定义");
+void ConfirmMonitorSettings(QWidget& window) {
+    auto* files = FindControl<SuperList>(&window, "超级列表框_板块");
+    auto* custom = FindControl<KitRadio>(&window, "单选框_自定义");
     if ((!files || files->RowCount() == 0) && custom && custom->Checked()) {
         ShowMessageBox("自定义板块后，请添加要监控的板块", &window);
         return;
@@ -273,30 +288,30 @@ void ConfirmMonitorSettings(MonitorWindow& window) {
     UnregisterWindowHotKey(&window, kStartHotKeyId);
     UnregisterWindowHotKey(&window, kConfirmHotKeyId);
     SaveMonitorSettings(window);
-    if (IniFlagOn(hotKeySetting)) RegisterToggleHotKey(window, kConfirmHotKeyId);
+    if (IniFlagOn(hotKeySetting) && HotKeyRegistrar()) HotKeyRegistrar()(window, kConfirmHotKeyId);
     if (savedWindowWidth > 0 && savedWindowHeight > 0) window.resize(savedWindowWidth, savedWindowHeight);
 }
 
 // ---- the panel's own handlers ------------------------------------------------------------------------
 
-void ShowMonitorSettingsPanel(MonitorWindow& window) {
+void ShowMonitorSettingsPanel(QWidget& window) {
     editStockColours = StockColourScheme;
     editPlateColours = PlateColourScheme;
     // The list, the picker and the reset follow the combo: it opens on the stock colours.
-    if (auto* combo = window.Control<KitComboBox>("组合框_外观")) {
+    if (auto* combo = FindControl<KitComboBox>(&window, "组合框_外观")) {
         QSignalBlocker quiet(combo);
         combo->SetCurrentIndex(0);
     }
     FillAppearanceList(window, stockColourLabels, 1);
     savedWindowHeight = window.height();
     savedWindowWidth = window.width();
-    window.Panel()->show();
-    window.Panel()->raise();
+    PanelOf(window)->show();
+    PanelOf(window)->raise();
     window.resize(kMonitorWidth, kPanelWindowHeight);
 }
 
-void CancelMonitorSettings(MonitorWindow& window) {
-    window.Panel()->hide();
+void CancelMonitorSettings(QWidget& window) {
+    PanelOf(window)->hide();
     if (savedWindowWidth > 0 && savedWindowHeight > 0) window.resize(savedWindowWidth, savedWindowHeight);
 }
 
@@ -307,13 +322,13 @@ void ShowSettingsTip(bool entering) {
         HideTip();
 }
 
-void OnAppearanceSchemeChanged(MonitorWindow& window, int index) {
+void OnAppearanceSchemeChanged(QWidget& window, int index) {
     if (index == 0) FillAppearanceList(window, stockColourLabels, 1);
     if (index == 1) FillAppearanceList(window, plateColourLabels, 2);
 }
 
-void FillAppearanceList(MonitorWindow& window, const std::vector<std::string>& labels, int scheme) {
-    auto* list = window.Control<SuperList>("超级列表框_外观");
+void FillAppearanceList(QWidget& window, const std::vector<std::string>& labels, int scheme) {
+    auto* list = FindControl<SuperList>(&window, "超级列表框_外观");
     if (!list) return;
     list->LockDrawing();
     list->DefineCellSlot(kPickButtonColumn, 0, SuperList::SlotKind::Button, QRect(5, 5, 35, 20));
@@ -331,9 +346,9 @@ void FillAppearanceList(MonitorWindow& window, const std::vector<std::string>& l
     }
 }
 
-void PickAppearanceColour(MonitorWindow& window, int code, int row) {
+void PickAppearanceColour(QWidget& window, int code, int row) {
     if (code != SuperList::kSlotClicked) return;
-    auto* list = window.Control<SuperList>("超级列表框_外观");
+    auto* list = FindControl<SuperList>(&window, "超级列表框_外观");
     if (!list || row < 0 || row >= list->RowCount()) return;
     const QPoint at = window.geometry().topLeft() + QPoint(50, 50);
     const std::optional<std::uint32_t> colour = PickColor(&window, list->TextColor(row, 1), {}, "确定&&取消", 300, at);
@@ -344,8 +359,8 @@ void PickAppearanceColour(MonitorWindow& window, int code, int row) {
     if (scheme == 2 && row < kPlateColourCount) editPlateColours[size_t(row)] = *colour;
 }
 
-void ResetAppearanceColours(MonitorWindow& window) {
-    auto* list = window.Control<SuperList>("超级列表框_外观");
+void ResetAppearanceColours(QWidget& window) {
+    auto* list = FindControl<SuperList>(&window, "超级列表框_外观");
     const int scheme = ShownScheme(window);
     if (scheme == 1) editStockColours = InitialStockColours();
     if (scheme == 2) editPlateColours = InitialPlateColours();
@@ -355,16 +370,16 @@ void ResetAppearanceColours(MonitorWindow& window) {
         list->SetTextColor(r, 1, scheme == 1 ? editStockColours[size_t(r)] : editPlateColours[size_t(r)]);
 }
 
-void OnTopmostCheckbox(MonitorWindow& window) {
+void OnTopmostCheckbox(QWidget& window) {
     const bool topmost = Ticked(window, "选择框_置顶");
     SetWindowTopmost(&window, topmost);
     WriteTopmostSetting(MonitorSettingsFile(), topmost);
 }
 
-void OnStockAlertsCheckbox(MonitorWindow& window) {
+void OnStockAlertsCheckbox(QWidget& window) {
     const bool on = Ticked(window, "选择框_个股异动");
     for (const AlertKind& kind : AlertKindTable)
-        if (auto* b = window.Control<KitCheckBox>(kind.checkBox)) b->setEnabled(on);
+        if (auto* b = FindControl<KitCheckBox>(&window, kind.checkBox)) b->setEnabled(on);
 }
 
 QPoint ClientOriginOnScreen(const QWidget* window) {
@@ -376,10 +391,10 @@ QPoint CursorPosInWindow(const QWidget* window) {
     return QCursor::pos() - ClientOriginOnScreen(window);
 }
 
-void OnTransparencySlider(MonitorWindow& window) {
+void OnTransparencySlider(QWidget& window) {
     const QPoint p = CursorPosInWindow(&window);
-    auto* label = window.Control<KitLabel>("标签_滑块条位置");
-    auto* slider = window.Control<KitSlider>("滑块条EX1");
+    auto* label = FindControl<KitLabel>(&window, "标签_滑块条位置");
+    auto* slider = FindControl<KitSlider>(&window, "滑块条EX1");
     if (!label || !slider) return;
     label->show();
     label->raise();
@@ -389,24 +404,24 @@ void OnTransparencySlider(MonitorWindow& window) {
     label->move(left.x(), label->y());
 }
 
-void ShowSliderLabel(MonitorWindow& window) {
-    if (auto* label = window.Control<KitLabel>("标签_滑块条位置")) label->show();
+void ShowSliderLabel(QWidget& window) {
+    if (auto* label = FindControl<KitLabel>(&window, "标签_滑块条位置")) label->show();
 }
 
-void HideSliderLabel(MonitorWindow& window) {
-    if (auto* label = window.Control<KitLabel>("标签_滑块条位置")) label->hide();
+void HideSliderLabel(QWidget& window) {
+    if (auto* label = FindControl<KitLabel>(&window, "标签_滑块条位置")) label->hide();
 }
 
-void AddBlockFiles(MonitorWindow& window) {
-    auto* files = window.Control<SuperList>("超级列表框_板块");
+void AddBlockFiles(QWidget& window) {
+    auto* files = FindControl<SuperList>(&window, "超级列表框_板块");
     if (!files) return;
     const std::string chosen = ChooseFilesDialog(&window, "打开", "板块文件（*.blk）|*.blk", {}, true);
     const std::vector<std::string> paths = SplitLines(chosen);
     for (int i = 1; i <= int(paths.size()); ++i) AddBlockRow(*files, i, paths[size_t(i) - 1]);
 }
 
-void RemoveBlockFile(MonitorWindow& window) {
-    auto* files = window.Control<SuperList>("超级列表框_板块");
+void RemoveBlockFile(QWidget& window) {
+    auto* files = FindControl<SuperList>(&window, "超级列表框_板块");
     if (!files) return;
     const int row = files->CurrentRow();
     if (row < 0) {
