@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -106,6 +107,26 @@ TEST_F(MainWindowTest, SixPagesAndElevenButtons) {
           "列表框_异动监管_严重异动", "超级列表框_竞价股票池", "标签EX1", "标签EX2", "按钮EX1", "选择框_置顶",
           "工具条_导航"})
         EXPECT_NE(w.Control<QWidget>(name), nullptr) << name;
+}
+
+// The pages lay out their TongDaXin buttons; the main window connects them to the export and mark
+// commands, each run for its page.
+TEST_F(MainWindowTest, ThePagesExportAndMarkButtonsRunTheirCommands) {
+    window_ = std::make_unique<MainWindow>();
+    MainWindow& w = *window_;
+    std::vector<std::string> titles;
+    SetFileDialogHook([&](const FileDialogRequest& request) {
+        titles.push_back(request.title);
+        return std::string();  // cancelled
+    });
+    auto* exportButton = w.Page(kSentimentPage)->findChild<QPushButton*>(QStringLiteral("按钮_导出"));
+    auto* markButton = w.Page(kDailyReviewPage)->findChild<QPushButton*>(QStringLiteral("按钮_开始标记"));
+    ASSERT_TRUE(exportButton && markButton);
+    exportButton->click();
+    markButton->click();
+    SetFileDialogHook(nullptr);
+    EXPECT_EQ(titles, std::vector<std::string>{"打开通达信自定义板块"});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"请先设置通达信mark文件路径"});
 }
 
 const char* kMoodPath = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
