@@ -40,8 +40,9 @@ class SuperList : public QTableView {
 
     // ---- columns
     // Appends a column (or inserts it before `index`); returns its index. A column's width is its least
-    // width: a cell text that needs more widens the column so that it shows whole (a hidden column and
-    // a column of width 0 stay as they are).
+    // width: a figure in a cell (a price, amount, market value, percent or time) that needs more widens
+    // the column so that it shows whole; names and reasons never widen it (a hidden column and a column
+    // of width 0 stay as they are).
     int InsertColumn(const std::string& title, int width = 80, int index = -1);
     int ColumnCount() const;
     void DeleteColumn(int column);
