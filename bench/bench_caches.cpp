@@ -16,11 +16,11 @@
 #include "common/datetime.h"
 #include "common/json_reader.h"
 #include "common/program_folder.h"
+#include "common/xuangubao_requests.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/theme_cache.h"
-#include "common/xuangubao_requests.h"
-#include "harvane/themes/themes_page_load.h"
 #include "harvane/state/globals.h"
+#include "harvane/themes/themes_page_load.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 

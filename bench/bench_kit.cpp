@@ -10,9 +10,9 @@
 #include <QElapsedTimer>
 #include <thread>
 
+#include "bench_support.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
-#include "bench_support.h"
 
 namespace {
 

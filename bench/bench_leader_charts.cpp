@@ -57,10 +57,11 @@ void SeedKaiPanLa(int days) {
             ThemeDayChange limitUp{ThemeDayChange::Kind::kLimitUp, day, ThemeName(t), {}, {}};
             ThemeDayChange pullbacks{ThemeDayChange::Kind::kPullback, day, ThemeName(t), {}, {}};
             for (int s = 0; s < 6; ++s)
-                limitUp.records.push_back(ThemeLimitUpRecordJson({std::to_string(600000 + t * 50 + s), "测试股份",
-                                                                  std::to_string(1 + s % 4), "机器人、芯片", "龙一",
-                                                                  "首板", "1715218200"}));
-            for (int s = 0; s < 2; ++s) limitUp.broken.push_back(R"({"gpdm":"300010","gpmc":"炸板","lb":"1","gptc":"芯片"})");
+                limitUp.records.push_back(ThemeLimitUpRecordJson(
+                    {std::to_string(600000 + t * 50 + s), "测试股份", std::to_string(1 + s % 4),
+                     "机器人、芯片", "龙一", "首板", "1715218200"}));
+            for (int s = 0; s < 2; ++s)
+                limitUp.broken.push_back(R"({"gpdm":"300010","gpmc":"炸板","lb":"1","gptc":"芯片"})");
             for (int s = 0; s < 3; ++s)
                 pullbacks.records.push_back(R"({"gpdm":"002010","gpmc":"大面","lb":"-9.5","gptc":"芯片"})");
             ApplyThemeDayChange(limitUps, limitUp);
@@ -79,9 +80,10 @@ void SeedXuanGuBao(int days) {
         cache.SetExpression(day, "{}");
         for (int t = 0; t < kThemesPerDay; ++t)
             for (int s = 0; s < 6; ++s)
-                cache.AddArrayItem(R"({"gpdm":"600001.SS","gpmc":"测试股份","zt":")" + std::to_string(1 + s % 4) +
-                                       R"(","sczt":"1715218200","zhzt":"1715218200","gptc":"机器人","ltsz":"1"})",
-                                   JsonPath(day).Key(ThemeName(t)), true);
+                cache.AddArrayItem(
+                    R"({"gpdm":"600001.SS","gpmc":"测试股份","zt":")" + std::to_string(1 + s % 4) +
+                        R"(","sczt":"1715218200","zhzt":"1715218200","gptc":"机器人","ltsz":"1"})",
+                    JsonPath(day).Key(ThemeName(t)), true);
     }
     SaveJsonDataFile(DataFilePath(kLimitUpCacheFile), cache);
 }

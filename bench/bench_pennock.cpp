@@ -37,14 +37,16 @@ std::string BigPool(int stocks, int plates, int seed = 0) {
     std::string text = R"({"data":[)";
     for (int i = 0; i < stocks; ++i) {
         if (i) text += ",";
-        text += R"({"symbol":")" + std::to_string(600000 + i) + R"(.SS","stock_chi_name":"股票)" +
-                std::to_string(i) + R"(","limit_up_days":)" + std::to_string(1 + i % 7) +
-                R"(,"first_limit_up":1695864600,"last_limit_up":)" + std::to_string(1695864600 + i * 7 + seed) +
-                R"(,"price":12.34,"change_percent":0.1001,"buy_lock_volume_ratio":0.0523,"turnover_ratio":0.0876,)"
-                R"("total_capital":12345678901,"break_limit_up_times":1,"surge_reason":{"stock_reason":)"
-                R"("公司是人形机器人核心零部件供应商，订单饱满","related_plates":[)";
+        text +=
+            R"({"symbol":")" + std::to_string(600000 + i) + R"(.SS","stock_chi_name":"股票)" +
+            std::to_string(i) + R"(","limit_up_days":)" + std::to_string(1 + i % 7) +
+            R"(,"first_limit_up":1695864600,"last_limit_up":)" + std::to_string(1695864600 + i * 7 + seed) +
+            R"(,"price":12.34,"change_percent":0.1001,"buy_lock_volume_ratio":0.0523,"turnover_ratio":0.0876,)"
+            R"("total_capital":12345678901,"break_limit_up_times":1,"surge_reason":{"stock_reason":)"
+            R"("公司是人形机器人核心零部件供应商，订单饱满","related_plates":[)";
         for (int k = 0; k < 3; ++k)
-            text += std::string(k ? "," : "") + R"({"plate_name":"题材)" + std::to_string((i * 7 + k * 13) % plates) + R"("})";
+            text += std::string(k ? "," : "") + R"({"plate_name":"题材)" +
+                    std::to_string((i * 7 + k * 13) % plates) + R"("})";
         text += "]}}";
     }
     return text + "]}";
@@ -62,15 +64,18 @@ std::string BigPlates(int plates) {
 void AnswerEverything(TestServer& server) {
     server.Answer("GET", "/www.baidu.com/", ReadFixture("quelline/probe_page.html"));
     server.Answer("GET", "/flash-api.xuangubao.cn/api/surge_stock/plates", BigPlates(60));
-    server.Answer("GET", "/flash-api.xuangubao.cn/api/pool/detail", "pool_name=limit_up", OkAnswer(BigPool(300, 60)));
+    server.Answer("GET", "/flash-api.xuangubao.cn/api/pool/detail", "pool_name=limit_up",
+                  OkAnswer(BigPool(300, 60)));
     server.Answer("GET", "/flash-api.xuangubao.cn/api/pool/detail", "pool_name=limit_up_broken",
                   OkAnswer(BigPool(40, 60)));
-    server.Answer("GET", "/baoer-api.xuangubao.cn/api/v6/message/newsflash", ReadFixture("pennock/newsflash.json"));
+    server.Answer("GET", "/baoer-api.xuangubao.cn/api/v6/message/newsflash",
+                  ReadFixture("pennock/newsflash.json"));
     const std::string live = "/apphwhq.longhuvip.com/w1/api/index.php";
     server.Answer("GET", live, "a=RealRankingInfo_W8", OkAnswer(ReadFixture("rankings/real_ranking.json")));
     server.Answer("GET", "/eq.10jqka.com.cn/open/api/hot_list/v1/hot_stock/a/hour/data.txt",
                   ReadFixture("rankings/ths_hot_list_12.json"));
-    server.Answer("GET", live, "a=MarketCapacity", OkAnswer(ReadFixture("pennock/market_capacity_today.json")));
+    server.Answer("GET", live, "a=MarketCapacity",
+                  OkAnswer(ReadFixture("pennock/market_capacity_today.json")));
     server.Answer("GET", "/apphis.longhuvip.com/w1/api/index.php", "a=MarketCapacity",
                   OkAnswer(ReadFixture("pennock/market_capacity_2023-09-27.json")));
     server.Answer("POST", live, "apiv=w31", OkAnswer(ReadFixture("pennock/market_info.json")));
@@ -188,7 +193,12 @@ void BM_FetchHotThemes(benchmark::State& state) {
     QCoreApplication::processEvents();  // the captions handed to the window thread
     state.SetLabel(changing ? "changed" : "same");
 }
-BENCHMARK(BM_FetchHotThemes)->Arg(1)->Arg(0)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchHotThemes)
+    ->Arg(1)
+    ->Arg(0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -25,8 +25,10 @@ std::string Ranking() {
     std::string body = R"({"list":[)";
     for (int i = 0; i < 50; ++i) {
         if (i) body += ",";
-        body += "[\"" + std::to_string(600000 + i) + R"(","\u673a\u5668\u4eba","\u82af\u7247\u3001\u7b97\u529b",0,0,"12.3","3.45","123456789","1.2",0,"6000000000",0,0,"-1234567",0,0,0,0,0,0,0,0,0,"\u9996\u677f","",0,0,0,")" +
-                (i < 10 ? "150000000" : "0") + R"(",0,0,0,0,0,0,0,"1.2",0,0,"tag"])";
+        body +=
+            "[\"" + std::to_string(600000 + i) +
+            R"(","\u673a\u5668\u4eba","\u82af\u7247\u3001\u7b97\u529b",0,0,"12.3","3.45","123456789","1.2",0,"6000000000",0,0,"-1234567",0,0,0,0,0,0,0,0,0,"\u9996\u677f","",0,0,0,")" +
+            (i < 10 ? "150000000" : "0") + R"(",0,0,0,0,0,0,0,"1.2",0,0,"tag"])";
     }
     return body + "]}";
 }
@@ -42,8 +44,10 @@ struct Env {
         server.Answer("GET", ServerPath(ThsSectorLimitUpPoolUrl("2024-02-08")),
                       R"({"data":{"info":[{"code":"600001","last_limit_up_time":"1707370200"}]}})");
         server.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php", Ranking());
-        server.Answer("GET", ServerPath(CompanyBaseInfoUrl("x")), R"({"data":{"industry":{"hy2":"a","hy3":"b"}}})");
-        server.Answer("GET", ServerPath(CompanyBusinessListUrl("x")), R"({"data":{"business_name_list":[{"name":"c"}]}})");
+        server.Answer("GET", ServerPath(CompanyBaseInfoUrl("x")),
+                      R"({"data":{"industry":{"hy2":"a","hy3":"b"}}})");
+        server.Answer("GET", ServerPath(CompanyBusinessListUrl("x")),
+                      R"({"data":{"business_name_list":[{"name":"c"}]}})");
     }
     ~Env() { SetProgramFolder(""); }
 };

@@ -13,10 +13,10 @@
 #include <QApplication>
 #include <atomic>
 
+#include "bench_support.h"
 #include "common/json_reader.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
-#include "bench_support.h"
 #include "common/program_folder.h"
 #include "quelline/alert_poll.h"
 #include "quelline/alert_rows.h"
@@ -35,7 +35,8 @@ const std::string kFeedPath = "/flash-api.xuangubao.cn/api/event/history";
 struct OpenMonitor {
     explicit OpenMonitor(const std::string& answer) {
         SetProgramFolder(folder.Path());
-        folder.Write("配置.ini", "[Quelline]\r\n\xD2\xEC\xB6\xAF\xCC\xE1\xD0\xD1=\xD5\xE6\r\n");  // 异动提醒=真
+        folder.Write("配置.ini",
+                     "[Quelline]\r\n\xD2\xEC\xB6\xAF\xCC\xE1\xD0\xD1=\xD5\xE6\r\n");  // 异动提醒=真
         InitMonitorGlobals();
         SetReachabilityProbe([] { return 1; });
         SetMonitorWorkerStarter([](const char*, std::function<void()>) {});
@@ -126,7 +127,8 @@ std::string RankingAnswer(int rows) {
     for (int r = 0; r < rows; ++r) {
         const std::string code = std::to_string((r % 3 == 0 ? 600000 : r % 3 == 1 ? 1 : 300000) + r);
         std::string padded = std::string(6 - std::min<size_t>(6, code.size()), '0') + code;
-        std::string row = "[\"" + padded + "\",\"股票" + std::to_string(r) + "\",\"龙头\",\"1\",\"机器人、芯片、算力\"";
+        std::string row =
+            "[\"" + padded + "\",\"股票" + std::to_string(r) + "\",\"龙头\",\"1\",\"机器人、芯片、算力\"";
         for (int c = 5; c < 23; ++c) row += ",1.5";
         row += ",\"首板\",0,0]";
         list += (r ? "," : "") + row;
@@ -158,7 +160,8 @@ void BM_AddStockAlertRow(benchmark::State& state) {
     monitor.Open();
     std::string concepts;
     for (int r = 0; r < 5000; ++r)
-        concepts += std::to_string(600000 + r) + ".SS|股票" + std::to_string(r) + "fg龙头fg|rq融rq|gn机器人、芯片gn|zt首板zt\r\n";
+        concepts += std::to_string(600000 + r) + ".SS|股票" + std::to_string(r) +
+                    "fg龙头fg|rq融rq|gn机器人、芯片gn|zt首板zt\r\n";
     hotConceptText.Set(concepts);
     StockAlert alert;
     alert.timeOfDay = "10:30:42";

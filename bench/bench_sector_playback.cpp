@@ -31,8 +31,8 @@ std::string Changes(int records) {
     for (int r = 0; r < records; ++r) {
         const int stock = int(random() % 3000);
         const int second = 93000 + int(random() % 50000);
-        run += "4!!" + Code(stock) + "@" + StockChangeLabel("4") + "#名称&+10.01|" +
-               std::to_string(second) + "\r\n";
+        run += "4!!" + Code(stock) + "@" + StockChangeLabel("4") + "#名称&+10.01|" + std::to_string(second) +
+               "\r\n";
     }
     return "\r\n\r\n" + run + run;
 }

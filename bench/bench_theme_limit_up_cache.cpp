@@ -37,8 +37,11 @@ std::vector<ThemeDayChange> ThemeDay(const std::string& day, int t) {
         const std::string code = std::to_string(600000 + t * 50 + s);
         limitUp.records.push_back(ThemeLimitUpRecordJson(
             {code, "测试股份" + std::to_string(s), std::to_string(1 + s % 4), "机器人、芯片、算力",
-             s < 3 ? "龙" + std::string(s == 0 ? "一" : s == 1 ? "二" : "三") : "", s % 2 ? "首板" : "",
-             std::to_string(1715218200 + s * 61)}));
+             s < 3 ? "龙" + std::string(s == 0   ? "一"
+                                        : s == 1 ? "二"
+                                                 : "三")
+                   : "",
+             s % 2 ? "首板" : "", std::to_string(1715218200 + s * 61)}));
     }
     for (int s = 0; s < 2; ++s)
         limitUp.broken.push_back(R"({"gpdm":"3000)" + std::to_string(10 + s) +

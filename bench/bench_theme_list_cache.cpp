@@ -20,15 +20,16 @@ const char* const kNames[] = {"机器人", "芯片", "算力", "低空经济", "
 
 std::string Day(int index) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", 2020 + index / 360, 1 + (index / 30) % 12, 1 + index % 30);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", 2020 + index / 360, 1 + (index / 30) % 12,
+                  1 + index % 30);
     return buf;
 }
 
 std::vector<ThemeListRecord> MakeDay(int seed) {
     std::vector<ThemeListRecord> records;
     for (int j = 0; j < 21; ++j)
-        records.push_back({kNames[(seed + j) % 7], std::to_string(801000 + j), std::to_string(12000 - j * 97), "",
-                           std::to_string(j % 4), "+1.50", "-1234.57万"});
+        records.push_back({kNames[(seed + j) % 7], std::to_string(801000 + j), std::to_string(12000 - j * 97),
+                           "", std::to_string(j % 4), "+1.50", "-1234.57万"});
     return records;
 }
 
@@ -49,7 +50,8 @@ class Folder {
 
 void SetFileCounter(benchmark::State& state) {
     std::error_code ec;
-    state.counters["file_bytes"] = double(std::filesystem::file_size(std::filesystem::u8path(ThemeListCachePath()), ec));
+    state.counters["file_bytes"] =
+        double(std::filesystem::file_size(std::filesystem::u8path(ThemeListCachePath()), ec));
 }
 
 void BM_ShowCachedThemeDay(benchmark::State& state) {

@@ -1,6 +1,5 @@
 // Precompiled for the Qt targets: the widget and chart headers most files use.
 #pragma once
-#include "pch_std.h"
 #include <QApplication>
 #include <QBoxLayout>
 #include <QChart>
@@ -15,3 +14,5 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+
+#include "pch_std.h"

@@ -1,5 +1,7 @@
 // Precompiled for the widget test programs.
 #pragma once
-#include "pch_qt.h"
-#include <QTest>
 #include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "pch_qt.h"

@@ -7,7 +7,15 @@ std::string SafeFileNameComponent(std::string_view name) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F) continue;
         switch (c) {
-            case '/': case '\\': case '<': case '>': case ':': case '"': case '|': case '?': case '*':
+            case '/':
+            case '\\':
+            case '<':
+            case '>':
+            case ':':
+            case '"':
+            case '|':
+            case '?':
+            case '*':
                 continue;
             default:
                 out.push_back(c);

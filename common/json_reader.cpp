@@ -1323,7 +1323,8 @@ std::optional<double> FoundNumberOf(const Value* v) {
     if (!v) return std::nullopt;
     if (v->IsNumber()) return v->GetDouble();
     double d = 0;
-    if (v->IsString() && TextToNumber({v->GetString(), v->GetStringLength()}, d) && std::isfinite(d)) return d;
+    if (v->IsString() && TextToNumber({v->GetString(), v->GetStringLength()}, d) && std::isfinite(d))
+        return d;
     return std::nullopt;
 }
 }  // namespace

@@ -84,7 +84,8 @@ std::string YiAmountText(const std::string& amount) {
     return RoundedText(TextToNumber(amount) / 100000000.0, 2) + "亿";
 }
 
-std::string WanOrYiAmountText(const std::string& amount, int wanDecimals, int yiDecimals, std::size_t yiFromBytes) {
+std::string WanOrYiAmountText(const std::string& amount, int wanDecimals, int yiDecimals,
+                              std::size_t yiFromBytes) {
     if (!HoldsNumber(amount)) return {};
     if (amount.size() < yiFromBytes) return RoundedText(TextToNumber(amount) / 10000.0, wanDecimals) + "万";
     return RoundedText(TextToNumber(amount) / 100000000.0, yiDecimals) + "亿";

@@ -5,18 +5,19 @@
 #include "common/json_reader.h"
 
 std::string MarketInfoUrl() {
-    return ServiceUrl(ServiceKey::KaiPanLaLiveHost, "/w1/api/index.php?apiv=w31&PhoneOSNew=1&VerSion=5.7.0.14", "https");
+    return ServiceUrl(ServiceKey::KaiPanLaLiveHost,
+                      "/w1/api/index.php?apiv=w31&PhoneOSNew=1&VerSion=5.7.0.14", "https");
 }
 
 std::string MarketInfoBody() {
-    return "c=Index&a=GetInfo&View=2%2C3%2C4%2C5%2C7%2C8%2C9%2C10&UserID=" + ServiceSetting(ServiceKey::KaiPanLaUserId) +
-           "&Token=" + ServiceSetting(ServiceKey::KaiPanLaToken);
+    return "c=Index&a=GetInfo&View=2%2C3%2C4%2C5%2C7%2C8%2C9%2C10&UserID=" +
+           ServiceSetting(ServiceKey::KaiPanLaUserId) + "&Token=" + ServiceSetting(ServiceKey::KaiPanLaToken);
 }
 
 std::string MarketInfoQuery() {
     std::string status;
-    std::string answer = HttpRequest(MarketInfoUrl(), 1, MarketInfoBody(), nullptr, nullptr, "", nullptr, false, "", "", "",
-                                     "", "", 0, nullptr, &status);
+    std::string answer = HttpRequest(MarketInfoUrl(), 1, MarketInfoBody(), nullptr, nullptr, "", nullptr,
+                                     false, "", "", "", "", "", 0, nullptr, &status);
     if (status.rfind("2", 0) != 0) return {};
     return answer;
 }
@@ -28,7 +29,9 @@ std::optional<std::vector<ActivePlate>> ReadActivePlates(const std::string& answ
     const int n = reader.GetCount(list);
     std::vector<ActivePlate> plates;
     for (int i = 0; i < n; ++i) {
-        const auto at = [&](int k) { return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k))); };
+        const auto at = [&](int k) {
+            return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k)));
+        };
         plates.push_back({at(0), at(1), at(2)});
     }
     return plates;

@@ -74,9 +74,10 @@ std::string FetchQuoteChange(std::string_view code) {
 }
 
 std::string StockRankingGetUrl() {
-    return ServiceUrl(ServiceKey::KaiPanLaLiveHost,
-                      "/w1/api/index.php?Order=1&Order=1&a=RealRankingInfo_W8&st=60&c=NewStockRanking&RStart=0925"
-                      "&index=0&Date=&REnd=1500&apiv=w32&Type=6&");
+    return ServiceUrl(
+        ServiceKey::KaiPanLaLiveHost,
+        "/w1/api/index.php?Order=1&Order=1&a=RealRankingInfo_W8&st=60&c=NewStockRanking&RStart=0925"
+        "&index=0&Date=&REnd=1500&apiv=w32&Type=6&");
 }
 
 std::string StockRankingPostUrl() {

@@ -18,13 +18,13 @@ std::string ThsHotStockListUrl();
 
 // One entry of data.stock_list, every member as text ("" when missing).
 struct ThsHotStock {
-    std::string code;             // six digits
+    std::string code;  // six digits
     std::string name;
-    std::string analyseTitle;     // analyse_title: the headline of the analysis
-    std::string analyse;          // the analysis text
-    std::string popularityTag;    // tag.popularity_tag
-    std::string firstConcept;     // tag.concept_tag[0]
-    std::string secondConcept;    // tag.concept_tag[1]
+    std::string analyseTitle;   // analyse_title: the headline of the analysis
+    std::string analyse;        // the analysis text
+    std::string popularityTag;  // tag.popularity_tag
+    std::string firstConcept;   // tag.concept_tag[0]
+    std::string secondConcept;  // tag.concept_tag[1]
 };
 
 // The first `count` entries, hottest first; entries the answer does not have (or an answer that does
@@ -45,10 +45,10 @@ enum HotStockElement {
 };
 inline constexpr int kHotStockItemHeight = 80;
 inline const std::vector<ListElement> kHotStockElements = {
-    {kHotPosition, 10, 5, 20, 20, 12},      {kHotName, 40, 5, 70, 20, 15},
-    {kHotPopularity, 40, 25, 60, 18, 12},   {kHotFirstConcept, 90, 25, 60, 18, 12},
+    {kHotPosition, 10, 5, 20, 20, 12},        {kHotName, 40, 5, 70, 20, 15},
+    {kHotPopularity, 40, 25, 60, 18, 12},     {kHotFirstConcept, 90, 25, 60, 18, 12},
     {kHotSecondConcept, 150, 25, 60, 18, 12}, {kHotAnalysis, 40, 43, 300, 35, 12},
-    {kHotChange, 260, 5, 60, 18, 15},       {kHotCode, 110, 7, 60, 18, 12},
+    {kHotChange, 260, 5, 60, 18, 15},         {kHotCode, 110, 7, 60, 18, 12},
 };
 
 // The item of a hot-list entry at `position` (1-based), its change left empty. The concept elements are
@@ -80,7 +80,8 @@ std::string StockRankingGetUrl();
 // The POST form: "/w1/api/index.php" on the live host with StockRankingPostBody() as its form.
 std::string StockRankingPostUrl();
 // "Order=1&a=RealRankingInfo_W8&st=5000&c=NewStockRanking&PhoneOSNew=1&DeviceID=" + the setting
-// KaiPanLaRankingDeviceId + "&Isst=0&index=0&apiv=w29&Type=1&FilterMotherboard=0&Filter=0&Ratio=6&FilterTIB=0&FilterGem=0&".
+// KaiPanLaRankingDeviceId +
+// "&Isst=0&index=0&apiv=w29&Type=1&FilterMotherboard=0&Filter=0&Ratio=6&FilterTIB=0&FilterGem=0&".
 std::string StockRankingPostBody();
 // The answers of the two forms through HttpRequest (default headers; "" on failure).
 std::string FetchStockRankingGet();
@@ -88,17 +89,17 @@ std::string FetchStockRankingPost();
 
 // Columns of a ranking row.
 enum StockRankingColumn {
-    kRankCode = 0,          // six digits
+    kRankCode = 0,  // six digits
     kRankName = 1,
-    kRankLabel = 2,         // a short label text
-    kRankMargin = 3,        // "1" when the stock may be bought on margin
-    kRankPlates = 4,        // plate names joined by "、"
+    kRankLabel = 2,   // a short label text
+    kRankMargin = 3,  // "1" when the stock may be bought on margin
+    kRankPlates = 4,  // plate names joined by "、"
     kRankPrice = 5,
-    kRankChange = 6,        // percent
-    kRankTurnover = 7,      // turnover amount, yuan
+    kRankChange = 6,    // percent
+    kRankTurnover = 7,  // turnover amount, yuan
     kRankTurnoverRate = 8,
-    kRankNetAmount = 13,    // net amount, yuan, "-" when negative
-    kRankLimitUpState = 23, // limit-up status text, empty when the stock is not at its limit
+    kRankNetAmount = 13,         // net amount, yuan, "-" when negative
+    kRankLimitUpState = 23,      // limit-up status text, empty when the stock is not at its limit
     kRankCirculatingValue = 38,  // yuan
     kRankShortText = 39,
 };

@@ -129,7 +129,8 @@ std::string TdxMarketDigit(std::string_view code) {
 }
 
 bool IsTdxMarketCode(std::string_view code) {
-    return code.size() == 6 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+    return code.size() == 6 &&
+           std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
            !TdxMarketDigit(code).empty();
 }
 
@@ -338,7 +339,8 @@ TdxBlockWriteResult WriteTdxCustomBlock(const std::string& folder, const std::st
     std::string blkText;
     if (append) {
         std::string oldText;
-        if (!ReadFileBytes(result.blkPath, oldText) && std::filesystem::exists(PathFromUtf8(result.blkPath), ec)) {
+        if (!ReadFileBytes(result.blkPath, oldText) &&
+            std::filesystem::exists(PathFromUtf8(result.blkPath), ec)) {
             result.error = "无法读取通达信自定义板块文件：" + result.blkPath;
             return result;
         }

@@ -354,7 +354,8 @@ std::string ApplyTdxImportMarks(std::string_view gbkText, const std::vector<TdxI
     return doc.Text();
 }
 
-TdxMarkFileResult MarkImportedStocksInTdxFile(const std::string& path, const std::vector<TdxImportMarkRow>& rows,
+TdxMarkFileResult MarkImportedStocksInTdxFile(const std::string& path,
+                                              const std::vector<TdxImportMarkRow>& rows,
                                               const TdxImportMarkOptions& options) {
     TdxMarkFileResult r = RewriteMarkFile(
         path, [&](const std::string& text) { return ApplyTdxImportMarks(text, rows, options); });

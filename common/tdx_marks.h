@@ -80,7 +80,8 @@ struct TdxImportMarkOptions {
 std::string ApplyTdxImportMarks(std::string_view gbkText, const std::vector<TdxImportMarkRow>& rows,
                                 const TdxImportMarkOptions& options);
 // Writes them into the mark file at `path`, once. Path checks and messages as marking.
-TdxMarkFileResult MarkImportedStocksInTdxFile(const std::string& path, const std::vector<TdxImportMarkRow>& rows,
+TdxMarkFileResult MarkImportedStocksInTdxFile(const std::string& path,
+                                              const std::vector<TdxImportMarkRow>& rows,
                                               const TdxImportMarkOptions& options);
 
 // What clearing removes.

@@ -394,8 +394,9 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }
 
 int CollectTextsBetween(std::string_view text, std::string_view startMarker, std::string_view endMarker,
-                        std::vector<std::string>& result, bool ignoreCase, int maxLength, std::string_view prefix,
-                        std::string_view suffix, bool keepStartMarker, bool keepEndMarker, int start) {
+                        std::vector<std::string>& result, bool ignoreCase, int maxLength,
+                        std::string_view prefix, std::string_view suffix, bool keepStartMarker,
+                        bool keepEndMarker, int start) {
     result.clear();
     if (startMarker.empty()) return 0;
     Cursor c(text);
@@ -411,7 +412,8 @@ int CollectTextsBetween(std::string_view text, std::string_view startMarker, std
         piece += text.substr(from, end.pos() - from);
         piece += suffix;
         if (keepEndMarker) piece += endMarker;
-        if (maxLength <= 0 || Width(piece) < static_cast<std::size_t>(maxLength)) result.push_back(std::move(piece));
+        if (maxLength <= 0 || Width(piece) < static_cast<std::size_t>(maxLength))
+            result.push_back(std::move(piece));
     }
     return static_cast<int>(result.size());
 }

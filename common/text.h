@@ -130,5 +130,5 @@ bool ContainsText(std::string_view text, std::string_view needle, bool ignoreCas
 // maxLength. ignoreCase folds ASCII letters in both marker searches. An empty start marker finds nothing.
 int CollectTextsBetween(std::string_view text, std::string_view startMarker, std::string_view endMarker,
                         std::vector<std::string>& result, bool ignoreCase = false, int maxLength = 0,
-                        std::string_view prefix = {}, std::string_view suffix = {}, bool keepStartMarker = false,
-                        bool keepEndMarker = false, int start = 1);
+                        std::string_view prefix = {}, std::string_view suffix = {},
+                        bool keepStartMarker = false, bool keepEndMarker = false, int start = 1);

@@ -52,11 +52,9 @@ ThreadHandle StartThreadWithArgBlock(ArgBlockRoutine routine, int number, std::s
     // The same copies as the argument list gives: each text up to its first zero byte.
     std::array<std::string, 4> texts = {ThreadArg(text1).value(), ThreadArg(text2).value(),
                                         ThreadArg(text3).value(), ThreadArg(text4).value()};
-    return Launch(
-        [routine = std::move(routine), number, texts = std::move(texts)] {
-            routine(number, texts[0], texts[1], texts[2], texts[3]);
-        },
-        threadId);
+    return Launch([routine = std::move(routine), number,
+                   texts = std::move(texts)] { routine(number, texts[0], texts[1], texts[2], texts[3]); },
+                  threadId);
 }
 
 bool DelayWithMessages(std::int64_t amount, std::int64_t unit) {

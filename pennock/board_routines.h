@@ -28,14 +28,14 @@ const char* BoardFetchName(BoardFetch fetch);
 
 // Started by the window's creation, in this order.
 inline constexpr std::array<BoardFetch, 8> kStartFetchOrder = {
-    BoardFetch::RealRanking,     BoardFetch::LimitUpThemes,    BoardFetch::MarketCapacity,
-    BoardFetch::HotStockList,    BoardFetch::BrokenLimitPool,  BoardFetch::MarketStatistics,
+    BoardFetch::RealRanking,       BoardFetch::LimitUpThemes,   BoardFetch::MarketCapacity,
+    BoardFetch::HotStockList,      BoardFetch::BrokenLimitPool, BoardFetch::MarketStatistics,
     BoardFetch::MarketMoodHistory, BoardFetch::SectorNewsflash,
 };
 // Started by every refresh tick whose probe succeeded, in this order.
 inline constexpr std::array<BoardFetch, 7> kTickFetchOrder = {
-    BoardFetch::RealRanking,      BoardFetch::LimitUpThemes, BoardFetch::BrokenLimitPool,
-    BoardFetch::MarketCapacity,   BoardFetch::MarketStatistics, BoardFetch::HotStockList,
+    BoardFetch::RealRanking,     BoardFetch::LimitUpThemes,    BoardFetch::BrokenLimitPool,
+    BoardFetch::MarketCapacity,  BoardFetch::MarketStatistics, BoardFetch::HotStockList,
     BoardFetch::SectorNewsflash,
 };
 

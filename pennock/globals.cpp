@@ -45,10 +45,10 @@ std::atomic<int> tdxImportMenuItem{-1};
 namespace {
 
 Guarded<std::string>* const kTexts[] = {
-    &stripHeightText,     &stockRankingText, &hotStockListText,  &newsflashText,
-    &marketCapacityText,  &limitUpCountsText, &sealRateText,     &limitDownCountsText,
-    &advanceDeclineText,  &brokenRateText,   &northboundText,    &limitUpPoolText,
-    &LimitUpThemeTable,   &BrokenLimitThemeTable, &exportThemeTable, &blockFolderPath,
+    &stripHeightText,    &stockRankingText,      &hotStockListText, &newsflashText,
+    &marketCapacityText, &limitUpCountsText,     &sealRateText,     &limitDownCountsText,
+    &advanceDeclineText, &brokenRateText,        &northboundText,   &limitUpPoolText,
+    &LimitUpThemeTable,  &BrokenLimitThemeTable, &exportThemeTable, &blockFolderPath,
 };
 
 }  // namespace

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 // The controls of each bar: 0 today, 1 one day before, ... 4 four days before.
 struct BarControls {
     const char* slider;
@@ -161,7 +160,8 @@ std::vector<TurnoverEntry> ParseTurnover(std::string_view answer) {
     entries.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         const JsonPath entry = JsonPath().Key("info").Key("trends").Index(size_t(i));
-        entries.push_back({reader.GetText(JsonPath(entry).Index(0)), reader.GetNumber(JsonPath(entry).Index(1)),
+        entries.push_back({reader.GetText(JsonPath(entry).Index(0)),
+                           reader.GetNumber(JsonPath(entry).Index(1)),
                            reader.GetNumber(JsonPath(entry).Index(2))});
     }
     return entries;
@@ -215,12 +215,15 @@ VolumePanel BuildVolumePanel(std::string_view todayAnswer, const std::vector<std
     return panel;
 }
 
-std::vector<SummaryElement> BuildMarketSummary(std::string_view limitUpCounts, std::string_view limitDownCounts,
-                                               std::string_view sealRates, std::string_view advanceDecline,
-                                               std::string_view brokenRate, std::string_view northbound) {
+std::vector<SummaryElement> BuildMarketSummary(std::string_view limitUpCounts,
+                                               std::string_view limitDownCounts, std::string_view sealRates,
+                                               std::string_view advanceDecline, std::string_view brokenRate,
+                                               std::string_view northbound) {
     const auto left = [](std::string_view t) { return TextLeftOfSeparator(t, "|"); };
     const auto right = [](std::string_view t) { return TextRightOfSeparator(t, "|"); };
-    const auto rate = [](const std::string& t) { return RoundedPercentText(t, 0); };  // "" when the answer lacks it
+    const auto rate = [](const std::string& t) {
+        return RoundedPercentText(t, 0);
+    };  // "" when the answer lacks it
     std::vector<SummaryElement> e = {
         {0, 0, "涨停板", kCellWhite},
         {0, 1, left(limitUpCounts) + " ", kCellRed},
@@ -242,11 +245,13 @@ std::vector<SummaryElement> BuildMarketSummary(std::string_view limitUpCounts, s
     e.push_back({3, 3, "上涨", kCellLightGrey});
     e.push_back({3, 4, "下跌", kCellLightGrey});
     e.push_back({4, 5, "炸 板 率：" + std::string(brokenRate), kCellLightGrey});
-    e.push_back({4, 6, "北向资金：" + std::string(northbound), ContainsText(northbound, "-") ? kCellGreen : kCellRed});
+    e.push_back({4, 6, "北向资金：" + std::string(northbound),
+                 ContainsText(northbound, "-") ? kCellGreen : kCellRed});
     return e;
 }
 
-// ---- the view -----------------------------------------------------------------------------------------------
+// ---- the view
+// -----------------------------------------------------------------------------------------------
 
 void BuildMarketPanelPage(QWidget* page) {
     for (int bar = 0; bar < kVolumeBars; ++bar) {
@@ -298,11 +303,13 @@ void ApplyMinute(QWidget& window, const VolumePanel& panel, size_t days) {
     }
     for (int b = 0; b < kVolumeBars; ++b) {
         const bool filled = b == 0 || size_t(kVolumeBars - b) <= days;
-        if (auto* slider = FindControl<KitSlider>(&window, kBars[b].slider)) slider->SetPosition(int(panel.bars[b].position));
+        if (auto* slider = FindControl<KitSlider>(&window, kBars[b].slider))
+            slider->SetPosition(int(panel.bars[b].position));
         if (auto* label = FindControl<KitLabel>(&window, kBars[b].minuteLabel))
             label->SetText(filled ? panel.bars[b].minuteText : std::string());
     }
-    if (auto* total = FindControl<KitLabel>(&window, kBars[0].totalLabel)) total->SetText(panel.bars[0].totalText);
+    if (auto* total = FindControl<KitLabel>(&window, kBars[0].totalLabel))
+        total->SetText(panel.bars[0].totalText);
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ std::string BrokenBoardRateUrl();
 std::string NorthboundFundsUrl();
 
 // Workers.
-void FetchMarketCapacity();       // marketCapacityText
-void FetchMarketStatistics();     // the six statistics texts
-void FetchMarketMoodHistory();    // the five date labels and MoodVolumeHistory (window creation only)
+void FetchMarketCapacity();     // marketCapacityText
+void FetchMarketStatistics();   // the six statistics texts
+void FetchMarketMoodHistory();  // the five date labels and MoodVolumeHistory (window creation only)
 // The window whose date labels FetchMarketMoodHistory writes (asked on the window thread; nullptr: none).
 // The strip window sets it as it opens.
 void SetMarketPanelWindow(std::function<QWidget*()> window);
@@ -60,21 +60,21 @@ TurnoverLine MakeTurnoverLine(double a, double b);
 
 // One bar: 0 today, 1 one day before, ... 4 four days before.
 struct VolumeBar {
-    long long position = 0;   // the turnover up to the chosen minute, 亿
-    long long second = 0;     // the day's total so far, 亿
-    std::string minuteText;   // its turnover-at-minute label
-    std::string totalText;    // its day-total label ("" for a day without an answer)
+    long long position = 0;  // the turnover up to the chosen minute, 亿
+    long long second = 0;    // the day's total so far, 亿
+    std::string minuteText;  // its turnover-at-minute label
+    std::string totalText;   // its day-total label ("" for a day without an answer)
 };
 inline constexpr int kVolumeBars = 5;
 
 struct VolumePanel {
-    std::string time;        // 标签_时间
-    int axisLast = 0;        // the time axis runs 0 to axisLast (today's latest entry)
+    std::string time;  // 标签_时间
+    int axisLast = 0;  // the time axis runs 0 to axisLast (today's latest entry)
     int axisPosition = 0;
-    TurnoverLine line;       // 标签_时间4
+    TurnoverLine line;  // 标签_时间4
     std::array<VolumeBar, kVolumeBars> bars;
-    long long maximum = 0;   // the common scale, 亿
-    std::string maxText;     // 标签EX12: "MAX " + maximum + "亿"
+    long long maximum = 0;  // the common scale, 亿
+    std::string maxText;    // 标签EX12: "MAX " + maximum + "亿"
 };
 // The panel at today's latest minute (minute: nullopt) or at a chosen minute of the axis. The earlier
 // days' answers come oldest first; at most four are used, the oldest on the bar of four days before.
@@ -87,11 +87,13 @@ struct SummaryElement {
     std::string text;
     std::uint32_t colour;
 };
-std::vector<SummaryElement> BuildMarketSummary(std::string_view limitUpCounts, std::string_view limitDownCounts,
-                                               std::string_view sealRates, std::string_view advanceDecline,
-                                               std::string_view brokenRate, std::string_view northbound);
+std::vector<SummaryElement> BuildMarketSummary(std::string_view limitUpCounts,
+                                               std::string_view limitDownCounts, std::string_view sealRates,
+                                               std::string_view advanceDecline, std::string_view brokenRate,
+                                               std::string_view northbound);
 
-// ---- the view -----------------------------------------------------------------------------------------------
+// ---- the view
+// -----------------------------------------------------------------------------------------------
 
 // The controls of the panel page (the window's design): bars, labels, the time axis and 工具条EX4.
 void BuildMarketPanelPage(QWidget* page);

@@ -3,10 +3,10 @@
 #include "common/hosts.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
+#include "common/kit/list_items.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "pennock/globals.h"
-#include "common/kit/list_items.h"
 
 std::string NewsflashUrl() {
     return ServiceUrl(ServiceKey::XuanGuBaoNewsHost,

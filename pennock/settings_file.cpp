@@ -26,5 +26,6 @@ bool ReadBoardSettingFlag(BoardSettingKey key) {
 }
 
 int FoldedStripHeight(std::string_view heightText) {
-    return std::clamp(IniIntValue(heightText), board_settings::kLeastStripHeight, board_settings::kMostStripHeight);
+    return std::clamp(IniIntValue(heightText), board_settings::kLeastStripHeight,
+                      board_settings::kMostStripHeight);
 }

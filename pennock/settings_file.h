@@ -13,16 +13,17 @@ struct BoardSettingKey {
 };
 
 namespace board_settings {
-inline constexpr BoardSettingKey kLinkTongDaXin{"基础设置", "联动通达信"};   // "真": clicked stocks go to TongDaXin
+inline constexpr BoardSettingKey kLinkTongDaXin{"基础设置",
+                                                "联动通达信"};  // "真": clicked stocks go to TongDaXin
 inline constexpr BoardSettingKey kLinkTongHuaShun{"基础设置", "联动同花顺"};  // "真": ... and to TongHuaShun
 inline constexpr BoardSettingKey kRememberWidth{"基础功能", "窗口尺寸选中"};  // "真": remember the width
 inline constexpr BoardSettingKey kStripWidth{"基础功能", "窗口尺寸"};         // the width, decimal
 inline constexpr BoardSettingKey kStripHeight{"基础功能", "窗口高度"};        // the folded height, decimal
 inline constexpr BoardSettingKey kStripPosition{"基础功能", "窗口位置"};      // "1" top centre, "2" free
-inline constexpr BoardSettingKey kThemeSort{"排序方式", "排序"};              // "1" source order, "2" by count
-inline constexpr BoardSettingKey kStockSort{"涨停排序", "排序"};              // "1" boards, "2" last limit-up
-inline constexpr BoardSettingKey kShowReason{"涨停", "涨停原因"};             // "真": reason line shown
-inline constexpr BoardSettingKey kBlockFolder{"通达信", "自定义板块路径"};    // TongDaXin custom blocks
+inline constexpr BoardSettingKey kThemeSort{"排序方式", "排序"};            // "1" source order, "2" by count
+inline constexpr BoardSettingKey kStockSort{"涨停排序", "排序"};            // "1" boards, "2" last limit-up
+inline constexpr BoardSettingKey kShowReason{"涨停", "涨停原因"};           // "真": reason line shown
+inline constexpr BoardSettingKey kBlockFolder{"通达信", "自定义板块路径"};  // TongDaXin custom blocks
 
 // The folded height used when 窗口高度 is empty, the least the strip ever folds to (a smaller or
 // unreadable height would fold the strip away) and the most: the unfolded height (a folded strip

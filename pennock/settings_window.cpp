@@ -13,7 +13,8 @@ namespace {
 
 using namespace board_settings;
 
-KitGroupBox* Group(QWidget* parent, const char* name, const char* title, std::initializer_list<QWidget*> controls) {
+KitGroupBox* Group(QWidget* parent, const char* name, const char* title,
+                   std::initializer_list<QWidget*> controls) {
     auto* box = Named(new KitGroupBox(title, parent), name);
     auto* row = new QHBoxLayout(box);
     for (QWidget* control : controls) {
@@ -95,7 +96,8 @@ BoardSettingsWindow::BoardSettingsWindow(QWidget* parent) : QWidget(parent, Qt::
     column->addLayout(bottom);
 
     // The height is written at every keystroke; the strip takes it when the box loses the focus.
-    connect(height, &QLineEdit::textEdited, this, [height] { WriteBoardSetting(kStripHeight, height->Text()); });
+    connect(height, &QLineEdit::textEdited, this,
+            [height] { WriteBoardSetting(kStripHeight, height->Text()); });
     connect(height, &KitEdit::FocusChanged, this, [height](int state) {
         if (state == 0) stripHeightText.Set(height->Text());
     });

@@ -1,7 +1,6 @@
 #include "pennock/strip_window.h"
 
 #include <QBoxLayout>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -10,6 +9,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "common/ini.h"
 #include "common/kit/controls.h"
@@ -62,7 +62,7 @@ struct Column {
     int width;
 };
 constexpr Column kDragonTigerColumns[] = {
-    {"股票名称", 90}, {"价格", 40}, {"涨幅", 60},     {"板块", 80}, {"成交额", 60},
+    {"股票名称", 90}, {"价格", 40},     {"涨幅", 60}, {"板块", 80}, {"成交额", 60},
     {"流通市值", 65}, {"最后涨停", 70}, {"换手", 60}, {"净额", 60},
 };
 // The static header over the theme stock list, each column over its element of the list's items.
@@ -123,7 +123,8 @@ BoardStripWindow::BoardStripWindow(QWidget* parent) : QWidget(parent, Qt::Window
         row->insertWidget(navBar_->ButtonCount(), overflowButton_);
 
     settingsButton_ = Named(new KitButton("≡", this), "超级按钮EX_设置");
-    settingsButton_->setGeometry(kNavBarLeft + kLeastNavBarWidth + kSettingsGap, -1, kSettingsSize, kSettingsSize);
+    settingsButton_->setGeometry(kNavBarLeft + kLeastNavBarWidth + kSettingsGap, -1, kSettingsSize,
+                                 kSettingsSize);
     FitNavButtons();
     closeButton_ = Named(new KitButton("×", this), "按钮_关闭");
     closeButton_->setToolTip(QStringLiteral("关闭"));
@@ -156,7 +157,8 @@ BoardStripWindow::BoardStripWindow(QWidget* parent) : QWidget(parent, Qt::Window
     timer_->setObjectName(QStringLiteral("时钟1"));
     timer_->setInterval(kRefreshMs);
 
-    connect(navBar_, &KitToolBar::ButtonHovered, this, [this](int button) { SwitchBoardView(*this, button); });
+    connect(navBar_, &KitToolBar::ButtonHovered, this,
+            [this](int button) { SwitchBoardView(*this, button); });
     connect(navBar_, &KitToolBar::PointerLeft, this, [] { HideTip(); });
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     connect(timer_, &QTimer::timeout, this, [this] { RefreshBoardData(*this); });
@@ -218,7 +220,8 @@ void BoardStripWindow::resizeEvent(QResizeEvent* event) {
     pages_->setGeometry(0, kPagesTop, width(), kUnfoldedHeight - kPagesTop);
     closeButton_->setGeometry(width() - 27, 2, 25, 25);
     // The theme buttons take the strip's free width; the settings button follows the toolbar.
-    const int barWidth = std::max(kLeastNavBarWidth, width() - kNavBarLeft - kSettingsGap - kSettingsSize - kCloseRoom);
+    const int barWidth =
+        std::max(kLeastNavBarWidth, width() - kNavBarLeft - kSettingsGap - kSettingsSize - kCloseRoom);
     if (barWidth != navBar_->width()) {
         navBar_->setGeometry(kNavBarLeft, kNavBarTop, barWidth, kNavBarHeight);
         settingsButton_->move(kNavBarLeft + barWidth + kSettingsGap, -1);
@@ -234,14 +237,14 @@ void BoardStripWindow::leaveEvent(QEvent* event) {
 
 void BoardStripWindow::mousePressEvent(QMouseEvent* event) {
     // A strip that keeps its place at the top of the screen is not dragged.
-    dragging_ = event->button() == Qt::LeftButton &&
-                ReadBoardSetting(board_settings::kStripPosition) != "1";
+    dragging_ = event->button() == Qt::LeftButton && ReadBoardSetting(board_settings::kStripPosition) != "1";
     dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
     event->accept();
 }
 
 void BoardStripWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_ && (event->buttons() & Qt::LeftButton)) move(event->globalPosition().toPoint() - dragOffset_);
+    if (dragging_ && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - dragOffset_);
     event->accept();
 }
 
@@ -290,9 +293,11 @@ void OpenBoardStripWindow(BoardStripWindow& window) {
     reasonLabelObject = window.Control<KitLabel>("标签_上涨理由");
     // 4. The remembered width, or the top edge of the screen. A width that no screen holds (a damaged
     // or hand-edited file) would push the toolbar and the close button out of reach: not taken.
-    const int width = IniFlagOn(rememberWidth) && !widthText.empty() ? ReadBoardSettingNumber(kStripWidth) : 0;
+    const int width =
+        IniFlagOn(rememberWidth) && !widthText.empty() ? ReadBoardSettingNumber(kStripWidth) : 0;
     const QScreen* screen = window.screen();
-    const int widest = std::max(BoardStripWindow::kDesignedWidth, screen ? screen->virtualGeometry().width() : 0);
+    const int widest =
+        std::max(BoardStripWindow::kDesignedWidth, screen ? screen->virtualGeometry().width() : 0);
     if (width > 0 && width <= widest)
         window.resize(width, window.height());
     else
@@ -344,7 +349,8 @@ void RefreshBoardData(BoardStripWindow&) {
     for (BoardFetch fetch : kTickFetchOrder) StartBoardFetch(fetch);
 }
 
-// ---- pointer ------------------------------------------------------------------------------------------------
+// ---- pointer
+// ------------------------------------------------------------------------------------------------
 
 void SwitchBoardView(BoardStripWindow& window, int button) {
     KitToolBar* bar = window.NavBar();
@@ -355,7 +361,8 @@ void SwitchBoardView(BoardStripWindow& window, int button) {
 
     const BoardRoutines& routines = CurrentBoardRoutines();
     KitTabs* pages = window.Pages();
-    if (button < BoardStripWindow::kViewButtonCount) ShowTip(kViewButtons[button].tip, BoardStripWindow::kViewTipMs);
+    if (button < BoardStripWindow::kViewButtonCount)
+        ShowTip(kViewButtons[button].tip, BoardStripWindow::kViewTipMs);
     switch (button) {
         case kHotStockView:
             pages->SetCurrent(kHotStockPage);

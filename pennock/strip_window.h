@@ -4,10 +4,11 @@
 // The strip carries the navigation toolbar 工具条_导航 and the settings button 超级按钮EX_设置. The
 // toolbar's first five buttons open the five market views; the ten buttons after them carry the day's
 // hot themes. The toolbar takes the strip's free width (at least its designed 530 pixels), the settings
-// button follows it; the themes that still find no room sit behind the overflow button 按钮_更多题材. Moving the pointer onto a button unfolds the strip to 450 pixels and shows that view on
-// a page of 选择夹_连板标识; when the pointer leaves the window the strip folds back to its height.
-// The data comes from fetch workers started at creation and by the 10-second timer 时钟1, after a
-// reachability probe (pennock/board_routines.h).
+// button follows it; the themes that still find no room sit behind the overflow button 按钮_更多题材. Moving
+// the pointer onto a button unfolds the strip to 450 pixels and shows that view on a page of 选择夹_连板标识;
+// when the pointer leaves the window the strip folds back to its height. The data comes from fetch workers
+// started at creation and by the 10-second timer 时钟1, after a reachability probe
+// (pennock/board_routines.h).
 //
 // The window is the skin frame 窗口EX1; its close ends the process. With 窗口位置 not "1" the user
 // drags the strip by its background.

@@ -105,11 +105,13 @@ void OpenThemeExportWindow(ThemeExportWindow& window) {
     FillThemeExportLists(window);
 }
 
-// ---- the surge stocks ---------------------------------------------------------------------------------------
+// ---- the surge stocks
+// ---------------------------------------------------------------------------------------
 
 std::string SurgeStocksUrl(std::string_view day) {
     return ServiceUrl(ServiceKey::XuanGuBaoApiHost,
-                      "/api/surge_stock/stocks?date=" + std::string(day) + "&normal=true&uplimit=true", "https");
+                      "/api/surge_stock/stocks?date=" + std::string(day) + "&normal=true&uplimit=true",
+                      "https");
 }
 
 std::string BuildExportThemeTable(std::string_view answer) {
@@ -161,7 +163,8 @@ std::string ThemeBlockName(std::string_view theme) {
     return ReplaceTextChain(std::string(theme) + "_XGB", "/", "");
 }
 
-// ---- the handlers -------------------------------------------------------------------------------------------
+// ---- the handlers
+// -------------------------------------------------------------------------------------------
 
 void FillThemeExportLists(ThemeExportWindow& window) {
     SuperList* left = window.ThemeList();
@@ -223,8 +226,8 @@ void ExportThemesToTdxBlocks(ThemeExportWindow& window) {
     const std::string brokenTable = BrokenLimitThemeTable.Get();
     for (int r = 0; r < right->RowCount(); ++r) {
         const std::string theme = right->Text(r, 0);
-        const TdxBlockWriteResult written =
-            WriteTdxCustomBlock(folder, ThemeBlockName(theme), ThemeBlockCodes(exportTable, brokenTable, theme), true);
+        const TdxBlockWriteResult written = WriteTdxCustomBlock(
+            folder, ThemeBlockName(theme), ThemeBlockCodes(exportTable, brokenTable, theme), true);
         if (!written.ok) {
             ShowMessageBox(written.error, &window);
             return;

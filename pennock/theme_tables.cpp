@@ -14,8 +14,8 @@ constexpr const char* kLimitUpKey = "选股宝涨停";
 constexpr const char* kThemeKey = "选股宝题材";
 constexpr const char* kBrokenKey = "选股宝炸扳";
 
-constexpr std::uint32_t kOrangeRed = 0xFFFF4500;  // ChiNext names (codes 30...)
-constexpr std::uint32_t kStarOrange = 0xFFFF8C00; // STAR names (codes 68...)
+constexpr std::uint32_t kOrangeRed = 0xFFFF4500;   // ChiNext names (codes 30...)
+constexpr std::uint32_t kStarOrange = 0xFFFF8C00;  // STAR names (codes 68...)
 
 JsonPath Under(const char* table, std::string_view plate) {
     JsonPath path;
@@ -146,7 +146,8 @@ int ThemeButtonCount(std::string_view entry) {
 
 void SortThemesByLimitUpCount(TextList& entries, int order) {
     std::stable_sort(entries.begin(), entries.end(), [order](const std::string& a, const std::string& b) {
-        return order == 1 ? ThemeButtonCount(a) > ThemeButtonCount(b) : ThemeButtonCount(a) < ThemeButtonCount(b);
+        return order == 1 ? ThemeButtonCount(a) > ThemeButtonCount(b)
+                          : ThemeButtonCount(a) < ThemeButtonCount(b);
     });
 }
 

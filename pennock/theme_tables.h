@@ -32,9 +32,9 @@ std::string ThemePlatesText(const std::vector<std::string>& relatedPlates);
 std::string ThemeStockRecordJson(const XuanGuBaoPoolStock& stock, const std::string* plates);
 
 struct HotThemes {
-    std::string table;        // LimitUpThemeTable
-    TextList buttons;         // ThemeButtonList: name + "[" + limit-up count + "]" per kept surge plate
-    TextList captions;        // the captions of toolbar buttons 5, 6, ... in writing order; empty: none
+    std::string table;  // LimitUpThemeTable
+    TextList buttons;   // ThemeButtonList: name + "[" + limit-up count + "]" per kept surge plate
+    TextList captions;  // the captions of toolbar buttons 5, 6, ... in writing order; empty: none
 };
 
 // The table, the button list and the captions from the surge-plates and limit-up pool answers (UTF-8

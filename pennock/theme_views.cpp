@@ -3,11 +3,11 @@
 #include "common/http_request.h"
 #include "common/kit/controls.h"
 #include "common/kit/kit.h"
+#include "common/kit/list_items.h"
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
 #include "common/xuangubao_requests.h"
 #include "pennock/globals.h"
-#include "common/kit/list_items.h"
 #include "pennock/settings_file.h"
 #include "pennock/settings_menu.h"
 #include "pennock/theme_tables.h"
@@ -35,8 +35,9 @@ void FetchLimitUpThemes() {
     const std::string pool = HttpRequest(XuanGuBaoLimitUpPoolUrl());
     const int sortMode = themeSortMode.load();
     limitUpPoolText.Set(pool);
-    const bool unchanged = sortMode == last.sortMode && plates == last.plates && pool == last.pool &&
-                           LimitUpThemeTable.Read([&](const std::string& t) { return t == last.themes.table; });
+    const bool unchanged =
+        sortMode == last.sortMode && plates == last.plates && pool == last.pool &&
+        LimitUpThemeTable.Read([&](const std::string& t) { return t == last.themes.table; });
     if (!unchanged) {
         last.themes = BuildHotThemes(plates, pool, sortMode);
         last.plates = plates;

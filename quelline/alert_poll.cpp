@@ -101,7 +101,8 @@ namespace {
 // Reads the fields of event k of the answer.
 class FeedEvent {
   public:
-    FeedEvent(const JsonReader& reader, int k) : reader_(reader), prefix_("data[" + std::to_string(k) + "]") {}
+    FeedEvent(const JsonReader& reader, int k)
+        : reader_(reader), prefix_("data[" + std::to_string(k) + "]") {}
     std::string Text(std::string_view ending) const { return reader_.GetText(prefix_ + std::string(ending)); }
     std::optional<double> Number(std::string_view ending) const {
         return reader_.FindNumber(prefix_ + std::string(ending));
@@ -118,7 +119,8 @@ PlateAlert ReadPlateAlert(const FeedEvent& event) {
     alert.name = event.Text("['plate_abnormal_event_data']['plate_name']");
     alert.change = event.Number("['plate_abnormal_event_data'].pcp");
     for (int s = 0; s < 3; ++s) {
-        const std::string stock = "['plate_abnormal_event_data']['related_stocks'][" + std::to_string(s) + "]";
+        const std::string stock =
+            "['plate_abnormal_event_data']['related_stocks'][" + std::to_string(s) + "]";
         alert.related[s].name = event.Text(stock + ".name");
         alert.related[s].symbol = event.Text(stock + ".symbol");
         alert.related[s].change = event.Number(stock + ".pcp");
@@ -144,7 +146,8 @@ bool HoldsSt(std::string_view name) {
 }  // namespace
 
 AlertPollResult RunAlertPoll(std::string_view answer, const AlertPollInput& input, JsonReader& reader,
-                             EntryList& handledIds, EntryList& spokenTexts, Guarded<std::string>& speechQueue) {
+                             EntryList& handledIds, EntryList& spokenTexts,
+                             Guarded<std::string>& speechQueue) {
     AlertPollResult result;
     if (!reader.ParseJsonText(answer)) return result;
     result.answerRead = true;
@@ -165,7 +168,8 @@ AlertPollResult RunAlertPoll(std::string_view answer, const AlertPollInput& inpu
                     plate.timeOfDay = timeOfDay;
                     if (input.speak)
                         speechQueue.Update([&](std::string& queue) {
-                            queue += plate.name + (type == kPlateRiseEvent ? "板块拉升" : "板块跳水") + "\r\n";
+                            queue +=
+                                plate.name + (type == kPlateRiseEvent ? "板块拉升" : "板块跳水") + "\r\n";
                         });
                     AlertItem item;
                     item.plate = std::move(plate);
@@ -177,9 +181,9 @@ AlertPollResult RunAlertPoll(std::string_view answer, const AlertPollInput& inpu
                 stock.symbol = event.Text(".target");
                 const bool shown =
                     !HoldsSt(stock.name) && TextRightOfSeparator(stock.symbol, ".") != "BJ" &&
-                    (input.allStocks || (input.readWatchedBlocks &&
-                                         WatchedBlocksHold(input.readWatchedBlocks(),
-                                                           TextLeftOfSeparator(stock.symbol, "."))));
+                    (input.allStocks ||
+                     (input.readWatchedBlocks &&
+                      WatchedBlocksHold(input.readWatchedBlocks(), TextLeftOfSeparator(stock.symbol, "."))));
                 if (shown) {
                     stock.id = id;
                     stock.type = type;

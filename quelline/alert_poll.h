@@ -51,8 +51,8 @@ struct PlateAlert {
 struct StockAlert {
     std::string id, timeOfDay, type;
     std::string name;
-    std::string symbol;   // six digits, "." and the market
-    std::string change;   // the feed's pcp as written (a fraction)
+    std::string symbol;  // six digits, "." and the market
+    std::string change;  // the feed's pcp as written (a fraction)
     std::string topics;  // the hot-topic text of the row
     // Set when the row is written: the kind's label ("+|封涨停板"; "" for a kind outside the table) and
     // the row the alert went to.
@@ -120,7 +120,8 @@ struct AlertPollResult {
 // Runs one poll over `answer` (the feed's text). `handledIds` and `spokenTexts` are the run's memory;
 // `speechQueue` gets the lines to speak. `reader` is the poll's one JSON reader.
 AlertPollResult RunAlertPoll(std::string_view answer, const AlertPollInput& input, JsonReader& reader,
-                             EntryList& handledIds, EntryList& spokenTexts, Guarded<std::string>& speechQueue);
+                             EntryList& handledIds, EntryList& spokenTexts,
+                             Guarded<std::string>& speechQueue);
 
 // True when one of the CR LF lines of the watched block files is the code, or a market digit followed by
 // the code (TongDaXin's block lines: "1600000").

@@ -68,7 +68,8 @@ AlertRowTexts BuildStockAlertRow(const StockAlert& alert, const StockColours& co
     const double change = FeedNumber(alert.change);
     const bool falling = change < 0 && PercentText(change) != "0";
     // A change the answer lacks (a null reads as "") stays empty, never "+0%".
-    const std::string changeText = HoldsNumber(alert.change) ? (falling ? "" : "+") + PercentText(change) + "%" : "";
+    const std::string changeText =
+        HoldsNumber(alert.change) ? (falling ? "" : "+") + PercentText(change) + "%" : "";
     row[2] = {changeText, colours[falling ? kStockChangeDown : kStockChangeUp]};
     const std::uint32_t topic = colours[kStockTopicNormal];
     if (alert.topics.find('^') != std::string::npos) {
@@ -76,7 +77,8 @@ AlertRowTexts BuildStockAlertRow(const StockAlert& alert, const StockColours& co
         if (pieces.size() == 1) {
             row[5] = {HotTopicPiece(pieces[0]), topic};
         } else {
-            for (std::size_t p = 0; p < pieces.size() && p < 3; ++p) row[4 + p] = {HotTopicPiece(pieces[p]), topic};
+            for (std::size_t p = 0; p < pieces.size() && p < 3; ++p)
+                row[4 + p] = {HotTopicPiece(pieces[p]), topic};
         }
     } else {
         row[5] = {alert.topics, topic};
@@ -96,7 +98,8 @@ std::uint32_t TongDaXinStockNumber(std::string_view code) {
 
 void WriteAlertRow(SuperList& list, int row, const AlertRowTexts& texts) {
     for (int e = 0; e < kAlertElementCount; ++e)
-        if (!texts[e].text.empty() || texts[e].argb) list.SetCellSlotText(row, 0, e, texts[e].text, texts[e].argb);
+        if (!texts[e].text.empty() || texts[e].argb)
+            list.SetCellSlotText(row, 0, e, texts[e].text, texts[e].argb);
 }
 
 void InsertPlateAlertRow(SuperList& list, const PlateAlert& alert) {
@@ -162,12 +165,14 @@ void ShowLabelChipTip(QWidget& window, const std::string& symbol, const std::str
     if (!labels || !labels->Checked() || chip.empty()) return;
     for (const std::string& entry : StockLabelEntries(stockLabelText.Get(), symbol))
         if (TextLeftOfSeparator(entry, "^") == chip)
-            ShowTip(chip + "\r\n" + TextBetweenMarkers(entry, "^", "^"), 0, std::nullopt, &window, kTipText, kTipBack);
+            ShowTip(chip + "\r\n" + TextBetweenMarkers(entry, "^", "^"), 0, std::nullopt, &window, kTipText,
+                    kTipBack);
 }
 
 void MatchTongDaXinWindow(const WindowSystem::TopWindow& w) {
     if (!IniFlagOn(linkSetting) || linkKeyword.empty()) return;
-    if (ContainsText(w.title, linkKeyword) && ContainsText(w.className, "TdxW_MainFrame_Class")) tdxWindowHandle = w.handle;
+    if (ContainsText(w.title, linkKeyword) && ContainsText(w.className, "TdxW_MainFrame_Class"))
+        tdxWindowHandle = w.handle;
 }
 
 void PostStockToTongDaXin(QWidget& window, std::uint32_t number) {

@@ -89,7 +89,9 @@ std::string BuildStockLabelLines(const JsonReader& labels, std::string_view code
         const int k = labels.GetCount(list);
         std::string entries;
         for (int j = 0, kept = 0; j < k && kept < kLabelsPerSymbol; ++j) {
-            auto field = [&](const char* name) { return labels.GetText(JsonPath(list).Index(size_t(j)).Key(name)); };
+            auto field = [&](const char* name) {
+                return labels.GetText(JsonPath(list).Index(size_t(j)).Key(name));
+            };
             const std::string name = field("label_name");
             if (name.empty()) continue;  // a label without its name is no label
             std::string effect = field("effect");
@@ -121,8 +123,8 @@ void RefreshHotData() {
 
     // The surge plates: a failed answer keeps the text, which is written again.
     std::string reasons;
-    if (BuildThemeReasonText(DownloadText(ServiceUrl(ServiceKey::XuanGuBaoApiHost, "/api/surge_stock/plates")),
-                             reasons))
+    if (BuildThemeReasonText(
+            DownloadText(ServiceUrl(ServiceKey::XuanGuBaoApiHost, "/api/surge_stock/plates")), reasons))
         themeReasonText.Set(reasons);
     const std::string current = themeReasonText.Get();
     if (!current.empty()) WriteDataFile(ThemeReasonFile(), current);

@@ -44,7 +44,8 @@ struct HotKeyEntry {
 // Grabs modifiers + key for the window and records the handler under `id`. Registering an id again
 // replaces the earlier registration. 1 on success; 0 when the id is 0 or the system refuses the key
 // (nothing is recorded then).
-int RegisterWindowHotKey(QWidget* window, unsigned modifiers, unsigned keyCode, HotKeyHandler handler, int id);
+int RegisterWindowHotKey(QWidget* window, unsigned modifiers, unsigned keyCode, HotKeyHandler handler,
+                         int id);
 // Releases the hot key with this id and removes it from the table. The system's result, or 0 when the id
 // is 0 or not registered.
 int UnregisterWindowHotKey(QWidget* window, int id);

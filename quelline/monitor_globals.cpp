@@ -34,8 +34,8 @@ void InitMonitorGlobals() {
 }
 
 void FreeMonitorGlobals() {
-    for (std::string* text : {&feedAnswerText, &AlertFeedUrl, &eventConceptText, &eventIdText, &watchedBlockText,
-                              &hotKeySetting, &hotKeyName, &linkSetting, &linkKeyword})
+    for (std::string* text : {&feedAnswerText, &AlertFeedUrl, &eventConceptText, &eventIdText,
+                              &watchedBlockText, &hotKeySetting, &hotKeyName, &linkSetting, &linkKeyword})
         std::string().swap(*text);
     feedReader.ClearDocument();
     AlertEvent = PlateAlert();

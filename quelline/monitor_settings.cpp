@@ -159,7 +159,8 @@ MonitorSettings ReadMonitorSettings(const std::string& path) {
 
 std::string AlertFeedUrlFor(const MonitorSettings& settings) {
     std::string url = ServiceUrl(ServiceKey::XuanGuBaoApiHost, "/api/event/history?count=5&types=", "https");
-    if (IniFlagOn(settings.plateAlerts)) url += std::string(kPlateRiseEvent) + "," + std::string(kPlateDiveEvent);
+    if (IniFlagOn(settings.plateAlerts))
+        url += std::string(kPlateRiseEvent) + "," + std::string(kPlateDiveEvent);
     if (IniFlagOn(settings.stockAlerts))
         for (int k : kAlertKindAddressOrder)
             if (IniFlagOn(settings.kinds[k])) url += std::string(",") + AlertKindTable[k].code;

@@ -4,9 +4,11 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "common/clock.h"
 #include "common/data_file.h"
 #include "common/encoding.h"
 #include "common/http_request.h"
+#include "common/ini.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
@@ -14,14 +16,12 @@
 #include "common/reachability.h"
 #include "common/text.h"
 #include "common/threads.h"
-#include "common/ini.h"
 #include "quelline/alert_rows.h"
-#include "common/clock.h"
 #include "quelline/hot_data.h"
 #include "quelline/hot_key.h"
-#include "quelline/speech.h"
 #include "quelline/monitor_globals.h"
 #include "quelline/settings_panel.h"
+#include "quelline/speech.h"
 
 namespace {
 
@@ -46,10 +46,10 @@ KitButton* TitleButton(QWidget* parent, const char* name, const char* caption, c
 
 // Rectangles of the row template's elements (left, top, width, height inside the 125-pixel row).
 constexpr int kElementRects[kAlertElementCount][4] = {
-    {1, 15, 60, 20},   {60, 5, 100, 30},  {190, 15, 60, 20}, {250, 15, 100, 20}, {60, 55, 280, 20},
-    {60, 75, 280, 40}, {60, 95, 280, 20}, {60, 40, 60, 20},  {270, 55, 100, 20}, {270, 75, 100, 20},
-    {270, 95, 100, 20}, {120, 40, 60, 20}, {190, 40, 60, 20}, {150, 40, 60, 20}, {1, 35, 60, 20},
-    {1, 52, 60, 20},   {1, 72, 60, 20},   {1, 92, 60, 20},   {1, 112, 60, 20},
+    {1, 15, 60, 20},    {60, 5, 100, 30},  {190, 15, 60, 20}, {250, 15, 100, 20}, {60, 55, 280, 20},
+    {60, 75, 280, 40},  {60, 95, 280, 20}, {60, 40, 60, 20},  {270, 55, 100, 20}, {270, 75, 100, 20},
+    {270, 95, 100, 20}, {120, 40, 60, 20}, {190, 40, 60, 20}, {150, 40, 60, 20},  {1, 35, 60, 20},
+    {1, 52, 60, 20},    {1, 72, 60, 20},   {1, 92, 60, 20},   {1, 112, 60, 20},
 };
 
 // 微软雅黑 at 13 pixels, or the CJK face the machine has.
@@ -106,7 +106,8 @@ MonitorWindow::MonitorWindow(QWidget* parent) : QWidget(parent) {
     alertList_->setShowGrid(true);
     connect(alertList_, &SuperList::SlotEvent, this, [this](int event, int row, int, int element) {
         if (element == 1) OnStockAlertElement(*this, event, row);
-        if ((element >= 4 && element <= 6) || (element >= 8 && element <= 10) || (element >= 14 && element <= 18))
+        if ((element >= 4 && element <= 6) || (element >= 8 && element <= 10) ||
+            (element >= 14 && element <= 18))
             OnPlateAlertElement(*this, event, row, element);
     });
 
@@ -157,9 +158,12 @@ void MonitorWindow::resizeEvent(QResizeEvent* event) {
     const int w = width(), h = height();
     panel_->resize(std::max(0, w - 10), std::max(0, h - 50));
     alertList_->resize(std::max(0, w - 10), std::max(0, h - 60));
-    for (auto [name, fromRight] : {std::pair{"图片按钮_关闭", 32}, {"图片按钮_最小化", 55}, {"图片按钮_设置", 85},
+    for (auto [name, fromRight] : {std::pair{"图片按钮_关闭", 32},
+                                   {"图片按钮_最小化", 55},
+                                   {"图片按钮_设置", 85},
                                    {"选择框_置顶", 150}})
-        if (auto* c = Control<QWidget>(name)) c->move(w - fromRight, c == Control<QWidget>("选择框_置顶") ? 5 : 3);
+        if (auto* c = Control<QWidget>(name))
+            c->move(w - fromRight, c == Control<QWidget>("选择框_置顶") ? 5 : 3);
 }
 
 // The window has no system frame: it is dragged by its title bar.
@@ -172,7 +176,8 @@ void MonitorWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void MonitorWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_ && (event->buttons() & Qt::LeftButton)) move(event->globalPosition().toPoint() - dragOffset_);
+    if (dragging_ && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - dragOffset_);
     QWidget::mouseMoveEvent(event);
 }
 
@@ -238,8 +243,8 @@ void PollAlertFeed(MonitorWindow& window) {
         watchedBlockText = ReadWatchedBlockFiles(window);
         return watchedBlockText;
     };
-    const AlertPollResult result =
-        RunAlertPoll(feedAnswerText, input, feedReader, window.HandledIds(), window.SpokenTexts(), SpeechQueue);
+    const AlertPollResult result = RunAlertPoll(feedAnswerText, input, feedReader, window.HandledIds(),
+                                                window.SpokenTexts(), SpeechQueue);
     if (!result.answerRead) {
         // No retry within the run: one message, the rows stay.
         window.PollTimer()->stop();

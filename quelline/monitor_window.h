@@ -31,9 +31,9 @@ class MonitorWindow : public QWidget {
         return FindControl<T>(this, name);
     }
 
-    SuperList* AlertList() const { return alertList_; }   // 超级列表框_异动
-    KitGroupBox* Panel() const { return panel_; }          // 分组框EX1
-    QTimer* PollTimer() const { return pollTimer_; }       // 时钟1
+    SuperList* AlertList() const { return alertList_; }     // 超级列表框_异动
+    KitGroupBox* Panel() const { return panel_; }           // 分组框EX1
+    QTimer* PollTimer() const { return pollTimer_; }        // 时钟1
     QTimer* HotDataTimer() const { return hotDataTimer_; }  // 时钟_热点
 
     // 编辑框_id: the feed ids handled in this run. 编辑框_朗读文本: the speech-queue texts handed over.

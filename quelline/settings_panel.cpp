@@ -1,15 +1,15 @@
 #include "quelline/settings_panel.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QFont>
 #include <QSignalBlocker>
-#include <QCursor>
-#include <QApplication>
 
 #include "common/ini.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
-#include "common/kit/popups.h"
 #include "common/kit/kit.h"
+#include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
@@ -161,8 +161,10 @@ void BuildMonitorSettingsPanel(QWidget& window, KitGroupBox& panel) {
     Place(Named(new KitRadio("所有A股", blocks), "单选框_全部"), 10, 6, 100, 22)->SetChecked(true);
     Place(Named(new KitRadio("自定义板块", blocks), "单选框_自定义"), 120, 6, 120, 22);
     auto* hint = Place(
-        Named(new KitLabel("当选择自定义板块的时候单击添加按钮选择通达信根目录T0002\\blocknew 存放的通达信板块", blocks),
-              "标签EX4"),
+        Named(
+            new KitLabel("当选择自定义板块的时候单击添加按钮选择通达信根目录T0002\\blocknew 存放的通达信板块",
+                         blocks),
+            "标签EX4"),
         10, 32, 335, 40);
     hint->setWordWrap(true);
     auto* files = Place(Named(new SuperList(blocks), "超级列表框_板块"), 10, 76, 335, 200);
@@ -183,17 +185,23 @@ void BuildMonitorSettingsPanel(QWidget& window, KitGroupBox& panel) {
     auto* settings = FindControl<KitButton>(w, "图片按钮_设置");
     QObject::connect(settings, &QPushButton::clicked, w, [w] { ShowMonitorSettingsPanel(*w); });
     WatchHover(settings, ShowSettingsTip);
-    QObject::connect(scheme, &QComboBox::currentIndexChanged, w, [w](int index) { OnAppearanceSchemeChanged(*w, index); });
+    QObject::connect(scheme, &QComboBox::currentIndexChanged, w,
+                     [w](int index) { OnAppearanceSchemeChanged(*w, index); });
     QObject::connect(colours, &SuperList::SlotEvent, w,
                      [w](int event, int row, int, int) { PickAppearanceColour(*w, event, row); });
-    QObject::connect(FindControl<KitButton>(w, "按钮__初始颜色"), &QPushButton::clicked, w, [w] { ResetAppearanceColours(*w); });
-    QObject::connect(FindControl<KitCheckBox>(w, "选择框_置顶"), &QCheckBox::clicked, w, [w] { OnTopmostCheckbox(*w); });
-    QObject::connect(FindControl<KitCheckBox>(w, "选择框_个股异动"), &QCheckBox::clicked, w, [w] { OnStockAlertsCheckbox(*w); });
+    QObject::connect(FindControl<KitButton>(w, "按钮__初始颜色"), &QPushButton::clicked, w,
+                     [w] { ResetAppearanceColours(*w); });
+    QObject::connect(FindControl<KitCheckBox>(w, "选择框_置顶"), &QCheckBox::clicked, w,
+                     [w] { OnTopmostCheckbox(*w); });
+    QObject::connect(FindControl<KitCheckBox>(w, "选择框_个股异动"), &QCheckBox::clicked, w,
+                     [w] { OnStockAlertsCheckbox(*w); });
     QObject::connect(slider, &QSlider::valueChanged, w, [w] { OnTransparencySlider(*w); });
     QObject::connect(slider, &QSlider::sliderPressed, w, [w] { ShowSliderLabel(*w); });
     QObject::connect(slider, &QSlider::sliderReleased, w, [w] { HideSliderLabel(*w); });
-    QObject::connect(FindControl<KitButton>(w, "按钮_添加板块"), &QPushButton::clicked, w, [w] { AddBlockFiles(*w); });
-    QObject::connect(FindControl<KitButton>(w, "按钮_删除板块"), &QPushButton::clicked, w, [w] { RemoveBlockFile(*w); });
+    QObject::connect(FindControl<KitButton>(w, "按钮_添加板块"), &QPushButton::clicked, w,
+                     [w] { AddBlockFiles(*w); });
+    QObject::connect(FindControl<KitButton>(w, "按钮_删除板块"), &QPushButton::clicked, w,
+                     [w] { RemoveBlockFile(*w); });
 }
 
 // ---- load, save, confirm --------------------------------------------------------------------------------
@@ -221,7 +229,8 @@ void LoadMonitorSettings(QWidget& window) {
     watchedBlockText.clear();
     if (auto* files = FindControl<SuperList>(&window, "超级列表框_板块")) {
         files->DeleteAllRows();
-        for (int i = 1; i <= int(s.blockPaths.size()); ++i) AddBlockRow(*files, i, s.blockPaths[size_t(i) - 1]);
+        for (int i = 1; i <= int(s.blockPaths.size()); ++i)
+            AddBlockRow(*files, i, s.blockPaths[size_t(i) - 1]);
     }
 
     StockColourScheme = s.stockColours;
@@ -255,7 +264,8 @@ void SaveMonitorSettings(QWidget& window) {
     SavedMonitorSettings s;
     s.stockAlerts = Ticked(window, "选择框_个股异动");
     s.plateAlerts = Ticked(window, "选择框_板块异动");
-    for (std::size_t k = 0; k < AlertKindTable.size(); ++k) s.kinds[k] = Ticked(window, AlertKindTable[k].checkBox);
+    for (std::size_t k = 0; k < AlertKindTable.size(); ++k)
+        s.kinds[k] = Ticked(window, AlertKindTable[k].checkBox);
     if (auto* slider = FindControl<KitSlider>(&window, "滑块条EX1")) s.sliderPosition = slider->Position();
     s.speak = Ticked(window, "选择框_朗读");
     s.hotKey = Ticked(window, "选择框_注册热键");
@@ -351,7 +361,8 @@ void PickAppearanceColour(QWidget& window, int code, int row) {
     auto* list = FindControl<SuperList>(&window, "超级列表框_外观");
     if (!list || row < 0 || row >= list->RowCount()) return;
     const QPoint at = window.geometry().topLeft() + QPoint(50, 50);
-    const std::optional<std::uint32_t> colour = PickColor(&window, list->TextColor(row, 1), {}, "确定&&取消", 300, at);
+    const std::optional<std::uint32_t> colour =
+        PickColor(&window, list->TextColor(row, 1), {}, "确定&&取消", 300, at);
     if (!colour) return;
     list->SetTextColor(row, 1, *colour);
     const int scheme = ShownScheme(window);

@@ -36,8 +36,8 @@ extern int savedWindowHeight;
 
 // ---- the panel's own handlers ------------------------------------------------------------------------
 
-// The click of 图片按钮_设置: the edit copies take the live colours, 组合框_外观 goes back to 个股配色 and the
-// list shows the stock colours, the window's size is remembered, the panel shows and the window becomes
+// The click of 图片按钮_设置: the edit copies take the live colours, 组合框_外观 goes back to 个股配色 and
+// the list shows the stock colours, the window's size is remembered, the panel shows and the window becomes
 // 381 × 450.
 void ShowMonitorSettingsPanel(QWidget& window);
 // The click of 按钮_取消: hides the panel and gives the window its size back; nothing is saved.

@@ -113,7 +113,9 @@ std::string ComHttpRequest(const std::string& url, const ComHttpSettings& s) {
     request.sendBody = !request.body.empty() || s.method == 1 || s.method == 3;
     request.followRedirects = !s.noRedirects;
     request.proxy = s.proxy;
-    request.timeoutMs = s.timeoutSeconds == -1 ? 60000 : s.timeoutSeconds < 1 ? 15000 : s.timeoutSeconds * 1000L;
+    request.timeoutMs = s.timeoutSeconds == -1 ? 60000
+                        : s.timeoutSeconds < 1 ? 15000
+                                               : s.timeoutSeconds * 1000L;
 
     std::string headers = s.headerLines;
     if (s.defaultHeaders) {
@@ -134,13 +136,15 @@ std::string ComHttpRequest(const std::string& url, const ComHttpSettings& s) {
             headers += "\r\nProxy-Authorization: Basic " + Base64Encode(s.proxyUser + ":" + s.proxyPassword);
     }
     std::string sentCookies = RemoveBlanks(s.cookies);
-    if (EqualIgnoringAsciiCase(sentCookies.substr(0, 7), "Cookie:")) sentCookies = RemoveBlanks(sentCookies.substr(7));
+    if (EqualIgnoringAsciiCase(sentCookies.substr(0, 7), "Cookie:"))
+        sentCookies = RemoveBlanks(sentCookies.substr(7));
     if (!sentCookies.empty()) headers += "\r\nCookie: " + sentCookies;
     for (const std::string& line : SplitText(headers, "\r\n")) {
         if (RemoveBlanks(line).empty()) continue;
         const std::string name = HeaderNameBeforeColon(line);
         const std::string value = HeaderValueAfterColon(line);
-        if (EqualIgnoringAsciiCase(name, "Connection") && EqualIgnoringAsciiCase(value, "keep-alive")) continue;
+        if (EqualIgnoringAsciiCase(name, "Connection") && EqualIgnoringAsciiCase(value, "keep-alive"))
+            continue;
         request.headerLines.push_back(name + ": " + value);
     }
 
@@ -152,7 +156,8 @@ std::string ComHttpRequest(const std::string& url, const ComHttpSettings& s) {
     if (s.status) *s.status = done ? StatusCode(result.rawHeaders) : 0;
     if (s.receivedCookies) {
         std::string received = ReceivedCookies(answerHeaders);
-        if (s.mergeCookies && !sentCookies.empty() && !received.empty()) received = MergeCookies(sentCookies, received);
+        if (s.mergeCookies && !sentCookies.empty() && !received.empty())
+            received = MergeCookies(sentCookies, received);
         *s.receivedCookies = received;
     }
     return done ? result.body : std::string();

@@ -59,7 +59,8 @@ class MultimediaBackend : public AudioBackend {
         };
         QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
                          [finish](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) finish();
+                             if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
+                                 finish();
                          });
         QObject::connect(player, &QMediaPlayer::errorOccurred, player,
                          [finish](QMediaPlayer::Error error, const QString&) {

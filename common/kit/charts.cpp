@@ -87,7 +87,7 @@ KitChartView::KitChartView(QWidget* parent) : QChartView(parent) {
     // ("1.236e+04"), so such axes write their values whole.
     connect(y_, &QValueAxis::rangeChanged, this, [this](qreal lo, qreal hi) {
         y_->setLabelFormat(std::max(std::fabs(lo), std::fabs(hi)) >= 10000 ? QStringLiteral("%.0f")
-                                                                            : QStringLiteral("%.4g"));
+                                                                           : QStringLiteral("%.4g"));
     });
     chart->addAxis(x_, Qt::AlignBottom);
     chart->addAxis(y_, Qt::AlignLeft);

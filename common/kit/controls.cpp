@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QMouseEvent>
-
 #include "common/kit/kit.h"
 
 namespace {

@@ -243,9 +243,10 @@ void SizeWindowInScreen(QWidget& window, QSize designed) {
     else if (!(window.windowFlags() & Qt::FramelessWindowHint))
         frame = QMargins(8, 31, 8, 8);
     // pos() and move() place a window by its frame.
-    const std::optional<QPoint> at = window.testAttribute(Qt::WA_Moved)
-                                         ? std::optional<QPoint>(window.pos() + QPoint(frame.left(), frame.top()))
-                                         : std::nullopt;
+    const std::optional<QPoint> at =
+        window.testAttribute(Qt::WA_Moved)
+            ? std::optional<QPoint>(window.pos() + QPoint(frame.left(), frame.top()))
+            : std::nullopt;
     const QRect placed = WindowRectInside(designed, at, screen->availableGeometry(), frame);
     window.resize(placed.size());
     // A window that fits and has no place of its own is placed by the desktop as before.

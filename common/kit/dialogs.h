@@ -1,6 +1,7 @@
 #pragma once
-// File and folder dialogs and window routines (keeping a window on top, sizing it to its screen) that the settings and export windows call. They run
-// on the window thread and are modal. Tests install a hook that answers instead of a dialog.
+// File and folder dialogs and window routines (keeping a window on top, sizing it to its screen) that the
+// settings and export windows call. They run on the window thread and are modal. Tests install a hook that
+// answers instead of a dialog.
 #include <QMargins>
 #include <QPoint>
 #include <QRect>

@@ -22,7 +22,8 @@ void AppendListRows(KitListBox* list, const std::vector<ListRow>& rows) {
     for (const ListRow& row : rows) {
         const int entry = list->AddEntry();
         for (int element = 0; element < row.ColumnCount(); ++element)
-            if (!row.Text(element).empty()) list->SetFieldText(entry, element, row.Text(element), row.Colour(element));
+            if (!row.Text(element).empty())
+                list->SetFieldText(entry, element, row.Text(element), row.Colour(element));
     }
 }
 
@@ -37,7 +38,8 @@ int AddListRow(SuperList& list, const ListRow& source) {
     return row;
 }
 
-SelectedCellLook PrepareSelectedCell(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index) {
+SelectedCellLook PrepareSelectedCell(QPainter* painter, QStyleOptionViewItem& option,
+                                     const QModelIndex& index) {
     SelectedCellLook look;
     if (!(option.state & QStyle::State_Selected)) return look;
     look.selected = true;

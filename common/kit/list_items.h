@@ -23,7 +23,8 @@ struct SelectedCellLook {
     bool ownBackground = false;
     QColor selection;
 };
-SelectedCellLook PrepareSelectedCell(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index);
+SelectedCellLook PrepareSelectedCell(QPainter* painter, QStyleOptionViewItem& option,
+                                     const QModelIndex& index);
 void FinishSelectedCell(QPainter* painter, const QStyleOptionViewItem& option, const SelectedCellLook& look);
 
 // Lays out the elements (ListElement, common/list_rows.h) of every item of the list, each text in

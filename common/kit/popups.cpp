@@ -1,10 +1,10 @@
 #include "common/kit/popups.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -31,7 +31,8 @@ ColorPickerPlace lastPickerPlace;
 
 // The two buttons of a picker, right-aligned under its content: captions given as "first&&second"
 // (a missing one: "确定" and `secondDefault`).
-std::pair<QPushButton*, QPushButton*> AddPickerButtons(QDialog& dialog, QVBoxLayout* layout, const std::string& buttons,
+std::pair<QPushButton*, QPushButton*> AddPickerButtons(QDialog& dialog, QVBoxLayout* layout,
+                                                       const std::string& buttons,
                                                        const char* secondDefault) {
     const QStringList captions = ToQ(buttons).split(QStringLiteral("&&"));
     auto* row = new QHBoxLayout;
@@ -174,7 +175,8 @@ namespace {
 // The label Qt shows a tip in (one at a time); nullptr when no tip is up.
 QLabel* ShownTipLabel() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) return qobject_cast<QLabel*>(w);
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            return qobject_cast<QLabel*>(w);
     return nullptr;
 }
 
@@ -215,7 +217,8 @@ class TipKeeper : public QObject {
     }
     void Keep(const QString& text, int ms) {
         text_ = text;
-        until_ = ms == std::numeric_limits<int>::max() ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms);
+        until_ = ms == std::numeric_limits<int>::max() ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                       : QDeadlineTimer(ms);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::ToolTip || !watched->isWidgetType() || until_.hasExpired()) return false;
@@ -265,7 +268,8 @@ namespace {
 
 class HoverWatch : public QObject {
   public:
-    HoverWatch(QObject* parent, std::function<void(bool)> onHover) : QObject(parent), onHover_(std::move(onHover)) {}
+    HoverWatch(QObject* parent, std::function<void(bool)> onHover)
+        : QObject(parent), onHover_(std::move(onHover)) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Enter) onHover_(true);
         if (event->type() == QEvent::Leave) onHover_(false);

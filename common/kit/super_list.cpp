@@ -149,9 +149,9 @@ class SuperListModel : public QAbstractTableModel {
             case Qt::TextAlignmentRole:
                 // A cell of several lines starts at the top, where its elements are laid out.
                 if (index.column() < int(columns.size()))
-                    return QVariant::fromValue(columns[index.column()].alignment |
-                                               (c && c->text.contains(QLatin1Char('\n')) ? Qt::AlignTop
-                                                                                         : Qt::AlignVCenter));
+                    return QVariant::fromValue(
+                        columns[index.column()].alignment |
+                        (c && c->text.contains(QLatin1Char('\n')) ? Qt::AlignTop : Qt::AlignVCenter));
                 return {};
             default:
                 return {};
@@ -239,8 +239,9 @@ class SuperListDelegate : public QStyledItemDelegate {
         const SuperListModel* m = list_->model_;
         for (int k = 0; k < index.column() && k < int(m->columns.size()); ++k) {
             const std::vector<SlotDef>& defs = m->columns[k].elements;
-            if (list_->isColumnHidden(k) ||
-                std::none_of(defs.begin(), defs.end(), [](const SlotDef& d) { return d.defined && d.runsOn; }))
+            if (list_->isColumnHidden(k) || std::none_of(defs.begin(), defs.end(), [](const SlotDef& d) {
+                    return d.defined && d.runsOn;
+                }))
                 continue;
             const Cell* cell = m->CellAt(index.row(), k);
             if (!cell || !cell->extra) continue;
@@ -253,7 +254,8 @@ class SuperListDelegate : public QStyledItemDelegate {
                 if (!d.defined || !d.runsOn || !v.visible || v.text.isEmpty()) continue;
                 p->setFont(d.font);
                 p->setPen(v.argb ? ArgbColor(v.argb) : option.palette.color(QPalette::Text));
-                p->drawText(PlaceIn(QRect(from.left(), option.rect.top(), from.width(), option.rect.height()), d.rect),
+                p->drawText(PlaceIn(QRect(from.left(), option.rect.top(), from.width(), option.rect.height()),
+                                    d.rect),
                             d.textFlags, DisplayText(v.text));
             }
             p->restore();

@@ -1,11 +1,10 @@
 #include "common/kit/widgets.h"
 
 #include <QAbstractListModel>
-#include <algorithm>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QHBoxLayout>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +13,7 @@
 #include <QTabBar>
 #include <QTextCharFormat>
 #include <QToolButton>
+#include <algorithm>
 
 #include "common/kit/kit.h"
 #include "common/kit/list_items.h"
@@ -255,7 +255,8 @@ class FieldListDelegate : public QStyledItemDelegate {
             p->setFont(m->layout[f].font);
             p->setPen(fields[f].argb ? ArgbColor(fields[f].argb) : option.palette.color(QPalette::Text));
             const QRect place = PlaceIn(option.rect, m->layout[f].rect);
-            const FieldTextLayout laid = LayoutFieldText(DisplayText(fields[f].text), place, p->fontMetrics());
+            const FieldTextLayout laid =
+                LayoutFieldText(DisplayText(fields[f].text), place, p->fontMetrics());
             p->setClipRect(place);
             p->drawText(place, laid.flags, laid.text);
             p->setClipping(false);

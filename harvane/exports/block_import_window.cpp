@@ -38,7 +38,8 @@ bool Ticked(BlockImportWindow& window, const char* name) {
 
 }  // namespace
 
-BlockImportWindow::BlockImportWindow(SectorPlateSource& source, QWidget* owner) : QDialog(owner), source_(source) {
+BlockImportWindow::BlockImportWindow(SectorPlateSource& source, QWidget* owner)
+    : QDialog(owner), source_(source) {
     setObjectName(QStringLiteral("BlockImportWindow"));
     setWindowTitle(QStringLiteral("导入通达信"));
     SizeWindowInScreen(*this, QSize(460, 260));
@@ -132,7 +133,8 @@ void ImportToTdxBlock(BlockImportWindow& window) {
     }
 
     auto* name = window.Control<KitEdit>("编辑框EX1");
-    const TdxBlockWriteResult block = WriteTdxCustomBlock(folder, name ? name->Text() : std::string(), codes, false);
+    const TdxBlockWriteResult block =
+        WriteTdxCustomBlock(folder, name ? name->Text() : std::string(), codes, false);
     if (!block.ok) {
         ShowMessageBox(block.error, &window);
         return;
@@ -146,7 +148,8 @@ void ImportToTdxBlock(BlockImportWindow& window) {
     auto* color = window.Control<KitMultiButton>("多功能按钮_颜色");
     options.colorArgb = color ? color->Color() : 0;
     options.tradingDate = currentTradingDate.Get();
-    const TdxMarkFileResult marked = MarkImportedStocksInTdxFile(ReadSetting(settings::kTdxMarkFilePath), marks, options);
+    const TdxMarkFileResult marked =
+        MarkImportedStocksInTdxFile(ReadSetting(settings::kTdxMarkFilePath), marks, options);
     if (!marked.ok) ShowMessageBox(marked.message, &window);
 
     ShowToast(kImportedNote, window.Control<QWidget>("分组框_弹出提示1"), &window);

@@ -73,8 +73,13 @@ std::vector<StockItem> ReadStockItems(std::string_view answer) {
 }
 
 PlateStockRow RowOf(const StockItem& item, std::string boards, int number) {
-    return {std::to_string(number), item.name + "\r\n" + item.code, item.standing, std::move(boards),
-            item.change,            item.reason,                    item.code};
+    return {std::to_string(number),
+            item.name + "\r\n" + item.code,
+            item.standing,
+            std::move(boards),
+            item.change,
+            item.reason,
+            item.code};
 }
 
 // ---- hand-over to the window -------------------------------------------------------------------
@@ -117,8 +122,8 @@ void DownloadPlateStocks(PlateStockKind kind, const std::string& plateId, const 
     const ContinuousLimitUpGroups groups = ParseContinuousLimitUps(HttpRequest(ContinuousLimitUpUrl(day)));
     const bool live = IsCalendarToday(day);
     const std::string answer = HttpRequest(PlateStockUrl(kind, live, plateId, day));
-    auto rows = std::make_shared<std::vector<PlateStockRow>>(v.limitUps ? LimitUpPlateStockRows(answer, groups)
-                                                                         : AllPlateStockRows(answer, groups));
+    auto rows = std::make_shared<std::vector<PlateStockRow>>(
+        v.limitUps ? LimitUpPlateStockRows(answer, groups) : AllPlateStockRows(answer, groups));
     stockLoads.Post(qApp, load, [rows] {
         auto* list = stockListTarget.As<SuperList>();
         if (!list) return;
@@ -133,7 +138,8 @@ void ShowSubPlates(const std::string& plateId, const std::string& plateName, con
     // The records belong to the newest load only: the table's clicks read them, so an older load
     // whose answer comes late neither clears nor replaces them.
     if (subPlateLoads.IsCurrent(load)) subPlateCodes.Set({});
-    const SubPlateForm form = IsCalendarToday(day) ? SubPlateForm::kLiveWithDevice : SubPlateForm::kHistoryWithDevice;
+    const SubPlateForm form =
+        IsCalendarToday(day) ? SubPlateForm::kLiveWithDevice : SubPlateForm::kHistoryWithDevice;
     const std::vector<PlateRow> subPlates =
         ParseSubPlates(HttpRequest(SubPlateUrl(form, plateId, day))).value_or(std::vector<PlateRow>{});
     const std::vector<std::string> records = SubPlateRecords(subPlates);
@@ -184,13 +190,14 @@ std::string PlateStockQuery(PlateStockKind kind, bool live, std::string_view pla
 }
 
 std::string PlateStockUrl(PlateStockKind kind, bool live, std::string_view plateId, std::string_view day) {
-    return KaiPanLaUrl(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory, PlateStockQuery(kind, live, plateId, day));
+    return KaiPanLaUrl(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
+                       PlateStockQuery(kind, live, plateId, day));
 }
 
 std::string ContinuousLimitUpUrl(std::string_view day) {
-    return ServiceUrl(ServiceKey::TongHuaShunDataHost,
-                      "/dataapi/limit_up/continuous_limit_up?filter=HS,GEM2STAR&date=" + ReformatDateText(day, 3),
-                      "https");
+    return ServiceUrl(
+        ServiceKey::TongHuaShunDataHost,
+        "/dataapi/limit_up/continuous_limit_up?filter=HS,GEM2STAR&date=" + ReformatDateText(day, 3), "https");
 }
 
 // ---- answers -------------------------------------------------------------------------------------
@@ -214,7 +221,8 @@ ContinuousLimitUpGroups ParseContinuousLimitUps(std::string_view answer) {
     return groups;
 }
 
-std::string PlateBoardCount(std::string_view boardText, std::string_view code, const ContinuousLimitUpGroups& groups) {
+std::string PlateBoardCount(std::string_view boardText, std::string_view code,
+                            const ContinuousLimitUpGroups& groups) {
     std::string boards(boardText);
     if (boards == "首板") boards = "1";
     if (ContainsText(boards, "连板")) boards = TextLeftOfSeparator(boards, "连板");
@@ -239,7 +247,8 @@ int PlateStandingNumber(std::string_view standing) {
     return ParseBoardCountText(TextRightOfSeparator(standing, "龙"));
 }
 
-std::vector<PlateStockRow> LimitUpPlateStockRows(std::string_view answer, const ContinuousLimitUpGroups& groups) {
+std::vector<PlateStockRow> LimitUpPlateStockRows(std::string_view answer,
+                                                 const ContinuousLimitUpGroups& groups) {
     std::vector<PlateStockRow> kept;
     std::vector<std::string> keys;
     for (const StockItem& item : ReadStockItems(answer)) {
@@ -248,8 +257,8 @@ std::vector<PlateStockRow> LimitUpPlateStockRows(std::string_view answer, const 
         std::string boards = PlateBoardCount(item.board, item.code, groups);
         if (ContainsText(boards, "新上")) continue;
         // The order key: standing number first (compared as a number), then the rest of the row.
-        keys.push_back(std::to_string(PlateStandingNumber(item.standing)) + "*" + item.standing + "#" + item.code +
-                       "$" + boards + "|" + item.name + "&" + item.reason + "*" + item.change);
+        keys.push_back(std::to_string(PlateStandingNumber(item.standing)) + "*" + item.standing + "#" +
+                       item.code + "$" + boards + "|" + item.name + "&" + item.reason + "*" + item.change);
         kept.push_back(RowOf(item, std::move(boards), 0));
     }
     std::vector<PlateStockRow> rows;
@@ -278,7 +287,8 @@ std::vector<std::string> SubPlateRecords(const std::vector<PlateRow>& subPlates)
     return records;
 }
 
-std::vector<SubPlateCell> SubPlateCells(const std::string& plateName, const std::vector<std::string>& records) {
+std::vector<SubPlateCell> SubPlateCells(const std::string& plateName,
+                                        const std::vector<std::string>& records) {
     std::vector<SubPlateCell> cells;
     if (records.empty()) return cells;
     cells.push_back({plateName, kPlateCellColor});
@@ -286,7 +296,7 @@ std::vector<SubPlateCell> SubPlateCells(const std::string& plateName, const std:
         const std::string& record = records[c];
         const std::string name = TextBetweenMarkers(record, "#", "|");
         const std::string strength = TextRightOfSeparator(record, "|");
-        const std::uint32_t background = c == 0                          ? kPlateCellColor
+        const std::uint32_t background = c == 0                        ? kPlateCellColor
                                          : ContainsText(strength, "-") ? kFallingSubPlateColor
                                                                        : kRisingSubPlateColor;
         cells.push_back({name + "\r\n" + strength, background});
@@ -314,15 +324,15 @@ bool StartPlateStockDownload(PlateStockKind kind, const std::string& day) {
                                     : selectedThemeCode.Get();
     if (IsSubPlateDownload(kind) && plateId.empty()) return false;
     const LoadGeneration::Token load = stockLoads.Begin();
-    StartThreadWithArgs([kind, load](const std::string& plate, const std::string& d) {
-        DownloadPlateStocks(kind, plate, d, load);
-    }, plateId, day);
+    StartThreadWithArgs([kind, load](const std::string& plate,
+                                     const std::string& d) { DownloadPlateStocks(kind, plate, d, load); },
+                        plateId, day);
     return true;
 }
 
 void StartSubPlateTable(const std::string& day) {
     const LoadGeneration::Token load = subPlateLoads.Begin();
-    StartThreadWithArgs([load](const std::string& plate, const std::string& name, const std::string& d) {
-        ShowSubPlates(plate, name, d, load);
-    }, selectedThemeCode.Get(), selectedThemeName.Get(), day);
+    StartThreadWithArgs([load](const std::string& plate, const std::string& name,
+                               const std::string& d) { ShowSubPlates(plate, name, d, load); },
+                        selectedThemeCode.Get(), selectedThemeName.Get(), day);
 }

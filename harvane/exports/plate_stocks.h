@@ -49,7 +49,8 @@ ContinuousLimitUpGroups ParseContinuousLimitUps(std::string_view answer);
 // The board count of a KaiPanLa board text: "首板" is "1", "3连板" is "3"; a text with "天" ("5天3板")
 // takes TongHuaShun's continue_num of the code ("1" when TongHuaShun lists the code nowhere, the
 // text unchanged when TongHuaShun gave no groups); other texts ("新上") stay as they are.
-std::string PlateBoardCount(std::string_view boardText, std::string_view code, const ContinuousLimitUpGroups& groups);
+std::string PlateBoardCount(std::string_view boardText, std::string_view code,
+                            const ContinuousLimitUpGroups& groups);
 // The standing number of a standing text: the Chinese numeral after the last "龙" (龙二十 is 20; a
 // numeral that cannot be read is 0), 99 without "龙".
 int PlateStandingNumber(std::string_view standing);
@@ -67,7 +68,8 @@ struct PlateStockRow {
 // The limit-up stocks of a KaiPanLa stock-list answer: the scan ends at the first row whose field 29
 // is "0"; broken boards ("破板"), names holding "ST", rows with field 28 "0" and new listings ("新上")
 // are left out; the rest ordered by standing number (natural order, ties by the rest of the row).
-std::vector<PlateStockRow> LimitUpPlateStockRows(std::string_view answer, const ContinuousLimitUpGroups& groups);
+std::vector<PlateStockRow> LimitUpPlateStockRows(std::string_view answer,
+                                                 const ContinuousLimitUpGroups& groups);
 // Every row of the answer in its order.
 std::vector<PlateStockRow> AllPlateStockRows(std::string_view answer, const ContinuousLimitUpGroups& groups);
 
@@ -88,14 +90,15 @@ struct SubPlateCell {
     std::string text;
     std::uint32_t background = 0;
 };
-inline constexpr std::uint32_t kPlateCellColor = 0xFFEE82EEu;      // the plate and the strongest sub-plate
+inline constexpr std::uint32_t kPlateCellColor = 0xFFEE82EEu;        // the plate and the strongest sub-plate
 inline constexpr std::uint32_t kFallingSubPlateColor = 0xFF7FFFAAu;  // a strength holding "-"
 inline constexpr std::uint32_t kRisingSubPlateColor = 0xFFFFC0CBu;
 inline constexpr std::uint32_t kSubPlateTextColor = 0xFFFFFFFFu;
 inline constexpr int kSubPlateRowHeight = 55;
 inline constexpr int kSubPlateColumnWidth = 100;
 // Cell 0 the plate, cell c the c-th record: "name\r\nstrength". None when there are no records.
-std::vector<SubPlateCell> SubPlateCells(const std::string& plateName, const std::vector<std::string>& records);
+std::vector<SubPlateCell> SubPlateCells(const std::string& plateName,
+                                        const std::vector<std::string>& records);
 // The KaiPanLa id of sub-plate column `column` (1 = the first record); "" outside the records.
 std::string SubPlateIdAt(const std::vector<std::string>& records, int column);
 

@@ -51,7 +51,8 @@ void LoadPlateAuctionAs(std::uint64_t load) {
 
 std::string PlateAuctionUrl(bool live, std::string_view day) {
     if (live) return KaiPanLaUrl(KaiPanLaHost::kLive, kPlateAuctionLiveQuery);
-    return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(kPlateAuctionHistoryQuery) + std::string(day) + "&");
+    return KaiPanLaUrl(KaiPanLaHost::kHistory,
+                       std::string(kPlateAuctionHistoryQuery) + std::string(day) + "&");
 }
 
 std::vector<std::string> ThemeAuctionRecords(std::string_view answer, const std::vector<std::string>& codes) {
@@ -64,7 +65,8 @@ std::vector<std::string> ThemeAuctionRecords(std::string_view answer, const std:
             const JsonPath row = JsonPath().Key("list").Index(size_t(j));
             if (reader.GetText(JsonPath(row).Index(0)) != code) continue;
             const auto element = [&](std::size_t k) { return reader.GetText(JsonPath(row).Index(k)); };
-            records.push_back(element(0) + "*" + element(1) + "$" + element(6) + "|" + element(7) + "|" + element(8));
+            records.push_back(element(0) + "*" + element(1) + "$" + element(6) + "|" + element(7) + "|" +
+                              element(8));
             break;
         }
     }

@@ -15,9 +15,9 @@ constexpr int kNewestGridDay = 10;
 std::string BoomReasonUrl(std::string_view id, bool live) {
     const std::string code(id);
     if (live)
-        return KaiPanLaUrl(KaiPanLaHost::kLive, "a=GetBaseFaceListZDEvnArtNew&apiv=w29&c=ZhiShuL2Data&StockID=" +
-                                                    code +
-                                                    "&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&");
+        return KaiPanLaUrl(KaiPanLaHost::kLive,
+                           "a=GetBaseFaceListZDEvnArtNew&apiv=w29&c=ZhiShuL2Data&StockID=" + code +
+                               "&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&");
     return KaiPanLaUrl(KaiPanLaHost::kHistory,
                        "a=GetDayBaseFaceListZDEvnArt&st=10&apiv=w28&Type=0&c=ZhiShuKLine&StockID=" + code +
                            "&IsBoom=0&PhoneOSNew=1&Index=0&");

@@ -49,8 +49,8 @@ namespace {
 SentimentChartModel BuildCompetition(const SentimentIndexAnswers& answers, int days) {
     std::vector<bool> ticked;
     for (std::size_t s = 0; s < CompetitionSeries().size(); ++s) ticked.push_back(CompetitionTicks()[s]);
-    return BuildSentimentChart(answers, days, kCompetitionAxisMaximum, kCompetitionSeriesCount, CompetitionSeries(),
-                               ticked);
+    return BuildSentimentChart(answers, days, kCompetitionAxisMaximum, kCompetitionSeriesCount,
+                               CompetitionSeries(), ticked);
 }
 
 std::function<CurveChart*()>& CompetitionChartSource() {
@@ -101,7 +101,8 @@ void ShowCompetitionChartTip(int point, bool entered) {
     std::vector<SentimentTipLine> lines;
     for (int s : {0, 1, 2, 3, 5, 4})
         if (CompetitionTicks()[std::size_t(s)])
-            lines.push_back({CompetitionSeries()[std::size_t(s)].tipCaption, SentimentPointValue(chart, s, point)});
+            lines.push_back(
+                {CompetitionSeries()[std::size_t(s)].tipCaption, SentimentPointValue(chart, s, point)});
     ShowSentimentPointTip(chart, point, lines);
 }
 

@@ -95,7 +95,8 @@ void ApplyDrawing(MiningPage& page, const LeaderCurvesModel& m) {
             for (int s = 0; s < setup.seriesCount; ++s) curve->AddSeries({}, 0);
             if (m.setUp[size_t(c)]) {
                 const auto& a = setup.attributes;
-                curve->SetCurveAttributes(setup.series, setup.argb, CurveAttributes{a[0], a[1], a[2], a[3], a[4]});
+                curve->SetCurveAttributes(setup.series, setup.argb,
+                                          CurveAttributes{a[0], a[1], a[2], a[3], a[4]});
             }
             curve->SetSparsePoints(PointSeries(c), m.points[size_t(c)]);
         } else if (auto* bars = qobject_cast<BarChart*>(view)) {
@@ -134,7 +135,8 @@ void SaveMiningSeriesOption(int row, bool ticked) {
     const LeaderOption& option = kLeaderOptions[size_t(row)];
     const int tab = page->SourceTabs()->Current();
     if (tab != kKaiPanLaSource && tab != kXuanGuBaoSource) return;
-    const std::string_view section = tab == kKaiPanLaSource ? settings::kKaiPanLaSection : settings::kXuanGuBaoSection;
+    const std::string_view section =
+        tab == kKaiPanLaSource ? settings::kKaiPanLaSection : settings::kXuanGuBaoSection;
     WriteSettingFlag(settings::MiningOption(section, option.key), ticked);
     if (tab == kKaiPanLaSource || option.styledOnXuanGuBao)
         page->LeaderChartAt(row)->SetDisplayStyle(ticked ? option.tickedStyle : option.untickedStyle);
@@ -162,7 +164,8 @@ LeaderCurvesModel ComputeXuanGuBaoCurves(const JsonReader& cache, std::string_vi
         const int n = cache.GetCount(stocks);
         int height = 0;
         for (int s = 0; s < n; ++s)
-            height = std::max<int>(height, int(BoardCountValue(cache.GetText(JsonPath(stocks).Index(size_t(s)).Key("zt")))));
+            height = std::max<int>(
+                height, int(BoardCountValue(cache.GetText(JsonPath(stocks).Index(size_t(s)).Key("zt")))));
         dayCounts.push_back(n);
         if (tickedNow(kLimitUpCountChart)) {
             counts.resize(days.size());
@@ -188,15 +191,17 @@ ThemeHistoryDay ReadThemeInfoText(std::string_view text) {
     ThemeHistoryDay day;
     const std::size_t first = text.find('|');
     const std::size_t last = text.rfind('|');
-    day.count = int(BoardCountValue(first == std::string_view::npos ? std::string_view() : text.substr(0, first)));
-    day.height = int(BoardCountValue(last == std::string_view::npos ? std::string_view() : text.substr(last + 1)));
+    day.count =
+        int(BoardCountValue(first == std::string_view::npos ? std::string_view() : text.substr(0, first)));
+    day.height =
+        int(BoardCountValue(last == std::string_view::npos ? std::string_view() : text.substr(last + 1)));
     return day;
 }
 
-LeaderCurvesModel ComputeThemeHistoryCurves(const JsonReader& infoCache, const JsonReader& limitUpCache,
-                                            std::string_view theme, const std::vector<std::string>& days,
-                                            const std::function<bool(int row)>& ticked,
-                                            const std::function<std::optional<ThemeHistoryDay>(int dayIndex)>& build) {
+LeaderCurvesModel ComputeThemeHistoryCurves(
+    const JsonReader& infoCache, const JsonReader& limitUpCache, std::string_view theme,
+    const std::vector<std::string>& days, const std::function<bool(int row)>& ticked,
+    const std::function<std::optional<ThemeHistoryDay>(int dayIndex)>& build) {
     LeaderCurvesModel m;
     m.showBoxes = true;
     for (int c = 0; c < kLeaderOptionCount; ++c) {
@@ -228,7 +233,8 @@ LeaderCurvesModel ComputeThemeHistoryCurves(const JsonReader& infoCache, const J
     return m;
 }
 
-// ---- drawings on the page ----------------------------------------------------------------------------------
+// ---- drawings on the page
+// ----------------------------------------------------------------------------------
 
 LoadGeneration& LeaderChartDrawings() {
     static LoadGeneration drawings;
@@ -267,7 +273,8 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
         ShowLoadHint(token, LoadingCaption(day));
         themeBoardCounts.Set({});
         std::string key = theme;
-        ThemeLimitUpDayResult limitUp = BuildThemeLimitUpDay(dayIndex, key, kThemeDayCountMode, limitUps, plate);
+        ThemeLimitUpDayResult limitUp =
+            BuildThemeLimitUpDay(dayIndex, key, kThemeDayCountMode, limitUps, plate);
         ThemePullbackResult pullbacks = LoadThemePullbacks(dayIndex, key, limitUps, plate);
         const TextList nowDays = themeDayList.Get();
         if (selectedThemeCode.Get() != plate || nowDays.size() < size_t(dayIndex) ||
@@ -292,14 +299,15 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
         if (day != clockDate) builtInfo.emplace_back(day, ThemeInfoText(d.count, d.height));
         return d;
     };
-    LeaderCurvesModel model = ComputeThemeHistoryCurves(info, limitUps, theme, days,
-                                                        [](int row) { return IsLeaderOptionTicked(row); }, build);
+    LeaderCurvesModel model = ComputeThemeHistoryCurves(
+        info, limitUps, theme, days, [](int row) { return IsLeaderOptionTicked(row); }, build);
 
     // The run's days merged into both files under their locks.
     if (!builtInfo.empty())
         UpdateDataFile(DataFilePath(kThemeInfoCacheFile), [&](JsonReader& doc) {
             for (const auto& [day, text] : builtInfo) {
-                if (doc.GetType(JsonPath().Key(theme)) != kJsonObject) doc.SetExpression(JsonPath().Key(theme), "{}");
+                if (doc.GetType(JsonPath().Key(theme)) != kJsonObject)
+                    doc.SetExpression(JsonPath().Key(theme), "{}");
                 doc.SetText(JsonPath().Key(theme).Key(day), text);
             }
         });

@@ -1,7 +1,7 @@
 #pragma once
-// The five leader charts of the mining page (曲线图_涨停数量, 曲线图_涨停高度, 曲线图_炸扳数量, 柱状图_大面数量,
-// 柱状图_跌幅高度): their option boxes and display styles, and the theme history drawn into them, from the
-// KaiPanLa caches (building missing days from the web) or from the XuanGuBao limit-up cache.
+// The five leader charts of the mining page (曲线图_涨停数量, 曲线图_涨停高度, 曲线图_炸扳数量,
+// 柱状图_大面数量, 柱状图_跌幅高度): their option boxes and display styles, and the theme history drawn into
+// them, from the KaiPanLa caches (building missing days from the web) or from the XuanGuBao limit-up cache.
 //
 // A drawing computes its points, axes and captions on its own thread and hands them to the window
 // thread; a newer drawing supersedes an older one, whose points never reach the charts.
@@ -27,11 +27,11 @@ inline constexpr const char* kThemeInfoCacheFile = "题材信息.json";
 
 // One option box per chart; its row is the chart's number (LeaderChart of mining_page.h).
 struct LeaderOption {
-    const char* box;          // the check box
-    std::string_view key;     // its key in the sections 开盘啦 and 选股宝 of the settings file
-    int tickedStyle;          // the chart's display style when ticked ...
-    int untickedStyle;        // ... and when not
-    bool styledOnXuanGuBao;   // whether a click on the XuanGuBao tab also sets the style
+    const char* box;         // the check box
+    std::string_view key;    // its key in the sections 开盘啦 and 选股宝 of the settings file
+    int tickedStyle;         // the chart's display style when ticked ...
+    int untickedStyle;       // ... and when not
+    bool styledOnXuanGuBao;  // whether a click on the XuanGuBao tab also sets the style
 };
 inline constexpr int kLeaderOptionCount = 5;
 extern const std::array<LeaderOption, kLeaderOptionCount> kLeaderOptions;
@@ -64,7 +64,7 @@ extern const std::array<LeaderChartSetup, kLeaderOptionCount> kXuanGuBaoCurveSet
 // What one drawing shows, per chart (by LeaderChart).
 struct LeaderCurvesModel {
     bool kaiPanLa = true;
-    bool showBoxes = false;                    // the five option boxes are shown
+    bool showBoxes = false;                         // the five option boxes are shown
     std::array<bool, kLeaderOptionCount> setUp{};   // the chart gets its colour and attributes
     std::array<bool, kLeaderOptionCount> styled{};  // the chart gets its ticked style
     // The points of each chart's drawn series (curves: series 0; 柱状图_大面数量: series 1), one place per
@@ -92,10 +92,10 @@ struct ThemeHistoryDay {
 // The KaiPanLa drawing: a day that ThemeInfoCache holds for the theme is read from it (broken and
 // pullback counts from the theme limit-up cache); any other day comes from `build(dayIndex)` (1-based),
 // which returns nullopt when the day failed (plotted as 0). `ticked(row)`: the boxes at the start.
-LeaderCurvesModel ComputeThemeHistoryCurves(const JsonReader& infoCache, const JsonReader& limitUpCache,
-                                            std::string_view theme, const std::vector<std::string>& days,
-                                            const std::function<bool(int row)>& ticked,
-                                            const std::function<std::optional<ThemeHistoryDay>(int dayIndex)>& build);
+LeaderCurvesModel ComputeThemeHistoryCurves(
+    const JsonReader& infoCache, const JsonReader& limitUpCache, std::string_view theme,
+    const std::vector<std::string>& days, const std::function<bool(int row)>& ticked,
+    const std::function<std::optional<ThemeHistoryDay>(int dayIndex)>& build);
 
 // "<count>|<height>" of a ThemeInfoCache entry, and back.
 std::string ThemeInfoText(int count, int height);

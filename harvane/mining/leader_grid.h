@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr int kLeaderGridDays = 10;    // day columns 1-10
-inline constexpr int kLeaderGridThemes = 10;  // theme rows 1-10
-inline constexpr int kThemeButtonCount = 4;   // buttons of 工具条EX3
+inline constexpr int kLeaderGridDays = 10;                     // day columns 1-10
+inline constexpr int kLeaderGridThemes = 10;                   // theme rows 1-10
+inline constexpr int kThemeButtonCount = 4;                    // buttons of 工具条EX3
 inline constexpr std::uint32_t kGridLabelColor = 0xFFFFFFFFu;  // header and row-number cells
 inline constexpr std::uint32_t kGridThemeColor = 0xFFC0C0C0u;  // theme cells
 inline constexpr const char* kGridCornerText = "序号";
@@ -103,12 +103,13 @@ struct LeaderDaySource {
 };
 
 // Runs a load over the days (oldest first; nullopt when the feed failed: only the layout and the
-// carried-over step, when the source's style has one). `isLive(day)` tells today's live trading day. `publish` gets the model after
-// the cached days, after every fetched day and, with `finished` set, at the end. `superseded()` is
-// asked before each fetch: once it says true the load stops without publishing anything more.
-// Returns the final model.
+// carried-over step, when the source's style has one). `isLive(day)` tells today's live trading day.
+// `publish` gets the model after the cached days, after every fetched day and, with `finished` set, at the
+// end. `superseded()` is asked before each fetch: once it says true the load stops without publishing
+// anything more. Returns the final model.
 LeaderGridModel RunLeaderGridLoad(const std::optional<std::vector<std::string>>& daysOldestFirst,
-                                  const LeaderDaySource& source, const std::function<bool(const std::string&)>& isLive,
+                                  const LeaderDaySource& source,
+                                  const std::function<bool(const std::string&)>& isLive,
                                   const std::function<void(const LeaderGridModel&)>& publish,
                                   const std::function<bool()>& superseded = {});
 

@@ -39,7 +39,8 @@ void PostToMiningPage(LoadGeneration::Token token, std::function<void(MiningPage
 
 // A KaiPanLa theme cell: the theme followed by "[" + the number of its limit-up records that day in
 // the theme limit-up cache + "]", or the theme alone when that cache has no such member.
-std::string ThemeCellWithCount(const JsonReader& themeLimitUpCache, std::string_view day, std::string_view theme);
+std::string ThemeCellWithCount(const JsonReader& themeLimitUpCache, std::string_view day,
+                               std::string_view theme);
 
 // The theme cells of a KaiPanLa day of the ranking cache (at most ten, names trimmed, with counts);
 // nullopt when the cache has no member for the day.
@@ -47,7 +48,8 @@ std::optional<std::vector<std::string>> CachedRankingCells(const JsonReader& ran
                                                            const JsonReader& themeLimitUpCache,
                                                            std::string_view day);
 // The theme cells of a XuanGuBao day (tcmc as stored, at most ten); nullopt when the cache lacks it.
-std::optional<std::vector<std::string>> CachedXuanGuBaoCells(const JsonReader& limitUpCache, std::string_view day);
+std::optional<std::vector<std::string>> CachedXuanGuBaoCells(const JsonReader& limitUpCache,
+                                                             std::string_view day);
 
 // The grid's days for a load of `date` (any date text; asked "yyyyMMdd" with 20 days): the last ten
 // trading days of the market-mood feed, oldest first; nullopt when the feed failed.
@@ -60,7 +62,8 @@ LeaderGridModel RunLeaderGridLoadOnPage(LoadGeneration::Token token,
                                         const LeaderDaySource& source, const std::string& tradingDate);
 
 // Grid from the KaiPanLa ranking. Advances currentTradingDate to the feed's newest day when that is
-// later, empties selectedThemeCode, replaces themeDayList (with the grid), and enables 选择夹_题材切换 at its end.
+// later, empties selectedThemeCode, replaces themeDayList (with the grid), and enables 选择夹_题材切换 at its
+// end.
 void LoadMiningKaiPanLa(const std::string& date);
 // Grid from the XuanGuBao limit-up themes: makes the mining page current and empties its grid
 // first; changes neither currentTradingDate nor selectedThemeCode.

@@ -68,7 +68,8 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     auto* boxes = new QHBoxLayout(optionBoxes_);
     boxes->setContentsMargins(6, 0, 6, 0);
     // One box per leader chart, in the charts' order; a click stores the choice and sets the look.
-    const char* kBoxCaptions[kLeaderOptionCount] = {"涨停数量", "连板高度", "炸板数量", "跌停数量", "跌停高度"};
+    const char* kBoxCaptions[kLeaderOptionCount] = {"涨停数量", "连板高度", "炸板数量", "跌停数量",
+                                                    "跌停高度"};
     for (int row = 0; row < kLeaderOptionCount; ++row) {
         auto* box = Named(new KitCheckBox(kBoxCaptions[row], optionBoxes_), kLeaderOptions[size_t(row)].box);
         boxes->addWidget(box);
@@ -131,8 +132,9 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     compareTabs_->setDocumentMode(true);
     // The pullback count badge sits at 70..90 px of the strip: the first tab is wide enough to carry
     // it beside its caption, so it never covers the next tab's caption.
-    compareTabs_->tabBar()->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { padding: 4px 8px; } QTabBar::tab:first { min-width: 60px; padding: 4px 30px 4px 6px; }"));
+    compareTabs_->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { padding: 4px 8px; } QTabBar::tab:first { min-width: 60px; padding: "
+                       "4px 30px 4px 6px; }"));
     pullbackList_ = CreatePullbackList(compareTabs_);
     compareTabs_->AddTab("大幅回撤", pullbackList_);
     auto* auctionPage = new QWidget(compareTabs_);
@@ -249,7 +251,8 @@ void MiningPage::ClearLeaderPage() {
     limitUpCount_->SetXLabelText({});
     ladderHeight_->SetXLabelText({});
     EmptyGrid();
-    for (int i = 0; i < kThemeButtonCount && i < themeButtons_->ButtonCount(); ++i) themeButtons_->SetCaption(i, {});
+    for (int i = 0; i < kThemeButtonCount && i < themeButtons_->ButtonCount(); ++i)
+        themeButtons_->SetCaption(i, {});
     themeList_->DeleteAllRows();
     FillThemeLimitUpList({}, sourceTabs_->Current());  // drops a fill still on its way
 
@@ -260,7 +263,8 @@ void MiningPage::ClearLeaderPage() {
 
     for (int k = 0; k < 6; ++k) {
         const int text = kCountStripTextElement + k;
-        boardTabs_->DefineElement(k, KitTabs::ElementKind::ColorBlock, QRect(kCountStripBoxLeft[k], 5, 20, 15));
+        boardTabs_->DefineElement(k, KitTabs::ElementKind::ColorBlock,
+                                  QRect(kCountStripBoxLeft[k], 5, 20, 15));
         boardTabs_->DefineElement(text, KitTabs::ElementKind::Text, QRect(kCountStripTextLeft[k], 7, 20, 15));
         boardTabs_->SetElementColor(k, 0);
         boardTabs_->SetElementText(text, {});

@@ -64,8 +64,8 @@ class MiningPage : public QWidget {
     // The page the leader loads draw on: the one made last that still exists (nullptr when none).
     static MiningPage* Current();
 
-    KitTabs* SourceTabs() const { return sourceTabs_; }       // 选择夹_题材切换
-    KitTable* Grid() const { return grid_; }                   // 高级表格EX1
+    KitTabs* SourceTabs() const { return sourceTabs_; }         // 选择夹_题材切换
+    KitTable* Grid() const { return grid_; }                    // 高级表格EX1
     KitToolBar* ThemeButtons() const { return themeButtons_; }  // 工具条EX3
     KitMultiButton* DateButton() const { return dateButton_; }  // 多功能按钮EX2
     KitLabel* ThemeNameLabel() const { return themeName_; }     // 标签_题材名
@@ -89,8 +89,8 @@ class MiningPage : public QWidget {
     // Empties the page before a load: the day labels of the first two charts, the grid, the theme
     // buttons' captions, the theme's stock list, the pullback badge and the count strip.
     void ClearLeaderPage();
-    KitTabs* BoardTabs() const { return boardTabs_; }      // 选择夹EX2
-    KitTabs* CompareTabs() const { return compareTabs_; }  // 选择夹_对比
+    KitTabs* BoardTabs() const { return boardTabs_; }        // 选择夹EX2
+    KitTabs* CompareTabs() const { return compareTabs_; }    // 选择夹_对比
     SuperList* AuctionList() const { return auctionList_; }  // 超级列表框_竞价
     KitTabs* CurveTabs() const { return chartTabs_; }        // 选择夹_Harvane_曲线图导航
 

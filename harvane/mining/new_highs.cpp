@@ -69,7 +69,8 @@ std::optional<std::vector<std::string>> CachedNewHighsCells(const JsonReader& ca
     if (cache.GetText(JsonPath(groups).Index(0).Key("tcmc")).empty()) return std::nullopt;
     std::vector<std::string> cells;
     const int n = std::min(cache.GetCount(groups), 10);
-    for (int j = 0; j < n; ++j) cells.push_back(RemoveBlanks(cache.GetText(JsonPath(groups).Index(size_t(j)).Key("tcmc"))));
+    for (int j = 0; j < n; ++j)
+        cells.push_back(RemoveBlanks(cache.GetText(JsonPath(groups).Index(size_t(j)).Key("tcmc"))));
     return cells;
 }
 

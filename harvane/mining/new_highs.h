@@ -30,7 +30,8 @@ inline constexpr std::string_view kNewHighsLiveQuery =
     "a=GroupStock_W28&st=15&apiv=w29&Type=0_0_0_0_0&c=StockNewHigh&PhoneOSNew=1&DeviceID="
     "7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&";
 inline constexpr std::string_view kNewHighsHistoryQuery =
-    "a=GroupStock_W28&st=50&c=StockNewHigh&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&"
+    "a=GroupStock_W28&st=50&c=StockNewHigh&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index="
+    "0&"
     "Date=";
 inline constexpr std::string_view kNewHighsHistoryQueryTail = "&apiv=w29&Type=0_0_0_0_0&";
 std::string NewHighsUrl(bool live, std::string_view day);

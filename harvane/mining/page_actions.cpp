@@ -61,7 +61,8 @@ void RefreshMiningPage() {
 void PickMiningDate() {
     MiningPage* page = MiningPage::Current();
     if (!page) return;
-    const std::string picked = ShowDateDialog("选择起始时间", "确定&&取消", page->DateButton()->Caption(), page->window());
+    const std::string picked =
+        ShowDateDialog("选择起始时间", "确定&&取消", page->DateButton()->Caption(), page->window());
     const std::size_t blank = picked.find(' ');
     const std::string day = blank == std::string::npos ? std::string() : picked.substr(0, blank);
     page->DateButton()->SetCaption(day);

@@ -75,7 +75,8 @@ ThemeAuctionRow AuctionRowOf(const AuctionStock& s, const ThemeAuctionInput& inp
     }
     const std::string amount = AuctionAmountText(s.jjje);
     const std::string whole = s.ltsz + s.lb + s.gpdm + s.gpmc + s.hsz + s.jjje + s.zf;
-    row.Set(3, picked.amount.empty() ? amount : amount + "\r\n" + picked.amount, HasMinus(whole) ? kTurquoise : kCellCyan);
+    row.Set(3, picked.amount.empty() ? amount : amount + "\r\n" + picked.amount,
+            HasMinus(whole) ? kTurquoise : kCellCyan);
     const double value = std::round(ReadLeadingNumber(s.ltsz) / 100000000.0 * 100.0) / 100.0;
     row.Set(4, JsNumberText(value) + "亿", value - 30 > 0.0000001 ? kCellRed : kCellWhite);
     row.Set(5, s.gpdm);
@@ -106,7 +107,8 @@ std::string StockJson(const AuctionStock& s) {
 }
 
 // The next day's stocks of the theme list from the auction answer (first item of each code).
-std::vector<AuctionStock> StocksFromAnswer(const JsonReader& answer, const std::vector<ThemeListStock>& themeRows) {
+std::vector<AuctionStock> StocksFromAnswer(const JsonReader& answer,
+                                           const std::vector<ThemeListStock>& themeRows) {
     std::vector<AuctionStock> stocks;
     const int n = answer.GetCount("list");
     for (const ThemeListStock& r : themeRows) {
@@ -152,7 +154,8 @@ ThemeAuctionInput CurrentInput() {
 void ApplyView(const ThemeAuctionView& view) {
     MiningPage* page = MiningPage::Current();
     if (!page) return;
-    if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_竞价"))) caption->SetText(view.caption);
+    if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_竞价")))
+        caption->SetText(view.caption);
     SuperList* list = page->AuctionList();
     QFont font(QStringLiteral("微软雅黑"));
     font.setPixelSize(11);
@@ -168,7 +171,8 @@ void ApplyView(const ThemeAuctionView& view) {
         for (int c = 0; c < r.row.ColumnCount(); ++c)
             if (r.row.Colour(c)) list->SetTextColor(row, c, r.row.Colour(c));
         list->SetCellSlotText(row, 0, kElementSlot, r.boards, kCellRed);
-        if (!r.pickedChange.empty()) list->SetCellSlotText(row, 2, kElementSlot, r.pickedChange, r.pickedChangeColour);
+        if (!r.pickedChange.empty())
+            list->SetCellSlotText(row, 2, kElementSlot, r.pickedChange, r.pickedChangeColour);
     }
     list->UnlockDrawing();
 }
@@ -188,8 +192,8 @@ ThemeAuctionView BuildThemeAuction(const ThemeAuctionInput& input) {
     const std::string day = RemoveBlanks(GetLineAt(input.tradingDays, line));
     const std::string next = line > 1 ? RemoveBlanks(GetLineAt(input.tradingDays, line - 1)) : std::string();
     const std::size_t dash = next.find('-');
-    view.caption = input.themeCaption + "板块  " + (dash == std::string::npos ? std::string() : next.substr(dash + 1)) +
-                   " 股票集合竞价情况";
+    view.caption = input.themeCaption + "板块  " +
+                   (dash == std::string::npos ? std::string() : next.substr(dash + 1)) + " 股票集合竞价情况";
     if (day.empty()) return view;  // no day to show or to keep rows under
 
     const std::string theme = ThemeCacheKey(input.theme);

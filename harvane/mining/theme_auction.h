@@ -1,7 +1,7 @@
 #pragma once
-// The theme auction list of the mining page (超级列表框_竞价 under the tab "昨日涨停竞价表现" of 选择夹_对比):
-// how the picked theme day's limit-up stocks opened in the next trading day's call auction, with the
-// picked day's own auction figures as a second line, highest opening change first.
+// The theme auction list of the mining page (超级列表框_竞价 under the tab "昨日涨停竞价表现" of
+// 选择夹_对比): how the picked theme day's limit-up stocks opened in the next trading day's call auction,
+// with the picked day's own auction figures as a second line, highest opening change first.
 //
 // The next day's figures come from plateAuctionText (the auction answer of the grid click); once shown,
 // a theme day's rows are kept in "数据/题材涨停.json" under ['<day>']['集合竞价']['<theme>'] and shown from
@@ -23,22 +23,22 @@ struct ThemeListStock {
 
 // What one show of the list starts from.
 struct ThemeAuctionInput {
-    std::string theme;         // the theme the theme list shows (标签_题材名): the cache key
-    std::string themeCaption;  // the caption of 标签_题材名
-    std::string pickedDay;     // the picked grid day (entry selectedMoodDayIndex of themeDayList)
-    std::string tradingDays;   // tradingDaysText
+    std::string theme;           // the theme the theme list shows (标签_题材名): the cache key
+    std::string themeCaption;    // the caption of 标签_题材名
+    std::string pickedDay;       // the picked grid day (entry selectedMoodDayIndex of themeDayList)
+    std::string tradingDays;     // tradingDaysText
     bool hasCurrentRow = false;  // 高级表格EX1 has a current row
     std::string plateAuction;    // plateAuctionText
     std::vector<std::string> dayAuctionRecords;  // themeAuctionRows
-    std::vector<ThemeListStock> themeRows;         // 超级列表框_Harvane_涨停列表, top to bottom
+    std::vector<ThemeListStock> themeRows;       // 超级列表框_Harvane_涨停列表, top to bottom
 };
 
 // One row of 超级列表框_竞价: its cells and the texts of the two cell elements.
 struct ThemeAuctionRow {
     ListRow row;
-    std::string boards;  // the element of column 0 (lb), in 0xffff0000
-    std::string pickedChange;                // the element of column 2
-    std::uint32_t pickedChangeColour = 0;    // 0xffff0000, or 0xff00ff00 with a "-"
+    std::string boards;                    // the element of column 0 (lb), in 0xffff0000
+    std::string pickedChange;              // the element of column 2
+    std::uint32_t pickedChangeColour = 0;  // 0xffff0000, or 0xff00ff00 with a "-"
 };
 
 struct ThemeAuctionView {

@@ -59,7 +59,8 @@ std::vector<ThemeDayColumn> ThemeStocksByDay(SortingJsonReader& cache, const std
             column.rows[std::size_t(k)] = stock;
             if (stock.time != kOpeningAuctionTime) continue;
             opening.push_back(std::move(stock));
-            StableSortByNumber(opening, [](const ThemeDayStock& s) { return ReadLeadingNumber(s.boards); }, true);
+            StableSortByNumber(
+                opening, [](const ThemeDayStock& s) { return ReadLeadingNumber(s.boards); }, true);
             if (opening.size() > 1) std::copy(opening.begin(), opening.end(), column.rows.begin());
         }
         columns.push_back(std::move(column));
@@ -71,7 +72,8 @@ void CollectThemeCodes(std::string& codes, const std::vector<ThemeDayColumn>& co
     std::vector<std::string> lines = SplitLines(codes);
     for (const ThemeDayColumn& column : columns)
         for (const ThemeDayStock& stock : column.rows) {
-            if (stock.code.empty() || std::find(lines.begin(), lines.end(), stock.code) != lines.end()) continue;
+            if (stock.code.empty() || std::find(lines.begin(), lines.end(), stock.code) != lines.end())
+                continue;
             lines.push_back(stock.code);
             codes += stock.code + "\r\n";
         }
@@ -94,7 +96,8 @@ void RunThemeDayLoad(LoadGeneration::Token load, const std::string& theme) {
     if (ThemeDayLoads().IsCurrent(load))
         limitUpListThemeCodes.Update([&](std::string& codes) { CollectThemeCodes(codes, columns); });
     for (const ThemeDayColumn& column : columns)
-        ThemeDayLoads().Post(QCoreApplication::instance(), load, [column] { FillXuanGuBaoThemeStocks(column); });
+        ThemeDayLoads().Post(QCoreApplication::instance(), load,
+                             [column] { FillXuanGuBaoThemeStocks(column); });
     RunOnWindowThread([] { --pendingThemeDayLoads; });
 }
 

@@ -18,7 +18,8 @@ class SuperList;
 inline constexpr const char* kPullbackListName = "超级列表框_大面";
 inline constexpr const char* kBoomReasonLabelName = "标签_题材上涨理由";
 
-// `超级列表框_大面`: columns 编号, 股票 (name and code on two lines), 涨幅, 题材, 代码 (hidden); rows 40 high.
+// `超级列表框_大面`: columns 编号, 股票 (name and code on two lines), 涨幅, 题材, 代码 (hidden); rows 40
+// high.
 SuperList* CreatePullbackList(QWidget* parent);
 // `标签_题材上涨理由`: one line of text, empty at start.
 KitLabel* CreateBoomReasonLabel(QWidget* parent);

@@ -24,7 +24,8 @@
 namespace {
 
 // The rows of 超级列表框_大面 from the cache: the theme text on one line per item.
-std::vector<ListRow> CachedPullbackRows(const JsonReader& cache, std::string_view day, std::string_view theme) {
+std::vector<ListRow> CachedPullbackRows(const JsonReader& cache, std::string_view day,
+                                        std::string_view theme) {
     std::vector<ListRow> rows;
     int number = 0;
     for (ThemePullbackRecord r : ReadThemePullbackRecords(cache, day, theme)) {
@@ -87,7 +88,8 @@ void ShowPullbackCountBadge(int rows) {
 
 // ---- the detail ----------------------------------------------------------------------------------------
 
-std::string ThemeStockCaption(std::string_view theme, std::string_view header, std::string_view what, int count) {
+std::string ThemeStockCaption(std::string_view theme, std::string_view header, std::string_view what,
+                              int count) {
     return std::string(theme) + "板块 " + std::string(header) + "  " + std::string(what) + ":" +
            std::to_string(count) + "只";
 }
@@ -166,7 +168,8 @@ void ShowThemeDetail(const ThemeDetail& d, int sourceTab) {
     FillThemeLimitUpList(d.groups[5], sourceTab);
     if (!page) return;
     ShowLadderGroupBadges(d.groups);
-    if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))) caption->SetText(d.caption);
+    if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_股票涨停")))
+        caption->SetText(d.caption);
     KitTable* grid = page->Grid();
     if (d.cell && d.cell->first >= 1 && d.cell->first < grid->RowCount() && d.cell->second >= 1 &&
         d.cell->second < grid->ColumnCount())

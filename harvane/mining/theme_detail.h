@@ -25,7 +25,7 @@
 inline constexpr int kBoardTabMember[6] = {5, 0, 1, 2, 3, 4};
 
 struct CountBadge {
-    std::string text;           // "" for none
+    std::string text;  // "" for none
     std::uint32_t textColor = 0;
     std::uint32_t boxColor = 0;  // 0: no colour
     bool operator==(const CountBadge&) const = default;
@@ -41,21 +41,22 @@ void ShowPullbackCountBadge(int rows);
 // ---- the detail ----------------------------------------------------------------------------------------
 
 // "<theme>板块 <header>  <what>:<count>只" (what: 股票涨停数量, or 股票新高数量 on the new-highs tab).
-std::string ThemeStockCaption(std::string_view theme, std::string_view header, std::string_view what, int count);
+std::string ThemeStockCaption(std::string_view theme, std::string_view header, std::string_view what,
+                              int count);
 
 struct ThemeDetail {
-    std::string theme;        // trimmed
-    int dayIndex = 0;         // 1-based into themeDayList
+    std::string theme;         // trimmed
+    int dayIndex = 0;          // 1-based into themeDayList
     ThemeLadderGroups groups;  // member 5 is shown; themeStockGroups becomes it
-    std::string caption;      // 标签_股票涨停
+    std::string caption;       // 标签_股票涨停
     // The grid cell rewritten (row, column) and its text; none when opened outside the grid.
     std::optional<std::pair<int, int>> cell;
     std::string cellText;
     // The pullback rows of 超级列表框_大面; none: the list keeps its rows.
     std::optional<std::vector<ListRow>> pullbackRows;
-    std::string reason;  // 标签_题材上涨理由
+    std::string reason;          // 标签_题材上涨理由
     bool showsPullbacks = true;  // the pullback list and its badge belong to the detail (KaiPanLa)
-    bool superseded = false;  // the globals changed under the build: nothing is shown
+    bool superseded = false;     // the globals changed under the build: nothing is shown
 };
 
 // The generation of the theme details (both sources): Begin() supersedes every earlier one.

@@ -103,7 +103,8 @@ struct ThemeDayRequest {
     ThemeDayDates dates;
 };
 
-ThemeDayRequest PrepareRequest(int dayIndex, std::string_view theme, const std::optional<std::string>& plateCode) {
+ThemeDayRequest PrepareRequest(int dayIndex, std::string_view theme,
+                               const std::optional<std::string>& plateCode) {
     ThemeDayRequest r;
     r.dates.day = ThemeDay(dayIndex);
     r.dates.tradingDate = currentTradingDate.Get();

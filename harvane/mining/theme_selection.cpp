@@ -31,7 +31,8 @@ namespace {
 LeaderGridModel GridCells(KitTable* grid) {
     LeaderGridModel model;
     for (int r = 0; r <= kLeaderGridThemes && r < grid->RowCount(); ++r)
-        for (int c = 0; c <= kLeaderGridDays && c < grid->ColumnCount(); ++c) model.SetCell(r, c, grid->Text(r, c), 0);
+        for (int c = 0; c <= kLeaderGridDays && c < grid->ColumnCount(); ++c)
+            model.SetCell(r, c, grid->Text(r, c), 0);
     return model;
 }
 
@@ -88,7 +89,8 @@ std::string XuanGuBaoLadderText(const JsonReader& record) {
            record.GetText("gpmc") + "|" + record.GetText("zhzt");
 }
 
-ThemeLadderGroups XuanGuBaoLadderGroups(const JsonReader& cache, std::string_view day, std::string_view theme) {
+ThemeLadderGroups XuanGuBaoLadderGroups(const JsonReader& cache, std::string_view day,
+                                        std::string_view theme) {
     ThemeLadderGroups groups;
     const JsonPath stocks = JsonPath().Key(kLimitUpCacheMember).Key(day).Key(theme);
     const int n = cache.GetCount(stocks);
@@ -224,7 +226,8 @@ void LoadXuanGuBaoTheme(const std::string& theme, int dayIndex, int) {
     d.groups = XuanGuBaoLadderGroups(cache, day, theme);
     d.caption = ThemeStockCaption(theme, DayMonthText(day), "股票涨停数量", int(d.groups[5].size()));
     if (!day.empty())
-        for (const XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(HttpRequest(XuanGuBaoSurgePlatesUrl(day))))
+        for (const XuanGuBaoSurgePlate& plate :
+             ParseXuanGuBaoSurgePlates(HttpRequest(XuanGuBaoSurgePlatesUrl(day))))
             if (plate.name == theme) {
                 d.reason = plate.description;
                 break;
@@ -244,8 +247,8 @@ void ShowThemeNewHighs(int column, int row, const std::string& theme) {
     const std::string day = DayOfIndex(column);
     const std::string cell = page->Grid()->Text(row, column);
     if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_股票涨停")))
-        caption->SetText(theme + "板块 " + page->Grid()->Text(0, column) + "  股票新高数量:" +
-                         TextBetweenMarkers(cell, "[", "]") + "只");
+        caption->SetText(theme + "板块 " + page->Grid()->Text(0, column) +
+                         "  股票新高数量:" + TextBetweenMarkers(cell, "[", "]") + "只");
     JsonReader cache;
     LoadJsonDataFile(DataFilePath(kNewHighsCacheFile), cache);
     const JsonPath stocks = JsonPath().Key(kNewHighsStocksMember).Key(day).Key(theme);

@@ -23,7 +23,8 @@ std::string ThemeCodeOnDay(const JsonReader& rankingCache, std::string_view day,
 std::string XuanGuBaoLadderText(const JsonReader& record);
 // The ladder groups of a XuanGuBao theme day: members 0-3 the stocks whose zt is "1" to "4", member 4
 // those above 4 ("06" too), member 5 all; each member by last limit-up time, earliest first.
-ThemeLadderGroups XuanGuBaoLadderGroups(const JsonReader& limitUpCache, std::string_view day, std::string_view theme);
+ThemeLadderGroups XuanGuBaoLadderGroups(const JsonReader& limitUpCache, std::string_view day,
+                                        std::string_view theme);
 
 // Clears the 10 x 10 block of theme cells and marks every cell whose theme name is `theme`'s.
 void MarkThemeCells(const std::string& theme);

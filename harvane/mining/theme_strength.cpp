@@ -65,7 +65,8 @@ std::string ThemeStrengthUrl(bool live, std::string_view day) {
     return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(kStrengthHistoryQuery) + std::string(day));
 }
 
-std::optional<std::string> CachedThemeStrength(const JsonReader& cache, std::string_view day, std::string_view theme) {
+std::optional<std::string> CachedThemeStrength(const JsonReader& cache, std::string_view day,
+                                               std::string_view theme) {
     const JsonPath list = DayList(day);
     const int n = cache.GetCount(list);
     for (int i = 0; i < n; ++i) {
@@ -132,7 +133,8 @@ void LoadThemeStrengthCurves() {
         strengths.push_back(ranked ? ranked->strength : "0");
         // A failed live request keeps today's cached list; a real answer replaces it.
         if ((live && answered) || (!live && ranked))
-            changes.push_back({day, live, ranked ? std::optional<std::string>(EntryJson(theme, *ranked)) : std::nullopt});
+            changes.push_back(
+                {day, live, ranked ? std::optional<std::string>(EntryJson(theme, *ranked)) : std::nullopt});
     }
     if (!LeaderChartDrawings().IsCurrent(token)) return;  // a newer drawing has begun meanwhile
 

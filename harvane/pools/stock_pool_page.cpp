@@ -11,8 +11,8 @@
 #include "common/kit/controls.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
-#include "harvane/boards/daily_review_page.h"  // WriteListRows
 #include "common/xuangubao_requests.h"
+#include "harvane/boards/daily_review_page.h"  // WriteListRows
 #include "harvane/pools/stock_pools.h"
 #include "harvane/sentiment/mood_feed.h"
 

@@ -13,15 +13,17 @@ constexpr std::uint32_t kValue = 0xFFFF69B4u;
 constexpr const char* kCrlf = "\r\n";
 }  // namespace
 
-std::string AuctionStockListQuery(bool live, std::string_view plateCode, std::string_view day, std::string_view slot,
-                                  std::string_view type) {
+std::string AuctionStockListQuery(bool live, std::string_view plateCode, std::string_view day,
+                                  std::string_view slot, std::string_view type) {
     const std::string plate(plateCode), d(day), s(slot), t(type), device(kKaiPanLaDeviceIdDefault);
     if (live)
-        return "Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1&DeviceID=" + device +
-               "&IsZZ=0&Token=0&Index=0&REnd=" + s + "&apiv=w28&Type=" + t + "&UserID=0&PlateID=" + plate + "&";
+        return "Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1&"
+               "DeviceID=" +
+               device + "&IsZZ=0&Token=0&Index=0&REnd=" + s + "&apiv=w28&Type=" + t +
+               "&UserID=0&PlateID=" + plate + "&";
     return "st=100&Index=0&old=1&Order=1&REnd=" + s + "&PhoneOSNew=1&PlateID=" + plate +
-           "&Token=0&a=ZhiShuStockList_W8&UserID=0&apiv=w28&Type=" + t + "&RStart=0925&c=ZhiShuRanking&Date=" + d +
-           "&DeviceID=" + device + "&IsZZ=0&";
+           "&Token=0&a=ZhiShuStockList_W8&UserID=0&apiv=w28&Type=" + t +
+           "&RStart=0925&c=ZhiShuRanking&Date=" + d + "&DeviceID=" + device + "&IsZZ=0&";
 }
 
 std::string AuctionStockListUrl(std::string_view plateCode, std::string_view day, std::string_view slot,
@@ -61,13 +63,15 @@ StockListRow BuildAuctionRow(const PlateStock& s, int index) {
     return r;
 }
 
-std::vector<StockListRow> LoadAuctionStocks(std::string_view plateCode, std::string_view day, std::string_view slot,
-                                            std::string_view type, std::string_view tradingDate) {
+std::vector<StockListRow> LoadAuctionStocks(std::string_view plateCode, std::string_view day,
+                                            std::string_view slot, std::string_view type,
+                                            std::string_view tradingDate) {
     const bool live = IsTradingDateToday(day, tradingDate);
     const auto stocks = ParsePlateStocks(KaiPanLaGet(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
                                                      AuctionStockListQuery(live, plateCode, day, slot, type)),
                                          100);  // what st= asks for
     std::vector<StockListRow> rows;
-    for (const PlateStock& s : stocks ? *stocks : std::vector<PlateStock>{}) rows.push_back(BuildAuctionRow(s, int(rows.size())));
+    for (const PlateStock& s : stocks ? *stocks : std::vector<PlateStock>{})
+        rows.push_back(BuildAuctionRow(s, int(rows.size())));
     return rows;
 }

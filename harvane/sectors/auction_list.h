@@ -8,8 +8,8 @@
 #include "harvane/sectors/plate_stocks.h"
 
 // The auction query text: the live form for the trading date, else the history form.
-std::string AuctionStockListQuery(bool live, std::string_view plateCode, std::string_view day, std::string_view slot,
-                                  std::string_view type);
+std::string AuctionStockListQuery(bool live, std::string_view plateCode, std::string_view day,
+                                  std::string_view slot, std::string_view type);
 std::string AuctionStockListUrl(std::string_view plateCode, std::string_view day, std::string_view slot,
                                 std::string_view type, std::string_view tradingDate);
 // An amount with the quotient cut to a whole number ("150000000" -> "1亿").
@@ -17,5 +17,6 @@ std::string WholeAmountText(const std::string& amount);
 // The row of a stock (35 high, 0xFFECECEC), index 0-based.
 StockListRow BuildAuctionRow(const PlateStock& stock, int index);
 // Requests the auction list and builds its rows (none when the request fails). Worker.
-std::vector<StockListRow> LoadAuctionStocks(std::string_view plateCode, std::string_view day, std::string_view slot,
-                                            std::string_view type, std::string_view tradingDate);
+std::vector<StockListRow> LoadAuctionStocks(std::string_view plateCode, std::string_view day,
+                                            std::string_view slot, std::string_view type,
+                                            std::string_view tradingDate);

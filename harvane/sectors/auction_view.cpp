@@ -61,18 +61,20 @@ bool AuctionViewOpen(SectorWindow& window) {
 void LoadPlateStocksInTimeRangeThread(SectorWindow& window, const std::string& day, const std::string& slot,
                                       const std::string& type) {
     CheckWindowThread("LoadPlateStocksInTimeRangeThread");
-    if (auto* list = window.Control<SuperList>("超级列表框_竞价")) list->SetHeaderText(2, 0, MonthDayOfDate(day), kDateElementColour);
+    if (auto* list = window.Control<SuperList>("超级列表框_竞价"))
+        list->SetHeaderText(2, 0, MonthDayOfDate(day), kDateElementColour);
     const std::string plate = currentPlateCode.Get(), tradingDate = currentTradingDate.Get();
-    StartSectorLoad(window, window.AuctionLoads(), [plate, day, slot, type, tradingDate](const SectorPost& post) {
-        post([](SectorWindow& w) {
-            if (auto* list = w.Control<SuperList>("超级列表框_竞价")) list->DeleteAllRows();
+    StartSectorLoad(
+        window, window.AuctionLoads(), [plate, day, slot, type, tradingDate](const SectorPost& post) {
+            post([](SectorWindow& w) {
+                if (auto* list = w.Control<SuperList>("超级列表框_竞价")) list->DeleteAllRows();
+            });
+            std::vector<StockListRow> rows = LoadAuctionStocks(plate, day, slot, type, tradingDate);
+            post([rows = std::move(rows)](SectorWindow& w) {
+                if (auto* list = w.Control<SuperList>("超级列表框_竞价"))
+                    for (const StockListRow& r : rows) AddStockListRow(*list, r);
+            });
         });
-        std::vector<StockListRow> rows = LoadAuctionStocks(plate, day, slot, type, tradingDate);
-        post([rows = std::move(rows)](SectorWindow& w) {
-            if (auto* list = w.Control<SuperList>("超级列表框_竞价"))
-                for (const StockListRow& r : rows) AddStockListRow(*list, r);
-        });
-    });
 }
 
 void ResetTimeAxisSlider(SectorWindow& window) {
@@ -99,7 +101,8 @@ void ToggleAuctionView(SectorWindow& window, int part) {
             ShowStocksOfDay(window, stockListBaseDay.Get());
         }
         auctionDay.Set(AuctionDayOf(days, start, tradingDate));
-        if (!auctionDay.Get().empty()) LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");
+        if (!auctionDay.Get().empty())
+            LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");
         SetOpenGeometry(window, true);
         ResetTimeAxisSlider(window);
         return;
@@ -141,7 +144,8 @@ void ShowTimeLabel(SectorWindow& window, int part) {
 
 void UpdateTimeAxisLabel(SectorWindow& window, int position) {
     timeAxisSlotIndex.store(position);
-    if (auto* label = window.Control<KitLabel>("标签_时间")) label->SetText(SlotWithColon(TimeAxisSlot(position)));
+    if (auto* label = window.Control<KitLabel>("标签_时间"))
+        label->SetText(SlotWithColon(TimeAxisSlot(position)));
 }
 
 void ShowTimeAxisSlot(SectorWindow& window) {
@@ -175,7 +179,8 @@ void SelectAuctionStock(SectorWindow& window, int row, int column, int clickCode
         if (ReadSettingFlag(settings::kLinkTongHuaShun)) SendCodeToTongHuaShun(code);
         return;
     }
-    if (clickCode == kStockHeaderClick && (column == 5 || column == 4)) LoadSlot(window, column == 5 ? "8" : "6");
+    if (clickCode == kStockHeaderClick && (column == 5 || column == 4))
+        LoadSlot(window, column == 5 ? "8" : "6");
 }
 
 void ReloadAuctionForStart(SectorWindow& window, const std::string& day, bool withStocks) {
@@ -196,9 +201,15 @@ void SectorReviewThread(SectorWindow& window, const std::string& type, const std
     CheckWindowThread("SectorReviewThread");
     stockListMode.store(2);
     if (auto* stocks = window.Control<SuperList>("超级列表框_涨停"))
-        for (const ReviewColumn& c : ReviewColumns()) SetSectorColumnTitle(*stocks, c.column, c.title, c.width);
-    SectorReviewRequest request{currentPlateCode.Get(), currentPlateName.Get(),  ButtonCaption(window, "多功能按钮_开始时间"),
-                                ButtonCaption(window, "多功能按钮_结束时间"), type, viewMode, currentTradingDate.Get()};
+        for (const ReviewColumn& c : ReviewColumns())
+            SetSectorColumnTitle(*stocks, c.column, c.title, c.width);
+    SectorReviewRequest request{currentPlateCode.Get(),
+                                currentPlateName.Get(),
+                                ButtonCaption(window, "多功能按钮_开始时间"),
+                                ButtonCaption(window, "多功能按钮_结束时间"),
+                                type,
+                                viewMode,
+                                currentTradingDate.Get()};
     // The review fills the stock list: it supersedes the list's day loads and they supersede it.
     StartSectorLoad(window, window.StockListLoads(), [request](const SectorPost& post) {
         post([](SectorWindow& w) {

@@ -6,10 +6,10 @@
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_list_view.h"
 #include "harvane/sectors/sector_dates.h"
-#include "harvane/sectors/selected_sectors.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
+#include "harvane/sectors/selected_sectors.h"
 #include "harvane/sectors/stock_list_view.h"
 #include "harvane/sectors/theme_list_view.h"
 #include "harvane/state/globals.h"
@@ -117,7 +117,8 @@ namespace {
 // A step of the start (isStart) or end day; false when nothing changed.
 bool StepRange(SectorWindow& window, bool isStart, int part) {
     const std::string days = tradingDaysText.Get(), tradingDate = currentTradingDate.Get();
-    std::string start = ButtonCaption(window, "多功能按钮_开始时间"), end = ButtonCaption(window, "多功能按钮_结束时间");
+    std::string start = ButtonCaption(window, "多功能按钮_开始时间"),
+                end = ButtonCaption(window, "多功能按钮_结束时间");
     std::string& day = isStart ? start : end;
     if (part == KitMultiButton::kPreviousPart) {
         day = TradingDayBefore(days, day);

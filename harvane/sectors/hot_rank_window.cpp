@@ -147,10 +147,11 @@ void OpenHotRankWindow(HotRankWindow& window) {
 // ---- loads ------------------------------------------------------------------------------------------------
 
 std::string HotRankKaiPanLaUrl() {
-    return ServiceUrl(ServiceKey::KaiPanLaLiveHost,
-                      "/w1/api/index.php?st=100&a=GetHotPHB&UserID=0&apiv=w29&Type=13&Index=0&c=StockBidYiDong"
-                      "&Order=1&PhoneOSNew=1&DeviceID=" +
-                          ServiceSetting(ServiceKey::KaiPanLaRankingDeviceId) + "&Token=0&");
+    return ServiceUrl(
+        ServiceKey::KaiPanLaLiveHost,
+        "/w1/api/index.php?st=100&a=GetHotPHB&UserID=0&apiv=w29&Type=13&Index=0&c=StockBidYiDong"
+        "&Order=1&PhoneOSNew=1&DeviceID=" +
+            ServiceSetting(ServiceKey::KaiPanLaRankingDeviceId) + "&Token=0&");
 }
 
 std::vector<ListRow> HotRankKaiPanLaRows(std::string_view answer) {

@@ -49,7 +49,8 @@ std::string KLineHistoryUrl(std::string_view plateCode) {
 }
 
 std::string KLineTodayUrl(std::string_view plateCode) {
-    return KaiPanLaUrl(KaiPanLaHost::kLive, "a=GetKLineToday&c=ZhiShuKLine&StockID=" + std::string(plateCode) + "&");
+    return KaiPanLaUrl(KaiPanLaHost::kLive,
+                       "a=GetKLineToday&c=ZhiShuKLine&StockID=" + std::string(plateCode) + "&");
 }
 
 std::string KLineDayLine(std::string_view day, double open, double close, double high, double low,
@@ -57,10 +58,12 @@ std::string KLineDayLine(std::string_view day, double open, double close, double
     const std::string d = DayText(day);
     double value = 0;
     const std::string weekday = ReadDateText(d, value) ? GetWeekdayName(value) : std::string();
-    const std::string change = previousClose == 0 ? std::string() : RoundedText((close / previousClose - 1) * 100, 2);
+    const std::string change =
+        previousClose == 0 ? std::string() : RoundedText((close / previousClose - 1) * 100, 2);
     return d + "\\" + weekday + "|开盘价:" + RoundedText(open, 2) + "|收盘价:" + RoundedText(close, 2) +
-           "|最高价:" + RoundedText(high, 2) + "|最低价:" + RoundedText(low, 2) + "|成交量:" +
-           WanOrYiAmountText(volume) + "|涨幅:" + change + "%|成交额:" + WanOrYiAmountText(amount);
+           "|最高价:" + RoundedText(high, 2) + "|最低价:" + RoundedText(low, 2) +
+           "|成交量:" + WanOrYiAmountText(volume) + "|涨幅:" + change +
+           "%|成交额:" + WanOrYiAmountText(amount);
 }
 
 bool KLineHistoryHoldsToday(std::string_view newestHistoryDay, std::string_view tradingDate) {
@@ -85,7 +88,8 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
     m.todaySeparate = !holdsToday;
 
     // Sums of the closes and volumes of the row at `r` and the rows before it (missing rows count 0).
-    const auto averages = [&](int r, const Row& own, std::array<double, 3>& closes, std::array<double, 3>& volumes) {
+    const auto averages = [&](int r, const Row& own, std::array<double, 3>& closes,
+                              std::array<double, 3>& volumes) {
         const int periods[] = {5, 10, 20};
         for (int p = 0; p < 3; ++p) {
             double closeSum = own.close, volumeSum = own.volume;
@@ -101,7 +105,8 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
     };
     const auto place = [&](int slot, const Row& row, const std::array<double, 3>& closes,
                            const std::array<double, 3>& volumes) {
-        m.candles[slot] = {std::trunc(row.open), std::trunc(row.high), std::trunc(row.low), std::trunc(row.close)};
+        m.candles[slot] = {std::trunc(row.open), std::trunc(row.high), std::trunc(row.low),
+                           std::trunc(row.close)};
         const bool rising = row.close - row.open > kMargin;
         m.risingVolume[slot] = rising ? row.volume : 0;
         m.fallingVolume[slot] = rising ? 0 : row.volume;
@@ -142,7 +147,8 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
         }
         if (row.high - m.priceMax > kMargin) m.priceMax = std::trunc(row.high) + 10;
         if (row.hasLow) {
-            if (closes[2] + 100 - row.low > kMargin && closes[2] < m.priceMin) m.priceMin = std::trunc(closes[2]) - 10;
+            if (closes[2] + 100 - row.low > kMargin && closes[2] < m.priceMin)
+                m.priceMin = std::trunc(closes[2]) - 10;
             if (row.low < m.priceMin) m.priceMin = std::trunc(row.low) - 10;
         }
         // The volume axis.
@@ -151,8 +157,8 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
             m.volumeMax = std::trunc(row.volume) + 10;
         }
         if (slot >= 0) place(slot, row, closes, volumes);
-        m.tipLines = KLineDayLine(row.day, row.open, row.close, row.high, row.low, row.volumeText, previous.close,
-                                  row.amountText) +
+        m.tipLines = KLineDayLine(row.day, row.open, row.close, row.high, row.low, row.volumeText,
+                                  previous.close, row.amountText) +
                      "\r\n" + m.tipLines;
     }
     if (m.todaySeparate) m.tipLines += todayLine;
@@ -171,14 +177,17 @@ std::string KLineDayOfLine(std::string_view line) {
 }
 
 PlateKLineModel LoadPlateKLine(std::string_view plateCode, std::string_view tradingDate) {
-    const std::string history = KaiPanLaGet(KaiPanLaHost::kHistory,
-                                            "a=GetPlateKLineDay&st=630&c=ZhiShuKLine&StockID=" + std::string(plateCode) + "&");
+    const std::string history =
+        KaiPanLaGet(KaiPanLaHost::kHistory,
+                    "a=GetPlateKLineDay&st=630&c=ZhiShuKLine&StockID=" + std::string(plateCode) + "&");
     JsonReader reader;
     reader.ParseJsonText(history);
     const int n = reader.GetCount(JsonPath().Key("x"));
-    const std::string newest = n > 0 ? reader.GetText(JsonPath().Key("x").Index(size_t(n - 1))) : std::string();
+    const std::string newest =
+        n > 0 ? reader.GetText(JsonPath().Key("x").Index(size_t(n - 1))) : std::string();
     std::string today;
     if (!KLineHistoryHoldsToday(newest, tradingDate))
-        today = KaiPanLaGet(KaiPanLaHost::kLive, "a=GetKLineToday&c=ZhiShuKLine&StockID=" + std::string(plateCode) + "&");
+        today = KaiPanLaGet(KaiPanLaHost::kLive,
+                            "a=GetKLineToday&c=ZhiShuKLine&StockID=" + std::string(plateCode) + "&");
     return BuildPlateKLine(history, today, tradingDate);
 }

@@ -29,12 +29,13 @@ struct PlateKLineModel {
     std::string tipLines;
     std::string newestHistoryDay;  // `x` of the newest history row
     bool todaySeparate = false;
-    std::string today;  // "yyyy-MM-dd" of today's candle when drawn separately
+    std::string today;    // "yyyy-MM-dd" of today's candle when drawn separately
     bool failed = false;  // the history did not come (a failed request, not JSON): nothing to draw
 };
 
-// The day line of the tip: "yyyy-MM-dd\星期五|开盘价:..|收盘价:..|最高价:..|最低价:..|成交量:..|涨幅:..%|成交额:..".
-// The change is empty when the previous close is 0.
+// The day line of the tip:
+// "yyyy-MM-dd\星期五|开盘价:..|收盘价:..|最高价:..|最低价:..|成交量:..|涨幅:..%|成交额:..". The change is
+// empty when the previous close is 0.
 std::string KLineDayLine(std::string_view day, double open, double close, double high, double low,
                          const std::string& volume, double previousClose, const std::string& amount);
 // Whether the history's newest day is the trading date.

@@ -1,6 +1,5 @@
 #include "harvane/sectors/plate_list_view.h"
 
-
 #include "common/clock.h"
 #include "common/data_file.h"
 #include "common/datetime.h"
@@ -14,11 +13,11 @@
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_lists.h"
 #include "harvane/sectors/plate_views.h"
-#include "harvane/sectors/selected_sectors.h"
 #include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
+#include "harvane/sectors/selected_sectors.h"
 #include "harvane/sectors/stock_list_view.h"
 #include "harvane/sectors/theme_list_view.h"
 #include "harvane/state/globals.h"
@@ -35,7 +34,6 @@ int CurrentTab(SectorWindow& window) {
     auto* tabs = window.Control<KitTabs>("选择夹_连板标识");
     return tabs ? tabs->Current() : 0;
 }
-
 
 void ClearPlateList(SectorWindow& window) {
     if (auto* list = PlateList(window)) list->DeleteAllRows();
@@ -182,8 +180,8 @@ void RememberThemeListRow(int row) {
 void ShowThemeRowMenu(SectorWindow& window, int row) {
     auto* list = PlateList(window);
     if (!list || row < 0 || row >= list->RowCount()) return;
-    pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 1), "\r\n", "#") + ButtonCaption(window, "多功能按钮_时间") +
-                                "|" + list->Text(row, 5));
+    pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 1), "\r\n", "#") +
+                                ButtonCaption(window, "多功能按钮_时间") + "|" + list->Text(row, 5));
     if (CurrentTab(window) != 2) customSectorSource.store(0);
     PopCustomSectorMenu(window, CurrentTab(window) == 2);
 }
@@ -191,7 +189,8 @@ void ShowThemeRowMenu(SectorWindow& window, int row) {
 void RefreshSectorLists(SectorWindow& window) {
     CheckWindowThread("RefreshSectorLists");
     const std::string tradingDate = currentTradingDate.Get();
-    for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"}) SetButtonCaption(window, name, tradingDate);
+    for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"})
+        SetButtonCaption(window, name, tradingDate);
     const int tab = CurrentTab(window);
     if (tab == 0) LoadThemeListThread(window);
     if (tab == 1) LoadPlatesByDateRangeThread(window);

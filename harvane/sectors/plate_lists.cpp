@@ -33,8 +33,8 @@ PlateListTitles PlateListTitlesOfTab(int tab) {
 std::string PlateChangeRankingUrl(std::string_view day, std::string_view tradingDate, int rows) {
     const std::string d(day);
     return KaiPanLaUrl(IsTradingDateToday(day, tradingDate) ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
-                       "Order=1&a=GetInterviewsByDateZS&st=" + std::to_string(rows) + "&c=StockLineData&DEnd=" + d +
-                           "&DStart=" + d + "&Type=1&");
+                       "Order=1&a=GetInterviewsByDateZS&st=" + std::to_string(rows) +
+                           "&c=StockLineData&DEnd=" + d + "&DStart=" + d + "&Type=1&");
 }
 
 std::string PadChangeTwoDecimals(const std::string& change) {
@@ -57,7 +57,9 @@ std::optional<std::vector<RankingItem>> ParsePlateChangeRanking(std::string_view
     const int n = std::min(reader.GetCount(list), rows);
     std::vector<RankingItem> items;
     for (int i = 0; i < n; ++i) {
-        const auto at = [&](int k) { return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k))); };
+        const auto at = [&](int k) {
+            return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k)));
+        };
         if (reader.GetType(JsonPath(list).Index(size_t(i))) != kJsonArray) continue;  // no row at all
         RankingItem item{at(0), at(1), at(2), at(5), at(6)};
         if (item.code.empty() || item.name.empty()) continue;  // no plate: no row, no sub-plate request
@@ -83,13 +85,15 @@ ThemeListRow BuildRankingRow(const RankingItem& item, int position, bool hasSubP
 std::vector<ThemeListRow> LoadPlatesByDateRange(std::string_view day, std::string_view tradingDate,
                                                 const ThemeRowSink& onRow) {
     const int rows = IsTradingDateToday(day, tradingDate) ? 21 : 30;
-    const auto items = ParsePlateChangeRanking(HttpRequest(PlateChangeRankingUrl(day, tradingDate, rows)), rows);
+    const auto items =
+        ParsePlateChangeRanking(HttpRequest(PlateChangeRankingUrl(day, tradingDate, rows)), rows);
     std::vector<ThemeListRow> shown;
     int position = 0;
     for (const RankingItem& item : items ? *items : std::vector<RankingItem>{}) {
         ++position;
         if (IsHiddenRankingPlate(item.name)) continue;
-        const bool hasSubPlates = CountSubPlates(HttpRequest(ThemeSubPlateUrl(item.code, day, tradingDate))).value_or(0) > 0;
+        const bool hasSubPlates =
+            CountSubPlates(HttpRequest(ThemeSubPlateUrl(item.code, day, tradingDate))).value_or(0) > 0;
         shown.push_back(BuildRankingRow(item, position, hasSubPlates));
         if (onRow) onRow(shown.back());
     }
@@ -153,7 +157,8 @@ std::string ActivePlatesRecord(const std::vector<ActivePlate>& plates) {
     return record;
 }
 
-std::string WithActivePlatesLine(std::string_view fileText, std::string_view tradingDate, std::string_view record) {
+std::string WithActivePlatesLine(std::string_view fileText, std::string_view tradingDate,
+                                 std::string_view record) {
     std::string rest(fileText);
     std::size_t start = 0;
     while (start < rest.size()) {
@@ -193,8 +198,9 @@ std::optional<std::vector<ThemeListRow>> ActiveSectorRows(std::string_view fileT
         const std::string entry = r < int(entries.size()) ? entries[size_t(r)] : std::string();
         const std::size_t bang = entry.find('!'), at = entry.find('@');
         const std::string code = entry.substr(0, bang);
-        const std::string name =
-            bang == std::string::npos || at == std::string::npos || at < bang ? std::string() : entry.substr(bang + 1, at - bang - 1);
+        const std::string name = bang == std::string::npos || at == std::string::npos || at < bang
+                                     ? std::string()
+                                     : entry.substr(bang + 1, at - bang - 1);
         const std::string change = at == std::string::npos ? std::string() : entry.substr(at + 1);
         ThemeListRow row;
         row.row.height = 35;
@@ -210,7 +216,8 @@ std::optional<std::vector<ThemeListRow>> ActiveSectorRows(std::string_view fileT
 }
 
 std::string HotConceptsUrl() {
-    return ServiceUrl(ServiceKey::TongHuaShunHotListHost, "/open/api/hot_list/v1/hot_plate/concept/data.txt", "https");
+    return ServiceUrl(ServiceKey::TongHuaShunHotListHost, "/open/api/hot_list/v1/hot_plate/concept/data.txt",
+                      "https");
 }
 
 std::vector<ThemeListRow> BuildHotConceptRows(std::string_view answer, int existingRows) {

@@ -65,7 +65,8 @@ inline constexpr const char* kActiveSectorsFile = "历史活跃板块.txt";
 // The day's record: the first four active plates as code!name@change| (missing ones "!@|").
 std::string ActivePlatesRecord(const std::vector<ActivePlate>& plates);
 // The file text with the first line holding `tradingDate` removed and "tradingDate=record" CRLF in front.
-std::string WithActivePlatesLine(std::string_view fileText, std::string_view tradingDate, std::string_view record);
+std::string WithActivePlatesLine(std::string_view fileText, std::string_view tradingDate,
+                                 std::string_view record);
 // Fetches the market info on every call and records the trading date's line, only while the clock's
 // date is the trading date and the answer is real (a failed or unparsable answer writes nothing). Worker.
 bool LoadActivePlatesHistory(std::string_view tradingDate, std::string_view clockDate);

@@ -4,8 +4,8 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/state/globals.h"
 
-std::string PlateStockListQuery(bool live, std::string_view plateCode, std::string_view day, std::string_view rows,
-                                std::string_view order, std::string_view type) {
+std::string PlateStockListQuery(bool live, std::string_view plateCode, std::string_view day,
+                                std::string_view rows, std::string_view order, std::string_view type) {
     std::string q;
     q.reserve(220);
     if (live) {
@@ -22,7 +22,8 @@ std::string PlateStockListQuery(bool live, std::string_view plateCode, std::stri
 }
 
 std::string PlaybackStockListQuery(std::string_view plateCode, int page) {
-    return "Order=1&st=100&Index=" + std::to_string(page) + "00&a=ZhiShuStockList_W8&c=ZhiShuRanking&old=1&apiv=w21" +
+    return "Order=1&st=100&Index=" + std::to_string(page) +
+           "00&a=ZhiShuStockList_W8&c=ZhiShuRanking&old=1&apiv=w21" +
            "&Type=6&PlateID=" + std::string(plateCode);
 }
 
@@ -45,7 +46,8 @@ int CountLeadingLimitUps(std::string_view answer) {
     const int rows = reader.GetCount(list);
     int count = 0;
     while (count < rows &&
-           reader.GetText(JsonPath(list).Index(std::size_t(count)).Index(plate_stock_field::kSealAmount)) != "0")
+           reader.GetText(JsonPath(list).Index(std::size_t(count)).Index(plate_stock_field::kSealAmount)) !=
+               "0")
         ++count;
     return count;
 }
@@ -53,7 +55,8 @@ int CountLeadingLimitUps(std::string_view answer) {
 std::string CountPlateLimitUps(std::string_view plateCode, std::string_view day) {
     const std::string tradingDate = currentTradingDate.Get();
     const bool live = IsTradingDateToday(day, tradingDate);
-    const std::string answer = KaiPanLaGet(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
-                                           PlateStockListQuery(live, plateCode, day, "60", "1", kRankLimitUpsFirst));
+    const std::string answer =
+        KaiPanLaGet(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
+                    PlateStockListQuery(live, plateCode, day, "60", "1", kRankLimitUpsFirst));
     return std::to_string(CountLeadingLimitUps(answer));
 }

@@ -32,8 +32,8 @@ inline constexpr std::string_view kRankByAmount = "8";
 inline constexpr std::string_view kRankLimitUpsFirst = "20";
 
 // The query text of the live or the history form (no "?" in front).
-std::string PlateStockListQuery(bool live, std::string_view plateCode, std::string_view day, std::string_view rows,
-                                std::string_view order, std::string_view type);
+std::string PlateStockListQuery(bool live, std::string_view plateCode, std::string_view day,
+                                std::string_view rows, std::string_view order, std::string_view type);
 // The playback form: page `page` (0, 1, ...) of 100 stocks of the live ranking by change, for the
 // live host (Index "000", "100", ...).
 std::string PlaybackStockListQuery(std::string_view plateCode, int page);

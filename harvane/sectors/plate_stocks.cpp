@@ -32,8 +32,8 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 // The answer as a document when the request succeeded with a 2xx status and the body is JSON.
 bool GetJson(const std::string& url, JsonReader& reader) {
     std::string status;
-    const std::string body = HttpRequest(url, 0, "", nullptr, nullptr, "", nullptr, false, "", "", "", "", "", 0,
-                                         nullptr, &status);
+    const std::string body = HttpRequest(url, 0, "", nullptr, nullptr, "", nullptr, false, "", "", "", "", "",
+                                         0, nullptr, &status);
     return StartsWith(status, "2") && reader.ParseJsonText(body);
 }
 
@@ -54,7 +54,9 @@ std::optional<std::vector<PlateStock>> ParsePlateStocks(std::string_view answer,
     stocks.reserve(size_t(std::max(n, 0)));
     namespace f = plate_stock_field;
     for (int i = 0; i < n; ++i) {
-        const auto field = [&](int k) { return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k))); };
+        const auto field = [&](int k) {
+            return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k)));
+        };
         stocks.push_back({field(f::kCode), field(f::kName), field(f::kHotPlates), field(f::kPrice),
                           field(f::kChange), field(f::kTurnoverAmount), field(f::kTurnoverRate),
                           field(f::kCirculatingValue), field(f::kBoardText), field(f::kBoardState),
@@ -146,7 +148,8 @@ StockListRow BuildPlateStockRow(const PlateStock& s, int index, const std::strin
     if (look.showIndustry) {
         const std::size_t bar = industry.find('|');
         r.elements.push_back({2, 2, industry.substr(0, bar), look.industryColour});
-        r.elements.push_back({2, 3, bar == std::string::npos ? std::string() : industry.substr(bar + 1), kBusinessColour});
+        r.elements.push_back(
+            {2, 3, bar == std::string::npos ? std::string() : industry.substr(bar + 1), kBusinessColour});
     }
     return r;
 }
@@ -192,10 +195,12 @@ std::string CompanyBusinessListUrl(std::string_view code) {
 namespace {
 std::string IndustryOf(const JsonReader& base, const JsonReader& businesses) {
     const JsonPath industry = JsonPath().Key("data").Key("industry");
-    std::string text = base.GetText(JsonPath(industry).Key("hy2")) + "-" + base.GetText(JsonPath(industry).Key("hy3")) + "|";
+    std::string text =
+        base.GetText(JsonPath(industry).Key("hy2")) + "-" + base.GetText(JsonPath(industry).Key("hy3")) + "|";
     const JsonPath list = JsonPath().Key("data").Key("business_name_list");
     const int n = businesses.GetCount(list);
-    for (int i = 0; i < n; ++i) text += businesses.GetText(JsonPath(list).Index(size_t(i)).Key("name")) + "、";
+    for (int i = 0; i < n; ++i)
+        text += businesses.GetText(JsonPath(list).Index(size_t(i)).Key("name")) + "、";
     return text;
 }
 }  // namespace
@@ -251,10 +256,10 @@ std::vector<StockListRow> LoadPlateStocks(const PlateStocksRequest& request, con
 
     const bool live = IsTradingDateToday(request.day, request.tradingDate);
     if (sink.status) sink.status("正在载入股票...");
-    const auto stocks = ParsePlateStocks(KaiPanLaGet(
-        live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
-        PlateStockListQuery(live, request.plateCode, request.day, rows, request.order, request.type)),
-        PlateStockRows(rows));
+    const auto stocks = ParsePlateStocks(KaiPanLaGet(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
+                                                     PlateStockListQuery(live, request.plateCode, request.day,
+                                                                         rows, request.order, request.type)),
+                                         PlateStockRows(rows));
     if (!stocks && sink.failed) sink.failed();
     look.chiNextColour = ReadSettingColor(settings::kChiNextColor);
     look.starColour = ReadSettingColor(settings::kStarMarketColor);

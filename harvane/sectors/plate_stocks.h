@@ -64,10 +64,10 @@ struct StockListRow {
 inline constexpr std::uint32_t kStockFallColour = 0xFF80E000u;
 
 struct StockRowLook {
-    bool showIndustry = false;               // [板块强度] 股票行业
+    bool showIndustry = false;                   // [板块强度] 股票行业
     std::uint32_t industryColour = 0xFF00FF00u;  // [板块强度] 行业颜色
-    std::uint32_t chiNextColour = 0;         // [基础设置] 创业板颜色
-    std::uint32_t starColour = 0;            // [基础设置] 科创板颜色
+    std::uint32_t chiNextColour = 0;             // [基础设置] 创业板颜色
+    std::uint32_t starColour = 0;                // [基础设置] 科创板颜色
 };
 
 // The row of a stock: `index` is its 0-based row index, `industry` the "industry|businesses" text,
@@ -116,4 +116,5 @@ struct PlateStocksSink {
 // Loads the stocks of the request's plate and day: settings, the plate's cache, the pool, the ranking,
 // then the stocks in answer order; the company lookups only for codes the cache does not hold. At the
 // end the new cache lines are added to the file. Returns the rows shown. Worker thread.
-std::vector<StockListRow> LoadPlateStocks(const PlateStocksRequest& request, const PlateStocksSink& sink = {});
+std::vector<StockListRow> LoadPlateStocks(const PlateStocksRequest& request,
+                                          const PlateStocksSink& sink = {});

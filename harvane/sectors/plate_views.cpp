@@ -6,8 +6,8 @@
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
 #include "common/kit/empty_view.h"
-#include "common/kit/popups.h"
 #include "common/kit/list_items.h"
+#include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
@@ -38,7 +38,6 @@ CandleChart* Chart(SectorWindow& window) {
     return window.Control<CandleChart>("烛线图Ex1");
 }
 
-
 void ApplyPlateKLine(SectorWindow& window, const PlateKLineModel& m) {
     kLineNewestHistoryDay.Set(m.newestHistoryDay);
     kLineTipLines.Set(m.tipLines);
@@ -63,7 +62,8 @@ void ApplyPlateKLine(SectorWindow& window, const PlateKLineModel& m) {
                          std::vector<double>(m.fallingVolume.begin(), m.fallingVolume.end()));
     for (int p = 0; p < 3; ++p) {
         chart->SetAverageValues(p, std::vector<double>(m.priceAverages[p].begin(), m.priceAverages[p].end()));
-        chart->SetAverageValues(3 + p, std::vector<double>(m.volumeAverages[p].begin(), m.volumeAverages[p].end()));
+        chart->SetAverageValues(3 + p,
+                                std::vector<double>(m.volumeAverages[p].begin(), m.volumeAverages[p].end()));
     }
     chart->SetPriceRange(m.priceMin, m.priceMax);
     chart->SetVolumeRange(m.volumeMax);
@@ -76,7 +76,8 @@ void ShowCrosshair(SectorWindow& window, const char* across, const char* down, b
     for (const char* name : {across, down}) {
         auto* line = window.Control<KitLabel>(name);
         if (!line) continue;
-        if (chart && shown) line->resize(name == across ? chart->width() : 1, name == across ? 1 : chart->height());
+        if (chart && shown)
+            line->resize(name == across ? chart->width() : 1, name == across ? 1 : chart->height());
         line->setVisible(shown);
         if (shown) line->raise();
     }
@@ -132,7 +133,8 @@ void SelectKLineDay(SectorWindow& window) {
     stockListMode.store(1);
     SetupSectorLimitUpColumns(window);
     const bool separate = !KLineHistoryHoldsToday(kLineNewestHistoryDay.Get(), currentTradingDate.Get());
-    const std::string day = KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), kLineHoverIndex.load(), separate));
+    const std::string day =
+        KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), kLineHoverIndex.load(), separate));
     sectorChosenDay.Set(day);
     auto* stocks = window.Control<SuperList>("超级列表框_涨停");
     if (stocks) stocks->SetHeaderText(2, 1, MonthDayOfDate(day), kDateElementColour);
@@ -141,8 +143,8 @@ void SelectKLineDay(SectorWindow& window) {
     SetButtonCaption(window, "多功能按钮_结束时间", day);
     const StockViewFilter& filter = StockViewFilterOfPage(stockListPage.load());
     if (stocks) SetSectorColumnTitle(*stocks, 4, filter.title, kFilterColumnWidth);
-    LoadPlateStocksThread(window, currentPlateCode.Get(), ButtonCaption(window, "多功能按钮_开始时间"), filter.order,
-                          filter.viewMode, "6");
+    LoadPlateStocksThread(window, currentPlateCode.Get(), ButtonCaption(window, "多功能按钮_开始时间"),
+                          filter.order, filter.viewMode, "6");
     LoadSubPlatesThread(window, currentPlateCode.Get(), day);
     // With the auction view open, the auction of the trading day after the new start.
     if (AuctionViewOpen(window)) ReloadAuctionForStart(window, day, false);
@@ -181,7 +183,8 @@ void LoadSubPlatesThread(SectorWindow& window, const std::string& plateCode, con
             list->SetHeaderText(0, 0, MonthDayOfDate(day), kDateElementColour);
             for (const SubPlateRow& r : rows) {
                 const int row = AddListRow(*list, r.row);
-                for (const CellElement& e : r.elements) list->SetCellSlotText(row, e.column, e.element, e.text, e.colour);
+                for (const CellElement& e : r.elements)
+                    list->SetCellSlotText(row, e.column, e.element, e.text, e.colour);
             }
         });
     });
@@ -224,8 +227,8 @@ void ShowSubPlateMenu(SectorWindow& window, int row) {
     auto* list = window.Control<SuperList>("超级列表框_子版块");
     if (!list || row < 0 || row >= list->RowCount()) return;
     customSectorSource.store(1);
-    pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 0), "\r\n", "#") + ButtonCaption(window, "多功能按钮_时间") +
-                                "|" + list->Text(row, 1));
+    pendingCustomSectorLine.Set(ReplaceTextChain(list->Text(row, 0), "\r\n", "#") +
+                                ButtonCaption(window, "多功能按钮_时间") + "|" + list->Text(row, 1));
     PopCustomSectorMenu(window, false);
 }
 
@@ -235,12 +238,13 @@ void LoadBoomReasonThread(SectorWindow& window, const std::string& plateCode, co
                           const std::string& day) {
     CheckWindowThread("LoadBoomReasonThread");
     const bool live = IsTradingDateToday(day, currentTradingDate.Get());
-    StartSectorLoad(window, window.BoomReasonLoads(), [plateCode, plateName, day, live](const SectorPost& post) {
-        const std::string reason = QueryBoomReason(plateCode, live, day);
-        post([caption = plateName + "  " + reason](SectorWindow& w) {
-            if (auto* label = w.Control<KitLabel>("标签_爆发原因")) label->SetText(caption);
-        });
-    });
+    StartSectorLoad(window, window.BoomReasonLoads(),
+                    [plateCode, plateName, day, live](const SectorPost& post) {
+                        const std::string reason = QueryBoomReason(plateCode, live, day);
+                        post([caption = plateName + "  " + reason](SectorWindow& w) {
+                            if (auto* label = w.Control<KitLabel>("标签_爆发原因")) label->SetText(caption);
+                        });
+                    });
 }
 
 void CopyBoomReasonText(SectorWindow& window) {

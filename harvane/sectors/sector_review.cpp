@@ -20,9 +20,10 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 std::string RangeReviewQuery(std::string_view plateCode, std::string_view start, std::string_view end,
                              std::string_view rows, std::string_view type) {
-    return "Order=1&a=InterviewsByDate&st=" + std::string(rows) + "&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=" +
-           std::string(kKaiPanLaDeviceIdDefault) + "&DEnd=" + std::string(end) + "&Token=0&Index=0&DStart=" +
-           std::string(start) + "&apiv=w28&Type=" + std::string(type) + "&UserID=0&PlateID=" + std::string(plateCode) + "&";
+    return "Order=1&a=InterviewsByDate&st=" + std::string(rows) +
+           "&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=" + std::string(kKaiPanLaDeviceIdDefault) +
+           "&DEnd=" + std::string(end) + "&Token=0&Index=0&DStart=" + std::string(start) +
+           "&apiv=w28&Type=" + std::string(type) + "&UserID=0&PlateID=" + std::string(plateCode) + "&";
 }
 
 std::optional<std::vector<ReviewStock>> ParseReviewStocks(std::string_view answer, int rows) {
@@ -32,7 +33,9 @@ std::optional<std::vector<ReviewStock>> ParseReviewStocks(std::string_view answe
     const int n = std::min(reader.GetCount(list), rows);
     std::vector<ReviewStock> stocks;
     for (int i = 0; i < n; ++i) {
-        const auto at = [&](int k) { return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k))); };
+        const auto at = [&](int k) {
+            return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k)));
+        };
         if (at(0).empty() || at(1).empty()) continue;  // no stock: no row, no industry request
         stocks.push_back({at(0), at(1), at(3), at(6), at(7), at(8), at(9), at(10), at(13)});
     }
@@ -62,8 +65,9 @@ bool ReviewModeAdmits(std::string_view viewMode, std::string_view code) {
 }
 
 const std::vector<ReviewColumn>& ReviewColumns() {
-    static const std::vector<ReviewColumn> columns = {{2, "股票名称", 105}, {3, "价格", 0},      {4, "涨幅", 70},
-                                                      {5, "资金净额", 70},  {6, "实际换手", 70}, {7, "领涨天数", 70}};
+    static const std::vector<ReviewColumn> columns = {{2, "股票名称", 105}, {3, "价格", 0},
+                                                      {4, "涨幅", 70},      {5, "资金净额", 70},
+                                                      {6, "实际换手", 70},  {7, "领涨天数", 70}};
     return columns;
 }
 
@@ -87,11 +91,13 @@ StockListRow BuildReviewRow(const ReviewStock& s, int index, const std::string& 
     r.row.Set(8, ReplaceTextChain(s.hotPlates, "、", kCrlf) + tail, 0xFF00FFFFu);
     r.row.Set(9, WanOrYiAmountText(s.circulatingValue) + tail,
               ExceedsBound(s.circulatingValue, 5000000000.0) ? 0xFFFF8C00u : kCellLightGrey);
-    r.row.Set(10, WanOrYiAmountText(s.amount) + tail, ExceedsBound(s.amount, 1000000000.0) ? 0xFFFF00FFu : kCellLightGrey);
+    r.row.Set(10, WanOrYiAmountText(s.amount) + tail,
+              ExceedsBound(s.amount, 1000000000.0) ? 0xFFFF00FFu : kCellLightGrey);
     if (showIndustry) {
         const std::size_t bar = industry.find('|');
         r.elements.push_back({2, 2, industry.substr(0, bar), 0xFF00FF00u});
-        r.elements.push_back({2, 3, bar == std::string::npos ? std::string() : industry.substr(bar + 1), 0xFFFF8C00u});
+        r.elements.push_back(
+            {2, 3, bar == std::string::npos ? std::string() : industry.substr(bar + 1), 0xFFFF8C00u});
     }
     return r;
 }
@@ -105,12 +111,14 @@ std::vector<StockListRow> LoadSectorReview(const SectorReviewRequest& request,
     const std::uint32_t chiNext = ReadSettingColor(settings::kChiNextColor);
     const std::uint32_t star = ReadSettingColor(settings::kStarMarketColor);
 
-    const std::string query = RangeReviewQuery(request.plateCode, request.start, request.end, rows, request.type);
+    const std::string query =
+        RangeReviewQuery(request.plateCode, request.start, request.end, rows, request.type);
     std::optional<std::vector<ReviewStock>> stocks;
     const int asked = PlateStockRows(rows);
     if (IsTradingDateToday(request.end, request.tradingDate))
         stocks = ParseReviewStocks(KaiPanLaGet(KaiPanLaHost::kLive, query), asked);
-    if (!stocks || stocks->empty()) stocks = ParseReviewStocks(KaiPanLaGet(KaiPanLaHost::kHistory, query), asked);
+    if (!stocks || stocks->empty())
+        stocks = ParseReviewStocks(KaiPanLaGet(KaiPanLaHost::kHistory, query), asked);
 
     std::vector<StockListRow> shown;
     std::vector<std::string> newLines;

@@ -36,8 +36,8 @@ struct ReviewColumn {
 const std::vector<ReviewColumn>& ReviewColumns();
 
 // The row of a stock (index 0-based); the industry elements only when showIndustry.
-StockListRow BuildReviewRow(const ReviewStock& stock, int index, const std::string& industry, bool showIndustry,
-                            std::uint32_t chiNextColour, std::uint32_t starColour);
+StockListRow BuildReviewRow(const ReviewStock& stock, int index, const std::string& industry,
+                            bool showIndustry, std::uint32_t chiNextColour, std::uint32_t starColour);
 
 struct SectorReviewRequest {
     std::string plateCode, plateName, start, end, type = "2", viewMode = "1", tradingDate;

@@ -38,17 +38,18 @@ KitHandle mainBusinessListObject;
 KitHandle subPlateListObject;
 
 void InitSectorState() {
-    for (Guarded<std::string>* t : {&currentPlateCode, &currentPlateName, &plateListLines, &currentStockCode,
-                                     &currentStockName, &companyBusinessLines, &stockPictureSymbol,
-                                     &playbackRankingText, &kLineNewestHistoryDay, &kLineTipLines, &sectorChosenDay,
-                                     &pendingCustomSectorLine, &auctionDay, &stockListBaseDay,
-                                     &overlayPlatesText, &selectedSectorCandidates})
+    for (Guarded<std::string>* t :
+         {&currentPlateCode, &currentPlateName, &plateListLines, &currentStockCode, &currentStockName,
+          &companyBusinessLines, &stockPictureSymbol, &playbackRankingText, &kLineNewestHistoryDay,
+          &kLineTipLines, &sectorChosenDay, &pendingCustomSectorLine, &auctionDay, &stockListBaseDay,
+          &overlayPlatesText, &selectedSectorCandidates})
         t->Set(std::string());
-    for (std::atomic<int>* n : {&stockListMode, &stockListPage, &timeAxisSlotIndex, &wizardFocusLeft,
-                                &mainBusinessToolbarIndex, &businessToolbarIndex, &kLineHoverIndex, &customSectorSource,
-                                &themeListHoverRow, &calendarOwner, &imeKeyCode, &overlayButtonIndex})
+    for (std::atomic<int>* n :
+         {&stockListMode, &stockListPage, &timeAxisSlotIndex, &wizardFocusLeft, &mainBusinessToolbarIndex,
+          &businessToolbarIndex, &kLineHoverIndex, &customSectorSource, &themeListHoverRow, &calendarOwner,
+          &imeKeyCode, &overlayButtonIndex})
         n->store(0);
-    for (KitHandle* h : {&sectorStockListObject, &themeListObject, &auctionListObject[0], &auctionListObject[1],
-                         &mainBusinessListObject, &subPlateListObject})
+    for (KitHandle* h : {&sectorStockListObject, &themeListObject, &auctionListObject[0],
+                         &auctionListObject[1], &mainBusinessListObject, &subPlateListObject})
         h->Reset();
 }

@@ -24,10 +24,10 @@
 #include "common/kit/widgets.h"
 #include "common/list_rows.h"
 #include "common/threads.h"
-#include "harvane/sectors/company_panels.h"
-#include "harvane/sectors/keyboard_wizard.h"
 #include "harvane/sectors/auction_view.h"
+#include "harvane/sectors/company_panels.h"
 #include "harvane/sectors/date_views.h"
+#include "harvane/sectors/keyboard_wizard.h"
 #include "harvane/sectors/plate_list_view.h"
 #include "harvane/sectors/plate_overlay.h"
 #include "harvane/sectors/plate_views.h"
@@ -102,7 +102,8 @@ QPixmap SubPlatePicture() {
     });
 }
 
-SuperList* MakeList(QWidget* parent, const char* name, const std::vector<std::pair<const char*, int>>& columns) {
+SuperList* MakeList(QWidget* parent, const char* name,
+                    const std::vector<std::pair<const char*, int>>& columns) {
     auto* list = Named(new SuperList(parent), name);
     for (const auto& [title, width] : columns) list->InsertColumn(title, width);
     return list;
@@ -144,8 +145,9 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     search->setFixedWidth(180);
     // The box floats over the dark lists: a light frame and a face of its own show it before it has
     // the focus.
-    search->setStyleSheet(QStringLiteral("QLineEdit { background: #2B313B; color: #E6E6E6; border: 1px solid #A0A6B0; }"
-                                         "QLineEdit:focus { border: 1px solid #4A90D9; }"));
+    search->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #2B313B; color: #E6E6E6; border: 1px solid #A0A6B0; }"
+                       "QLineEdit:focus { border: 1px solid #4A90D9; }"));
     search->hide();
 
     auto* body = new QHBoxLayout;
@@ -158,9 +160,9 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     for (const char* caption : {"题材", "涨幅", "自选", "精选", "活跃"}) tabs->AddTab(caption);
     tabs->setFixedHeight(tabs->tabBar()->sizeHint().height() + 2);
     left->addWidget(tabs);
-    auto* themes = MakeList(this, "超级列表框_题材列表",
-                            {{"编号", 40}, {"板块名称", 100}, {"强度", 65}, {"涨幅", 60}, {"主力净额", 70},
-                             {"板块代码", 60}});
+    auto* themes = MakeList(
+        this, "超级列表框_题材列表",
+        {{"编号", 40}, {"板块名称", 100}, {"强度", 65}, {"涨幅", 60}, {"主力净额", 70}, {"板块代码", 60}});
     left->addWidget(themes, 1);
     auto* selecting = MakeLabel(themes, "标签_爆量板块");
     selecting->SetTextColor(0xFFFFFF00u);
@@ -174,9 +176,11 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     auto* range = Named(new KitGroupBox("区间复盘", this), "分组框EX4");
     auto* rangeGrid = new QGridLayout(range);
     rangeGrid->addWidget(MakeLabel(range, "标签_开始时间", "开始"), 0, 0);
-    rangeGrid->addWidget(Named(new KitMultiButton(KitMultiButton::Style::Date, range), "多功能按钮_开始时间"), 0, 1);
+    rangeGrid->addWidget(Named(new KitMultiButton(KitMultiButton::Style::Date, range), "多功能按钮_开始时间"),
+                         0, 1);
     rangeGrid->addWidget(MakeLabel(range, "标签_结束时间", "结束"), 1, 0);
-    rangeGrid->addWidget(Named(new KitMultiButton(KitMultiButton::Style::Date, range), "多功能按钮_结束时间"), 1, 1);
+    rangeGrid->addWidget(Named(new KitMultiButton(KitMultiButton::Style::Date, range), "多功能按钮_结束时间"),
+                         1, 1);
     rangeGrid->addWidget(MakeLabel(range, "标签EX1"), 2, 0, 1, 2);
     rangeGrid->setColumnStretch(1, 1);
     left->addWidget(range);
@@ -189,16 +193,33 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     // Middle: the stock list, the boom reason, the auction view, the chart and the sub-plates.
     auto* middle = new QVBoxLayout;
     auto* stocks = MakeList(this, "超级列表框_涨停",
-                            {{"编号", 40}, {"股票代码", 70}, {"股票名称", 105}, {"价格", 50}, {"涨幅", 65},
-                             {"资金净额", 70}, {"换手Z", 60}, {"涨停封单", 70}, {"热门板块", 80},
-                             {"实际流通", 80}, {"成交额", 80}, {"开幅", 60}});
+                            {{"编号", 40},
+                             {"股票代码", 70},
+                             {"股票名称", 105},
+                             {"价格", 50},
+                             {"涨幅", 65},
+                             {"资金净额", 70},
+                             {"换手Z", 60},
+                             {"涨停封单", 70},
+                             {"热门板块", 80},
+                             {"实际流通", 80},
+                             {"成交额", 80},
+                             {"开幅", 60}});
     stocks->SetHeaderHeight(30);
     // The stock list and, while the auction view is open, the auction list beside it.
     auto* lists = new QHBoxLayout;
     lists->addWidget(stocks, 1);
     auto* auction = MakeList(this, "超级列表框_竞价",
-                             {{"编号", 40}, {"股票代码", 70}, {"股票名称", 105}, {"价格", 50}, {"涨幅", 65},
-                              {"成交额", 80}, {"涨停封单", 70}, {"板块", 80}, {"实际流通", 80}, {"换手Z", 60}});
+                             {{"编号", 40},
+                              {"股票代码", 70},
+                              {"股票名称", 105},
+                              {"价格", 50},
+                              {"涨幅", 65},
+                              {"成交额", 80},
+                              {"涨停封单", 70},
+                              {"板块", 80},
+                              {"实际流通", 80},
+                              {"换手Z", 60}});
     auction->SetHeaderHeight(30);
     auction->hide();
     lists->addWidget(auction, 1);
@@ -221,7 +242,8 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     stepper->hide();
     axisRow->addWidget(stepper);
     axisRow->addStretch(0);
-    auto* auctionToggle = Named(new KitMultiButton(KitMultiButton::Style::Split, this), "多功能按钮_下拉列表");
+    auto* auctionToggle =
+        Named(new KitMultiButton(KitMultiButton::Style::Split, this), "多功能按钮_下拉列表");
     auctionToggle->SetCaption("打开竞价");
     axisRow->addWidget(auctionToggle);
     middle->addLayout(axisRow);
@@ -252,8 +274,8 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     auto* right = new QVBoxLayout;
     right->addWidget(MakeLabel(this, "标签_股票名称"));
     auto* profile = MakeList(this, "超级列表框_公司资料", {{"项目", 80}, {"详细资料", 280}});
-    for (const char* title : {"所属行业", "所属地域", "实际控制人", "经营性质", "最赚钱业务", "主营业务", "产品类型",
-                              "产品名称"})
+    for (const char* title :
+         {"所属行业", "所属地域", "实际控制人", "经营性质", "最赚钱业务", "主营业务", "产品类型", "产品名称"})
         profile->AddRow({title});
     right->addWidget(profile, 3);
     right->addWidget(MakeLabel(this, "标签_业务竞争力", "业务竞争力"));
@@ -263,8 +285,9 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     auto* businessTable = Named(new KitTable(this), "高级表格EX1");
     businessTable->setFixedHeight(56);
     right->addWidget(businessTable);
-    right->addWidget(
-        MakeList(this, "超级列表框_业务竞争力", {{"排名", 40}, {"股票名称", 100}, {"业务总营收", 110}, {"代码", 70}}), 2);
+    right->addWidget(MakeList(this, "超级列表框_业务竞争力",
+                              {{"排名", 40}, {"股票名称", 100}, {"业务总营收", 110}, {"代码", 70}}),
+                     2);
     auto* incomeBar = Named(new KitToolBar(this), "工具条_主营结构");
     for (const char* caption : {"按产品", "按行业", "按地区"}) incomeBar->AddButton(caption);
     right->addWidget(incomeBar);
@@ -290,7 +313,8 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     auto* wizardColumn = new QVBoxLayout(wizard);
     wizardColumn->addWidget(Named(new KitEdit({}, wizard), "编辑框EX1"));
     wizardColumn->addWidget(
-        MakeList(wizard, "超级列表框_键盘精灵", {{"代码", 70}, {"名称", 120}, {"简拼", 70}, {"所属", 100}}), 1);
+        MakeList(wizard, "超级列表框_键盘精灵", {{"代码", 70}, {"名称", 120}, {"简拼", 70}, {"所属", 100}}),
+        1);
     wizardColumn->addWidget(MakeLabel(wizard, "标签EX2"));
     wizard->resize(400, 360);
     wizard->hide();
@@ -352,18 +376,27 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
     connect(Control<KitMultiButton>("多功能按钮_时间"), &KitMultiButton::PartClicked, this,
             [this](int part) { StepSectorDate(*this, part); });
     auto* startButton = Control<KitMultiButton>("多功能按钮_开始时间");
-    connect(startButton, &KitMultiButton::PartClicked, this, [this](int part) { PickStartDate(*this, part); });
-    connect(startButton, &KitMultiButton::PartRightClicked, this, [this](int part) { StepStartDate(*this, part); });
+    connect(startButton, &KitMultiButton::PartClicked, this,
+            [this](int part) { PickStartDate(*this, part); });
+    connect(startButton, &KitMultiButton::PartRightClicked, this,
+            [this](int part) { StepStartDate(*this, part); });
     connect(Control<KitMultiButton>("多功能按钮_结束时间"), &KitMultiButton::PartClicked, this,
             [this](int part) { PickEndDate(*this, part); });
-    connect(calendar, &KitCalendar::DayPicked, this, [this](const QString& day) { ApplyCalendarDate(*this, FromQ(day)); });
+    connect(calendar, &KitCalendar::DayPicked, this,
+            [this](const QString& day) { ApplyCalendarDate(*this, FromQ(day)); });
     connect(calendar, &KitCalendar::PageTurned, this, [this](int, int) { ClearCalendarDateLimit(*this); });
-    connect(auctionToggle, &KitMultiButton::PartClicked, this, [this](int part) { ToggleAuctionView(*this, part); });
+    connect(auctionToggle, &KitMultiButton::PartClicked, this,
+            [this](int part) { ToggleAuctionView(*this, part); });
     // The stepper's upper part steps forward (3), its lower part back (2).
-    const auto axisPart = [](int part) { return part == KitMultiButton::kUpPart ? 3 : part == KitMultiButton::kDownPart ? 2 : 0; };
-    connect(stepper, &KitMultiButton::PartClicked, this, [this, axisPart](int part) { StepTimeAxis(*this, axisPart(part)); });
-    connect(stepper, &KitMultiButton::PartPressed, this, [this, axisPart](int part) { ShowTimeLabel(*this, axisPart(part)); });
-    connect(slider, &QSlider::valueChanged, this, [this](int position) { UpdateTimeAxisLabel(*this, position); });
+    const auto axisPart = [](int part) {
+        return part == KitMultiButton::kUpPart ? 3 : part == KitMultiButton::kDownPart ? 2 : 0;
+    };
+    connect(stepper, &KitMultiButton::PartClicked, this,
+            [this, axisPart](int part) { StepTimeAxis(*this, axisPart(part)); });
+    connect(stepper, &KitMultiButton::PartPressed, this,
+            [this, axisPart](int part) { ShowTimeLabel(*this, axisPart(part)); });
+    connect(slider, &QSlider::valueChanged, this,
+            [this](int position) { UpdateTimeAxisLabel(*this, position); });
     connect(slider, &QSlider::sliderMoved, this, [this](int) { ShowTimeAxisSlot(*this); });
     connect(slider, &QSlider::sliderReleased, this, [this] { SlideTimeAxis(*this); });
     connect(auction, &SuperList::ItemEvent, this, [this](int row, int column, int code) {
@@ -474,15 +507,18 @@ void SetUpAuctionListElements(SuperList& auction) {
     auction.DefineCellSlot(2, 0, SuperList::SlotKind::Text, QRect(60, 0, 60, 20), size12);
     auction.DefineCellSlot(2, 1, SuperList::SlotKind::Text, QRect(45, 15, 60, 20), size12);
     auction.DefineCellSlot(4, 0, SuperList::SlotKind::Text, QRect(5, 15, 60, 20), size12);
-    for (int c = 0; c < auction.ColumnCount(); ++c) auction.DefineHeaderText(c, 0, QRect(65, 7, 60, 20), size12);
+    for (int c = 0; c < auction.ColumnCount(); ++c)
+        auction.DefineHeaderText(c, 0, QRect(65, 7, 60, 20), size12);
     auction.DefineCellSlot(5, 0, SuperList::SlotKind::Text, QRect(5, 18, 80, 20), ElementFont(10));
 }
 
 void SetUpThemeListElements(SectorWindow& window, SuperList& themes) {
     themeListObject.Bind(&themes);
     // The sub-plate marker is switched on per row by the theme list; clicking it does nothing.
-    themes.DefineCellPicture(1, kThemeListMarkerElement, QRect(60, 3, 24, 24), window.SubPlateMarkerPicture());
-    themes.DefineCellSlot(1, kThemeListCodeElement, SuperList::SlotKind::Text, QRect(5, 18, 80, 20), ElementFont(10));
+    themes.DefineCellPicture(1, kThemeListMarkerElement, QRect(60, 3, 24, 24),
+                             window.SubPlateMarkerPicture());
+    themes.DefineCellSlot(1, kThemeListCodeElement, SuperList::SlotKind::Text, QRect(5, 18, 80, 20),
+                          ElementFont(10));
 }
 
 void SetUpProfileAndSubPlateElements(SuperList* income, SuperList* subPlates) {
@@ -544,7 +580,8 @@ void SectorWindowSetUp(SectorWindow& window) {
     // 10.-13. The list objects and their element templates.
     if (stocks) SetUpStockListElements(window, *stocks);
     if (auto* auction = window.Control<SuperList>("超级列表框_竞价")) SetUpAuctionListElements(*auction);
-    if (auto* themes = window.Control<SuperList>("超级列表框_题材列表")) SetUpThemeListElements(window, *themes);
+    if (auto* themes = window.Control<SuperList>("超级列表框_题材列表"))
+        SetUpThemeListElements(window, *themes);
     SetUpProfileAndSubPlateElements(window.Control<SuperList>("超级列表框_主营结构"),
                                     window.Control<SuperList>("超级列表框_子版块"));
     // 14. The theme list of the day, on a worker.
@@ -558,8 +595,9 @@ void SectorWindowSetUp(SectorWindow& window) {
     if (auto* calendar = window.Control<KitCalendar>("日历框EX1"))
         calendar->SetDateBound(SectorCalendarLimit(tradingDate));
     // 18. The listed day in the stock list's header.
-    if (stocks) stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement, MonthDayOfDate(tradingDate),
-                                      kDateElementColor);
+    if (stocks)
+        stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement, MonthDayOfDate(tradingDate),
+                              kDateElementColor);
 }
 
 namespace {
@@ -597,21 +635,24 @@ void SetSectorFeedStarter(SectorFeedStarter starter) {
 
 // ---- plate-list loads ------------------------------------------------------------------------------------
 
-void PostToSectorWindow(const QPointer<SectorWindow>& window, LoadGeneration loads, LoadGeneration::Token load,
-                        std::function<void(SectorWindow&)> work) {
+void PostToSectorWindow(const QPointer<SectorWindow>& window, LoadGeneration loads,
+                        LoadGeneration::Token load, std::function<void(SectorWindow&)> work) {
     // The application object is the context: the window may go while the work is queued.
     loads.Post(QCoreApplication::instance(), load, [window, work = std::move(work)] {
         if (window) work(*window);
     });
 }
 
-void StartSectorLoad(SectorWindow& window, LoadGeneration& generation, std::function<void(const SectorPost&)> work) {
+void StartSectorLoad(SectorWindow& window, LoadGeneration& generation,
+                     std::function<void(const SectorPost&)> work) {
     LoadGeneration loads = generation;
     const LoadGeneration::Token load = loads.Begin();
     const QPointer<SectorWindow> target(&window);
     StartThread([loads, load, target, work = std::move(work)](int) {
         if (!loads.IsCurrent(load)) return;
-        work([&](std::function<void(SectorWindow&)> apply) { PostToSectorWindow(target, loads, load, std::move(apply)); });
+        work([&](std::function<void(SectorWindow&)> apply) {
+            PostToSectorWindow(target, loads, load, std::move(apply));
+        });
     });
 }
 
@@ -628,7 +669,8 @@ void StartPlateViews(SectorWindow& window, const std::string& day) {
     LoadSubPlatesThread(window, currentPlateCode.Get(), day);
     // The stock list shows the day's stocks: its date element names that day.
     if (auto* stocks = window.Control<SuperList>("超级列表框_涨停"))
-        stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement, MonthDayOfDate(day), kDateElementColor);
+        stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement, MonthDayOfDate(day),
+                              kDateElementColor);
     LoadPlateStocksThread(window, currentPlateCode.Get(), day, "1", "1", "6");
     DrawPlateKLineThread(window);
 }

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/kit/kit.h"  // LoadGeneration
+#include "common/kit/kit.h"         // LoadGeneration
 #include "common/kit/list_items.h"  // AddListRow
 
 class SuperList;
@@ -77,13 +77,14 @@ void SetButtonCaption(SectorWindow& window, const char* name, const std::string&
 
 // Hands `work` to the window thread; it runs only while `load` is still the newest of `loads` and the
 // window still exists. Any thread (a worker keeps copies of the window pointer and the generation).
-void PostToSectorWindow(const QPointer<SectorWindow>& window, LoadGeneration loads, LoadGeneration::Token load,
-                        std::function<void(SectorWindow&)> work);
+void PostToSectorWindow(const QPointer<SectorWindow>& window, LoadGeneration loads,
+                        LoadGeneration::Token load, std::function<void(SectorWindow&)> work);
 
 // Runs `work` on a worker as the newest load of `generation`; the worker hands its changes to the
 // window with the post it is given (each runs only while the load is still the newest).
 using SectorPost = std::function<void(std::function<void(SectorWindow&)>)>;
-void StartSectorLoad(SectorWindow& window, LoadGeneration& generation, std::function<void(const SectorPost&)> work);
+void StartSectorLoad(SectorWindow& window, LoadGeneration& generation,
+                     std::function<void(const SectorPost&)> work);
 
 // Starts the views of the current plate for `day`: its sub-plates, its stocks and its chart.
 void StartPlateViews(SectorWindow& window, const std::string& day);
@@ -112,7 +113,8 @@ void SectorWindowSetUp(SectorWindow& window);
 
 // Gives a column of a sector-window list its title and width in the window's title look: colour
 // 0xFFC0C0C0, font 宋体 12 (bold when asked).
-void SetSectorColumnTitle(SuperList& list, int column, const std::string& title, int width, bool bold = false);
+void SetSectorColumnTitle(SuperList& list, int column, const std::string& title, int width,
+                          bool bold = false);
 
 // 按钮EX3: opens the settings window modal over this window, through the opener the program shell
 // gave (nothing when it gave none).

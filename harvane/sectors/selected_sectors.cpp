@@ -100,11 +100,12 @@ void RunSelectedSectors(const std::string& day, const std::string& tradingDate,
         return superseded() ? std::string() : HttpRequest(ThemeSubPlateUrl(code, day, tradingDate));
     };
     std::string candidates;
-    CollectStrengthCandidates(HttpRequest(ThemeRankingUrl(day, tradingDate, kSelectedSectorRankingRows)), subPlates,
-                              candidates);
+    CollectStrengthCandidates(HttpRequest(ThemeRankingUrl(day, tradingDate, kSelectedSectorRankingRows)),
+                              subPlates, candidates);
     progress("精选板块整理完毕...");
     const std::string changes =
-        superseded() ? std::string() : HttpRequest(PlateChangeRankingUrl(day, tradingDate, kSelectedSectorRankingRows));
+        superseded() ? std::string()
+                     : HttpRequest(PlateChangeRankingUrl(day, tradingDate, kSelectedSectorRankingRows));
     progress("开始整理涨幅板块...");
     CollectChangeCandidates(changes, subPlates, candidates);
     selectedSectorCandidates.Set(candidates);

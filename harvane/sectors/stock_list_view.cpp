@@ -9,8 +9,8 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
-#include "harvane/sectors/company_panels.h"
 #include "harvane/sectors/auction_view.h"
+#include "harvane/sectors/company_panels.h"
 #include "harvane/sectors/plate_stocks.h"
 #include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/sector_setup.h"
@@ -21,7 +21,8 @@
 
 void AddStockListRow(SuperList& list, const StockListRow& stock) {
     const int row = AddListRow(list, stock.row);
-    for (const CellElement& e : stock.elements) list.SetCellSlotText(row, e.column, e.element, e.text, e.colour);
+    for (const CellElement& e : stock.elements)
+        list.SetCellSlotText(row, e.column, e.element, e.text, e.colour);
 }
 
 namespace {
@@ -34,7 +35,8 @@ void ShowDayListColumns(SectorWindow& window, const std::string& order, const st
     SetupSectorLimitUpColumns(window);
     int page = 1;
     for (int p = 1; p <= 5; ++p)
-        if (StockViewFilterOfPage(p).order == order && StockViewFilterOfPage(p).viewMode == viewMode) page = p;
+        if (StockViewFilterOfPage(p).order == order && StockViewFilterOfPage(p).viewMode == viewMode)
+            page = p;
     SetSectorColumnTitle(*list, 4, StockViewFilterOfPage(page).title, kFilterColumnWidth);
     stockListPage.store(page);
     stockListMode.store(1);
@@ -47,7 +49,8 @@ void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, c
     CheckWindowThread("LoadPlateStocksThread");
     ShowDayListColumns(window, order, viewMode);
     SetEmptyViewNote(window.Control<SuperList>("超级列表框_涨停"), "");
-    PlateStocksRequest request{plateCode, currentPlateName.Get(), day, order, viewMode, type, currentTradingDate.Get()};
+    PlateStocksRequest request{plateCode, currentPlateName.Get(),  day, order, viewMode,
+                               type,      currentTradingDate.Get()};
     LoadGeneration loads = window.StockListLoads();
     const LoadGeneration::Token load = loads.Begin();
     const QPointer<SectorWindow> target(&window);
@@ -95,8 +98,9 @@ void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, c
 void SetupSectorLimitUpColumns(SectorWindow& window) {
     auto* list = window.Control<SuperList>("超级列表框_涨停");
     if (!list) return;
-    const std::pair<const char*, int> titles[] = {{"股票名称", 105}, {"价格", 50},     {"涨幅", 65},    {"资金净额", 70},
-                                                  {"换手Z", 60},     {"涨停封单", 70}, {"热门板块", 80}};
+    const std::pair<const char*, int> titles[] = {{"股票名称", 105}, {"价格", 50},  {"涨幅", 65},
+                                                  {"资金净额", 70},  {"换手Z", 60}, {"涨停封单", 70},
+                                                  {"热门板块", 80}};
     for (int i = 0; i < 7; ++i) SetSectorColumnTitle(*list, 2 + i, titles[i].first, titles[i].second);
 }
 
@@ -119,8 +123,8 @@ void SelectSectorStock(SectorWindow& window, int row, int column, int clickCode)
     if (clickCode == kStockHeaderClick && column == 10) {
         if (stockListMode.load() == 1) {
             auto* start = window.Control<KitMultiButton>("多功能按钮_开始时间");
-            LoadPlateStocksThread(window, currentPlateCode.Get(), start ? start->Caption() : std::string(), "1", "1",
-                                  "8");
+            LoadPlateStocksThread(window, currentPlateCode.Get(), start ? start->Caption() : std::string(),
+                                  "1", "1", "8");
         } else {
             SectorReviewThread(window, "8", "1");
         }

@@ -26,7 +26,8 @@ void SetupSectorLimitUpColumns(SectorWindow& window);
 inline constexpr int kStockRowClick = 3;
 inline constexpr int kStockHeaderClick = 1;
 // A click on a row (code 3) makes its stock current (also in the company panels) and shows it in the
-// trading clients as the links ask; a click on the header of column 10 (code 1) reloads the list ranked by turnover amount.
+// trading clients as the links ask; a click on the header of column 10 (code 1) reloads the list ranked by
+// turnover amount.
 void SelectSectorStock(SectorWindow& window, int row, int column, int clickCode);
 
 // The pointer leaving the list (kind 0) closes the tip and hides 图片框EX1; kind 2 does the same,

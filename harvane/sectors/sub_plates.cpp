@@ -14,11 +14,12 @@ constexpr std::uint32_t kIdColour = 0xFFD3D3D3u;
 constexpr std::uint32_t kAmountColour = 0xFFFF00FFu;
 }  // namespace
 
-std::string SubPlateFiguresUrl(std::string_view plateCode, std::string_view day, std::string_view tradingDate) {
+std::string SubPlateFiguresUrl(std::string_view plateCode, std::string_view day,
+                               std::string_view tradingDate) {
     const std::string d(day);
     return KaiPanLaUrl(IsTradingDateToday(day, tradingDate) ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
-                       "a=InterviewsByDate_SonPlate&c=ZhiShuRanking&DEnd=" + d + "&DStart=" + d + "&PlateID=" +
-                           std::string(plateCode) + "&");
+                       "a=InterviewsByDate_SonPlate&c=ZhiShuRanking&DEnd=" + d + "&DStart=" + d +
+                           "&PlateID=" + std::string(plateCode) + "&");
 }
 
 std::string SubPlateListUrl(std::string_view plateCode, std::string_view day, std::string_view tradingDate) {
@@ -26,7 +27,8 @@ std::string SubPlateListUrl(std::string_view plateCode, std::string_view day, st
     return SubPlateUrl(SubPlateForm::kHistoryBare, plateCode, day);
 }
 
-std::vector<SubPlateRecord> BuildSubPlateRecords(std::string_view subPlatesAnswer, std::string_view figuresAnswer) {
+std::vector<SubPlateRecord> BuildSubPlateRecords(std::string_view subPlatesAnswer,
+                                                 std::string_view figuresAnswer) {
     JsonReader subs, figures;
     subs.ParseJsonText(subPlatesAnswer);
     figures.ParseJsonText(figuresAnswer);
@@ -36,11 +38,15 @@ std::vector<SubPlateRecord> BuildSubPlateRecords(std::string_view subPlatesAnswe
     const int m = std::min(figures.GetCount(list), int(kSubPlateRows));
     std::vector<SubPlateRecord> records;
     for (int i = 0; i < n; ++i) {
-        const auto sub = [&](int k) { return subs.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k))); };
+        const auto sub = [&](int k) {
+            return subs.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k)));
+        };
         SubPlateRecord r{sub(0), sub(1), "", "", sub(2)};
         if (r.id.empty() || r.name.empty()) continue;  // no plate
         for (int j = 0; j < m; ++j) {
-            const auto fig = [&](int k) { return figures.GetText(JsonPath(list).Index(size_t(j)).Index(size_t(k))); };
+            const auto fig = [&](int k) {
+                return figures.GetText(JsonPath(list).Index(size_t(j)).Index(size_t(k)));
+            };
             if (fig(0) != r.id) continue;
             r.percentage = fig(2);
             r.amount = fig(5);
@@ -75,14 +81,17 @@ SubPlateRow BuildSubPlateRow(const SubPlateRecord& record) {
     r.elements.push_back({0, 0, rank, ContainsText(rank, "-") ? kCellGreen : kCellRed});
     r.elements.push_back({0, 1, amount, ContainsText(amount, "-") ? kCellGreen : kAmountColour});
     r.elements.push_back({0, 2, record.id, kIdColour});
-    r.elements.push_back({0, 3, record.percentage + "%", ContainsText(record.percentage, "-") ? kStockFallColour : kCellRed});
+    r.elements.push_back(
+        {0, 3, record.percentage + "%", ContainsText(record.percentage, "-") ? kStockFallColour : kCellRed});
     return r;
 }
 
-std::vector<SubPlateRow> LoadSubPlates(std::string_view plateCode, std::string_view day, std::string_view tradingDate) {
+std::vector<SubPlateRow> LoadSubPlates(std::string_view plateCode, std::string_view day,
+                                       std::string_view tradingDate) {
     const std::string subs = HttpRequest(SubPlateListUrl(plateCode, day, tradingDate));
     const std::string figures = HttpRequest(SubPlateFiguresUrl(plateCode, day, tradingDate));
     std::vector<SubPlateRow> rows;
-    for (const SubPlateRecord& record : BuildSubPlateRecords(subs, figures)) rows.push_back(BuildSubPlateRow(record));
+    for (const SubPlateRecord& record : BuildSubPlateRecords(subs, figures))
+        rows.push_back(BuildSubPlateRow(record));
     return rows;
 }

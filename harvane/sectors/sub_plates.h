@@ -9,7 +9,8 @@
 #include "harvane/sectors/plate_stocks.h"  // CellElement
 
 // The figures of a plate's sub-plates on a day (same path and keys on both hosts).
-std::string SubPlateFiguresUrl(std::string_view plateCode, std::string_view day, std::string_view tradingDate);
+std::string SubPlateFiguresUrl(std::string_view plateCode, std::string_view day,
+                               std::string_view tradingDate);
 // The sub-plate list (the bare forms): live for the trading date, else history.
 std::string SubPlateListUrl(std::string_view plateCode, std::string_view day, std::string_view tradingDate);
 
@@ -20,7 +21,8 @@ struct SubPlateRecord {
 // The records of the two answers, sorted by rank, largest first (ranks equal within 1e-7 keep their
 // order). A sub-plate missing from the figures gets empty figures. Each answer is read up to
 // kSubPlateRows entries; a sub-plate without a code or a name is left out.
-std::vector<SubPlateRecord> BuildSubPlateRecords(std::string_view subPlatesAnswer, std::string_view figuresAnswer);
+std::vector<SubPlateRecord> BuildSubPlateRecords(std::string_view subPlatesAnswer,
+                                                 std::string_view figuresAnswer);
 
 // The amount as shown: 万 or 亿 by the length of the text (a negative 万 amount rounded to a whole number).
 std::string SubPlateAmountText(const std::string& amount);
@@ -32,4 +34,5 @@ struct SubPlateRow {
 SubPlateRow BuildSubPlateRow(const SubPlateRecord& record);
 
 // Both requests and the rows; none when the plate has no sub-plates (or the request failed). Worker.
-std::vector<SubPlateRow> LoadSubPlates(std::string_view plateCode, std::string_view day, std::string_view tradingDate);
+std::vector<SubPlateRow> LoadSubPlates(std::string_view plateCode, std::string_view day,
+                                       std::string_view tradingDate);

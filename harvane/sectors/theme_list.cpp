@@ -17,7 +17,8 @@ namespace {
 // The ranking's query around its row count.
 constexpr std::string_view kRankingHead = "Order=1&a=RealRankingInfo&st=";
 constexpr std::string_view kRankingLiveTail =
-    "&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&";
+    "&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&"
+    "ZSType=7&";
 constexpr std::string_view kRankingHistoryTail = "&apiv=w28&Type=1&c=ZhiShuRanking&ZSType=7&Date=";
 
 // The seven members of a record, in their stored order.
@@ -46,7 +47,8 @@ std::string RecordJson(const ThemeListRecord& record) {
 std::string ThemeRankingUrl(std::string_view day, std::string_view tradingDate, int rows) {
     const std::string st = std::to_string(rows);
     if (IsTradingDateToday(day, tradingDate))
-        return KaiPanLaUrl(KaiPanLaHost::kLive, std::string(kRankingHead) + st + std::string(kRankingLiveTail));
+        return KaiPanLaUrl(KaiPanLaHost::kLive,
+                           std::string(kRankingHead) + st + std::string(kRankingLiveTail));
     return KaiPanLaUrl(KaiPanLaHost::kHistory,
                        std::string(kRankingHead) + st + std::string(kRankingHistoryTail) + std::string(day));
 }
@@ -64,7 +66,9 @@ std::optional<std::vector<ThemeRankingItem>> ParseThemeRanking(std::string_view 
     std::vector<ThemeRankingItem> items;
     items.reserve(size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
-        const auto field = [&](int k) { return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k))); };
+        const auto field = [&](int k) {
+            return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k)));
+        };
         if (reader.GetType(JsonPath(list).Index(size_t(i))) != kJsonArray) continue;  // no row at all
         ThemeRankingItem item{field(0), field(1), field(2), field(6), field(11)};
         if (item.code.empty() || item.name.empty()) continue;
@@ -98,10 +102,13 @@ bool IsHiddenTheme(std::string_view name, bool hideSt) {
 }
 
 ThemeListRecord MakeThemeRecord(const ThemeRankingItem& item, std::string ztsl, std::string zbk) {
-    return ThemeListRecord{item.name,        item.code,
-                       item.strength,    std::move(ztsl),
-                       std::move(zbk),   ThemeChangeText(item.change),
-                       WanOrYiAmountText(item.netAmount)};
+    return ThemeListRecord{item.name,
+                           item.code,
+                           item.strength,
+                           std::move(ztsl),
+                           std::move(zbk),
+                           ThemeChangeText(item.change),
+                           WanOrYiAmountText(item.netAmount)};
 }
 
 ThemeListRow BuildThemeListRow(const ThemeListRecord& record, const std::string& position) {
@@ -154,7 +161,8 @@ bool AddThemeDayToCache(std::string_view day, const std::vector<ThemeListRecord>
             changed = true;
         }
         if (records.empty() || doc.HasPath(DayPath(day))) return changed;
-        for (const ThemeListRecord& record : records) doc.AddArrayItem(RecordJson(record), DayPath(day), true);
+        for (const ThemeListRecord& record : records)
+            doc.AddArrayItem(RecordJson(record), DayPath(day), true);
         return true;
     });
 }
@@ -194,13 +202,15 @@ ThemeListResult LoadThemeRanking(const ThemeListRequest& request, const ThemeRow
     for (const ThemeRankingItem& item : items ? *items : std::vector<ThemeRankingItem>{}) {
         ++position;
         if (IsHiddenTheme(item.name, request.hideSt)) continue;
-        const std::string ztsl = request.countLimitUps ? CountPlateLimitUps(item.code, request.day) : std::string();
+        const std::string ztsl =
+            request.countLimitUps ? CountPlateLimitUps(item.code, request.day) : std::string();
         const std::optional<int> subPlates =
             CountSubPlates(DownloadText(ThemeSubPlateUrl(item.code, request.day, request.tradingDate)));
         if (!subPlates) whole = false;  // shown without the marker, but no count to store
         ThemeListRecord record = MakeThemeRecord(item, ztsl, std::to_string(subPlates.value_or(0)));
         // The row shows the name as it came; the cache and the current plate take it without "/".
-        result.rows.push_back(BuildThemeListRow(record, request.countLimitUps ? ztsl : std::to_string(position)));
+        result.rows.push_back(
+            BuildThemeListRow(record, request.countLimitUps ? ztsl : std::to_string(position)));
         if (onRow) onRow(result.rows.back());
         if (past) {
             record.tcmc = ReplaceTextChain(record.tcmc, "/", "-");

@@ -98,10 +98,10 @@ bool AddThemeDayToCache(std::string_view day, const std::vector<ThemeListRecord>
 // ---- the load --------------------------------------------------------------------------------------
 
 struct ThemeListRequest {
-    std::string day;          // the caption of 多功能按钮_时间
-    std::string tradingDate;  // currentTradingDate
-    double now = 0;           // the clock
-    bool hideSt = false;      // [板块强度] 屏蔽ST
+    std::string day;             // the caption of 多功能按钮_时间
+    std::string tradingDate;     // currentTradingDate
+    double now = 0;              // the clock
+    bool hideSt = false;         // [板块强度] 屏蔽ST
     bool countLimitUps = false;  // [板块强度] 涨停数量
 };
 

@@ -12,13 +12,15 @@
 
 std::string MoodLadderTipText(const std::string& label, const std::string& weekday, const std::string& count,
                               const std::string& leader, const std::string& height) {
-    return label + "         " + weekday + "\r\n\r\n连板数量：" + count + "\r\n连板高度：" + leader + "[" + height + "]";
+    return label + "         " + weekday + "\r\n\r\n连板数量：" + count + "\r\n连板高度：" + leader + "[" +
+           height + "]";
 }
 
-std::string MoodBoardTypeTipText(const std::string& label, const std::string& weekday, const std::string& turnover,
-                                 const std::string& oneWord, const std::string& broken, const std::string& limitDown) {
-    return label + "         " + weekday + "\r\n\r\n换手板：" + turnover + "\r\n一字板：" + oneWord + "\r\n炸  扳：" +
-           broken + "\r\n跌  停：" + limitDown;
+std::string MoodBoardTypeTipText(const std::string& label, const std::string& weekday,
+                                 const std::string& turnover, const std::string& oneWord,
+                                 const std::string& broken, const std::string& limitDown) {
+    return label + "         " + weekday + "\r\n\r\n换手板：" + turnover + "\r\n一字板：" + oneWord +
+           "\r\n炸  扳：" + broken + "\r\n跌  停：" + limitDown;
 }
 
 namespace {
@@ -39,7 +41,8 @@ std::string BuildText(CurveChart& chart, int kind, const std::string& label, int
     if (kind == 1) {
         const TextList leaders = moodDayLeaderNames.Get();
         const std::string leader = point < int(leaders.size()) ? leaders[std::size_t(point)] : std::string();
-        return MoodLadderTipText(label, weekday, PointText(&chart, 1, point), leader, PointText(&chart, 0, point));
+        return MoodLadderTipText(label, weekday, PointText(&chart, 1, point), leader,
+                                 PointText(&chart, 0, point));
     }
     return MoodBoardTypeTipText(label, weekday, PointText(&chart, 0, point), PointText(&chart, 1, point),
                                 PointText(&chart, 2, point), PointText(&chart, 3, point));
@@ -53,8 +56,8 @@ void ShowKeptCurveTip(CurveChart& chart, int kind, int point, const std::functio
         return;
     }
     // Resting on a point keeps its text; a chart redrawn since (other days, other values) builds it anew.
-    if (point != lastTipPoint.load() || lastTipText.Get().empty() || lastTipChart != &chart || lastTipKind != kind ||
-        lastTipRevision != chart.DataRevision()) {
+    if (point != lastTipPoint.load() || lastTipText.Get().empty() || lastTipChart != &chart ||
+        lastTipKind != kind || lastTipRevision != chart.DataRevision()) {
         lastTipPoint.store(point);
         lastTipChart = &chart;
         lastTipKind = kind;

@@ -12,12 +12,14 @@
 class CurveChart;
 
 // The tip texts (values as the charts store them, in decimal).
-// Kind 1: label + nine blanks + weekday + "\r\n\r\n连板数量：" + count + "\r\n连板高度：" + leader + "[" + height + "]".
+// Kind 1: label + nine blanks + weekday + "\r\n\r\n连板数量：" + count + "\r\n连板高度：" + leader + "[" +
+// height + "]".
 std::string MoodLadderTipText(const std::string& label, const std::string& weekday, const std::string& count,
                               const std::string& leader, const std::string& height);
 // Kind 3: label + nine blanks + weekday + "\r\n\r\n换手板：" … "\r\n跌  停：" + the four curves.
-std::string MoodBoardTypeTipText(const std::string& label, const std::string& weekday, const std::string& turnover,
-                                 const std::string& oneWord, const std::string& broken, const std::string& limitDown);
+std::string MoodBoardTypeTipText(const std::string& label, const std::string& weekday,
+                                 const std::string& turnover, const std::string& oneWord,
+                                 const std::string& broken, const std::string& limitDown);
 
 // Shows the tip of `kind` for point `point` of `chart` at the pointer for 3000 ms; below 0 it closes the
 // tip. The text, `text()`, is rebuilt only when chart, kind or point differ from the last one or the

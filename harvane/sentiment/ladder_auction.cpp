@@ -41,10 +41,11 @@ std::string LadderAuctionUrl(std::string_view day, int rows) {
 }
 
 std::string LiveLadderAuctionUrl() {
-    return KaiPanLaUrl(KaiPanLaHost::kLive,
-                       "Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1"
-                       "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29"
-                       "&Type=1&UserID=0&PlateID=801900&");
+    return KaiPanLaUrl(
+        KaiPanLaHost::kLive,
+        "Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1"
+        "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29"
+        "&Type=1&UserID=0&PlateID=801900&");
 }
 
 // ---- rows ---------------------------------------------------------------------------------------------
@@ -110,23 +111,29 @@ std::vector<LadderAuctionRow> BuildLadderAuctionRows(const std::vector<LadderAuc
             nameColour = kAuctionManyPlatesColour;
         row.Set(0, Field(*next, 1) + "\r\n" + stock.code, nameColour);
         row.Set(1, Field(*next, 8) + "\r\n" + Field(*selected, 8), kCellWhite);
-        row.Set(2, nextChange + "\r\n\r\n", ContainsText(nextChange, "-") ? kAuctionDownColour : kAuctionUpColour);
-        row.Set(3, LadderAuctionAmountText(Field(*next, 7)) + "\r\n" + LadderAuctionAmountText(Field(*selected, 7)),
-                kCellCyan);
+        row.Set(2, nextChange + "\r\n\r\n",
+                ContainsText(nextChange, "-") ? kAuctionDownColour : kAuctionUpColour);
+        row.Set(
+            3,
+            LadderAuctionAmountText(Field(*next, 7)) + "\r\n" + LadderAuctionAmountText(Field(*selected, 7)),
+            kCellCyan);
         row.Set(4, YiAmountText(Field(*next, 10)), kCellWhite);
         row.Set(5, stock.code);
         m.row.changeElement = selectedChange;
-        m.row.changeElementColour = ContainsText(selectedChange, "-") ? kAuctionDownElementColour : kAuctionUpColour;
+        m.row.changeElementColour =
+            ContainsText(selectedChange, "-") ? kAuctionDownElementColour : kAuctionUpColour;
         matches.push_back(std::move(m));
     }
-    StableSortByNumber(matches, [](const Match& m) { return m.change; }, true);
+    StableSortByNumber(
+        matches, [](const Match& m) { return m.change; }, true);
     std::vector<LadderAuctionRow> rows;
     rows.reserve(matches.size());
     for (Match& m : matches) rows.push_back(std::move(m.row));
     return rows;
 }
 
-std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::string>& moodDays, int selectedIndex) {
+std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::string>& moodDays,
+                                                     int selectedIndex) {
     if (selectedIndex < 1 || selectedIndex > int(moodDays.size())) return std::nullopt;
     const std::size_t i = std::size_t(selectedIndex);
     return LadderAuctionDays{moodDays[i - 1], i < moodDays.size() ? moodDays[i] : std::string()};

@@ -59,7 +59,8 @@ std::string LadderAuctionAmountText(const std::string& amount);
 struct LadderAuctionDays {
     std::string selected, next;
 };
-std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::string>& moodDays, int selectedIndex);
+std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::string>& moodDays,
+                                                     int selectedIndex);
 
 // Asks the selected day's auction and the next day's (the live one when that does not parse) and builds
 // the rows; none when the next day's answer does not parse either, or when there is no next day (the
@@ -69,8 +70,8 @@ std::vector<LadderAuctionRow> FetchLadderAuction(const std::vector<LadderAuction
 
 // ---- the load -----------------------------------------------------------------------------------------
 
-// Starts the ladder auction (LoadLadderAuctionThread): empties 超级列表框_情绪竞价, takes the ladder rows on the
-// window thread and fetches on a worker. Any thread (off it, the start is handed to the window thread).
+// Starts the ladder auction (LoadLadderAuctionThread): empties 超级列表框_情绪竞价, takes the ladder rows on
+// the window thread and fetches on a worker. Any thread (off it, the start is handed to the window thread).
 void LoadLadderAuctionThread(int argument);
 // Runs started and not yet shown or superseded (tests wait for 0).
 int PendingLadderAuctions();

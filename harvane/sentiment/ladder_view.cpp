@@ -12,9 +12,9 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
+#include "common/xuangubao_requests.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/theme_cache.h"
-#include "common/xuangubao_requests.h"
 #include "harvane/sentiment/curve_tips.h"
 #include "harvane/sentiment/ladder_auction.h"
 #include "harvane/sentiment/sentiment_page.h"
@@ -97,7 +97,11 @@ void AddLadderLists(SentimentPage* page) {
     right->addWidget(failed, 1);
     views->AddTab("晋级失败", failedPage);
     auto* auction = MakeList(views, "超级列表框_情绪竞价",
-                             {{"股票名称", 90}, {"换手Z", 70}, {"开幅%", 70}, {"竞价金额", 80}, {"流通市值", 70},
+                             {{"股票名称", 90},
+                              {"换手Z", 70},
+                              {"开幅%", 70},
+                              {"竞价金额", 80},
+                              {"流通市值", 70},
                               {"股票代码", 70}});
     views->AddTab("次日竞价", auction);
     row->addWidget(views, 2);

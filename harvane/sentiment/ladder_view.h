@@ -42,9 +42,9 @@ LoadGeneration::Token BeginLadderLoad();
 // Worker of a tab change on the ladder tabs: lists group `tab` of ladderGroups and its failed
 // promotions (height tab + 2).
 void LoadLadderGroupThread(int tab);
-// Tab change of 选择夹_连板标识 (window thread, mood chart in its ladder mode): empties both lists, lists group
-// `tab` with its concept plates and then, by the tab of 选择夹EX6, the failed promotions of height tab + 2
-// (the tab handler's own request forms) or the ladder auction.
+// Tab change of 选择夹_连板标识 (window thread, mood chart in its ladder mode): empties both lists, lists
+// group `tab` with its concept plates and then, by the tab of 选择夹EX6, the failed promotions of height tab
+// + 2 (the tab handler's own request forms) or the ladder auction.
 void OnBoardTabChanged(int tab);
 // A point chosen on 曲线图Ex1 (window thread, ladder mode only): its day becomes the selected day (标签EX1,
 // selectedMoodDayIndex point + 1), 选择夹EX6 shows the failed promotions and the ladder reloads.

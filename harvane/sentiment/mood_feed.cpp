@@ -24,7 +24,6 @@ std::string RowPath(int row, int column) {
     return "data.infoList[" + std::to_string(row) + "][" + std::to_string(column) + "]";
 }
 
-
 }  // namespace
 
 std::optional<std::vector<MoodDay>> ParseMarketMoodFeed(std::string_view answer) {

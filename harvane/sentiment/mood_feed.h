@@ -39,7 +39,6 @@ std::optional<std::vector<MoodDay>> ParseMarketMoodFeed(std::string_view answer)
 // The same from a parsed answer.
 std::vector<MoodDay> ReadMarketMoodDays(const JsonReader& answer);
 
-
 // ---- chart -----------------------------------------------------------------------------------------
 
 struct MoodSeries {

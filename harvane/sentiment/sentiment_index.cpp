@@ -81,7 +81,8 @@ SentimentChartModel BuildSentimentChart(const SentimentIndexAnswers& answers, in
         const bool came = source.document == SentimentDocument::kDaily ? dailyCame : monthCame;
         if (series.drawn && came) {
             const JsonReader& doc = source.document == SentimentDocument::kDaily ? daily : month;
-            for (int i = 0; i < days; ++i) series.values.push_back(WholeNumber(TailEntry(doc, source.path, days, i)));
+            for (int i = 0; i < days; ++i)
+                series.values.push_back(WholeNumber(TailEntry(doc, source.path, days, i)));
         }
         model.series.push_back(std::move(series));
     }
@@ -143,7 +144,8 @@ void SentimentChartLoads::Run(const Build& build, const Chart& chart) {
 
 void SentimentChartLoads::Start(Build build, Chart chart) {
     ++*pending_;
-    if (!StartThread([this, build = std::move(build), chart = std::move(chart)](int) { RunCounted(build, chart); }))
+    if (!StartThread(
+            [this, build = std::move(build), chart = std::move(chart)](int) { RunCounted(build, chart); }))
         --*pending_;
 }
 
@@ -187,7 +189,8 @@ namespace {
 SentimentChartModel BuildSentimentHistory(const SentimentIndexAnswers& answers, int days) {
     std::vector<bool> ticked;
     for (const auto& tick : SentimentHistoryTicks()) ticked.push_back(tick.load());
-    return BuildSentimentChart(answers, days, kSentimentHistoryAxisMaximum, 4, SentimentHistorySeries(), ticked);
+    return BuildSentimentChart(answers, days, kSentimentHistoryAxisMaximum, 4, SentimentHistorySeries(),
+                               ticked);
 }
 
 CurveChart* SentimentHistoryChart() {
@@ -212,8 +215,8 @@ void LoadSentimentHistoryThread(int days) {
 }
 
 void SaveSentimentSeriesOption(int series, bool ticked) {
-    static const SettingKey kKeys[4] = {settings::kMoodBigGain, settings::kMoodBigLoss, settings::kMoodShortTerm,
-                                        settings::kMoodIndex};
+    static const SettingKey kKeys[4] = {settings::kMoodBigGain, settings::kMoodBigLoss,
+                                        settings::kMoodShortTerm, settings::kMoodIndex};
     if (series < 0 || series > 3) return;
     SentimentHistoryTicks()[std::size_t(series)] = ticked;
     WriteSettingFlag(kKeys[series], ticked);
@@ -237,7 +240,8 @@ void ShowSentimentChartTip(int point, bool entered) {
     // 指数情绪 ends the tip without a line break.
     for (int s = 0; s < 4; ++s)
         if (SentimentHistoryTicks()[std::size_t(s)])
-            lines.push_back({series[std::size_t(s)].tipCaption, SentimentPointValue(chart, s, point), s != 3});
+            lines.push_back(
+                {series[std::size_t(s)].tipCaption, SentimentPointValue(chart, s, point), s != 3});
     ShowSentimentPointTip(chart, point, lines);
 }
 

@@ -76,9 +76,9 @@ struct SentimentChartModel {
     bool cleared = false;   // the host is unset: no labels, no points
     std::string labelText;  // "MM-dd&&" per point, oldest first
     int axisMaximum = 0;
-    int seriesCount = 0;    // series declared; those beyond `series` have no attributes and no points
+    int seriesCount = 0;  // series declared; those beyond `series` have no attributes and no points
     std::vector<SentimentChartSeries> series;
-    bool failed = false;    // a document did not come: its series have no points and the chart says so
+    bool failed = false;  // a document did not come: its series have no points and the chart says so
 };
 
 // The chart of `days` points from the answers: labels from data.date30, series `sources` (drawn where

@@ -83,7 +83,8 @@ SentimentPage::SentimentPage(QWidget* parent) : QWidget(parent), badges_(4) {
         SentimentHistoryTicks()[std::size_t(s)] = false;
         // The loads read the boxes from their workers through this mirror; a user's click also writes
         // the key and reloads.
-        connect(box, &QCheckBox::toggled, this, [s](bool on) { SentimentHistoryTicks()[std::size_t(s)] = on; });
+        connect(box, &QCheckBox::toggled, this,
+                [s](bool on) { SentimentHistoryTicks()[std::size_t(s)] = on; });
         connect(box, &QCheckBox::clicked, this, [s](bool on) { SaveSentimentSeriesOption(s, on); });
         sentimentBoxes->addWidget(box);
     }

@@ -32,14 +32,14 @@ class SentimentPage : public QWidget {
     // The page the market-mood loads draw on: the one made last that still exists (nullptr when none).
     static SentimentPage* Current();
 
-    KitTabs* MoodTabs() const { return moodTabs_; }               // 选择夹EX1
-    CurveChart* MoodChart() const { return moodChart_; }          // 曲线图Ex1
+    KitTabs* MoodTabs() const { return moodTabs_; }                 // 选择夹EX1
+    CurveChart* MoodChart() const { return moodChart_; }            // 曲线图Ex1
     CurveChart* SentimentChart() const { return sentimentChart_; }  // 曲线图_短线情绪
-    KitToolBar* MoodLegend() const { return legend_; }            // 工具条EX1
-    KitTabs* LadderTabs() const { return ladderTabs_; }           // 选择夹_连板标识
-    KitMultiButton* StartDayButton() const { return startDay_; }  // 多功能按钮_开始时间
-    KitMultiButton* EndDayButton() const { return endDay_; }      // 多功能按钮_结束时间
-    KitCalendar* Calendar() const { return calendar_; }           // 日历框EX1
+    KitToolBar* MoodLegend() const { return legend_; }              // 工具条EX1
+    KitTabs* LadderTabs() const { return ladderTabs_; }             // 选择夹_连板标识
+    KitMultiButton* StartDayButton() const { return startDay_; }    // 多功能按钮_开始时间
+    KitMultiButton* EndDayButton() const { return endDay_; }        // 多功能按钮_结束时间
+    KitCalendar* Calendar() const { return calendar_; }             // 日历框EX1
     QWidget* LadderArea() const { return ladderArea_; }
     QVBoxLayout* LadderAreaLayout() const { return ladderLayout_; }
 

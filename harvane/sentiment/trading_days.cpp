@@ -83,8 +83,8 @@ int MoodRangeDayCount(std::string_view tradingDays, std::string_view start, std:
 
 MoodDayStep StepMoodRange(std::string_view tradingDays, std::string_view start, std::string_view end,
                           RangeEdge edge, bool forward, std::string_view tradingDate) {
-    const TradingDayStep moved = StepTradingDay(tradingDays, edge == RangeEdge::Start ? start : end, forward,
-                                                tradingDate);
+    const TradingDayStep moved =
+        StepTradingDay(tradingDays, edge == RangeEdge::Start ? start : end, forward, tradingDate);
     MoodDayStep step;
     step.tradingDays = moved.tradingDays;
     step.prependedTradingDate = moved.prependedTradingDate;

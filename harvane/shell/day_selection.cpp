@@ -4,12 +4,12 @@
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
-#include "harvane/themes/themes_page.h"
 #include "harvane/sentiment/mood_feed.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/shell/wiring.h"
 #include "harvane/state/globals.h"
+#include "harvane/themes/themes_page.h"
 
 namespace {
 
@@ -99,14 +99,16 @@ void ConnectDaySelection(QWidget& window) {
     }
 
     if (auto* start = Unwired<KitMultiButton>(window, kStartButton, kWired))
-        QObject::connect(start, &KitMultiButton::PartClicked, w, [w](int part) { StepMoodStartDay(*w, part); });
+        QObject::connect(start, &KitMultiButton::PartClicked, w,
+                         [w](int part) { StepMoodStartDay(*w, part); });
     if (auto* page = window.findChild<SentimentPage*>(); page && !page->property(kWired).toBool()) {
         page->setProperty(kWired, true);
         QObject::connect(page, &SentimentPage::EndDayCalendarRequested, w,
                          [w] { ToggleCalendar(*w, ShowMoodEndCalendar); });
     }
     if (auto* limitUp = Unwired<KitMultiButton>(window, kLimitUpButton, kWired))
-        QObject::connect(limitUp, &KitMultiButton::PartClicked, w, [w](int part) { StepLimitUpDay(*w, part); });
+        QObject::connect(limitUp, &KitMultiButton::PartClicked, w,
+                         [w](int part) { StepLimitUpDay(*w, part); });
     if (auto* themeDay = Unwired<KitMultiButton>(window, kThemeDayButton, kWired))
         QObject::connect(themeDay, &KitMultiButton::PartClicked, w, [w](int part) {
             if (part == KitMultiButton::kCalendarPart) ToggleCalendar(*w, ShowThemeDayCalendar);
@@ -144,9 +146,9 @@ void StepMoodStartDay(QWidget& window, int part) {
     }
     if (part != KitMultiButton::kPreviousPart && part != KitMultiButton::kNextPart) return;
     const std::string end = Caption(window, kEndButton);
-    const MoodDayStep step = StepMoodRange(tradingDaysText.Get(), Caption(window, kStartButton), end,
-                                           RangeEdge::Start, part == KitMultiButton::kNextPart,
-                                           currentTradingDate.Get());
+    const MoodDayStep step =
+        StepMoodRange(tradingDaysText.Get(), Caption(window, kStartButton), end, RangeEdge::Start,
+                      part == KitMultiButton::kNextPart, currentTradingDate.Get());
     if (step.prependedTradingDate) tradingDaysText.Set(step.tradingDays);
     if (!step.go) return;
     SetCaption(window, kStartButton, step.newDay);
@@ -182,7 +184,8 @@ void ApplyPickedDay(QWidget& window, const std::string& day) {
             SetCaption(window, kEndButton, day);
             selectedMoodDay.Set(day);
             RedrawMoodRange(window, day, days);
-            if (auto* label = FindControl<KitLabel>(window, "标签EX1")) label->SetText(Caption(window, kEndButton));
+            if (auto* label = FindControl<KitLabel>(window, "标签EX1"))
+                label->SetText(Caption(window, kEndButton));
             break;
         }
         case kLimitUpDayOwner:

@@ -22,7 +22,6 @@
 #include "common/program_folder.h"
 #include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
-#include "harvane/themes/themes_page.h"
 #include "harvane/mining/leader_loads.h"
 #include "harvane/pools/stock_pool_page.h"
 #include "harvane/pools/watch_page.h"
@@ -35,6 +34,7 @@
 #include "harvane/shell/page_handlers.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
+#include "harvane/themes/themes_page.h"
 
 namespace {
 

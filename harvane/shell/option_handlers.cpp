@@ -57,4 +57,3 @@ void OnTopmostBoxClicked(QWidget& window, bool ticked) {
     SetWindowTopmost(&window, ticked);
     WriteSettingFlag(settings::kWindowTopmost, ticked);
 }
-

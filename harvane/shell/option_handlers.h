@@ -16,4 +16,3 @@ void ConnectOptionHandlers(QWidget& window);
 
 // 选择框_置顶: keeps the window above all others (or not) and writes [基础设置] 窗口置顶.
 void OnTopmostBoxClicked(QWidget& window, bool ticked);
-

@@ -23,14 +23,14 @@
 #include "harvane/mining/leader_loads.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/page_actions.h"
-#include "harvane/mining/theme_detail.h"
 #include "harvane/mining/theme_auction.h"
+#include "harvane/mining/theme_detail.h"
 #include "harvane/mining/theme_selection.h"
 #include "harvane/mining/theme_strength.h"
-#include "harvane/shell/main_window.h"
-#include "harvane/shell/wiring.h"
 #include "harvane/sentiment/ladder_auction.h"
 #include "harvane/sentiment/sentiment_page.h"
+#include "harvane/shell/main_window.h"
+#include "harvane/shell/wiring.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
@@ -161,7 +161,8 @@ void LayoutMainWindow(QWidget& window) {
     auto* chart = FindControl<CurveChart>(window, "曲线图_短线情绪_竞争");
     int listHeight = container->height() - list->y();
     auto* ladderBar = FindControl<KitToolBar>(window, "工具条_梯队切换");
-    if (extraFeaturesFlag.load() == 1 && ladderBar && ladderBar->Selected(2)) listHeight = Trunc(listHeight / 2.0);
+    if (extraFeaturesFlag.load() == 1 && ladderBar && ladderBar->Selected(2))
+        listHeight = Trunc(listHeight / 2.0);
     list->resize(themeGrid->width(), std::max(0, listHeight));
     if (chart) chart->setGeometry(chart->x(), list->y() + list->height(), themeGrid->width(), list->height());
 
@@ -286,7 +287,8 @@ void OnLimitUpCountChartPoint(QWidget& window, int point) {
     auto* themeList = FindControl<SuperList>(window, "超级列表框_Harvane_涨停列表");
     if (themeList && themeList->RowCount() > 0) return;
     if (auto* counts = boardCountTabObject.As<KitTabs>())
-        for (int element = 6; element <= 11; ++element) counts->SetElementText(element, "0", kCountLabelColor);
+        for (int element = 6; element <= 11; ++element)
+            counts->SetElementText(element, "0", kCountLabelColor);
 }
 
 void RestoreMiningBoxes(QWidget& window, std::string_view section) {
@@ -385,7 +387,8 @@ void ConnectPageHandlers(QWidget& window) {
     };
     for (const auto& [name, handler] : tabHandlers)
         if (auto* tabs = Unwired<KitTabs>(window, name, kWired))
-            QObject::connect(tabs, &KitTabs::TabChanged, w, [w, handler = handler](int tab) { handler(*w, tab); });
+            QObject::connect(tabs, &KitTabs::TabChanged, w,
+                             [w, handler = handler](int tab) { handler(*w, tab); });
     if (auto* chart = Unwired<CurveChart>(window, "曲线图_涨停数量", kWired))
         QObject::connect(chart, &CurveChart::PointClicked, w,
                          [w](int, int index) { OnLimitUpCountChartPoint(*w, index); });
@@ -401,7 +404,8 @@ void ConnectPageHandlers(QWidget& window) {
         QObject::connect(grid, &KitTable::PointerLeft, w, [] { CloseGridTip(); });
     }
     if (auto* themeButtons = Unwired<KitToolBar>(window, "工具条EX3", kWired))
-        QObject::connect(themeButtons, &KitToolBar::ButtonClicked, w, [](int button) { SelectThemeButton(button); });
+        QObject::connect(themeButtons, &KitToolBar::ButtonClicked, w,
+                         [](int button) { SelectThemeButton(button); });
     if (auto* ladder = Unwired<SuperList>(window, "超级列表框_连板", kWired))
         QObject::connect(ladder, &SuperList::ItemEvent, w,
                          [w](int row, int column, int code) { CopyBoardListName(*w, row, column, code); });

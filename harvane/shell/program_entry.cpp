@@ -9,8 +9,8 @@
 #include "common/kit/kit.h"
 #include "common/sysinfo.h"
 #include "harvane/sectors/sector_state.h"
-#include "harvane/state/globals.h"
 #include "harvane/shell/main_window.h"
+#include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
 void FreeGlobals() {

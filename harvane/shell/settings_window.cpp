@@ -39,16 +39,36 @@ struct OptionBox {
 constexpr OptionBox kOptionBoxes[] = {
     {"选择框_通达信", "联动通达信", settings::kLinkTongDaXin, kBasicSettingsPage, {40, 56, 140, 24}},
     {"选择框_同花顺", "联动同花顺", settings::kLinkTongHuaShun, kBasicSettingsPage, {200, 56, 140, 24}},
-    {"选择框_标注颜色", "重启软件记住上次修改的标注颜色", settings::kReviewKeepMarkColor, kReviewSettingsPage,
+    {"选择框_标注颜色",
+     "重启软件记住上次修改的标注颜色",
+     settings::kReviewKeepMarkColor,
+     kReviewSettingsPage,
      {20, 70, 320, 24}},
-    {"选择框_显示日线", "鼠标移动显示k线图", settings::kSectorShowKLine, kSectorSettingsPage, {20, 20, 200, 24}},
-    {"选择框_股票行业", "股票列表显示申万三级行业", settings::kSectorIndustry, kSectorSettingsPage,
+    {"选择框_显示日线",
+     "鼠标移动显示k线图",
+     settings::kSectorShowKLine,
+     kSectorSettingsPage,
+     {20, 20, 200, 24}},
+    {"选择框_股票行业",
+     "股票列表显示申万三级行业",
+     settings::kSectorIndustry,
+     kSectorSettingsPage,
      {20, 56, 230, 24}},
-    {"选择框_涨停数量", "题材强度列表显示涨停数量", settings::kSectorLimitUpCount, kSectorSettingsPage,
+    {"选择框_涨停数量",
+     "题材强度列表显示涨停数量",
+     settings::kSectorLimitUpCount,
+     kSectorSettingsPage,
      {20, 92, 230, 24}},
     {"选择框_屏蔽ST股票", "屏蔽ST股票", settings::kSectorHideSt, kSectorSettingsPage, {20, 128, 200, 24}},
-    {"选择框_公司资料", "显示公司资料", settings::kSectorShowProfile, kSectorSettingsPage, {20, 164, 200, 24}},
-    {"选择框_位置", "记住上一次打开的位置", settings::kSectorRememberPlace, kSectorSettingsPage,
+    {"选择框_公司资料",
+     "显示公司资料",
+     settings::kSectorShowProfile,
+     kSectorSettingsPage,
+     {20, 164, 200, 24}},
+    {"选择框_位置",
+     "记住上一次打开的位置",
+     settings::kSectorRememberPlace,
+     kSectorSettingsPage,
      {20, 200, 230, 24}},
 };
 
@@ -63,7 +83,10 @@ struct ColorOption {
 constexpr ColorOption kColorOptions[] = {
     {"多功能按钮_创业板", settings::kChiNextColor, 0, kBasicSettingsPage, {150, 126, 80, 26}},
     {"多功能按钮_科创板", settings::kStarMarketColor, 0, kBasicSettingsPage, {380, 126, 80, 26}},
-    {"多功能按钮_行业颜色", settings::kSectorIndustryColor, settings::kDefaultIndustryColor, kSectorSettingsPage,
+    {"多功能按钮_行业颜色",
+     settings::kSectorIndustryColor,
+     settings::kDefaultIndustryColor,
+     kSectorSettingsPage,
      {260, 55, 80, 26}},
 };
 // The picker's preset colours: opaque red, cyan and green.
@@ -80,10 +103,20 @@ struct NumberOption {
     Place place;
 };
 constexpr NumberOption kNumberOptions[] = {
-    {"多功能按钮_数量", settings::kMoodDayCount, settings::kDefaultMoodDayCount, 1, 0, kMoodSettingsPage,
+    {"多功能按钮_数量",
+     settings::kMoodDayCount,
+     settings::kDefaultMoodDayCount,
+     1,
+     0,
+     kMoodSettingsPage,
      {140, 18, 100, 26}},
-    {"多功能按钮_股票数量", settings::kSectorStockCount, settings::kDefaultSectorStockCount, 5, 100,
-     kSectorSettingsPage, {160, 238, 100, 26}},
+    {"多功能按钮_股票数量",
+     settings::kSectorStockCount,
+     settings::kDefaultSectorStockCount,
+     5,
+     100,
+     kSectorSettingsPage,
+     {160, 238, 100, 26}},
 };
 
 struct PageLabel {
@@ -111,7 +144,8 @@ W* Placed(W* widget, const Place& p) {
 }
 
 void PickOptionColor(KitMultiButton* button, SettingKey key) {
-    const std::optional<std::uint32_t> picked = PickColor(button, button->Color(), kPresetColors, "确定&&清空", 250);
+    const std::optional<std::uint32_t> picked =
+        PickColor(button, button->Color(), kPresetColors, "确定&&清空", 250);
     if (!picked) return;  // closed: the button and the key stay as they were
     button->SetColor(*picked);
     WriteSettingColor(key, button->Color());
@@ -162,9 +196,11 @@ SettingsWindow::SettingsWindow(QWidget* owner) : QDialog(owner) {
     }
 
     for (const ColorOption& c : kColorOptions) {
-        auto* button = Placed(Named(new KitMultiButton(KitMultiButton::Style::Color, page[c.page]), c.name), c.place);
+        auto* button =
+            Placed(Named(new KitMultiButton(KitMultiButton::Style::Color, page[c.page]), c.name), c.place);
         const SettingKey key = c.key;
-        connect(button, &KitMultiButton::PartClicked, this, [button, key](int) { PickOptionColor(button, key); });
+        connect(button, &KitMultiButton::PartClicked, this,
+                [button, key](int) { PickOptionColor(button, key); });
     }
 
     for (const NumberOption& n : kNumberOptions) {
@@ -175,7 +211,8 @@ SettingsWindow::SettingsWindow(QWidget* owner) : QDialog(owner) {
                 [button, option](int part) { StepOptionNumber(button, *option, part); });
     }
 
-    auto* sources = Placed(Named(new KitComboBox(page[kReviewSettingsPage]), "组合框_数据源"), {150, 22, 120, 26});
+    auto* sources =
+        Placed(Named(new KitComboBox(page[kReviewSettingsPage]), "组合框_数据源"), {150, 22, 120, 26});
     for (const char* source : kDataSources) sources->AddItem(source);
     sources->setCurrentIndex(-1);
     // activated: the user's choice only, never the program's.
@@ -203,7 +240,8 @@ void InitSettingsWindow(SettingsWindow& window) {
         sources->SetCurrentIndex(index);
     }
     for (const NumberOption& n : kNumberOptions)
-        if (auto* button = window.Control<KitMultiButton>(n.name)) button->SetCaption(ReadSetting(n.key, n.emptyText));
+        if (auto* button = window.Control<KitMultiButton>(n.name))
+            button->SetCaption(ReadSetting(n.key, n.emptyText));
 }
 
 std::string SettingsPageTitle(int page) {

@@ -90,24 +90,28 @@ void SelectThemeRow(QWidget& window, const std::string& code) {
 }  // namespace
 
 const std::array<StockLinkHandler, 12> kStockLinkHandlers = {{
-    {"LinkMoodAuctionListToTdx", "超级列表框_情绪竞价", true, CodeFrom::Column, 5, ThsLink::None, LinkExtra::None},
-    {"LinkKeyWatchListToBroker", "超级列表框_异动监管_重点监控", true, CodeFrom::AfterLastCrlf, 1, ThsLink::Direct,
+    {"LinkMoodAuctionListToTdx", "超级列表框_情绪竞价", true, CodeFrom::Column, 5, ThsLink::None,
      LinkExtra::None},
-    {"LinkSeriousMoveListToBroker", "列表框_异动监管_严重异动", false, CodeFrom::EntryField, 8, ThsLink::Direct,
-     LinkExtra::None},
+    {"LinkKeyWatchListToBroker", "超级列表框_异动监管_重点监控", true, CodeFrom::AfterLastCrlf, 1,
+     ThsLink::Direct, LinkExtra::None},
+    {"LinkSeriousMoveListToBroker", "列表框_异动监管_严重异动", false, CodeFrom::EntryField, 8,
+     ThsLink::Direct, LinkExtra::None},
     {"LinkPoolHistoryListToBroker", "超级列表框_历史股票池", true, CodeFrom::Column, 6, ThsLink::Direct,
      LinkExtra::None},
-    {"LinkFailedListToBroker", "超级列表框_失败", true, CodeFrom::Column, 4, ThsLink::Checked, LinkExtra::None},
+    {"LinkFailedListToBroker", "超级列表框_失败", true, CodeFrom::Column, 4, ThsLink::Checked,
+     LinkExtra::None},
     {"LinkLimitUpListToTdx", "超级列表框_涨停列表", true, CodeFrom::CellTextSlot, 1, ThsLink::None,
      LinkExtra::HighlightDays},
-    {"LinkBoardListToBroker", "超级列表框_连板", true, CodeFrom::Column, 6, ThsLink::Checked, LinkExtra::None},
+    {"LinkBoardListToBroker", "超级列表框_连板", true, CodeFrom::Column, 6, ThsLink::Checked,
+     LinkExtra::None},
     {"LinkAuctionPoolListToBroker", "超级列表框_竞价股票池", true, CodeFrom::Column, 8, ThsLink::Direct,
      LinkExtra::None},
-    {"LinkBigLossListToBroker", "超级列表框_大面", true, CodeFrom::Column, 4, ThsLink::Direct, LinkExtra::None},
+    {"LinkBigLossListToBroker", "超级列表框_大面", true, CodeFrom::Column, 4, ThsLink::Direct,
+     LinkExtra::None},
     {"LinkMiningAuctionListToBroker", "超级列表框_竞价", true, CodeFrom::Column, 5, ThsLink::Direct,
      LinkExtra::SelectThemeRow},
-    {"LinkThemeLimitUpListToBroker", "超级列表框_Harvane_涨停列表", true, CodeFrom::Column, 5, ThsLink::Direct,
-     LinkExtra::None},
+    {"LinkThemeLimitUpListToBroker", "超级列表框_Harvane_涨停列表", true, CodeFrom::Column, 5,
+     ThsLink::Direct, LinkExtra::None},
     {"LinkDailyLimitUpListToBroker", "超级列表框_涨停", true, CodeFrom::Column, 1, ThsLink::Direct,
      LinkExtra::None},
 }};
@@ -147,7 +151,8 @@ void ConnectStockLinks(QWidget& window) {
                 };
                 QObject::connect(box, &KitListBox::EntryClicked, w, link);
                 // The box reports left clicks; a member that takes any click also links on the other buttons.
-                if (!handler->leftClickOnly) box->viewport()->installEventFilter(new OtherButtonClicks(box, link));
+                if (!handler->leftClickOnly)
+                    box->viewport()->installEventFilter(new OtherButtonClicks(box, link));
             }
         } else if (auto* list = Unwired<SuperList>(window, h.list, kWired)) {
             QObject::connect(list, &SuperList::ItemEvent, w, [w, handler](int row, int column, int code) {

@@ -22,10 +22,10 @@ enum class ThsLink {
 
 // Where the code of the clicked row is.
 enum class CodeFrom {
-    Column,           // the text of column `index`
-    AfterLastCrlf,    // the text after the last CRLF of column `index` ("" without a CRLF)
-    EntryField,       // text field `index` of the clicked list-box entry
-    CellTextSlot,     // text slot `index` of the clicked cell
+    Column,         // the text of column `index`
+    AfterLastCrlf,  // the text after the last CRLF of column `index` ("" without a CRLF)
+    EntryField,     // text field `index` of the clicked list-box entry
+    CellTextSlot,   // text slot `index` of the clicked cell
 };
 
 // What a member does besides the link.

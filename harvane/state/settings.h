@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/data_file.h"  // DataFolder(), DataFilePath()
+#include "common/data_file.h"         // DataFolder(), DataFilePath()
 #include "common/service_settings.h"  // kServiceSection
 
 struct SettingKey {

@@ -114,7 +114,8 @@ int AppendStocksToTheme(JsonReader& cache, std::string_view day, std::string_vie
     for (int k = 0, n = cache.GetCount(node); k < n; ++k)
         present.push_back(cache.GetText(JsonPath(node).Index(std::size_t(k)).Key("gpmc")));
     // A day the cache does not hold yet gets its object, so that the theme's array has a place.
-    for (const JsonPath& parent : {JsonPath().Key(kLimitUpCacheMember), JsonPath().Key(kLimitUpCacheMember).Key(day)})
+    for (const JsonPath& parent :
+         {JsonPath().Key(kLimitUpCacheMember), JsonPath().Key(kLimitUpCacheMember).Key(day)})
         if (!cache.HasPath(parent)) cache.SetExpression(parent, "{}");
     int added = 0;
     for (const AddedStock& stock : stocks) {
@@ -141,8 +142,8 @@ AddStockWindow::AddStockWindow(std::string day) : QWidget(nullptr), day_(std::mo
 
     list_ = Named(new SuperList(this), "超级列表框_涨停原因");
     static const std::pair<const char*, int> kColumns[kAddStockColumnCount] = {
-        {"选择", 60}, {"股票代码", 80}, {"股票名称", 70}, {"涨停时间", 80}, {"连板", 50},
-        {"涨停原因", 120}, {"表头", 0}, {"流通市值", 80}, {"流通z", 0}};
+        {"选择", 60},      {"股票代码", 80}, {"股票名称", 70}, {"涨停时间", 80}, {"连板", 50},
+        {"涨停原因", 120}, {"表头", 0},      {"流通市值", 80}, {"流通z", 0}};
     for (const auto& [title, width] : kColumns) list_->InsertColumn(title, width);
     list_->setColumnHidden(kAddStockTicked, true);
     list_->setColumnHidden(kAddStockValue, true);
@@ -163,8 +164,9 @@ AddStockWindow::AddStockWindow(std::string day) : QWidget(nullptr), day_(std::mo
     bottom->addWidget(addButton_);
     column->addLayout(bottom);
 
-    connect(list_, &SuperList::SlotEvent, this,
-            [this](int event, int row, int column, int slot) { DrawLimitUpReasonCell(event, row, column, slot); });
+    connect(list_, &SuperList::SlotEvent, this, [this](int event, int row, int column, int slot) {
+        DrawLimitUpReasonCell(event, row, column, slot);
+    });
     connect(ladderOnly_, &QCheckBox::clicked, this, [this] { RefetchLimitUpReasons(); });
     connect(addButton_, &QPushButton::clicked, this, [this] { AddStockToLimitUpPool(); });
 }

@@ -33,10 +33,10 @@ class SuperList;
 
 // Columns of 超级列表框_涨停原因.
 enum AddStockColumn {
-    kAddStockPlace = 0,    // place in the sorted pool, and the tick box
-    kAddStockSymbol = 1,   // symbol with its exchange suffix
+    kAddStockPlace = 0,   // place in the sorted pool, and the tick box
+    kAddStockSymbol = 1,  // symbol with its exchange suffix
     kAddStockName = 2,
-    kAddStockTime = 3,     // last limit-up, "hh:mm:ss"
+    kAddStockTime = 3,  // last limit-up, "hh:mm:ss"
     kAddStockBoards = 4,
     kAddStockPlates = 5,   // related plates, the last first, joined by "+"
     kAddStockTicked = 6,   // hidden: "1" ticked, "0" not
@@ -104,10 +104,10 @@ class AddStockWindow : public QWidget {
         return findChild<T*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
     }
     const std::string& Day() const { return day_; }
-    SuperList* List() const { return list_; }                // 超级列表框_涨停原因 (addStockListObject)
-    KitLabel* Label() const { return label_; }               // 标签EX1 (addStockLabelObject)
+    SuperList* List() const { return list_; }   // 超级列表框_涨停原因 (addStockListObject)
+    KitLabel* Label() const { return label_; }  // 标签EX1 (addStockLabelObject)
     KitCheckBox* LadderOnlyBox() const { return ladderOnly_; }  // 选择框_连板股
-    KitButton* AddButton() const { return addButton_; }      // 按钮_添加股票
+    KitButton* AddButton() const { return addButton_; }         // 按钮_添加股票
 
     // Starts a fetch of the day's stocks (FetchLimitUpReasonsThread): a newer fetch supersedes an older
     // one. Nothing is asked without a day.

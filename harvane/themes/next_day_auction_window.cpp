@@ -25,16 +25,17 @@
 
 NextDayAuctionUrls NextDayAuctionRequestUrls(std::string_view nextDay, std::string_view tradingDate) {
     if (IsTradingDateToday(nextDay, tradingDate))
-        return {KaiPanLaUrl(KaiPanLaHost::kLive,
-                            "Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&RStart=0925&REnd=1500&apiv=w34"
-                            "&Type=-4&PlateID=801900&"),
-                KaiPanLaUrl(KaiPanLaHost::kLive,
-                            "Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1"
-                            "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&REnd=0930"
-                            "&apiv=w29&Type=1&UserID=0&PlateID=801900&")};
+        return {
+            KaiPanLaUrl(KaiPanLaHost::kLive,
+                        "Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&RStart=0925&REnd=1500&apiv=w34"
+                        "&Type=-4&PlateID=801900&"),
+            KaiPanLaUrl(KaiPanLaHost::kLive,
+                        "Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1"
+                        "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&REnd=0930"
+                        "&apiv=w29&Type=1&UserID=0&PlateID=801900&")};
     const std::string day(nextDay);
-    return {KaiPanLaUrl(KaiPanLaHost::kHistory, "Order=1&a=ZhiShuStockList_W8&st=150&c=ZhiShuRanking&Date=" + day +
-                                                    "&Type=6&PlateID=801900&"),
+    return {KaiPanLaUrl(KaiPanLaHost::kHistory, "Order=1&a=ZhiShuStockList_W8&st=150&c=ZhiShuRanking&Date=" +
+                                                    day + "&Type=6&PlateID=801900&"),
             KaiPanLaUrl(KaiPanLaHost::kHistory,
                         "Order=1&a=ZhiShuStockList_W8&st=300&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1"
                         "&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29&Type=9&UserID=0&PlateID=801900&Date=" +
@@ -101,8 +102,9 @@ ListRow NewRow() {
 
 }  // namespace
 
-NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::string_view day, std::string_view theme,
-                                        std::string_view closeAnswer, std::string_view auctionAnswer) {
+NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::string_view day,
+                                        std::string_view theme, std::string_view closeAnswer,
+                                        std::string_view auctionAnswer) {
     const JsonPath path = JsonPath().Key(kLimitUpCacheMember).Key(day).Key(theme);
     std::vector<CachedStock> stocks;
     for (int k = 0, n = limitUpCache.GetCount(path); k < n; ++k) {
@@ -116,7 +118,8 @@ NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::str
         s.key = ReadLeadingNumber(s.lastLimitUp);
         stocks.push_back(std::move(s));
     }
-    StableSortByNumber(stocks, [](const CachedStock& s) { return s.key; }, false);
+    StableSortByNumber(
+        stocks, [](const CachedStock& s) { return s.key; }, false);
 
     const StockListAnswer close(closeAnswer), auction(auctionAnswer);
     NextDayAuctionLists lists;
@@ -139,7 +142,8 @@ NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::str
         lists.yesterday.push_back(std::move(row));
 
         for (const auto* match : auction.RowsOf(s.code)) {
-            AuctionMatch m{s.name, s.code, Field(*match, 8), Field(*match, 11), Field(*match, 6), Field(*match, 28)};
+            AuctionMatch m{s.name,           s.code,           Field(*match, 8), Field(*match, 11),
+                           Field(*match, 6), Field(*match, 28)};
             const bool isSealed = m.seal != "0";
             m.key = ReadLeadingNumber(isSealed ? m.seal : m.change);
             (isSealed ? sealed : open).push_back(std::move(m));
@@ -158,8 +162,10 @@ NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::str
     }
 
     // The auction: sealed stocks by their seal amount, then the open ones by their change, smallest first.
-    StableSortByNumber(sealed, [](const AuctionMatch& m) { return m.key; }, false);
-    StableSortByNumber(open, [](const AuctionMatch& m) { return m.key; }, false);
+    StableSortByNumber(
+        sealed, [](const AuctionMatch& m) { return m.key; }, false);
+    StableSortByNumber(
+        open, [](const AuctionMatch& m) { return m.key; }, false);
     for (const auto* group : {&sealed, &open}) {
         const bool isSealed = group == &sealed;
         for (const AuctionMatch& m : *group) {
@@ -175,7 +181,8 @@ NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::str
     }
 
     // The close: largest change first.
-    StableSortByNumber(closeRows, [](const CloseRow& c) { return c.change; }, true);
+    StableSortByNumber(
+        closeRows, [](const CloseRow& c) { return c.change; }, true);
     for (CloseRow& c : closeRows) lists.close.push_back(std::move(c.row));
     return lists;
 }
@@ -185,7 +192,7 @@ NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::str
 namespace {
 
 SuperList* CaptionedList(QWidget* parent, QBoxLayout* row, const char* labelName, const char* caption,
-                       const char* listName, std::initializer_list<std::pair<const char*, int>> columns) {
+                         const char* listName, std::initializer_list<std::pair<const char*, int>> columns) {
     auto* column = new QVBoxLayout;
     column->addWidget(Named(new KitLabel(caption, parent), labelName));
     auto* list = Named(new SuperList(parent), listName);
@@ -213,17 +220,21 @@ NextDayAuctionWindow::NextDayAuctionWindow() : QWidget(nullptr) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);
-    yesterday_ = CaptionedList(this, row, "标签EX1", "昨日涨停股票", "超级列表框_昨日涨停",
-                             {{"序号", 40}, {"股票名称", 70}, {"连板", 40}, {"涨停时间", 70}, {"流通市值", 70}, {"代码", 0}});
-    auction_ = CaptionedList(this, row, "标签EX2", "今日早盘竞价", "超级列表框_今早竞价",
-                           {{"序号", 40}, {"股票名称", 70}, {"开盘", 60}, {"换手", 60}, {"封单额", 70}, {"竞价金额", 70}});
-    close_ = CaptionedList(this, row, "标签EX3", "今日收盘情况", "超级列表框_今日收盘",
-                         {{"序号", 40}, {"股票名称", 70}, {"涨幅", 60}, {"封单", 70}, {"流通市值", 70}, {"代码", 0}});
+    yesterday_ = CaptionedList(
+        this, row, "标签EX1", "昨日涨停股票", "超级列表框_昨日涨停",
+        {{"序号", 40}, {"股票名称", 70}, {"连板", 40}, {"涨停时间", 70}, {"流通市值", 70}, {"代码", 0}});
+    auction_ = CaptionedList(
+        this, row, "标签EX2", "今日早盘竞价", "超级列表框_今早竞价",
+        {{"序号", 40}, {"股票名称", 70}, {"开盘", 60}, {"换手", 60}, {"封单额", 70}, {"竞价金额", 70}});
+    close_ = CaptionedList(
+        this, row, "标签EX3", "今日收盘情况", "超级列表框_今日收盘",
+        {{"序号", 40}, {"股票名称", 70}, {"涨幅", 60}, {"封单", 70}, {"流通市值", 70}, {"代码", 0}});
     connect(auction_, &SuperList::ItemEvent, this,
             [this](int row, int, int code) { OnMorningAuctionListClick(row, code); });
     connect(yesterday_, &SuperList::ItemEvent, this,
             [this](int row, int, int code) { OnYesterdayLimitUpListClick(row, code); });
-    connect(close_, &SuperList::ItemEvent, this, [this](int row, int, int code) { OnTodayCloseListClick(row, code); });
+    connect(close_, &SuperList::ItemEvent, this,
+            [this](int row, int, int code) { OnTodayCloseListClick(row, code); });
 }
 
 NextDayAuctionWindow::~NextDayAuctionWindow() = default;

@@ -2,8 +2,8 @@
 // The next-day auction window ("昨日涨停今日表现"): for one theme and one day column of the themes-page list,
 // the theme's limit-up stocks of the day before from the limit-up cache (超级列表框_昨日涨停), how the same
 // stocks traded in the column day's opening auction (超级列表框_今早竞价) and where they stood at its close
-// (超级列表框_今日收盘), the last two from KaiPanLa's stock lists of plate 801900. A click on a stock marks it
-// in every list where it stands.
+// (超级列表框_今日收盘), the last two from KaiPanLa's stock lists of plate 801900. A click on a stock marks
+// it in every list where it stands.
 //
 // The window opens only while extraFeaturesFlag is 1. It is top-level and never a child of the main
 // window, although its frame and labels share names with main-window controls (窗口EX2, 标签EX1 to
@@ -35,13 +35,16 @@ NextDayAuctionUrls NextDayAuctionRequestUrls(std::string_view nextDay, std::stri
 // The rows of the three lists (six columns each, column 1 "name CRLF code", rows 30 high).
 struct NextDayAuctionLists {
     std::vector<ListRow> yesterday;  // 超级列表框_昨日涨停: the cached stocks, earliest limit-up first
-    std::vector<ListRow> auction;    // 超级列表框_今早竞价: sealed matches by seal amount, then open ones by change
-    std::vector<ListRow> close;      // 超级列表框_今日收盘: by change, largest first; 序号 the stock's place above
+    std::vector<ListRow>
+        auction;  // 超级列表框_今早竞价: sealed matches by seal amount, then open ones by change
+    std::vector<ListRow>
+        close;  // 超级列表框_今日收盘: by change, largest first; 序号 the stock's place above
 };
 // Builds the lists from the cache (the records of 选股宝[day][theme]) and the two answers (UTF-8 JSON,
 // "" for a failed request). A stock with several matching rows gets a row for each.
-NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::string_view day, std::string_view theme,
-                                        std::string_view closeAnswer, std::string_view auctionAnswer);
+NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::string_view day,
+                                        std::string_view theme, std::string_view closeAnswer,
+                                        std::string_view auctionAnswer);
 
 // The code in column 1 of a list row: the text after its last line break.
 std::string AuctionRowCode(const std::string& nameAndCode);

@@ -55,8 +55,8 @@ void DefineDaySlots(SuperList* list, int column) {
                                     QRect(65, 15, 70, 20)};
     for (int s = 0; s < 4; ++s)
         list->DefineCellSlot(column, s, SuperList::SlotKind::Text, kSlots[s], SlotFont(),
-                             (s == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine |
-                                 Qt::TextDontClip);
+                             (s == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter |
+                                 Qt::TextSingleLine | Qt::TextDontClip);
 }
 
 // Runs `work` on the window thread for load `load`, on the current page; dropped once the load is
@@ -83,7 +83,8 @@ ThemesPage::ThemesPage(QWidget* parent) : QWidget(parent) {
         });
         SetThemeDayControls([] {
             ThemesPage* page = ThemesPage::Current();
-            return page ? ThemeDayControls{page->Grid(), page->List(), page->LadderBar()} : ThemeDayControls{};
+            return page ? ThemeDayControls{page->Grid(), page->List(), page->LadderBar()}
+                        : ThemeDayControls{};
         });
         return true;
     }();
@@ -226,7 +227,8 @@ void LimitUpPageThread(const std::string& dateText) {
             output.showThemes = [load, &shown](int column, const std::vector<std::string>& cells) {
                 for (const std::string& cell : cells) shown = shown || !cell.empty();
                 PostToPage(load, [column, cells](ThemesPage&) {
-                    for (std::size_t r = 0; r < cells.size(); ++r) ShowLimitUpDay(int(r) + 1, column, cells[r]);
+                    for (std::size_t r = 0; r < cells.size(); ++r)
+                        ShowLimitUpDay(int(r) + 1, column, cells[r]);
                 });
             };
             const LimitUpPageLoad result = LoadLimitUpPage(text, output);

@@ -31,12 +31,12 @@ class ThemesPage : public QWidget {
     // The page the themes-page routines work on: the one made last that still exists (nullptr when none).
     static ThemesPage* Current();
 
-    KitTable* Grid() const { return grid_; }                      // 高级表格_题材列表
-    SuperList* List() const { return list_; }                     // 超级列表框_涨停列表
-    KitMultiButton* DayButton() const { return dayButton_; }      // 多功能按钮_时间选择
-    KitToolBar* LadderBar() const { return ladderBar_; }          // 工具条_梯队切换
-    CurveChart* CompetitionChart() const { return chart_; }       // 曲线图_短线情绪_竞争
-    bool CompetitionChartShown() const { return chartShown_; }    // button 2 of 工具条_梯队切换 selected
+    KitTable* Grid() const { return grid_; }                    // 高级表格_题材列表
+    SuperList* List() const { return list_; }                   // 超级列表框_涨停列表
+    KitMultiButton* DayButton() const { return dayButton_; }    // 多功能按钮_时间选择
+    KitToolBar* LadderBar() const { return ladderBar_; }        // 工具条_梯队切换
+    CurveChart* CompetitionChart() const { return chart_; }     // 曲线图_短线情绪_竞争
+    bool CompetitionChartShown() const { return chartShown_; }  // button 2 of 工具条_梯队切换 selected
 
     // Places the controls for the page's size: the grid over the upper part, the list from its top to
     // the bottom of the page (half of that while the competition chart is shown under it), all as wide

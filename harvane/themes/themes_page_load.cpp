@@ -55,7 +55,8 @@ bool StillCurrent(const LimitUpPageOutput& output) {
 
 }  // namespace
 
-bool BuildLimitUpDay(int column, std::string_view day, const CacheDates& dates, const LimitUpPageOutput& output) {
+bool BuildLimitUpDay(int column, std::string_view day, const CacheDates& dates,
+                     const LimitUpPageOutput& output) {
     // A load that a newer one has overtaken stores nothing more (the newer one may be writing the day).
     const LimitUpDayResult result = UpdateLimitUpDay(day, dates, output.isCurrent, kThemesPageDayBuild);
     if (!result.poolOk) return false;
@@ -86,7 +87,8 @@ LimitUpPageLoad LoadLimitUpPage(std::string_view dateText, const LimitUpPageOutp
 
     for (int i = 1; i <= kThemeDayColumns; ++i) {
         if (!StillCurrent(output)) return load;
-        const std::string day = i <= static_cast<int>(days->size()) ? (*days)[std::size_t(i - 1)] : std::string();
+        const std::string day =
+            i <= static_cast<int>(days->size()) ? (*days)[std::size_t(i - 1)] : std::string();
         if (output.showDay) output.showDay(i, day);
         if (day.empty()) continue;
         const auto cached = CachedXuanGuBaoCells(cache, day);

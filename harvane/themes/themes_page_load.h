@@ -66,7 +66,8 @@ LimitUpPageLoad LoadLimitUpPage(std::string_view dateText, const LimitUpPageOutp
 // Builds `day` from the web (the XuanGuBao pool and surge themes, KaiPanLa's board list with 30 history
 // rows), stores it in both cache files and shows its themes in grid column `column`. A failed pool
 // request stores and shows nothing. True when the day was built.
-bool BuildLimitUpDay(int column, std::string_view day, const CacheDates& dates, const LimitUpPageOutput& output);
+bool BuildLimitUpDay(int column, std::string_view day, const CacheDates& dates,
+                     const LimitUpPageOutput& output);
 
 // ---- market ladder view -------------------------------------------------------------------------------
 

@@ -251,7 +251,9 @@ TEST(HttpRequest, HeaderCharsetOfChineseCodePages) {
         EXPECT_EQ(call.bodyBytes, c.body) << c.contentType;
         JsonReader json;
         EXPECT_EQ(json.ParseJsonText(call.result), c.parses) << c.contentType;
-        if (c.parses) { EXPECT_EQ(json.GetText("name"), "ST股") << c.contentType; }
+        if (c.parses) {
+            EXPECT_EQ(json.GetText("name"), "ST股") << c.contentType;
+        }
     }
     EXPECT_EQ(HeaderCharset("HTTP/1.1 200 OK\r\ncontent-TYPE: text/html; Charset=Big5; x=1\r\n\r\n"), "Big5");
     EXPECT_EQ(HeaderCharset("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"), "");

@@ -218,14 +218,16 @@ TEST(JsonReader, ArrayItems) {
 }
 
 TEST(JsonReader, FindNumberTellsAMissingNumberFromZero) {
-    const JsonReader r = Parsed(R"({"zero":0,"zeroText":"0","n":-1.5,"t":" 12 ","null":null,"empty":"",)"
-                                R"("word":"abc","inf":"Infinity","b":true,"o":{"v":1},"a":[1],"list":[null,0]})");
+    const JsonReader r =
+        Parsed(R"({"zero":0,"zeroText":"0","n":-1.5,"t":" 12 ","null":null,"empty":"",)"
+               R"("word":"abc","inf":"Infinity","b":true,"o":{"v":1},"a":[1],"list":[null,0]})");
     for (auto [path, value] : std::initializer_list<std::pair<const char*, double>>{
              {"zero", 0}, {"zeroText", 0}, {"n", -1.5}, {"t", 12}, {"list[1]", 0}}) {
         ASSERT_TRUE(r.FindNumber(path).has_value()) << path;
         EXPECT_DOUBLE_EQ(*r.FindNumber(path), value) << path;
     }
-    for (const char* path : {"missing", "null", "empty", "word", "inf", "b", "o", "a", "list[0]", "list[5]", "o.x"})
+    for (const char* path :
+         {"missing", "null", "empty", "word", "inf", "b", "o", "a", "list[0]", "list[5]", "o.x"})
         EXPECT_FALSE(r.FindNumber(path).has_value()) << path;
     EXPECT_DOUBLE_EQ(*r.FindNumber(JsonPath().Key("o").Key("v")), 1);
     EXPECT_FALSE(r.FindNumber(JsonPath().Key("null")).has_value());

@@ -11,28 +11,33 @@ TEST(MarketInfoTest, PostsTheFormWithTheAccountOfTheSettings) {
     ResetServiceSettings();
     TestServer server;
     ScopedBaseUrl redirect(server);
-    server.Answer("POST", "/apphwhq.longhuvip.com/w1/api/index.php",
-                  R"({"BaceFaceList":[["机器人","3.2","801001"],["芯片","-1.5","801002"]],"DaBanList":{"tZhangTing":50}})");
+    server.Answer(
+        "POST", "/apphwhq.longhuvip.com/w1/api/index.php",
+        R"({"BaceFaceList":[["机器人","3.2","801001"],["芯片","-1.5","801002"]],"DaBanList":{"tZhangTing":50}})");
     const std::string answer = MarketInfoQuery();
     ASSERT_EQ(server.RequestCount(), 1u);
     const RecordedRequest r = server.LastRequest();
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.target, "/apphwhq.longhuvip.com/w1/api/index.php?apiv=w31&PhoneOSNew=1&VerSion=5.7.0.14");
-    EXPECT_EQ(r.body, "c=Index&a=GetInfo&View=2%2C3%2C4%2C5%2C7%2C8%2C9%2C10&UserID=73418&Token=4d7e19c2f05ab8e3716c9d2e0fa5b184");
+    EXPECT_EQ(r.body,
+              "c=Index&a=GetInfo&View=2%2C3%2C4%2C5%2C7%2C8%2C9%2C10&UserID=73418&Token="
+              "4d7e19c2f05ab8e3716c9d2e0fa5b184");
     EXPECT_EQ(r.Header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(ReadActivePlates(answer),
               (std::vector<ActivePlate>{{"机器人", "3.2", "801001"}, {"芯片", "-1.5", "801002"}}));
 
     SetServiceSetting(ServiceKey::KaiPanLaUserId, "12345");
     SetServiceSetting(ServiceKey::KaiPanLaToken, "abc");
-    EXPECT_EQ(MarketInfoBody(), "c=Index&a=GetInfo&View=2%2C3%2C4%2C5%2C7%2C8%2C9%2C10&UserID=12345&Token=abc");
+    EXPECT_EQ(MarketInfoBody(),
+              "c=Index&a=GetInfo&View=2%2C3%2C4%2C5%2C7%2C8%2C9%2C10&UserID=12345&Token=abc");
     ResetServiceSettings();
 }
 
 TEST(MarketInfoTest, AFailedAnswerIsNoData) {
     TestServer server;
     ScopedBaseUrl redirect(server);
-    server.Answer("POST", "/apphwhq.longhuvip.com/w1/api/index.php", CannedAnswer{500, "", {}, R"({"BaceFaceList":[]})"});
+    server.Answer("POST", "/apphwhq.longhuvip.com/w1/api/index.php",
+                  CannedAnswer{500, "", {}, R"({"BaceFaceList":[]})"});
     EXPECT_EQ(MarketInfoQuery(), "");
     EXPECT_FALSE(ReadActivePlates(""));
     EXPECT_FALSE(ReadActivePlates("<html>"));

@@ -42,12 +42,15 @@ TEST(CollectTextsBetween, MarkersPiecesAndLimits) {
 TEST(QuoteQuery, AddressAndChange) {
     ResetServiceSettings();
     for (const auto& [code, url] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"600519", "http://qt.gtimg.cn/q=s_sh600519"}, {"000001", "http://qt.gtimg.cn/q=s_sz000001"},
-             {"300750", "http://qt.gtimg.cn/q=s_sz300750"}, {"830799", "http://qt.gtimg.cn/q=s_sh830799"},
+             {"600519", "http://qt.gtimg.cn/q=s_sh600519"},
+             {"000001", "http://qt.gtimg.cn/q=s_sz000001"},
+             {"300750", "http://qt.gtimg.cn/q=s_sz300750"},
+             {"830799", "http://qt.gtimg.cn/q=s_sh830799"},
              {"", "http://qt.gtimg.cn/q=s_sh"}})
         EXPECT_EQ(QuoteQueryUrl(code), url) << code;
-    EXPECT_EQ(QuoteChangeText("v_s_sz000001=\"51~平安银行~000001~11.20~-0.14~-1.25~123456~13800~~2173.51~GP-A\";"),
-              "-1.25");
+    EXPECT_EQ(
+        QuoteChangeText("v_s_sz000001=\"51~平安银行~000001~11.20~-0.14~-1.25~123456~13800~~2173.51~GP-A\";"),
+        "-1.25");
     EXPECT_EQ(QuoteChangeText("v_s_sh600519=\"1~贵州茅台~600519~1800.00~0.00~0.00~\";"), "0.00");
     EXPECT_EQ(QuoteChangeText("v_s_sh600519=\"1~贵州茅台~600519~1800.00\";"), "");  // fewer than five
     EXPECT_EQ(QuoteChangeText(""), "");
@@ -58,13 +61,14 @@ TEST(QuoteQuery, AddressAndChange) {
     ScopedBaseUrl redirect(s);
     EXPECT_EQ(FetchQuoteChange("300750"), "1.25");
     EXPECT_EQ(FetchQuoteChange("600000"), "");  // 404 page without fields
-    EXPECT_EQ(FetchQuoteChange(""), "");         // no code: nothing asked
+    EXPECT_EQ(FetchQuoteChange(""), "");        // no code: nothing asked
     EXPECT_EQ(s.RequestCount(), 2u);
 }
 
 TEST(ThsHotStockList, AddressAndEntries) {
     ResetServiceSettings();
-    EXPECT_EQ(ThsHotStockListUrl(), "https://eq.10jqka.com.cn/open/api/hot_list/v1/hot_stock/a/hour/data.txt");
+    EXPECT_EQ(ThsHotStockListUrl(),
+              "https://eq.10jqka.com.cn/open/api/hot_list/v1/hot_stock/a/hour/data.txt");
     const std::string answer =
         R"({"status_code":0,"data":{"stock_list":[{"code":"600519","name":"贵州茅台","analyse_title":"白酒龙头",)"
         R"("analyse":"业绩稳健","tag":{"popularity_tag":"连续上榜","concept_tag":["白酒","消费"]}},)"
@@ -90,16 +94,19 @@ TEST(StockRankingQuery, BothFormsOnTheLiveHost) {
     EXPECT_EQ(FetchStockRankingGet(), R"({"list":[["600000","浦发银行"]]})");
     RecordedRequest get = s.LastRequest();
     EXPECT_EQ(get.method, "GET");
-    EXPECT_EQ(get.target,
-              "/apphwhq.longhuvip.com/w1/api/index.php?Order=1&Order=1&a=RealRankingInfo_W8&st=60&c=NewStockRanking"
-              "&RStart=0925&index=0&Date=&REnd=1500&apiv=w32&Type=6&");
+    EXPECT_EQ(
+        get.target,
+        "/apphwhq.longhuvip.com/w1/api/index.php?Order=1&Order=1&a=RealRankingInfo_W8&st=60&c=NewStockRanking"
+        "&RStart=0925&index=0&Date=&REnd=1500&apiv=w32&Type=6&");
     EXPECT_EQ(FetchStockRankingPost(), R"({"list":[]})");
     RecordedRequest post = s.LastRequest();
     EXPECT_EQ(post.method, "POST");
     EXPECT_EQ(post.target, "/apphwhq.longhuvip.com/w1/api/index.php");
     EXPECT_EQ(post.body,
-              "Order=1&a=RealRankingInfo_W8&st=5000&c=NewStockRanking&PhoneOSNew=1&DeviceID=3b81d6e2-5a07-4c9f-b2e4-"
-              "71c05d9a8e63&Isst=0&index=0&apiv=w29&Type=1&FilterMotherboard=0&Filter=0&Ratio=6&FilterTIB=0&FilterGem=0&");
+              "Order=1&a=RealRankingInfo_W8&st=5000&c=NewStockRanking&PhoneOSNew=1&DeviceID=3b81d6e2-5a07-"
+              "4c9f-b2e4-"
+              "71c05d9a8e63&Isst=0&index=0&apiv=w29&Type=1&FilterMotherboard=0&Filter=0&Ratio=6&FilterTIB=0&"
+              "FilterGem=0&");
     EXPECT_EQ(post.Header("Content-Type"), "application/x-www-form-urlencoded");
 }
 

@@ -11,8 +11,8 @@
 #include "common/file_bytes.h"
 #include "common/gbk.h"
 #include "support/child_process.h"
-#include "support/temp_folder.h"
 #include "support/tdx_folder_reader.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -132,7 +132,8 @@ TEST(TdxBlocks, KeepsForeignRecordsAndMatchesWholeNameFields) {
 // lines, and an export with no code left writes nothing and says so.
 TEST(TdxBlocks, OnlyMarketCodesAreWritten) {
     TempFolder dir;
-    const std::vector<std::string> seven = {"600519", "000001", "300750", "830799", "601318", "002594", "688981"};
+    const std::vector<std::string> seven = {"600519", "000001", "300750", "830799",
+                                            "601318", "002594", "688981"};
     ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", seven, false).ok);
     const std::string good = dir.Read("JQR.blk"), cfg = dir.Read("blocknew.cfg");
     ASSERT_EQ(good.size(), 7u * 9u);
@@ -241,7 +242,9 @@ TEST(TdxBlocks, AFailedCodeListLeavesTheRegisterAsItWas) {
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.registered);
         EXPECT_EQ(dir.Has("blocknew.cfg"), registerThere);
-        if (registerThere) { EXPECT_EQ(dir.Read("blocknew.cfg"), old); }
+        if (registerThere) {
+            EXPECT_EQ(dir.Read("blocknew.cfg"), old);
+        }
     }
 }
 
@@ -348,7 +351,15 @@ TEST(TdxBlocks, BlockWritesByExistingRegister) {
          "XP1",
          "0000001\r\n\r\n1600519"},
         {"a name without initials", {}, {}, "《》", {"600519"}, false, "《》", "BK", "1600519\r\n"},
-        {"a second name without initials", {{"《》", "BK"}}, {}, "【】", {"000001"}, false, "【】", "BK1", "0000001\r\n"},
+        {"a second name without initials",
+         {{"《》", "BK"}},
+         {},
+         "【】",
+         {"000001"},
+         false,
+         "【】",
+         "BK1",
+         "0000001\r\n"},
         {"a 50-byte name",
          {},
          {},
@@ -470,7 +481,8 @@ TEST(TdxBlocks, FileExistsOnlyForFiles) {
 // export is refused with a message and the folder stays as it is.
 TEST(TdxBlocks, AMisalignedRegisterIsNeverWritten) {
     const std::string two = BuildTdxBlockRecord(Utf8ToGbk("机器人"), "JQR") + BuildTdxBlockRecord("AI", "AI");
-    for (const std::string& cfg : {two.substr(0, 239), two + "x", std::string("garbage"), std::string(121, 'z')}) {
+    for (const std::string& cfg :
+         {two.substr(0, 239), two + "x", std::string("garbage"), std::string(121, 'z')}) {
         TempFolder dir;
         dir.Write("blocknew.cfg", cfg);
         dir.Write("JQR.blk", "1600519");
@@ -498,7 +510,8 @@ TEST(TdxBlocks, TheCodeListGoesBeforeItsRecord) {
     ASSERT_TRUE(WriteTdxCustomBlock(dir.Path(), "机器人", {"600519"}, false).ok);
     EXPECT_EQ(order, (std::vector<std::string>{".JQR.blk.", ".blocknew"}));
     // The killed writer: the register write fails after the list was written.
-    SetAtomicWriteHook([](const std::string& temp) { return temp.find("blocknew.cfg") == std::string::npos; });
+    SetAtomicWriteHook(
+        [](const std::string& temp) { return temp.find("blocknew.cfg") == std::string::npos; });
     const std::string cfg = dir.Read("blocknew.cfg");
     auto r = WriteTdxCustomBlock(dir.Path(), "芯片", {"000001"}, false);
     EXPECT_FALSE(r.ok);

@@ -4,10 +4,10 @@
 
 #include <array>
 #include <atomic>
-#include <memory>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <optional>
 

@@ -20,7 +20,8 @@ std::string Turnover(const std::vector<std::tuple<std::string, double, double>>&
     std::string text = R"({"info":{"trends":[)";
     for (size_t i = 0; i < minutes.size(); ++i) {
         const auto& [time, a, b] = minutes[i];
-        text += std::string(i ? "," : "") + "[\"" + time + "\"," + std::to_string(a) + "," + std::to_string(b) + "]";
+        text += std::string(i ? "," : "") + "[\"" + time + "\"," + std::to_string(a) + "," +
+                std::to_string(b) + "]";
     }
     return text + "]},\"errcode\":\"0\"}";
 }
@@ -42,7 +43,7 @@ TEST(MarketPanel, TurnoverLine) {
         EXPECT_EQ(line.colour, c.colour) << c.a << " " << c.b;
     }
     EXPECT_EQ(TurnoverYi(1234567), 123);
-    EXPECT_EQ(TurnoverYi(15000), 2);   // halves away from zero
+    EXPECT_EQ(TurnoverYi(15000), 2);  // halves away from zero
     EXPECT_EQ(TurnoverYi(-15000), -2);
 }
 
@@ -66,7 +67,7 @@ TEST(MarketPanel, BarsOnOneScale) {
     EXPECT_EQ(panel.line.text, "今日量能：123亿(10% 增量12亿）");
     EXPECT_EQ(panel.bars[4].totalText, "900亿");  // four days before
     EXPECT_EQ(panel.bars[4].minuteText, "90");
-    EXPECT_EQ(panel.bars[3].minuteText, "0");     // a day without entry 1 counts 0 there
+    EXPECT_EQ(panel.bars[3].minuteText, "0");  // a day without entry 1 counts 0 there
     EXPECT_EQ(panel.bars[3].totalText, "11亿");
     EXPECT_EQ(panel.bars[2].second, 1235);
     EXPECT_EQ(panel.bars[1].position, 60);
@@ -106,12 +107,24 @@ TEST(MarketPanel, Summary) {
         std::uint32_t colour;
     };
     for (const Case& c : std::initializer_list<Case>{
-             {0, 0, "涨停板", 0xFFFFFFFF}, {0, 1, "58 ", 0xFFFF0000}, {0, 2, "/   45", 0xFFC0C0C0},
-             {0, 3, "今日", 0xFFC0C0C0},   {0, 4, "昨日", 0xFFC0C0C0}, {1, 0, "跌停板", 0xFFFFFFFF},
-             {1, 1, "3 ", 0xFF00FF00},     {1, 2, "/   7", 0xFFC0C0C0}, {2, 0, "封板率", 0xFFFFFFFF},
-             {2, 1, "79% ", 0xFFFF0000},   {2, 2, "/   65%", 0xFFC0C0C0}, {3, 0, "涨跌家数", 0xFFFFFFFF},
-             {3, 1, "3120 ", 0xFFFF0000},  {3, 2, "/   1880", 0xFF00FF00}, {3, 3, "上涨", 0xFFC0C0C0},
-             {3, 4, "下跌", 0xFFC0C0C0},   {4, 5, "炸 板 率：32%", 0xFFC0C0C0}, {4, 6, "北向资金：-12.3亿", 0xFF00FF00},
+             {0, 0, "涨停板", 0xFFFFFFFF},
+             {0, 1, "58 ", 0xFFFF0000},
+             {0, 2, "/   45", 0xFFC0C0C0},
+             {0, 3, "今日", 0xFFC0C0C0},
+             {0, 4, "昨日", 0xFFC0C0C0},
+             {1, 0, "跌停板", 0xFFFFFFFF},
+             {1, 1, "3 ", 0xFF00FF00},
+             {1, 2, "/   7", 0xFFC0C0C0},
+             {2, 0, "封板率", 0xFFFFFFFF},
+             {2, 1, "79% ", 0xFFFF0000},
+             {2, 2, "/   65%", 0xFFC0C0C0},
+             {3, 0, "涨跌家数", 0xFFFFFFFF},
+             {3, 1, "3120 ", 0xFFFF0000},
+             {3, 2, "/   1880", 0xFF00FF00},
+             {3, 3, "上涨", 0xFFC0C0C0},
+             {3, 4, "下跌", 0xFFC0C0C0},
+             {4, 5, "炸 板 率：32%", 0xFFC0C0C0},
+             {4, 6, "北向资金：-12.3亿", 0xFF00FF00},
          }) {
         const SummaryElement e = find(s, c.item, c.element);
         EXPECT_EQ(e.text, c.text) << c.item << "/" << c.element;
@@ -157,23 +170,30 @@ class MarketPanelTest : public StripTest {
     void SetUp() override {
         StripTest::SetUp();
         SetTestClock(MakeDateTime(2024, 5, 20, 10, 0, 0));
-        for (BoardFetch f : {BoardFetch::MarketCapacity, BoardFetch::MarketStatistics, BoardFetch::MarketMoodHistory})
+        for (BoardFetch f :
+             {BoardFetch::MarketCapacity, BoardFetch::MarketStatistics, BoardFetch::MarketMoodHistory})
             routines_.fetch[int(f)] = DefaultBoardRoutines().fetch[int(f)];
-        server_.Answer("GET", kLive, "a=MarketCapacity", OkAnswer(Turnover({{"09:30", 300000, 280000},
-                                                                           {"09:31", 1234567, 1111111}})));
-        server_.Answer("POST", kLive, "apiv=w31",
-                       OkAnswer(R"({"DaBanList":{"tZhangTing":58,"lZhangTing":45,"tFengBan":78.6,"lFengBan":65.2,)"
-                                R"("tDieTing":3,"lDieTing":7,"SZJS":3120,"XDJS":1880},"errcode":"0"})"));
-        server_.Answer("POST", kLive, "a=ZhangTingExpression", OkAnswer(R"({"info":[1,2,3,4,5,6,7,31.6,9]})"));
+        server_.Answer("GET", kLive, "a=MarketCapacity",
+                       OkAnswer(Turnover({{"09:30", 300000, 280000}, {"09:31", 1234567, 1111111}})));
+        server_.Answer(
+            "POST", kLive, "apiv=w31",
+            OkAnswer(R"({"DaBanList":{"tZhangTing":58,"lZhangTing":45,"tFengBan":78.6,"lFengBan":65.2,)"
+                     R"("tDieTing":3,"lDieTing":7,"SZJS":3120,"XDJS":1880},"errcode":"0"})"));
+        server_.Answer("POST", kLive, "a=ZhangTingExpression",
+                       OkAnswer(R"({"info":[1,2,3,4,5,6,7,31.6,9]})"));
         server_.Answer("POST", kLive, "a=NorthboundFundsB",
                        OkAnswer(R"({"info":{"trend":[["09:30",0,0,100000000],["09:31",0,0,-1234567890]]}})"));
-        server_.Answer("GET", kMoodPath,
-                       R"({"data":{"infoList":[["2024-05-20"],["2024-05-17"],["2024-05-16"],["2024-05-15"],["2024-05-14"]]}})");
-        const std::vector<std::pair<std::string, double>> days = {
-            {"2024-05-14", 9000000}, {"2024-05-15", 8000000}, {"2024-05-16", 12345678}, {"2024-05-17", 7000000}};
+        server_.Answer(
+            "GET", kMoodPath,
+            R"({"data":{"infoList":[["2024-05-20"],["2024-05-17"],["2024-05-16"],["2024-05-15"],["2024-05-14"]]}})");
+        const std::vector<std::pair<std::string, double>> days = {{"2024-05-14", 9000000},
+                                                                  {"2024-05-15", 8000000},
+                                                                  {"2024-05-16", 12345678},
+                                                                  {"2024-05-17", 7000000}};
         for (const auto& [day, total] : days)
             server_.Answer("GET", kHistory, "Date=" + day,
-                           OkAnswer(Turnover({{"09:30", total / 90, 0}, {"09:31", total / 20, 0}, {"15:00", total, 0}})));
+                           OkAnswer(Turnover(
+                               {{"09:30", total / 90, 0}, {"09:31", total / 20, 0}, {"15:00", total, 0}})));
     }
     void TearDown() override {
         ClearTestClock();
@@ -205,27 +225,31 @@ TEST_F(MarketPanelTest, FetchesAskTheirAddressesAndFillTheTexts) {
     OpenAndFetch();
     // Today's turnover on its own worker; the earlier days one after another, oldest first, after the feed.
     std::vector<std::string> gets = Targets("GET");
-    const auto live = std::find(gets.begin(), gets.end(),
-                                kLive + "?a=MarketCapacity&apiv=w32&Type=0&c=HomeDingPan&PhoneOSNew=1&Token=0&");
+    const auto live =
+        std::find(gets.begin(), gets.end(),
+                  kLive + "?a=MarketCapacity&apiv=w32&Type=0&c=HomeDingPan&PhoneOSNew=1&Token=0&");
     ASSERT_NE(live, gets.end());
     gets.erase(live);
-    EXPECT_EQ(gets, (std::vector<std::string>{
-                        kMoodPath + "?date=20240520&page=1&is_filter=0&page_count=5&div=ANDH020000&device_id="
-                                    "Kp7tWm2QxZ9bNr4LfH8cVd3J&has_dep=false&device_token=9e2b7d51a4c03f88e61d2ba7054c9f3e1d6b"
-                                    "&channel=hsl-app&width=720&appversion=2.0.0.0&open_uuid=Kp7tWm2QxZ9bNr4LfH8cVd3J&sdk_int="
-                                    "29&ts=4280289897273",
-                        kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-14&",
-                        kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-15&",
-                        kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-16&",
-                        kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-17&",
-                    }));
-    EXPECT_EQ(Targets("POST"),
-              (std::vector<std::string>{
-                  kLive + "?apiv=w31&PhoneOSNew=1&VerSion=5.7.0.14 c=Index&a=GetInfo&View=2%2C3%2C4%2C5%2C7%2C8%2C9%2C10"
-                          "&UserID=73418&Token=4d7e19c2f05ab8e3716c9d2e0fa5b184",
-                  kLive + "?a=ZhangTingExpression&c=HomeDingPan&",
-                  kLive + "?a=NorthboundFundsB&c=HomeDingPan&",
-              }));
+    EXPECT_EQ(
+        gets,
+        (std::vector<std::string>{
+            kMoodPath +
+                "?date=20240520&page=1&is_filter=0&page_count=5&div=ANDH020000&device_id="
+                "Kp7tWm2QxZ9bNr4LfH8cVd3J&has_dep=false&device_token=9e2b7d51a4c03f88e61d2ba7054c9f3e1d6b"
+                "&channel=hsl-app&width=720&appversion=2.0.0.0&open_uuid=Kp7tWm2QxZ9bNr4LfH8cVd3J&sdk_int="
+                "29&ts=4280289897273",
+            kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-14&",
+            kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-15&",
+            kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-16&",
+            kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-17&",
+        }));
+    EXPECT_EQ(Targets("POST"), (std::vector<std::string>{
+                                   kLive + "?apiv=w31&PhoneOSNew=1&VerSion=5.7.0.14 "
+                                           "c=Index&a=GetInfo&View=2%2C3%2C4%2C5%2C7%2C8%2C9%2C10"
+                                           "&UserID=73418&Token=4d7e19c2f05ab8e3716c9d2e0fa5b184",
+                                   kLive + "?a=ZhangTingExpression&c=HomeDingPan&",
+                                   kLive + "?a=NorthboundFundsB&c=HomeDingPan&",
+                               }));
     EXPECT_EQ(limitUpCountsText.Get(), "58|45");
     EXPECT_EQ(sealRateText.Get(), "78.6|65.2");
     EXPECT_EQ(limitDownCountsText.Get(), "3|7");
@@ -254,9 +278,11 @@ TEST_F(MarketPanelTest, PanelViewAndTimeAxis) {
     EXPECT_EQ(LabelText("标签EX6"), "123亿");
     EXPECT_EQ(LabelText("标签_时间5"), "123");
     EXPECT_EQ(LabelText("标签_时间4"), "今日量能：123亿(10% 增量12亿）");
-    EXPECT_EQ(window_->Control<KitLabel>("标签_时间4")->palette().color(QPalette::WindowText), QColor(255, 0, 255));
+    EXPECT_EQ(window_->Control<KitLabel>("标签_时间4")->palette().color(QPalette::WindowText),
+              QColor(255, 0, 255));
     EXPECT_EQ(LabelText("标签EX12"), "MAX 1235亿");  // 2024-05-16 has the largest total
-    for (const char* bar : {"滑块条_当天成交量", "滑块条_昨日成交量", "滑块条_第三天", "滑块条_第四天", "滑块条_第五天"}) {
+    for (const char* bar :
+         {"滑块条_当天成交量", "滑块条_昨日成交量", "滑块条_第三天", "滑块条_第四天", "滑块条_第五天"}) {
         EXPECT_EQ(Slider(bar)->Maximum(), 1235) << bar;
         EXPECT_TRUE(Slider(bar)->IsReadOnly()) << bar;
     }
@@ -291,7 +317,8 @@ TEST_F(MarketPanelTest, PanelViewAndTimeAxis) {
 TEST_F(MarketPanelTest, FailedRequestsShowZeroTurnoverButNoFundsOrRates) {
     server_.Reset();  // every request answers 404
     std::vector<std::string> messages;
-    SetMessageBoxHook([&](const std::string&, const std::string& text, const std::string&) { messages.push_back(text); });
+    SetMessageBoxHook(
+        [&](const std::string&, const std::string& text, const std::string&) { messages.push_back(text); });
     OpenAndFetch();
     Hover(kMarketPanelView);
     EXPECT_EQ(LabelText("标签EX6"), "0亿");

@@ -23,7 +23,8 @@ std::vector<DragonTigerRow> Rows(const std::string& ranking, const std::string& 
 }
 
 TEST(DragonTigerRows, CellsColoursAndElements) {
-    const auto rows = Rows(ReadFixture("rankings/real_ranking.json"), ReadFixture("pennock/limit_up_pool.json"));
+    const auto rows =
+        Rows(ReadFixture("rankings/real_ranking.json"), ReadFixture("pennock/limit_up_pool.json"));
     ASSERT_EQ(rows.size(), 4u);
     const DragonTigerRow& a = rows[0];  // 浦发银行, at its limit, in the pool
     EXPECT_EQ(a.cells.height, 40);
@@ -34,20 +35,20 @@ TEST(DragonTigerRows, CellsColoursAndElements) {
     EXPECT_EQ(a.cells.Colour(2), 0xFFFF0000u);
     EXPECT_EQ(a.cells.Text(3), "银行\r\n金融");
     EXPECT_EQ(a.cells.Colour(3), 0xFF00FFFFu);
-    EXPECT_EQ(a.cells.Text(4), "1.23亿");        // 123456789: nine characters
-    EXPECT_EQ(a.cells.Text(5), "2210亿");        // circulating value always in 亿
-    EXPECT_EQ(a.cells.Text(6), "14:30:00");      // 600000.SS in the pool
+    EXPECT_EQ(a.cells.Text(4), "1.23亿");    // 123456789: nine characters
+    EXPECT_EQ(a.cells.Text(5), "2210亿");    // circulating value always in 亿
+    EXPECT_EQ(a.cells.Text(6), "14:30:00");  // 600000.SS in the pool
     EXPECT_EQ(a.cells.Text(7), "3.5");
-    EXPECT_EQ(a.cells.Text(8), "-235万");        // -2345678: eight characters
+    EXPECT_EQ(a.cells.Text(8), "-235万");  // -2345678: eight characters
     EXPECT_EQ(a.cells.Colour(8), 0xFF008000u);
     EXPECT_EQ(a.code, "600000");
     EXPECT_EQ(a.shortText, "连板");
     EXPECT_EQ(a.limitUpState, "涨停");
     const DragonTigerRow& b = rows[1];  // 机器人 300024: in the pool but not at its limit
     EXPECT_EQ(b.cells.Colour(0), 0xFFFF4500u);
-    EXPECT_EQ(b.cells.Text(4), "1234.57万");     // 12345678: eight characters
+    EXPECT_EQ(b.cells.Text(4), "1234.57万");  // 12345678: eight characters
     EXPECT_EQ(b.cells.Text(6), "");
-    EXPECT_EQ(b.cells.Text(8), "-1.23亿");       // -123456789: ten characters
+    EXPECT_EQ(b.cells.Text(8), "-1.23亿");  // -123456789: ten characters
     EXPECT_EQ(b.cells.Colour(8), 0xFF008000u);
     EXPECT_EQ(rows[2].cells.Colour(0), 0xFFFF8C00u);
     EXPECT_EQ(rows[2].cells.Text(8), "9877万");
@@ -65,7 +66,8 @@ TEST(DragonTigerRows, CellsColoursAndElements) {
 TEST(DragonTigerRows, SixtyRowsInAnswerOrder) {
     std::string ranking = R"({"list":[)";
     for (int i = 0; i < 60; ++i)
-        ranking += std::string(i ? "," : "") + R"([")" + std::to_string(600100 + i) + R"(","股)" + std::to_string(i) + R"("])";
+        ranking += std::string(i ? "," : "") + R"([")" + std::to_string(600100 + i) + R"(","股)" +
+                   std::to_string(i) + R"("])";
     const auto rows = Rows(ranking + "]}", "");
     ASSERT_EQ(rows.size(), 60u);
     for (int i = 0; i < 60; ++i) EXPECT_EQ(rows[size_t(i)].code, std::to_string(600100 + i));
@@ -106,10 +108,11 @@ TEST_F(RankingViewsTest, FetchesAndTheDragonTigerView) {
     std::vector<std::string> targets;
     for (const RecordedRequest& r : server_.Requests()) targets.push_back(r.method + " " + r.target);
     std::sort(targets.begin(), targets.end());
-    EXPECT_EQ(targets, (std::vector<std::string>{
-                           "GET /apphwhq.longhuvip.com/w1/api/index.php?Order=1&Order=1&a=RealRankingInfo_W8&st=60&c="
-                           "NewStockRanking&RStart=0925&index=0&Date=&REnd=1500&apiv=w32&Type=6&",
-                           "GET /eq.10jqka.com.cn/open/api/hot_list/v1/hot_stock/a/hour/data.txt"}));
+    EXPECT_EQ(targets,
+              (std::vector<std::string>{
+                  "GET /apphwhq.longhuvip.com/w1/api/index.php?Order=1&Order=1&a=RealRankingInfo_W8&st=60&c="
+                  "NewStockRanking&RStart=0925&index=0&Date=&REnd=1500&apiv=w32&Type=6&",
+                  "GET /eq.10jqka.com.cn/open/api/hot_list/v1/hot_stock/a/hour/data.txt"}));
     EXPECT_EQ(stockRankingText.Get(), ReadFixture("rankings/real_ranking.json"));
     Hover(kDragonTigerView);
     SuperList* list = dragonTigerListObject;

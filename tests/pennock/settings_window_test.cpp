@@ -51,7 +51,8 @@ TEST_F(SettingsWindowTest, ShowsWhatTheFileHolds) {
         "窗口位置=2\r\n[排序方式]\r\n排序=1\r\n[涨停排序]\r\n排序=1\r\n[涨停]\r\n涨停原因=真\r\n");
     OpenSettings();
     EXPECT_EQ(C<KitEdit>("编辑框EX1")->Text(), "45");
-    for (const char* on : {"单选框_自由移动", "单选框EX4", "单选框EX1"}) EXPECT_TRUE(C<KitRadio>(on)->Checked()) << on;
+    for (const char* on : {"单选框_自由移动", "单选框EX4", "单选框EX1"})
+        EXPECT_TRUE(C<KitRadio>(on)->Checked()) << on;
     for (const char* box : {"选择框_通达信", "选择框_同花顺", "选择框_窗口尺寸", "选择框EX3"})
         EXPECT_TRUE(C<KitCheckBox>(box)->Checked()) << box;
     EXPECT_EQ(themeSortMode.load(), 1);
@@ -138,18 +139,20 @@ TEST_F(SettingsWindowTest, DataSourceOnlySwitchesTheSortOptions) {
 }
 
 TEST_F(SettingsWindowTest, AWriteChangesOnlyItsKey) {
-    const std::string before = Utf8ToGbk(
-        "; 迷你行情\r\n[排序方式]\r\n排序=2\r\n[其他]\r\n名字=值 ; 备注\n[涨停排序]\r\n排序=2\r\n");
+    const std::string before =
+        Utf8ToGbk("; 迷你行情\r\n[排序方式]\r\n排序=2\r\n[其他]\r\n名字=值 ; 备注\n[涨停排序]\r\n排序=2\r\n");
     folder_.Write("设置.ini", before);
     OpenSettings();
     C<KitRadio>("单选框EX1")->click();
-    EXPECT_EQ(folder_.Read("设置.ini"), Utf8ToGbk("; 迷你行情\r\n[排序方式]\r\n排序=1\r\n[其他]\r\n名字=值 ; 备注\n"
-                                                   "[涨停排序]\r\n排序=2\r\n"));
+    EXPECT_EQ(folder_.Read("设置.ini"),
+              Utf8ToGbk("; 迷你行情\r\n[排序方式]\r\n排序=1\r\n[其他]\r\n名字=值 ; 备注\n"
+                        "[涨停排序]\r\n排序=2\r\n"));
 }
 
 TEST_F(SettingsWindowTest, AFailedWriteShowsNothingAndKeepsTheNewState) {
     std::vector<std::string> messages;
-    SetMessageBoxHook([&](const std::string&, const std::string& text, const std::string&) { messages.push_back(text); });
+    SetMessageBoxHook(
+        [&](const std::string&, const std::string& text, const std::string&) { messages.push_back(text); });
     SetProgramFolder(folder_.File("没有这个文件夹"));
     OpenSettings();
     C<KitCheckBox>("选择框EX3")->click();

@@ -120,9 +120,10 @@ TEST_F(StripTest, CreationReadsTheSortSettingsThenStartsTheEightFetchesWithoutPr
     Open();
     std::vector<std::string> want = {"BuildSettingsMenu"};
     for (const std::string& name : StartNames()) want.push_back(name);
-    for (const char* s : {"LayoutThemeStockList", "LayoutRankingLists", "LayoutSummaryToolbar", "LayoutNewsflashList"})
+    for (const char* s :
+         {"LayoutThemeStockList", "LayoutRankingLists", "LayoutSummaryToolbar", "LayoutNewsflashList"})
         want.push_back(s);
-    EXPECT_EQ(steps_, want);  // no probe at creation
+    EXPECT_EQ(steps_, want);                                   // no probe at creation
     EXPECT_EQ(seenAtFirstFetch, (std::vector<int>{2, 1, 1}));  // read before the first fetch starts
     EXPECT_EQ(themeSortMode.load(), 2);
     EXPECT_EQ(stockSortMode.load(), 1);
@@ -144,9 +145,10 @@ TEST_F(StripTest, TickProbesAndOnlyOnSuccessStartsTheSevenFetches) {
     std::vector<std::string> want = {"CheckInternetReachable"};
     for (const std::string& name : TickNames()) want.push_back(name);
     EXPECT_EQ(steps_, want);
-    EXPECT_EQ(TickNames(), Names({BoardFetch::RealRanking, BoardFetch::LimitUpThemes, BoardFetch::BrokenLimitPool,
-                                  BoardFetch::MarketCapacity, BoardFetch::MarketStatistics,
-                                  BoardFetch::HotStockList, BoardFetch::SectorNewsflash}));
+    EXPECT_EQ(TickNames(),
+              Names({BoardFetch::RealRanking, BoardFetch::LimitUpThemes, BoardFetch::BrokenLimitPool,
+                     BoardFetch::MarketCapacity, BoardFetch::MarketStatistics, BoardFetch::HotStockList,
+                     BoardFetch::SectorNewsflash}));
     EXPECT_EQ(probes_, 2);
 }
 
@@ -230,7 +232,7 @@ TEST_F(StripTest, ViewButtonsUnfoldTheirPageAndTip) {
         const char* call;  // the slot's record: what it saw when it ran
     };
     for (const Case& c : std::initializer_list<Case>{
-             {0, "盘中人气榜", 0, "hot:0:0"},  // the list is emptied and page 0 shown before the slot
+             {0, "盘中人气榜", 0, "hot:0:0"},   // the list is emptied and page 0 shown before the slot
              {1, "实时龙虎榜", 1, "dragon:0"},  // the slot runs before page 1 is shown
              {2, "板块异动", 2, "news:2"},
              {3, "盘面信息", 3, "panel:3"},
@@ -316,7 +318,8 @@ TEST_F(StripTest, ThemeCaptionsNeitherSqueezeNorCutTheToolbarButtons) {
     ASSERT_TRUE(w.OverflowButton()->isVisibleTo(bar));
     EXPECT_LE(w.OverflowButton()->geometry().right(), bar->width());
     // Shorter captions bring the hidden buttons back, and "»" goes.
-    for (int i = 0; i < BoardStripWindow::kThemeButtonCount; ++i) SetNavButtonText(w, "", kFirstThemeView + i);
+    for (int i = 0; i < BoardStripWindow::kThemeButtonCount; ++i)
+        SetNavButtonText(w, "", kFirstThemeView + i);
     laidOut();
     for (int i = 0; i < bar->ButtonCount(); ++i) EXPECT_TRUE(bar->Button(i)->isVisibleTo(bar)) << i;
     EXPECT_FALSE(w.OverflowButton()->isVisibleTo(bar));
@@ -327,8 +330,9 @@ TEST_F(StripTest, EveryOneOfTenThemesOpensFromTheStrip) {
     routines_.showThemeLimitUpStocks = [&](QWidget&, const std::string& theme) { opened.push_back(theme); };
     BoardStripWindow& w = Open();
     KitToolBar* bar = w.NavBar();
-    const std::vector<std::string> themes = {"人形机器人", "半导体芯片", "光伏设备", "人工智能", "算力租赁",
-                                             "华为汽车", "减肥药物", "存储芯片", "汽车零部件", "医药商业"};
+    const std::vector<std::string> themes = {"人形机器人", "半导体芯片", "光伏设备", "人工智能",
+                                             "算力租赁",   "华为汽车",   "减肥药物", "存储芯片",
+                                             "汽车零部件", "医药商业"};
     // The designed strip and a strip the user keeps narrow: the toolbar never gets less than 530 pixels.
     for (const int width : {BoardStripWindow::kDesignedWidth, 600}) {
         w.resize(width, w.height());
@@ -382,7 +386,7 @@ TEST_F(StripTest, LeavingFoldsBackAndLeavingTheToolbarClosesTheTip) {
     EXPECT_EQ(w.height(), 30);
     EXPECT_EQ(w.NavBar()->Pressed(), -1);
     EXPECT_EQ(boardViewIndex.load(), 2);  // remembered
-    CollapseBoardStrip(w, 1);               // other pointer states do nothing
+    CollapseBoardStrip(w, 1);             // other pointer states do nothing
     Hover(w, 3);
     CollapseBoardStrip(w, 1);
     EXPECT_EQ(w.height(), 450);
@@ -470,7 +474,8 @@ namespace {
 TEST(StripClose, EndsTheProcessWithZeroWhileFetchesHang) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     static TempFolder parentFolder;
-    if (!std::getenv("HV_PENNOCK_CLOSE_FOLDER")) setenv("HV_PENNOCK_CLOSE_FOLDER", parentFolder.Path().c_str(), 1);
+    if (!std::getenv("HV_PENNOCK_CLOSE_FOLDER"))
+        setenv("HV_PENNOCK_CLOSE_FOLDER", parentFolder.Path().c_str(), 1);
     const std::string folder = std::getenv("HV_PENNOCK_CLOSE_FOLDER");
     const auto snapshot = [&] { return FolderListing(folder); };
     const auto before = snapshot();

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTest>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 
@@ -40,7 +40,8 @@ std::string SurgeStocks(const std::vector<std::pair<std::string, std::vector<std
         text += std::string(i ? "," : "") + R"([")" + stocks[i].first + R"(","名)" + std::to_string(i) +
                 R"(",0,0,0,0,0,0,[)";
         for (size_t k = 0; k < stocks[i].second.size(); ++k)
-            text += std::string(k ? "," : "") + R"({"id":)" + std::to_string(k) + R"(,"name":")" + stocks[i].second[k] + R"("})";
+            text += std::string(k ? "," : "") + R"({"id":)" + std::to_string(k) + R"(,"name":")" +
+                    stocks[i].second[k] + R"("})";
         text += "]]";
     }
     return text + "]}}";
@@ -118,12 +119,14 @@ class ThemeExportTest : public ::testing::Test {
 };
 
 TEST(ExportThemeTable, StocksUnderTheirPlatesAndTheBlockNames) {
-    const std::string table = BuildExportThemeTable(
-        SurgeStocks({{"600000.SS", {"锂电池", "储能", "公告"}}, {"000001.SZ", {"ST股", "其他"}}, {"300001.SZ", {"锂电池"}}}));
+    const std::string table = BuildExportThemeTable(SurgeStocks({{"600000.SS", {"锂电池", "储能", "公告"}},
+                                                                 {"000001.SZ", {"ST股", "其他"}},
+                                                                 {"300001.SZ", {"锂电池"}}}));
     JsonReader reader;
     ASSERT_TRUE(reader.ParseJsonText(table));
     EXPECT_EQ(reader.GetCount(JsonPath().Key("选股宝涨停").Key("锂电池")), 2);
-    EXPECT_EQ(reader.GetText(JsonPath().Key("选股宝涨停").Key("锂电池").Index(0).Key("ztly")), "储能|锂电池|");
+    EXPECT_EQ(reader.GetText(JsonPath().Key("选股宝涨停").Key("锂电池").Index(0).Key("ztly")),
+              "储能|锂电池|");
     EXPECT_EQ(reader.GetText(JsonPath().Key("选股宝涨停").Key("储能").Index(0).Key("gpmc")), "名0");
     std::vector<std::string> plates;
     reader.GetMemberNames(plates, JsonPath().Key("选股宝涨停"));
@@ -167,8 +170,11 @@ TEST_F(ThemeExportTest, OpeningFillsTheLeftListAndAsksTheDaysSurgeStocksOnce) {
 TEST_F(ThemeExportTest, ExportWritesRecordsAndBlkFilesAndAppendsLater) {
     ThemeButtonList.Set({"锂电池[2]", "A/B[1]", "A_B[1]"});
     server_.Answer("GET", kSurgePath,
-                   SurgeStocks({{"600000.SS", {"锂电池"}}, {"000001.SZ", {"锂电池"}}, {"600100.SS", {"A/B"}},
-                                {"600200.SS", {"A_B"}}, {"600300.SS", {"A"}}}));
+                   SurgeStocks({{"600000.SS", {"锂电池"}},
+                                {"000001.SZ", {"锂电池"}},
+                                {"600100.SS", {"A/B"}},
+                                {"600200.SS", {"A_B"}},
+                                {"600300.SS", {"A"}}}));
     BrokenLimitThemeTable.Set(Broken({{"830001.BJ", "锂电池"}}));
     UseFolder();
     ThemeExportWindow& w = Open();
@@ -197,8 +203,9 @@ TEST_F(ThemeExportTest, ExportWritesRecordsAndBlkFilesAndAppendsLater) {
     EXPECT_TRUE(Column0(w.ThemeList()).empty());
 
     // Again, with one more stock: no second record, no repeated line, the new stock appended.
-    server_.Answer("GET", kSurgePath,
-                   SurgeStocks({{"600000.SS", {"锂电池"}}, {"300001.SZ", {"锂电池"}}, {"000001.SZ", {"锂电池"}}}));
+    server_.Answer(
+        "GET", kSurgePath,
+        SurgeStocks({{"600000.SS", {"锂电池"}}, {"300001.SZ", {"锂电池"}}, {"000001.SZ", {"锂电池"}}}));
     delete window_.data();
     exportThemeTable.Set("");  // so that the wait below sees the new opening's table
     ThemeExportWindow& again = Open();
@@ -227,15 +234,16 @@ TEST_F(ThemeExportTest, ChecksAndTheirMessages) {
     ThemeExportWindow& w = Open();
     Export();  // no folder and nothing chosen: the folder comes first
     w.ThemeList()->SetCurrentRow(-1);
-    w.Control<QPushButton>("按钮_增加")->click();   // nothing selected
-    w.Control<QPushButton>("按钮_删除")->click();   // nothing selected
+    w.Control<QPushButton>("按钮_增加")->click();  // nothing selected
+    w.Control<QPushButton>("按钮_删除")->click();  // nothing selected
     UseFolder();
     Export();  // the folder is set, nothing chosen
     ASSERT_TRUE(WriteBoardSetting(board_settings::kBlockFolder, blocks_.File("不存在")));
     Choose({"锂电池"});
     Export();  // a folder that does not exist
-    EXPECT_EQ(messages_, (std::vector<std::string>{kChooseFolderFirst, kSelectThemeToAdd, kSelectThemeToRemove,
-                                                   kChooseThemesFirst, kChooseFolderFirst}));
+    EXPECT_EQ(messages_,
+              (std::vector<std::string>{kChooseFolderFirst, kSelectThemeToAdd, kSelectThemeToRemove,
+                                        kChooseThemesFirst, kChooseFolderFirst}));
     EXPECT_EQ(blockFolderPath.Get(), blocks_.File("不存在"));
     EXPECT_FALSE(fs::exists(fs::u8path(blocks_.File("blocknew.cfg"))));
     EXPECT_EQ(Column0(w.ExportList()), std::vector<std::string>{"锂电池"});  // nothing changed
@@ -250,7 +258,8 @@ TEST_F(ThemeExportTest, SuccessNoteShowsWhileTheWindowKeepsAnswering) {
     auto* note = w.Control<KitLabel>("标签EX1");
     SetExportNoteMs(300);
     bool shownDuringTheWait = false;
-    QTimer::singleShot(100, note, [&] { shownDuringTheWait = note->isVisible() && note->Text() == kExportDone; });
+    QTimer::singleShot(100, note,
+                       [&] { shownDuringTheWait = note->isVisible() && note->Text() == kExportDone; });
     QElapsedTimer clock;
     clock.start();
     Export();  // the timer above runs while the note shows

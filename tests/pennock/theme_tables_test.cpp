@@ -28,7 +28,8 @@ std::string Pool(const std::vector<Stock>& stocks) {
                 s.boards + R"(,"first_limit_up":)" + At(9, 30, 0) + R"(,"last_limit_up":)" + s.lastSeal +
                 R"(,"price":10.5,"change_percent":)" + s.change +
                 R"(,"buy_lock_volume_ratio":0.1234,"turnover_ratio":0.05,"total_capital":1234567890,)"
-                R"("break_limit_up_times":0,"surge_reason":{"stock_reason":"理由)" + s.name + R"(","related_plates":[)";
+                R"("break_limit_up_times":0,"surge_reason":{"stock_reason":"理由)" +
+                s.name + R"(","related_plates":[)";
         for (size_t k = 0; k < s.plates.size(); ++k)
             text += std::string(k ? "," : "") + R"({"plate_name":")" + s.plates[k] + R"("})";
         text += "]}}";
@@ -39,7 +40,8 @@ std::string Pool(const std::vector<Stock>& stocks) {
 std::string Plates(const std::vector<std::string>& names) {
     std::string text = R"({"data":{"items":[)";
     for (size_t i = 0; i < names.size(); ++i)
-        text += std::string(i ? "," : "") + R"({"name":")" + names[i] + R"(","description":"因为)" + names[i] + R"("})";
+        text += std::string(i ? "," : "") + R"({"name":")" + names[i] + R"(","description":"因为)" +
+                names[i] + R"("})";
     return text + "]}}";
 }
 
@@ -63,7 +65,8 @@ TEST(HotThemes, FixtureFilesStocksUnderTheirPlatesAndButtonsForKeptSurgePlates) 
     // its array but no button.
     EXPECT_EQ(themes.buttons, (TextList{"机器人[2]", "芯片[2]", "A'股]x.y[1]", "光伏[1]", "无涨停题材[0]"}));
     EXPECT_EQ(Count(themes.table, "仅在池中"), 1);
-    for (const char* ignored : {"ST股", "公告", "其他"}) EXPECT_EQ(Count(themes.table, ignored), 0) << ignored;
+    for (const char* ignored : {"ST股", "公告", "其他"})
+        EXPECT_EQ(Count(themes.table, ignored), 0) << ignored;
     JsonReader table;
     ASSERT_TRUE(table.ParseJsonText(themes.table));
     EXPECT_EQ(table.GetText(JsonPath().Key("选股宝涨停").Key("芯片").Index(0).Key("ztly")), "芯片|机器人|");
@@ -82,8 +85,10 @@ TEST(HotThemes, CaptionsBySortMode) {
         {"600002.SS", "乙", "1", At(10, 0, 0), {"B"}},
     });
     std::vector<Stock> many;
-    for (int i = 0; i < 10; ++i) many.push_back({"60001" + std::to_string(i) + ".SS", "多", "1", At(10, 0, 0), {"十"}});
-    for (int i = 0; i < 9; ++i) many.push_back({"60002" + std::to_string(i) + ".SS", "九", "1", At(10, 0, 0), {"九"}});
+    for (int i = 0; i < 10; ++i)
+        many.push_back({"60001" + std::to_string(i) + ".SS", "多", "1", At(10, 0, 0), {"十"}});
+    for (int i = 0; i < 9; ++i)
+        many.push_back({"60002" + std::to_string(i) + ".SS", "九", "1", At(10, 0, 0), {"九"}});
     struct Case {
         const char* what;
         std::vector<std::string> plates;
@@ -94,7 +99,11 @@ TEST(HotThemes, CaptionsBySortMode) {
     for (const Case& c : std::vector<Case>{
              {"source order, the last plate's caption empty", {"A", "B", "C"}, pool, 1, {"A[1]", "B[2]", ""}},
              {"source order, an ignored last plate", {"A", "B", "公告"}, pool, 1, {"A[1]", "B[2]"}},
-             {"by count, equal counts in answer order", {"C", "A", "B", "D"}, pool, 2, {"B[2]", "A[1]", "C[0]", "D[0]"}},
+             {"by count, equal counts in answer order",
+              {"C", "A", "B", "D"},
+              pool,
+              2,
+              {"B[2]", "A[1]", "C[0]", "D[0]"}},
              {"by count, 10 before 9", {"九", "十"}, Pool(many), 2, {"十[10]", "九[9]"}},
              {"no sort mode: no caption", {"A", "B"}, pool, 0, {}},
              {"unknown sort mode", {"A", "B"}, pool, 3, {}},
@@ -128,12 +137,12 @@ TEST(HotThemes, ButtonCountsAndTheirSort) {
 }
 
 TEST(ThemeStockRows, SortByBoardsAsNumbersOrByLastSeal) {
-    const HotThemes themes = BuildHotThemes(
-        Plates({"T"}), Pool({{"600001.SS", "二板", "2", At(9, 40, 0), {"T"}},
-                             {"600002.SS", "十板", "10", At(10, 30, 0), {"T"}},
-                             {"600003.SS", "五板", "5", At(9, 31, 0), {"T"}},
-                             {"600004.SS", "九板", "9", At(14, 0, 0), {"T"}}}),
-        1);
+    const HotThemes themes = BuildHotThemes(Plates({"T"}),
+                                            Pool({{"600001.SS", "二板", "2", At(9, 40, 0), {"T"}},
+                                                  {"600002.SS", "十板", "10", At(10, 30, 0), {"T"}},
+                                                  {"600003.SS", "五板", "5", At(9, 31, 0), {"T"}},
+                                                  {"600004.SS", "九板", "9", At(14, 0, 0), {"T"}}}),
+                                            1);
     EXPECT_EQ(Column(ThemeLimitUpRows(themes.table, "T", 1, false), kThemeStockName),
               (TextList{"十板", "九板", "五板", "二板"}));
     for (int other : {0, 2, 7})
@@ -145,11 +154,12 @@ TEST(ThemeStockRows, SortByBoardsAsNumbersOrByLastSeal) {
 }
 
 TEST(ThemeStockRows, LimitUpRowTextsAndColours) {
-    const HotThemes themes = BuildHotThemes(
-        Plates({"T"}), Pool({{"300001.SZ", "创业", "1", At(9, 25, 3), {"T", "U", "公告"}, "-0.0312"},
+    const HotThemes themes =
+        BuildHotThemes(Plates({"T"}),
+                       Pool({{"300001.SZ", "创业", "1", At(9, 25, 3), {"T", "U", "公告"}, "-0.0312"},
                              {"688001.SS", "科创", "1", At(9, 26, 0), {"T"}},
                              {"600001.SS", "主板", "1", At(10, 25, 0), {"T"}}}),
-        1);
+                       1);
     const std::vector<ListRow> rows = ThemeLimitUpRows(themes.table, "T", 2, true);
     ASSERT_EQ(rows.size(), 3u);
     const ListRow& a = rows[0];
@@ -158,13 +168,13 @@ TEST(ThemeStockRows, LimitUpRowTextsAndColours) {
     EXPECT_EQ(rows[1].Colour(kThemeStockName), 0xFFFF8C00u);
     EXPECT_EQ(rows[2].Colour(kThemeStockName), 0xFFFFFFFFu);
     EXPECT_EQ(a.Text(kThemeStockLastSeal), "09:25:03");
-    EXPECT_EQ(a.Colour(kThemeStockLastSeal), 0xFFFF0000u);                // sealed in the auction
+    EXPECT_EQ(a.Colour(kThemeStockLastSeal), 0xFFFF0000u);  // sealed in the auction
     EXPECT_EQ(rows[1].Text(kThemeStockLastSeal), "09:26:00");
     EXPECT_EQ(rows[1].Colour(kThemeStockLastSeal), 0xFFFFFFFFu);
-    EXPECT_EQ(rows[2].Colour(kThemeStockLastSeal), 0xFFFFFFFFu);          // 10:25 is no auction
+    EXPECT_EQ(rows[2].Colour(kThemeStockLastSeal), 0xFFFFFFFFu);  // 10:25 is no auction
     EXPECT_EQ(a.Text(kThemeStockFirstSeal), "09:30:00");
     EXPECT_EQ(a.Text(kThemeStockChange), "-3.12%");
-    EXPECT_EQ(a.Colour(kThemeStockChange), 0xFFFF0000u);                  // red on a limit-up row
+    EXPECT_EQ(a.Colour(kThemeStockChange), 0xFFFF0000u);  // red on a limit-up row
     EXPECT_EQ(a.Text(kThemeStockSealRatio), "12.34%");
     EXPECT_EQ(a.Text(kThemeStockTurnover), "5%");
     EXPECT_EQ(a.Text(kThemeStockValue), "12.35亿");

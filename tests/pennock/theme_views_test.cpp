@@ -30,11 +30,13 @@ class ThemeViewsTest : public StripTest {
     void SetUp() override {
         StripTest::SetUp();
         server_.Answer("GET", kPlatesPath, ReadFixture("pennock/surge_plates.json"));
-        server_.Answer("GET", kPoolPath, "pool_name=limit_up", OkAnswer(ReadFixture("pennock/limit_up_pool.json")));
+        server_.Answer("GET", kPoolPath, "pool_name=limit_up",
+                       OkAnswer(ReadFixture("pennock/limit_up_pool.json")));
         server_.Answer("GET", kPoolPath, "pool_name=limit_up_broken",
                        OkAnswer(ReadFixture("pennock/broken_pool.json")));
         server_.Answer("GET", kNewsPath, ReadFixture("pennock/newsflash.json"));
-        for (BoardFetch f : {BoardFetch::LimitUpThemes, BoardFetch::BrokenLimitPool, BoardFetch::SectorNewsflash})
+        for (BoardFetch f :
+             {BoardFetch::LimitUpThemes, BoardFetch::BrokenLimitPool, BoardFetch::SectorNewsflash})
             routines_.fetch[int(f)] = DefaultBoardRoutines().fetch[int(f)];
     }
     // Opens the strip and waits until its start-up fetches ended and their captions arrived.
@@ -79,15 +81,18 @@ TEST_F(ThemeViewsTest, FetchesAskTheirAddressesAndFillTheButtons) {
                            "GET " + kPoolPath + "?pool_name=limit_up_broken",
                            "GET " + kPlatesPath + "?date=",
                        }));
-    EXPECT_EQ(Captions(), (TextList{"机器人[2]", "芯片[2]", "A'股]x.y[1]", "光伏[1]", "无涨停题材[0]", "", "", "", "", ""}));
-    EXPECT_EQ(ThemeButtonList.Get(), (TextList{"机器人[2]", "芯片[2]", "A'股]x.y[1]", "光伏[1]", "无涨停题材[0]"}));
+    EXPECT_EQ(Captions(), (TextList{"机器人[2]", "芯片[2]", "A'股]x.y[1]", "光伏[1]", "无涨停题材[0]", "", "",
+                                    "", "", ""}));
+    EXPECT_EQ(ThemeButtonList.Get(),
+              (TextList{"机器人[2]", "芯片[2]", "A'股]x.y[1]", "光伏[1]", "无涨停题材[0]"}));
     EXPECT_EQ(limitUpPoolText.Get(), ReadFixture("pennock/limit_up_pool.json"));
     EXPECT_NE(newsflashText.Get().find("机器人板块异动拉升"), std::string::npos);
 }
 
 TEST_F(ThemeViewsTest, TwelvePlatesFillTheTenThemeButtonsAndLaterRunsOverwriteWhatTheyReach) {
     std::string twelve = R"({"data":{"items":[)";
-    for (int i = 1; i <= 12; ++i) twelve += std::string(i > 1 ? "," : "") + R"({"name":"题材)" + std::to_string(i) + R"("})";
+    for (int i = 1; i <= 12; ++i)
+        twelve += std::string(i > 1 ? "," : "") + R"({"name":"题材)" + std::to_string(i) + R"("})";
     server_.Answer("GET", kPlatesPath, twelve + "]}}");
     WriteSettings("[排序方式]\r\n排序=1\r\n");
     BoardStripWindow& w = OpenAndFetch();
@@ -121,7 +126,8 @@ TEST_F(ThemeViewsTest, ThemeButtonShowsLimitUpAndBrokenStocksWithTheReason) {
     OpenAndFetch();
     Hover(5);  // 机器人[2]
     EXPECT_EQ(window_->Pages()->Current(), kThemeStockPage);
-    EXPECT_EQ(Names(), (TextList{"机器人", "中科曙光", "埃斯顿", "埃斯顿"}));  // 10 boards, 2 boards, broken twice
+    EXPECT_EQ(Names(),
+              (TextList{"机器人", "中科曙光", "埃斯顿", "埃斯顿"}));  // 10 boards, 2 boards, broken twice
     EXPECT_EQ(reasonLabelObject->Text(), "人形机器人量产提速，产业链多股涨停");
     EXPECT_EQ(themeStockListObject->FieldText(0, kThemeStockLastSeal), "09:25:03");
     EXPECT_EQ(themeStockListObject->FieldColor(0, kThemeStockLastSeal), 0xFFFF0000u);
@@ -182,7 +188,7 @@ TEST_F(ThemeViewsTest, SettingsMenuPopsUnderTheButtonAndOpensOneSettingsWindow) 
     settingsMenu->Choose(0);
     EXPECT_EQ(w.findChildren<BoardSettingsWindow*>().size(), 1);
     OnSettingsMenuItem(w, 651, settingsCenterMenuItem.load());  // not the item-chosen event: nothing
-    settingsMenu->Choose(1);  // the theme export comes with its own window
+    settingsMenu->Choose(1);                                    // the theme export comes with its own window
     EXPECT_EQ(w.findChildren<BoardSettingsWindow*>().size(), 1);
 }
 
@@ -215,7 +221,8 @@ TEST_F(ThemeViewsTest, StockLinksFollowBothKeysAtEveryClick) {
         std::vector<std::string> sent;
         emit themeStockListObject->EntryClicked(0);
         for (const auto& m : fake.posted)
-            if (m.message == FakeWindowSystem::kStockMessage) sent.push_back("tdx:" + std::to_string(m.wParam));
+            if (m.message == FakeWindowSystem::kStockMessage)
+                sent.push_back("tdx:" + std::to_string(m.wParam));
         for (const auto& t : fake.texts) sent.push_back("ths:" + t.second);
         EXPECT_EQ(sent, c.sent) << c.settings;
         if (sent.size() == 2) {

@@ -26,7 +26,8 @@ TEST(FindTextEx, GivesGbkPositionsOrMinusOne) {
              Case{"", "a", 1, false, -1},
              Case{"abc", "", 1, false, -1},
          })
-        EXPECT_EQ(FindTextEx(c.text, c.search, c.start, c.ignoreCase), c.position) << c.text << " / " << c.search;
+        EXPECT_EQ(FindTextEx(c.text, c.search, c.start, c.ignoreCase), c.position)
+            << c.text << " / " << c.search;
 }
 
 TEST(PercentText, RoundsToTwoDecimalsWithoutTrailingZeros) {
@@ -103,7 +104,8 @@ class AlertPollTest : public ::testing::Test {
     }
     static std::vector<std::string> Names(const AlertPollResult& r) {
         std::vector<std::string> names;
-        for (const AlertItem& item : r.items) names.push_back(item.isPlate ? item.plate.name : item.stock.name);
+        for (const AlertItem& item : r.items)
+            names.push_back(item.isPlate ? item.plate.name : item.stock.name);
         return names;
     }
     AlertPollInput input;
@@ -144,8 +146,8 @@ TEST_F(AlertPollTest, VisitsEventsFromTheLastMemberToTheFirst) {
 
 TEST_F(AlertPollTest, IdsAreComparedWhole) {
     Poll(feed::Answer({feed::Plate("41234", "11000", "机器人", "0.01")}));
-    const AlertPollResult r = Poll(feed::Answer({feed::Plate("123", "11000", "芯片", "0.01"),
-                                                 feed::Plate("", "11000", "无编号", "0.01")}));
+    const AlertPollResult r = Poll(feed::Answer(
+        {feed::Plate("123", "11000", "芯片", "0.01"), feed::Plate("", "11000", "无编号", "0.01")}));
     // "123" is new although "41234" holds it; an event without an id is never shown.
     EXPECT_EQ(Names(r), (std::vector<std::string>{"芯片"}));
     EXPECT_EQ(ids.Text(), "41234\r\n123\r\n");
@@ -175,7 +177,8 @@ TEST_F(AlertPollTest, AnswersThatAreNoJsonStopThePoll) {
 
 TEST_F(AlertPollTest, BeijingStocksAreNeitherShownNorQueued) {
     input.speak = true;
-    const AlertPollResult r = Poll(feed::Answer({feed::StockEvent("1", "10009", "诺思兰德", "430047.BJ", "0.07")}));
+    const AlertPollResult r =
+        Poll(feed::Answer({feed::StockEvent("1", "10009", "诺思兰德", "430047.BJ", "0.07")}));
     EXPECT_TRUE(r.items.empty());
     EXPECT_EQ(queue.Get(), "");
 }
@@ -197,7 +200,8 @@ TEST_F(AlertPollTest, CustomModePassesOnlyStocksOfTheWatchedBlocks) {
 
     // A block file that cannot be read holds no stock.
     watched = "\r\n";
-    EXPECT_TRUE(Poll(feed::Answer({feed::StockEvent("5", "10001", "浦发银行", "600000.SS", "0.1")})).items.empty());
+    EXPECT_TRUE(
+        Poll(feed::Answer({feed::StockEvent("5", "10001", "浦发银行", "600000.SS", "0.1")})).items.empty());
 }
 
 TEST(WatchedBlocks, MatchWholeLines) {
@@ -233,24 +237,27 @@ TEST_F(AlertPollTest, SpeechQueueAndTrigger) {
     EXPECT_EQ(spoken.Text(), queued + "\r\n");
 
     // The same queue text later is not handed over again.
-    const AlertPollResult same = Poll(feed::Answer({feed::Plate("5", "11000", "x", "0"), feed::Plate("4", "11000", "x", "0"),
-                                                    feed::Plate("3", "11000", "x", "0"), feed::Plate("2", "11000", "x", "0"),
-                                                    feed::Plate("1", "11000", "x", "0")}));
+    const AlertPollResult same =
+        Poll(feed::Answer({feed::Plate("5", "11000", "x", "0"), feed::Plate("4", "11000", "x", "0"),
+                           feed::Plate("3", "11000", "x", "0"), feed::Plate("2", "11000", "x", "0"),
+                           feed::Plate("1", "11000", "x", "0")}));
     EXPECT_FALSE(same.handedOver);
 
     // A queue that is only a part of an earlier one is new and is handed over.
     queue.Set("光伏板块跳水\r\n");
-    const AlertPollResult part = Poll(feed::Answer({feed::Plate("5", "11000", "x", "0"), feed::Plate("4", "11000", "x", "0"),
-                                                    feed::Plate("3", "11000", "x", "0"), feed::Plate("2", "11000", "x", "0"),
-                                                    feed::Plate("1", "11000", "x", "0")}));
+    const AlertPollResult part =
+        Poll(feed::Answer({feed::Plate("5", "11000", "x", "0"), feed::Plate("4", "11000", "x", "0"),
+                           feed::Plate("3", "11000", "x", "0"), feed::Plate("2", "11000", "x", "0"),
+                           feed::Plate("1", "11000", "x", "0")}));
     ASSERT_TRUE(part.handedOver);
     EXPECT_EQ(*part.handedOver, "光伏板块跳水\r\n");
 }
 
 TEST_F(AlertPollTest, FourEventsStartNoSpeech) {
     input.speak = true;
-    const AlertPollResult r = Poll(feed::Answer({feed::Plate("4", "11000", "光伏", "0.02"), feed::Plate("3", "11000", "芯片", "0.02"),
-                                                 feed::Plate("2", "11000", "银行", "0.02"), feed::Plate("1", "11000", "机器人", "0.02")}));
+    const AlertPollResult r = Poll(feed::Answer(
+        {feed::Plate("4", "11000", "光伏", "0.02"), feed::Plate("3", "11000", "芯片", "0.02"),
+         feed::Plate("2", "11000", "银行", "0.02"), feed::Plate("1", "11000", "机器人", "0.02")}));
     EXPECT_EQ(r.items.size(), 4u);
     EXPECT_FALSE(r.handedOver);
     EXPECT_FALSE(queue.Get().empty());  // waits for a later poll
@@ -277,7 +284,8 @@ TEST(StockTopics, FollowTheHotTopicBoxes) {
     // Hot topics and theme reasons: the reason line of each plate that has one, each followed by "^".
     input.hotTopics = true;
     input.themeReasons = true;
-    EXPECT_EQ(StockConceptText("浦发银行", {"银行", "券商", "上海国资"}, input), "银行-降准落地^上海国资-国企改革^");
+    EXPECT_EQ(StockConceptText("浦发银行", {"银行", "券商", "上海国资"}, input),
+              "银行-降准落地^上海国资-国企改革^");
     // No reason found: the "gn" field of the stock's hot-concept line.
     EXPECT_EQ(StockConceptText("浦发银行", {"券商"}, input), "银行|上海");
     input.themeReasons = false;

@@ -19,7 +19,8 @@
 
 namespace {
 
-StockAlert Alert(const std::string& change, const std::string& type = "10001", const std::string& topics = "") {
+StockAlert Alert(const std::string& change, const std::string& type = "10001",
+                 const std::string& topics = "") {
     StockAlert a;
     a.timeOfDay = "10:30:42";
     a.type = type;
@@ -62,7 +63,8 @@ TEST(StockAlertRow, ChangeAndKind) {
 
 TEST(StockAlertRow, LimitUpStatusFromTheFirstLineHoldingTheName) {
     const std::string concepts =
-        "600036.SS|招商银行fg银行fg|rqrq|gn浦发银行同业gn|zt首板zt\r\n600000.SS|浦发银行fg银行fg|rq融rq|gn银行gn|zt2连板zt\r\n";
+        "600036.SS|招商银行fg银行fg|rqrq|gn浦发银行同业gn|zt首板zt\r\n600000.SS|浦发银行fg银行fg|rq融rq|"
+        "gn银行gn|zt2连板zt\r\n";
     const AlertRowTexts row = BuildStockAlertRow(Alert("0.1"), InitialStockColours(), concepts, "", false);
     EXPECT_EQ(row[12].text, "首板");  // the name stands inside the earlier line
     EXPECT_EQ(row[12].argb, 0xF307D6EDu);
@@ -83,7 +85,8 @@ TEST(StockAlertRow, HotTopicPieces) {
     for (int i = 0; i < 30; ++i) thirty += "涨";
     std::string twenty;
     for (int i = 0; i < 20; ++i) twenty += "涨";
-    EXPECT_EQ(BuildStockAlertRow(Alert("0", "10001", thirty + "^"), c, "", "", false)[5].text, twenty + "...");
+    EXPECT_EQ(BuildStockAlertRow(Alert("0", "10001", thirty + "^"), c, "", "", false)[5].text,
+              twenty + "...");
     // No "^": the whole text; a "|" in it marks a hot stock.
     row = BuildStockAlertRow(Alert("0", "10001", "银行|上海"), c, "", "", false);
     EXPECT_EQ(row[5].text, "银行|上海");
@@ -92,7 +95,8 @@ TEST(StockAlertRow, HotTopicPieces) {
 
 TEST(StockAlertRow, LabelChipsByEffect) {
     const std::string labels =
-        "000001.SZ=x^y^1\r\n600000.SS=解禁^三日后解禁^-1|减持^股东减持^1|业绩^预增^0|其他^说明^2|融资^可融资^0\r\n";
+        "000001.SZ=x^y^1\r\n600000.SS=解禁^三日后解禁^-1|减持^股东减持^1|业绩^预增^0|其他^说明^2|融资^可融资^"
+        "0\r\n";
     AlertRowTexts row = BuildStockAlertRow(Alert("0"), InitialStockColours(), "", labels, true);
     EXPECT_EQ(row[14].text, "解禁");
     EXPECT_EQ(row[14].argb, 0xDC1CEF3Cu);
@@ -149,13 +153,15 @@ class AlertRowWindowTest : public ::testing::Test {
         SetMessageBoxHook([this](const std::string&, const std::string& text, const std::string&) {
             messages.push_back(text);
         });
-        folder.Write("配置.ini", Utf8ToGbk("[板块监控]\r\n单选框=真\r\n[基本设置]\r\n联动=真\r\n融资=真\r\n"));
+        folder.Write("配置.ini",
+                     Utf8ToGbk("[板块监控]\r\n单选框=真\r\n[基本设置]\r\n联动=真\r\n融资=真\r\n"));
         folder.Write("个股标签.txt", Utf8ToGbk("600000.SS=解禁^三日后解禁^-1|解禁^另一批^0\r\n"));
         folder.Write("题材上涨理由.txt", Utf8ToGbk("银行-降准落地\r\n"));
         server.Answer("GET", "/flash-api.xuangubao.cn/api/event/history",
                       feed::Answer({feed::StockEvent("2", "10001", "浦发银行", "600000.SS", "0.1", {"银行"}),
                                     feed::Plate("1", "11000", "银行", "0.02",
-                                                {{"平安银行", "000001.SZ", "0.03"}, {"浦发银行", "600000.SS", "0.1"}})}));
+                                                {{"平安银行", "000001.SZ", "0.03"},
+                                                 {"浦发银行", "600000.SS", "0.1"}})}));
         window = std::make_unique<MonitorWindow>();
         window->show();
         ASSERT_TRUE(OpenMonitorWindow(*window));
@@ -218,8 +224,7 @@ TEST_F(AlertRowWindowTest, StockRowsAndTheirHandlers) {
     Event(SuperList::kSlotClicked, 1, 5);
     EXPECT_EQ(desktop.posts.back().number, 7600000u);
     const std::size_t posts = desktop.posts.size();
-    for (int element : {1, 8, 9})
-        Event(SuperList::kSlotClicked, 1, element);
+    for (int element : {1, 8, 9}) Event(SuperList::kSlotClicked, 1, element);
     Event(SuperList::kSlotClicked, 0, 5);
     Event(SuperList::kSlotClicked, 0, 14);
     EXPECT_EQ(desktop.posts.size(), posts);

@@ -39,11 +39,12 @@ inline std::string StockEvent(const std::string& id, const std::string& type, co
                               const std::string& symbol, const std::string& pcp,
                               const std::vector<std::string>& plates = {}, int seconds = 0) {
     std::string list = "[";
-    for (const std::string& p : plates) list += (list.size() > 1 ? "," : "") + std::string(R"({"plate_name":")") + p + "\"}";
+    for (const std::string& p : plates)
+        list += (list.size() > 1 ? "," : "") + std::string(R"({"plate_name":")") + p + "\"}";
     list += "]";
     return R"({"id":)" + IdJson(id) + R"(,"event_type":)" + type + R"(,"event_timestamp":)" + Time(seconds) +
-           R"(,"target":")" + symbol + R"(","stock_abnormal_event_data":{"name":")" + name + R"(","symbol":")" +
-           symbol + R"(","pcp":)" + pcp + R"(,"related_plates":)" + list + "}}";
+           R"(,"target":")" + symbol + R"(","stock_abnormal_event_data":{"name":")" + name +
+           R"(","symbol":")" + symbol + R"(","pcp":)" + pcp + R"(,"related_plates":)" + list + "}}";
 }
 
 // The answer: its events, the first member the newest.

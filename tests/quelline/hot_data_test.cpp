@@ -60,7 +60,8 @@ class HotDataTest : public ::testing::Test {
 
 TEST(HotDataTexts, RankingLinesAndCodeLines) {
     JsonReader r;
-    ASSERT_TRUE(r.ParseJsonText(Ranking({"600000", "000001", "300750"}, {"浦发银行", "*ST平安", "宁德时代"})));
+    ASSERT_TRUE(
+        r.ParseJsonText(Ranking({"600000", "000001", "300750"}, {"浦发银行", "*ST平安", "宁德时代"})));
     const RankingTexts texts = BuildRankingTexts(r);
     EXPECT_EQ(texts.hotConcepts,
               "600000.SS|浦发银行fg龙头fg|rq融rq|gn机器人、芯片gn|zt首板zt\r\n"
@@ -112,7 +113,8 @@ TEST(HotDataTexts, ThemeReasons) {
     EXPECT_FALSE(BuildThemeReasonText("<html>", text));
     EXPECT_EQ(text, "old");
     ASSERT_TRUE(BuildThemeReasonText(
-        R"({"data":{"items":[{"id":1,"name":"机器人","description":"人形机器人量产"},{"id":-1,"name":"公告"}]}})", text));
+        R"({"data":{"items":[{"id":1,"name":"机器人","description":"人形机器人量产"},{"id":-1,"name":"公告"}]}})",
+        text));
     EXPECT_EQ(text, "机器人-人形机器人量产\r\n公告-\r\n");
 }
 
@@ -125,8 +127,10 @@ TEST_F(HotDataTest, RefreshWritesTheFilesAndKeepsThemOnFailures) {
     EXPECT_EQ(ranking.body.substr(0, 42), "Order=1&a=RealRankingInfo_W8&st=5000&c=New");
     EXPECT_EQ(hotDataFirstRun, 0);
     EXPECT_EQ(SplitLines(File("股票代码.txt")).size(), 3u);
-    EXPECT_EQ(GetLineAt(File("热门概念.txt"), 1), "600000.SS|股票600000fg龙头fg|rq融rq|gn机器人、芯片gn|zt首板zt");
-    EXPECT_EQ(GetLineAt(File("热门概念.txt"), 2), "600001.SS|股票600001fg龙头fg|rqrq|gn机器人、芯片gn|zt首板zt");
+    EXPECT_EQ(GetLineAt(File("热门概念.txt"), 1),
+              "600000.SS|股票600000fg龙头fg|rq融rq|gn机器人、芯片gn|zt首板zt");
+    EXPECT_EQ(GetLineAt(File("热门概念.txt"), 2),
+              "600001.SS|股票600001fg龙头fg|rqrq|gn机器人、芯片gn|zt首板zt");
     EXPECT_EQ(File("题材上涨理由.txt"), "机器人-量产\r\n");
     EXPECT_EQ(themeReasonText.Get(), "机器人-量产\r\n");
 
@@ -148,8 +152,9 @@ TEST_F(HotDataTest, RefreshWritesTheFilesAndKeepsThemOnFailures) {
 TEST_F(HotDataTest, LabelsForEveryCodeLine) {
     folder.Write("股票代码.txt", "600000.SS,000001.SZ,\r\n300750.SZ,\r\n002594.SZ,");
     folder.Write("个股标签.txt", Utf8ToGbk("300750.SZ=旧^旧标签^1\r\n"));
-    server.Answer("GET", kLabelPath, "symbols=600000.SS,000001.SZ,",
-                  OkAnswer(R"({"data":{"600000.SS":[{"label_name":"解禁","description":"三日后","effect":"-1"}]}})"));
+    server.Answer(
+        "GET", kLabelPath, "symbols=600000.SS,000001.SZ,",
+        OkAnswer(R"({"data":{"600000.SS":[{"label_name":"解禁","description":"三日后","effect":"-1"}]}})"));
     server.Answer("GET", kLabelPath, "symbols=300750.SZ,", CannedAnswer{500, "", {}, "oops"});
     server.Answer("GET", kLabelPath, "symbols=002594.SZ,", OkAnswer(R"({"data":{}})"));
     RefreshStockLabels();
@@ -168,8 +173,8 @@ TEST(HotDataTimer, StartsTheRefreshInTradingHoursOnly) {
         int h, m, s;
         bool starts;
     };
-    for (const Case& c : {Case{9, 24, 51, false}, Case{9, 24, 52, true}, Case{12, 0, 0, true}, Case{15, 3, 50, true},
-                          Case{15, 3, 51, false}, Case{3, 0, 0, false}}) {
+    for (const Case& c : {Case{9, 24, 51, false}, Case{9, 24, 52, true}, Case{12, 0, 0, true},
+                          Case{15, 3, 50, true}, Case{15, 3, 51, false}, Case{3, 0, 0, false}}) {
         started.clear();
         SetTestClock(MakeDateTime(2026, 12, 14, c.h, c.m, c.s));
         OnHotDataTimer();
@@ -222,15 +227,18 @@ TEST_F(HotDataTest, ABadLabelAnswerKeepsTheFile) {
     }
 
     // A GBK answer that names its charset is read as every other answer is.
-    server.Answer("GET", kLabelPath, CannedAnswer{200, "", {{"Content-Type", "application/json; charset=GBK"}}, gbkLabels});
+    server.Answer("GET", kLabelPath,
+                  CannedAnswer{200, "", {{"Content-Type", "application/json; charset=GBK"}}, gbkLabels});
     RefreshStockLabels();
     EXPECT_EQ(File("个股标签.txt"), "600000.SS=业绩^预增^1\r\n");
 
     // 50,000 rows: only the asked symbols, each once, with a bounded number of labels.
     std::string huge = R"({"data":{"600000.SS":[)";
-    for (int i = 0; i < 50000; ++i) huge += std::string(i ? "," : "") + R"({"label_name":"标签","description":"说明"})";
+    for (int i = 0; i < 50000; ++i)
+        huge += std::string(i ? "," : "") + R"({"label_name":"标签","description":"说明"})";
     huge += "]";
-    for (int i = 0; i < 1000; ++i) huge += ",\"" + std::to_string(300000 + i) + R"(.SZ":[{"label_name":"别的"}])";
+    for (int i = 0; i < 1000; ++i)
+        huge += ",\"" + std::to_string(300000 + i) + R"(.SZ":[{"label_name":"别的"}])";
     huge += "}}";
     folder.Write("股票代码.txt", "600000.SS,000001.SZ,600000.SS,");
     server.Answer("GET", kLabelPath, OkAnswer(huge));
@@ -248,9 +256,10 @@ TEST_F(HotDataTest, ABadRankingOrSurgeAnswerKeepsTheFiles) {
     const std::string concepts = File("热门概念.txt"), codes = File("股票代码.txt");
     ASSERT_FALSE(concepts.empty());
     // Wrong shapes, nameless rows and a GBK answer without its charset change no file and no text.
-    for (const std::string& surge : {std::string(R"({"data":{"items":{}}})"), std::string(R"({"data":[1,2]})"),
-                                     std::string(R"({"data":{"items":[{"name":null,"description":"x"},{}]}})"),
-                                     Utf8ToGbk(R"({"data":{"items":[{"name":"芯片","description":"涨价"}]}})")}) {
+    for (const std::string& surge :
+         {std::string(R"({"data":{"items":{}}})"), std::string(R"({"data":[1,2]})"),
+          std::string(R"({"data":{"items":[{"name":null,"description":"x"},{}]}})"),
+          Utf8ToGbk(R"({"data":{"items":[{"name":"芯片","description":"涨价"}]}})")}) {
         server.Answer("POST", kRankingPath, R"({"list":[["600001",null,"龙头"],[null,"甲"]],"x":[1]})");
         server.Answer("GET", kSurgePath, OkAnswer(surge));
         hotDataFirstRun = 1;

@@ -29,10 +29,10 @@ TEST(KeyNames, NamesToCodes) {
         unsigned code;
     };
     for (const Case& c : {Case{"Q键", 0x51}, Case{"q键", 0x51}, Case{"tab键", 0}, Case{"Tab键", 0x09},
-                          Case{"CAPSLOCK键", 0x14}, Case{"capsLock键", 0x14}, Case{"F16键", 0x7F}, Case{"f1键", 0x70},
-                          Case{"左CTRL键", 0xA2}, Case{"左ctrl键", 0xA2}, Case{"~", 0xC0}, Case{"反撇号键", 0xC0},
-                          Case{"回车键", 0x0D}, Case{"0键", 0x30}, Case{"9键", 0x39}, Case{"加号键", 0x6B},
-                          Case{"未知键", 0}, Case{"", 0}, Case{"Q", 0}})
+                          Case{"CAPSLOCK键", 0x14}, Case{"capsLock键", 0x14}, Case{"F16键", 0x7F},
+                          Case{"f1键", 0x70}, Case{"左CTRL键", 0xA2}, Case{"左ctrl键", 0xA2}, Case{"~", 0xC0},
+                          Case{"反撇号键", 0xC0}, Case{"回车键", 0x0D}, Case{"0键", 0x30}, Case{"9键", 0x39},
+                          Case{"加号键", 0x6B}, Case{"未知键", 0}, Case{"", 0}, Case{"Q", 0}})
         EXPECT_EQ(KeyNameToCode(c.name), c.code) << c.name;
     EXPECT_EQ(KeyCodeToName(0x41), "A键");
     EXPECT_EQ(KeyCodeToName(0x5A), "Z键");
@@ -126,7 +126,8 @@ class MonitorHotKeyTest : public HotKeyTest {
             endLog = fake.log;
         });
         server.Answer("GET", "/flash-api.xuangubao.cn/api/event/history", R"({"data":[]})");
-        folder.Write("配置.ini", Utf8ToGbk("[基本设置]\r\n热键=真\r\n热键内容= q键 \r\n[板块监控]\r\n单选框=真\r\n"));
+        folder.Write("配置.ini",
+                     Utf8ToGbk("[基本设置]\r\n热键=真\r\n热键内容= q键 \r\n[板块监控]\r\n单选框=真\r\n"));
     }
     void TearDown() override {
         monitor.reset();

@@ -45,9 +45,10 @@ class MonitorWindowTest : public ::testing::Test {
         InitKit();
         SetProgramFolder(folder.Path());
         InitMonitorGlobals();
-        SetMessageBoxHook([this](const std::string& title, const std::string& text, const std::string& button) {
-            messages.push_back({title, text, button});
-        });
+        SetMessageBoxHook(
+            [this](const std::string& title, const std::string& text, const std::string& button) {
+                messages.push_back({title, text, button});
+            });
         SetReachabilityProbe([this] { return probe; });
         SetMonitorWorkerStarter([this](const char* name, std::function<void()>) { workers.push_back(name); });
         SetSpeechStarter([this] { ++speechStarts; });
@@ -153,7 +154,8 @@ TEST(MonitorProgram, CloseWhileAPollWaitsEndsWithZero) {
             static TempFolder folder;
             SetProgramFolder(folder.Path());
             InitMonitorGlobals();
-            SetMessageBoxHook([](const std::string&, const std::string&, const std::string&) { std::exit(4); });
+            SetMessageBoxHook(
+                [](const std::string&, const std::string&, const std::string&) { std::exit(4); });
             SetReachabilityProbe([] { return 1; });
             SetMonitorWorkerStarter([](const char*, std::function<void()>) {});
             auto* server = new TestServer;
@@ -165,7 +167,8 @@ TEST(MonitorProgram, CloseWhileAPollWaitsEndsWithZero) {
             server->Handle("GET", kFeedPath, [](const RecordedRequest&, TestConnection& c) {
                 c.StallUntilStopped(std::chrono::seconds(30));
             });
-            QTimer::singleShot(50, window, [window] { window->Control<KitButton>("图片按钮_关闭")->click(); });
+            QTimer::singleShot(50, window,
+                               [window] { window->Control<KitButton>("图片按钮_关闭")->click(); });
             PollAlertFeed(*window);
             std::exit(5);  // the poll came back: not reached
         },
@@ -178,11 +181,12 @@ TEST_F(MonitorWindowTest, TheAlertKindBoxesShowTheFileAndAConfirmationKeepsThem)
     Make();
     ASSERT_TRUE(Open());
     for (const AlertKind& kind : AlertKindTable) EXPECT_TRUE(Box(kind.checkBox)->Checked()) << kind.checkBox;
-    for (const char* box : {"选择框_热点", "选择框_题材理由", "选择框_融资"}) EXPECT_TRUE(Box(box)->Checked()) << box;
+    for (const char* box : {"选择框_热点", "选择框_题材理由", "选择框_融资"})
+        EXPECT_TRUE(Box(box)->Checked()) << box;
     window.reset();
 
-    WriteSettings({"[基本设置]", "热点=假", "题材理由=真", "[板块监控]", "单选框=真", "[Quelline]", "异动提醒=真",
-                   "个股异动=真", "封涨停=真", "大幅拉升=真", "快速跳水=真", "封跌停板=假"});
+    WriteSettings({"[基本设置]", "热点=假", "题材理由=真", "[板块监控]", "单选框=真", "[Quelline]",
+                   "异动提醒=真", "个股异动=真", "封涨停=真", "大幅拉升=真", "快速跳水=真", "封跌停板=假"});
     const std::string types = "count=5&types=11000,11001,10009,10010,10001";
     Make();
     ASSERT_TRUE(Open());
@@ -213,9 +217,25 @@ TEST_F(MonitorWindowTest, TheAlertKindBoxesShowTheFileAndAConfirmationKeepsThem)
 }
 
 TEST_F(MonitorWindowTest, SettingsGoIntoTheControls) {
-    WriteSettings({"[基本设置]", "热键=真", "热键内容=Q键", "联动=真", "联动内容=海通证券", "题材理由=真", "融资=假",
-                   "热点=真", "朗读=真", "滑块条位置=51", "[板块监控]", "数量=2", "单选框=假", "1=/tdx/T0002/blocknew/ZXG.blk",
-                   "2=C:\\new_tdx\\T0002\\blocknew\\AI.blk", "[Quelline]", "异动提醒=真", "个股异动=假", "封涨停=真",
+    WriteSettings({"[基本设置]",
+                   "热键=真",
+                   "热键内容=Q键",
+                   "联动=真",
+                   "联动内容=海通证券",
+                   "题材理由=真",
+                   "融资=假",
+                   "热点=真",
+                   "朗读=真",
+                   "滑块条位置=51",
+                   "[板块监控]",
+                   "数量=2",
+                   "单选框=假",
+                   "1=/tdx/T0002/blocknew/ZXG.blk",
+                   "2=C:\\new_tdx\\T0002\\blocknew\\AI.blk",
+                   "[Quelline]",
+                   "异动提醒=真",
+                   "个股异动=假",
+                   "封涨停=真",
                    "逼近跌停=假"});
     Make();
     // The kind boxes and 融资 show their keys: "假" unticks a ticked box, a missing key too.
@@ -281,8 +301,7 @@ TEST_F(MonitorWindowTest, PollPutsEachNewAlertOnTop) {
     // The same answer again: nothing new. A newer event goes on top.
     PollAlertFeed(*window);
     EXPECT_EQ(list->RowCount(), 4);
-    server.Answer("GET", kFeedPath,
-                  feed::Answer({feed::Plate("123", "11000", "芯片", "0.02", {}, 90)}));
+    server.Answer("GET", kFeedPath, feed::Answer({feed::Plate("123", "11000", "芯片", "0.02", {}, 90)}));
     OnAlertPollTimer(*window);
     ASSERT_EQ(list->RowCount(), 5);
     EXPECT_EQ(list->CellSlotText(0, 0, 1), "芯片");
@@ -293,7 +312,8 @@ TEST_F(MonitorWindowTest, PollPutsEachNewAlertOnTop) {
 TEST_F(MonitorWindowTest, FailedAnswerStopsThePollOnce) {
     ASSERT_TRUE(Open());
     ASSERT_EQ(window->AlertList()->RowCount(), 2);  // custom mode without block files: plates only
-    for (const CannedAnswer& bad : {CannedAnswer{502, "", {}, "<html>bad gateway</html>"}, CannedAnswer{200, "", {}, ""}}) {
+    for (const CannedAnswer& bad :
+         {CannedAnswer{502, "", {}, "<html>bad gateway</html>"}, CannedAnswer{200, "", {}, ""}}) {
         messages.clear();
         window->PollTimer()->start();
         server.Answer("GET", kFeedPath, bad);
@@ -340,7 +360,8 @@ TEST_F(MonitorWindowTest, ATickWhileAPollWaitsPollsNothing) {
 
 TEST_F(MonitorWindowTest, CustomModeReadsTheListedBlockFiles) {
     folder.Write("ZXG.blk", "1600000\r\n");
-    WriteSettings({"[板块监控]", "数量=2", "单选框=假", "1=" + folder.File("ZXG.blk"), "2=" + folder.File("gone.blk")});
+    WriteSettings(
+        {"[板块监控]", "数量=2", "单选框=假", "1=" + folder.File("ZXG.blk"), "2=" + folder.File("gone.blk")});
     ASSERT_TRUE(Open());
     EXPECT_EQ(RowNames(window->AlertList()), (std::vector<std::string>{"机器人", "浦发银行", "光伏"}));
     EXPECT_EQ(watchedBlockText, "1600000\r\n\r\n\r\n");
@@ -401,8 +422,9 @@ TEST_F(MonitorWindowTest, ConfirmSavesAndReloads) {
               "types=11000,11001,10006,10003,10002,10005,10004,10012,10009,10010,10008,10014,10001,10007");
     EXPECT_DOUBLE_EQ(window->windowOpacity(), 0.6);
     PollAlertFeed(*window);
-    EXPECT_EQ(server.LastRequest().query,
-              "count=5&types=11000,11001,10006,10003,10002,10005,10004,10012,10009,10010,10008,10014,10001,10007");
+    EXPECT_EQ(
+        server.LastRequest().query,
+        "count=5&types=11000,11001,10006,10003,10002,10005,10004,10012,10009,10010,10008,10014,10001,10007");
 }
 
 #ifdef QUELLINE_BIN

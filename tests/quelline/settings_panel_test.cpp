@@ -60,7 +60,9 @@ class SettingsPanelTest : public ::testing::Test {
     }
     SuperList* Colours() { return C<SuperList>("超级列表框_外观"); }
     SuperList* Files() { return C<SuperList>("超级列表框_板块"); }
-    std::string Ini(const char* section, const char* key) { return IniRead(MonitorSettingsFile(), section, key); }
+    std::string Ini(const char* section, const char* key) {
+        return IniRead(MonitorSettingsFile(), section, key);
+    }
     std::vector<std::string> Column(SuperList* list, int column) {
         std::vector<std::string> texts;
         for (int r = 0; r < list->RowCount(); ++r) texts.push_back(list->Text(r, column));
@@ -79,14 +81,18 @@ TEST_F(SettingsPanelTest, CaptionsAsDesigned) {
         const char* control;
         const char* caption;
     };
-    for (const Case& c : {Case{"标签EX1", "个股异动提醒"}, Case{"标签EX3", "板块异动提醒"}, Case{"标签EX5", "券商版填写相应的标题名"},
-                          Case{"标签EX4", "当选择自定义板块的时候单击添加按钮选择通达信根目录T0002\\blocknew 存放的通达信板块"},
-                          Case{"标签EX2", "调节透明度"}})
+    for (const Case& c :
+         {Case{"标签EX1", "个股异动提醒"}, Case{"标签EX3", "板块异动提醒"},
+          Case{"标签EX5", "券商版填写相应的标题名"},
+          Case{"标签EX4",
+               "当选择自定义板块的时候单击添加按钮选择通达信根目录T0002\\blocknew 存放的通达信板块"},
+          Case{"标签EX2", "调节透明度"}})
         EXPECT_EQ(C<KitLabel>(c.control)->Text(), c.caption) << c.control;
-    for (const Case& c : {Case{"选择框_注册热键", "启用快捷键ALT+"}, Case{"选择框_朗读", "启用语音朗读功能"},
-                          Case{"选择框_声音", "启用声音提醒功能"}, Case{"选择框_热点", "启用实时热点题材"},
-                          Case{"选择框_题材理由", "显示题材上涨理由"}, Case{"选择框_融资", "显示解禁 减持  业绩等标签"},
-                          Case{"选择框_联动通达信", "联动通达信"}})
+    for (const Case& c :
+         {Case{"选择框_注册热键", "启用快捷键ALT+"}, Case{"选择框_朗读", "启用语音朗读功能"},
+          Case{"选择框_声音", "启用声音提醒功能"}, Case{"选择框_热点", "启用实时热点题材"},
+          Case{"选择框_题材理由", "显示题材上涨理由"}, Case{"选择框_融资", "显示解禁 减持  业绩等标签"},
+          Case{"选择框_联动通达信", "联动通达信"}})
         EXPECT_EQ(FromQ(C<KitCheckBox>(c.control)->text()), c.caption) << c.control;
     EXPECT_EQ(FromQ(C<KitRadio>("单选框_全部")->text()), "所有A股");
     EXPECT_EQ(FromQ(C<KitRadio>("单选框_自定义")->text()), "自定义板块");
@@ -105,7 +111,8 @@ TEST_F(SettingsPanelTest, SettingsButtonTipsAndOpensThePanel) {
     QApplication::sendEvent(button, &leave);
     QElapsedTimer wait;  // a tip fades out
     wait.start();
-    while (QToolTip::isVisible() && wait.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (QToolTip::isVisible() && wait.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_FALSE(QToolTip::isVisible());
 
     window->resize(400, 700);
@@ -228,7 +235,8 @@ TEST_F(SettingsPanelTest, SliderShowsItsPositionAboveTheMouse) {
     auto* slider = C<KitSlider>("滑块条EX1");
     auto* label = C<KitLabel>("标签_滑块条位置");
     QCursor::setPos(window->mapToGlobal(QPoint(200, 120)));
-    if (CursorPosInWindow(window.get()) != QPoint(200, 120)) GTEST_SKIP() << "the platform does not move the mouse";
+    if (CursorPosInWindow(window.get()) != QPoint(200, 120))
+        GTEST_SKIP() << "the platform does not move the mouse";
     emit slider->sliderPressed();
     slider->SetPosition(51);
     EXPECT_TRUE(label->isVisible());
@@ -244,8 +252,7 @@ TEST_F(SettingsPanelTest, SliderShowsItsPositionAboveTheMouse) {
 
 TEST_F(SettingsPanelTest, BlockFilesFromTheDialog) {
     std::vector<FileDialogRequest> requests;
-    std::vector<std::string> answers = {folder.File("自选.blk"),
-                                        "/tdx/a.blk\r\n/tdx/b.blk\r\n/tdx/c.blk",
+    std::vector<std::string> answers = {folder.File("自选.blk"), "/tdx/a.blk\r\n/tdx/b.blk\r\n/tdx/c.blk",
                                         "/x.blk\r\n/tdx/d.blk", ""};
     SetFileDialogHook([&](const FileDialogRequest& r) {
         requests.push_back(r);

@@ -166,7 +166,8 @@ TEST(DemoRoutes, SectorWindowGetsItsOwnAnswers) {
     const std::string live = "/apphwhq.longhuvip.com/w1/api/index.php?";
     const std::string history = "/apphis.longhuvip.com/w1/api/index.php?";
     const std::string stockList =
-        "Order=1&a=ZhiShuStockList_W8&st=50&c=ZhiShuRanking&PhoneOSNew=1&old=1&DeviceID=ffffffff-ffff-ffff-ffff-"
+        "Order=1&a=ZhiShuStockList_W8&st=50&c=ZhiShuRanking&PhoneOSNew=1&old=1&DeviceID=ffffffff-ffff-ffff-"
+        "ffff-"
         "ffffffffffff&IsZZ=0&Token=0&Index=0&apiv=w29&Type=6&UserID=0&PlateID=";
     const struct {
         std::string target;

@@ -9,8 +9,8 @@
 #include <QLineSeries>
 #include <QPaintEvent>
 #include <QSignalSpy>
-#include <QValueAxis>
 #include <QTest>
+#include <QValueAxis>
 #include <cmath>
 
 #include "common/kit/kit.h"
@@ -79,8 +79,8 @@ TEST_F(ChartsTest, LabelTextDisplayStylesAndCurveAttributes) {
         int width;
     };
     // Each style looks different; an unknown number keeps the default look.
-    const Look looks[] = {{8, false, false, 2},    {15, true, false, 2},   {16431, false, false, 1},
-                          {49152, true, true, 2},  {49159, true, true, 3}, {12345, true, false, 2}};
+    const Look looks[] = {{8, false, false, 2},   {15, true, false, 2},   {16431, false, false, 1},
+                          {49152, true, true, 2}, {49159, true, true, 3}, {12345, true, false, 2}};
     for (const Look& l : looks) {
         curve.SetDisplayStyle(l.style);
         EXPECT_EQ(curve.DisplayStyle(), l.style);
@@ -122,7 +122,9 @@ TEST_F(ChartsTest, ValueAxisLabelsArePlainNumbers) {
     CurveChart chart;
     auto* axis = qobject_cast<QValueAxis*>(chart.chart()->axes(Qt::Vertical).at(0));
     ASSERT_NE(axis, nullptr);
-    const auto label = [&](double v) { return QString::asprintf(axis->labelFormat().toLatin1().constData(), v); };
+    const auto label = [&](double v) {
+        return QString::asprintf(axis->labelFormat().toLatin1().constData(), v);
+    };
     chart.SetYRange(1000, 12355.6);
     EXPECT_EQ(label(12355.6), "12356");
     EXPECT_EQ(label(1000), "1000");
@@ -301,8 +303,10 @@ TEST_F(ChartsTest, CandlesWithTheCallersVolumesAveragesRangesAndPointerAreas) {
     QSignalSpy areas(&chart, &CandleChart::PointerOverArea);
     QSignalSpy moves(&chart, &CandleChart::PointerMovedInArea);
     const QRectF plot = chart.chart()->plotArea();
-    const QPoint top = chart.mapFromScene(chart.chart()->mapToScene(QPointF(plot.center().x(), plot.top() + 5)));
-    const QPoint bottom = chart.mapFromScene(chart.chart()->mapToScene(QPointF(plot.center().x(), plot.bottom() - 5)));
+    const QPoint top =
+        chart.mapFromScene(chart.chart()->mapToScene(QPointF(plot.center().x(), plot.top() + 5)));
+    const QPoint bottom =
+        chart.mapFromScene(chart.chart()->mapToScene(QPointF(plot.center().x(), plot.bottom() - 5)));
     QTest::mouseMove(chart.viewport(), top);
     QTest::mouseMove(chart.viewport(), bottom);
     ASSERT_GE(areas.count(), 3);

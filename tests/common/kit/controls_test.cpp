@@ -3,22 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-
-#include <QToolTip>
-
-#include <QTimer>
-
-#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
@@ -220,11 +216,13 @@ TEST_F(ControlsTest, ListBoxFieldTextsStayReadable) {
     EXPECT_LE(metrics.horizontalAdvance(oneLine.text), 200);
     EXPECT_TRUE(oneLine.text.startsWith(QString::fromUtf8("已触发严重异动"))) << oneLine.text.toStdString();
     // Room for two lines: the whole text, wrapped.
-    const FieldTextLayout twoLines = LayoutFieldText(warning, QRect(30, 50, 200, 2 * metrics.height()), metrics);
+    const FieldTextLayout twoLines =
+        LayoutFieldText(warning, QRect(30, 50, 200, 2 * metrics.height()), metrics);
     EXPECT_EQ(twoLines.text, warning);
     EXPECT_TRUE(twoLines.flags & Qt::TextWordWrap);
     // A short text as given; lines of their own from the top.
-    EXPECT_EQ(LayoutFieldText(QStringLiteral("603005"), QRect(0, 0, 200, 20), metrics).text, QStringLiteral("603005"));
+    EXPECT_EQ(LayoutFieldText(QStringLiteral("603005"), QRect(0, 0, 200, 20), metrics).text,
+              QStringLiteral("603005"));
     const FieldTextLayout lines = LayoutFieldText(QStringLiteral("a\nb"), QRect(0, 0, 200, 20), metrics);
     EXPECT_EQ(lines.text, QStringLiteral("a\nb"));
     EXPECT_TRUE(lines.flags & Qt::AlignTop);
@@ -236,7 +234,9 @@ TEST_F(ControlsTest, FiguresInTheDesignFontFitTheFieldsSizedForThem) {
     font.setPixelSize(15);
     const QFontMetrics metrics(font);
     for (const char* change : {"+1.25%", "+0.00%", "+10.00%", "-10.00%"})
-        EXPECT_EQ(LayoutFieldText(QString::fromUtf8(change), QRect(260, 5, 60, 18), metrics).text.toStdString(), change);
+        EXPECT_EQ(
+            LayoutFieldText(QString::fromUtf8(change), QRect(260, 5, 60, 18), metrics).text.toStdString(),
+            change);
 }
 
 TEST_F(ControlsTest, ListBoxEntriesHoldPositionedFields) {
@@ -504,7 +504,8 @@ TEST_F(ControlsTest, ColourChosenForAButtonWithoutColourIsOpaque) {
                     if (b->text() == QString::fromUtf8("确定")) b->click();
             }
         });
-        const std::optional<std::uint32_t> picked = PickColor(nullptr, 0, {0xFFFF0000, 0xFF00FFFF, 0xFF00FF00});
+        const std::optional<std::uint32_t> picked =
+            PickColor(nullptr, 0, {0xFFFF0000, 0xFF00FFFF, 0xFF00FF00});
         ASSERT_TRUE(picked.has_value());
         if (c.opaque) {
             EXPECT_EQ(*picked >> 24, 0xFFu) << std::hex << *picked;

@@ -134,7 +134,8 @@ TEST_F(DialogsTest, DateDialogAnswersTheDayAndTimeOrNothing) {
         EXPECT_EQ(dialog->findChild<QCalendarWidget*>()->selectedDate(), QDate(2024, 3, 15));
     });
     const std::string picked = ShowDateDialog("选择起始时间", "确定&&取消", "2024-03-15");
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2024-03-15 \\d\\d:\\d\\d:\\d\\d$")).match(ToQ(picked)).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^2024-03-15 \\d\\d:\\d\\d:\\d\\d$")).match(ToQ(picked)).hasMatch())
         << picked;
     EXPECT_EQ(title, QString::fromUtf8("选择起始时间"));
     EXPECT_EQ(captions, (QStringList{QString::fromUtf8("确定"), QString::fromUtf8("取消")}));
@@ -181,12 +182,21 @@ TEST(WindowPlacing, WindowsLieInsideTheAvailableGeometry) {
         std::optional<QPoint> at;
         QRect expected;
     } cases[] = {
-        {"main window, too large: as large as the room, centred", {1480, 900}, std::nullopt, {8, 31, 1264, 641}},
+        {"main window, too large: as large as the room, centred",
+         {1480, 900},
+         std::nullopt,
+         {8, 31, 1264, 641}},
         {"sector window, too large", {1600, 920}, std::nullopt, {8, 31, 1264, 641}},
         {"too wide only: the height kept", {1600, 400}, std::nullopt, {8, 151, 1264, 400}},
         {"fits, placed inside: kept", {460, 260}, QPoint(100, 100), {100, 100, 460, 260}},
-        {"fits, placed past the right bottom: moved just inside", {460, 260}, QPoint(1000, 600), {812, 412, 460, 260}},
-        {"fits, placed above the left top: moved just inside", {460, 260}, QPoint(-50, -10), {8, 31, 460, 260}},
+        {"fits, placed past the right bottom: moved just inside",
+         {460, 260},
+         QPoint(1000, 600),
+         {812, 412, 460, 260}},
+        {"fits, placed above the left top: moved just inside",
+         {460, 260},
+         QPoint(-50, -10),
+         {8, 31, 460, 260}},
         {"fits, no place of its own: centred", {460, 260}, std::nullopt, {410, 221, 460, 260}},
     };
     for (const auto& c : cases) {

@@ -18,7 +18,9 @@ constexpr std::uint32_t kRed = 0xFFFF0000;
 constexpr std::uint32_t kMark = 0xFFFFFF00;
 
 double Luminance(QColor c) {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
@@ -45,7 +47,8 @@ bool HasPixel(const QImage& cell, QColor colour) {
         for (int x = 0; x < cell.width(); ++x) {
             const QColor c = QColor::fromRgb(cell.pixel(x, y));
             if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
-                    std::abs(c.blue() - colour.blue()) < 60)
+                    std::abs(c.blue() - colour.blue()) <
+                60)
                 return true;
         }
     return false;
@@ -58,7 +61,8 @@ double ShareOf(const QImage& cell, QColor colour) {
         for (int x = 0; x < cell.width(); ++x) {
             const QColor c = QColor::fromRgb(cell.pixel(x, y));
             near += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
-                        std::abs(c.blue() - colour.blue()) < 80;
+                        std::abs(c.blue() - colour.blue()) <
+                    80;
         }
     const int all = cell.width() * cell.height();
     return all > 0 ? double(near) / all : 0;

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QStyle>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <atomic>
 #include <condition_variable>
@@ -90,7 +90,8 @@ TEST_F(SuperListTest, InsertedColumnShiftsExistingCells) {
 int NeededWidth(const SuperList& list, const QString& text, const QFont& font) {
     const QFontMetrics metrics(font);
     int widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
     return widest + 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
 }
 
@@ -123,8 +124,10 @@ TEST_F(SuperListTest, ColumnsWidenToTheirWidestFigureAndKeepTheirWidthAsLeast) {
         }
         const bool ownFont = std::string(c.how) == "SetCellFont";
         for (int col : {0, 2}) {
-            QString shown = ToQ(c.texts[size_t(col)]).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed();
-            EXPECT_GE(list->ColumnWidth(col), NeededWidth(*list, shown, ownFont && col == 2 ? big : list->font()))
+            QString shown =
+                ToQ(c.texts[size_t(col)]).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed();
+            EXPECT_GE(list->ColumnWidth(col),
+                      NeededWidth(*list, shown, ownFont && col == 2 ? big : list->font()))
                 << c.how << " " << c.texts[size_t(col)];
         }
     }
@@ -147,10 +150,12 @@ TEST_F(SuperListTest, ColumnsWidenToTheirWidestFigureAndKeepTheirWidthAsLeast) {
     for (int r = 0; r < list->RowCount(); ++r) {
         const QModelIndex index = list->Model()->index(r, 2);
         const QString text = index.data().toString();
-        const QFont font = index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : list->font();
+        const QFont font =
+            index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : list->font();
         const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-        EXPECT_EQ(QFontMetrics(font).elidedText(text, Qt::ElideRight, list->visualRect(index).width() - 2 * margin),
-                  text);
+        EXPECT_EQ(
+            QFontMetrics(font).elidedText(text, Qt::ElideRight, list->visualRect(index).width() - 2 * margin),
+            text);
     }
 }
 
@@ -301,7 +306,8 @@ TEST_F(SuperListTest, HeaderTextsTitleLookAndPictureButton) {
     QHeaderView* header = list->horizontalHeader();
     const QImage shot = header->grab().toImage();
     const int left = header->sectionViewportPosition(1);
-    EXPECT_TRUE(HasColour(shot, QRect(left + 30, 5, 40, 20), 0xFF0000)) << "the header text is drawn in its colour";
+    EXPECT_TRUE(HasColour(shot, QRect(left + 30, 5, 40, 20), 0xFF0000))
+        << "the header text is drawn in its colour";
     EXPECT_FALSE(HasColour(shot, QRect(header->sectionViewportPosition(0), 0, 50, 30), 0xFF0000));
 
     list->SetColumnTitleColor(2, 0xFFC0C0C0u);
@@ -318,9 +324,11 @@ TEST_F(SuperListTest, HeaderTextsTitleLookAndPictureButton) {
     list->SetHeaderPictureButton(2, picture, QRect(30, 5, 20, 20));
     EXPECT_TRUE(list->HasHeaderButton(2));
     EXPECT_FALSE(list->HasHeaderButton(1));
-    EXPECT_TRUE(HasColour(header->grab().toImage(), QRect(header->sectionViewportPosition(2) + 30, 5, 20, 20), 0x0000FF));
+    EXPECT_TRUE(HasColour(header->grab().toImage(), QRect(header->sectionViewportPosition(2) + 30, 5, 20, 20),
+                          0x0000FF));
     QSignalSpy buttons(list, &SuperList::HeaderButtonEvent);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 40, 15));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 40, 15));
     ASSERT_GE(buttons.count(), 1);
     EXPECT_EQ(buttons.last()[0].toInt(), SuperList::kButtonClicked);
     EXPECT_EQ(buttons.last()[1].toInt(), 2);

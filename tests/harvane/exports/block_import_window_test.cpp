@@ -69,7 +69,9 @@ class BlockImportWindowTest : public HarvaneTest {
     KitMultiButton* Count() const { return Get<KitMultiButton>("多功能按钮_数量"); }
     void Import() { Get<KitButton>("按钮_开始导入")->click(); }
     void WriteMarkFile(const std::string& utf8) { folder_.Write("mark.dat", Utf8ToGbk(utf8)); }
-    std::string Mark(const char* section, const char* name) const { return IniRead(markFile_, section, name); }
+    std::string Mark(const char* section, const char* name) const {
+        return IniRead(markFile_, section, name);
+    }
     std::vector<TdxFolderBlock> Blocks() const {
         const TdxFolderReport report = ReadTdxBlockFolder(blockFolder_);
         EXPECT_TRUE(report.complaints.empty());
@@ -113,9 +115,9 @@ TEST_F(BlockImportWindowTest, CountStepsByFive) {
         int part;
         const char* to;
     } cases[] = {
-        {"5", KitMultiButton::kDownPart, "5"},  {"6", KitMultiButton::kDownPart, "1"},
-        {"48", KitMultiButton::kUpPart, "53"},  {"50", KitMultiButton::kUpPart, "50"},
-        {"20", KitMultiButton::kBody, "20"},    {"20", KitMultiButton::kDownPart, "15"},
+        {"5", KitMultiButton::kDownPart, "5"}, {"6", KitMultiButton::kDownPart, "1"},
+        {"48", KitMultiButton::kUpPart, "53"}, {"50", KitMultiButton::kUpPart, "50"},
+        {"20", KitMultiButton::kBody, "20"},   {"20", KitMultiButton::kDownPart, "15"},
     };
     for (const auto& c : cases) {
         Count()->SetCaption(c.from);
@@ -174,7 +176,8 @@ TEST_F(BlockImportWindowTest, MarksFollowTheOptions) {
         const char* radio;
         const char* old;
         const char* word;
-    } cases[] = {{"单选框_标记后", "机器人", "机器人_破板"}, {"单选框_标记前", "机器人", "破板_机器人"},
+    } cases[] = {{"单选框_标记后", "机器人", "机器人_破板"},
+                 {"单选框_标记前", "机器人", "破板_机器人"},
                  {"单选框_标记前", "", "破板"}};
     Get<KitCheckBox>("选择框_叠加以前标记")->click();
     for (const auto& c : cases) {

@@ -34,7 +34,11 @@ std::string StockList(const std::vector<std::string>& codes) {
     for (size_t i = 0; i < codes.size(); ++i) {
         s += i ? ",[" : "[";
         for (int k = 0; k < 30; ++k) {
-            std::string v = k == 0 ? codes[i] : k == 1 ? "股" + codes[i] : k == 23 ? "首板" : k == 24 ? "龙一" : "1";
+            std::string v = k == 0    ? codes[i]
+                            : k == 1  ? "股" + codes[i]
+                            : k == 23 ? "首板"
+                            : k == 24 ? "龙一"
+                                      : "1";
             s += (k ? ",\"" : "\"") + v + "\"";
         }
         s += "]";
@@ -57,7 +61,8 @@ class ExportBlockWindowTest : public HarvaneTest {
         themeDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
         selectedThemeDayIndex.store(2);
         source_ = Named(new SuperList(&page_), "超级列表框_Harvane_涨停列表");
-        for (const char* t : {"编号", "股票", "连板", "涨停原因", "涨停时间", "代码"}) source_->InsertColumn(t);
+        for (const char* t : {"编号", "股票", "连板", "涨停原因", "涨停时间", "代码"})
+            source_->InsertColumn(t);
         themeLimitUpListObject.Bind(source_);
         blockFolder_ = folder_.File("T0002") + "/blocknew";
         fs::create_directories(fs::u8path(blockFolder_));
@@ -89,7 +94,8 @@ class ExportBlockWindowTest : public HarvaneTest {
     std::vector<std::string> StockQueries() const {
         std::vector<std::string> queries;
         for (const RecordedRequest& r : server_.Requests())
-            if ((r.path == kLivePath || r.path == kHistoryPath) && r.query.find("ZhiShuStockList_W8") != std::string::npos)
+            if ((r.path == kLivePath || r.path == kHistoryPath) &&
+                r.query.find("ZhiShuStockList_W8") != std::string::npos)
                 queries.push_back(r.query);
         return queries;
     }
@@ -153,7 +159,8 @@ TEST_F(ExportBlockWindowTest, XuanGuBaoAndNewHighsCopyTheThemeList) {
     for (auto [tab, boardsColumn] : cases) {
         SCOPED_TRACE(tab);
         Open(tab);
-        for (const char* name : {"单选框_所有股票", "单选框_涨停数量", "分组框EX2", "高级表格EX1", "标签_载入股票"})
+        for (const char* name :
+             {"单选框_所有股票", "单选框_涨停数量", "分组框EX2", "高级表格EX1", "标签_载入股票"})
             EXPECT_TRUE(Get<QWidget>(name)->isHidden()) << name;
         SuperList* list = List();
         ASSERT_EQ(list->RowCount(), 2);
@@ -181,7 +188,8 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
     server_.Answer("GET", kHistoryPath, "a=SonPlate_Info",
                    OkAnswer("{\"List\":[[\"801002\",\"大模型\",3.5],[\"801003\",\"机器视觉\",-1]]}"));
     Open(kExportKaiPanLaTab);
-    for (const char* name : {"单选框_所有股票", "单选框_涨停数量", "分组框EX2", "高级表格EX1", "标签_载入股票"})
+    for (const char* name :
+         {"单选框_所有股票", "单选框_涨停数量", "分组框EX2", "高级表格EX1", "标签_载入股票"})
         EXPECT_FALSE(Get<QWidget>(name)->isHidden()) << name;
     EXPECT_EQ(Get<KitMultiButton>("多功能按钮_时间")->Caption(), "2024-05-09");
     EXPECT_TRUE(Get<KitRadio>("单选框_涨停数量")->Checked());
@@ -231,7 +239,8 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
     emit Get<KitMultiButton>("多功能按钮_时间")->PartClicked(KitMultiButton::kBody);
     EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{{"选择起始时间", "2024-05-09"}}));
     EXPECT_EQ(Get<KitMultiButton>("多功能按钮_时间")->Caption(), "2024-05-08");
-    ASSERT_TRUE(PumpUntil([&] { return StockQueries().back().find("Date=2024-05-08&") != std::string::npos; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return StockQueries().back().find("Date=2024-05-08&") != std::string::npos; }));
     answer.clear();
     const std::size_t sent = server_.RequestCount();
     emit Get<KitMultiButton>("多功能按钮_时间")->PartClicked(KitMultiButton::kCalendarPart);
@@ -240,15 +249,17 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
     QTest::qWait(20);
     EXPECT_EQ(server_.RequestCount(), sent);
     int subPlateRequests = 0;
-    for (const RecordedRequest& r : server_.Requests()) subPlateRequests += r.query.find("SonPlate_Info") != std::string::npos;
+    for (const RecordedRequest& r : server_.Requests())
+        subPlateRequests += r.query.find("SonPlate_Info") != std::string::npos;
     EXPECT_EQ(subPlateRequests, 1);
 }
 
 TEST_F(ExportBlockWindowTest, ExportWantsABlockNewFolder) {
     AddSourceRow("贵州茅台\r\n600519", "3", "白酒");
     Open(kExportXuanGuBaoTab);
-    for (const std::string& folder : {folder_.File("T0002") + "/blocknew/", folder_.File("T0002") + "/BLOCKNEW",
-                                      std::string(), folder_.File("blocknewer")}) {
+    for (const std::string& folder :
+         {folder_.File("T0002") + "/blocknew/", folder_.File("T0002") + "/BLOCKNEW", std::string(),
+          folder_.File("blocknewer")}) {
         messages_.clear();
         WriteSetting(settings::kTdxBlockFolder, folder);
         Get<KitButton>("按钮_开始导入")->click();

@@ -51,7 +51,8 @@ std::string StockListAnswer(const std::vector<std::map<int, std::string>>& stock
 std::map<int, std::string> Stock(const std::string& code, const std::string& name, const std::string& board,
                                  const std::string& standing, const std::string& reason = "机器人",
                                  const std::string& change = "10.01") {
-    return {{0, code}, {1, name}, {4, reason}, {6, change}, {23, board}, {24, standing}, {28, "123456"}, {29, "1"}};
+    return {{0, code},   {1, name},      {4, reason},    {6, change},
+            {23, board}, {24, standing}, {28, "123456"}, {29, "1"}};
 }
 
 // TongHuaShun's continuous limit-ups: groups of (code, continue_num).
@@ -90,13 +91,13 @@ TEST(PlateStocks, RequestsAreByteForByte) {
          "apiv=w29&Type=6&c=ZhiShuRanking&Date=2024-05-09&" +
              kDevice + "&IsZZ=0&"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(PlateStockQuery(c.kind, c.live, "801235", "2024-05-09"), c.query);
+    for (const auto& c : cases) EXPECT_EQ(PlateStockQuery(c.kind, c.live, "801235", "2024-05-09"), c.query);
     EXPECT_EQ(PlateStockUrl(PlateStockKind::kTop100, false, "801235", "2024-05-09")
                   .rfind("https://apphis.longhuvip.com/w1/api/index.php?Order=1&", 0),
               0u);
-    EXPECT_EQ(ContinuousLimitUpUrl("2024-05-09"),
-              "https://data.10jqka.com.cn/dataapi/limit_up/continuous_limit_up?filter=HS,GEM2STAR&date=20240509");
+    EXPECT_EQ(
+        ContinuousLimitUpUrl("2024-05-09"),
+        "https://data.10jqka.com.cn/dataapi/limit_up/continuous_limit_up?filter=HS,GEM2STAR&date=20240509");
     // The sub-plate table's two forms.
     EXPECT_EQ(SubPlateQuery(SubPlateForm::kLiveWithDevice, "801235"),
               "a=SonPlate_Info&c=ZhiShuRanking&PhoneOSNew=1&" + kDevice + "&apiv=w29&PlateID=801235&");
@@ -114,14 +115,15 @@ TEST(PlateStocks, BoardCounts) {
         const ContinuousLimitUpGroups* groups;
         const char* boards;
     } cases[] = {
-        {"首板", "600001", &ths, "1"},           {"3连板", "600001", &ths, "3"},
-        {"5天3板", "600002", &ths, "3"},         {"5天3板", "000003", &ths, "2"},
-        {"5天3板", "600005", &otherCodes, "1"},  {"5天3板", "600005", nullptr, "5天3板"},
-        {"新上", "600001", &ths, "新上"},        {"", "600001", &ths, ""},
+        {"首板", "600001", &ths, "1"},          {"3连板", "600001", &ths, "3"},
+        {"5天3板", "600002", &ths, "3"},        {"5天3板", "000003", &ths, "2"},
+        {"5天3板", "600005", &otherCodes, "1"}, {"5天3板", "600005", nullptr, "5天3板"},
+        {"新上", "600001", &ths, "新上"},       {"", "600001", &ths, ""},
     };
     const ContinuousLimitUpGroups none;
     for (const auto& c : cases)
-        EXPECT_EQ(PlateBoardCount(c.text, c.code, c.groups ? *c.groups : none), c.boards) << c.text << " " << c.code;
+        EXPECT_EQ(PlateBoardCount(c.text, c.code, c.groups ? *c.groups : none), c.boards)
+            << c.text << " " << c.code;
 
     EXPECT_EQ(ParseContinuousLimitUps(ContinuousAnswer(ths)), ths);
     EXPECT_TRUE(ParseContinuousLimitUps("").empty());
@@ -129,8 +131,9 @@ TEST(PlateStocks, BoardCounts) {
 }
 
 TEST(PlateStocks, StandingNumbers) {
-    const std::pair<const char*, int> cases[] = {{"龙一", 1},  {"龙三", 3},    {"龙十二", 12}, {"龙二十", 20},
-                                                 {"龙九十九", 99}, {"龙头", 0}, {"", 99},       {"破板", 99}};
+    const std::pair<const char*, int> cases[] = {{"龙一", 1},    {"龙三", 3},      {"龙十二", 12},
+                                                 {"龙二十", 20}, {"龙九十九", 99}, {"龙头", 0},
+                                                 {"", 99},       {"破板", 99}};
     for (auto [standing, number] : cases) EXPECT_EQ(PlateStandingNumber(standing), number) << standing;
 }
 
@@ -184,8 +187,11 @@ TEST(PlateStocks, AllStockRowsKeepEveryRowInOrder) {
 }
 
 TEST(PlateStocks, SubPlateRecordsAndCells) {
-    const std::vector<PlateRow> subPlates = {
-        {"801001", "负", "-1.5"}, {"801002", "甲", "3.5"}, {"801003", "乙", "2"}, {"801004", "丙", "2"}, {"801005", "零", "0"}};
+    const std::vector<PlateRow> subPlates = {{"801001", "负", "-1.5"},
+                                             {"801002", "甲", "3.5"},
+                                             {"801003", "乙", "2"},
+                                             {"801004", "丙", "2"},
+                                             {"801005", "零", "0"}};
     const std::vector<std::string> records = SubPlateRecords(subPlates);
     EXPECT_EQ(records, (std::vector<std::string>{"801002#甲|3.5", "801003#乙|2", "801004#丙|2", "801005#零|0",
                                                  "801001#负|-1.5"}));
@@ -216,7 +222,8 @@ class PlateStockDownloadTest : public ::testing::Test {
         InitKit();
         InitGlobals();
         list_ = Named(new SuperList(&window_), "超级列表框_个股");
-        for (const char* title : {"编号", "股票名称", "地位", "连板", "涨幅", "涨停原因", "代码"}) list_->InsertColumn(title);
+        for (const char* title : {"编号", "股票名称", "地位", "连板", "涨幅", "涨停原因", "代码"})
+            list_->InsertColumn(title);
         label_ = Named(new KitLabel({}, &window_), "标签_载入股票");
         table_ = Named(new KitTable(&window_), "高级表格EX1");
         BindPlateStockTargets(list_, label_, table_);
@@ -295,8 +302,9 @@ TEST_F(PlateStockDownloadTest, LimitUpDownloadShowsItsRowsAndClearsTheLabel) {
 }
 
 TEST_F(PlateStockDownloadTest, AllStockDownloadEmptiesFirstAndAsksTheHistoryHostForAnotherDay) {
-    server_.Answer("GET", kHistoryPath, "Date=2024-05-09",
-                   OkAnswer(StockListAnswer({Stock("600005", "*ST戊", "首板", ""), Stock("600007", "庚", "新上", "")})));
+    server_.Answer(
+        "GET", kHistoryPath, "Date=2024-05-09",
+        OkAnswer(StockListAnswer({Stock("600005", "*ST戊", "首板", ""), Stock("600007", "庚", "新上", "")})));
     list_->AddRow({"1", "旧", "", "", "", "", "000000"});
     ASSERT_TRUE(StartPlateStockDownload(PlateStockKind::kAll, "2024-05-09"));
     ASSERT_TRUE(PumpUntil([&] { return list_->RowCount() == 2 && label_->Text().empty(); }));
@@ -306,18 +314,22 @@ TEST_F(PlateStockDownloadTest, AllStockDownloadEmptiesFirstAndAsksTheHistoryHost
 
     // The trading date, but the machine's date is the next day: history host too.
     SetTestClock(MakeDateTime(2024, 5, 11, 9, 0));
-    server_.Answer("GET", kHistoryPath, "Date=2024-05-10", OkAnswer(StockListAnswer({Stock("600001", "甲", "首板", "")})));
+    server_.Answer("GET", kHistoryPath, "Date=2024-05-10",
+                   OkAnswer(StockListAnswer({Stock("600001", "甲", "首板", "")})));
     ASSERT_TRUE(StartPlateStockDownload(PlateStockKind::kAll, "2024-05-10"));
-    ASSERT_TRUE(PumpUntil([&] { return Codes() == std::vector<std::string>{"600001"} && label_->Text().empty(); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Codes() == std::vector<std::string>{"600001"} && label_->Text().empty(); }));
     EXPECT_EQ(KaiPanLaRequests().back().path, kHistoryPath);
 }
 
 TEST_F(PlateStockDownloadTest, SubPlateDownloadsTakeTheClickedColumnsId) {
     subPlateCodes.Set({"801002#甲|3.5", "801003#乙|2"});
-    server_.Answer("GET", kLivePath, "PlateID=801003", OkAnswer(StockListAnswer({Stock("600003", "丙", "首板", "龙一")})));
+    server_.Answer("GET", kLivePath, "PlateID=801003",
+                   OkAnswer(StockListAnswer({Stock("600003", "丙", "首板", "龙一")})));
     clickedSubPlateColumn.store(2);
     ASSERT_TRUE(StartPlateStockDownload(PlateStockKind::kTop150, "2024-05-10"));
-    ASSERT_TRUE(PumpUntil([&] { return Codes() == std::vector<std::string>{"600003"} && label_->Text().empty(); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Codes() == std::vector<std::string>{"600003"} && label_->Text().empty(); }));
     EXPECT_NE(KaiPanLaRequests()[0].query.find("st=150&"), std::string::npos);
 
     // A column outside the records starts nothing.
@@ -346,7 +358,8 @@ TEST_F(PlateStockDownloadTest, TheLaterOfTwoDownloadsWins) {
     ASSERT_TRUE(StartPlateStockDownload(PlateStockKind::kTop100, "2024-05-08"));
     ASSERT_TRUE(server_.WaitForRequests(2));
     ASSERT_TRUE(StartPlateStockDownload(PlateStockKind::kTop100, "2024-05-09"));
-    ASSERT_TRUE(PumpUntil([&] { return Codes() == std::vector<std::string>{"600009"} && label_->Text().empty(); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Codes() == std::vector<std::string>{"600009"} && label_->Text().empty(); }));
     {
         std::lock_guard lock(mu);
         release = true;
@@ -359,8 +372,9 @@ TEST_F(PlateStockDownloadTest, TheLaterOfTwoDownloadsWins) {
 }
 
 TEST_F(PlateStockDownloadTest, SubPlateTable) {
-    server_.Answer("GET", kHistoryPath, "a=SonPlate_Info",
-                   OkAnswer("{\"List\":[[\"801001\",\"负\",-1.5],[\"801002\",\"甲\",3.5],[\"801003\",\"乙\",2]]}"));
+    server_.Answer(
+        "GET", kHistoryPath, "a=SonPlate_Info",
+        OkAnswer("{\"List\":[[\"801001\",\"负\",-1.5],[\"801002\",\"甲\",3.5],[\"801003\",\"乙\",2]]}"));
     subPlateCodes.Set({"旧"});
     StartSubPlateTable("2024-05-09");
     ASSERT_TRUE(PumpUntil([&] { return table_->ColumnCount() == 4; }));

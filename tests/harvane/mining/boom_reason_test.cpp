@@ -1,7 +1,8 @@
 // The boom reason of a theme day: which form is sent, and which entry of the answer gives the reason.
+#include "harvane/mining/boom_reason.h"
+
 #include <gtest/gtest.h>
 
-#include "harvane/mining/boom_reason.h"
 #include "harvane/state/globals.h"
 #include "support/test_server.h"
 

@@ -62,7 +62,8 @@ TEST(XuanGuBaoCurves, CountsHeightsAndTheAxis) {
         if (row != kLimitUpCountChart) return row == kBrokenCountChart;
         return ++asked <= 2;  // ticked at the start and for the first day, then unticked
     });
-    EXPECT_EQ(unticked.points[kLimitUpCountChart], (std::vector<std::optional<double>>{3, std::nullopt, std::nullopt}));
+    EXPECT_EQ(unticked.points[kLimitUpCountChart],
+              (std::vector<std::optional<double>>{3, std::nullopt, std::nullopt}));
     EXPECT_TRUE(unticked.points[kLadderHeightChart].empty());
     EXPECT_TRUE(unticked.setUp[kBrokenCountChart]);
     EXPECT_FALSE(unticked.setUp[kLimitDownCountChart]);
@@ -76,8 +77,8 @@ TEST(XuanGuBaoCurves, CountsHeightsAndTheAxis) {
 
 TEST(ThemeHistoryCurves, CachedDaysAreReadAndMissingDaysBuilt) {
     const JsonReader info = Parse(R"({"机器人":{"2024-05-08":"4|3","2024-05-10":"0|0"}})");
-    const JsonReader limitUps = Parse(
-        R"({"2024-05-08":{"炸扳股票":{"机器人":[{},{}]},"大幅回撤":{"机器人":[{}],"芯片":[{},{}]}}})");
+    const JsonReader limitUps =
+        Parse(R"({"2024-05-08":{"炸扳股票":{"机器人":[{},{}]},"大幅回撤":{"机器人":[{}],"芯片":[{},{}]}}})");
     std::vector<int> built;
     const LeaderCurvesModel m = ComputeThemeHistoryCurves(
         info, limitUps, "机器人", kThreeDays, [](int row) { return row == kLimitUpCountChart; },
@@ -125,7 +126,9 @@ class LeaderChartsTest : public MiningPageTest {
         MiningPageTest::SetUp();
         leaderChartReady.store(5);
     }
-    KitCheckBox* Box(int row) { return page_->findChild<KitCheckBox*>(QString::fromUtf8(kLeaderOptions[size_t(row)].box)); }
+    KitCheckBox* Box(int row) {
+        return page_->findChild<KitCheckBox*>(QString::fromUtf8(kLeaderOptions[size_t(row)].box));
+    }
     CurveChart* Curve(int chart) { return qobject_cast<CurveChart*>(page_->LeaderChartAt(chart)); }
     BarChart* Bars(int chart) { return qobject_cast<BarChart*>(page_->LeaderChartAt(chart)); }
     double AxisMax(int chart) {
@@ -144,15 +147,11 @@ TEST_F(LeaderChartsTest, OptionBoxesStoreTheSourcesChoiceAndSetTheLook) {
         int style;            // the chart's style afterwards
     };
     const Case cases[] = {
-        {0, kLimitDownCountChart, true, "选股宝", 0},       // written, look unchanged
-        {1, kLimitUpCountChart, true, "开盘啦", 49152},
-        {1, kLimitUpCountChart, false, "开盘啦", 8},
-        {1, kLimitDownHeightChart, true, "开盘啦", 49159},
-        {1, kLimitDownHeightChart, false, "开盘啦", 16431},
-        {0, kBrokenCountChart, true, "选股宝", 49159},
-        {0, kLadderHeightChart, false, "选股宝", 16431},
-        {2, kLadderHeightChart, true, nullptr, 0},
-        {3, kLimitUpCountChart, true, nullptr, 0},
+        {0, kLimitDownCountChart, true, "选股宝", 0},  // written, look unchanged
+        {1, kLimitUpCountChart, true, "开盘啦", 49152},    {1, kLimitUpCountChart, false, "开盘啦", 8},
+        {1, kLimitDownHeightChart, true, "开盘啦", 49159}, {1, kLimitDownHeightChart, false, "开盘啦", 16431},
+        {0, kBrokenCountChart, true, "选股宝", 49159},     {0, kLadderHeightChart, false, "选股宝", 16431},
+        {2, kLadderHeightChart, true, nullptr, 0},         {3, kLimitUpCountChart, true, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tab) + " " + std::to_string(c.row));
@@ -167,7 +166,8 @@ TEST_F(LeaderChartsTest, OptionBoxesStoreTheSourcesChoiceAndSetTheLook) {
         const std::string_view key = kLeaderOptions[size_t(c.row)].key;
         for (std::string_view section : {settings::kKaiPanLaSection, settings::kXuanGuBaoSection}) {
             const bool written = c.section && section == c.section;
-            EXPECT_EQ(ReadSetting(settings::MiningOption(section, key)), written ? (c.tick ? "真" : "假") : "");
+            EXPECT_EQ(ReadSetting(settings::MiningOption(section, key)),
+                      written ? (c.tick ? "真" : "假") : "");
         }
         EXPECT_EQ(page_->LeaderChartAt(c.row)->DisplayStyle(), c.style);
     }
@@ -225,7 +225,8 @@ class ThemeHistoryTest : public LeaderChartsTest {
                                            {"600002", "乙", "机器人", "\"1\"", "\"5\""},
                                            {"600003", "丙", "机器人", "\"1\"", "\"3\""}})));
         server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&Order=0&Date=2024-05-09",
-                       OkAnswer(PlateList({{"600009", "庚", "机器人", "\"-9.5\""}, {"600010", "辛", "机器人", "\"-2\""}})));
+                       OkAnswer(PlateList(
+                           {{"600009", "庚", "机器人", "\"-9.5\""}, {"600010", "辛", "机器人", "\"-2\""}})));
         server_.Answer("GET", kLive, "a=ZhiShuStockList_W8&Order=1",
                        OkAnswer(PlateList({{"600004", "丁", "机器人", "\"1\"", "\"1\""}})));
         server_.Answer("GET", kLive, "a=ZhiShuStockList_W8&Order=0", OkAnswer(PlateList({})));
@@ -241,10 +242,12 @@ TEST_F(ThemeHistoryTest, MissingDaysAreBuiltStoredAndDrawn) {
     ASSERT_EQ(drawn.count(), 1);
 
     EXPECT_EQ(Curve(kLimitUpCountChart)->Points(0), (std::vector<double>{4, 3, 1}));
-    EXPECT_EQ(Curve(kLadderHeightChart)->Points(0), (std::vector<double>{3, 5, 1}));  // the largest board count
+    EXPECT_EQ(Curve(kLadderHeightChart)->Points(0),
+              (std::vector<double>{3, 5, 1}));  // the largest board count
     EXPECT_EQ(Curve(kBrokenCountChart)->Points(0), (std::vector<double>{2, 0, 0}));
     EXPECT_EQ(Bars(kLimitDownCountChart)->Values(1), (std::vector<double>{1, 1, 0}));
-    for (int chart : {kLimitUpCountChart, kLadderHeightChart, kBrokenCountChart}) EXPECT_EQ(AxisMax(chart), 7);
+    for (int chart : {kLimitUpCountChart, kLadderHeightChart, kBrokenCountChart})
+        EXPECT_EQ(AxisMax(chart), 7);
     EXPECT_EQ(leaderChartReady.load(), 0);
     EXPECT_EQ(page_->LoadHintLabel()->Text(), "");
 
@@ -265,7 +268,8 @@ TEST_F(ThemeHistoryTest, MissingDaysAreBuiltStoredAndDrawn) {
     EXPECT_EQ(info.GetText(JsonPath().Key("机器人").Key("2024-05-09")), "3|5");
     EXPECT_EQ(info.GetText(JsonPath().Key("机器人").Key("2024-05-08")), "4|3");
     EXPECT_FALSE(info.HasPath(JsonPath().Key("机器人").Key("2024-05-10")));
-    for (const RecordedRequest& r : server_.Requests()) EXPECT_EQ(r.query.find("2024-05-08"), std::string::npos);
+    for (const RecordedRequest& r : server_.Requests())
+        EXPECT_EQ(r.query.find("2024-05-08"), std::string::npos);
     const JsonReader limitUps = ReadCache("题材涨停.json");
     EXPECT_EQ(limitUps.GetCount(JsonPath().Key("2024-05-09").Key("机器人")), 3);
     EXPECT_EQ(limitUps.GetCount(JsonPath().Key("2024-05-09").Key("大幅回撤").Key("机器人")), 1);
@@ -289,7 +293,8 @@ TEST_F(ThemeHistoryTest, CachedThemeAsksNothingAndAFailedDayIsNotStored) {
     EXPECT_EQ(AxisMax(kLimitUpCountChart), 5);
 
     WriteCache("题材信息.json", R"({"机器人":{"2024-05-08":"1|1"}})");
-    server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&Order=1&Date=2024-05-09", CannedAnswer{502, "", {}, "busy"});
+    server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&Order=1&Date=2024-05-09",
+                   CannedAnswer{502, "", {}, "busy"});
     DrawThemeHistoryCurves("机器人");
     EXPECT_EQ(Curve(kLimitUpCountChart)->Points(0), (std::vector<double>{1, 0, 1}));
     EXPECT_FALSE(ReadCache("题材信息.json").HasPath(JsonPath().Key("机器人").Key("2024-05-09")));

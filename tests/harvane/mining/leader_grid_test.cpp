@@ -82,7 +82,8 @@ struct CarryCase {
 };
 
 std::vector<std::string> Full(std::vector<std::string> rows) {
-    for (int i = int(rows.size()); i < kLeaderGridThemes; ++i) rows.push_back("X" + std::to_string(i) + "[1]");
+    for (int i = int(rows.size()); i < kLeaderGridThemes; ++i)
+        rows.push_back("X" + std::to_string(i) + "[1]");
     return rows;
 }
 
@@ -104,14 +105,8 @@ TEST(CarriedOverThemes, Cases) {
          {"F", "E", "D", "C", "B", "A", "Y1", "Y2", "Y3", "Y4"},
          {"A", "B", "C", "D"}},
         // Empty lower cells match each other after the real matches.
-        {"empty cells",
-         {"A", "B"},
-         {"B", "A"},
-         {"A", "B", "", ""}},
-        {"nothing shared",
-         Full({}),
-         {"Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "Q7", "Q8", "Q9", "Q10"},
-         {}},
+        {"empty cells", {"A", "B"}, {"B", "A"}, {"A", "B", "", ""}},
+        {"nothing shared", Full({}), {"Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "Q7", "Q8", "Q9", "Q10"}, {}},
     };
     for (const CarryCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,7 +157,8 @@ TEST(LeaderGridLoad, CachedDaysFirstThenMissingAndLiveDays) {
         [&](const LeaderGridModel& model) { published.push_back(model); });
 
     // Only the missing day and the live day are asked, in column order, each with its live flag.
-    EXPECT_EQ(f.fetched, (std::vector<std::pair<std::string, bool>>{{"2024-05-07", false}, {"2024-05-14", true}}));
+    EXPECT_EQ(f.fetched,
+              (std::vector<std::pair<std::string, bool>>{{"2024-05-07", false}, {"2024-05-14", true}}));
     // Cached days, then each fetched day, then the end.
     ASSERT_EQ(published.size(), 4u);
     EXPECT_EQ(published[0].Text(1, 5), "");
@@ -183,8 +179,8 @@ TEST(LeaderGridLoad, ShortFeedCarriesOverIntoItsLatestDay) {
     f.web["2024-05-08"] = {"X"};
     f.web["2024-05-09"] = {"B", "A", "Y"};
     f.web["2024-05-10"] = {"A", "Z", "B"};
-    const LeaderGridModel m = RunLeaderGridLoad(std::vector<std::string>{"2024-05-08", "2024-05-09", "2024-05-10"},
-                                                f.Source(), {}, {});
+    const LeaderGridModel m = RunLeaderGridLoad(
+        std::vector<std::string>{"2024-05-08", "2024-05-09", "2024-05-10"}, f.Source(), {}, {});
     EXPECT_EQ(m.Text(1, 3), "A");
     // Rows 4 down are empty in both columns and match each other after the real matches.
     EXPECT_EQ(m.carriedOver, (std::vector<std::string>{"A", "B", "", ""}));

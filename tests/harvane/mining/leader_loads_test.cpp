@@ -52,9 +52,12 @@ TEST(ThemeCellWithCount, NamesAreLiteralKeys) {
     ASSERT_TRUE(cache.ParseJsonText(
         R"({"2024-05-09":{"A'B]C.D":[{},{}],"机器人":[{},{},{}],"空":[]},"2024-05-08":{"芯片":[{}]}})"));
     const std::pair<const char*, const char*> cases[] = {
-        {"A'B]C.D", "A'B]C.D[2]"}, {"机器人", "机器人[3]"}, {"空", "空[0]"},
+        {"A'B]C.D", "A'B]C.D[2]"},
+        {"机器人", "机器人[3]"},
+        {"空", "空[0]"},
         {"芯片", "芯片"},  // a member of another day
-        {"A", "A"},       {"", ""},
+        {"A", "A"},
+        {"", ""},
     };
     for (auto [theme, cell] : cases) EXPECT_EQ(ThemeCellWithCount(cache, "2024-05-09", theme), cell) << theme;
 }
@@ -68,7 +71,8 @@ TEST_F(LeaderLoadTest, KaiPanLaFetchesEveryMissingDayAndLaysTheGridOut) {
     page_->SourceTabs()->setEnabled(false);
     AnswerMood12();
     server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(ReadFixture("mining/ranking_15.json")));
-    server_.Answer("GET", kHistory, "a=RealRankingInfo&Date=2024-05-10", OkAnswer(ReadFixture("mining/ranking_st.json")));
+    server_.Answer("GET", kHistory, "a=RealRankingInfo&Date=2024-05-10",
+                   OkAnswer(ReadFixture("mining/ranking_st.json")));
     // Three records of 机器人 on 05-09 and an empty member for 芯片; 算力 has none.
     WriteCache("题材涨停.json", R"({"2024-05-09":{"机器人":[{},{},{}],"芯片":[]}})");
 
@@ -84,10 +88,11 @@ TEST_F(LeaderLoadTest, KaiPanLaFetchesEveryMissingDayAndLaysTheGridOut) {
     // One history request per day, in column order, byte for byte.
     const auto rankings = RequestsTo(kHistory, "a=RealRankingInfo");
     ASSERT_EQ(rankings.size(), 10u);
-    EXPECT_EQ(rankings[8].target,
-              kHistory +
-                  "?Order=1&a=RealRankingInfo&st=20&apiv=w28&Type=1&c=ZhiShuRanking&PhoneOSNew=1&Index=0&ZSType=7&"
-                  "Date=2024-05-09");
+    EXPECT_EQ(
+        rankings[8].target,
+        kHistory +
+            "?Order=1&a=RealRankingInfo&st=20&apiv=w28&Type=1&c=ZhiShuRanking&PhoneOSNew=1&Index=0&ZSType=7&"
+            "Date=2024-05-09");
     EXPECT_TRUE(RequestsTo(kLive).empty());
 
     // Layout of a 1040 x 550 table.
@@ -107,15 +112,17 @@ TEST_F(LeaderLoadTest, KaiPanLaFetchesEveryMissingDayAndLaysTheGridOut) {
     EXPECT_EQ(grid->Text(0, 1), "04-24");
     EXPECT_EQ(grid->Text(0, 10), "05-10");
     const std::string labels = "04-24&&04-25&&04-26&&04-29&&04-30&&05-06&&05-07&&05-08&&05-09&&05-10&&";
-    for (int chart = 0; chart < kLeaderChartCount; ++chart) EXPECT_EQ(page_->LeaderChartAt(chart)->XLabelText(), labels);
+    for (int chart = 0; chart < kLeaderChartCount; ++chart)
+        EXPECT_EQ(page_->LeaderChartAt(chart)->XLabelText(), labels);
 
     // Names trimmed, counts from the theme limit-up cache of that day, ten of fifteen shown.
-    EXPECT_EQ(Column(9), (std::vector<std::string>{"机器人[3]", "芯片[0]", "算力", "华为", "低空经济", "军工", "医药",
-                                                   "银行", "券商", "煤炭"}));
+    EXPECT_EQ(Column(9), (std::vector<std::string>{"机器人[3]", "芯片[0]", "算力", "华为", "低空经济", "军工",
+                                                   "医药", "银行", "券商", "煤炭"}));
     EXPECT_EQ(grid->TextColor(1, 9), 0xFFC0C0C0u);
     EXPECT_EQ(Column(8)[0], "机器人");
     // "ST板块" takes no row: the fourth item takes row 3.
-    EXPECT_EQ(Column(10), (std::vector<std::string>{"低空经济", "算力", "机器人", "华为", "芯片", "", "", "", "", ""}));
+    EXPECT_EQ(Column(10),
+              (std::vector<std::string>{"低空经济", "算力", "机器人", "华为", "芯片", "", "", "", "", ""}));
 
     // Fifteen entries stored for a fifteen-item day, the strength as given, all "真".
     const JsonReader cache = ReadCache("题材列表.json");
@@ -138,7 +145,8 @@ TEST_F(LeaderLoadTest, KaiPanLaLiveDayIsShownFromTheCacheThenRewrittenFromTheTop
     currentTradingDate.Set("2024-05-10");
     AnswerMood12();
     std::vector<std::pair<std::string, std::vector<std::string>>> cached;
-    for (const std::string& day : GridDays()) cached.push_back({day, {"旧一", "旧二", "旧三", "旧四", "旧五"}});
+    for (const std::string& day : GridDays())
+        cached.push_back({day, {"旧一", "旧二", "旧三", "旧四", "旧五"}});
     WriteCache("题材列表.json", RankingCache(cached));
     server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(RankingAnswer({"新一", "新二", "新三"})));
 
@@ -148,10 +156,12 @@ TEST_F(LeaderLoadTest, KaiPanLaLiveDayIsShownFromTheCacheThenRewrittenFromTheTop
     EXPECT_TRUE(RequestsTo(kHistory).empty());
     const auto live = RequestsTo(kLive, "a=RealRankingInfo");
     ASSERT_EQ(live.size(), 1u);
-    EXPECT_EQ(live[0].target, kLive +
-                                  "?Order=1&a=RealRankingInfo&st=21&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&"
-                                  "DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&");
-    EXPECT_EQ(Column(10), (std::vector<std::string>{"新一", "新二", "新三", "旧四", "旧五", "", "", "", "", ""}));
+    EXPECT_EQ(live[0].target,
+              kLive +
+                  "?Order=1&a=RealRankingInfo&st=21&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&"
+                  "DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&");
+    EXPECT_EQ(Column(10),
+              (std::vector<std::string>{"新一", "新二", "新三", "旧四", "旧五", "", "", "", "", ""}));
     EXPECT_EQ(Column(9)[0], "旧一");
 
     // The live day is stored anew, unmarked; the others stay as they were.
@@ -174,7 +184,8 @@ TEST_F(LeaderLoadTest, KaiPanLaFailedDayIsLeftOutAndAskedAgain) {
     server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(RankingAnswer({"机器人"})));
     server_.Answer("GET", kHistory, "a=RealRankingInfo&Date=2024-05-08", OkAnswer("<html>busy</html>"));
     // A real answer without items is a day: stored empty, never asked again.
-    server_.Answer("GET", kHistory, "a=RealRankingInfo&Date=2024-05-07", OkAnswer(R"({"errcode":"0","list":[]})"));
+    server_.Answer("GET", kHistory, "a=RealRankingInfo&Date=2024-05-07",
+                   OkAnswer(R"({"errcode":"0","list":[]})"));
 
     LoadMiningKaiPanLa("2024-05-11");
     JsonReader cache = ReadCache("题材列表.json");
@@ -192,7 +203,8 @@ TEST_F(LeaderLoadTest, KaiPanLaFailedDayIsLeftOutAndAskedAgain) {
     EXPECT_NE(asked[0].query.find("Date=2024-05-08"), std::string::npos);
     EXPECT_EQ(Column(8)[0], "芯片");
     EXPECT_EQ(Column(7)[0], "");
-    EXPECT_EQ(ReadCache("题材列表.json").GetText(JsonPath().Key("开盘啦精选").Key("2024-05-08").Index(0).Key("tcmc")),
+    EXPECT_EQ(ReadCache("题材列表.json")
+                  .GetText(JsonPath().Key("开盘啦精选").Key("2024-05-08").Index(0).Key("tcmc")),
               "芯片");
 }
 
@@ -202,8 +214,10 @@ TEST_F(LeaderLoadTest, KaiPanLaMovesTheTradingDateOnlyForward) {
     for (const std::string& day : GridDays()) cached.push_back({day, {"A"}});
     WriteCache("题材列表.json", RankingCache(cached));
     AnswerMood12();
-    const std::pair<const char*, const char*> cases[] = {
-        {"", "2024-05-10"}, {"2024-05-09", "2024-05-10"}, {"2024-05-10", "2024-05-10"}, {"2024-05-13", "2024-05-13"}};
+    const std::pair<const char*, const char*> cases[] = {{"", "2024-05-10"},
+                                                         {"2024-05-09", "2024-05-10"},
+                                                         {"2024-05-10", "2024-05-10"},
+                                                         {"2024-05-13", "2024-05-13"}};
     for (auto [before, after] : cases) {
         currentTradingDate.Set(before);
         LoadMiningKaiPanLa("2024-05-11");
@@ -268,9 +282,10 @@ TEST_F(LeaderLoadTest, XuanGuBaoShowsTheCacheAndBuildsMissingAndLiveDays) {
     std::vector<std::pair<std::string, std::string>> cached;
     for (const std::string& day : GridDays()) {
         if (day == "2024-05-09") continue;
-        cached.emplace_back(day, day == "2024-05-10"
-                                     ? R"([{"tcmc":"甲[9]"},{"tcmc":"乙[8]"},{"tcmc":"丙[7]"},{"tcmc":"丁[6]"}])"
-                                     : R"([{"tcmc":"机器人[12]"},{"tcmc":"芯片[4]"}])");
+        cached.emplace_back(day,
+                            day == "2024-05-10"
+                                ? R"([{"tcmc":"甲[9]"},{"tcmc":"乙[8]"},{"tcmc":"丙[7]"},{"tcmc":"丁[6]"}])"
+                                : R"([{"tcmc":"机器人[12]"},{"tcmc":"芯片[4]"}])");
     }
     WriteCache("选股宝涨停.json", XuanGuBaoCache(cached));
 
@@ -282,8 +297,10 @@ TEST_F(LeaderLoadTest, XuanGuBaoShowsTheCacheAndBuildsMissingAndLiveDays) {
     EXPECT_EQ(page_->Grid()->TextColor(1, 1), 0xFFC0C0C0u);
     // The missing day and the live day are built from the pool: largest count first.
     const std::vector<std::string> built = {"芯片[3]", "华为[2]", "机器人[2]"};
-    EXPECT_EQ(Column(9), (std::vector<std::string>{built[0], built[1], built[2], "", "", "", "", "", "", ""}));
-    EXPECT_EQ(Column(10), (std::vector<std::string>{built[0], built[1], built[2], "丁[6]", "", "", "", "", "", ""}));
+    EXPECT_EQ(Column(9),
+              (std::vector<std::string>{built[0], built[1], built[2], "", "", "", "", "", "", ""}));
+    EXPECT_EQ(Column(10),
+              (std::vector<std::string>{built[0], built[1], built[2], "丁[6]", "", "", "", "", "", ""}));
     EXPECT_EQ(page_->Grid()->TextColor(1, 10), 0xFFC0C0C0u);
     EXPECT_EQ(page_->LadderHeightChart()->XLabels().size(), 10u);
     EXPECT_EQ(themeDayList.Get(), GridDays());

@@ -42,7 +42,8 @@ inline std::vector<std::string> GridDays() {
 
 inline std::string MoodAnswer(const std::vector<std::string>& daysNewestFirst) {
     std::string s = "{\"data\":{\"infoList\":[";
-    for (size_t i = 0; i < daysNewestFirst.size(); ++i) s += (i ? ",[\"" : "[\"") + daysNewestFirst[i] + "\",0]";
+    for (size_t i = 0; i < daysNewestFirst.size(); ++i)
+        s += (i ? ",[\"" : "[\"") + daysNewestFirst[i] + "\",0]";
     return s + "]}}";
 }
 

@@ -17,7 +17,8 @@ using namespace mining_test;
 namespace {
 
 const std::string kHistoryNewHighs =
-    "?a=GroupStock_W28&st=50&c=StockNewHigh&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&"
+    "?a=GroupStock_W28&st=50&c=StockNewHigh&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index="
+    "0&"
     "Date=2024-05-09&apiv=w29&Type=0_0_0_0_0&";
 const std::string kLiveNewHighs =
     "?a=GroupStock_W28&st=15&apiv=w29&Type=0_0_0_0_0&c=StockNewHigh&PhoneOSNew=1&"
@@ -42,8 +43,10 @@ class NewHighsTest : public MiningPageTest {
 
 TEST(NewHighsRequests, ByteForByte) {
     ScopedBaseUrl none("");
-    EXPECT_EQ(NewHighsUrl(false, "2024-05-09"), "https://apphis.longhuvip.com/w1/api/index.php" + kHistoryNewHighs);
-    EXPECT_EQ(NewHighsUrl(true, "2024-05-09"), "https://apphwhq.longhuvip.com/w1/api/index.php" + kLiveNewHighs);
+    EXPECT_EQ(NewHighsUrl(false, "2024-05-09"),
+              "https://apphis.longhuvip.com/w1/api/index.php" + kHistoryNewHighs);
+    EXPECT_EQ(NewHighsUrl(true, "2024-05-09"),
+              "https://apphwhq.longhuvip.com/w1/api/index.php" + kLiveNewHighs);
 }
 
 TEST(NewHighsLiveDay, FromOneMinutePastHalfPastThree) {
@@ -75,8 +78,8 @@ TEST_F(NewHighsTest, GroupsFromTheAnswerAndTheCache) {
     EXPECT_EQ(asked[0].target, kHistory + kHistoryNewHighs);
     // "ST板块" takes no row; the second 机器人 takes a row of its own; the empty group shows [0];
     // twelve groups, ten shown.
-    EXPECT_EQ(Column(9), (std::vector<std::string>{"机器人[3]", "芯片[2]", "机器人[1]", "空组[0]", "组6[1]", "组7[1]",
-                                                   "组8[1]", "组9[1]", "组10[1]", "组11[1]"}));
+    EXPECT_EQ(Column(9), (std::vector<std::string>{"机器人[3]", "芯片[2]", "机器人[1]", "空组[0]", "组6[1]",
+                                                   "组7[1]", "组8[1]", "组9[1]", "组10[1]", "组11[1]"}));
     EXPECT_EQ(page_->Grid()->TextColor(1, 9), 0xFFC0C0C0u);
     EXPECT_EQ(Column(8)[0], "存[1]");
     EXPECT_EQ(page_->Grid()->Text(0, 9), "05-09");
@@ -162,14 +165,15 @@ TEST_F(NewHighsTest, OvertakenLoadDoesNotUndoTheNewerStore) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<bool> first{true};
-    server_.Handle("GET", kHistory, "a=GroupStock_W28", [&, released](const RecordedRequest&, TestConnection& c) {
-        if (first.exchange(false)) {
-            released.wait_for(std::chrono::seconds(10));
-            c.Send(CannedAnswer{500, "", {}, "late failure"});
-        } else {
-            c.Send(OkAnswer(OneGroup("新")));
-        }
-    });
+    server_.Handle("GET", kHistory, "a=GroupStock_W28",
+                   [&, released](const RecordedRequest&, TestConnection& c) {
+                       if (first.exchange(false)) {
+                           released.wait_for(std::chrono::seconds(10));
+                           c.Send(CannedAnswer{500, "", {}, "late failure"});
+                       } else {
+                           c.Send(OkAnswer(OneGroup("新")));
+                       }
+                   });
     const LoadGeneration::Token older = LeaderGridLoads().Begin();
     std::thread worker([older] { LoadMiningNewHighs("2024-05-11", older); });
     ASSERT_TRUE(server_.WaitForRequests(2));  // its feed and its day
@@ -177,7 +181,8 @@ TEST_F(NewHighsTest, OvertakenLoadDoesNotUndoTheNewerStore) {
     release.set_value();
     worker.join();
     QApplication::processEvents();
-    EXPECT_EQ(ReadCache("百日新高.json").GetText(JsonPath(Groups("2024-05-09")).Index(0).Key("tcmc")), "新[1]");
+    EXPECT_EQ(ReadCache("百日新高.json").GetText(JsonPath(Groups("2024-05-09")).Index(0).Key("tcmc")),
+              "新[1]");
     EXPECT_EQ(Column(9)[0], "新[1]");
 }
 

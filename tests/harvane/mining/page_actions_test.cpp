@@ -21,7 +21,7 @@ using namespace mining_test;
 namespace {
 
 const std::vector<std::string> kAllCaches = {"选股宝涨停.json", "市场梯队.json", "题材列表.json",
-                                             "题材信息.json", "题材涨停.json", "百日新高.json"};
+                                             "题材信息.json",   "题材涨停.json", "百日新高.json"};
 
 class PageActionsTest : public MiningPageTest {
   protected:
@@ -31,7 +31,8 @@ class PageActionsTest : public MiningPageTest {
         MiningPageTest::TearDown();
     }
     void FillPage() {
-        for (int chart = 0; chart < kLeaderChartCount; ++chart) page_->LeaderChartAt(chart)->SetXLabelText("05-09&&05-10&&");
+        for (int chart = 0; chart < kLeaderChartCount; ++chart)
+            page_->LeaderChartAt(chart)->SetXLabelText("05-09&&05-10&&");
         page_->Grid()->SetSize(11, 11);
         page_->Grid()->SetText(1, 1, "机器人[3]");
         for (int i = 0; i < 4; ++i) page_->ThemeButtons()->SetCaption(i, "题材" + std::to_string(i));
@@ -88,7 +89,9 @@ TEST_F(PageActionsTest, ClearLeaderPageEmptiesThePageAndResetsTheBadges) {
         EXPECT_EQ(strip->ElementRect(6 + k), QRect(texts[k], 7, 20, 15));
         EXPECT_EQ(strip->ElementColor(k), 0u);
         EXPECT_EQ(strip->ElementText(6 + k), "");
-        if (k >= 2) { EXPECT_EQ(strip->ElementColor(6 + k), 0xFF0000FFu); }
+        if (k >= 2) {
+            EXPECT_EQ(strip->ElementColor(6 + k), 0xFF0000FFu);
+        }
     }
 }
 
@@ -197,7 +200,8 @@ TEST_F(PageActionsTest, DatePickLoadsTheTenDaysUpToThePickedDay) {
     EXPECT_TRUE(RequestsTo(kMood).empty());
 
     std::vector<std::string> days;
-    for (int d = 15; d >= 4; --d) days.push_back("2024-03-" + std::string(d < 10 ? "0" : "") + std::to_string(d));
+    for (int d = 15; d >= 4; --d)
+        days.push_back("2024-03-" + std::string(d < 10 ? "0" : "") + std::to_string(d));
     server_.Answer("GET", kMood, "date=20240315", OkAnswer(MoodAnswer(days)));
     std::vector<std::pair<std::string, std::string>> cached;
     for (const std::string& day : days) cached.emplace_back(day, R"([{"tcmc":"三月[1]"}])");

@@ -52,7 +52,8 @@ ThemeAuctionInput Input() {
 
 TEST(AuctionAmountText, IntegerPartsOfWanAndYi) {
     const std::pair<const char*, const char*> cases[] = {
-        {"123456789", "12345万"}, {"1234567890", "12亿"}, {"99", "0万"}, {"0", "0万"}, {"", ""}, {"250000000.5", "2亿"}};
+        {"123456789", "12345万"}, {"1234567890", "12亿"}, {"99", "0万"}, {"0", "0万"}, {"", ""},
+        {"250000000.5", "2亿"}};
     for (auto [amount, text] : cases) EXPECT_EQ(AuctionAmountText(amount), text) << amount;
 }
 
@@ -111,8 +112,9 @@ TEST_F(ThemeAuctionTest, BuildsSortsFormatsAndCaches) {
     // Cached in the list's order, one object each.
     const JsonReader cache = ReadCache("题材涨停.json");
     ASSERT_EQ(cache.GetCount(Cached()), 3);
-    EXPECT_EQ(cache.GetJsonText(JsonPath(Cached()).Index(0)),
-              R"({"gpdm":"600001","gpmc":"甲","lb":"2","hsz":"1.2","zf":"5.5","jjje":"123456789","ltsz":"3001000000"})");
+    EXPECT_EQ(
+        cache.GetJsonText(JsonPath(Cached()).Index(0)),
+        R"({"gpdm":"600001","gpmc":"甲","lb":"2","hsz":"1.2","zf":"5.5","jjje":"123456789","ltsz":"3001000000"})");
 
     // The second show reads the cache, whatever the auction answer is now; a cached row shows only
     // while some list row holds its name.
@@ -138,7 +140,8 @@ TEST_F(ThemeAuctionTest, NothingBuiltOrWrittenWithoutDayRowOrAnswer) {
          "机器人板块  05-10 股票集合竞价情况"},
         {"day not among the trading days", [](ThemeAuctionInput& in) { in.pickedDay = "2024-05-01"; },
          "机器人板块   股票集合竞价情况"},
-        {"no theme rows", [](ThemeAuctionInput& in) { in.themeRows.clear(); }, "机器人板块  05-10 股票集合竞价情况"},
+        {"no theme rows", [](ThemeAuctionInput& in) { in.themeRows.clear(); },
+         "机器人板块  05-10 股票集合竞价情况"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,7 +165,7 @@ TEST_F(ThemeAuctionTest, NothingBuiltOrWrittenWithoutDayRowOrAnswer) {
 
 TEST_F(ThemeAuctionTest, WithoutAThemeTheRowsShowButAreNeverCached) {
     WriteCache("题材涨停.json", R"({"2024-05-09":{"集合竞价":{"":[{"gpdm":"600001","gpmc":"甲","lb":"2",)"
-                               R"("hsz":"9","zf":"9","jjje":"9","ltsz":"9"}]}}})");
+                                R"("hsz":"9","zf":"9","jjje":"9","ltsz":"9"}]}}})");
     for (const char* theme : {"", " "}) {
         ThemeAuctionInput in = Input();
         in.theme = theme;
@@ -189,7 +192,8 @@ TEST_F(ThemeAuctionTest, ShownOnThePageFromTheGlobalsAndTheLists) {
     FillThemeLimitUpList({"机器人、芯片@600001$2|甲|1715218000", "灵巧手@600003$3|丙|1715218100"}, 0);
 
     ShowThemeAuction();
-    EXPECT_EQ(page_->findChild<KitLabel*>(QStringLiteral("标签_竞价"))->Text(), "机器人板块  05-10 股票集合竞价情况");
+    EXPECT_EQ(page_->findChild<KitLabel*>(QStringLiteral("标签_竞价"))->Text(),
+              "机器人板块  05-10 股票集合竞价情况");
     SuperList* list = page_->AuctionList();
     ASSERT_EQ(list->RowCount(), 2);
     EXPECT_EQ(list->RowHeight(0), 40);

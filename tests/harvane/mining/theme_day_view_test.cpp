@@ -1,4 +1,6 @@
 // The pullback list and the rise-reason label take their rows and text on the window thread.
+#include "harvane/mining/theme_day_view.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +10,6 @@
 #include "common/kit/controls.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
-#include "harvane/mining/theme_day_view.h"
 #include "harvane/mining/theme_limit_up_cache.h"
 
 namespace {

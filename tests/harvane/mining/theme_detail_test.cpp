@@ -22,13 +22,15 @@ namespace {
 
 const std::vector<std::string> kDays = {"2024-05-08", "2024-05-09", "2024-05-10"};
 const std::string kAuctionHistory =
-    "?Order=1&a=ZhiShuStockList_W8&st=300&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1&IsZZ=0&Token=0&Index=0&"
+    "?Order=1&a=ZhiShuStockList_W8&st=300&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1&IsZZ=0&Token=0&"
+    "Index=0&"
     "REnd=0930&apiv=w29&Type=9&UserID=0&PlateID=801900&Date=";
 
 ThemeLadderGroups GroupsOfBoards(std::initializer_list<const char*> boards) {
     ThemeLadderGroups groups;
     int n = 0;
-    for (const char* lb : boards) FileThemeLadderText(groups, "99*#60000" + std::to_string(++n) + "$" + lb, lb);
+    for (const char* lb : boards)
+        FileThemeLadderText(groups, "99*#60000" + std::to_string(++n) + "$" + lb, lb);
     return groups;
 }
 
@@ -76,7 +78,8 @@ TEST(PlateAuctionStep, ByColumnAndTradingDays) {
         {1, Kind::kEmpty, ""},  // 05-07 is not among the trading days
         {3, Kind::kRequest,     // the next grid day is the trading date: live
          "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&"
-         "PhoneOSNew=1&RStart=0925&old=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&"
+         "PhoneOSNew=1&RStart=0925&old=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index="
+         "0&"
          "REnd=0930&apiv=w29&Type=1&UserID=0&PlateID=801900&"},
         {4, Kind::kEmpty, ""},  // the newest trading day has no next day
     };
@@ -119,13 +122,18 @@ class ThemeDetailTest : public MiningPageTest {
         server_.Answer("GET", kHistory, "a=GetDayBaseFaceListZDEvnArt",
                        OkAnswer(R"({"List":[{"Date":"2024-05-10","BoomReason":"今日"},
                                              {"Date":"2024-05-09","BoomReason":"机器人大会召开"}]})"));
-        server_.Answer("GET", kHistory, "PlateID=801900",
-                       OkAnswer(PlateList({{"600002", "乙", "x", "\"3.1\""}, {"600001", "甲", "x", "\"5.0\""}})));
+        server_.Answer(
+            "GET", kHistory, "PlateID=801900",
+            OkAnswer(PlateList({{"600002", "乙", "x", "\"3.1\""}, {"600001", "甲", "x", "\"5.0\""}})));
     }
     SuperList* List(const char* name) { return page_->findChild<SuperList*>(QString::fromUtf8(name)); }
-    std::string Text(const char* label) { return page_->findChild<KitLabel*>(QString::fromUtf8(label))->Text(); }
-    std::size_t StockRequests() { return RequestsTo(kHistory, "a=ZhiShuStockList_W8&st=100").size() +
-                                         RequestsTo(kLive, "a=ZhiShuStockList_W8&st=100").size(); }
+    std::string Text(const char* label) {
+        return page_->findChild<KitLabel*>(QString::fromUtf8(label))->Text();
+    }
+    std::size_t StockRequests() {
+        return RequestsTo(kHistory, "a=ZhiShuStockList_W8&st=100").size() +
+               RequestsTo(kLive, "a=ZhiShuStockList_W8&st=100").size();
+    }
     bool WaitForAuctionRecords(std::size_t n) {
         for (int i = 0; i < 1000 && themeAuctionRows.Get().size() != n; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -198,7 +206,8 @@ TEST_F(ThemeDetailTest, BuiltDayThenTheSameDayFromTheCache) {
 }
 
 TEST_F(ThemeDetailTest, ButtonPickOnAWorkerChangesNoCellAndAnotherDayKeepsTheCurves) {
-    WriteCache("题材涨停.json", R"({"2024-05-09":{"机器人":[{"gpdm":"600001","gpmc":"甲","lb":"2","gptc":"机器人",
+    WriteCache("题材涨停.json",
+               R"({"2024-05-09":{"机器人":[{"gpdm":"600001","gpmc":"甲","lb":"2","gptc":"机器人",
         "gpdw":"龙一","xfhy":"","ztsj":""}]}})");
     themeOpenedOutsideGrid.store(1);
     QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
@@ -219,8 +228,9 @@ TEST_F(ThemeDetailTest, ButtonPickOnAWorkerChangesNoCellAndAnotherDayKeepsTheCur
 TEST_F(ThemeDetailTest, CurrentDayIsRebuiltAndAFailedBuildStoresNothing) {
     SetTestClock(MakeDateTime(2024, 5, 10, 11, 0));  // the trading day, still today
     WriteCache("题材涨停.json", R"({"2024-05-10":{"机器人":[{"gpdm":"600009","gpmc":"旧","lb":"1"}]}})");
-    server_.Answer("GET", kLive, "Type=20", OkAnswer(PlateList({{"600001", "甲", "机器人", "\"1\"", "\"1\""},
-                                                                {"600002", "乙", "机器人", "\"1\"", "\"1\""}})));
+    server_.Answer("GET", kLive, "Type=20",
+                   OkAnswer(PlateList({{"600001", "甲", "机器人", "\"1\"", "\"1\""},
+                                       {"600002", "乙", "机器人", "\"1\"", "\"1\""}})));
     server_.Answer("GET", kLive, "Type=6", OkAnswer(PlateList({})));
     selectedMoodDayIndex.store(3);
     selectedThemeRowIndex.store(1);
@@ -245,10 +255,11 @@ TEST_F(ThemeDetailTest, NewerPickSupersedesAnOlderOneBuildingOnAWorker) {
     WriteCache("题材涨停.json", R"({"2024-05-08":{"芯片":[{"gpdm":"688001","gpmc":"芯","lb":"1"}]}})");
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    server_.Handle("GET", kHistory, "Type=21&Date=2024-05-09", [released](const RecordedRequest&, TestConnection& c) {
-        released.wait_for(std::chrono::seconds(10));
-        c.Send(OkAnswer(PlateList({{"600001", "甲", "机器人", "\"1\"", "\"2\""}})));
-    });
+    server_.Handle("GET", kHistory, "Type=21&Date=2024-05-09",
+                   [released](const RecordedRequest&, TestConnection& c) {
+                       released.wait_for(std::chrono::seconds(10));
+                       c.Send(OkAnswer(PlateList({{"600001", "甲", "机器人", "\"1\"", "\"2\""}})));
+                   });
     const LoadGeneration::Token older = ThemeDetailLoads().Begin();
     std::thread worker([older] { LoadKaiPanLaTheme(2, "机器人", older); });
     ASSERT_TRUE(server_.WaitForRequests(2));  // its reason and its stock list

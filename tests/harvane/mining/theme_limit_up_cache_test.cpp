@@ -10,9 +10,9 @@
 #include "common/data_file.h"
 #include "common/json_reader.h"
 #include "harvane/state/globals.h"
+#include "plate_list_answers.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
-#include "plate_list_answers.h"
 
 namespace {
 

@@ -56,7 +56,9 @@ class ThemeSelectionTest : public MiningPageTest {
         QApplication::processEvents();
         MiningPageTest::TearDown();
     }
-    SuperList* ThemeList() { return page_->findChild<SuperList*>(QStringLiteral("超级列表框_Harvane_涨停列表")); }
+    SuperList* ThemeList() {
+        return page_->findChild<SuperList*>(QStringLiteral("超级列表框_Harvane_涨停列表"));
+    }
     std::string Caption() { return page_->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))->Text(); }
     bool Marked(int row, int column) { return page_->Grid()->CellColor(row, column) == kMarkedCellColor; }
     bool BoxShown(int row) {
@@ -123,7 +125,8 @@ TEST_F(ThemeSelectionTest, GridClickSelectsMarksCarriesOverAndOpensTheXuanGuBaoD
     EXPECT_EQ(themeStockGroups.Get()[5].size(), 4u);
     // A new theme: its XuanGuBao curves, with only their two boxes shown.
     EXPECT_TRUE(BoxShown(kLimitUpCountChart) && BoxShown(kLadderHeightChart));
-    EXPECT_FALSE(BoxShown(kBrokenCountChart) || BoxShown(kLimitDownCountChart) || BoxShown(kLimitDownHeightChart));
+    EXPECT_FALSE(BoxShown(kBrokenCountChart) || BoxShown(kLimitDownCountChart) ||
+                 BoxShown(kLimitDownHeightChart));
     ASSERT_TRUE(curves.count() == 1 || curves.wait(5000));
     EXPECT_EQ(leaderChartReady.load(), 1);
 
@@ -150,7 +153,8 @@ TEST_F(ThemeSelectionTest, MouseClickedCellStaysCurrentForTheAuctionListAndAButt
                      [](int row, int column, int code) { OpenThemeGridCell(row, column, code); });
     QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
     KitTable* grid = page_->Grid();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(3, 2)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(3, 2)).center());
     ASSERT_TRUE(shown.count() == 1 || shown.wait(5000));
     EXPECT_EQ(selectedThemeDayIndex.load(), 2);
     EXPECT_EQ(grid->currentRow(), 3);
@@ -177,7 +181,8 @@ TEST_F(ThemeSelectionTest, AuctionRowsAreKeptUnderTheThemeTheListShows) {
     WriteCache("选股宝涨停.json", R"({"选股宝":{"2024-05-09":{"机器人":[
         {"gpdm":"600001.SS","gpmc":"甲","zt":"2","zhzt":"1715218300","gptc":"减速器"}],
         "芯片":[{"gpdm":"600005.SS","gpmc":"戊","zt":"1","zhzt":"1715218000","gptc":"存储"}]}}})");
-    const std::string answer = R"({"list":[["600005","戊","","","","","3.5","123456789","1.2","","4000000000"],
+    const std::string answer =
+        R"({"list":[["600005","戊","","","","","3.5","123456789","1.2","","4000000000"],
         ["600001","甲","","","","","-1.5","12345678","0.9","","3000000000"]]})";
     server_.Answer("GET", kLive, OkAnswer(answer));  // the next day's auction of the clicked day
     const JsonPath auctions = JsonPath().Key("2024-05-09").Key("集合竞价");
@@ -243,8 +248,10 @@ TEST_F(ThemeSelectionTest, NewHighsTabListsTheThemesNewHighsAndDrawsItsCurve) {
     EXPECT_EQ(leaderChartReady.load(), 1);
 
     JsonReader doc;
-    NewHighsGroup group{"机器人", 2, {R"({"gpdm":"600001","gpmc":"甲","lb":"5.21","gptc":"减速器"})",
-                                      R"({"gpdm":"600002","gpmc":"乙","lb":"3.10","gptc":"人形"})"}};
+    NewHighsGroup group{"机器人",
+                        2,
+                        {R"({"gpdm":"600001","gpmc":"甲","lb":"5.21","gptc":"减速器"})",
+                         R"({"gpdm":"600002","gpmc":"乙","lb":"3.10","gptc":"人形"})"}};
     StoreNewHighsDay(doc, "2024-05-09", {group});
     group.records.resize(1);
     StoreNewHighsDay(doc, "2024-05-10", {group});

@@ -21,29 +21,33 @@ const std::vector<std::string> kDays = {"2024-05-08", "2024-05-09", "2024-05-10"
 std::string Ranking(const std::vector<std::pair<std::string, std::string>>& themes) {
     std::string s = "{\"list\":[";
     for (std::size_t i = 0; i < themes.size(); ++i)
-        s += (i ? "," : "") + std::string("[\"80") + std::to_string(1000 + i) + "\",\"" + themes[i].first + "\",\"" +
-             themes[i].second + "\"]";
+        s += (i ? "," : "") + std::string("[\"80") + std::to_string(1000 + i) + "\",\"" + themes[i].first +
+             "\",\"" + themes[i].second + "\"]";
     return s + "]}";
 }
 
 // A ranking cache day list: `n` other themes, then the given entries.
 std::string DayList(int n, const std::vector<std::pair<std::string, std::string>>& entries = {}) {
     std::string s = "[";
-    for (int i = 0; i < n; ++i) s += (i ? "," : "") + std::string(R"({"tcmc":"其他)") + std::to_string(i) + R"(","tcdm":"8","tcqd":"1"})";
+    for (int i = 0; i < n; ++i)
+        s += (i ? "," : "") + std::string(R"({"tcmc":"其他)") + std::to_string(i) +
+             R"(","tcdm":"8","tcqd":"1"})";
     for (std::size_t i = 0; i < entries.size(); ++i)
-        s += (n + int(i) ? "," : "") + std::string(R"({"tcmc":")") + entries[i].first + R"(","tcdm":"801235","tcqd":")" +
-             entries[i].second + "\"}";
+        s += (n + int(i) ? "," : "") + std::string(R"({"tcmc":")") + entries[i].first +
+             R"(","tcdm":"801235","tcqd":")" + entries[i].second + "\"}";
     return s + "]";
 }
 
 TEST(ThemeStrength, RequestsPointsAndAxis) {
     ScopedBaseUrl none("");
-    EXPECT_EQ(ThemeStrengthUrl(true, "2024-05-10"),
-              "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=RealRankingInfo&st=1000&apiv=w29&Type=1&"
-              "c=ZhiShuRanking&PhoneOSNew=1&DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&");
-    EXPECT_EQ(ThemeStrengthUrl(false, "2024-05-09"),
-              "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=RealRankingInfo&st=1000&apiv=w28&Type=1&"
-              "c=ZhiShuRanking&PhoneOSNew=1&Index=0&ZSType=7&Date=2024-05-09");
+    EXPECT_EQ(
+        ThemeStrengthUrl(true, "2024-05-10"),
+        "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=RealRankingInfo&st=1000&apiv=w29&Type=1&"
+        "c=ZhiShuRanking&PhoneOSNew=1&DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&");
+    EXPECT_EQ(
+        ThemeStrengthUrl(false, "2024-05-09"),
+        "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=RealRankingInfo&st=1000&apiv=w28&Type=1&"
+        "c=ZhiShuRanking&PhoneOSNew=1&Index=0&ZSType=7&Date=2024-05-09");
 
     const StrengthCurve curve = StrengthCurveOf({"1234.5", "0.9", "-3.7"});
     EXPECT_EQ(curve.points, (std::vector<double>{1234, 0, -3}));
@@ -53,7 +57,9 @@ TEST(ThemeStrength, RequestsPointsAndAxis) {
     EXPECT_EQ(zeros.axisMinimum, 0);
     EXPECT_EQ(zeros.axisMaximum, 10);
 
-    EXPECT_EQ(FindRankedTheme(Ranking({{"芯片", "9"}, {"机器人", "77.5"}, {"机器人", "1"}}), "机器人")->strength, "77.5");
+    EXPECT_EQ(
+        FindRankedTheme(Ranking({{"芯片", "9"}, {"机器人", "77.5"}, {"机器人", "1"}}), "机器人")->strength,
+        "77.5");
     EXPECT_FALSE(FindRankedTheme(Ranking({{"芯片", "9"}}), "机器人"));
     EXPECT_FALSE(FindRankedTheme("<html>", "机器人"));
 }
@@ -75,7 +81,8 @@ class ThemeStrengthTest : public MiningPageTest {
     }
     void WriteRanking(const std::vector<std::pair<std::string, std::string>>& days) {
         std::string s = R"({"开盘啦精选":{)";
-        for (std::size_t i = 0; i < days.size(); ++i) s += (i ? "," : "") + ("\"" + days[i].first + "\":") + days[i].second;
+        for (std::size_t i = 0; i < days.size(); ++i)
+            s += (i ? "," : "") + ("\"" + days[i].first + "\":") + days[i].second;
         WriteCache("题材列表.json", s + "}}");
     }
     JsonPath Day(const std::string& day) { return JsonPath().Key("开盘啦精选").Key(day); }
@@ -162,12 +169,15 @@ TEST_F(ThemeStrengthTest, HistoryTabRestartsTheCurvesOfTheSource) {
     SwitchThemeCurveTab(0);
     ASSERT_TRUE(drawn.wait(5000));
     EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{4, 5, 6}));
-    EXPECT_FALSE(page_->findChild<QWidget*>(QString::fromUtf8(kLeaderOptions[kBrokenCountChart].box))->isHidden());
+    EXPECT_FALSE(
+        page_->findChild<QWidget*>(QString::fromUtf8(kLeaderOptions[kBrokenCountChart].box))->isHidden());
     page_->SourceTabs()->SetCurrent(kXuanGuBaoSource);
     SwitchThemeCurveTab(0);
     ASSERT_TRUE(drawn.wait(5000));
-    EXPECT_TRUE(page_->findChild<QWidget*>(QString::fromUtf8(kLeaderOptions[kBrokenCountChart].box))->isHidden());
-    EXPECT_FALSE(page_->findChild<QWidget*>(QString::fromUtf8(kLeaderOptions[kLadderHeightChart].box))->isHidden());
+    EXPECT_TRUE(
+        page_->findChild<QWidget*>(QString::fromUtf8(kLeaderOptions[kBrokenCountChart].box))->isHidden());
+    EXPECT_FALSE(
+        page_->findChild<QWidget*>(QString::fromUtf8(kLeaderOptions[kLadderHeightChart].box))->isHidden());
 }
 
 }  // namespace

@@ -328,8 +328,10 @@ TEST_F(PoolRunTest, OverlappingRunsKeepEveryPick) {
     SetTestClock(MakeDateTime(2024, 5, 10, 9, 26, 0));
     // Two runs that both started before either stored (each read the key first): the day is stored
     // once, by the first to take the file, and the history holds no pick twice.
-    EXPECT_TRUE(StorePoolPicks(kFirstToSecondRules, "2024-05-10", {R"({"gpdm":"600001"})", R"({"gpdm":"600003"})"}));
-    EXPECT_FALSE(StorePoolPicks(kFirstToSecondRules, "2024-05-10", {R"({"gpdm":"600001"})", R"({"gpdm":"600003"})"}));
+    EXPECT_TRUE(
+        StorePoolPicks(kFirstToSecondRules, "2024-05-10", {R"({"gpdm":"600001"})", R"({"gpdm":"600003"})"}));
+    EXPECT_FALSE(
+        StorePoolPicks(kFirstToSecondRules, "2024-05-10", {R"({"gpdm":"600001"})", R"({"gpdm":"600003"})"}));
     EXPECT_EQ(Records(kFirstToSecondMode), 2);
     // Both pools at once, each on its own worker.
     std::thread a([] { BuildRelayPool(); });

@@ -46,7 +46,8 @@ class HeldAnswer {
     TestHandler Handler(std::string body) {
         return [this, body](const RecordedRequest&, TestConnection& c) {
             ++arrived_;
-            for (int i = 0; i < 500 && !released_.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 500 && !released_.load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             c.Send(OkAnswer(body));
             ++answered_;
         };
@@ -104,10 +105,14 @@ class CompanyPanelsTest : public SectorWindowFixture {
 
 TEST_F(CompanyPanelsTest, FetchFillsTheThreePanels) {
     FetchAndWait("300001");
-    const std::vector<std::pair<std::string, std::uint32_t>> info = {
-        {"自动化设备-机器人", 0xFFF5F5F5u}, {"江苏", 0xFFF5F5F5u},         {"吴波（28.46%)", 0xFF00FFFFu},
-        {"民营企业", 0xFF00FFFFu},          {"工业机器人（35.2%)", 0xFFF5F5F5u}, {"工业机器人及核心部件", 0xFFF5F5F5u},
-        {"机器人", 0xFFF5F5F5u},            {"减速器、伺服", 0xFFF5F5F5u}};
+    const std::vector<std::pair<std::string, std::uint32_t>> info = {{"自动化设备-机器人", 0xFFF5F5F5u},
+                                                                     {"江苏", 0xFFF5F5F5u},
+                                                                     {"吴波（28.46%)", 0xFF00FFFFu},
+                                                                     {"民营企业", 0xFF00FFFFu},
+                                                                     {"工业机器人（35.2%)", 0xFFF5F5F5u},
+                                                                     {"工业机器人及核心部件", 0xFFF5F5F5u},
+                                                                     {"机器人", 0xFFF5F5F5u},
+                                                                     {"减速器、伺服", 0xFFF5F5F5u}};
     ASSERT_EQ(Profile()->RowCount(), 8);
     for (int row = 0; row < 8; ++row) {
         EXPECT_EQ(Profile()->Text(row, 0), kCompanyInfoTitles[std::size_t(row)]);
@@ -263,7 +268,8 @@ TEST_F(CompanyPanelsTest, ACompetitorClickFollowsTheTongDaXinLink) {
     windows.windows = {{7, kTdxWindowClass}};
     SetWindowSystem(&windows);
     std::vector<std::string> messages;
-    SetMessageBoxHook([&](const std::string&, const std::string& text, const std::string&) { messages.push_back(text); });
+    SetMessageBoxHook(
+        [&](const std::string&, const std::string& text, const std::string&) { messages.push_back(text); });
 
     LinkCompetitorStockToTdx(*window_, 0, SuperList::kLeftClick);
     EXPECT_TRUE(windows.posted.empty()) << "link off";
@@ -334,10 +340,11 @@ class StockProfileTipTest : public CompanyPanelsTest {
   protected:
     void SetUp() override {
         CompanyPanelsTest::SetUp();
-        server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php", "a=GetStockIDPlate",
-                       OkAnswer(ReadFixture("sectors/stock_plates.json")));
+        server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php",
+                       "a=GetStockIDPlate", OkAnswer(ReadFixture("sectors/stock_plates.json")));
         LoadPlateStocksThread(*window_, "801001", "2024-02-08", "1", "1", "6");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Stocks()->RowCount() == 4 && CompanyPanelsFilled(*window_); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Stocks()->RowCount() == 4 && CompanyPanelsFilled(*window_); }, 5000));
     }
     SuperList* Stocks() const { return Get<SuperList>("超级列表框_涨停"); }
     QLabel* Picture() const { return Get<QLabel>("图片框EX1"); }
@@ -355,9 +362,9 @@ class StockProfileTipTest : public CompanyPanelsTest {
 
 TEST_F(StockProfileTipTest, TheHotPlateColumnShowsTheProfileTip) {
     ShowStockProfileTip(*window_, 0, 8, 0);
-    const QString expected = QString::fromUtf8(StockProfileTipText(Stocks()->Text(0, 2),
-                                                                   ReadFixture("sectors/company_base_info.json"),
-                                                                   ReadFixture("sectors/stock_plates.json")));
+    const QString expected = QString::fromUtf8(
+        StockProfileTipText(Stocks()->Text(0, 2), ReadFixture("sectors/company_base_info.json"),
+                            ReadFixture("sectors/stock_plates.json")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleTip() == expected; }, 5000));
     EXPECT_TRUE(expected.startsWith(QStringLiteral("丁(300001)\r\n公司亮点:国内工业机器人龙头")));
     EXPECT_EQ(ShownTipWidth(), kProfileTipWidth);
@@ -375,7 +382,8 @@ TEST_F(StockProfileTipTest, TheHotPlateColumnShowsTheProfileTip) {
 TEST_F(StockProfileTipTest, AnAnswerForACellThePointerHasLeftIsDropped) {
     HeldAnswer held;
     server_.Handle("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php",
-                   "a=GetStockIDPlate&StockID=600001", held.Handler(ReadFixture("sectors/stock_plates.json")));
+                   "a=GetStockIDPlate&StockID=600001",
+                   held.Handler(ReadFixture("sectors/stock_plates.json")));
     ShowStockProfileTip(*window_, 1, 8, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.Arrived() == 1; }, 5000));
     ShowStockProfileTip(*window_, 1, 3, 0);
@@ -387,7 +395,8 @@ TEST_F(StockProfileTipTest, AnAnswerForACellThePointerHasLeftIsDropped) {
     // Leaving the list drops it as well.
     HeldAnswer again;
     server_.Handle("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php",
-                   "a=GetStockIDPlate&StockID=688001", again.Handler(ReadFixture("sectors/stock_plates.json")));
+                   "a=GetStockIDPlate&StockID=688001",
+                   again.Handler(ReadFixture("sectors/stock_plates.json")));
     ShowStockProfileTip(*window_, 2, 8, 0);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(Stocks(), &leave);

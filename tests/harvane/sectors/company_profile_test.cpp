@@ -24,7 +24,8 @@ TEST(CompanyProfileTest, RequestTargets) {
         std::string url, host, target;
     } cases[] = {
         {CompetitorCompaniesUrl("300001", kCompetitorsByIncome, "77"), company,
-         "/basicapi/operate/competitiveness/v1/company_competitiveness_list/?business_id=77&code=300001&market=33"
+         "/basicapi/operate/competitiveness/v1/company_competitiveness_list/"
+         "?business_id=77&code=300001&market=33"
          "&type=stock&locale=zh_CN"},
         {CompetitorCompaniesUrl("300001", kCompetitorsByGrossProfit, "77"), company,
          "/basicapi/operate/competitiveness/v1/company_competitiveness_list/?code=300001&market=33&type=stock"
@@ -45,19 +46,26 @@ TEST(CompanyProfileTest, RequestTargets) {
         EXPECT_EQ(target, c.target);
     }
     EXPECT_EQ(CompetitorCompaniesUrl("300001", 3, "77"), "");
-    for (const auto& [code, symbol] : std::vector<std::pair<std::string, std::string>>{
-             {"600001", "sh600001"}, {"688001", "sh688001"}, {"000001", "sz000001"}, {"300001", "sz300001"},
-             {"430001", "sz430001"}, {"830001", "sz830001"}})
+    for (const auto& [code, symbol] :
+         std::vector<std::pair<std::string, std::string>>{{"600001", "sh600001"},
+                                                          {"688001", "sh688001"},
+                                                          {"000001", "sz000001"},
+                                                          {"300001", "sz300001"},
+                                                          {"430001", "sz430001"},
+                                                          {"830001", "sz830001"}})
         EXPECT_EQ(StockPictureSymbol(code), symbol);
 }
 
 TEST(CompanyProfileTest, BaseInformationCells) {
     const auto cells = CompanyInfoCells(ReadFixture("sectors/company_base_info.json"));
-    const std::vector<ListCell> expected = {
-        {"自动化设备-机器人", 0xFFF5F5F5u}, {"江苏", 0xFFF5F5F5u},
-        {"吴波（28.46%)", 0xFF00FFFFu},     {"民营企业", 0xFF00FFFFu},
-        {"工业机器人（35.2%)", 0xFFF5F5F5u}, {"工业机器人及核心部件", 0xFFF5F5F5u},
-        {"机器人", 0xFFF5F5F5u},            {"减速器、伺服", 0xFFF5F5F5u}};
+    const std::vector<ListCell> expected = {{"自动化设备-机器人", 0xFFF5F5F5u},
+                                            {"江苏", 0xFFF5F5F5u},
+                                            {"吴波（28.46%)", 0xFF00FFFFu},
+                                            {"民营企业", 0xFF00FFFFu},
+                                            {"工业机器人（35.2%)", 0xFFF5F5F5u},
+                                            {"工业机器人及核心部件", 0xFFF5F5F5u},
+                                            {"机器人", 0xFFF5F5F5u},
+                                            {"减速器、伺服", 0xFFF5F5F5u}};
     EXPECT_EQ(std::vector<ListCell>(cells.begin(), cells.end()), expected);
 
     // Missing values are empty cells; an answer that is no JSON empties all eight.
@@ -76,15 +84,19 @@ TEST(CompanyProfileTest, BusinessesAndTheirColumns) {
     EXPECT_EQ(BusinessIdOfColumn(lines, 2), "");
     EXPECT_TRUE(ParseCompanyBusinesses("").empty());
 
-    const std::pair<const char*, int> widths[] = {{"减速器", 60}, {"工业机器", 64}, {"AB", 20}, {"ABCDEFG", 56},
-                                                   {"伺服", 40}, {"", 0}};
+    const std::pair<const char*, int> widths[] = {{"减速器", 60},  {"工业机器", 64}, {"AB", 20},
+                                                  {"ABCDEFG", 56}, {"伺服", 40},     {"", 0}};
     for (const auto& [name, width] : widths) EXPECT_EQ(BusinessColumnWidth(name), width) << name;
 }
 
 TEST(CompanyProfileTest, AmountAndIncomeTexts) {
-    const std::pair<const char*, const char*> amounts[] = {
-        {"12345678", "0.12亿"},  {"1234567", "123.46万"},      {"12345678.9", "0.12亿"},
-        {"1234567.89", "123.46万"}, {"987654321.5", "9.88亿"}, {"-1234567", "-0.01亿"}, {"", "0万"}};
+    const std::pair<const char*, const char*> amounts[] = {{"12345678", "0.12亿"},
+                                                           {"1234567", "123.46万"},
+                                                           {"12345678.9", "0.12亿"},
+                                                           {"1234567.89", "123.46万"},
+                                                           {"987654321.5", "9.88亿"},
+                                                           {"-1234567", "-0.01亿"},
+                                                           {"", "0万"}};
     for (const auto& [amount, text] : amounts) EXPECT_EQ(CompetitorAmountText(amount), text) << amount;
 
     const std::pair<double, const char*> incomes[] = {
@@ -162,8 +174,10 @@ TEST(CompanyProfileTest, SliceTipShares) {
     EXPECT_EQ(MainBusinessSliceTip("  工业 机器人", "1亿  \r\n30.5%", total), "工业机器人\r\n收入占比:50%");
     // A 万 figure is turned into 亿 before the share is taken.
     EXPECT_EQ(MainBusinessSliceTip("  减速器", "10000万  \r\n25%", total), "减速器\r\n收入占比:50%");
-    EXPECT_EQ(MainBusinessSliceTip("  其他", "1.23万  \r\n-3.2%", "0.003亿  \r\n主营收入"), "其他\r\n收入占比:4.1%");
-    EXPECT_EQ(MainBusinessSliceTip("  其他", "1.23万  \r\n-3.2%", "0亿  \r\n主营收入"), "其他\r\n收入占比:0%");
+    EXPECT_EQ(MainBusinessSliceTip("  其他", "1.23万  \r\n-3.2%", "0.003亿  \r\n主营收入"),
+              "其他\r\n收入占比:4.1%");
+    EXPECT_EQ(MainBusinessSliceTip("  其他", "1.23万  \r\n-3.2%", "0亿  \r\n主营收入"),
+              "其他\r\n收入占比:0%");
 }
 
 TEST(StockProfileTipTextTest, PlateNamesArePaddedToTwelveBytes) {
@@ -188,8 +202,9 @@ TEST(StockProfileTipTextTest, TipTextWithCoreThemesAndSortedPlates) {
     // The extra blank line of a cell with the industry line changes nothing.
     EXPECT_EQ(StockProfileTipText("丁\r\n300001\r\n\r\n", base, plates).substr(0, 13), "丁(300001)\r\n");
     // Fewer plates, fewer themes; failed answers leave their parts empty.
-    EXPECT_EQ(StockProfileTipText("甲\r\n600001\r\n", "", R"({"ListJX":[["1","AI",2]]})"),
-              "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:AI           \r\n\r\nAI           2%\r\n");
+    EXPECT_EQ(
+        StockProfileTipText("甲\r\n600001\r\n", "", R"({"ListJX":[["1","AI",2]]})"),
+        "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:AI           \r\n\r\nAI           2%\r\n");
     EXPECT_EQ(StockProfileTipText("甲\r\n600001\r\n", "", ""),
               "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:\r\n\r\n");
 }

@@ -72,7 +72,9 @@ TEST_F(DateViewsTest, TheDayButtonStepsThroughTradingDaysAndReloadsTheTab) {
     EXPECT_EQ(window_->Control<KitTabs>("选择夹_连板标识")->Current(), 0);
     ASSERT_TRUE(WaitFor("a=RealRankingInfo", stepped));
     QTest::qWait(30);
-    EXPECT_EQ(Count("a=RealRankingInfo&st=21&apiv=w28&Type=1&c=ZhiShuRanking&ZSType=7&Date=2024-02-07", stepped), 1);
+    EXPECT_EQ(
+        Count("a=RealRankingInfo&st=21&apiv=w28&Type=1&c=ZhiShuRanking&ZSType=7&Date=2024-02-07", stepped),
+        1);
 
     // A picked day on tab 2 switches to tab 0: its themes load once as well.
     window_->Control<KitTabs>("选择夹_连板标识")->SetCurrent(2);

@@ -28,14 +28,16 @@ const std::string kRankingRequest = kRankPath + "?st=100&a=GetHotPHB";
 const std::string kHotListPath = "/eq.10jqka.com.cn/open/api/hot_list/v1/hot_stock/a/hour/data.txt";
 
 std::string Quote(const std::string& code, const std::string& change) {
-    return Utf8ToGbk("v_s_" + QuoteMarketPrefix(code) + code + "=\"1~名称~" + code + "~10.00~0.1~" + change + "~\";");
+    return Utf8ToGbk("v_s_" + QuoteMarketPrefix(code) + code + "=\"1~名称~" + code + "~10.00~0.1~" + change +
+                     "~\";");
 }
 
 class HotRankWindowTest : public SectorWindowFixture {
   protected:
     void SetUp() override {
         SectorWindowFixture::SetUp();
-        server_.Answer("GET", kRankPath, "a=GetHotPHB", OkAnswer(ReadFixture("rankings/kaipanla_hot_rank.json")));
+        server_.Answer("GET", kRankPath, "a=GetHotPHB",
+                       OkAnswer(ReadFixture("rankings/kaipanla_hot_rank.json")));
         server_.Answer("GET", kHotListPath, ReadFixture("rankings/ths_hot_list_12.json"));
         server_.Answer("GET", "/qt.gtimg.cn/q=s_sh600519", Quote("600519", "1.25"));
         server_.Answer("GET", "/qt.gtimg.cn/q=s_sz000001", Quote("000001", "-1.25"));
@@ -97,9 +99,10 @@ TEST_F(HotRankWindowTest, OpeningLoadsBothLists) {
     EXPECT_FALSE(w.isModal());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
     EXPECT_EQ(Targets(kRankingRequest),
-              std::vector<std::string>{kRankPath + "?st=100&a=GetHotPHB&UserID=0&apiv=w29&Type=13&Index=0&c="
-                                                   "StockBidYiDong&Order=1&PhoneOSNew=1&DeviceID=3b81d6e2-5a07-4c9f-"
-                                                   "b2e4-71c05d9a8e63&Token=0&"});
+              std::vector<std::string>{kRankPath +
+                                       "?st=100&a=GetHotPHB&UserID=0&apiv=w29&Type=13&Index=0&c="
+                                       "StockBidYiDong&Order=1&PhoneOSNew=1&DeviceID=3b81d6e2-5a07-4c9f-"
+                                       "b2e4-71c05d9a8e63&Token=0&"});
     EXPECT_EQ(Ranking()->Text(3, 2), "寒武纪");
     EXPECT_EQ(Ranking()->TextColor(1, 4), 0xFF00FF00u);
 
@@ -138,8 +141,8 @@ TEST_F(HotRankWindowTest, FailedListsSaySoEmptyListsSayNoData) {
     server_.Answer("GET", kRankPath, "a=GetHotPHB", CannedAnswer{500, "", {}, "<html>error</html>"});
     server_.Answer("GET", kHotListPath, CannedAnswer{404, "", {}, "gone"});
     Show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(Ranking()) && EmptyViewNoteShown(HotList()); },
-                                5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return EmptyViewNoteShown(Ranking()) && EmptyViewNoteShown(HotList()); }, 5000));
     EXPECT_EQ(EmptyViewNote(Ranking()), "数据获取失败 2024-02-08");
     EXPECT_EQ(EmptyViewNote(HotList()), "数据获取失败 2024-02-08");
     EXPECT_EQ(Ranking()->RowCount(), 0);
@@ -203,7 +206,8 @@ TEST_F(HotRankWindowTest, ClicksLinkTheStockToTheLinkedClients) {
     const auto sent = [&] {
         std::vector<std::string> out;
         for (const auto& m : fake.posted)
-            if (m.message == FakeWindowSystem::kStockMessage) out.push_back("tdx:" + std::to_string(m.wParam));
+            if (m.message == FakeWindowSystem::kStockMessage)
+                out.push_back("tdx:" + std::to_string(m.wParam));
         for (const auto& t : fake.texts) out.push_back("ths:" + t.second);
         fake.posted.clear();
         fake.texts.clear();
@@ -239,7 +243,8 @@ TEST_F(HotRankWindowTest, NavigationButtonSixOpensOneWindowAtATime) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("窗口_人气排行榜")) window_ = qobject_cast<HotRankWindow*>(w);
     // Both windows' loads have asked everything (the first window's answers go nowhere).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets("/qt.gtimg.cn/").size() == 2 * 12; }, 5000));  // twelve coded items each
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets("/qt.gtimg.cn/").size() == 2 * 12; },
+                                5000));  // twelve coded items each
 }
 
 }  // namespace

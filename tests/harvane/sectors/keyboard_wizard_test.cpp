@@ -42,14 +42,10 @@ TEST(KeyboardWizardTest, KeyCodesOfQtKeys) {
         Qt::KeyboardModifiers modifiers;
         int code, state;
     } cases[] = {
-        {Qt::Key_B, Qt::NoModifier, 66, 0},
-        {Qt::Key_7, Qt::NoModifier, 55, 0},
-        {Qt::Key_7, Qt::KeypadModifier, 103, 0},
-        {Qt::Key_Return, Qt::NoModifier, 13, 0},
-        {Qt::Key_Backspace, Qt::NoModifier, 8, 0},
-        {Qt::Key_Down, Qt::NoModifier, 40, 0},
-        {Qt::Key_Semicolon, Qt::NoModifier, 0, 0},
-        {Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, 67, 5},
+        {Qt::Key_B, Qt::NoModifier, 66, 0},        {Qt::Key_7, Qt::NoModifier, 55, 0},
+        {Qt::Key_7, Qt::KeypadModifier, 103, 0},   {Qt::Key_Return, Qt::NoModifier, 13, 0},
+        {Qt::Key_Backspace, Qt::NoModifier, 8, 0}, {Qt::Key_Down, Qt::NoModifier, 40, 0},
+        {Qt::Key_Semicolon, Qt::NoModifier, 0, 0}, {Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, 67, 5},
         {Qt::Key_F1, Qt::ShiftModifier, 0, 2},
     };
     for (const auto& c : cases) {
@@ -124,8 +120,14 @@ TEST_F(KeyboardWizardWindowTest, WhichKeysOpenThePanel) {
     const struct {
         int key, modifiers;
         bool shows;
-    } cases[] = {{66, 0, true}, {97, 0, true}, {27, 0, false}, {112, 2, true},
-                 {67, 5, true} /* a letter shows it, Ctrl+Alt or not */, {112, 5, false}, {112, 1, true}, {112, 4, true}};
+    } cases[] = {{66, 0, true},
+                 {97, 0, true},
+                 {27, 0, false},
+                 {112, 2, true},
+                 {67, 5, true} /* a letter shows it, Ctrl+Alt or not */,
+                 {112, 5, false},
+                 {112, 1, true},
+                 {112, 4, true}};
     for (const auto& c : cases) {
         Panel()->hide();
         OnSectorWindowKeyDown(*window_, c.key, c.modifiers);
@@ -175,10 +177,12 @@ TEST_F(KeyboardWizardWindowTest, EnterPicksThePlateAndLoadsItsViewsOfTheTradingD
     EXPECT_EQ(stockListPage.load(), 1);
     EXPECT_EQ(Box()->Text(), "");
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Asked("a=ZhiShuStockList_W8") && Asked("a=SonPlate_Info") && Asked("StockID=801003"); }, 5000));
+        [&] { return Asked("a=ZhiShuStockList_W8") && Asked("a=SonPlate_Info") && Asked("StockID=801003"); },
+        5000));
     for (const RecordedRequest& r : server_.Requests())
         if (r.query.find("a=ZhiShuStockList_W8") != std::string::npos) {
-            EXPECT_NE(r.query.find("PlateID=801003&"), std::string::npos) << "the live list of the trading date";
+            EXPECT_NE(r.query.find("PlateID=801003&"), std::string::npos)
+                << "the live list of the trading date";
         }
 
     // A code that is not six characters changes the plate but loads nothing.

@@ -30,8 +30,8 @@ std::string HistoryAnswer(const std::vector<Day>& days, int first = 0) {
         const Day& d = days[i];
         const char* sep = i ? "," : "";
         x += sep + ("\"" + DayText(first + int(i)) + "\"");
-        y += sep + ("[" + ShortNumberText(d.open) + "," + ShortNumberText(d.close) + "," + ShortNumberText(d.high) + "," +
-                    ShortNumberText(d.low) + "]");
+        y += sep + ("[" + ShortNumberText(d.open) + "," + ShortNumberText(d.close) + "," +
+                    ShortNumberText(d.high) + "," + ShortNumberText(d.low) + "]");
         vol += sep + d.volume;
         bal += sep + d.amount;
     }
@@ -45,8 +45,9 @@ std::vector<Day> Flat(int n, double price = 1000) {
 }
 
 TEST(PlateKLineTest, Requests) {
-    EXPECT_EQ(KLineHistoryUrl("801001"), "https://" + KaiPanLaHostName(KaiPanLaHost::kHistory) +
-                                             "/w1/api/index.php?a=GetPlateKLineDay&st=630&c=ZhiShuKLine&StockID=801001&");
+    EXPECT_EQ(KLineHistoryUrl("801001"),
+              "https://" + KaiPanLaHostName(KaiPanLaHost::kHistory) +
+                  "/w1/api/index.php?a=GetPlateKLineDay&st=630&c=ZhiShuKLine&StockID=801001&");
     EXPECT_EQ(KLineTodayUrl("801001"), "https://" + KaiPanLaHostName(KaiPanLaHost::kLive) +
                                            "/w1/api/index.php?a=GetKLineToday&c=ZhiShuKLine&StockID=801001&");
 }
@@ -74,7 +75,8 @@ TEST(PlateKLineTest, HistoryHoldingTodayFillsEverySlot) {
 
 TEST(PlateKLineTest, HistoryLackingTodayPutsTodayLast) {
     const std::vector<Day> days = Flat(65);  // every row read has 19 earlier rows
-    const std::string today = R"({"x":["2024-02-08"],"y":[[900,2000,5000,100]],"vol":["99999999999"],"bal":["1"]})";
+    const std::string today =
+        R"({"x":["2024-02-08"],"y":[[900,2000,5000,100]],"vol":["99999999999"],"bal":["1"]})";
     const PlateKLineModel m = BuildPlateKLine(HistoryAnswer(days), today, "2024-02-08");
     EXPECT_TRUE(m.todaySeparate);
     EXPECT_EQ(m.today, "2024-02-08");
@@ -106,8 +108,10 @@ TEST(PlateKLineTest, AxesAveragesAndVolumeSets) {
     EXPECT_EQ(m.candles[0].high, 0);
 
     const std::string line = KLineTipLineOfSlot(m.tipLines, 38, false);
-    EXPECT_EQ(line, DayText(1) + "\\" + GetWeekdayName(MakeDateTime(2023, 12, 2)) +
-                        "|开盘价:1000|收盘价:1000|最高价:1100|最低价:900|成交量:1234.57万|涨幅:-0.5%|成交额:1.23亿");
+    EXPECT_EQ(
+        line,
+        DayText(1) + "\\" + GetWeekdayName(MakeDateTime(2023, 12, 2)) +
+            "|开盘价:1000|收盘价:1000|最高价:1100|最低价:900|成交量:1234.57万|涨幅:-0.5%|成交额:1.23亿");
     // The oldest row has no previous close: no change.
     EXPECT_NE(KLineTipLineOfSlot(m.tipLines, 37, false).find("|涨幅:%|"), std::string::npos);
 }

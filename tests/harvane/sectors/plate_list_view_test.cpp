@@ -30,8 +30,10 @@ class PlateListViewTest : public SectorWindowFixture {
         for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory}) {
             const std::string path = "/" + KaiPanLaHostName(host) + "/w1/api/index.php";
             server_.Answer("GET", path, "a=GetInterviewsByDateZS", OkAnswer(kRanking));
-            server_.Answer("GET", path, "a=SonPlate_Info", OkAnswer(ReadFixture("sectors/sub_plates_none.json")));
-            server_.Answer("GET", path, "a=SonPlate_Info&PlateID=801001", OkAnswer(ReadFixture("sectors/sub_plates.json")));
+            server_.Answer("GET", path, "a=SonPlate_Info",
+                           OkAnswer(ReadFixture("sectors/sub_plates_none.json")));
+            server_.Answer("GET", path, "a=SonPlate_Info&PlateID=801001",
+                           OkAnswer(ReadFixture("sectors/sub_plates.json")));
         }
         server_.Answer("GET", ServerPath(HotConceptsUrl()),
                        OkAnswer(R"({"data":{"plate_list":[{"name":"人工智能概念股票","hot_tag":"热"}]}})"));
@@ -63,7 +65,8 @@ TEST_F(PlateListViewTest, TabsLoadTheirListsWithTheirTitles) {
     EXPECT_FALSE(List()->CellSlotVisible(1, 1, kThemeListMarkerElement));
     EXPECT_EQ(currentPlateCode.Get(), "") << "the ranking leaves the current plate";
 
-    ASSERT_TRUE(WriteDataFile(DataFilePath(kCustomSectorFile), "A##2024-02-01|801001\r\n\r\nB##2024-02-02|801002\r\n"));
+    ASSERT_TRUE(WriteDataFile(DataFilePath(kCustomSectorFile),
+                              "A##2024-02-01|801001\r\n\r\nB##2024-02-02|801002\r\n"));
     Tabs()->SetCurrent(2);
     ASSERT_EQ(List()->RowCount(), 2);
     EXPECT_EQ(List()->ColumnTitle(4), "加入日期");
@@ -82,7 +85,8 @@ TEST_F(PlateListViewTest, TabsLoadTheirListsWithTheirTitles) {
     EXPECT_EQ(List()->Text(1, 0), "3");
     EXPECT_EQ(List()->ColumnTitle(2), "涨幅");
 
-    ASSERT_TRUE(WriteDataFile(DataFilePath(kActiveSectorsFile), "2024-02-07=801001!机器人@3.2|!@|!@|!@|\r\n"));
+    ASSERT_TRUE(
+        WriteDataFile(DataFilePath(kActiveSectorsFile), "2024-02-07=801001!机器人@3.2|!@|!@|!@|\r\n"));
     Tabs()->SetCurrent(0);
     Tabs()->SetCurrent(4);
     ASSERT_TRUE(WaitForRows(24));
@@ -95,10 +99,11 @@ TEST_F(PlateListViewTest, AnUnreadableCustomFileStillEndsTheOlderLoad) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
-    server_.Handle("GET", history, "a=GetInterviewsByDateZS", [released](const RecordedRequest&, TestConnection& c) {
-        released.wait_for(std::chrono::seconds(10));
-        c.Send(OkAnswer(kRanking));
-    });
+    server_.Handle("GET", history, "a=GetInterviewsByDateZS",
+                   [released](const RecordedRequest&, TestConnection& c) {
+                       released.wait_for(std::chrono::seconds(10));
+                       c.Send(OkAnswer(kRanking));
+                   });
     const auto asked = [&](const std::string& part) {
         for (const RecordedRequest& r : server_.Requests())
             if (r.query.find(part) != std::string::npos) return true;
@@ -180,7 +185,8 @@ TEST_F(PlateListViewTest, AHotConceptRowHasNoPlateAndRefreshOnlyResetsTheDatesOn
         [&] {
             const auto requests = server_.Requests();
             for (std::size_t i = ranking; i < requests.size(); ++i)
-                if (requests[i].query.find("st=21&c=StockLineData&DEnd=2024-02-08") != std::string::npos) return true;
+                if (requests[i].query.find("st=21&c=StockLineData&DEnd=2024-02-08") != std::string::npos)
+                    return true;
             return false;
         },
         5000))

@@ -23,8 +23,11 @@ TEST(PlateListsTest, TitlesOfTheTabs) {
         int w2;
         std::string c4;
         int w4;
-    } cases[] = {{0, "强度", 65, "主力净额", 70}, {1, "成交额", 65, "主力净额", 70}, {2, "强度", 55, "加入日期", 80},
-                 {3, "倍数", 55, "加入日期", 80}, {4, "涨幅", 55, "加入日期", 80}};
+    } cases[] = {{0, "强度", 65, "主力净额", 70},
+                 {1, "成交额", 65, "主力净额", 70},
+                 {2, "强度", 55, "加入日期", 80},
+                 {3, "倍数", 55, "加入日期", 80},
+                 {4, "涨幅", 55, "加入日期", 80}};
     for (const Case& c : cases) {
         const PlateListTitles t = PlateListTitlesOfTab(c.tab);
         EXPECT_EQ(t.column2, c.c2);
@@ -35,22 +38,27 @@ TEST(PlateListsTest, TitlesOfTheTabs) {
 }
 
 TEST(PlateListsTest, ChangeRankingRows) {
-    EXPECT_EQ(PlateChangeRankingUrl("2024-02-08", "2024-02-08", 21),
-              "https://" + KaiPanLaHostName(KaiPanLaHost::kLive) +
-                  "/w1/api/index.php?Order=1&a=GetInterviewsByDateZS&st=21&c=StockLineData&DEnd=2024-02-08&DStart="
-                  "2024-02-08&Type=1&");
-    EXPECT_EQ(PlateChangeRankingUrl("2024-02-07", "2024-02-08", 30),
-              "https://" + KaiPanLaHostName(KaiPanLaHost::kHistory) +
-                  "/w1/api/index.php?Order=1&a=GetInterviewsByDateZS&st=30&c=StockLineData&DEnd=2024-02-07&DStart="
-                  "2024-02-07&Type=1&");
+    EXPECT_EQ(
+        PlateChangeRankingUrl("2024-02-08", "2024-02-08", 21),
+        "https://" + KaiPanLaHostName(KaiPanLaHost::kLive) +
+            "/w1/api/index.php?Order=1&a=GetInterviewsByDateZS&st=21&c=StockLineData&DEnd=2024-02-08&DStart="
+            "2024-02-08&Type=1&");
+    EXPECT_EQ(
+        PlateChangeRankingUrl("2024-02-07", "2024-02-08", 30),
+        "https://" + KaiPanLaHostName(KaiPanLaHost::kHistory) +
+            "/w1/api/index.php?Order=1&a=GetInterviewsByDateZS&st=30&c=StockLineData&DEnd=2024-02-07&DStart="
+            "2024-02-07&Type=1&");
     struct Case {
         const char* change;
         const char* shown;
         std::uint32_t colour;
-    } changes[] = {{"10", "10.00%", 0xFFFF0000u}, {"0.5", "0.50%", 0xFFFF0000u}, {"-1.2", "-1.20%", 0xFF00FF00u},
+    } changes[] = {{"10", "10.00%", 0xFFFF0000u},
+                   {"0.5", "0.50%", 0xFFFF0000u},
+                   {"-1.2", "-1.20%", 0xFF00FF00u},
                    {"3.45", "3.45%", 0xFFFF0000u}};
     for (const Case& c : changes) {
-        const ThemeListRow r = BuildRankingRow({"801001", "机器人", c.change, "12345678", "35000000"}, 3, true);
+        const ThemeListRow r =
+            BuildRankingRow({"801001", "机器人", c.change, "12345678", "35000000"}, 3, true);
         EXPECT_EQ(r.row.Text(3), c.shown);
         EXPECT_EQ(r.row.Colour(3), c.colour);
     }
@@ -63,7 +71,8 @@ TEST(PlateListsTest, ChangeRankingRows) {
     EXPECT_EQ(r.row.Colour(4), 0xFF00FF00u);
     EXPECT_EQ(BuildRankingRow({"1", "a", "1", "12345678", "0"}, 1, false).row.Text(4), "1234.57万");
     EXPECT_TRUE(r.hasSubPlates);
-    for (const char* name : {"腾讯概念", "百日新高", "昨日涨停", "创业板综"}) EXPECT_TRUE(IsHiddenRankingPlate(name));
+    for (const char* name : {"腾讯概念", "百日新高", "昨日涨停", "创业板综"})
+        EXPECT_TRUE(IsHiddenRankingPlate(name));
     EXPECT_FALSE(IsHiddenRankingPlate("机器人"));
 }
 
@@ -78,7 +87,8 @@ TEST(PlateListsTest, CustomSectorLinesAndRows) {
                  {"", {"", "", ""}}};
     for (const Case& c : cases) EXPECT_EQ(ParseCustomSectorLine(c.line), c.sector) << c.line;
 
-    const auto rows = BuildCustomSectorRows("机器人##2024-02-07|801001\r\n\r\n  \r\n机器人##2024-02-08|801001\r\n无标记\r\n");
+    const auto rows = BuildCustomSectorRows(
+        "机器人##2024-02-07|801001\r\n\r\n  \r\n机器人##2024-02-08|801001\r\n无标记\r\n");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].row.Text(0), "2");
     EXPECT_EQ(rows[1].row.Text(4), "2024-02-08");
@@ -119,7 +129,8 @@ TEST_F(PlateListsFileTest, TheChangeRankingIsCutToTheRowsAskedForAndBlankRowsAre
     // Three entries that are no plate, then far more plates than any request asks for.
     std::string list = R"([null,null,null,null,null,null,null],["","x","1",0,0,"1","1"],"801009")";
     for (int i = 0; i < 500; ++i)
-        list += R"(,[")" + std::to_string(900000 + i) + R"(","板块)" + std::to_string(i) + R"(","1",0,0,"1","1"])";
+        list += R"(,[")" + std::to_string(900000 + i) + R"(","板块)" + std::to_string(i) +
+                R"(","1",0,0,"1","1"])";
     for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
         server_.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php", "a=GetInterviewsByDateZS",
                        OkAnswer(R"({"List":[)" + list + "]}"));
@@ -134,7 +145,8 @@ TEST_F(PlateListsFileTest, TheChangeRankingIsCutToTheRowsAskedForAndBlankRowsAre
         EXPECT_EQ(rows[0].code, "900000");
         EXPECT_EQ(rows[0].row.Text(0), "1");
         EXPECT_EQ(server_.RequestCount(), c.rows + 1) << c.day << ": one sub-plate request per shown row";
-        for (const RecordedRequest& r : server_.Requests()) EXPECT_EQ(r.query.find("PlateID=&"), std::string::npos);
+        for (const RecordedRequest& r : server_.Requests())
+            EXPECT_EQ(r.query.find("PlateID=&"), std::string::npos);
     }
 }
 
@@ -157,8 +169,9 @@ TEST_F(PlateListsFileTest, ActivePlatesAreRecordedOnlyOnTheTradingDayAndOnlyFrom
     EXPECT_EQ(server_.RequestCount(), 2u);
     EXPECT_EQ(ReadDataFile(path), "2024-02-08=old|\r\n2024-02-07=801009!算力@1.1|!@|!@|!@|\r\n");
     EXPECT_TRUE(LoadActivePlatesHistory("2024-02-08", "2024-02-08"));
-    EXPECT_EQ(ReadDataFile(path), "2024-02-08=801001!机器人@3.2|801002!芯片@-1.5|!@|!@|\r\n"
-                                  "2024-02-07=801009!算力@1.1|!@|!@|!@|\r\n");
+    EXPECT_EQ(ReadDataFile(path),
+              "2024-02-08=801001!机器人@3.2|801002!芯片@-1.5|!@|!@|\r\n"
+              "2024-02-07=801009!算力@1.1|!@|!@|!@|\r\n");
 
     const auto rows = ActiveSectorRows(ReadDataFile(path), "2024-02-08");
     ASSERT_TRUE(rows);
@@ -178,7 +191,8 @@ TEST_F(PlateListsFileTest, ActivePlatesAreRecordedOnlyOnTheTradingDayAndOnlyFrom
 TEST(PlateListsTest, HotConceptsAreAlwaysTwentyRows) {
     EXPECT_EQ(HotConceptsUrl(), "https://eq.10jqka.com.cn/open/api/hot_list/v1/hot_plate/concept/data.txt");
     const auto rows = BuildHotConceptRows(
-        R"({"data":{"plate_list":[{"name":"人工智能概念股票","hot_tag":"连续3天上榜"},{"name":"芯片概念","hot_tag":""}]}})", 4);
+        R"({"data":{"plate_list":[{"name":"人工智能概念股票","hot_tag":"连续3天上榜"},{"name":"芯片概念","hot_tag":""}]}})",
+        4);
     ASSERT_EQ(rows.size(), 20u);
     EXPECT_EQ(rows[0].row.Text(0), "6");
     EXPECT_EQ(rows[0].row.Text(1), "人工智能");

@@ -8,7 +8,6 @@
 #include <QToolButton>
 
 #include "common/kit/popups.h"
-
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/sectors/sector_menus.h"
@@ -20,9 +19,10 @@ namespace {
 const char* const kLines = "801001|机器人#JQR@机器人\r\n801101|减速器#JSQ@机器人";
 
 TEST(PlateOverlayTest, HotPlateRowsNameTheKnownPlates) {
-    EXPECT_EQ(HotPlatePicksUrl(), KaiPanLaUrl(KaiPanLaHost::kList,
-                                              "a=TodayTopList&apiv=w32&Type=3&c=Search&PhoneOSNew=1&UserID=0&DeviceID="
-                                              "7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&VerSion=5.8.0.2&Token=0&"));
+    EXPECT_EQ(HotPlatePicksUrl(),
+              KaiPanLaUrl(KaiPanLaHost::kList,
+                          "a=TodayTopList&apiv=w32&Type=3&c=Search&PhoneOSNew=1&UserID=0&DeviceID="
+                          "7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&VerSion=5.8.0.2&Token=0&"));
     const std::vector<ListRow> rows =
         BuildHotPlateRows(R"({"list":[{"ID":"801101","Name":"x"},{"ID":"809999"},{"ID":801001}]})", kLines);
     ASSERT_EQ(rows.size(), 3u);
@@ -41,7 +41,8 @@ class PlateOverlayWindowTest : public SectorWindowFixture {
     void SetUp() override {
         SectorWindowFixture::SetUp();
         ASSERT_TRUE(WriteDataFile(DataFilePath(kPlateDirectoryFile), kLines));
-        server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kList) + "/w1/api/index.php", "a=TodayTopList",
+        server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kList) + "/w1/api/index.php",
+                       "a=TodayTopList",
                        OkAnswer(R"({"list":[{"ID":"801001"},{"ID":"801101"},{"ID":"809999"}]})"));
         sectorWindowOpenMode.store(2);
         window_ = OpenSectorWindow();

@@ -41,14 +41,16 @@ TEST(PlateStocksTextTest, ChangesAndThresholds) {
     struct Case {
         const char* change;
         const char* shown;
-    } cases[] = {{"10", "10.00"}, {"-10", "-10.00"}, {"10.5", "10.50"}, {"9.98", "9.98"}, {"245", "245.00"},
-                 {"-5.1", "-5.10"}, {"5.1", "5.1"},  {"0", "0"},        {"-0.3", "-0.30"}, {"", ""}};
+    } cases[] = {{"10", "10.00"},   {"-10", "-10.00"}, {"10.5", "10.50"}, {"9.98", "9.98"},
+                 {"245", "245.00"}, {"-5.1", "-5.10"}, {"5.1", "5.1"},    {"0", "0"},
+                 {"-0.3", "-0.30"}, {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(NormalisedChange(c.change), c.shown) << c.change;
     EXPECT_TRUE(ExceedsBound("5000000001", 5000000000.0));
     EXPECT_FALSE(ExceedsBound("5000000000", 5000000000.0));
     EXPECT_EQ(GetLineContaining("a@1\r\nb@2\r\nbb@3", "b@"), "b@2");
     EXPECT_EQ(GetLineContaining("a@1\r\n", "x"), "");
-    EXPECT_EQ(CachedIndustry("300001@设备-机器人|减速器、\r\n600001@-|\r\n", "300001"), "设备-机器人|减速器、");
+    EXPECT_EQ(CachedIndustry("300001@设备-机器人|减速器、\r\n600001@-|\r\n", "300001"),
+              "设备-机器人|减速器、");
     EXPECT_EQ(CachedIndustry("300001@a@b|c\r\n", "300001"), "b|c");
     EXPECT_EQ(CachedIndustry("300001@x\r\n", "600001"), "");
 }
@@ -65,7 +67,8 @@ TEST(PlateStocksTextTest, ViewModesAdmitTheirStocks) {
         {"3", "688001", "0", false}, {"3", "300001", "0", false}, {"4", "600001", "5", true},
         {"4", "600001", "0", false}, {"5", "600001", "5", false}, {"", "600001", "5", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(ViewModeAdmits(c.mode, Stock(c.code, "1", c.seal)), c.admitted) << c.mode << c.code;
+    for (const Case& c : cases)
+        EXPECT_EQ(ViewModeAdmits(c.mode, Stock(c.code, "1", c.seal)), c.admitted) << c.mode << c.code;
 }
 
 TEST(PlateStocksRowTest, CellsColoursAndElements) {
@@ -75,7 +78,8 @@ TEST(PlateStocksRowTest, CellsColoursAndElements) {
     StockRowLook look;
     look.chiNextColour = 0xFF112233u;
     look.starColour = 0xFF445566u;
-    const StockListRow a = BuildPlateStockRow((*stocks)[0], 0, "自动化设备-机器人|减速器、", "13:30:00", look);
+    const StockListRow a =
+        BuildPlateStockRow((*stocks)[0], 0, "自动化设备-机器人|减速器、", "13:30:00", look);
     EXPECT_EQ(a.row.height, 35);
     EXPECT_EQ(a.row.Text(0), "1");
     EXPECT_EQ(a.row.Text(2), "丁\r\n300001\r\n");
@@ -184,24 +188,30 @@ TEST_F(PlateStocksLoadTest, TodayAsksTheLiveHostAndCachesEachIndustryOnce) {
     std::vector<std::string> statuses, firsts;
     PlateStocksSink sink;
     sink.status = [&](const std::string& s) { statuses.push_back(s); };
-    sink.firstStock = [&](const std::string& code, const std::string& name) { firsts.push_back(code + name); };
+    sink.firstStock = [&](const std::string& code, const std::string& name) {
+        firsts.push_back(code + name);
+    };
     const auto rows = LoadPlateStocks(Request("2024-02-08"), sink);
     const std::vector<std::string> targets = Targets();
     ASSERT_EQ(targets.size(), 2u + 4 * 2);
     EXPECT_EQ(targets[0], ServerTarget(ThsSectorLimitUpPoolUrl("2024-02-08")));
-    EXPECT_EQ(targets[0], "/data.10jqka.com.cn/dataapi/limit_up/limit_up_pool?page=1&limit=100&field=330323,330324,"
-                          "330325&date=20240208&order_field=330324&_=1684330538473");
-    EXPECT_EQ(targets[1], "/" + KaiPanLaHostName(KaiPanLaHost::kLive) +
-                              "/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=50&c=ZhiShuRanking&PhoneOSNew=1&old=1&"
-                              "DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&apiv=w29&Type=6&"
-                              "UserID=0&PlateID=801001&");
+    EXPECT_EQ(targets[0],
+              "/data.10jqka.com.cn/dataapi/limit_up/limit_up_pool?page=1&limit=100&field=330323,330324,"
+              "330325&date=20240208&order_field=330324&_=1684330538473");
+    EXPECT_EQ(targets[1],
+              "/" + KaiPanLaHostName(KaiPanLaHost::kLive) +
+                  "/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=50&c=ZhiShuRanking&PhoneOSNew=1&old=1&"
+                  "DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&apiv=w29&Type=6&"
+                  "UserID=0&PlateID=801001&");
     EXPECT_EQ(targets[2], ServerTarget(CompanyBaseInfoUrl("300001")));
-    EXPECT_EQ(targets[2], "/basic.10jqka.com.cn/basicapi/company_info/merge_info/v1/base_info/?code=300001&market=33&"
-                          "type=stock&locale=zh_CN");
-    EXPECT_EQ(targets[3], "/basic.10jqka.com.cn/basicapi/operate/competitiveness/v1/business_list/?code=300001&"
-                          "market=33&type=stock&sort_index=income&locale=zh_CN");
-    EXPECT_EQ(statuses, (std::vector<std::string>{"正在载入股票...", "正在载入：丁", "正在载入：甲", "正在载入：乙",
-                                                  "正在载入：丙"}));
+    EXPECT_EQ(targets[2],
+              "/basic.10jqka.com.cn/basicapi/company_info/merge_info/v1/base_info/?code=300001&market=33&"
+              "type=stock&locale=zh_CN");
+    EXPECT_EQ(targets[3],
+              "/basic.10jqka.com.cn/basicapi/operate/competitiveness/v1/business_list/?code=300001&"
+              "market=33&type=stock&sort_index=income&locale=zh_CN");
+    EXPECT_EQ(statuses, (std::vector<std::string>{"正在载入股票...", "正在载入：丁", "正在载入：甲",
+                                                  "正在载入：乙", "正在载入：丙"}));
     EXPECT_EQ(firsts, std::vector<std::string>{"300001丁"});
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].elements.back(), (CellElement{5, 0, "13:30:00", 0xFFC0C0C0u}));
@@ -215,10 +225,12 @@ TEST_F(PlateStocksLoadTest, TodayAsksTheLiveHostAndCachesEachIndustryOnce) {
     ASSERT_TRUE(WriteSetting(settings::kSectorStockCount, "20"));
     LoadPlateStocks(Request("2024-02-07"));
     ASSERT_EQ(server_.RequestCount(), 2u);
-    EXPECT_EQ(server_.Requests()[1].target,
-              "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) +
-                  "/w1/api/index.php?st=20&Index=0&old=1&Order=1&a=ZhiShuStockList_W8&apiv=w26&Type=6&c=ZhiShuRanking&"
-                  "PlateID=801001&Date=2024-02-07");
+    EXPECT_EQ(
+        server_.Requests()[1].target,
+        "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) +
+            "/w1/api/"
+            "index.php?st=20&Index=0&old=1&Order=1&a=ZhiShuStockList_W8&apiv=w26&Type=6&c=ZhiShuRanking&"
+            "PlateID=801001&Date=2024-02-07");
 }
 
 TEST_F(PlateStocksLoadTest, ViewModeNarrowsTheRowsButTheFirstStockStaysCurrent) {
@@ -228,13 +240,16 @@ TEST_F(PlateStocksLoadTest, ViewModeNarrowsTheRowsButTheFirstStockStaysCurrent) 
     struct Case {
         const char* mode;
         std::vector<std::string> codes;
-    } cases[] = {{"2", {"300001", "688001"}}, {"3", {"600001", "002001"}}, {"4", {"300001", "688001"}}, {"9", {}}};
+    } cases[] = {
+        {"2", {"300001", "688001"}}, {"3", {"600001", "002001"}}, {"4", {"300001", "688001"}}, {"9", {}}};
     for (const Case& c : cases) {
         const auto rows = LoadPlateStocks(Request("2024-02-08", c.mode), sink);
         std::vector<std::string> codes;
         for (const StockListRow& r : rows) codes.push_back(r.row.Text(1));
         EXPECT_EQ(codes, c.codes) << c.mode;
-        if (!rows.empty()) { EXPECT_EQ(rows[0].row.Text(0), "1"); }
+        if (!rows.empty()) {
+            EXPECT_EQ(rows[0].row.Text(0), "1");
+        }
     }
     EXPECT_EQ(firsts, std::vector<std::string>(4, "300001"));
 }
@@ -245,8 +260,8 @@ TEST_F(PlateStocksLoadTest, AFailedCompanyLookupIsNotCachedAndAFailedRankingShow
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_FALSE(fs::exists(fs::u8path(PlateStocksCachePath("AB"))));
 
-    server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php", "a=ZhiShuStockList_W8",
-                   CannedAnswer{500, "", {}, "oops"});
+    server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php",
+                   "a=ZhiShuStockList_W8", CannedAnswer{500, "", {}, "oops"});
     std::vector<std::string> statuses;
     PlateStocksSink sink;
     sink.status = [&](const std::string& s) { statuses.push_back(s); };
@@ -257,7 +272,8 @@ TEST_F(PlateStocksLoadTest, AFailedCompanyLookupIsNotCachedAndAFailedRankingShow
 TEST_F(PlateStocksLoadTest, AnswersAreCutToTheStocksAskedForAndOnlyShownStocksAreLookedUp) {
     // Two stocks without a code or a name, then far more stocks than the setting asks for.
     std::string list = R"([null,null],["","空"],["600001",""])";
-    for (int i = 0; i < 300; ++i) list += R"(,[")" + std::to_string(600100 + i) + R"(","股)" + std::to_string(i) + R"("])";
+    for (int i = 0; i < 300; ++i)
+        list += R"(,[")" + std::to_string(600100 + i) + R"(","股)" + std::to_string(i) + R"("])";
     const std::string kaipanla = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
     server_.Answer("GET", kaipanla, "a=ZhiShuStockList_W8", OkAnswer(R"({"list":[)" + list + "]}"));
     server_.Answer("GET", kaipanla, "a=InterviewsByDate", OkAnswer(R"({"List":[)" + list + "]}"));

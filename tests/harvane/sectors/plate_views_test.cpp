@@ -26,11 +26,13 @@ class PlateViewsTest : public SectorWindowFixture {
         AnswerPlateStockRequests(server_);
         const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
         const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
-        server_.Answer("GET", history, "a=GetPlateKLineDay", OkAnswer(ReadFixture("sectors/kline_history.json")));
+        server_.Answer("GET", history, "a=GetPlateKLineDay",
+                       OkAnswer(ReadFixture("sectors/kline_history.json")));
         server_.Answer("GET", live, "a=GetKLineToday", OkAnswer(ReadFixture("sectors/kline_today.json")));
         for (const std::string& path : {live, history}) {
             server_.Answer("GET", path, "a=SonPlate_Info", OkAnswer(ReadFixture("sectors/sub_plates.json")));
-            server_.Answer("GET", path, "a=InterviewsByDate_SonPlate", OkAnswer(ReadFixture("sectors/sub_plate_figures.json")));
+            server_.Answer("GET", path, "a=InterviewsByDate_SonPlate",
+                           OkAnswer(ReadFixture("sectors/sub_plate_figures.json")));
         }
         server_.Answer("GET", history, "a=GetDayBaseFaceListZDEvnArt",
                        OkAnswer(ReadFixture("sectors/boom_reason_history.json")));
@@ -133,7 +135,9 @@ TEST_F(PlateViewsTest, ACandleClickMakesItsDayTheReviewDay) {
     EXPECT_EQ(stocks->ColumnTitle(4), "跌幅");
     EXPECT_EQ(stocks->ColumnTitle(2), "股票名称");
     ASSERT_TRUE(server_.WaitForRequests(before + 5));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Asked("Order=0&a=ZhiShuStockList_W8") && List("超级列表框_子版块")->RowCount() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Asked("Order=0&a=ZhiShuStockList_W8") && List("超级列表框_子版块")->RowCount() == 2; },
+        5000));
     EXPECT_TRUE(Asked("a=SonPlate_Info&c=ZhiShuRanking&IsShow=1&Date=2024-02-01&PlateID=801001&"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Label("标签_爆发原因")->Text() == "机器人  "; }, 5000))
         << "a day older than the plate's boom days: the name alone";
@@ -163,15 +167,16 @@ TEST_F(PlateViewsTest, SubPlatesAreRankedAndOpenOnAClick) {
     EXPECT_EQ(Caption("多功能按钮_开始时间"), "2024-02-07");
     EXPECT_EQ(Caption("多功能按钮_结束时间"), "2024-02-07");
     EXPECT_EQ(Label("标签_爆发原因")->Text(), "减速器");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Asked("PlateID=801102&Date=2024-02-06") && Asked("StockID=801102"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Asked("PlateID=801102&Date=2024-02-06") && Asked("StockID=801102"); }, 5000));
 
     ShowSubPlateMenu(*window_, 0);
     EXPECT_EQ(pendingCustomSectorLine.Get(), "人形机器人##2024-02-07|801101");
     EXPECT_EQ(customSectorSource.load(), 1);
 
     // A plate without sub-plates: an empty list, the header keeps its day.
-    server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php", "a=SonPlate_Info",
-                   OkAnswer(R"({"List":[]})"));
+    server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php",
+                   "a=SonPlate_Info", OkAnswer(R"({"List":[]})"));
     LoadSubPlatesThread(*window_, "801102", "2024-02-05");
     ASSERT_TRUE(QTest::qWaitFor([&] { return subs->RowCount() == 0; }, 5000));
     EXPECT_EQ(subs->HeaderText(0, 0), "02-07");
@@ -201,7 +206,8 @@ TEST_F(PlateViewsTest, ASubPlateOpenedWithTheAuctionViewListsTheDayBeforeTheStar
     // No stock list of the day before the day button.
     const auto requests = server_.Requests();
     for (std::size_t i = before; i < requests.size(); ++i)
-        EXPECT_EQ(requests[i].query.find("apiv=w26&Type=6&c=ZhiShuRanking&PlateID=801102&Date=2024-02-07"), std::string::npos)
+        EXPECT_EQ(requests[i].query.find("apiv=w26&Type=6&c=ZhiShuRanking&PlateID=801102&Date=2024-02-07"),
+                  std::string::npos)
             << requests[i].query;
 
     // Another day on the day button: the stocks of that day.
@@ -217,12 +223,14 @@ TEST_F(PlateViewsTest, BoomReasonOfTheDayAndItsCopy) {
     auto* label = Label("标签_爆发原因");
     LoadBoomReasonThread(*window_, "801001", "机器人", "2024-02-07");
     ASSERT_TRUE(QTest::qWaitFor([&] { return label->Text() == "机器人  政策利好"; }, 5000));
-    EXPECT_TRUE(Asked("a=GetDayBaseFaceListZDEvnArt&st=10&apiv=w28&Type=0&c=ZhiShuKLine&StockID=801001&IsBoom=0&"
-                      "PhoneOSNew=1&Index=0&"));
+    EXPECT_TRUE(
+        Asked("a=GetDayBaseFaceListZDEvnArt&st=10&apiv=w28&Type=0&c=ZhiShuKLine&StockID=801001&IsBoom=0&"
+              "PhoneOSNew=1&Index=0&"));
     LoadBoomReasonThread(*window_, "801001", "机器人", "2024-02-08");
     ASSERT_TRUE(QTest::qWaitFor([&] { return label->Text() == "机器人  今日"; }, 5000));
-    EXPECT_TRUE(Asked("a=GetBaseFaceListZDEvnArtNew&apiv=w29&c=ZhiShuL2Data&StockID=801001&PhoneOSNew=1&"
-                      "DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&"));
+    EXPECT_TRUE(
+        Asked("a=GetBaseFaceListZDEvnArtNew&apiv=w29&c=ZhiShuL2Data&StockID=801001&PhoneOSNew=1&"
+              "DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&"));
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("机器人  今日"));
 }

@@ -17,7 +17,8 @@ inline std::string ServerPath(const std::string& url) {
 // The company data of every stock: base information, businesses, competitors (both orders) and the
 // main-business structure of the four stocks of the plate fixture.
 inline void AnswerCompanyRequests(TestServer& server) {
-    server.Answer("GET", ServerPath(CompanyBaseInfoUrl("x")), OkAnswer(ReadFixture("sectors/company_base_info.json")));
+    server.Answer("GET", ServerPath(CompanyBaseInfoUrl("x")),
+                  OkAnswer(ReadFixture("sectors/company_base_info.json")));
     server.Answer("GET", ServerPath(CompanyBusinessListUrl("x")),
                   OkAnswer(ReadFixture("sectors/company_business_list.json")));
     server.Answer("GET", ServerPath(CompetitorCompaniesUrl("x", kCompetitorsByIncome, "1")),

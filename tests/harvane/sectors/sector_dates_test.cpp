@@ -29,7 +29,8 @@ TEST(SectorDatesTest, StepsThroughTheTradingDays) {
     }
     EXPECT_EQ(AuctionDayOf(kDays, "2024-02-08", "2024-02-08"), "2024-02-08");
     EXPECT_EQ(AuctionDayOf(kDays, "2024-02-05", "2024-02-08"), "2024-02-07");
-    EXPECT_EQ(AuctionDayOf(kDays, "2024-02-06", "2024-02-08"), "") << "no auction for a day that is no trading day";
+    EXPECT_EQ(AuctionDayOf(kDays, "2024-02-06", "2024-02-08"), "")
+        << "no auction for a day that is no trading day";
     EXPECT_EQ(SlotLoadDay("2024-02-09", "2024-02-08"), "2024-02-08");
     EXPECT_EQ(SlotLoadDay("2024-02-07", "2024-02-08"), "2024-02-07");
     EXPECT_TRUE(DayIsAfter("2024-02-08", "2024-02-07"));
@@ -49,16 +50,20 @@ TEST(SectorDatesTest, TimeAxisSkipsTheMiddayBreak) {
 }
 
 TEST(AuctionListTest, QueriesAndRows) {
-    EXPECT_EQ(AuctionStockListUrl("801001", "2024-02-08", "0935", "6", "2024-02-08"),
-              "https://" + KaiPanLaHostName(KaiPanLaHost::kLive) +
-                  "/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1&"
-                  "DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&REnd=0935&apiv=w28&Type=6&UserID=0&"
-                  "PlateID=801001&");
-    EXPECT_EQ(AuctionStockListUrl("801001", "2024-02-07", "1500", "8", "2024-02-08"),
-              "https://" + KaiPanLaHostName(KaiPanLaHost::kHistory) +
-                  "/w1/api/index.php?st=100&Index=0&old=1&Order=1&REnd=1500&PhoneOSNew=1&PlateID=801001&Token=0&"
-                  "a=ZhiShuStockList_W8&UserID=0&apiv=w28&Type=8&RStart=0925&c=ZhiShuRanking&Date=2024-02-07&"
-                  "DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&");
+    EXPECT_EQ(
+        AuctionStockListUrl("801001", "2024-02-08", "0935", "6", "2024-02-08"),
+        "https://" + KaiPanLaHostName(KaiPanLaHost::kLive) +
+            "/w1/api/"
+            "index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1&"
+            "DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&REnd=0935&apiv=w28&Type=6&"
+            "UserID=0&"
+            "PlateID=801001&");
+    EXPECT_EQ(
+        AuctionStockListUrl("801001", "2024-02-07", "1500", "8", "2024-02-08"),
+        "https://" + KaiPanLaHostName(KaiPanLaHost::kHistory) +
+            "/w1/api/index.php?st=100&Index=0&old=1&Order=1&REnd=1500&PhoneOSNew=1&PlateID=801001&Token=0&"
+            "a=ZhiShuStockList_W8&UserID=0&apiv=w28&Type=8&RStart=0925&c=ZhiShuRanking&Date=2024-02-07&"
+            "DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&");
     PlateStock s;
     s.code = "300001";
     s.name = "丁";
@@ -70,7 +75,9 @@ TEST(AuctionListTest, QueriesAndRows) {
         const char* value;
         const char* shown;
         std::uint32_t colour;
-    } values[] = {{"6000000000", "60亿", 0xFFFF8C00u}, {"3000000000", "30亿", 0xFFFF69B4u}, {"80000000", "8000万", 0xFFFF69B4u}};
+    } values[] = {{"6000000000", "60亿", 0xFFFF8C00u},
+                  {"3000000000", "30亿", 0xFFFF69B4u},
+                  {"80000000", "8000万", 0xFFFF69B4u}};
     for (const Case& c : values) {
         s.circulatingValue = c.value;
         const StockListRow r = BuildAuctionRow(s, 0);
@@ -90,19 +97,23 @@ TEST(AuctionListTest, QueriesAndRows) {
 }
 
 TEST(SectorReviewTest, QueryTextsAndRows) {
-    EXPECT_EQ(RangeReviewQuery("801001", "2024-02-01", "2024-02-08", "50", "2"),
-              "Order=1&a=InterviewsByDate&st=50&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-"
-              "e5d2b4a1f936&DEnd=2024-02-08&Token=0&Index=0&DStart=2024-02-01&apiv=w28&Type=2&UserID=0&PlateID=801001&");
+    EXPECT_EQ(
+        RangeReviewQuery("801001", "2024-02-01", "2024-02-08", "50", "2"),
+        "Order=1&a=InterviewsByDate&st=50&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-"
+        "e5d2b4a1f936&DEnd=2024-02-08&Token=0&Index=0&DStart=2024-02-01&apiv=w28&Type=2&UserID=0&PlateID="
+        "801001&");
     struct Change {
         const char* change;
         const char* shown;
-    } changes[] = {{"5.5", "5.50"}, {"10", "10.00"}, {"-10", "-10.00"}, {"3.456", "3.46"}, {"-1.5", "-1.50"}, {"123.4", "123.4"}};
+    } changes[] = {{"5.5", "5.50"},   {"10", "10.00"},   {"-10", "-10.00"},
+                   {"3.456", "3.46"}, {"-1.5", "-1.50"}, {"123.4", "123.4"}};
     for (const Change& c : changes) EXPECT_EQ(ReviewChangeText(c.change), c.shown) << c.change;
     EXPECT_EQ(SignedAmountText("-12345678"), "-1234.57万");
     EXPECT_EQ(SignedAmountText("-123456789"), "-1.23亿");
     EXPECT_EQ(SignedAmountText("123456789"), "1.23亿");
 
-    const ReviewStock s{"688001", "乙", "-10", "-12345678", "3.5", "1200000000", "6000000000", "芯片、算力", "3"};
+    const ReviewStock s{"688001",     "乙",         "-10",        "-12345678", "3.5",
+                        "1200000000", "6000000000", "芯片、算力", "3"};
     const StockListRow off = BuildReviewRow(s, 0, "电子-元件|电容、", false, 0, 0xFF445566u);
     EXPECT_EQ(off.row.height, 35);
     EXPECT_TRUE(off.elements.empty());
@@ -119,7 +130,8 @@ TEST(SectorReviewTest, QueryTextsAndRows) {
     EXPECT_EQ(off.row.Text(3), "");
     const StockListRow on = BuildReviewRow(s, 0, "电子-元件|电容、", true, 0, 0);
     EXPECT_EQ(on.row.height, 45);
-    EXPECT_EQ(on.elements, (std::vector<CellElement>{{2, 2, "电子-元件", 0xFF00FF00u}, {2, 3, "电容、", 0xFFFF8C00u}}));
+    EXPECT_EQ(on.elements,
+              (std::vector<CellElement>{{2, 2, "电子-元件", 0xFF00FF00u}, {2, 3, "电容、", 0xFFFF8C00u}}));
     EXPECT_TRUE(ReviewModeAdmits("2", "688001"));
     EXPECT_FALSE(ReviewModeAdmits("3", "688001"));
     EXPECT_FALSE(ReviewModeAdmits("4", "600001"));

@@ -48,11 +48,13 @@ class SectorMenusTest : public SectorWindowFixture {
         Stocks()->DeleteAllRows();
         Menus().viewFilter->Choose(index);
         auto* label = window_->Control<KitLabel>("标签_板块整理");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Stocks()->RowCount() == rows && !label->isVisible(); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return Stocks()->RowCount() == rows && !label->isVisible(); }, 5000));
     }
     std::size_t RankingRequests() const {
         std::size_t n = 0;
-        for (const RecordedRequest& r : server_.Requests()) n += r.query.find("a=ZhiShuStockList_W8") != std::string::npos;
+        for (const RecordedRequest& r : server_.Requests())
+            n += r.query.find("a=ZhiShuStockList_W8") != std::string::npos;
         return n;
     }
     std::string LastRankingQuery() const {
@@ -73,7 +75,9 @@ TEST_F(SectorMenusTest, EachWindowBuildsItsFourMenus) {
         std::vector<std::string> texts;
         int width;
     } expected[] = {
-        {menus.viewFilter, {"查看全部股票", "查看20CM股票", "查看10CM股票", "查看涨停股票", "查看跌幅股票 "}, 100},
+        {menus.viewFilter,
+         {"查看全部股票", "查看20CM股票", "查看10CM股票", "查看涨停股票", "查看跌幅股票 "},
+         100},
         {menus.tools, {"导入通达信", "区间涨幅统计", "板块叠加选股", "打开竞价", "板块回放", "产业链"}, 112},
         {menus.customAdd, {"加入自选"}, 112},
         {menus.customRemove, {"删除自选"}, 112},
@@ -128,7 +132,8 @@ TEST_F(SectorMenusTest, FiltersOfAOneDayList) {
     };
     for (const auto& c : cases) {
         Filter(c.index, int(c.codes.size()));
-        for (std::size_t r = 0; r < c.codes.size(); ++r) EXPECT_EQ(Stocks()->Text(int(r), 1), c.codes[r]) << c.title;
+        for (std::size_t r = 0; r < c.codes.size(); ++r)
+            EXPECT_EQ(Stocks()->Text(int(r), 1), c.codes[r]) << c.title;
         const std::string query = LastRankingQuery();
         EXPECT_NE(query.find(c.order), std::string::npos) << c.title;
         EXPECT_NE(query.find("Type=6"), std::string::npos) << c.title;
@@ -229,7 +234,9 @@ TEST_F(SectorMenusTest, TheIndustryChainOpensOnlyAPictureInItsFolder) {
 class CustomSectorEditTest : public SectorMenusTest {
   protected:
     static std::string File() { return ReadDataFile(DataFilePath(kCustomSectorFile)); }
-    static void SetFile(const std::string& text) { ASSERT_TRUE(WriteDataFile(DataFilePath(kCustomSectorFile), text)); }
+    static void SetFile(const std::string& text) {
+        ASSERT_TRUE(WriteDataFile(DataFilePath(kCustomSectorFile), text));
+    }
     SuperList* Plates() const { return window_->Control<SuperList>("超级列表框_题材列表"); }
     KitTabs* Tabs() const { return window_->Control<KitTabs>("选择夹_连板标识"); }
     // A right click on a sub-plate row and 加入自选.
@@ -275,7 +282,8 @@ TEST_F(CustomSectorEditTest, RemovingTakesTheHoveredRowsEntry) {
     ASSERT_TRUE(Menus().customRemove->PoppedAt().has_value());
     EXPECT_FALSE(Menus().customAdd->PoppedAt().has_value());
     Menus().customRemove->Choose(0);
-    EXPECT_EQ(File(), "汽车芯片##2024-02-08|801002\r\n芯片##2024-02-08|801009") << "the first of the two goes";
+    EXPECT_EQ(File(), "汽车芯片##2024-02-08|801002\r\n芯片##2024-02-08|801009")
+        << "the first of the two goes";
     ASSERT_EQ(Plates()->RowCount(), 2);
 
     emit Plates()->CellHovered(1, 1);
@@ -315,8 +323,8 @@ TEST(CustomSectorEntriesTest, AddingPutsANewEntryFirst) {
         bool added;
     } cases[] = {
         {"", "芯片##2024-02-08|801001", "芯片##2024-02-08|801001", true},
-        {"芯片##2024-02-07|801001\r\n", "芯片##2024-02-08|801001", "芯片##2024-02-08|801001\r\n芯片##2024-02-07|801001",
-         true},
+        {"芯片##2024-02-07|801001\r\n", "芯片##2024-02-08|801001",
+         "芯片##2024-02-08|801001\r\n芯片##2024-02-07|801001", true},
         {"A##D|1\r\n\r\n  \r\nB##D|2\r\n", "C##D|3", "C##D|3\r\nA##D|1\r\nB##D|2", true},
         {"芯片##2024-02-08|801001\r\n", "芯片##2024-02-08|801001", "芯片##2024-02-08|801001\r\n", false},
         // A whole line, not a part of one.
@@ -330,8 +338,9 @@ TEST(CustomSectorEntriesTest, AddingPutsANewEntryFirst) {
 }
 
 TEST(CustomSectorEntriesTest, RemovingTakesTheFirstEntryOfNameAndDay) {
-    const std::string list = "汽车芯片##2024-02-08|801002\r\n芯片##2024-02-08|801001\r\n芯片##2024-02-08|801009\r\n"
-                             "芯片##2024-02-07|801001\r\n";
+    const std::string list =
+        "汽车芯片##2024-02-08|801002\r\n芯片##2024-02-08|801001\r\n芯片##2024-02-08|801009\r\n"
+        "芯片##2024-02-07|801001\r\n";
     const struct {
         const char* name;
         const char* day;
@@ -339,11 +348,14 @@ TEST(CustomSectorEntriesTest, RemovingTakesTheFirstEntryOfNameAndDay) {
     } cases[] = {
         {"芯片", "2024-02-08",
          "汽车芯片##2024-02-08|801002\r\n芯片##2024-02-08|801009\r\n芯片##2024-02-07|801001"},
-        {"汽车芯片", "2024-02-08", "芯片##2024-02-08|801001\r\n芯片##2024-02-08|801009\r\n芯片##2024-02-07|801001"},
-        {"芯片", "2024-02", "汽车芯片##2024-02-08|801002\r\n芯片##2024-02-08|801001\r\n芯片##2024-02-08|801009\r\n"
-                            "芯片##2024-02-07|801001"},
-        {"车芯片", "2024-02-08", "汽车芯片##2024-02-08|801002\r\n芯片##2024-02-08|801001\r\n芯片##2024-02-08|801009\r\n"
-                                 "芯片##2024-02-07|801001"},
+        {"汽车芯片", "2024-02-08",
+         "芯片##2024-02-08|801001\r\n芯片##2024-02-08|801009\r\n芯片##2024-02-07|801001"},
+        {"芯片", "2024-02",
+         "汽车芯片##2024-02-08|801002\r\n芯片##2024-02-08|801001\r\n芯片##2024-02-08|801009\r\n"
+         "芯片##2024-02-07|801001"},
+        {"车芯片", "2024-02-08",
+         "汽车芯片##2024-02-08|801002\r\n芯片##2024-02-08|801001\r\n芯片##2024-02-08|801009\r\n"
+         "芯片##2024-02-07|801001"},
     };
     for (const auto& c : cases) {
         bool removed = false;

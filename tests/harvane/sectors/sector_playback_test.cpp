@@ -25,26 +25,39 @@ namespace {
 // A change record of the feed's form.
 std::string Record(const std::string& code, const std::string& time, const std::string& type = "4",
                    const std::string& value = "+10.01") {
-    return type + "!!" + code + "@" + StockChangeLabel(type) + "#名" + code.substr(5) + "&" + value + "|" + time;
+    return type + "!!" + code + "@" + StockChangeLabel(type) + "#名" + code.substr(5) + "&" + value + "|" +
+           time;
 }
 
 // ---- the feeds -----------------------------------------------------------------------------------------
 
 TEST(StockChangesTest, RequestRecordsAndValues) {
     const std::string url = StockChangesUrl("2024-05-17");
-    EXPECT_EQ(url, "http://" + ServiceSetting(ServiceKey::EastMoneyChangesHost) +
-                       "/getAllStockChanges?type=8201,8202,4,32,8207,8204,8203,8,16,8208"
-                       "&ut=c28d51f0b3e96a47d2f8e05c91b3a6d4&pageindex=0&pagesize=10000&dpt=wzchanges&_=1715875200000");
+    EXPECT_EQ(
+        url,
+        "http://" + ServiceSetting(ServiceKey::EastMoneyChangesHost) +
+            "/getAllStockChanges?type=8201,8202,4,32,8207,8204,8203,8,16,8208"
+            "&ut=c28d51f0b3e96a47d2f8e05c91b3a6d4&pageindex=0&pagesize=10000&dpt=wzchanges&_=1715875200000");
 
-    const std::pair<const char*, const char*> labels[] = {
-        {"4", "+%封涨停板"},    {"8201", "+%大幅拉升"}, {"8203", "-%快速跳水"}, {"8202", "+%快速反弹"},
-        {"8", "-%封跌停板"},    {"16", "-%打开涨停"},   {"8207", "+%竞价上涨"}, {"32", "+%打开跌停"},
-        {"8204", "-%加速下跌"}, {"8208", "-%竞价下跌"}, {"9", ""}};
+    const std::pair<const char*, const char*> labels[] = {{"4", "+%封涨停板"},
+                                                          {"8201", "+%大幅拉升"},
+                                                          {"8203", "-%快速跳水"},
+                                                          {"8202", "+%快速反弹"},
+                                                          {"8", "-%封跌停板"},
+                                                          {"16", "-%打开涨停"},
+                                                          {"8207", "+%竞价上涨"},
+                                                          {"32", "+%打开跌停"},
+                                                          {"8204", "-%加速下跌"},
+                                                          {"8208", "-%竞价下跌"},
+                                                          {"9", ""}};
     for (const auto& [type, label] : labels) EXPECT_EQ(StockChangeLabel(type), label) << type;
 
-    const std::pair<const char*, const char*> values[] = {{"10.38,10.38,0.1001", "+10.01"}, {"12.5,-0.0325", "-3.25"},
-                                                          {"0", "+0"},          {"1,-0.1", "-10"},
-                                                          {"1,0.12345", "+12.35"}, {"", "+0"}};
+    const std::pair<const char*, const char*> values[] = {{"10.38,10.38,0.1001", "+10.01"},
+                                                          {"12.5,-0.0325", "-3.25"},
+                                                          {"0", "+0"},
+                                                          {"1,-0.1", "-10"},
+                                                          {"1,0.12345", "+12.35"},
+                                                          {"", "+0"}};
     for (const auto& [i, value] : values) EXPECT_EQ(StockChangeValue(i), value) << i;
 
     EXPECT_EQ(StockChangeRecords(ReadFixture("sectors/stock_changes.json")),
@@ -57,15 +70,20 @@ TEST(StockChangesTest, RequestRecordsAndValues) {
 }
 
 TEST(StockChangesTest, TheTradingDateOnlyMovesForward) {
-    const auto mood = [](const std::string& day) { return R"({"data":{"infoList":[[")" + day + R"(",1],["2024-05-01",2]]}})"; };
+    const auto mood = [](const std::string& day) {
+        return R"({"data":{"infoList":[[")" + day + R"(",1],["2024-05-01",2]]}})";
+    };
     const struct {
         const char* current;
         std::string answer;
         const char* result;
     } cases[] = {
-        {"2024-05-17", mood("2024-05-20"), "2024-05-20"}, {"2024-05-17", mood("20240520"), "2024-05-20"},
-        {"2024-05-17", mood("2024-05-17"), "2024-05-17"}, {"2024-05-17", mood("2024-05-16"), "2024-05-17"},
-        {"2024-05-17", "", "2024-05-17"},                 {"2024-05-17", mood("x"), "2024-05-17"},
+        {"2024-05-17", mood("2024-05-20"), "2024-05-20"},
+        {"2024-05-17", mood("20240520"), "2024-05-20"},
+        {"2024-05-17", mood("2024-05-17"), "2024-05-17"},
+        {"2024-05-17", mood("2024-05-16"), "2024-05-17"},
+        {"2024-05-17", "", "2024-05-17"},
+        {"2024-05-17", mood("x"), "2024-05-17"},
         {"", mood("2024-05-20"), "2024-05-20"},
     };
     for (const auto& c : cases) EXPECT_EQ(LaterTradingDate(c.current, c.answer), c.result) << c.answer;
@@ -98,14 +116,16 @@ TEST_F(SectorFeedsTest, TheDateCheckAsksTodaysTwentyDays) {
 }
 
 TEST_F(SectorFeedsTest, ChangesGrowTheTextAndTheDayFileHoldsThemOnce) {
-    server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")), OkAnswer(ReadFixture("sectors/stock_changes.json")));
+    server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")),
+                   OkAnswer(ReadFixture("sectors/stock_changes.json")));
     FetchStockChanges();
     FetchStockChanges();
     const std::string records = *StockChangeRecords(ReadFixture("sectors/stock_changes.json"));
     EXPECT_EQ(stockChangesText.Get().Bytes(), "\r\n\r\n" + records + records);
     EXPECT_EQ(DayFile(), records);
     const RecordedRequest asked = LastRequestTo(ServerPath(StockChangesUrl("2024-05-17")));
-    EXPECT_EQ("?" + asked.query, StockChangesUrl("2024-05-17").substr(StockChangesUrl("2024-05-17").find('?')));
+    EXPECT_EQ("?" + asked.query,
+              StockChangesUrl("2024-05-17").substr(StockChangesUrl("2024-05-17").find('?')));
 
     // A failed answer adds nothing and leaves the day file.
     server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")), CannedAnswer{500, "", {}, "oops"});
@@ -134,14 +154,16 @@ TEST_F(SectorFeedsTest, OpeningTheWindowStartsBothFeeds) {
 
 TEST(SectorPlaybackTest, RankingPagesAndCodes) {
     std::string ranking;
-    EXPECT_EQ(ReadPlaybackRankingPage(R"({"list":[["300001","丁",0,0,"机器人、芯片"],["688001","乙",0,0,""]]})", ranking),
+    EXPECT_EQ(ReadPlaybackRankingPage(
+                  R"({"list":[["300001","丁",0,0,"机器人、芯片"],["688001","乙",0,0,""]]})", ranking),
               2);
     EXPECT_EQ(ReadPlaybackRankingPage(R"({"list":[]})", ranking), 0);
     EXPECT_EQ(ReadPlaybackRankingPage("", ranking), 0);
     EXPECT_EQ(ranking, "300001^机器人、芯片\r\n688001^\r\n");
     EXPECT_EQ(RankingCodes(ranking + "\r\n  \r\n"), (std::vector<std::string>{"300001", "688001"}));
-    EXPECT_EQ(PlaybackStockListQuery("801001", 0),
-              "Order=1&st=100&Index=000&a=ZhiShuStockList_W8&c=ZhiShuRanking&old=1&apiv=w21&Type=6&PlateID=801001");
+    EXPECT_EQ(
+        PlaybackStockListQuery("801001", 0),
+        "Order=1&st=100&Index=000&a=ZhiShuStockList_W8&c=ZhiShuRanking&old=1&apiv=w21&Type=6&PlateID=801001");
     EXPECT_NE(PlaybackStockListQuery("801001", 3).find("&Index=300&"), std::string::npos);
 }
 
@@ -175,7 +197,8 @@ TEST(SectorPlaybackTest, RowsRunLatestFirstAndCountDown) {
         {"0", "300001", "09:35:12", "300001", "名1", "+10.01", "机器人\r\n芯片", "封涨停板"}};
     for (std::size_t r = 0; r < texts.size(); ++r) {
         EXPECT_EQ(playback.rows[r].height, 30);
-        for (int c = 0; c < 8; ++c) EXPECT_EQ(playback.rows[r].Text(c), texts[r][std::size_t(c)]) << r << "," << c;
+        for (int c = 0; c < 8; ++c)
+            EXPECT_EQ(playback.rows[r].Text(c), texts[r][std::size_t(c)]) << r << "," << c;
     }
     const ListRow& star = playback.rows[0];
     EXPECT_EQ(star.Colour(3), 0xFF445566u);
@@ -195,8 +218,10 @@ TEST(SectorPlaybackTest, RowsRunLatestFirstAndCountDown) {
 }
 
 TEST(SectorPlaybackTest, TheDayFileStaysInsideItsFolder) {
-    EXPECT_EQ(fs::u8path(PlaybackDayFilePath("a\\b", "2024-05-17")).parent_path().filename(), fs::u8path("ab"));
-    EXPECT_EQ(fs::u8path(PlaybackDayFilePath("../x", "2024-05-17")).parent_path().filename(), fs::u8path("..x"));
+    EXPECT_EQ(fs::u8path(PlaybackDayFilePath("a\\b", "2024-05-17")).parent_path().filename(),
+              fs::u8path("ab"));
+    EXPECT_EQ(fs::u8path(PlaybackDayFilePath("../x", "2024-05-17")).parent_path().filename(),
+              fs::u8path("..x"));
     EXPECT_EQ(PlaybackDayFilePath("..", "2024-05-17"), "");
     EXPECT_EQ(PlaybackDayFilePath("芯片", ""), "");
 }
@@ -208,11 +233,13 @@ class SectorPlaybackWindowTest : public SectorWindowFixture {
     void SetUp() override {
         SectorWindowFixture::SetUp();
         const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
-        server_.Answer("GET", live, "a=ZhiShuStockList_W8&Index=000&PlateID=801001",
-                       OkAnswer(R"({"list":[["300001","丁",0,0,"机器人、芯片"],["688001","乙",0,0,"减速器"]]})"));
+        server_.Answer(
+            "GET", live, "a=ZhiShuStockList_W8&Index=000&PlateID=801001",
+            OkAnswer(R"({"list":[["300001","丁",0,0,"机器人、芯片"],["688001","乙",0,0,"减速器"]]})"));
         server_.Answer("GET", live, "a=ZhiShuStockList_W8&Index=100&PlateID=801001",
                        OkAnswer(R"({"list":[["600000","浦发银行",0,0,"银行"]]})"));
-        server_.Answer("GET", live, "a=ZhiShuStockList_W8&Index=200&PlateID=801001", OkAnswer(R"({"list":[]})"));
+        server_.Answer("GET", live, "a=ZhiShuStockList_W8&Index=200&PlateID=801001",
+                       OkAnswer(R"({"list":[]})"));
         sectorWindowOpenMode.store(2);
         window_ = OpenSectorWindow();
         currentPlateCode.Set("801001");
@@ -225,7 +252,8 @@ class SectorPlaybackWindowTest : public SectorWindowFixture {
     SuperList* Stocks() const { return window_->Control<SuperList>("超级列表框_涨停"); }
     std::size_t PagesAsked() const {
         std::size_t n = 0;
-        for (const RecordedRequest& r : server_.Requests()) n += r.query.find("apiv=w21") != std::string::npos;
+        for (const RecordedRequest& r : server_.Requests())
+            n += r.query.find("apiv=w21") != std::string::npos;
         return n;
     }
     void Play() { SectorMenusOf(*window_).tools->Choose(int(SectorTool::kPlayback)); }
@@ -261,7 +289,7 @@ TEST_F(SectorPlaybackWindowTest, PlaysThePlatesChangesLatestFirst) {
     }
     EXPECT_EQ(Stocks()->Text(0, 6), "机器人\r\n芯片");
     const std::pair<int, const char*> titles[] = {{2, "异动时间"}, {3, "股票代码"}, {4, "股票名称"},
-                                                   {5, "涨幅"},     {6, "板块"},     {7, "异动提示"}};
+                                                  {5, "涨幅"},     {6, "板块"},     {7, "异动提示"}};
     const int widths[] = {80, 80, 80, 70, 120, 120};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(Stocks()->ColumnTitle(titles[i].first), titles[i].second);

@@ -6,7 +6,8 @@ namespace {
 
 TEST(SectorSetUpTest, MaximisedOnlyForTrue) {
     EXPECT_TRUE(SectorWindowOpensMaximised("真"));
-    for (const char* value : {"", "假", "真 ", "1", "true"}) EXPECT_FALSE(SectorWindowOpensMaximised(value)) << value;
+    for (const char* value : {"", "假", "真 ", "1", "true"})
+        EXPECT_FALSE(SectorWindowOpensMaximised(value)) << value;
 }
 
 TEST(SectorSetUpTest, DateCaptionFollowsTheOpenMode) {
@@ -37,8 +38,12 @@ TEST(SectorSetUpTest, CalendarLimitIsTheLastDayOfTheMonth) {
         const char* day;
         const char* limit;
     } cases[] = {
-        {"2024-02-08", "2024-02-29"}, {"2023-02-08", "2023-02-28"}, {"2024-12-31", "2024-12-31"},
-        {"2024-04-01", "2024-04-30"}, {"", ""},                     {"not a day", ""},
+        {"2024-02-08", "2024-02-29"},
+        {"2023-02-08", "2023-02-28"},
+        {"2024-12-31", "2024-12-31"},
+        {"2024-04-01", "2024-04-30"},
+        {"", ""},
+        {"not a day", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(SectorCalendarLimit(c.day), c.limit) << c.day;
 }

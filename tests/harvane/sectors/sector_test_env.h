@@ -59,5 +59,4 @@ class SectorWindowFixture : public HarvaneTest {
             if (r.path == path) last = r;
         return last;
     }
-
 };

@@ -36,7 +36,9 @@ class SectorWindowTest : public SectorWindowFixture {
         return *w;
     }
     std::string PlateListText() const { return plateListText.Get().Bytes(); }
-    void WriteDirectory(const std::string& text) { ASSERT_TRUE(WriteDataFile(DataFilePath(kPlateDirectoryFile), text)); }
+    void WriteDirectory(const std::string& text) {
+        ASSERT_TRUE(WriteDataFile(DataFilePath(kPlateDirectoryFile), text));
+    }
 };
 
 int OpenSectorWindows() {
@@ -92,7 +94,8 @@ TEST_F(SectorWindowTest, PlateDirectoryIsReadIntoBothFormsAndReplacedOnReopen) {
 }
 
 TEST_F(SectorWindowTest, SetUpGivesStateTitlesElementsAndDates) {
-    for (std::atomic<int>* n : {&stockListMode, &stockListPage, &timeAxisSlotIndex, &wizardFocusLeft}) n->store(3);
+    for (std::atomic<int>* n : {&stockListMode, &stockListPage, &timeAxisSlotIndex, &wizardFocusLeft})
+        n->store(3);
     mainBusinessToolbarIndex.store(2);
     businessToolbarIndex.store(1);
     SectorWindow& w = Open();
@@ -132,7 +135,8 @@ TEST_F(SectorWindowTest, SetUpGivesStateTitlesElementsAndDates) {
 // tall enough to show them whole, above the first row.
 TEST_F(SectorWindowTest, HeadersHoldTheirDateElements) {
     SectorWindow& w = Open();
-    const std::pair<const char*, int> lists[] = {{"超级列表框_涨停", 25}, {"超级列表框_竞价", 27}, {"超级列表框_子版块", 25}};
+    const std::pair<const char*, int> lists[] = {
+        {"超级列表框_涨停", 25}, {"超级列表框_竞价", 27}, {"超级列表框_子版块", 25}};
     for (const auto& [name, bottom] : lists) {
         auto* list = w.Control<SuperList>(name);
         ASSERT_NE(list, nullptr) << name;
@@ -142,16 +146,52 @@ TEST_F(SectorWindowTest, HeadersHoldTheirDateElements) {
 
 TEST_F(SectorWindowTest, EveryControlIsThereUnderItsName) {
     SectorWindow& w = Open();
-    for (const char* name :
-         {"选择夹_连板标识", "超级列表框_题材列表", "按钮_刷新列表", "多功能按钮_时间", "多功能按钮_开始时间",
-          "多功能按钮_结束时间", "日历框EX1", "分组框EX4", "标签_开始时间", "标签_结束时间", "标签EX1",
-          "超级列表框_涨停", "标签_板块整理", "超级列表框_竞价", "滑块条_时间轴", "多功能按钮_时间轴", "标签_时间",
-          "多功能按钮_下拉列表", "标签_爆发原因", "烛线图Ex1",
-          "标签_光标横", "标签_光标竖", "标签_光标横1", "标签_光标竖1", "标签_股票名称",
-          "超级列表框_公司资料", "工具条_主营结构", "超级列表框_主营结构", "饼型图_主营结构", "标签_主营收入",
-          "高级表格EX1", "工具条_业务竞争力", "标签_业务竞争力", "超级列表框_业务竞争力", "图片框EX1",
-          "超级列表框_子版块", "分组框EX1", "编辑框EX1", "超级列表框_键盘精灵", "标签EX2", "工具条_板块叠加",
-          "搜索框", "超级列表框_热门题材", "按钮EX1", "按钮EX2", "按钮EX3"})
+    for (const char* name : {"选择夹_连板标识",
+                             "超级列表框_题材列表",
+                             "按钮_刷新列表",
+                             "多功能按钮_时间",
+                             "多功能按钮_开始时间",
+                             "多功能按钮_结束时间",
+                             "日历框EX1",
+                             "分组框EX4",
+                             "标签_开始时间",
+                             "标签_结束时间",
+                             "标签EX1",
+                             "超级列表框_涨停",
+                             "标签_板块整理",
+                             "超级列表框_竞价",
+                             "滑块条_时间轴",
+                             "多功能按钮_时间轴",
+                             "标签_时间",
+                             "多功能按钮_下拉列表",
+                             "标签_爆发原因",
+                             "烛线图Ex1",
+                             "标签_光标横",
+                             "标签_光标竖",
+                             "标签_光标横1",
+                             "标签_光标竖1",
+                             "标签_股票名称",
+                             "超级列表框_公司资料",
+                             "工具条_主营结构",
+                             "超级列表框_主营结构",
+                             "饼型图_主营结构",
+                             "标签_主营收入",
+                             "高级表格EX1",
+                             "工具条_业务竞争力",
+                             "标签_业务竞争力",
+                             "超级列表框_业务竞争力",
+                             "图片框EX1",
+                             "超级列表框_子版块",
+                             "分组框EX1",
+                             "编辑框EX1",
+                             "超级列表框_键盘精灵",
+                             "标签EX2",
+                             "工具条_板块叠加",
+                             "搜索框",
+                             "超级列表框_热门题材",
+                             "按钮EX1",
+                             "按钮EX2",
+                             "按钮EX3"})
         EXPECT_EQ(w.findChildren<QWidget*>(QString::fromUtf8(name)).size(), 1) << name;
     EXPECT_EQ(w.objectName(), QStringLiteral("窗口_板块"));
 }

@@ -18,7 +18,8 @@ namespace {
 std::string SubPlates(const std::vector<std::vector<std::string>>& items) {
     std::string s = R"({"List":[)";
     for (std::size_t i = 0; i < items.size(); ++i)
-        s += (i ? "," : "") + std::string("[\"") + items[i][0] + "\",\"" + items[i][1] + "\"," + items[i][2] + "]";
+        s += (i ? "," : "") + std::string("[\"") + items[i][0] + "\",\"" + items[i][1] + "\"," + items[i][2] +
+             "]";
     return s + "]}";
 }
 
@@ -33,7 +34,8 @@ std::string Daily(const std::vector<std::tuple<std::string, double, double>>& ba
     return "{\"x\":[" + x + "],\"y\":[" + y + "],\"vol\":[" + vol + "]}";
 }
 std::string Today(double close, double volume) {
-    return R"({"x":["x"],"y":[[0,)" + std::to_string(close) + R"(,0,0]],"vol":[")" + std::to_string(volume) + R"("]})";
+    return R"({"x":["x"],"y":[[0,)" + std::to_string(close) + R"(,0,0]],"vol":[")" + std::to_string(volume) +
+           R"("]})";
 }
 
 TEST(SelectedSectorsTest, StrengthPassAddsStrongSubPlatesBeforeTheirPlate) {
@@ -47,18 +49,21 @@ TEST(SelectedSectorsTest, StrengthPassAddsStrongSubPlatesBeforeTheirPlate) {
         const auto it = subs.find(code);
         return it == subs.end() ? std::string() : it->second;
     };
-    const std::string ranking = R"({"list":[["801001","机器人",1500],["801002","自动化",1000],["801003","芯片",999.9],)"
-                                R"(["801004","不会到",5000]]})";
+    const std::string ranking =
+        R"({"list":[["801001","机器人",1500],["801002","自动化",1000],["801003","芯片",999.9],)"
+        R"(["801004","不会到",5000]]})";
     std::string candidates;
     CollectStrengthCandidates(ranking, source, candidates);
-    EXPECT_EQ(candidates, "801101|减速器\r\n801001|机器人\r\n801101|减速器\r\n801002|自动化\r\n801301|光刻胶\r\n");
+    EXPECT_EQ(candidates,
+              "801101|减速器\r\n801001|机器人\r\n801101|减速器\r\n801002|自动化\r\n801301|光刻胶\r\n");
 
     // Pass 2 adds only new codes; the first plate under 2 % ends it after its own sub-plates.
     const std::string changes = R"({"List":[["801001","机器人",5.5],["801005","新",2],["801004","慢",1.9],)"
                                 R"(["801006","不会到",9]]})";
     CollectChangeCandidates(changes, source, candidates);
-    EXPECT_EQ(candidates, "801101|减速器\r\n801001|机器人\r\n801101|减速器\r\n801002|自动化\r\n801301|光刻胶\r\n"
-                          "801005|新\r\n801401|不会到\r\n");
+    EXPECT_EQ(candidates,
+              "801101|减速器\r\n801001|机器人\r\n801101|减速器\r\n801002|自动化\r\n801301|光刻胶\r\n"
+              "801005|新\r\n801401|不会到\r\n");
 
     std::string none;
     CollectStrengthCandidates("broken", source, none);
@@ -69,7 +74,8 @@ TEST(SelectedSectorsTest, StrengthPassAddsStrongSubPlatesBeforeTheirPlate) {
 TEST(SelectedSectorsTest, PassesReadTheRowsAskedForAndSkipBlankPlates) {
     // Both rankings hold far more strong plates than st= asks for, and blank rows; each plate has a
     // blank sub-plate and far more strong sub-plates than any plate has.
-    std::string strength = R"({"list":[[null,null,5000],["","x",5000])", change = R"({"List":[[null,null,9],["801999","",9])";
+    std::string strength = R"({"list":[[null,null,5000],["","x",5000])",
+                change = R"({"List":[[null,null,9],["801999","",9])";
     for (int i = 0; i < 300; ++i) {
         strength += R"(,[")" + std::to_string(900000 + i) + R"(","强)" + std::to_string(i) + R"(",5000])";
         change += R"(,[")" + std::to_string(910000 + i) + R"(","涨)" + std::to_string(i) + R"(",9])";
@@ -86,7 +92,8 @@ TEST(SelectedSectorsTest, PassesReadTheRowsAskedForAndSkipBlankPlates) {
     };
     std::string candidates;
     CollectStrengthCandidates(strength, source, candidates);
-    EXPECT_EQ(asked.size(), std::size_t(kSelectedSectorRankingRows) - 2) << "the plates of the 100 rows asked for";
+    EXPECT_EQ(asked.size(), std::size_t(kSelectedSectorRankingRows) - 2)
+        << "the plates of the 100 rows asked for";
     CollectChangeCandidates(change, source, candidates);
     EXPECT_EQ(asked.size(), 2 * std::size_t(kSelectedSectorRankingRows) - 4);
     for (const std::string& code : asked) EXPECT_FALSE(code.empty());
@@ -101,7 +108,8 @@ TEST(SelectedSectorsTest, PassesReadTheRowsAskedForAndSkipBlankPlates) {
 }
 
 TEST(SelectedSectorsTest, VolumeJumpOfTheDay) {
-    const std::string daily = Daily({{"2024-02-06", 10, 100}, {"2024-02-07", 11, 150}, {"2024-02-08", 12.1, 600}});
+    const std::string daily =
+        Daily({{"2024-02-06", 10, 100}, {"2024-02-07", 11, 150}, {"2024-02-08", 12.1, 600}});
     const std::string beforeToday = Daily({{"2024-02-06", 10, 100}, {"2024-02-07", 11, 150}});
     const struct {
         std::string today, daily, day;
@@ -130,14 +138,16 @@ TEST(SelectedSectorsTest, VolumeJumpOfTheDay) {
 
 TEST(SelectedSectorsTest, LimitUpOfTheFirstStockAndTheRow) {
     const std::pair<const char*, bool> answers[] = {
-        {R"({"list":[["300001","丁",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"150000000"]]})", true},
+        {R"({"list":[["300001","丁",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"150000000"]]})",
+         true},
         {R"({"list":[["300001","丁",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"0"]]})", false},
         {R"({"list":[]})", false},
         {"no canned answer", false},
     };
     for (const auto& [answer, sealed] : answers) EXPECT_EQ(PlateHasLimitUp(answer), sealed) << answer;
 
-    const ThemeListRow row = BuildSelectedSectorRow(0, "801101", "减速器", VolumeJump{2.5, 10.129}, "2024-02-08");
+    const ThemeListRow row =
+        BuildSelectedSectorRow(0, "801101", "减速器", VolumeJump{2.5, 10.129}, "2024-02-08");
     const std::vector<std::string> texts = {"0", "减速器\r\n\r\n", "2.5", "10.13%", "2024-02-08", "801101"};
     for (int c = 0; c < 6; ++c) EXPECT_EQ(row.row.Text(c), texts[std::size_t(c)]) << c;
     EXPECT_EQ(row.row.height, 35);
@@ -146,11 +156,14 @@ TEST(SelectedSectorsTest, LimitUpOfTheFirstStockAndTheRow) {
     EXPECT_EQ(row.code, "801101");
 
     EXPECT_EQ(ThemeRankingUrl("2024-02-08", "2024-02-08", 100),
-              KaiPanLaUrl(KaiPanLaHost::kLive, "Order=1&a=RealRankingInfo&st=100&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1"
-                                               "&DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&"));
-    EXPECT_EQ(ThemeRankingUrl("2024-02-07", "2024-02-08", 100),
-              KaiPanLaUrl(KaiPanLaHost::kHistory,
-                          "Order=1&a=RealRankingInfo&st=100&apiv=w28&Type=1&c=ZhiShuRanking&ZSType=7&Date=2024-02-07"));
+              KaiPanLaUrl(KaiPanLaHost::kLive,
+                          "Order=1&a=RealRankingInfo&st=100&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1"
+                          "&DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&"));
+    EXPECT_EQ(
+        ThemeRankingUrl("2024-02-07", "2024-02-08", 100),
+        KaiPanLaUrl(
+            KaiPanLaHost::kHistory,
+            "Order=1&a=RealRankingInfo&st=100&apiv=w28&Type=1&c=ZhiShuRanking&ZSType=7&Date=2024-02-07"));
 }
 
 class SelectedSectorsWindowTest : public SectorWindowFixture {
@@ -190,10 +203,12 @@ TEST_F(SelectedSectorsWindowTest, TabThreeListsTheDaysJumpingPlatesWithALimitUp)
     for (int c = 0; c < 6; ++c) EXPECT_EQ(list->Text(0, c), texts[std::size_t(c)]) << c;
     EXPECT_EQ(list->CellSlotText(0, 1, kThemeListCodeElement), "801101");
     EXPECT_EQ(list->ColumnTitle(2), "倍数");
-    EXPECT_EQ(selectedSectorCandidates.Get(), "801101|减速器\r\n801102|伺服\r\n801001|机器人\r\n801003|腾讯概念\r\n");
+    EXPECT_EQ(selectedSectorCandidates.Get(),
+              "801101|减速器\r\n801102|伺服\r\n801001|机器人\r\n801003|腾讯概念\r\n");
     for (const RecordedRequest& r : server_.Requests())
         if (r.query.find("a=ZhiShuStockList_W8") != std::string::npos) {
-            EXPECT_EQ(r.query.find("PlateID=801003&"), std::string::npos) << "a hidden plate's stocks are never asked";
+            EXPECT_EQ(r.query.find("PlateID=801003&"), std::string::npos)
+                << "a hidden plate's stocks are never asked";
         }
     EXPECT_EQ(KitThreadViolations(), 0);
 
@@ -201,7 +216,8 @@ TEST_F(SelectedSectorsWindowTest, TabThreeListsTheDaysJumpingPlatesWithALimitUp)
     window_->Control<KitTabs>("选择夹_连板标识")->SetCurrent(0);
     window_->Control<KitTabs>("选择夹_连板标识")->SetCurrent(3);
     window_->Control<KitTabs>("选择夹_连板标识")->SetCurrent(2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return label->isHidden(); }, 5000)) << "the superseded run still hides its label";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->isHidden(); }, 5000))
+        << "the superseded run still hides its label";
     QTest::qWait(100);
     EXPECT_EQ(list->RowCount(), 0) << "the custom sectors (none) show, no selected-sector row";
 }

@@ -20,12 +20,11 @@
 #include "harvane/sectors/plate_stocks.h"
 #include "harvane/sectors/sector_playback.h"
 #include "harvane/state/settings.h"
-#include "sector_test_env.h"
 #include "sector_answers.h"
+#include "sector_test_env.h"
 #include "support/fixtures.h"
 
 namespace {
-
 
 // A window system with one TongDaXin window (or none) that records what is posted to it.
 class FakeTdx : public WindowSystem {
@@ -74,7 +73,8 @@ class StockListViewTest : public SectorWindowFixture {
         ClearCompanyPanels(*window_);
         LoadPlateStocksThread(*window_, "801001", day, "1", "1", "6");
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return Stocks()->RowCount() == 4 && !label->isVisible() && CompanyPanelsFilled(*window_); }, 5000));
+            [&] { return Stocks()->RowCount() == 4 && !label->isVisible() && CompanyPanelsFilled(*window_); },
+            5000));
     }
 
     SectorWindow* window_ = nullptr;
@@ -114,7 +114,8 @@ TEST_F(StockListViewTest, AFailedLoadSaysSoAnEmptyDaySaysNoData) {
             server_.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php", "a=ZhiShuStockList_W8",
                            c.answer);
         LoadPlateStocksThread(*window_, "801001", "2024-02-07", "1", "1", "6");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !label->isVisible() && EmptyViewNoteShown(Stocks()); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !label->isVisible() && EmptyViewNoteShown(Stocks()); }, 5000));
         EXPECT_EQ(EmptyViewNote(Stocks()), c.note);
         EXPECT_EQ(Stocks()->RowCount(), 0);
     }
@@ -172,7 +173,8 @@ TEST_F(StockListViewTest, ADayListBringsItsColumnsBack) {
         const char* viewMode;
         const char* title;
         int page;
-    } cases[] = {{"playback", "1", "1", "涨幅", 1}, {"review", "0", "1", "跌幅", 5}, {"20CM", "1", "2", "20CM", 2}};
+    } cases[] = {
+        {"playback", "1", "1", "涨幅", 1}, {"review", "0", "1", "跌幅", 5}, {"20CM", "1", "2", "20CM", 2}};
     for (const Case& c : cases) {
         const std::string before = c.before;
         stockListMode.store(1);
@@ -211,25 +213,30 @@ TEST_F(StockListViewTest, ANewerLoadSupersedesTheOlderOneAndTheFileKeepsBoth) {
     // The older load (2024-02-07) gets its ranking only after the newer one has finished.
     std::atomic<bool> newerDone{false};
     const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
-    server_.Handle("GET", history, "a=ZhiShuStockList_W8&Date=2024-02-07", [&](const RecordedRequest&, TestConnection& c) {
-        for (int i = 0; i < 500 && !newerDone.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::string older = ReadFixture("sectors/plate_stocks.json");
-        for (const char* code : {"300001", "600001", "688001", "002001"})
-            older.replace(older.find(code), 6, std::string(code, 4) + "11");
-        c.Send(OkAnswer(older));
-    });
+    server_.Handle("GET", history, "a=ZhiShuStockList_W8&Date=2024-02-07",
+                   [&](const RecordedRequest&, TestConnection& c) {
+                       for (int i = 0; i < 500 && !newerDone.load(); ++i)
+                           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                       std::string older = ReadFixture("sectors/plate_stocks.json");
+                       for (const char* code : {"300001", "600001", "688001", "002001"})
+                           older.replace(older.find(code), 6, std::string(code, 4) + "11");
+                       c.Send(OkAnswer(older));
+                   });
     const std::size_t before = server_.RequestCount();
     LoadPlateStocksThread(*window_, "801001", "2024-02-07", "1", "1", "6");
     ASSERT_TRUE(server_.WaitForRequests(before + 2));
     LoadAndWait("2024-02-08");
     newerDone.store(true);
     // The older load finishes its company lookups and its file lines.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadDataFile(PlateStocksCachePath("机器人")).find("002011@") != std::string::npos; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ReadDataFile(PlateStocksCachePath("机器人")).find("002011@") != std::string::npos; },
+        5000));
     QTest::qWait(50);
     ASSERT_EQ(Stocks()->RowCount(), 4);
     EXPECT_EQ(Stocks()->Text(0, 1), "300001");
     const std::string file = ReadDataFile(PlateStocksCachePath("机器人"));
-    for (const char* code : {"300001@", "600001@", "688001@", "002001@", "300011@", "600011@", "688011@", "002011@"})
+    for (const char* code :
+         {"300001@", "600001@", "688001@", "002001@", "300011@", "600011@", "688011@", "002011@"})
         EXPECT_NE(file.find(code), std::string::npos) << code;
 }
 

@@ -14,10 +14,14 @@ TEST(SubPlatesTest, Requests) {
               live + "a=SonPlate_Info&c=ZhiShuRanking&PlateID=801001&");
     EXPECT_EQ(SubPlateListUrl("801001", "2024-02-07", "2024-02-08"),
               history + "a=SonPlate_Info&c=ZhiShuRanking&IsShow=1&Date=2024-02-07&PlateID=801001&");
-    EXPECT_EQ(SubPlateFiguresUrl("801001", "2024-02-07", "2024-02-08"),
-              history + "a=InterviewsByDate_SonPlate&c=ZhiShuRanking&DEnd=2024-02-07&DStart=2024-02-07&PlateID=801001&");
-    EXPECT_EQ(SubPlateFiguresUrl("801001", "2024-02-08", "2024-02-08"),
-              live + "a=InterviewsByDate_SonPlate&c=ZhiShuRanking&DEnd=2024-02-08&DStart=2024-02-08&PlateID=801001&");
+    EXPECT_EQ(
+        SubPlateFiguresUrl("801001", "2024-02-07", "2024-02-08"),
+        history +
+            "a=InterviewsByDate_SonPlate&c=ZhiShuRanking&DEnd=2024-02-07&DStart=2024-02-07&PlateID=801001&");
+    EXPECT_EQ(
+        SubPlateFiguresUrl("801001", "2024-02-08", "2024-02-08"),
+        live +
+            "a=InterviewsByDate_SonPlate&c=ZhiShuRanking&DEnd=2024-02-08&DStart=2024-02-08&PlateID=801001&");
 }
 
 TEST(SubPlatesTest, RecordsAreRankedAndMissingFiguresStayEmpty) {
@@ -46,7 +50,9 @@ TEST(SubPlatesTest, RowTextsAndColours) {
     struct Case {
         const char* amount;
         const char* shown;
-    } amounts[] = {{"-56789", "-6万"}, {"56789", "5.68万"}, {"123456789", "1.23亿"}, {"-123456789", "-1.23亿"}, {"", ""}, {"0", "0万"}};
+    } amounts[] = {
+        {"-56789", "-6万"}, {"56789", "5.68万"}, {"123456789", "1.23亿"}, {"-123456789", "-1.23亿"},
+        {"", ""},           {"0", "0万"}};
     for (const Case& c : amounts) EXPECT_EQ(SubPlateAmountText(c.amount), c.shown) << c.amount;
 
     const SubPlateRow up = BuildSubPlateRow({"801101", "人形机器人", "1.5", "56789", "12.6"});

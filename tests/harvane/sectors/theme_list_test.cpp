@@ -30,12 +30,14 @@ std::string Path(KaiPanLaHost host) {
 }
 
 TEST(PlateStockQueryTest, LiveAndHistoryForms) {
-    EXPECT_EQ(PlateStockListQuery(true, "801001", kToday, "60", "1", "20"),
-              "Order=1&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&old=1&DeviceID=7a3e5c10-91bd-4f62-"
-              "8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&apiv=w29&Type=20&UserID=0&PlateID=801001&");
-    EXPECT_EQ(PlateStockListQuery(false, "801001", kPastDay, "60", "1", "20"),
-              "st=60&Index=0&old=1&Order=1&a=ZhiShuStockList_W8&apiv=w26&Type=20&c=ZhiShuRanking&PlateID=801001&"
-              "Date=2024-02-07");
+    EXPECT_EQ(
+        PlateStockListQuery(true, "801001", kToday, "60", "1", "20"),
+        "Order=1&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&old=1&DeviceID=7a3e5c10-91bd-4f62-"
+        "8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&apiv=w29&Type=20&UserID=0&PlateID=801001&");
+    EXPECT_EQ(
+        PlateStockListQuery(false, "801001", kPastDay, "60", "1", "20"),
+        "st=60&Index=0&old=1&Order=1&a=ZhiShuStockList_W8&apiv=w26&Type=20&c=ZhiShuRanking&PlateID=801001&"
+        "Date=2024-02-07");
     EXPECT_EQ(PlateStockListUrl("801001", kToday, "50", "0", "6", kToday),
               "https://" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php?" +
                   PlateStockListQuery(true, "801001", kToday, "50", "0", "6"));
@@ -47,7 +49,9 @@ TEST(PlateStockQueryTest, LiveAndHistoryForms) {
 TEST(PlateStockQueryTest, LimitUpsAreCountedUpToTheFirstUnsealedRow) {
     EXPECT_EQ(CountLeadingLimitUps(ReadFixture("sectors/limit_up_count.json")), 2);
     EXPECT_EQ(CountLeadingLimitUps(R"({"list":[]})"), 0);
-    EXPECT_EQ(CountLeadingLimitUps(R"({"list":[["1","a",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"5"]]})"), 1);
+    EXPECT_EQ(CountLeadingLimitUps(
+                  R"({"list":[["1","a",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"5"]]})"),
+              1);
     EXPECT_EQ(CountLeadingLimitUps("{broken"), 0);
     EXPECT_EQ(CountLeadingLimitUps(""), 0);
 }
@@ -67,7 +71,8 @@ TEST(ThemeListFormatTest, RowsShowChangeAmountColoursAndMarker) {
         {"0", "5000", "+0", kCellRed, "0.5万", kCellRed},
     };
     for (const Case& c : cases) {
-        const ThemeListRecord record = MakeThemeRecord({"801001", "机器人", "123", c.amount, c.change}, "", "2");
+        const ThemeListRecord record =
+            MakeThemeRecord({"801001", "机器人", "123", c.amount, c.change}, "", "2");
         EXPECT_EQ(record.zf, c.zf);
         EXPECT_EQ(record.zlje, c.zlje);
         const ThemeListRow row = BuildThemeListRow(record, "1");
@@ -115,7 +120,8 @@ class ThemeListLoadTest : public ::testing::Test {
         server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo",
                        OkAnswer(ReadFixture("sectors/theme_ranking.json")));
         for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory}) {
-            server_.Answer("GET", Path(host), "a=SonPlate_Info", OkAnswer(ReadFixture("sectors/sub_plates_none.json")));
+            server_.Answer("GET", Path(host), "a=SonPlate_Info",
+                           OkAnswer(ReadFixture("sectors/sub_plates_none.json")));
             server_.Answer("GET", Path(host), "a=SonPlate_Info&PlateID=801001",
                            OkAnswer(ReadFixture("sectors/sub_plates.json")));
             server_.Answer("GET", Path(host), "a=ZhiShuStockList_W8",
@@ -149,12 +155,14 @@ TEST_F(ThemeListLoadTest, TodayComesFromTheLiveHostAndIsNotCached) {
         Request(kToday), [&](const ThemeListRow& r) { shown.push_back(r); },
         [&](const std::string& code, const std::string& name) { firsts.push_back(code + " " + name); });
     const std::string live = Path(KaiPanLaHost::kLive);
-    const std::string sub = live + "?a=SonPlate_Info&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-"
-                                   "e5d2b4a1f936&apiv=w29&PlateID=";
-    EXPECT_EQ(Targets(), (std::vector<std::string>{
-                             live + "?Order=1&a=RealRankingInfo&st=21&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&"
-                                    "DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&",
-                             sub + "801001&", sub + "801002&", sub + "801003&"}));
+    const std::string sub = live +
+                            "?a=SonPlate_Info&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-"
+                            "e5d2b4a1f936&apiv=w29&PlateID=";
+    EXPECT_EQ(Targets(),
+              (std::vector<std::string>{
+                  live + "?Order=1&a=RealRankingInfo&st=21&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&"
+                         "DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&",
+                  sub + "801001&", sub + "801002&", sub + "801003&"}));
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(result.rows.size(), 3u);
     EXPECT_EQ(shown[0].row.Text(1), "机器人\r\n\r\n");
@@ -174,11 +182,14 @@ TEST_F(ThemeListLoadTest, TodayByTheClockBeforeTheTradingDateMovesGoesToHistoryU
     LoadThemeListOfDate(request);
     const std::vector<std::string> targets = Targets();
     ASSERT_FALSE(targets.empty());
-    EXPECT_EQ(targets[0], Path(KaiPanLaHost::kHistory) +
-                              "?Order=1&a=RealRankingInfo&st=21&apiv=w28&Type=1&c=ZhiShuRanking&ZSType=7&Date=2024-02-08");
-    EXPECT_EQ(targets[1], Path(KaiPanLaHost::kHistory) +
-                              "?a=SonPlate_Info&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-"
-                              "e5d2b4a1f936&IsShow=1&Date=2024-02-08&apiv=w29&PlateID=801001&");
+    EXPECT_EQ(
+        targets[0],
+        Path(KaiPanLaHost::kHistory) +
+            "?Order=1&a=RealRankingInfo&st=21&apiv=w28&Type=1&c=ZhiShuRanking&ZSType=7&Date=2024-02-08");
+    EXPECT_EQ(targets[1],
+              Path(KaiPanLaHost::kHistory) +
+                  "?a=SonPlate_Info&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-"
+                  "e5d2b4a1f936&IsShow=1&Date=2024-02-08&apiv=w29&PlateID=801001&");
     EXPECT_FALSE(fs::exists(fs::u8path(ThemeListCachePath())));
 }
 
@@ -190,7 +201,9 @@ const std::string kCachedPastDay =
 
 TEST_F(ThemeListLoadTest, PastDayIsCachedOnceAndShownFromTheFileAfterwards) {
     std::vector<std::string> firsts;
-    const auto first = [&](const std::string& code, const std::string& name) { firsts.push_back(code + " " + name); };
+    const auto first = [&](const std::string& code, const std::string& name) {
+        firsts.push_back(code + " " + name);
+    };
     const ThemeListResult web = LoadThemeListOfDate(Request(kPastDay), {}, first);
     EXPECT_EQ(web.rows[1].row.Text(1), "芯片/半导体\r\n\r\n");
     EXPECT_EQ(server_.RequestCount(), 4u);
@@ -214,11 +227,13 @@ TEST_F(ThemeListLoadTest, PastDayIsCachedOnceAndShownFromTheFileAfterwards) {
     server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=SonPlate_Info",
                    OkAnswer(ReadFixture("sectors/sub_plates_none.json")));
     LoadThemeListOfDate(Request("2024-02-06"));
-    EXPECT_EQ(ReadCachedThemeDay(kPastDay), CachedThemeDay([] {
-                  JsonReader r;
-                  r.ParseJsonText(kCachedPastDay);
-                  return r;
-              }(), kPastDay));
+    EXPECT_EQ(ReadCachedThemeDay(kPastDay), CachedThemeDay(
+                                                [] {
+                                                    JsonReader r;
+                                                    r.ParseJsonText(kCachedPastDay);
+                                                    return r;
+                                                }(),
+                                                kPastDay));
     const auto added = ReadCachedThemeDay("2024-02-06");
     ASSERT_TRUE(added);
     ASSERT_EQ(added->size(), 1u);
@@ -244,8 +259,8 @@ TEST_F(ThemeListLoadTest, HiddenFirstThemeStartsNoPlateViews) {
                    OkAnswer(R"({"list":[["801003","ST板块","1",0,0,0,"1",0,0,0,0,"1"],)"
                             R"(["801001","机器人","1",0,0,0,"1",0,0,0,0,"1"]]})"));
     int firsts = 0;
-    const ThemeListResult r =
-        LoadThemeListOfDate(Request(kToday, true), {}, [&](const std::string&, const std::string&) { ++firsts; });
+    const ThemeListResult r = LoadThemeListOfDate(Request(kToday, true), {},
+                                                  [&](const std::string&, const std::string&) { ++firsts; });
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(r.rows[0].code, "801001");
     EXPECT_EQ(r.rows[0].row.Text(0), "2") << "the position in the answer";
@@ -257,32 +272,37 @@ TEST_F(ThemeListLoadTest, CountsComeFromTheStockRankingAndAreFetchedAgainForACac
     const ThemeListResult web = LoadThemeListOfDate(Request(kPastDay, false, true));
     EXPECT_EQ(web.rows[0].row.Text(0), "2");
     const std::vector<std::string> targets = Targets();
-    EXPECT_EQ(targets[1], Path(KaiPanLaHost::kHistory) +
-                              "?st=60&Index=0&old=1&Order=1&a=ZhiShuStockList_W8&apiv=w26&Type=20&c=ZhiShuRanking&"
-                              "PlateID=801001&Date=2024-02-07");
+    EXPECT_EQ(targets[1],
+              Path(KaiPanLaHost::kHistory) +
+                  "?st=60&Index=0&old=1&Order=1&a=ZhiShuStockList_W8&apiv=w26&Type=20&c=ZhiShuRanking&"
+                  "PlateID=801001&Date=2024-02-07");
     EXPECT_EQ(ReadCachedThemeDay(kPastDay)->at(0).ztsl, "2");
 
     // The stored count is not shown: a fresh one is.
     server_.Reset();
-    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=ZhiShuStockList_W8",
-                   OkAnswer(R"({"list":[["1","a",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"0"]]})"));
+    server_.Answer(
+        "GET", Path(KaiPanLaHost::kHistory), "a=ZhiShuStockList_W8",
+        OkAnswer(R"({"list":[["1","a",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"0"]]})"));
     const ThemeListResult cached = LoadThemeListOfDate(Request(kPastDay, false, true));
     EXPECT_EQ(cached.rows[0].row.Text(0), "0");
     EXPECT_EQ(server_.RequestCount(), 3u) << "only the count requests";
-    for (const RecordedRequest& r : server_.Requests()) EXPECT_NE(r.query.find("a=ZhiShuStockList_W8"), std::string::npos);
+    for (const RecordedRequest& r : server_.Requests())
+        EXPECT_NE(r.query.find("a=ZhiShuStockList_W8"), std::string::npos);
 
     currentTradingDate.Set(kToday);
     EXPECT_EQ(CountPlateLimitUps("801001", kToday), "0");
     EXPECT_EQ(server_.LastRequest().target,
               Path(KaiPanLaHost::kLive) +
-                  "?Order=1&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&old=1&DeviceID=7a3e5c10-91bd-4f62-"
+                  "?Order=1&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&old=1&DeviceID=7a3e5c10-"
+                  "91bd-4f62-"
                   "8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&apiv=w29&Type=20&UserID=0&PlateID=801001&");
     EXPECT_EQ(CountPlateLimitUps("801001", "2024-01-01"), "0") << "404: a failed request";
 }
 
 TEST_F(ThemeListLoadTest, FailedAnswersAndABrokenCache) {
     // A failed ranking: nothing shown, the day not recorded, the root member still written.
-    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo", CannedAnswer{500, "", {}, "oops"});
+    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo",
+                   CannedAnswer{500, "", {}, "oops"});
     const ThemeListResult failed = LoadThemeListOfDate(Request(kPastDay));
     EXPECT_TRUE(failed.rows.empty());
     EXPECT_FALSE(failed.firstTheme);
@@ -298,7 +318,8 @@ TEST_F(ThemeListLoadTest, FailedAnswersAndABrokenCache) {
         const ThemeListResult web = LoadThemeListOfDate(Request(kPastDay));
         ASSERT_EQ(web.rows.size(), 3u) << "shown with what came";
         EXPECT_FALSE(web.rows[0].hasSubPlates);
-        EXPECT_FALSE(ReadCachedThemeDay(kPastDay)) << "a day with a failed sub-plate request is no complete day";
+        EXPECT_FALSE(ReadCachedThemeDay(kPastDay))
+            << "a day with a failed sub-plate request is no complete day";
     }
     server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=SonPlate_Info&PlateID=801001",
                    OkAnswer(ReadFixture("sectors/sub_plates.json")));
@@ -324,8 +345,8 @@ TEST_F(ThemeListLoadTest, FailedAnswersAndABrokenCache) {
 std::string LongRanking(int n) {
     std::string list;
     for (int i = 0; i < n; ++i)
-        list += (i ? "," : "") + std::string(R"([")") + std::to_string(900000 + i) + R"(","题材)" + std::to_string(i) +
-                R"(","1",0,0,0,"1",0,0,0,0,"1"])";
+        list += (i ? "," : "") + std::string(R"([")") + std::to_string(900000 + i) + R"(","题材)" +
+                std::to_string(i) + R"(","1",0,0,0,"1",0,0,0,0,"1"])";
     return R"({"list":[)" + list + "]}";
 }
 
@@ -352,7 +373,8 @@ TEST_F(ThemeListLoadTest, RowsWithoutACodeOrANameAreNoThemes) {
     EXPECT_EQ(web.rows[2].code, "801003");
     EXPECT_EQ(web.rows[2].row.Text(0), "3");
     EXPECT_EQ(server_.RequestCount(), 4u) << "sub-plate requests only for the shown themes";
-    for (const RecordedRequest& r : server_.Requests()) EXPECT_EQ(r.query.find("PlateID=&"), std::string::npos);
+    for (const RecordedRequest& r : server_.Requests())
+        EXPECT_EQ(r.query.find("PlateID=&"), std::string::npos);
     const auto stored = ReadCachedThemeDay(kPastDay);
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->size(), 3u);

@@ -18,8 +18,8 @@
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/state/globals.h"
-#include "support/fixtures.h"
 #include "sector_test_env.h"
+#include "support/fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -34,8 +34,10 @@ class ThemeListViewTest : public SectorWindowFixture {
     void SetUp() override {
         SectorWindowFixture::SetUp();
         for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory}) {
-            server_.Answer("GET", Path(host), "a=RealRankingInfo", OkAnswer(ReadFixture("sectors/theme_ranking.json")));
-            server_.Answer("GET", Path(host), "a=SonPlate_Info", OkAnswer(ReadFixture("sectors/sub_plates_none.json")));
+            server_.Answer("GET", Path(host), "a=RealRankingInfo",
+                           OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+            server_.Answer("GET", Path(host), "a=SonPlate_Info",
+                           OkAnswer(ReadFixture("sectors/sub_plates_none.json")));
             server_.Answer("GET", Path(host), "a=SonPlate_Info&PlateID=801001",
                            OkAnswer(ReadFixture("sectors/sub_plates.json")));
         }
@@ -44,7 +46,8 @@ class ThemeListViewTest : public SectorWindowFixture {
     SectorWindow& OpenAndWait() {
         SectorWindow* w = OpenSectorWindow();
         Themes(*w)->SetCurrentRow(-1);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Themes(*w)->RowCount() == 3 && Themes(*w)->CurrentRow() == 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Themes(*w)->RowCount() == 3 && Themes(*w)->CurrentRow() == 0; }, 5000));
         return *w;
     }
     static SuperList* Themes(SectorWindow& w) { return w.Control<SuperList>("超级列表框_题材列表"); }

@@ -54,21 +54,25 @@ std::string AuctionAnswer(std::initializer_list<Entry> entries) {
 }  // namespace
 
 TEST(LadderAuction, RequestsOfTheTabHandlerAndTheAuction) {
-    EXPECT_EQ(BoardTabFailedPromotionUrl(1, true, "2024-05-10"),
-              "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=DailyLimitPerformance2&st=50&c=HomeDingPan"
-              "&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&PidType=3&apiv=w30&Type=5&");
-    EXPECT_EQ(BoardTabFailedPromotionUrl(0, false, "2024-05-08"),
-              "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=DailyLimitPerformance2&st=50&apiv=w30&Type=5"
-              "&c=HisHomeDingPan&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&Day=2024-05-08"
-              "&PidType=2&");
-    EXPECT_EQ(LadderAuctionUrl("2024-05-08", 100),
-              "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking"
-              "&PhoneOSNew=1&RStart=0925&old=1&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29&Type=9&UserID=0"
-              "&PlateID=801900&Date=2024-05-08&");
-    EXPECT_EQ(LiveLadderAuctionUrl(),
-              "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking"
-              "&PhoneOSNew=1&RStart=0925&old=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0"
-              "&Index=0&REnd=0930&apiv=w29&Type=1&UserID=0&PlateID=801900&");
+    EXPECT_EQ(
+        BoardTabFailedPromotionUrl(1, true, "2024-05-10"),
+        "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=DailyLimitPerformance2&st=50&c=HomeDingPan"
+        "&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&PidType=3&apiv=w30&Type=5&");
+    EXPECT_EQ(
+        BoardTabFailedPromotionUrl(0, false, "2024-05-08"),
+        "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=DailyLimitPerformance2&st=50&apiv=w30&Type=5"
+        "&c=HisHomeDingPan&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&Day=2024-05-08"
+        "&PidType=2&");
+    EXPECT_EQ(
+        LadderAuctionUrl("2024-05-08", 100),
+        "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking"
+        "&PhoneOSNew=1&RStart=0925&old=1&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29&Type=9&UserID=0"
+        "&PlateID=801900&Date=2024-05-08&");
+    EXPECT_EQ(
+        LiveLadderAuctionUrl(),
+        "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking"
+        "&PhoneOSNew=1&RStart=0925&old=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0"
+        "&Index=0&REnd=0930&apiv=w29&Type=1&UserID=0&PlateID=801900&");
 
     // The newest day has no next day; an index outside the list names no day.
     const Texts days = {"2024-05-08", "2024-05-09", "2024-05-10"};
@@ -84,10 +88,11 @@ TEST(LadderAuction, RowsOfTheStocksInBothAnswersByTheNextDaysChange) {
                                                 {"600002", "乙", "2.0", "1234567890", "3.4", "x", "0"},
                                                 {"600003", "丙", "0.5", "20000", "0.1", "x", "0"},
                                                 {"600009", "庚", "1", "1", "1", "x", "0"}});
-    const std::string next = AuctionAnswer({{"600001", "甲", "5.1", "123456789", "2.2", "5234567890", "0"},
-                                            {"600002", "乙", "9.8", "1234567890", "4.4", "100000000", "88000000"},
-                                            {"600003", "丙", "-1.2", "5000", "0.3", "100", "0"},
-                                            {"600004", "丁", "3.10", "1", "1", "1", "0"}});
+    const std::string next =
+        AuctionAnswer({{"600001", "甲", "5.1", "123456789", "2.2", "5234567890", "0"},
+                       {"600002", "乙", "9.8", "1234567890", "4.4", "100000000", "88000000"},
+                       {"600003", "丙", "-1.2", "5000", "0.3", "100", "0"},
+                       {"600004", "丁", "3.10", "1", "1", "1", "0"}});
     // 丁 is not in the selected day's answer and 庚 not in the ladder: no rows for them.
     const std::vector<LadderAuctionStock> ladder = {
         {"600001", "机器人\r\n芯片"}, {"600002", "3连板"}, {"600003", ""}, {"600004", "算力"}};
@@ -142,7 +147,8 @@ class SentimentPageViewsTest : public ::testing::Test {
         server_.Answer("POST", kLive, "VerSion=5.6.0.2", OkAnswer(ReadFixture("caches/stock_plates.json")));
         server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(ReadFixture("caches/ranking.json")));
         server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(ReadFixture("caches/ranking.json")));
-        server_.Answer("GET", kLive, "a=DailyLimitPerformance2", OkAnswer(ReadFixture("caches/failed_promotions.json")));
+        server_.Answer("GET", kLive, "a=DailyLimitPerformance2",
+                       OkAnswer(ReadFixture("caches/failed_promotions.json")));
         server_.Answer("GET", kHistory, "a=DailyLimitPerformance2",
                        OkAnswer(ReadFixture("caches/failed_promotions.json")));
     }
@@ -216,7 +222,8 @@ TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) 
                    OkAnswer(AuctionAnswer({{"600004", "四板甲", "1.0", "10000", "1", "1", "0"},
                                            {"600005", "四板乙", "-2.0", "10000", "1", "1", "0"}})));
     // The next day's answer is not JSON: the live form is asked instead.
-    server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&st=300&Date=2024-05-10", OkAnswer("<html>busy</html>"));
+    server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&st=300&Date=2024-05-10",
+                   OkAnswer("<html>busy</html>"));
     server_.Answer("GET", kLive, "a=ZhiShuStockList_W8",
                    OkAnswer(AuctionAnswer({{"600004", "四板甲", "-2.35", "10000", "1", "1", "0"},
                                            {"600005", "四板乙", "3.10", "10000", "1", "1", "1"}})));
@@ -246,9 +253,11 @@ TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) 
         const auto asked = RequestsWith("a=ZhiShuStockList_W8");
         if (index == 3) {
             ASSERT_EQ(asked.size(), 1u);
-            EXPECT_EQ(asked[0].target, kHistory + "?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1"
-                                                  "&RStart=0925&old=1&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29&Type=9"
-                                                  "&UserID=0&PlateID=801900&Date=2024-05-10&");
+            EXPECT_EQ(asked[0].target,
+                      kHistory +
+                          "?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1"
+                          "&RStart=0925&old=1&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29&Type=9"
+                          "&UserID=0&PlateID=801900&Date=2024-05-10&");
             EXPECT_EQ(server_.RequestCount(), 1u);
         } else {
             EXPECT_EQ(server_.RequestCount(), 0u);
@@ -262,8 +271,9 @@ TEST_F(SentimentPageViewsTest, ABoardTabChangeAsksItsOwnFailedPromotionFormOrThe
     page_->LadderTabs()->SetCurrent(1);
     ASSERT_TRUE(Wait([&] { return !RequestsWith("PidType=3").empty(); }));
     EXPECT_EQ(RequestsWith("PidType=3")[0].target,
-              kLive + "?Order=1&a=DailyLimitPerformance2&st=50&c=HomeDingPan&PhoneOSNew=1"
-                      "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&PidType=3&apiv=w30&Type=5&");
+              kLive +
+                  "?Order=1&a=DailyLimitPerformance2&st=50&c=HomeDingPan&PhoneOSNew=1"
+                  "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&PidType=3&apiv=w30&Type=5&");
     // Tab 0 on an earlier day: the history form.
     selectedMoodDay.Set("2024-05-08");
     page_->LadderTabs()->SetCurrent(0);

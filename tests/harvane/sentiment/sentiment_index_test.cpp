@@ -61,19 +61,20 @@ TEST(SentimentIndex, TheLastNEntriesOfEachArrayCountedFromItsOwnEnd) {
     EXPECT_EQ(m.series[0].values.back(), 249);
     // "56.8" is 56; an array shorter than N gives 0 before its first entry.
     EXPECT_EQ(m.series[1].values.back(), 56);
-    EXPECT_EQ(m.series[3].values, (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 60, 61, 62,
-                                                       63, 64}));
+    EXPECT_EQ(m.series[3].values,
+              (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 60, 61, 62, 63, 64}));
     EXPECT_EQ(m.series[2].values.back(), 87);  // 短线情绪 from the 30-day document
     const std::uint32_t colours[] = {0xffff4500u, 0xff00ff7fu, 0xff00bfffu, 0xffffff00u};
     for (int s = 0; s < 4; ++s) EXPECT_EQ(m.series[std::size_t(s)].colour, colours[s]);
 
     // No box ticked: the labels alone.
-    const SentimentChartModel none =
-        BuildSentimentChart(FixtureAnswers(), 22, 100, 4, SentimentHistorySeries(), {false, false, false, false});
+    const SentimentChartModel none = BuildSentimentChart(
+        FixtureAnswers(), 22, 100, 4, SentimentHistorySeries(), {false, false, false, false});
     EXPECT_EQ(none.labelText, m.labelText);
     for (const auto& s : none.series) EXPECT_FALSE(s.drawn);
     // Nothing asked (no host): cleared.
-    EXPECT_TRUE(BuildSentimentChart({}, 22, 100, 4, SentimentHistorySeries(), {true, true, true, true}).cleared);
+    EXPECT_TRUE(
+        BuildSentimentChart({}, 22, 100, 4, SentimentHistorySeries(), {true, true, true, true}).cleared);
     EXPECT_FALSE(m.failed);
     // Failed requests: no dates and no points (never a flat line at 0), and the chart says so; a series
     // of the document that came keeps its points.
@@ -82,8 +83,9 @@ TEST(SentimentIndex, TheLastNEntriesOfEachArrayCountedFromItsOwnEnd) {
     EXPECT_EQ(failed.labelText, "&&&&&&");
     EXPECT_TRUE(failed.failed);
     EXPECT_TRUE(failed.series[0].values.empty());
-    const SentimentChartModel half = BuildSentimentChart({true, "<html>502</html>", FixtureAnswers().month}, 22, 100,
-                                                         4, SentimentHistorySeries(), {true, false, true, false});
+    const SentimentChartModel half =
+        BuildSentimentChart({true, "<html>502</html>", FixtureAnswers().month}, 22, 100, 4,
+                            SentimentHistorySeries(), {true, false, true, false});
     EXPECT_TRUE(half.failed);
     EXPECT_TRUE(half.series[0].values.empty());
     EXPECT_EQ(half.series[2].values.size(), 22u);
@@ -130,7 +132,9 @@ class SentimentChartTest : public ::testing::Test {
         page_.reset();
         EXPECT_EQ(KitThreadViolations(), 0);
     }
-    void WaitIdle() { ASSERT_TRUE(QTest::qWaitFor([] { return PendingSentimentLoads() == 0; }, 10000)); }
+    void WaitIdle() {
+        ASSERT_TRUE(QTest::qWaitFor([] { return PendingSentimentLoads() == 0; }, 10000));
+    }
     KitCheckBox* Box(const char* name) { return page_->findChild<KitCheckBox*>(QString::fromUtf8(name)); }
     CurveChart* Chart() { return page_->SentimentChart(); }
     std::size_t RequestsTo(const std::string& path) {

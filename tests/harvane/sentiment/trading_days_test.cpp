@@ -83,14 +83,16 @@ TEST(DayStepping, StartEdgeKeepsAtLeastOneDay) {
         {"2024-05-04", "2024-05-10", true, "2024-05-10", nullptr, 0},
     };
     for (const auto& c : cases) {
-        const MoodDayStep step = StepMoodRange(kDays, c.start, c.end, RangeEdge::Start, c.forward, c.tradingDate);
+        const MoodDayStep step =
+            StepMoodRange(kDays, c.start, c.end, RangeEdge::Start, c.forward, c.tradingDate);
         EXPECT_EQ(step.go, c.newStart != nullptr) << c.start << (c.forward ? " forward" : " back");
         if (!c.newStart) continue;
         EXPECT_EQ(step.newDay, c.newStart);
         EXPECT_EQ(step.dayCount, c.count);
     }
     // Forward from a day that is no line, with the trading date missing too: the date goes in front.
-    const MoodDayStep s = StepMoodRange(kDays, "2024-05-13", "2024-05-14", RangeEdge::Start, true, "2024-05-14");
+    const MoodDayStep s =
+        StepMoodRange(kDays, "2024-05-13", "2024-05-14", RangeEdge::Start, true, "2024-05-14");
     EXPECT_TRUE(s.prependedTradingDate);
     EXPECT_FALSE(s.go);
 }

@@ -204,7 +204,8 @@ TEST_F(DaySelectionTest, DateButtonsOpenTheCalendarJustUnderThem) {
     }
 
     // The pointer entering any date button closes it; leaving one does not.
-    for (const char* name : {"多功能按钮_开始时间", "多功能按钮_结束时间", "多功能按钮_涨停时间", "多功能按钮_时间选择"}) {
+    for (const char* name :
+         {"多功能按钮_开始时间", "多功能按钮_结束时间", "多功能按钮_涨停时间", "多功能按钮_时间选择"}) {
         calendar->show();
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(Button(name), &leave);

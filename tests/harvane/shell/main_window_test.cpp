@@ -27,11 +27,11 @@
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "common/threads.h"
-#include "harvane/themes/add_stock_window.h"
 #include "harvane/sentiment/mood_feed.h"
-#include "harvane/state/globals.h"
 #include "harvane/shell/navigation.h"
+#include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
+#include "harvane/themes/add_stock_window.h"
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
@@ -236,8 +236,8 @@ TEST_F(MainWindowTest, LadderTabBadgesSitInsideTheirTabs) {
 // one under the other: no chart lies under the boxes or tabs below it, every part stays on the page.
 TEST_F(MainWindowTest, MoodPagePartsStackWithoutOverlapOnSmallScreens) {
     MainWindow& w = Open();
-    const char* const kColumn[] = {"曲线图Ex1", "选择框_大肉情绪", "曲线图_短线情绪", "选择夹_连板标识", "超级列表框_指数",
-                                   "超级列表框_连板"};
+    const char* const kColumn[] = {"曲线图Ex1",       "选择框_大肉情绪", "曲线图_短线情绪",
+                                   "选择夹_连板标识", "超级列表框_指数", "超级列表框_连板"};
     for (const QSize size : {QSize(1280, 700), QSize(1366, 740), QSize(1480, 900)}) {
         w.resize(size);
         QCoreApplication::processEvents();

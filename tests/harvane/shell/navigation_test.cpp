@@ -1,14 +1,13 @@
 #include "harvane/shell/navigation.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <signal.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -23,13 +22,13 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
-#include "harvane/themes/themes_page.h"
 #include "harvane/pools/stock_pool_page.h"
 #include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
+#include "harvane/themes/themes_page.h"
 #include "support/harvane_test.h"
 #include "support/test_server.h"
 

@@ -21,8 +21,8 @@
 #include "harvane/shell/main_window.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
-#include "support/harvane_test.h"
 #include "support/fixtures.h"
+#include "support/harvane_test.h"
 
 namespace {
 
@@ -59,12 +59,14 @@ class PageHandlersTest : public HarvaneTest {
     static void SetGroups(const std::vector<std::vector<std::string>>& codes) {
         TextRecord<6> groups;
         for (size_t m = 0; m < codes.size() && m < groups.size(); ++m)
-            for (const std::string& code : codes[m]) groups[m].push_back("机器人@" + code + "$2|名称|1715306400");
+            for (const std::string& code : codes[m])
+                groups[m].push_back("机器人@" + code + "$2|名称|1715306400");
         themeStockGroups.Set(groups);
     }
     static TextList TenDays() {
         TextList days;
-        for (int d = 1; d <= 10; ++d) days.push_back("2024-05-" + std::string(d < 10 ? "0" : "") + std::to_string(d));
+        for (int d = 1; d <= 10; ++d)
+            days.push_back("2024-05-" + std::string(d < 10 ? "0" : "") + std::to_string(d));
         return days;
     }
 
@@ -189,7 +191,8 @@ TEST_F(PageHandlersTest, ChartPointFillsTheThemeBarAndSelectsTheDay) {
     grid->SetSize(11, 3);
     for (int r = 1; r <= 10; ++r) grid->SetText(r, 0, std::to_string(r));
     for (int r = 1; r <= 3; ++r)
-        for (int c = 1; c <= 2; ++c) grid->SetText(r, c, std::string("题材") + char('A' + r) + "[" + std::to_string(c) + "]");
+        for (int c = 1; c <= 2; ++c)
+            grid->SetText(r, c, std::string("题材") + char('A' + r) + "[" + std::to_string(c) + "]");
     auto* bar = Get<KitToolBar>("工具条EX3");
     for (int b = 0; b < bar->ButtonCount(); ++b) bar->SetCaption(b, "旧");
     auto* boards = Get<KitTabs>("选择夹EX2");
@@ -260,7 +263,8 @@ TEST_F(PageHandlersTest, SourceTabsShowTheirBoxesAndRestoreThem) {
         EXPECT_EQ(dayButton->Caption(), "2023-09-28");
     }
     // Restoring the boxes writes nothing back.
-    EXPECT_EQ(ReadSetting(settings::MiningOption(settings::kXuanGuBaoSection, settings::kBrokenCountName)), "");
+    EXPECT_EQ(ReadSetting(settings::MiningOption(settings::kXuanGuBaoSection, settings::kBrokenCountName)),
+              "");
     // Fewer than ten days: the day button keeps its caption.
     themeDayList.Set({"2024-05-09"});
     dayButton->SetCaption("2024-05-10");

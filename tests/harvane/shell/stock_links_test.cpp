@@ -10,8 +10,8 @@
 #include "common/kit/widgets.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/state/settings.h"
-#include "support/harvane_test.h"
 #include "support/fake_window_system.h"
+#include "support/harvane_test.h"
 
 namespace {
 
@@ -107,7 +107,8 @@ class StockLinksTest : public HarvaneTest {
         const QPoint at = box->visualRect(box->model()->index(row, 0)).center();
         ASSERT_TRUE(box->indexAt(at).isValid());
         if (code == SuperList::kDoubleClick) {
-            // As the window system sends it: a click, then the second press as a double click and its release.
+            // As the window system sends it: a click, then the second press as a double click and its
+            // release.
             QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, at);
@@ -132,12 +133,12 @@ TEST_F(StockLinksTest, EveryMemberSendsTheClickedRowsCode) {
         const char* member;
         bool tongHuaShun;
     } cases[] = {
-        {"LinkMoodAuctionListToTdx", false},     {"LinkKeyWatchListToBroker", true},
-        {"LinkSeriousMoveListToBroker", true},   {"LinkPoolHistoryListToBroker", true},
-        {"LinkFailedListToBroker", true},        {"LinkLimitUpListToTdx", false},
-        {"LinkBoardListToBroker", true},         {"LinkAuctionPoolListToBroker", true},
-        {"LinkBigLossListToBroker", true},       {"LinkMiningAuctionListToBroker", true},
-        {"LinkThemeLimitUpListToBroker", true},  {"LinkDailyLimitUpListToBroker", true},
+        {"LinkMoodAuctionListToTdx", false},    {"LinkKeyWatchListToBroker", true},
+        {"LinkSeriousMoveListToBroker", true},  {"LinkPoolHistoryListToBroker", true},
+        {"LinkFailedListToBroker", true},       {"LinkLimitUpListToTdx", false},
+        {"LinkBoardListToBroker", true},        {"LinkAuctionPoolListToBroker", true},
+        {"LinkBigLossListToBroker", true},      {"LinkMiningAuctionListToBroker", true},
+        {"LinkThemeLimitUpListToBroker", true}, {"LinkDailyLimitUpListToBroker", true},
     };
     ASSERT_EQ(std::size(cases), kStockLinkHandlers.size());
     for (const auto& c : cases) {
@@ -149,7 +150,8 @@ TEST_F(StockLinksTest, EveryMemberSendsTheClickedRowsCode) {
         ClearSent();
         Click(*h, 1, column);
         EXPECT_EQ(TdxCodes(), std::vector<std::uintptr_t>{7600519});
-        EXPECT_EQ(ThsCodes(), c.tongHuaShun ? std::vector<std::string>{"600519"} : std::vector<std::string>{});
+        EXPECT_EQ(ThsCodes(),
+                  c.tongHuaShun ? std::vector<std::string>{"600519"} : std::vector<std::string>{});
         EXPECT_TRUE(messages_.empty());
     }
 }
@@ -179,10 +181,8 @@ TEST_F(StockLinksTest, TongHuaShunClosedIsReportedByTheCheckedMembersOnly) {
         bool message;  // "请打开同花顺！" after the TongDaXin step
         bool sent;     // the code still reaches the TongHuaShun link
     } cases[] = {
-        {"LinkFailedListToBroker", true, false},
-        {"LinkBoardListToBroker", true, false},
-        {"LinkDailyLimitUpListToBroker", false, true},
-        {"LinkMoodAuctionListToTdx", false, false},
+        {"LinkFailedListToBroker", true, false},       {"LinkBoardListToBroker", true, false},
+        {"LinkDailyLimitUpListToBroker", false, true}, {"LinkMoodAuctionListToTdx", false, false},
         {"LinkLimitUpListToTdx", false, false},
     };
     for (const auto& c : cases) {
@@ -192,7 +192,8 @@ TEST_F(StockLinksTest, TongHuaShunClosedIsReportedByTheCheckedMembersOnly) {
         ClearSent();
         Click(h, 1, column);
         EXPECT_EQ(TdxCodes(), std::vector<std::uintptr_t>{7600519});
-        EXPECT_EQ(messages_, c.message ? std::vector<std::string>{"请打开同花顺！"} : std::vector<std::string>{});
+        EXPECT_EQ(messages_,
+                  c.message ? std::vector<std::string>{"请打开同花顺！"} : std::vector<std::string>{});
         EXPECT_EQ(ThsCodes().size(), c.sent ? 1u : 0u);
     }
 }
@@ -249,8 +250,9 @@ TEST_F(StockLinksTest, LimitUpListHighlightsTheStockOnEveryDay) {
         return marked;
     };
     using Marks = std::vector<std::tuple<int, int, std::uint32_t>>;
-    EXPECT_EQ(skins(), (Marks{{0, 0, rowMarkSkin}, {0, 1, highlightSkin}, {1, 10, highlightSkin},
-                              {2, 4, highlightSkin}}));
+    EXPECT_EQ(
+        skins(),
+        (Marks{{0, 0, rowMarkSkin}, {0, 1, highlightSkin}, {1, 10, highlightSkin}, {2, 4, highlightSkin}}));
 
     // Another stock: the old marks go first.
     Click(h, 1, 2);

@@ -21,9 +21,7 @@ class SettingsTest : public ::testing::Test {
         fs::create_directories(root_ / "数据");
         SetProgramFolder(root_.string());
     }
-    void TearDown() override {
-        SetProgramFolder("");
-    }
+    void TearDown() override { SetProgramFolder(""); }
     std::string FileBytes() {
         std::ifstream in(MainSettingsFile(), std::ios::binary);
         std::ostringstream ss;

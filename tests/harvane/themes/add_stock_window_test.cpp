@@ -43,7 +43,8 @@ Texts Column(SuperList* list, int column) {
 }  // namespace
 
 TEST(AddStockRows, PoolInLastLimitUpOrderWithPlatesAndMarketValues) {
-    const auto stocks = ComposeLimitUpReasons(Fixture("add_stock_pool.json"), Fixture("add_stock_board_list.json"));
+    const auto stocks =
+        ComposeLimitUpReasons(Fixture("add_stock_pool.json"), Fixture("add_stock_board_list.json"));
     ASSERT_EQ(stocks.size(), 4u);
     struct Expected {
         int place;
@@ -92,9 +93,10 @@ TEST(AddStockRows, PoolInLastLimitUpOrderWithPlatesAndMarketValues) {
               "&PidType=1&Type=6&Day=2024-05-09&");
     const AddStockRequests today = AddStockRequestUrls("2024-05-10", "2024-05-10");
     EXPECT_EQ(today.pool, "https://flash-api.xuangubao.cn/api/pool/detail?pool_name=limit_up");
-    EXPECT_EQ(today.board,
-              "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=DaBanList&st=60&c=HomeDingPan&PidType=1"
-              "&Type=6&");
+    EXPECT_EQ(
+        today.board,
+        "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=DaBanList&st=60&c=HomeDingPan&PidType=1"
+        "&Type=6&");
 }
 
 TEST(AddStockRows, AppendsOnlyNamesTheThemeDidNotHaveAndTouchesNothingElse) {
@@ -131,7 +133,8 @@ TEST(AddStockRows, AppendsOnlyNamesTheThemeDidNotHaveAndTouchesNothingElse) {
     EXPECT_EQ(cache.GetCount(JsonPath().Key("选股宝").Key("2024-05-08").Key("华为")), 1);
 
     // The theme list and the mark stay.
-    EXPECT_EQ(cache.GetText(JsonPath().Key("选股宝题材").Key("2024-05-10").Index(0).Key("tcmc")), "机器人[1]");
+    EXPECT_EQ(cache.GetText(JsonPath().Key("选股宝题材").Key("2024-05-10").Index(0).Key("tcmc")),
+              "机器人[1]");
     EXPECT_EQ(LimitUpDayMark(cache, "2024-05-10"), "真");
     EXPECT_NE(cache.ToJsonText(), before);
 }
@@ -196,7 +199,9 @@ class AddStockWindowTest : public ::testing::Test {
         EXPECT_TRUE(LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), doc));
         return doc;
     }
-    bool Closed() { return QTest::qWaitFor([&] { return window_.isNull(); }, 2000); }
+    bool Closed() {
+        return QTest::qWaitFor([&] { return window_.isNull(); }, 2000);
+    }
 
     TempFolder folder_;
     TestServer server_;
@@ -220,7 +225,8 @@ TEST_F(AddStockWindowTest, ListsTheDaysStocksAndRefetchesForTheLadderOnlyBox) {
     EXPECT_EQ(pools[0].query, "pool_name=limit_up&date=2024-05-09");
     auto boards = RequestsTo(kHistory);
     ASSERT_EQ(boards.size(), 1u);
-    EXPECT_EQ(boards[0].query, "Order=1&a=HisDaBanList&st=150&c=HisHomeDingPan&PidType=1&Type=6&Day=2024-05-09&");
+    EXPECT_EQ(boards[0].query,
+              "Order=1&a=HisDaBanList&st=150&c=HisHomeDingPan&PidType=1&Type=6&Day=2024-05-09&");
 
     SuperList* list = w->List();
     ASSERT_EQ(list->ColumnCount(), kAddStockColumnCount);
@@ -324,7 +330,8 @@ TEST_F(AddStockWindowTest, ACacheThatIsNotJsonIsLeftAsItIsAndTheWindowStaysOpen)
 TEST_F(AddStockWindowTest, ThemeClearedWhileOpenWritesNothingAndAsksForATheme) {
     SeedCache();
     std::vector<std::string> messages;
-    SetMessageBoxHook([&](const std::string&, const std::string& text, const std::string&) { messages.push_back(text); });
+    SetMessageBoxHook(
+        [&](const std::string&, const std::string& text, const std::string&) { messages.push_back(text); });
     const std::string before = folder_.Read("数据/选股宝涨停.json");
     AddStockWindow* w = Open();
     Tick(0);

@@ -40,13 +40,12 @@ JsonReader AuctionCache() {
     JsonReader cache;
     cache.ParseJsonText(R"({"选股宝":{"2024-05-09":{}}})");
     const JsonPath theme = JsonPath().Key("选股宝").Key("2024-05-09").Key("机器人");
-    for (const std::string& record :
-         {CachedStockRecord("000303.SZ", "丙", 1, "1715220000", "300000000"),
-          CachedStockRecord("600301.SS", "甲", 3, "1715218500", "1234567890"),
-          CachedStockRecord("600302.SS", "乙", 2, "1715217903", "2000000000"),
-          CachedStockRecord("300304.SZ", "丁", 1, "1715220600", "450000000"),
-          CachedStockRecord("600305.SS", "戊", 1, "1715230800", "100000000"),
-          CachedStockRecord("600306", "己", 1, "1715234400", "100000000")})
+    for (const std::string& record : {CachedStockRecord("000303.SZ", "丙", 1, "1715220000", "300000000"),
+                                      CachedStockRecord("600301.SS", "甲", 3, "1715218500", "1234567890"),
+                                      CachedStockRecord("600302.SS", "乙", 2, "1715217903", "2000000000"),
+                                      CachedStockRecord("300304.SZ", "丁", 1, "1715220600", "450000000"),
+                                      CachedStockRecord("600305.SS", "戊", 1, "1715230800", "100000000"),
+                                      CachedStockRecord("600306", "己", 1, "1715234400", "100000000")})
         cache.AddArrayItem(record, theme, true);
     return cache;
 }
@@ -67,29 +66,33 @@ Texts Column(SuperList* list, int column) {
 
 TEST(NextDayAuction, RequestsLiveForTheTradingDateAndDatedOtherwise) {
     const NextDayAuctionUrls live = NextDayAuctionRequestUrls("2024-05-10", "2024-05-10");
-    EXPECT_EQ(live.close,
-              "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking"
-              "&RStart=0925&REnd=1500&apiv=w34&Type=-4&PlateID=801900&");
-    EXPECT_EQ(live.auction,
-              "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking"
-              "&PhoneOSNew=1&RStart=0925&old=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0"
-              "&REnd=0930&apiv=w29&Type=1&UserID=0&PlateID=801900&");
+    EXPECT_EQ(
+        live.close,
+        "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking"
+        "&RStart=0925&REnd=1500&apiv=w34&Type=-4&PlateID=801900&");
+    EXPECT_EQ(
+        live.auction,
+        "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking"
+        "&PhoneOSNew=1&RStart=0925&old=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0"
+        "&REnd=0930&apiv=w29&Type=1&UserID=0&PlateID=801900&");
     const NextDayAuctionUrls past = NextDayAuctionRequestUrls("2024-05-10", "2024-05-13");
-    EXPECT_EQ(past.close,
-              "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=150&c=ZhiShuRanking"
-              "&Date=2024-05-10&Type=6&PlateID=801900&");
-    EXPECT_EQ(past.auction,
-              "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=300&c=ZhiShuRanking"
-              "&PhoneOSNew=1&RStart=0925&old=1&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29&Type=9&UserID=0"
-              "&PlateID=801900&Date=2024-05-10&");
+    EXPECT_EQ(
+        past.close,
+        "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=150&c=ZhiShuRanking"
+        "&Date=2024-05-10&Type=6&PlateID=801900&");
+    EXPECT_EQ(
+        past.auction,
+        "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=300&c=ZhiShuRanking"
+        "&PhoneOSNew=1&RStart=0925&old=1&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29&Type=9&UserID=0"
+        "&PlateID=801900&Date=2024-05-10&");
 }
 
 TEST(NextDayAuction, BuildsTheThreeListsFromTheCacheAndBothAnswers) {
-    const NextDayAuctionLists lists = BuildNextDayAuction(AuctionCache(), "2024-05-09", "机器人",
-                                                          Fixture("auction_close.json"), Fixture("auction_open.json"));
+    const NextDayAuctionLists lists = BuildNextDayAuction(
+        AuctionCache(), "2024-05-09", "机器人", Fixture("auction_close.json"), Fixture("auction_open.json"));
     // Yesterday: earliest limit-up first; a code without "." is listed and matches nothing.
-    EXPECT_EQ(Column(lists.yesterday, 1),
-              (Texts{"乙\r\n600302", "甲\r\n600301", "丙\r\n000303", "丁\r\n300304", "戊\r\n600305", "己\r\n"}));
+    EXPECT_EQ(Column(lists.yesterday, 1), (Texts{"乙\r\n600302", "甲\r\n600301", "丙\r\n000303",
+                                                 "丁\r\n300304", "戊\r\n600305", "己\r\n"}));
     EXPECT_EQ(Column(lists.yesterday, 0), (Texts{"1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(lists.yesterday[1].Text(3), "09:35:00");
     EXPECT_EQ(lists.yesterday[1].Text(4), "12.35亿");
@@ -127,7 +130,8 @@ TEST(NextDayAuction, BuildsTheThreeListsFromTheCacheAndBothAnswers) {
     }
 
     // The close: largest change first, numbered by the place above; a seal of "0" stays "0".
-    EXPECT_EQ(Column(lists.close, 1), (Texts{"甲\r\n600301", "丙\r\n000303", "丁\r\n300304", "乙\r\n600302"}));
+    EXPECT_EQ(Column(lists.close, 1),
+              (Texts{"甲\r\n600301", "丙\r\n000303", "丁\r\n300304", "乙\r\n600302"}));
     EXPECT_EQ(Column(lists.close, 0), (Texts{"2", "3", "4", "1"}));
     EXPECT_EQ(Column(lists.close, 3), (Texts{"0", "1.23亿", "1235万", "0"}));
     EXPECT_EQ(Column(lists.close, 4), (Texts{"12.35亿", "3亿", "4.5亿", "20亿"}));
@@ -139,8 +143,8 @@ TEST(NextDayAuction, BuildsTheThreeListsFromTheCacheAndBothAnswers) {
         BuildNextDayAuction(AuctionCache(), "2024-05-09", "机器人", "", Fixture("auction_open.json"));
     EXPECT_TRUE(noClose.close.empty());
     EXPECT_EQ(noClose.auction.size(), 6u);
-    const NextDayAuctionLists noTheme = BuildNextDayAuction(AuctionCache(), "2024-05-09", "芯片",
-                                                            Fixture("auction_close.json"), Fixture("auction_open.json"));
+    const NextDayAuctionLists noTheme = BuildNextDayAuction(
+        AuctionCache(), "2024-05-09", "芯片", Fixture("auction_close.json"), Fixture("auction_open.json"));
     EXPECT_TRUE(noTheme.yesterday.empty() && noTheme.auction.empty() && noTheme.close.empty());
 }
 

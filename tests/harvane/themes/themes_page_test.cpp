@@ -103,7 +103,8 @@ class ThemesPageTest : public ::testing::Test {
         LimitUpDay built;
         built.poolOk = built.surgeOk = built.boardOk = true;
         built.themeCells = cells;
-        for (const std::string& cell : cells) built.themes.emplace_back(cell.substr(0, cell.find('[')), Texts{"{}"});
+        for (const std::string& cell : cells)
+            built.themes.emplace_back(cell.substr(0, cell.find('[')), Texts{"{}"});
         ASSERT_TRUE(UpdateDataFile(DataFilePath(kLimitUpCacheFile),
                                    [&](JsonReader& doc) { StoreLimitUpDay(doc, day, built, mark); }));
     }
@@ -115,7 +116,7 @@ class ThemesPageTest : public ::testing::Test {
 };
 
 // The twelve counted themes of the themes fixture, strongest first, equal counts in answer order.
-const Texts kFixtureCells = {"芯片[2]", "机器人[2]", "算力[1]", "华为[1]",   "低空经济[1]", "军工[1]",
+const Texts kFixtureCells = {"芯片[2]", "机器人[2]",   "算力[1]", "华为[1]", "低空经济[1]", "军工[1]",
                              "医药[1]", "固态电池[1]", "光伏[1]", "储能[1]", "汽车[1]",     "消费电子[1]"};
 
 }  // namespace
@@ -168,7 +169,8 @@ TEST_F(ThemesPageTest, LoadBuildsMissingDaysIntoBothCachesAndShowsThemFromTheCac
     EXPECT_EQ(live[0].query, "Order=1&a=DaBanList&st=60&c=HomeDingPan&PidType=1&Type=6&");
     auto history = RequestsTo(kHistory);
     ASSERT_EQ(history.size(), 9u);
-    EXPECT_EQ(history[0].query, "Order=1&a=HisDaBanList&st=30&c=HisHomeDingPan&PidType=1&Type=6&Day=2024-04-24&");
+    EXPECT_EQ(history[0].query,
+              "Order=1&a=HisDaBanList&st=30&c=HisHomeDingPan&PidType=1&Type=6&Day=2024-04-24&");
 
     // The grid: day headers, row numbers and theme cells in the page's colour; twelve themes show ten.
     KitTable* grid = page_->Grid();
@@ -214,7 +216,8 @@ TEST_F(ThemesPageTest, LoadBuildsMissingDaysIntoBothCachesAndShowsThemFromTheCac
 }
 
 TEST_F(ThemesPageTest, TheLiveDayIsRebuiltEveryLoadUntilTheCalendarMovesOn) {
-    for (size_t i = 0; i < kTenDays.size(); ++i) StoreDay(kTenDays[i], {"旧题材[5]", "次题材[4]", "三题材[3]"});
+    for (size_t i = 0; i < kTenDays.size(); ++i)
+        StoreDay(kTenDays[i], {"旧题材[5]", "次题材[4]", "三题材[3]"});
     AnswerEverything();
 
     // Friday during the session: only Friday is asked again, live, and stored unfinished, ladder too.
@@ -277,10 +280,11 @@ TEST_F(ThemesPageTest, BuiltRecordsFollowTheirPlatesBoardsAndBoardListRows) {
         const char* gptc;
         const char* ltsz;
     };
-    for (const Filed& f : {Filed{"机器人", 0, "甲", "一字板", "100"}, Filed{"芯片", 0, "甲", "一字板", "100"},
-                           Filed{"机器人", 1, "乙", "换手板", "200"}, Filed{"芯片", 1, "*ST丁", "T字板", "300"},
-                           // no board-list row, right after a stock that had one
-                           Filed{"华为", 0, "戊", "", ""}}) {
+    for (const Filed& f :
+         {Filed{"机器人", 0, "甲", "一字板", "100"}, Filed{"芯片", 0, "甲", "一字板", "100"},
+          Filed{"机器人", 1, "乙", "换手板", "200"}, Filed{"芯片", 1, "*ST丁", "T字板", "300"},
+          // no board-list row, right after a stock that had one
+          Filed{"华为", 0, "戊", "", ""}}) {
         SCOPED_TRACE(std::string(f.theme) + " " + f.name);
         const JsonPath record = JsonPath(day).Key(f.theme).Index(std::size_t(f.index));
         EXPECT_EQ(cache.GetText(JsonPath(record).Key("gpmc")), f.name);
@@ -294,7 +298,8 @@ TEST_F(ThemesPageTest, BuiltRecordsFollowTheirPlatesBoardsAndBoardListRows) {
     JsonReader ladder = ReadCache(kMarketLadderCacheFile);
     const JsonPath l = JsonPath().Key("市场梯队").Key("2024-05-09");
     Texts names;
-    for (int j = 0; j < ladder.GetCount(l); ++j) names.push_back(ladder.GetText(JsonPath(l).Index(std::size_t(j)).Key("gpmc")));
+    for (int j = 0; j < ladder.GetCount(l); ++j)
+        names.push_back(ladder.GetText(JsonPath(l).Index(std::size_t(j)).Key("gpmc")));
     EXPECT_EQ(names, (Texts{"甲", "丙", "戊"}));
 }
 
@@ -389,19 +394,18 @@ TEST_F(ThemesPageTest, ANewerLoadSupersedesAnOlderOneWhoseCellsNeverAppear) {
 
 // ---- market ladder view ------------------------------------------------------------------------------
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(ThemesPageTest, MarketLadderViewListsEachDaysLadderMostBoardsFirst) {
     themeDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
     LimitUpDay longDay, shortDay;
     for (int k = 0; k < 12; ++k)
-        longDay.ladder.push_back(CachedStockRecord("6000" + std::to_string(10 + k) + ".SS", "长" + std::to_string(k),
-                                              k == 3 ? 10 : (k == 7 ? 9 : 2), "1715304303"));
+        longDay.ladder.push_back(CachedStockRecord("6000" + std::to_string(10 + k) + ".SS",
+                                                   "长" + std::to_string(k), k == 3 ? 10 : (k == 7 ? 9 : 2),
+                                                   "1715304303"));
     for (int k = 0; k < 5; ++k)
-        shortDay.ladder.push_back(CachedStockRecord("00000" + std::to_string(k) + ".SZ", "短" + std::to_string(k), 2,
-                                               "1715306400"));
+        shortDay.ladder.push_back(CachedStockRecord("00000" + std::to_string(k) + ".SZ",
+                                                    "短" + std::to_string(k), 2, "1715306400"));
     ASSERT_TRUE(UpdateDataFile(DataFilePath(kMarketLadderCacheFile), [&](JsonReader& doc) {
         StoreLadderDay(doc, "2024-05-08", longDay);
         StoreLadderDay(doc, "2024-05-09", shortDay);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QToolTip>
 #include <filesystem>
@@ -20,11 +20,11 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/limit_up_cache.h"
-#include "harvane/themes/themes_page.h"
 #include "harvane/mining/competition_chart.h"
 #include "harvane/mining/theme_day_stocks.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
+#include "harvane/themes/themes_page.h"
 #include "support/fixtures.h"
 #include "support/limit_up_records.h"
 #include "support/sentiment_feed.h"
@@ -153,13 +153,15 @@ const std::string kOpen10 = "1715304300", kLate10 = "1715306400";
 void SeedThemeDays() {
     LimitUpDay day9, day10, day8;
     day9.poolOk = day10.poolOk = day8.poolOk = true;
-    day9.themes = {{"机器人",
-                    {CachedStockRecord("600001.SS", "甲", 1, kLate9), CachedStockRecord("600002.SS", "乙", 2, kOpen9),
-                     CachedStockRecord("000003.SZ", "丙", 5, kOpen9), CachedStockRecord("600001.SS", "甲", 1, kLater9)}},
-                   {"芯片", {CachedStockRecord("600009.SS", "庚", 1, kLate9)}}};
-    day10.themes = {{"机器人",
-                     {CachedStockRecord("600001.SS", "甲", 2, kLate10), CachedStockRecord("300004", "丁", 3, kLate10),
-                      CachedStockRecord("600005.SS", "戊", 1, kOpen10)}}};
+    day9.themes = {
+        {"机器人",
+         {CachedStockRecord("600001.SS", "甲", 1, kLate9), CachedStockRecord("600002.SS", "乙", 2, kOpen9),
+          CachedStockRecord("000003.SZ", "丙", 5, kOpen9), CachedStockRecord("600001.SS", "甲", 1, kLater9)}},
+        {"芯片", {CachedStockRecord("600009.SS", "庚", 1, kLate9)}}};
+    day10.themes = {
+        {"机器人",
+         {CachedStockRecord("600001.SS", "甲", 2, kLate10), CachedStockRecord("300004", "丁", 3, kLate10),
+          CachedStockRecord("600005.SS", "戊", 1, kOpen10)}}};
     day8.themes = {{"芯片", {CachedStockRecord("600009.SS", "庚", 1, "1715131800")}}};
     ASSERT_TRUE(UpdateDataFile(DataFilePath(kLimitUpCacheFile), [&](JsonReader& doc) {
         StoreLimitUpDay(doc, "2024-05-08", day8, "真");
