@@ -402,7 +402,14 @@ bool IsRootName(const StepRef& s) {
 // ---------------------------------------------------------------------------------------------
 // Reading values.
 
+// A member name is always UTF-8: a name asked for with broken bytes is the name with "?" for them, as
+// the text written says it, so that what is set under such a name is read, written and read back as one.
+std::string MemberNameText(std::string_view key) {
+    return IsValidUtf8Text(key) ? std::string(key) : ValidUtf8Text(key);
+}
+
 const Value* FindMember(const Value& obj, std::string_view key) {
+    if (!IsValidUtf8Text(key)) return FindMember(obj, ValidUtf8Text(key));
     for (auto m = obj.MemberBegin(); m != obj.MemberEnd(); ++m) {
         if (m->name.GetStringLength() == key.size() &&
             std::memcmp(m->name.GetString(), key.data(), key.size()) == 0)
@@ -733,7 +740,8 @@ bool Assign(JsonReader::Document& d, const StepSource& src, Value& v) {
         if (Value* existing = FindMember(*parent, last.key)) {
             *existing = v;
         } else {
-            Value name(last.key.data(), static_cast<rapidjson::SizeType>(last.key.size()), a);
+            const std::string key = MemberNameText(last.key);
+            Value name(key.data(), static_cast<rapidjson::SizeType>(key.size()), a);
             parent->AddMember(name, v, a);
         }
         return true;
@@ -1130,8 +1138,9 @@ void DoDeleteMember(JsonReader::Document& d, const P& path) {
         if (!parent) return 0;
         const StepRef last = src.At(n - 1);
         if (parent->IsObject()) {
+            const std::string key = MemberNameText(last.key);
             for (auto m = parent->MemberBegin(); m != parent->MemberEnd(); ++m) {
-                if (std::string_view(m->name.GetString(), m->name.GetStringLength()) == last.key) {
+                if (std::string_view(m->name.GetString(), m->name.GetStringLength()) == key) {
                     parent->EraseMember(m);
                     break;
                 }

@@ -116,6 +116,19 @@ TEST(JsonReader, WrittenTextIsAlwaysUtf8) {
     EXPECT_EQ(json, "{\"?名\":\"a?b??\"}");
     JsonReader again;
     EXPECT_TRUE(again.ParseJsonText(json));
+
+    // A name with broken bytes is the name as written: set beside a member of that name, it is that
+    // member (never a second "?" that the text would hold twice), and it reads and deletes as such.
+    JsonReader named;
+    ASSERT_TRUE(named.ParseJsonText(R"({"?":0,"b":1})"));
+    named.SetText(JsonPath().Key("\xE3"), "literal");
+    EXPECT_EQ(named.ToJsonText(), R"({"?":"literal","b":1})");
+    EXPECT_EQ(named.GetText(JsonPath().Key("\xE3")), "literal");
+    JsonReader readBack;
+    ASSERT_TRUE(readBack.ParseJsonText(named.ToJsonText()));
+    EXPECT_EQ(readBack.ToJsonText(), named.ToJsonText());
+    named.DeleteMember(JsonPath().Key("\xE3"));
+    EXPECT_EQ(named.ToJsonText(), R"({"b":1})");
 }
 
 TEST(JsonReader, TextValuesRoundTripByteForByte) {
