@@ -70,6 +70,23 @@ void BM_ReadUnchangedAnswer(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(RunAlertPoll(answer, input, reader, ids, spoken, queue));
 }
 
+// An answer far longer than the five events the feed is asked for: the poll reads its first five.
+void BM_ReadOversizedAnswer(benchmark::State& state) {
+    std::string answer = R"({"data":[)";
+    for (int i = 0; i < 50000; ++i)
+        answer += std::string(i ? "," : "") + R"({"id":)" + std::to_string(100000 - i) +
+                  R"(,"event_type":11000,"event_timestamp":1695868265,"plate_abnormal_event_data":)"
+                  R"({"plate_name":"机器人","pcp":0.0312,"related_stocks":[]}})";
+    answer += "]}";
+    AlertPollInput input;
+    JsonReader reader;
+    EntryList ids, spoken;
+    Guarded<std::string> queue;
+    RunAlertPoll(answer, input, reader, ids, spoken, queue);
+    for (auto _ : state) benchmark::DoNotOptimize(RunAlertPoll(answer, input, reader, ids, spoken, queue));
+    if (ids.Count() != 5) state.SkipWithError("more than the five events asked for were read");
+}
+
 void BM_PollUnchangedAnswer(benchmark::State& state) {
     OpenMonitor monitor(ReadFixture("quelline/feed_five.json"));
     if (!monitor.Open()) return state.SkipWithError("the window did not open");
@@ -183,6 +200,7 @@ void BM_AddStockAlertRow(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadUnchangedAnswer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadOversizedAnswer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PollUnchangedAnswer)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_PollMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PollNewRows)->Unit(benchmark::kMillisecond)->Iterations(1);

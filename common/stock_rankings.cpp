@@ -104,9 +104,10 @@ std::vector<StockRankingRow> ParseStockRanking(std::string_view answer) {
     return StockRankingRows(reader);
 }
 
-std::vector<StockRankingRow> StockRankingRows(const JsonReader& reader) {
+std::vector<StockRankingRow> StockRankingRows(const JsonReader& reader, int maxRows) {
     std::vector<StockRankingRow> rows;
-    const int count = reader.GetCount("list");
+    const int listed = reader.GetCount("list");
+    const int count = maxRows >= 0 && maxRows < listed ? maxRows : listed;
     rows.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         const JsonReader row = reader.GetItemReader(i, "list");

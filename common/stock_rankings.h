@@ -108,8 +108,9 @@ enum StockRankingColumn {
 // the answer does not parse.
 using StockRankingRow = std::vector<std::string>;
 std::vector<StockRankingRow> ParseStockRanking(std::string_view answer);
-// The same from an answer a reader has parsed already.
+// The same from an answer a reader has parsed already; with maxRows >= 0 only the first maxRows
+// members of `list` are read.
 class JsonReader;
-std::vector<StockRankingRow> StockRankingRows(const JsonReader& parsed);
+std::vector<StockRankingRow> StockRankingRows(const JsonReader& parsed, int maxRows = -1);
 // Column `column` of a row; "" past its end.
 std::string RankingColumn(const StockRankingRow& row, int column);

@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "common/clock.h"
 #include "common/datetime.h"
@@ -39,6 +41,9 @@ constexpr BarControls kBars[kVolumeBars] = {
 std::string KaiPanLa(ServiceKey host, std::string_view pathAndQuery) {
     return ServiceUrl(host, pathAndQuery);
 }
+
+// The turnover entries read of one answer: one a minute, and a day has 1440 minutes.
+constexpr int kTurnoverEntriesRead = 1440;
 
 std::string YiText(double tenThousands) {
     return std::to_string(TurnoverYi(tenThousands));
@@ -128,15 +133,25 @@ void SetMarketPanelWindow(std::function<QWidget*()> window) {
     MarketPanelWindow() = std::move(window);
 }
 
+std::vector<std::string> MoodHistoryDays(std::string_view moodAnswer) {
+    std::vector<std::string> days;
+    std::set<std::string> seen;
+    for (std::string& day : MarketMoodFeedDays(moodAnswer)) {
+        if (days.size() == size_t(kVolumeBars)) break;
+        if (seen.insert(day).second) days.push_back(std::move(day));
+    }
+    std::reverse(days.begin(), days.end());
+    return days;
+}
+
 void FetchMarketMoodHistory() {
-    const std::string answer = FetchMarketMoodFeed(FormatDateTime(Today(), 3, 1), "5");
-    JsonReader reader;
-    const int count = reader.ParseJsonText(answer) ? reader.GetCount("data.infoList") : 0;
+    const std::vector<std::string> moodDays =
+        MoodHistoryDays(FetchMarketMoodFeed(FormatDateTime(Today(), 3, 1), std::to_string(kVolumeBars)));
     std::vector<std::string> dates;
-    for (int j = 1; j <= count; ++j) {
-        const std::string day = MarketMoodFeedDayAt(reader, count - j);
+    for (size_t j = 1; j <= moodDays.size(); ++j) {
+        const std::string& day = moodDays[j - 1];
         dates.push_back(day);
-        if (j == kVolumeBars) break;
+        if (j == size_t(kVolumeBars)) break;
         const std::string turnover = HttpRequest(PastMarketCapacityUrl(day));
         MoodVolumeHistory.Update([&](TextList& days) { days.push_back(turnover); });
     }
@@ -156,12 +171,15 @@ std::vector<TurnoverEntry> ParseTurnover(std::string_view answer) {
     std::vector<TurnoverEntry> entries;
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return entries;
-    const int count = reader.GetCount("info.trends");
-    entries.reserve(size_t(count));
+    const int count = std::min(reader.GetCount("info.trends"), kTurnoverEntriesRead);
+    entries.reserve(size_t(std::max(count, 0)));
+    std::set<std::string> times;
     for (int i = 0; i < count; ++i) {
         const JsonPath entry = JsonPath().Key("info").Key("trends").Index(size_t(i));
-        entries.push_back({reader.GetText(JsonPath(entry).Index(0)),
-                           reader.GetNumber(JsonPath(entry).Index(1)),
+        std::string time = reader.GetText(JsonPath(entry).Index(0));
+        // An entry without its time is no minute, and a time given before is no new one.
+        if (time.empty() || !times.insert(time).second) continue;
+        entries.push_back({std::move(time), reader.GetNumber(JsonPath(entry).Index(1)),
                            reader.GetNumber(JsonPath(entry).Index(2))});
     }
     return entries;

@@ -31,6 +31,9 @@ std::string NorthboundFundsUrl();
 void FetchMarketCapacity();     // marketCapacityText
 void FetchMarketStatistics();   // the six statistics texts
 void FetchMarketMoodHistory();  // the five date labels and MoodVolumeHistory (window creation only)
+// The trading days of a mood-feed answer for the five bars, OLDEST FIRST: of its newest five dated
+// rows, each day once (a row without a date, or with the date of a newer row, is no day).
+std::vector<std::string> MoodHistoryDays(std::string_view moodAnswer);
 // The window whose date labels FetchMarketMoodHistory writes (asked on the window thread; nullptr: none).
 // The strip window sets it as it opens.
 void SetMarketPanelWindow(std::function<QWidget*()> window);
@@ -47,6 +50,8 @@ struct TurnoverEntry {
     double today = 0;     // column 1
     double previous = 0;  // column 2
 };
+// The entries of a turnover answer in answer order: of its first 1440 (the minutes of a day) those with
+// a time, each time once.
 std::vector<TurnoverEntry> ParseTurnover(std::string_view answer);
 // A turnover in 10,000 yuan as a whole number of 亿.
 long long TurnoverYi(double tenThousands);

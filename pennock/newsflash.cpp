@@ -1,5 +1,8 @@
 #include "pennock/newsflash.h"
 
+#include <algorithm>
+#include <set>
+
 #include "common/hosts.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
@@ -17,10 +20,13 @@ std::vector<ListRow> NewsflashRows(std::string_view answer) {
     std::vector<ListRow> rows;
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return rows;
-    const int count = reader.GetCount("data.messages");
+    const int count = std::min(reader.GetCount("data.messages"), kNewsflashMessagesAsked);
+    std::set<std::string> ids;
     for (int i = 0; i < count; ++i) {
         const JsonReader message = reader.GetItemReader(i, "data.messages");
-        const std::string title = message.GetText("title");
+        const std::string id = message.GetText("id"), title = message.GetText("title");
+        // A message without its id or title is no message, and an id seen before is no new one.
+        if (id.empty() || title.empty() || !ids.insert(id).second) continue;
         if (ContainsText(title, "资金流向") || ContainsText(title, "上午复盘")) continue;
         ListRow row;
         row.height = kNewsflashItemHeight;

@@ -15,8 +15,11 @@ std::string NewsflashUrl();
 enum NewsflashElement { kNewsflashTime = 0, kNewsflashTitle = 1 };
 inline constexpr int kNewsflashItemHeight = 70;
 
-// One row per message of data.messages, in answer order: its time of day and title (white); a title
-// holding "资金流向" or "上午复盘" anywhere is left out.
+// The messages the request asks for ("limit=20").
+inline constexpr int kNewsflashMessagesAsked = 20;
+// One row per message of the first 20 of data.messages, in answer order: its time of day and title
+// (white). A title holding "资金流向" or "上午复盘" anywhere is left out, and so is a message without
+// its id or title or with the id of an earlier message.
 std::vector<ListRow> NewsflashRows(std::string_view answer);
 
 // Worker: newsflashText replaced by the answer.

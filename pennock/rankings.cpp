@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "common/http_request.h"
 #include "common/json_reader.h"
@@ -108,12 +109,16 @@ std::string NetAmountText(const std::string& amount) {
 
 std::vector<DragonTigerRow> DragonTigerRows(const JsonReader& ranking, std::string_view poolAnswer) {
     std::vector<DragonTigerRow> rows;
-    const std::vector<StockRankingRow> stocks = StockRankingRows(ranking);
+    const std::vector<StockRankingRow> stocks = StockRankingRows(ranking, kDragonTigerRowsAsked);
     if (stocks.empty()) return rows;
     const std::vector<XuanGuBaoPoolStock> pool = ParseXuanGuBaoPool(poolAnswer);
+    std::set<std::string> listed;
     for (const StockRankingRow& stock : stocks) {
         DragonTigerRow row;
         row.code = RankingColumn(stock, kRankCode);
+        // A row without its code or name is no row, and a code listed before is no new row.
+        if (row.code.empty() || RankingColumn(stock, kRankName).empty()) continue;
+        if (!listed.insert(row.code).second) continue;
         row.shortText = RankingColumn(stock, kRankShortText);
         row.limitUpState = RankingColumn(stock, kRankLimitUpState);
         ListRow& cells = row.cells;
@@ -131,6 +136,19 @@ std::vector<DragonTigerRow> DragonTigerRows(const JsonReader& ranking, std::stri
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::vector<std::pair<int, ThsHotStock>> HotStockItems(std::string_view answer) {
+    std::vector<std::pair<int, ThsHotStock>> items;
+    std::set<std::string> listed;
+    const std::vector<ThsHotStock> stocks = ParseThsHotStockList(answer, kHotStockItemsAsked);
+    for (size_t k = 0; k < stocks.size(); ++k) {
+        // An entry without its code or name is no stock, and a code listed before is no new one.
+        if (stocks[k].code.empty() || stocks[k].name.empty() || !listed.insert(stocks[k].code).second)
+            continue;
+        items.emplace_back(int(k) + 1, stocks[k]);
+    }
+    return items;
 }
 
 void LayoutRankingLists(QWidget&) {
@@ -172,13 +190,12 @@ void ShowRealtimeDragonTiger(QWidget&) {
 void ShowHotStockRanking(QWidget&) {
     KitListBox* list = hotStockListObject;
     if (!list) return;
-    const std::vector<ThsHotStock> stocks = ParseThsHotStockList(hotStockListText.Get(), 20);
     const int first = list->EntryCount();
     std::vector<ListRow> rows;
     std::vector<std::string> codes;
-    for (size_t k = 0; k < stocks.size(); ++k) {
-        rows.push_back(ThsHotStockRow(stocks[k], int(k) + 1));
-        codes.push_back(stocks[k].code);
+    for (const auto& [position, stock] : HotStockItems(hotStockListText.Get())) {
+        rows.push_back(ThsHotStockRow(stock, position));
+        codes.push_back(stock.code);
     }
     AppendListRows(list, rows);
     // The changes, one quote after another on the worker, each handed to the list as it arrives.

@@ -3,9 +3,11 @@
 // and 实时龙虎榜 (KaiPanLa's real-time stock ranking, 超级列表框_实时龙虎榜).
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/list_rows.h"
+#include "common/stock_rankings.h"
 
 class QWidget;
 class JsonReader;
@@ -21,8 +23,8 @@ void LayoutRankingLists(QWidget& window);
 // View 1: 超级列表框_实时龙虎榜 rebuilt from stockRankingText (parsed with rankingReader) and the
 // limit-up pool (limitUpPoolText) for the last limit-up times.
 void ShowRealtimeDragonTiger(QWidget& window);
-// View 0 (after the list was emptied): twenty items from hotStockListText at once; their changes follow
-// as the quotes arrive, asked one after another off the window thread by one worker at most. A newer
+// View 0 (after the list was emptied): the items of HotStockItems(hotStockListText) at once; their changes
+// follow as the quotes arrive, asked one after another off the window thread by one worker at most. A newer
 // showing drops the changes of an older one; its quotes are asked once the request on its way returns.
 void ShowHotStockRanking(QWidget& window);
 // Tests: how many quote workers the popularity view has started so far.
@@ -38,8 +40,16 @@ struct DragonTigerRow {
     ListRow cells;
     std::string code, shortText, limitUpState;
 };
-// The rows of a parsed ranking answer, in answer order, with the last limit-up time of every stock at
+// The rows the ranking's GET form asks for ("st=60").
+inline constexpr int kDragonTigerRowsAsked = 60;
+// The rows of a parsed ranking answer, in answer order: of its first 60 members those with a code and a
+// name, each code at its first place only; with the last limit-up time of every stock at
 // its limit taken from the XuanGuBao pool answer.
 std::vector<DragonTigerRow> DragonTigerRows(const JsonReader& ranking, std::string_view poolAnswer);
+// The popularity view shows the top 20 of the hot list.
+inline constexpr int kHotStockItemsAsked = 20;
+// The items of the popularity view, each with its ranking position (1 to 20): of the first 20 entries
+// of a hot-list answer those with a code and a name, each code at its first place only.
+std::vector<std::pair<int, ThsHotStock>> HotStockItems(std::string_view answer);
 // The net amount: more than 8 characters in 亿 with two decimals, else in 万 without decimals.
 std::string NetAmountText(const std::string& amount);

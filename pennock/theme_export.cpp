@@ -2,7 +2,9 @@
 
 #include <QBoxLayout>
 #include <QPointer>
+#include <algorithm>
 #include <atomic>
+#include <set>
 
 #include "common/clock.h"
 #include "common/datetime.h"
@@ -25,6 +27,8 @@
 namespace {
 
 constexpr int kExportRowHeight = 30;
+// The plates read of one surge stock: a stock is filed under a handful of plates.
+constexpr int kExportPlatesRead = 100;
 std::atomic<int> exportNoteMs{kExportNoteMs};
 
 SuperList* MakeThemeList(QWidget* parent, const char* name) {
@@ -119,17 +123,22 @@ std::string BuildExportThemeTable(std::string_view answer) {
     table.SetExpression(JsonPath().Key("选股宝涨停"), "{}");
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return table.ToJsonText();
-    const int count = reader.GetCount("data.items");
+    // At most every listed stock, each once; a stock without its symbol or name is no stock.
+    const int count = std::min(reader.GetCount("data.items"), kXuanGuBaoPoolMaxStocks);
+    std::set<std::string> listed;
     for (int i = 0; i < count; ++i) {
         const JsonReader item = reader.GetItemReader(i, "data.items");
+        const std::string symbol = item.GetText(JsonPath().Index(0)),
+                          name = item.GetText(JsonPath().Index(1));
+        if (symbol.empty() || name.empty() || !listed.insert(symbol).second) continue;
         std::vector<std::string> related;
-        const int plates = item.GetCount(JsonPath().Index(8));
+        const int plates = std::min(item.GetCount(JsonPath().Index(8)), kExportPlatesRead);
         for (int k = 0; k < plates; ++k)
             related.push_back(item.GetText(JsonPath().Index(8).Index(size_t(k)).Key("name")));
         const std::string ztly = ThemePlatesText(related);
         JsonReader record;
-        record.SetText(JsonPath().Key("gpdm"), item.GetText(JsonPath().Index(0)));
-        record.SetText(JsonPath().Key("gpmc"), item.GetText(JsonPath().Index(1)));
+        record.SetText(JsonPath().Key("gpdm"), symbol);
+        record.SetText(JsonPath().Key("gpmc"), name);
         record.SetText(JsonPath().Key("ztly"), ztly);
         const std::string json = record.ToJsonText();
         for (const std::string& plate : SplitText(ztly, "|"))

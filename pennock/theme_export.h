@@ -45,7 +45,9 @@ void CloseThemeExportWindow(ThemeExportWindow& window);
 // "&normal=true&uplimit=true".
 std::string SurgeStocksUrl(std::string_view day);
 // The surge stocks filed under each of their plates (plates "ST股", "公告", "其他" left out):
-// {"选股宝涨停": {plate: [{"gpdm": symbol, "gpmc": name, "ztly": plates}, ...]}}.
+// {"选股宝涨停": {plate: [{"gpdm": symbol, "gpmc": name, "ztly": plates}, ...]}}. At most the first
+// 6000 stocks are read (every listed stock), each symbol once; a stock without its symbol or name is
+// left out.
 std::string BuildExportThemeTable(std::string_view surgeStocksAnswer);
 // The codes of a theme's block: its stocks in the export table, then its broken-limit stocks, each the
 // record's symbol up to its ".".

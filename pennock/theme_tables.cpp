@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 
 #include "common/json_reader.h"
 #include "common/regex_matcher.h"
@@ -16,6 +17,22 @@ constexpr const char* kBrokenKey = "选股宝炸扳";
 
 constexpr std::uint32_t kOrangeRed = 0xFFFF4500;   // ChiNext names (codes 30...)
 constexpr std::uint32_t kStarOrange = 0xFFFF8C00;  // STAR names (codes 68...)
+
+// The surge plates read of one answer: the request names no count and a day has a few dozen plates.
+constexpr size_t kSurgePlatesRead = 1000;
+// The related plates read of one stock: a stock is filed under a handful of plates.
+constexpr size_t kRelatedPlatesRead = 100;
+
+// The related plates of a stock as they are filed: the first kRelatedPlatesRead, each named plate once,
+// at its first place.
+std::vector<std::string> DistinctPlates(const std::vector<std::string>& relatedPlates) {
+    std::vector<std::string> plates;
+    std::set<std::string> seen;
+    for (size_t k = 0; k < relatedPlates.size() && k < kRelatedPlatesRead; ++k)
+        if (!relatedPlates[k].empty() && seen.insert(relatedPlates[k]).second)
+            plates.push_back(relatedPlates[k]);
+    return plates;
+}
 
 JsonPath Under(const char* table, std::string_view plate) {
     JsonPath path;
@@ -61,7 +78,7 @@ bool IsIgnoredThemeName(std::string_view name) {
 
 std::string ThemePlatesText(const std::vector<std::string>& relatedPlates) {
     std::string text;
-    for (const std::string& plate : relatedPlates)
+    for (const std::string& plate : DistinctPlates(relatedPlates))
         if (!IsIgnoredThemeName(plate)) text = plate + "|" + text;
     return text;
 }
@@ -92,8 +109,10 @@ HotThemes BuildHotThemes(std::string_view platesAnswer, std::string_view poolAns
     table.SetExpression(JsonPath().Key(kLimitUpKey), "{}");
     table.SetExpression(JsonPath().Key(kThemeKey), "{}");
 
-    // Every limit-up stock under each of its plates.
+    // Every limit-up stock under each of its plates; a stock the pool lists again is filed once.
+    std::set<std::string> filed;
     for (const XuanGuBaoPoolStock& stock : ParseXuanGuBaoPool(poolAnswer)) {
+        if (!filed.insert(stock.symbol).second) continue;
         const std::string plates = ThemePlatesText(stock.relatedPlates);
         const std::string record = ThemeStockRecordJson(stock, &plates);
         for (const std::string& piece : SplitText(plates, "|"))
@@ -101,8 +120,14 @@ HotThemes BuildHotThemes(std::string_view platesAnswer, std::string_view poolAns
     }
 
     // One button entry and one reason per kept surge plate.
+    // A plate without its name, or named again, is no plate.
     HotThemes themes;
-    const std::vector<XuanGuBaoSurgePlate> surge = ParseXuanGuBaoSurgePlates(platesAnswer);
+    std::vector<XuanGuBaoSurgePlate> surge;
+    std::set<std::string> named;
+    for (XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(platesAnswer)) {
+        if (surge.size() == kSurgePlatesRead) break;
+        if (!plate.name.empty() && named.insert(plate.name).second) surge.push_back(std::move(plate));
+    }
     for (size_t k = 0; k < surge.size(); ++k) {
         const XuanGuBaoSurgePlate& plate = surge[k];
         if (IsIgnoredThemeName(plate.name)) continue;
@@ -127,10 +152,12 @@ HotThemes BuildHotThemes(std::string_view platesAnswer, std::string_view poolAns
 std::string BuildBrokenLimitThemeTable(std::string_view brokenPoolAnswer) {
     JsonReader table;
     table.SetExpression(JsonPath().Key(kBrokenKey), "{}");
+    std::set<std::string> filed;
     for (const XuanGuBaoPoolStock& stock : ParseXuanGuBaoPool(brokenPoolAnswer)) {
+        if (!filed.insert(stock.symbol).second) continue;  // a stock the pool lists again is filed once
         const std::string record = ThemeStockRecordJson(stock, nullptr);
-        // Every related plate, in order, repeated and empty names included.
-        for (const std::string& plate : stock.relatedPlates)
+        // Under each named related plate once, in order.
+        for (const std::string& plate : DistinctPlates(stock.relatedPlates))
             table.AddArrayItem(record, Under(kBrokenKey, plate), true);
     }
     return table.ToJsonText();

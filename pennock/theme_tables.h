@@ -25,7 +25,8 @@ using TextList = std::vector<std::string>;
 // "ST股", "公告" and "其他" are no themes: they get no button and file no stock.
 bool IsIgnoredThemeName(std::string_view name);
 
-// ztly: every related plate but the ignored ones, each followed by "|", the last plate first.
+// ztly: every related plate but the ignored ones, each followed by "|", the last plate first. Only the
+// first 100 plates are read; a plate without its name, or named again, is left out.
 std::string ThemePlatesText(const std::vector<std::string>& relatedPlates);
 
 // The record of a pool stock as a JSON object text (with ztly when `plates` is given).
@@ -38,12 +39,14 @@ struct HotThemes {
 };
 
 // The table, the button list and the captions from the surge-plates and limit-up pool answers (UTF-8
-// JSON; an answer that does not parse counts as empty). Sort mode 1: captions in the answer's order,
-// the answer's last plate (when kept) with the empty caption; 2: by limit-up count, largest first;
-// any other mode: no captions.
+// JSON; an answer that does not parse counts as empty). A pool stock listed again is filed once; of the
+// surge plates at most 1000 are kept, each name once at its first place, none without a name. Sort mode 1:
+// captions in the answer's order, the answer's last plate (when kept) with the empty caption; 2: by limit-up
+// count, largest first; any other mode: no captions.
 HotThemes BuildHotThemes(std::string_view platesAnswer, std::string_view poolAnswer, int themeSortMode);
 
-// The broken-limit table from the broken pool answer; {"选股宝炸扳": {}} when it does not parse.
+// The broken-limit table from the broken pool answer: each stock once, under each of its named related
+// plates once; {"选股宝炸扳": {}} when it does not parse.
 std::string BuildBrokenLimitThemeTable(std::string_view brokenPoolAnswer);
 
 // The number between the first "[" and the following "]" of a button entry; 0 when there is none.

@@ -1,7 +1,9 @@
 #include "quelline/alert_poll.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "common/datetime.h"
 #include "common/json_reader.h"
@@ -98,6 +100,11 @@ std::string StockConceptText(const std::string& stockName, const std::vector<std
 
 namespace {
 
+// The events the feed request asks for ("count=5"): members past them are no answer to it.
+constexpr int kFeedEventsAsked = 5;
+// The related plates read of one stock event: a stock is filed under a handful of plates.
+constexpr int kRelatedPlatesRead = 100;
+
 // Reads the fields of event k of the answer.
 class FeedEvent {
   public:
@@ -131,10 +138,11 @@ PlateAlert ReadPlateAlert(const FeedEvent& event) {
 std::vector<std::string> RelatedPlates(const FeedEvent& event) {
     const std::string plates = "['stock_abnormal_event_data']['related_plates']";
     std::vector<std::string> names;
-    const int m = event.Count(plates);
+    std::set<std::string> seen;
+    const int m = std::min(event.Count(plates), kRelatedPlatesRead);
     for (int j = 0; j < m; ++j) {
         std::string name = event.Text(plates + "[" + std::to_string(j) + "]['plate_name']");
-        if (!name.empty()) names.push_back(std::move(name));
+        if (!name.empty() && seen.insert(name).second) names.push_back(std::move(name));
     }
     return names;
 }
@@ -152,7 +160,9 @@ AlertPollResult RunAlertPoll(std::string_view answer, const AlertPollInput& inpu
     if (!reader.ParseJsonText(answer)) return result;
     result.answerRead = true;
 
-    const int n = reader.GetCount("data");
+    // Only the events asked for, data[0] to data[4], visited from the last to the first: the first
+    // member's row ends on top and the speech trigger falls on it.
+    const int n = std::min(reader.GetCount("data"), kFeedEventsAsked);
     for (int i = 1; i <= n; ++i) {
         const FeedEvent event(reader, n - i);
         const std::string id = event.Text(".id");

@@ -117,8 +117,10 @@ struct AlertPollResult {
     bool startSpeech = false;
 };
 
-// Runs one poll over `answer` (the feed's text). `handledIds` and `spokenTexts` are the run's memory;
-// `speechQueue` gets the lines to speak. `reader` is the poll's one JSON reader.
+// Runs one poll over `answer` (the feed's text): its first five events (the count the feed is asked
+// for), from the fifth to the first; a stock event's related plates each once, at their first place.
+// `handledIds` and `spokenTexts` are the run's memory; `speechQueue` gets the lines to speak. `reader` is the
+// poll's one JSON reader.
 AlertPollResult RunAlertPoll(std::string_view answer, const AlertPollInput& input, JsonReader& reader,
                              EntryList& handledIds, EntryList& spokenTexts,
                              Guarded<std::string>& speechQueue);

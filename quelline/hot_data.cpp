@@ -16,9 +16,11 @@ namespace {
 
 // The rows the ranking request asks for ("st=5000" in its form): rows beyond them are no answer to it.
 constexpr int kRankingRowsAsked = 5000;
-// The labels kept of one symbol: a stock carries a handful; an answer with thousands for one symbol is
+// The labels read of one symbol: a stock carries a handful; an answer with thousands for one symbol is
 // no answer about that stock and would blow the file up.
 constexpr int kLabelsPerSymbol = 50;
+// The surge plates read of one answer: the request names no count and a day has a few dozen plates.
+constexpr int kSurgePlatesRead = 1000;
 
 }  // namespace
 
@@ -46,6 +48,7 @@ RankingTexts BuildRankingTexts(const JsonReader& ranking) {
     RankingTexts texts;
     const int n = std::min(ranking.GetCount("list"), kRankingRowsAsked);
     int listed = 0;
+    std::set<std::string> listedSymbols;
     for (int r = 0; r < n; ++r) {
         const std::string row = "list[" + std::to_string(r) + "]";
         auto column = [&](int c) { return ranking.GetText(row + "[" + std::to_string(c) + "]"); };
@@ -54,6 +57,7 @@ RankingTexts BuildRankingTexts(const JsonReader& ranking) {
         const std::string symbol = RankingSymbol(column(kRankCode)), status = column(kRankLimitUpState);
         if (symbol.empty()) continue;  // no market suffix for this code: left out of both files
         if (name.empty()) continue;    // a row without its name is no row
+        if (!listedSymbols.insert(symbol).second) continue;  // a repeated stock is no new row
         if (name.find("ST") == std::string::npos)
             texts.hotConcepts += symbol + "|" + name + "fg" + label + "fg|rq" + (margin == "1" ? "融" : "") +
                                  "rq|gn" + plates + "gn|zt" + status + "zt\r\n";
@@ -67,11 +71,13 @@ bool BuildThemeReasonText(std::string_view answer, std::string& text) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer) || reader.GetType("data.items") != kJsonArray) return false;
     std::string built;
-    const int n = reader.GetCount("data.items");
+    std::set<std::string> names;
+    const int n = std::min(reader.GetCount("data.items"), kSurgePlatesRead);
     for (int i = 0; i < n; ++i) {
         const std::string item = "data.items[" + std::to_string(i) + "]";
         const std::string name = reader.GetText(item + ".name");
-        if (name.empty()) continue;  // a plate without its name is no plate
+        if (name.empty()) continue;                // a plate without its name is no plate
+        if (!names.insert(name).second) continue;  // nor is a plate named again
         built += name + "-" + reader.GetText(item + ".description") + "\r\n";
     }
     if (built.empty()) return false;
@@ -86,17 +92,19 @@ std::string BuildStockLabelLines(const JsonReader& labels, std::string_view code
         if (symbol.empty() || !done.insert(symbol).second) continue;
         const JsonPath list = JsonPath().Key("data").Key(symbol);
         if (labels.GetType(list) != kJsonArray) continue;
-        const int k = labels.GetCount(list);
+        const int k = std::min(labels.GetCount(list), kLabelsPerSymbol);
         std::string entries;
-        for (int j = 0, kept = 0; j < k && kept < kLabelsPerSymbol; ++j) {
+        std::set<std::string> names;
+        for (int j = 0; j < k; ++j) {
             auto field = [&](const char* name) {
                 return labels.GetText(JsonPath(list).Index(size_t(j)).Key(name));
             };
             const std::string name = field("label_name");
-            if (name.empty()) continue;  // a label without its name is no label
+            if (name.empty()) continue;                // a label without its name is no label
+            if (!names.insert(name).second) continue;  // nor is a label named again
             std::string effect = field("effect");
             if (effect.empty()) effect = "0";
-            if (kept++ > 0) entries += "|";
+            if (!entries.empty()) entries += "|";
             entries += name + "^" + field("description") + "^" + effect;
         }
         if (!entries.empty()) lines += symbol + "=" + entries + "\r\n";
@@ -136,17 +144,22 @@ void RefreshStockLabels() {
     const std::string previous = ReadDataFile(StockLabelFile());
     std::string result;
     bool answered = false;  // some answer held label rows
-    const int m = CountLines(codes);
+    // The lines the ranking writes (20 symbols each); a symbol of an earlier line is not read again.
+    const int m = std::min(CountLines(codes), kRankingRowsAsked / 20);
+    std::set<std::string> asked;
     for (int i = 1; i <= m; ++i) {
         const std::string line = GetLineAt(codes, i);
-        if (line.empty()) continue;  // after a final line break: nothing to ask for
+        std::string fresh;
+        for (const std::string& symbol : SplitText(line, ","))
+            if (!symbol.empty() && asked.insert(symbol).second) fresh += symbol + ",";
+        if (fresh.empty()) continue;  // after a final line break, or only symbols read before
         // The answer is decoded by its charset and read as it is: text converted before parsing would
         // turn a GBK answer into lines of "?".
         JsonReader labels;
         const std::string answer =
             DownloadText(ServiceUrl(ServiceKey::XuanGuBaoApiHost, "/api/stock_label/labels?symbols=" + line));
         if (labels.ParseJsonText(answer) && labels.GetType("data") == kJsonObject) {
-            const std::string lines = BuildStockLabelLines(labels, line);
+            const std::string lines = BuildStockLabelLines(labels, fresh);
             if (!lines.empty()) {
                 result += lines;
                 answered = true;
@@ -154,7 +167,7 @@ void RefreshStockLabels() {
             }
         }
         // A failed request, or an answer without label rows: the symbols keep the lines they had.
-        for (const std::string& symbol : SplitText(line, ","))
+        for (const std::string& symbol : SplitText(fresh, ","))
             for (const std::string& old : SplitLines(previous))
                 if (!symbol.empty() && old.rfind(symbol + "=", 0) == 0) {
                     result += old + "\r\n";

@@ -28,23 +28,27 @@ struct RankingTexts {
     std::string codes;
 };
 // `ranking` holds a parsed ranking answer (member "list", rows of columns). Only the rows the request
-// asks for count (the first 5000); a row without its code or its name is left out.
+// asks for count (the first 5000); a row without its code or its name is left out, and so is a row
+// whose symbol an earlier row listed.
 RankingTexts BuildRankingTexts(const JsonReader& ranking);
 
-// The 题材上涨理由.txt text of a surge-plates answer (plates without a name left out); false, text
+// The 题材上涨理由.txt text of a surge-plates answer: one line per plate name, at the plate's first place
+// (plates without a name, or named again, left out; at most the first 1000 items read); false, text
 // unchanged, when the answer does not parse or holds no named plate in "data.items".
 bool BuildThemeReasonText(std::string_view answer, std::string& text);
 
 // The 个股标签.txt lines of one label answer for the symbols of one 股票代码.txt line: "symbol=entries"
 // CR LF for each symbol with labels (the symbol is a literal member name of "data"). Only the asked
-// symbols are read, each once, with at most 50 labels each; a label without its name is left out.
+// symbols are read, each once, from the first 50 labels each; a label without its name, or with the
+// name of an earlier label of the symbol, is left out.
 std::string BuildStockLabelLines(const JsonReader& labels, std::string_view codeLine);
 
 // The worker that refreshes 热门概念.txt, 股票代码.txt (first run only) and 题材上涨理由.txt and their texts,
 // from the POST form of StockRankingQuery (common/stock_rankings.h) and the XuanGuBao surge plates.
 // A run that would overlap a running one returns at once.
 void RefreshHotData();
-// The worker that refreshes 个股标签.txt from the lines of 股票代码.txt, 20 symbols a request. A line whose
+// The worker that refreshes 个股标签.txt from the lines of 股票代码.txt (at most the 250 lines a ranking
+// writes), 20 symbols a request; a symbol an earlier line holds gets no second line. A line whose
 // answer failed or holds no label rows keeps its old lines; without one answer that held label rows
 // the file is not written at all.
 void RefreshStockLabels();

@@ -94,6 +94,57 @@ TEST(MarketPanel, BarsOnOneScale) {
     EXPECT_EQ(three.maximum, 1235);
 }
 
+// A turnover minute is a row with its time: past a day's 1440 minutes, without a time or with the time
+// of an earlier entry it is no new minute.
+TEST(MarketPanel, TurnoverMinutesEachOnce) {
+    std::vector<std::tuple<std::string, double, double>> long_;
+    for (int m = 0; m < 2000; ++m) long_.push_back({"t" + std::to_string(m), m, 0});
+    struct Case {
+        const char* what;
+        std::string answer;
+        std::vector<std::string> times;
+    };
+    std::vector<std::string> first1440;
+    for (int m = 0; m < 1440; ++m) first1440.push_back("t" + std::to_string(m));
+    for (const Case& c : std::vector<Case>{
+             {"2000 entries", Turnover(long_), first1440},
+             {"a repeated time",
+              Turnover({{"09:30", 1, 0}, {"09:31", 2, 0}, {"09:31", 3, 0}}),
+              {"09:30", "09:31"}},
+             {"no time", Turnover({{"09:30", 1, 0}, {"", 2, 0}, {"09:31", 3, 0}}), {"09:30", "09:31"}},
+         }) {
+        std::vector<std::string> times;
+        for (const TurnoverEntry& e : ParseTurnover(c.answer)) times.push_back(e.time);
+        EXPECT_EQ(times, c.times) << c.what;
+    }
+    // The repeated minute keeps its first figures.
+    EXPECT_EQ(ParseTurnover(Turnover({{"09:31", 2, 0}, {"09:31", 3, 0}}))[0].today, 2);
+}
+
+// The bars' days: the newest five dated rows, oldest first, each day once.
+TEST(MarketPanel, MoodDaysEachOnceOldestFirst) {
+    const auto answer = [](const std::vector<std::string>& days) {
+        std::string rows;
+        for (const std::string& d : days) rows += (rows.empty() ? "" : ",") + ("[" + d + ",1,2]");
+        return R"({"data":{"infoList":[)" + rows + "]}}";
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;  // newest first, as the feed gives them
+        std::vector<std::string> days;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"five days",
+              {"20240520", "20240517", "20240516", "20240515", "20240514"},
+              {"2024-05-14", "2024-05-15", "2024-05-16", "2024-05-17", "2024-05-20"}},
+             {"a repeated day", {"20240520", "20240520", "20240517"}, {"2024-05-17", "2024-05-20"}},
+             {"rows without a date", {"20240520", "null", "\"\"", "20240517"}, {"2024-05-17", "2024-05-20"}},
+         }) {
+        EXPECT_EQ(MoodHistoryDays(answer(c.rows)), c.days) << c.what;
+    }
+    EXPECT_TRUE(MoodHistoryDays("").empty());
+}
+
 TEST(MarketPanel, Summary) {
     const auto find = [](const std::vector<SummaryElement>& all, int item, int element) {
         for (const SummaryElement& e : all)
@@ -268,6 +319,24 @@ TEST_F(MarketPanelTest, FetchesAskTheirAddressesAndFillTheTexts) {
     for (BoardFetch f : kTickFetchOrder) ReleaseFetch(f);
     EXPECT_EQ(Targets("GET").size(), 1u);
     EXPECT_EQ(Targets("POST").size(), 3u);
+}
+
+// A mood row that repeats a newer row's day or has no day asks for no turnover and labels no bar.
+TEST_F(MarketPanelTest, ARepeatedOrUndatedMoodRowIsNoDay) {
+    server_.Answer(
+        "GET", kMoodPath,
+        R"({"data":{"infoList":[["2024-05-20"],["2024-05-17"],["2024-05-17"],[null],["2024-05-16"]]}})");
+    OpenAndFetch();
+    std::vector<std::string> history;
+    for (const std::string& target : Targets("GET"))
+        if (target.rfind(kHistory, 0) == 0) history.push_back(target);
+    EXPECT_EQ(history,
+              (std::vector<std::string>{kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-16&",
+                                        kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-17&",
+                                        kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-20&"}));
+    EXPECT_EQ(LabelText("标签EX5"), "2024-05-16");
+    EXPECT_EQ(LabelText("标签EX4"), "2024-05-17");
+    EXPECT_EQ(LabelText("标签EX3"), "2024-05-20");
 }
 
 TEST_F(MarketPanelTest, PanelViewAndTimeAxis) {

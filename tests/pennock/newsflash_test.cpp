@@ -25,4 +25,39 @@ TEST(NewsflashRows, SkipsFundFlowAndMorningReviewTitles) {
     EXPECT_TRUE(NewsflashRows(R"({"data":{"messages":null}})").empty());
 }
 
+// Messages past the twenty asked for, messages without their id or title, and an id seen before give
+// no row.
+TEST(NewsflashRows, OnlyTheTwentyAskedEachOnce) {
+    const auto answer = [](const std::vector<std::string>& messages) {
+        std::string list;
+        for (const std::string& m : messages) list += (list.empty() ? "" : ",") + m;
+        return R"({"data":{"messages":[)" + list + "]}}";
+    };
+    const auto message = [](int id, const std::string& title) {
+        return R"({"id":)" + std::to_string(id) + R"(,"title":")" + title + R"(","created_at":1695884340})";
+    };
+    std::vector<std::string> thirty;
+    for (int i = 0; i < 30; ++i) thirty.push_back(message(i, "快讯" + std::to_string(i)));
+    struct Case {
+        const char* what;
+        std::vector<std::string> messages;
+        std::vector<std::string> titles;
+    };
+    std::vector<std::string> first20;
+    for (int i = 0; i < 20; ++i) first20.push_back("快讯" + std::to_string(i));
+    for (const Case& c : std::vector<Case>{
+             {"thirty messages", thirty, first20},
+             {"a repeated id", {message(1, "甲"), message(2, "乙"), message(1, "甲")}, {"甲", "乙"}},
+             {"no id or title",
+              {R"({"title":"无编号"})", message(3, ""), R"({"id":4,"title":null})", message(5, "丙")},
+              {"丙"}},
+         }) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> titles;
+        for (const ListRow& row : NewsflashRows(answer(c.messages)))
+            titles.push_back(row.Text(kNewsflashTitle));
+        EXPECT_EQ(titles, c.titles);
+    }
+}
+
 }  // namespace

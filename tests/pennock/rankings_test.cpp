@@ -73,6 +73,80 @@ TEST(DragonTigerRows, SixtyRowsInAnswerOrder) {
     for (int i = 0; i < 60; ++i) EXPECT_EQ(rows[size_t(i)].code, std::to_string(600100 + i));
 }
 
+// The GET form asks for 60 rows: members past them, rows without their code or name and a code listed
+// before give no row.
+TEST(DragonTigerRows, OnlyTheSixtyAskedEachCodeOnce) {
+    const auto ranking = [](const std::vector<std::string>& rows) {
+        std::string list;
+        for (const std::string& r : rows) list += (list.empty() ? "" : ",") + r;
+        return R"({"list":[)" + list + "]}";
+    };
+    std::vector<std::string> seventy;
+    std::vector<std::string> first60;
+    for (int i = 0; i < 70; ++i) {
+        seventy.push_back(R"([")" + std::to_string(600100 + i) + R"(","股)" + std::to_string(i) + R"("])");
+        if (i < 60) first60.push_back(std::to_string(600100 + i));
+    }
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        std::vector<std::string> codes;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"seventy rows", seventy, first60},
+             {"a repeated code",
+              {R"(["600000","浦发银行"])", R"(["000001","平安银行"])", R"(["600000","浦发银行"])"},
+              {"600000", "000001"}},
+             {"no code or name",
+              {R"(["","甲"])", R"(["000002",null])", R"([null])", R"(["300750","宁德时代"])"},
+              {"300750"}},
+         }) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> codes;
+        for (const DragonTigerRow& row : Rows(ranking(c.rows), "")) codes.push_back(row.code);
+        EXPECT_EQ(codes, c.codes);
+    }
+}
+
+// The popularity view's items: of the top 20 entries those with a code and a name, each code once, at
+// their ranking positions.
+TEST(HotStockItems, TheTwentyAskedEachCodeOnce) {
+    const auto answer = [](const std::vector<std::string>& entries) {
+        std::string list;
+        for (const std::string& e : entries) list += (list.empty() ? "" : ",") + e;
+        return R"({"data":{"stock_list":[)" + list + "]}}";
+    };
+    const auto entry = [](const std::string& code, const std::string& name) {
+        return R"({"code":")" + code + R"(","name":")" + name + R"("})";
+    };
+    std::vector<std::string> thirty;
+    std::vector<std::pair<int, std::string>> first20;
+    for (int i = 0; i < 30; ++i) {
+        thirty.push_back(entry(std::to_string(600100 + i), "股" + std::to_string(i)));
+        if (i < 20) first20.push_back({i + 1, std::to_string(600100 + i)});
+    }
+    struct Case {
+        const char* what;
+        std::vector<std::string> entries;
+        std::vector<std::pair<int, std::string>> items;  // position, code
+    };
+    for (const Case& c : std::vector<Case>{
+             {"thirty entries", thirty, first20},
+             {"a repeated code",
+              {entry("600519", "贵州茅台"), entry("000001", "平安银行"), entry("600519", "贵州茅台")},
+              {{1, "600519"}, {2, "000001"}}},
+             {"no code or name",
+              {entry("", "甲"), entry("000002", ""), "{}", entry("300750", "宁德时代")},
+              {{4, "300750"}}},
+             {"no answer", {}, {}},
+         }) {
+        std::vector<std::pair<int, std::string>> items;
+        for (const auto& [position, stock] : HotStockItems(answer(c.entries)))
+            items.push_back({position, stock.code});
+        EXPECT_EQ(items, c.items) << c.what;
+    }
+}
+
 class RankingViewsTest : public StripTest {
   protected:
     void SetUp() override {
@@ -135,29 +209,28 @@ TEST_F(RankingViewsTest, FetchesAndTheDragonTigerView) {
     EXPECT_EQ(list->RowCount(), 0);
 }
 
-TEST_F(RankingViewsTest, PopularityViewShowsTwentyItemsAndTheirChangesAsTheyArrive) {
+TEST_F(RankingViewsTest, PopularityViewShowsItsItemsAndTheirChangesAsTheyArrive) {
     OpenAndFetch();
     Hover(kHotStockView);
     KitListBox* list = hotStockListObject;
-    ASSERT_EQ(list->EntryCount(), 20);  // at once, twelve entries or not
+    ASSERT_EQ(list->EntryCount(), 12);  // at once: the answer's twelve stocks, no empty item after them
     EXPECT_EQ(list->FieldText(0, kHotName), "贵州茅台");
     EXPECT_EQ(list->FieldText(0, kHotCode), "600519");
-    EXPECT_EQ(list->FieldText(13, kHotName), "");
-    EXPECT_EQ(list->FieldText(13, kHotPosition), "14");
+    EXPECT_EQ(list->FieldText(11, kHotName), "股票17");
+    EXPECT_EQ(list->FieldText(11, kHotPosition), "12");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->FieldText(2, kHotChange).empty(); }, 5000));
     EXPECT_EQ(list->FieldText(0, kHotChange), "+1.25%");
     EXPECT_EQ(list->FieldColor(0, kHotChange), 0xFFFF0000u);
     EXPECT_EQ(list->FieldText(1, kHotChange), "-0.54%");
     EXPECT_EQ(list->FieldColor(1, kHotChange), 0xFF00FF00u);
     EXPECT_EQ(list->FieldText(2, kHotChange), "+0.00%");
-    // One quote a coded item; the eight items without a code ask nothing and show no change.
+    // One quote an item.
     ASSERT_TRUE(server_.WaitForRequests(2 + 12));
     EXPECT_EQ(list->FieldText(3, kHotChange), "");  // 404: no quote fields
-    // A failed hot list still gives twenty items, none with a code: no quote asked.
+    // A failed hot list gives no item and asks no quote.
     hotStockListText.Set("");
     Hover(kHotStockView);
-    EXPECT_EQ(list->EntryCount(), 20);
-    EXPECT_EQ(list->FieldText(0, kHotCode), "");
+    EXPECT_EQ(list->EntryCount(), 0);
     QTest::qWait(100);
     EXPECT_EQ(server_.RequestCount(), 2u + 12);
     for (const RecordedRequest& r : server_.Requests())

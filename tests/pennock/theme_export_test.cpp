@@ -19,6 +19,7 @@
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/program_folder.h"
+#include "common/text.h"
 #include "pennock/globals.h"
 #include "pennock/settings_file.h"
 #include "pennock/settings_menu.h"
@@ -136,6 +137,23 @@ TEST(ExportThemeTable, StocksUnderTheirPlatesAndTheBlockNames) {
               (std::vector<std::string>{"600000", "300001", "830001"}));
     EXPECT_EQ(ThemeBlockName("A/B"), "AB_XGB");
     EXPECT_EQ(ThemeBlockName("锂电池"), "锂电池_XGB");
+}
+
+// A stock listed again, a plate a stock names again and a stock without its symbol or name give no
+// new record.
+TEST(ExportThemeTable, RepeatedAndNamelessStocksAreNoRows) {
+    std::string answer = SurgeStocks({{"600000.SS", {"锂电池", "储能", "锂电池"}},
+                                      {"", {"锂电池"}},
+                                      {"300001.SZ", {"锂电池"}},
+                                      {"600000.SS", {"锂电池"}}});
+    // The third stock loses its name.
+    answer = ReplaceTextChain(answer, R"("名2")", "null");
+    const std::string table = BuildExportThemeTable(answer);
+    JsonReader reader;
+    ASSERT_TRUE(reader.ParseJsonText(table));
+    EXPECT_EQ(ThemeBlockCodes(table, "", "锂电池"), (std::vector<std::string>{"600000"}));
+    EXPECT_EQ(reader.GetText(JsonPath().Key("选股宝涨停").Key("锂电池").Index(0).Key("ztly")),
+              "储能|锂电池|");
 }
 
 TEST_F(ThemeExportTest, OpeningFillsTheLeftListAndAsksTheDaysSurgeStocksOnce) {

@@ -192,11 +192,35 @@ TEST(ThemeStockRows, LimitUpRowTextsAndColours) {
     EXPECT_EQ(ThemeLimitUpRows(themes.table, "T", 2, false)[0].Text(kThemeStockReason), "");
 }
 
+// A stock the pool lists again, a plate a stock names again and a surge plate named again are no new
+// rows; a plate without its name is no plate.
+TEST(HotThemes, RepeatedAndNamelessRowsAreNoRows) {
+    const std::string pool = Pool({
+        {"600001.SS", "甲", "1", At(10, 0, 0), {"A", "B", "A", ""}},
+        {"600002.SS", "乙", "1", At(10, 0, 0), {"B"}},
+        {"600001.SS", "甲", "1", At(10, 0, 0), {"A", "B"}},
+    });
+    const HotThemes themes = BuildHotThemes(Plates({"A", "B", "", "A", "C"}), pool, 1);
+    EXPECT_EQ(themes.buttons, (TextList{"A[1]", "B[2]", "C[0]"}));
+    EXPECT_EQ(themes.captions, (TextList{"A[1]", "B[2]", ""}));
+    EXPECT_EQ(Column(ThemeLimitUpRows(themes.table, "A", 1, false), kThemeStockName), TextList{"甲"});
+    EXPECT_EQ(Column(ThemeLimitUpRows(themes.table, "A", 1, false), kThemeStockPlates), TextList{"B\r\nA"});
+    EXPECT_EQ(Count(themes.table, ""), 0);
+
+    const std::string broken = BuildBrokenLimitThemeTable(pool);
+    struct Case {
+        const char* theme;
+        TextList names;
+    };
+    for (const Case& c : {Case{"A", {"甲"}}, Case{"B", {"甲", "乙"}}, Case{"", {}}})
+        EXPECT_EQ(Column(ThemeBrokenRows(broken, c.theme), kThemeStockName), c.names) << c.theme;
+}
+
 TEST(ThemeStockRows, BrokenRows) {
     const std::string table = BuildBrokenLimitThemeTable(ReadFixture("pennock/broken_pool.json"));
     const std::vector<ListRow> robots = ThemeBrokenRows(table, "机器人");
-    ASSERT_EQ(robots.size(), 2u);  // related to 机器人 twice: listed twice
-    EXPECT_EQ(Column(robots, kThemeStockName), (TextList{"埃斯顿", "埃斯顿"}));
+    ASSERT_EQ(robots.size(), 1u);  // related to 机器人 twice: listed once
+    EXPECT_EQ(Column(robots, kThemeStockName), (TextList{"埃斯顿"}));
     const ListRow& r = robots[0];
     EXPECT_EQ(r.Text(kThemeStockChange), "-3.12%");
     EXPECT_EQ(r.Colour(kThemeStockChange), 0xFF00FF00u);  // green on a broken row
@@ -206,8 +230,8 @@ TEST(ThemeStockRows, BrokenRows) {
     EXPECT_EQ(r.Text(kThemeStockPlates), "");
     EXPECT_EQ(r.Text(kThemeStockLastSeal), "10:01:00");
     EXPECT_EQ(r.Colour(kThemeStockLastSeal), 0xFFFFFFFFu);
-    // A stock with an empty plate name is found by the empty theme name.
-    EXPECT_EQ(Column(ThemeBrokenRows(table, ""), kThemeStockName), TextList{"宁德时代"});
+    // A plate without its name files nothing, so the empty theme name finds no row.
+    EXPECT_TRUE(ThemeBrokenRows(table, "").empty());
     EXPECT_EQ(ThemeBrokenRows(table, "宁德时代").size(), 0u);
     EXPECT_EQ(BuildBrokenLimitThemeTable("not json"), R"({"选股宝炸扳":{}})");
 }

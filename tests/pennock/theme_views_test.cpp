@@ -126,8 +126,8 @@ TEST_F(ThemeViewsTest, ThemeButtonShowsLimitUpAndBrokenStocksWithTheReason) {
     OpenAndFetch();
     Hover(5);  // 机器人[2]
     EXPECT_EQ(window_->Pages()->Current(), kThemeStockPage);
-    EXPECT_EQ(Names(),
-              (TextList{"机器人", "中科曙光", "埃斯顿", "埃斯顿"}));  // 10 boards, 2 boards, broken twice
+    // 10 boards, 2 boards, broken (related to 机器人 twice, listed once)
+    EXPECT_EQ(Names(), (TextList{"机器人", "中科曙光", "埃斯顿"}));
     EXPECT_EQ(reasonLabelObject->Text(), "人形机器人量产提速，产业链多股涨停");
     EXPECT_EQ(themeStockListObject->FieldText(0, kThemeStockLastSeal), "09:25:03");
     EXPECT_EQ(themeStockListObject->FieldColor(0, kThemeStockLastSeal), 0xFFFF0000u);
@@ -145,9 +145,9 @@ TEST_F(ThemeViewsTest, ThemeButtonShowsLimitUpAndBrokenStocksWithTheReason) {
     EXPECT_EQ(Names(), TextList{"科大讯飞"});
     EXPECT_EQ(reasonLabelObject->Text(), "名字带引号和括号的题材");
 
-    // A blank button: no limit-up rows, but the broken rows filed under the empty name.
+    // A blank button: no rows (a plate without its name files no broken stock either).
     Hover(12);
-    EXPECT_EQ(Names(), TextList{"宁德时代"});
+    EXPECT_TRUE(Names().empty());
     EXPECT_EQ(reasonLabelObject->Text(), "");
 }
 

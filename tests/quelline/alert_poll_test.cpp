@@ -275,6 +275,40 @@ TEST_F(AlertPollTest, NothingIsQueuedWithSpeechOff) {
     EXPECT_FALSE(later.startSpeech);
 }
 
+// The feed is asked for five events: members past data[4] are no answer to it, however many come.
+TEST_F(AlertPollTest, ReadsOnlyTheFiveEventsAskedFor) {
+    input.speak = true;
+    std::vector<std::string> events;
+    for (int k = 0; k < 8; ++k)
+        events.push_back(feed::Plate(std::to_string(100 - k), "11000", "板块" + std::to_string(k), "0.01"));
+    const AlertPollResult r = Poll(feed::Answer(events));
+    // data[4] first, data[0] last, so the newest ends on top.
+    EXPECT_EQ(Names(r), (std::vector<std::string>{"板块4", "板块3", "板块2", "板块1", "板块0"}));
+    EXPECT_EQ(ids.Text(), "96\r\n97\r\n98\r\n99\r\n100\r\n");
+    // The speech trigger falls on data[0], with the five events queued.
+    ASSERT_TRUE(r.handedOver);
+    EXPECT_EQ(*r.handedOver,
+              "板块4板块拉升\r\n板块3板块拉升\r\n板块2板块拉升\r\n板块1板块拉升\r\n板块0板块拉升\r\n");
+}
+
+// A plate a stock event names twice is one plate of its hot-topic text.
+TEST_F(AlertPollTest, RelatedPlatesCountOnce) {
+    input.themeReasonText = "银行-降准落地\r\n上海国资-国企改革\r\n";
+    struct Case {
+        bool hotTopics;
+        const char* topics;
+    };
+    int id = 0;
+    for (const Case& c : {Case{false, "  银行  上海国资"}, Case{true, "银行-降准落地^上海国资-国企改革^"}}) {
+        input.hotTopics = input.themeReasons = c.hotTopics;
+        const AlertPollResult r =
+            Poll(feed::Answer({feed::StockEvent(std::to_string(++id), "10001", "浦发银行", "600000.SS", "0.1",
+                                                {"银行", "银行", "上海国资", "银行"})}));
+        ASSERT_EQ(r.items.size(), 1u);
+        EXPECT_EQ(r.items[0].stock.topics, c.topics);
+    }
+}
+
 TEST(StockTopics, FollowTheHotTopicBoxes) {
     AlertPollInput input;
     input.themeReasonText = "银行-降准落地\r\n上海国资-国企改革\r\n";

@@ -118,6 +118,27 @@ TEST(HotDataTexts, ThemeReasons) {
     EXPECT_EQ(text, "机器人-人形机器人量产\r\n公告-\r\n");
 }
 
+// A row whose key an earlier row of the same answer holds is no new row: a stock listed again, a plate
+// named again, a label of a symbol named again.
+TEST(HotDataTexts, RepeatedRowsAreNoNewRows) {
+    JsonReader r;
+    ASSERT_TRUE(r.ParseJsonText(Ranking({"600000", "000001", "600000", "000001"})));
+    const RankingTexts texts = BuildRankingTexts(r);
+    EXPECT_EQ(texts.codes, "600000.SS,000001.SZ,");
+    EXPECT_EQ(SplitLines(texts.hotConcepts).size(), 2u);
+
+    std::string reasons;
+    ASSERT_TRUE(BuildThemeReasonText(R"({"data":{"items":[{"name":"机器人","description":"量产"},
+        {"name":"芯片","description":"涨价"},{"name":"机器人","description":"又一条"}]}})",
+                                     reasons));
+    EXPECT_EQ(reasons, "机器人-量产\r\n芯片-涨价\r\n");
+
+    ASSERT_TRUE(r.ParseJsonText(R"({"data":{"600000.SS":[
+        {"label_name":"解禁","description":"三日后解禁","effect":"-1"},{"label_name":"业绩","description":"预增"},
+        {"label_name":"解禁","description":"再一次","effect":"1"}]}})"));
+    EXPECT_EQ(BuildStockLabelLines(r, "600000.SS,"), "600000.SS=解禁^三日后解禁^-1|业绩^预增^0\r\n");
+}
+
 TEST_F(HotDataTest, RefreshWritesTheFilesAndKeepsThemOnFailures) {
     server.Answer("POST", kRankingPath, Ranking(Codes(45)));
     server.Answer("GET", kSurgePath, R"({"data":{"items":[{"name":"机器人","description":"量产"}]}})");
@@ -164,6 +185,17 @@ TEST_F(HotDataTest, LabelsForEveryCodeLine) {
     EXPECT_EQ(requests[2].query, "symbols=002594.SZ,");
     // The failed line keeps its old labels.
     EXPECT_EQ(File("个股标签.txt"), "600000.SS=解禁^三日后^-1\r\n300750.SZ=旧^旧标签^1\r\n");
+}
+
+// A symbol that an earlier line of 股票代码.txt holds gets no second line in 个股标签.txt.
+TEST_F(HotDataTest, ASymbolListedAgainGetsOneLabelLine) {
+    folder.Write("股票代码.txt", "600000.SS,000001.SZ,\r\n600000.SS,\r\n");
+    const std::string labels =
+        R"({"data":{"600000.SS":[{"label_name":"解禁","description":"三日后","effect":"-1"}],)"
+        R"("000001.SZ":[{"label_name":"融资","description":"可融资","effect":"0"}]}})";
+    server.Answer("GET", kLabelPath, OkAnswer(labels));
+    RefreshStockLabels();
+    EXPECT_EQ(File("个股标签.txt"), "600000.SS=解禁^三日后^-1\r\n000001.SZ=融资^可融资^0\r\n");
 }
 
 TEST(HotDataTimer, StartsTheRefreshInTradingHoursOnly) {
@@ -243,10 +275,8 @@ TEST_F(HotDataTest, ABadLabelAnswerKeepsTheFile) {
     folder.Write("股票代码.txt", "600000.SS,000001.SZ,600000.SS,");
     server.Answer("GET", kLabelPath, OkAnswer(huge));
     RefreshStockLabels();
-    const std::string file = File("个股标签.txt");
-    EXPECT_LT(file.size(), 2000u);
-    EXPECT_EQ(SplitLines(file).size(), 1u);
-    EXPECT_EQ(file.rfind("600000.SS=标签^说明^0|", 0), 0u);
+    // The one label named 50,000 times is one entry.
+    EXPECT_EQ(File("个股标签.txt"), "600000.SS=标签^说明^0\r\n");
 }
 
 TEST_F(HotDataTest, ABadRankingOrSurgeAnswerKeepsTheFiles) {
@@ -276,4 +306,13 @@ TEST_F(HotDataTest, ABadRankingOrSurgeAnswerKeepsTheFiles) {
     RefreshHotData();
     EXPECT_EQ(SplitLines(File("热门概念.txt")).size(), 5000u);
     EXPECT_EQ(SplitLines(File("股票代码.txt")).size(), 250u);
+
+    // A surge answer of 50,000 items that repeat a few plates: each plate once, at its first place.
+    std::string surge = R"({"data":{"items":[)";
+    for (int i = 0; i < 50000; ++i)
+        surge += std::string(i ? "," : "") + R"({"name":"题材)" + std::to_string(i % 3) +
+                 R"(","description":"理由"})";
+    server.Answer("GET", kSurgePath, OkAnswer(surge + "]}}"));
+    RefreshHotData();
+    EXPECT_EQ(File("题材上涨理由.txt"), "题材0-理由\r\n题材1-理由\r\n题材2-理由\r\n");
 }
