@@ -171,7 +171,7 @@ TEST(CompanyProfileTest, MainBusinessOfTheLastPeriod) {
     EXPECT_EQ(MainBusinessColour(10), colours[0]);
 }
 
-// An answer whose list at `path` holds `count` entries made by `entry` (given the entry's number).
+// `head`, then `count` entries made by `entry` (given the entry's number) separated by commas, then `tail`.
 std::string LongAnswer(const std::string& head, const std::string& tail, int count,
                        const std::function<std::string(int)>& entry) {
     std::string answer = head;
