@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "common/gbk.h"
 #include "common/hosts.h"
@@ -79,11 +80,15 @@ std::vector<CompanyBusiness> ParseCompanyBusinesses(std::string_view businessLis
     JsonReader reader;
     if (!reader.ParseJsonText(businessListAnswer)) return businesses;
     const JsonPath list = Data().Key("business_name_list");
-    const int n = reader.GetCount(list);
+    const int n = std::min(reader.GetCount(list), kCompanyDataRows);
+    std::unordered_set<std::string> ids;
     for (int i = 0; i < n; ++i) {
         const JsonPath item = JsonPath(list).Index(std::size_t(i));
-        businesses.push_back(
-            {reader.GetText(JsonPath(item).Key("name")), reader.GetText(JsonPath(item).Key("id"))});
+        CompanyBusiness business{reader.GetText(JsonPath(item).Key("name")),
+                                 reader.GetText(JsonPath(item).Key("id"))};
+        if (business.name.empty() || business.id.empty()) continue;  // no business: no column
+        if (!ids.insert(business.id).second) continue;               // the same business again
+        businesses.push_back(std::move(business));
     }
     return businesses;
 }
@@ -119,21 +124,26 @@ CompetitorList BuildCompetitorList(std::string_view answer, int mode, std::strin
     if (!reader.ParseJsonText(answer)) return competitors;
     const JsonPath list = Data().Index(0).Key("top_company_list");
     const char* amountKey = mode == kCompetitorsByIncome ? "income" : "gross_profit";
-    const int n = reader.GetCount(list);
+    const int n = std::min(reader.GetCount(list), kCompanyDataRows);
     bool matched = false;
+    std::unordered_set<std::string> codes;
     for (int i = 0; i < n; ++i) {
         const JsonPath item = JsonPath(list).Index(std::size_t(i));
         const std::string name = reader.GetText(JsonPath(item).Key("company_name"));
+        const std::string code = reader.GetText(JsonPath(item).Key("code"));
+        if (name.empty() || code.empty()) continue;  // no company
+        if (!codes.insert(code).second) continue;    // the same company again
         const bool current = name == currentName;
         const std::uint32_t colour = current ? kCurrentCompetitorColour : kCellWhite;
+        const int index = int(competitors.rows.size());
         ListRow row;
         row.height = 25;
-        row.Set(0, std::to_string(i + 1), kValueColour);
+        row.Set(0, std::to_string(index + 1), kValueColour);
         row.Set(1, name, colour);
         row.Set(2, CompetitorAmountText(reader.GetText(JsonPath(item).Key(amountKey))), colour);
-        row.Set(3, reader.GetText(JsonPath(item).Key("code")));
+        row.Set(3, code);
         if (current && !matched) {
-            competitors.shownRow = i;
+            competitors.shownRow = index;
             matched = true;
         }
         competitors.rows.push_back(std::move(row));
@@ -167,20 +177,23 @@ MainBusinessStructure BuildMainBusinessStructure(std::string_view answer, int ca
         const JsonPath periods = Data().Key(key);
         const int n = reader.GetCount(periods);
         const JsonPath entries = JsonPath(periods).Index(std::size_t(std::max(n - 1, 0))).Key("list");
-        const int m = n > 0 ? reader.GetCount(entries) : 0;
+        const int m = n > 0 ? std::min(reader.GetCount(entries), kCompanyDataRows) : 0;
+        std::unordered_set<std::string> names;
         for (int i = 0; i < m; ++i) {
             const JsonPath entry = JsonPath(entries).Index(std::size_t(i));
+            const std::string name = reader.GetText(JsonPath(entry).Key("name"));
+            if (name.empty() || !names.insert(name).second) continue;  // no entry, or the same one again
             const double income = reader.GetNumber(JsonPath(entry).Key("income"));
             total += std::round(income / 100000000.0 * 100) / 100;
             ListRow row;
             row.height = 30;
-            row.Set(0, "  " + reader.GetText(JsonPath(entry).Key("name")), kValueColour);
+            row.Set(0, "  " + name, kValueColour);
             row.Set(1,
                     MainBusinessIncomeText(income) + "  " + kCrlf +
                         reader.GetText(JsonPath(entry).Key("gross_margin")) + "%",
                     kValueColour);
             structure.rows.push_back(std::move(row));
-            structure.colours.push_back(MainBusinessColour(i));
+            structure.colours.push_back(MainBusinessColour(int(structure.colours.size())));
             structure.sliceValues.push_back(std::trunc(income / 10000.0));
         }
     }

@@ -30,13 +30,20 @@ inline constexpr std::array<const char*, 8> kCompanyInfoTitles = {
 // from the answer, or every value of an answer that does not parse, is an empty cell.
 std::array<ListCell, 8> CompanyInfoCells(std::string_view baseInfoAnswer);
 
+// The rows any one list of the company data is read up to: a company has a few dozen businesses,
+// competitors or main-business entries at most, so an answer longer than this is cut here, on the
+// worker, before the panels add a column, a row or a slice for each.
+inline constexpr int kCompanyDataRows = 200;
+
 // ---- businesses and competitors ------------------------------------------------------------------------
 
 struct CompanyBusiness {
     std::string name, id;
     bool operator==(const CompanyBusiness&) const = default;
 };
-// The businesses of a business-list answer in answer order (none when it does not parse).
+// The businesses of a business-list answer in answer order, of its first kCompanyDataRows entries
+// (none when it does not parse). An entry without a name or an id is no business; an id met before
+// is no new one.
 std::vector<CompanyBusiness> ParseCompanyBusinesses(std::string_view businessListAnswer);
 // companyBusinessLines of the businesses: name "|" id CRLF each.
 std::string CompanyBusinessLinesText(const std::vector<CompanyBusiness>& businesses);
@@ -55,8 +62,10 @@ struct CompetitorList {
     std::vector<ListRow> rows;  // rank, name, amount, code; height 25
     int shownRow = 0;           // the current stock's row, else the first
 };
-// The competitors of an answer of the given mode (1 income, 2 gross profit; any other mode: none). The
-// row whose name is `currentName` is coloured kCurrentCompetitorColour and shown.
+// The competitors of an answer of the given mode (1 income, 2 gross profit; any other mode: none), of
+// its first kCompanyDataRows entries, ranked from 1 in answer order. An entry without a company name or
+// a code is no competitor; a code met before is no new one. The row whose name is `currentName` is
+// coloured kCurrentCompetitorColour and shown.
 CompetitorList BuildCompetitorList(std::string_view answer, int mode, std::string_view currentName);
 
 // ---- main-business structure ------------------------------------------------------------------------
@@ -73,8 +82,9 @@ struct MainBusinessStructure {
     std::vector<double> sliceValues;     // income ÷ 10,000, truncated
     std::string totalCaption;            // total "亿  " CRLF "主营收入"
 };
-// The last report period of the category in a main-business answer (no rows when it has none or the
-// answer does not parse; the caption then shows a total of 0).
+// The last report period of the category in a main-business answer, of its first kCompanyDataRows
+// entries (no rows when it has none or the answer does not parse; the caption then shows a total of 0).
+// An entry without a name is no row and a name met before is no new one; neither counts in the total.
 MainBusinessStructure BuildMainBusinessStructure(std::string_view answer, int category);
 
 // The tip of a slice: the name cell without spaces, CRLF, "收入占比:" and its share of the total

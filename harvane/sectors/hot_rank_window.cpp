@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QPointer>
+#include <unordered_set>
 
 #include "common/client_link.h"
 #include "common/clock.h"
@@ -159,17 +160,20 @@ std::vector<ListRow> HotRankKaiPanLaRows(std::string_view answer) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return rows;
     const int count = std::min(reader.GetCount("List"), kMaxRankingRows);
+    std::unordered_set<std::string> codes;
     for (int k = 0; k < count; ++k) {
         const JsonReader entry = reader.GetItemReader(k, "List");
         const auto field = [&](int n) { return entry.GetText(JsonPath().Index(size_t(n))); };
+        if (field(0).empty() || field(1).empty()) continue;  // no stock: no row
+        if (!codes.insert(field(0)).second) continue;        // the same stock again: no new row
         ListRow row;
         row.height = kHotRankRowHeight;
-        row.Set(0, std::to_string(k + 1), kCellWhite);
+        row.Set(0, std::to_string(rows.size() + 1), kCellWhite);
         row.Set(1, field(0), kCellWhite);
         row.Set(2, field(1), kCellWhite);
         const std::string figure = field(3);
         row.Set(3, figure == "0" ? std::string() : figure, SignColour(figure));
-        const std::string change = field(2) + "%";
+        const std::string change = HoldsNumber(field(2)) ? field(2) + "%" : std::string();
         row.Set(4, change, SignColour(change));
         rows.push_back(std::move(row));
     }

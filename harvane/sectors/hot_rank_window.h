@@ -68,6 +68,8 @@ void LinkHotStockToClients(HotRankWindow& window, int item);
 // "&Token=0&".
 std::string HotRankKaiPanLaUrl();
 inline constexpr int kHotRankRowHeight = 25;
-// The rows of an answer's `List`, in answer order, at most 100: position, code, name (white), field 3
-// (empty when "0"), field 2 + "%" (both red, or green when they hold "-").
+// The rows of an answer's `List`, in answer order, of its first 100 entries (what st= asks for):
+// position, code, name (white), field 3 (empty when "0"), field 2 + "%" (both red, or green when they
+// hold "-"; empty when field 2 holds no number). An entry without a code or a name is no row, and a
+// code met before no new one.
 std::vector<ListRow> HotRankKaiPanLaRows(std::string_view answer);

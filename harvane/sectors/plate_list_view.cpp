@@ -5,6 +5,7 @@
 #include "common/datetime.h"
 #include "common/http_request.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -56,6 +57,7 @@ void SetThemeListTitles(SectorWindow& window, int tab) {
 
 void SwitchThemeListMode(SectorWindow& window, int tab) {
     CheckWindowThread("SwitchThemeListMode");
+    SetEmptyViewNote(PlateList(window), "");  // another tab's note is not this tab's
     SetThemeListTitles(window, tab);
     switch (tab) {
         case 0:
@@ -88,11 +90,15 @@ void LoadPlatesByDateRangeThread(SectorWindow& window) {
     CheckWindowThread("LoadPlatesByDateRangeThread");
     const std::string day = ButtonCaption(window, "多功能按钮_时间");
     const std::string tradingDate = currentTradingDate.Get();
+    SetEmptyViewNote(PlateList(window), "");
     StartSectorLoad(window, window.PlateListLoads(), [day, tradingDate](const SectorPost& post) {
         post([](SectorWindow& w) { ClearPlateList(w); });
-        LoadPlatesByDateRange(day, tradingDate, [&](const ThemeListRow& row) {
-            post([row](SectorWindow& w) { AddRows(w, {row}); });
-        });
+        bool failed = false;
+        LoadPlatesByDateRange(
+            day, tradingDate,
+            [&](const ThemeListRow& row) { post([row](SectorWindow& w) { AddRows(w, {row}); }); }, &failed);
+        // An empty ranking says why: its request failed, or the day has none.
+        post([failed, day](SectorWindow& w) { NoteLoadOutcome(PlateList(w), failed, day); });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "harvane/sectors/plate_lists.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "common/data_file.h"
 #include "common/hosts.h"
@@ -38,6 +39,7 @@ std::string PlateChangeRankingUrl(std::string_view day, std::string_view trading
 }
 
 std::string PadChangeTwoDecimals(const std::string& change) {
+    if (!HoldsNumber(change)) return {};  // no change in the answer: no ".00"
     const std::size_t point = change.find('.');
     if (point == std::string::npos) return change + ".00";
     if (change.size() - point - 1 == 1) return change + "0";
@@ -56,6 +58,7 @@ std::optional<std::vector<RankingItem>> ParsePlateChangeRanking(std::string_view
     const JsonPath list = JsonPath().Key("List");
     const int n = std::min(reader.GetCount(list), rows);
     std::vector<RankingItem> items;
+    std::unordered_set<std::string> codes;
     for (int i = 0; i < n; ++i) {
         const auto at = [&](int k) {
             return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k)));
@@ -63,6 +66,7 @@ std::optional<std::vector<RankingItem>> ParsePlateChangeRanking(std::string_view
         if (reader.GetType(JsonPath(list).Index(size_t(i))) != kJsonArray) continue;  // no row at all
         RankingItem item{at(0), at(1), at(2), at(5), at(6)};
         if (item.code.empty() || item.name.empty()) continue;  // no plate: no row, no sub-plate request
+        if (!codes.insert(item.code).second) continue;         // the same plate again: no new row
         items.push_back(std::move(item));
     }
     return items;
@@ -74,7 +78,8 @@ ThemeListRow BuildRankingRow(const RankingItem& item, int position, bool hasSubP
     r.row.Set(0, std::to_string(position), kCellLightGrey);
     r.row.Set(1, item.name + "\r\n\r\n", kCellDarkOrange);
     r.row.Set(2, YiAmountText(item.turnover), kCellLightGrey);
-    r.row.Set(3, PadChangeTwoDecimals(item.change) + "%", SignColour(item.change));
+    const std::string change = PadChangeTwoDecimals(item.change);
+    r.row.Set(3, change.empty() ? change : change + "%", SignColour(item.change));
     r.row.Set(4, WanOrYiAmountText(item.netAmount), SignColour(item.netAmount));
     r.row.Set(5, item.code);
     r.code = item.code;
@@ -83,10 +88,11 @@ ThemeListRow BuildRankingRow(const RankingItem& item, int position, bool hasSubP
 }
 
 std::vector<ThemeListRow> LoadPlatesByDateRange(std::string_view day, std::string_view tradingDate,
-                                                const ThemeRowSink& onRow) {
+                                                const ThemeRowSink& onRow, bool* failed) {
     const int rows = IsTradingDateToday(day, tradingDate) ? 21 : 30;
     const auto items =
-        ParsePlateChangeRanking(HttpRequest(PlateChangeRankingUrl(day, tradingDate, rows)), rows);
+        ParsePlateChangeRanking(DownloadText(PlateChangeRankingUrl(day, tradingDate, rows)), rows);
+    if (failed) *failed = !items;
     std::vector<ThemeListRow> shown;
     int position = 0;
     for (const RankingItem& item : items ? *items : std::vector<RankingItem>{}) {

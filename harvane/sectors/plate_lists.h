@@ -25,7 +25,8 @@ PlateListTitles PlateListTitlesOfTab(int tab);
 // PlateChangeRankingQuery for the single day D (DStart = DEnd = D): live host when D is the trading
 // date, else history; `rows` plates.
 std::string PlateChangeRankingUrl(std::string_view day, std::string_view tradingDate, int rows);
-// The change with two decimals: no point -> ".00", one digit after it -> "0" ("10" -> "10.00").
+// The change with two decimals: no point -> ".00", one digit after it -> "0" ("10" -> "10.00"); ""
+// for a change that holds no number.
 std::string PadChangeTwoDecimals(const std::string& change);
 // Plates whose names hold "腾讯", "百日", "昨日" or "创业" are not listed.
 bool IsHiddenRankingPlate(std::string_view name);
@@ -33,13 +34,14 @@ struct RankingItem {
     std::string code, name, change, netAmount, turnover;
 };
 // Items of a ranking answer: of its first `rows` entries (what the request's st= asks for), those with
-// a code and a name; nullopt when the answer does not parse.
+// a code and a name, a code met before being no new plate; nullopt when the answer does not parse.
 std::optional<std::vector<RankingItem>> ParsePlateChangeRanking(std::string_view answer, int rows);
-// A row of the ranking (40 high) at its answer position.
+// A row of the ranking (40 high) at its answer position; a change without a number is an empty cell.
 ThemeListRow BuildRankingRow(const RankingItem& item, int position, bool hasSubPlates);
-// The ranking of the day with a sub-plate request per shown plate (for the marker). Worker.
+// The ranking of the day with a sub-plate request per shown plate (for the marker). `failed`, when
+// given, tells whether the ranking's request failed (no 2xx answer or no JSON). Worker.
 std::vector<ThemeListRow> LoadPlatesByDateRange(std::string_view day, std::string_view tradingDate,
-                                                const ThemeRowSink& onRow = {});
+                                                const ThemeRowSink& onRow = {}, bool* failed = nullptr);
 
 // ---- tab 2: custom sectors -----------------------------------------------------------------------
 

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <unordered_set>
 
 #include "common/http_request.h"
 #include "common/json_reader.h"
@@ -90,10 +92,12 @@ std::vector<ListRow> BuildHotPlateRows(std::string_view answer, std::string_view
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return rows;
     const JsonPath list = JsonPath().Key("list");
-    const int n = reader.GetCount(list);
+    const int n = std::min(reader.GetCount(list), kHotPlatePickRows);
+    std::unordered_set<std::string> codes;
     for (int k = 0; k < n; ++k) {
         const std::string code = reader.GetText(JsonPath(list).Index(std::size_t(k)).Key("ID"));
-        const int line = code.empty() ? 0 : FindLineIndex(plateDirectory, code);
+        if (code.empty() || !codes.insert(code).second) continue;  // no plate, or the same one again
+        const int line = FindLineIndex(plateDirectory, code);
         ListRow row;
         row.height = kRowHeight;
         if (line > 0) {

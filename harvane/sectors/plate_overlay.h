@@ -19,9 +19,12 @@ inline constexpr const char* kEmptyOverlayCaption = "点击选择板块";
 
 // The day's hot plates of the KaiPanLa search ranking (list host).
 std::string HotPlatePicksUrl();
-// One row per answer entry (list[k].ID): a code found in the plate directory shows the directory line
-// after its last "|" (name "#" initials "@" parent) in orange 0xFFFFA500, any other the bare code in
-// white; column 1 the code; 25 high. No rows for an answer that does not parse.
+// One row per answer entry (list[k].ID) of its first kHotPlatePickRows: a code found in the plate
+// directory shows the directory line after its last "|" (name "#" initials "@" parent) in orange
+// 0xFFFFA500, any other the bare code in white; column 1 the code; 25 high. An entry without an ID is
+// no row and an ID met before no new one. No rows for an answer that does not parse.
+// The request names no count; the day's picks are a few dozen plates at most.
+inline constexpr int kHotPlatePickRows = 200;
 std::vector<ListRow> BuildHotPlateRows(std::string_view answer, std::string_view plateDirectory);
 
 // ---- the window ----------------------------------------------------------------------------------------

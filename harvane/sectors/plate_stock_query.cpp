@@ -1,5 +1,8 @@
 #include "harvane/sectors/plate_stock_query.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "common/json_reader.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/state/globals.h"
@@ -43,13 +46,15 @@ int CountLeadingLimitUps(std::string_view answer) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return 0;
     const JsonPath list = JsonPath().Key("list");
-    const int rows = reader.GetCount(list);
-    int count = 0;
-    while (count < rows &&
-           reader.GetText(JsonPath(list).Index(std::size_t(count)).Index(plate_stock_field::kSealAmount)) !=
-               "0")
-        ++count;
-    return count;
+    const int rows = std::min(reader.GetCount(list), kLimitUpCountRows);
+    std::unordered_set<std::string> codes;
+    for (int i = 0; i < rows; ++i) {
+        const JsonPath row = JsonPath(list).Index(std::size_t(i));
+        if (reader.GetText(JsonPath(row).Index(plate_stock_field::kSealAmount)) == "0") break;
+        const std::string code = reader.GetText(JsonPath(row).Index(plate_stock_field::kCode));
+        if (!code.empty()) codes.insert(code);  // no code: no stock; the same code: the same stock
+    }
+    return int(codes.size());
 }
 
 std::string CountPlateLimitUps(std::string_view plateCode, std::string_view day) {
@@ -57,6 +62,7 @@ std::string CountPlateLimitUps(std::string_view plateCode, std::string_view day)
     const bool live = IsTradingDateToday(day, tradingDate);
     const std::string answer =
         KaiPanLaGet(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
-                    PlateStockListQuery(live, plateCode, day, "60", "1", kRankLimitUpsFirst));
+                    PlateStockListQuery(live, plateCode, day, std::to_string(kLimitUpCountRows), "1",
+                                        kRankLimitUpsFirst));
     return std::to_string(CountLeadingLimitUps(answer));
 }

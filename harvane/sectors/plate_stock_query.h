@@ -43,8 +43,11 @@ std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, 
 std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, std::string_view rows,
                               std::string_view order, std::string_view type, std::string_view tradingDate);
 
-// The number of rows of a limit-ups-first answer, from the first up to (not including) the first
-// whose seal amount is "0"; 0 for an answer that does not parse or has no rows.
+// The rows CountPlateLimitUps asks for (st=).
+inline constexpr int kLimitUpCountRows = 60;
+// The number of stocks of a limit-ups-first answer, of its first kLimitUpCountRows rows, from the
+// first up to (not including) the first whose seal amount is "0"; a row without a code, or with a
+// code met before, is no stock and not counted. 0 for an answer that does not parse or has no rows.
 int CountLeadingLimitUps(std::string_view answer);
 // The number of limit-up stocks of a plate on a day, as text ("0" when none or when the request
 // fails): 60 rows, Order 1, Type 20. Runs on the caller's thread (a worker).

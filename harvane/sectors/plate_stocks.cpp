@@ -1,6 +1,7 @@
 #include "harvane/sectors/plate_stocks.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "common/data_file.h"
 #include "common/datetime.h"
@@ -10,6 +11,7 @@
 #include "common/json_reader.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/company_profile.h"
 #include "harvane/sectors/plate_stock_query.h"
 #include "harvane/state/settings.h"
 
@@ -53,6 +55,7 @@ std::optional<std::vector<PlateStock>> ParsePlateStocks(std::string_view answer,
     std::vector<PlateStock> stocks;
     stocks.reserve(size_t(std::max(n, 0)));
     namespace f = plate_stock_field;
+    std::unordered_set<std::string> codes;
     for (int i = 0; i < n; ++i) {
         const auto field = [&](int k) {
             return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k)));
@@ -61,7 +64,9 @@ std::optional<std::vector<PlateStock>> ParsePlateStocks(std::string_view answer,
                           field(f::kChange), field(f::kTurnoverAmount), field(f::kTurnoverRate),
                           field(f::kCirculatingValue), field(f::kBoardText), field(f::kBoardState),
                           field(f::kSealAmount), field(f::kTag), field(f::kNetFlow), field(f::kOpenChange)});
-        if (stocks.back().code.empty() || stocks.back().name.empty()) stocks.pop_back();  // no stock
+        if (stocks.back().code.empty() || stocks.back().name.empty() ||  // no stock
+            !codes.insert(stocks.back().code).second)                    // the same stock again
+            stocks.pop_back();
     }
     return stocks;
 }
@@ -157,10 +162,12 @@ StockListRow BuildPlateStockRow(const PlateStock& s, int index, const std::strin
 // ---- requests ----------------------------------------------------------------------------------------
 
 std::string ThsSectorLimitUpPoolUrl(std::string_view day) {
-    return ServiceUrl(ServiceKey::TongHuaShunDataHost,
-                      "/dataapi/limit_up/limit_up_pool?page=1&limit=100&field=330323,330324,330325&date=" +
-                          ReformatDateText(day, 3) + "&order_field=330324&_=1684330538473",
-                      "https");
+    return ServiceUrl(
+        ServiceKey::TongHuaShunDataHost,
+        "/dataapi/limit_up/limit_up_pool?page=1&limit=" + std::to_string(kSectorLimitUpPoolRows) +
+            "&field=330323,330324,330325&date=" + ReformatDateText(day, 3) +
+            "&order_field=330324&_=1684330538473",
+        "https");
 }
 
 std::map<std::string, std::string> ReadLastLimitUpTimes(std::string_view poolAnswer) {
@@ -168,9 +175,10 @@ std::map<std::string, std::string> ReadLastLimitUpTimes(std::string_view poolAns
     JsonReader reader;
     if (!reader.ParseJsonText(poolAnswer)) return times;
     const JsonPath info = JsonPath().Key("data").Key("info");
-    const int n = reader.GetCount(info);
+    const int n = std::min(reader.GetCount(info), kSectorLimitUpPoolRows);
     for (int i = 0; i < n; ++i) {
         const std::string code = reader.GetText(JsonPath(info).Index(size_t(i)).Key("code"));
+        if (code.empty()) continue;  // no stock
         const std::string time =
             TimeOfDayText(reader.GetText(JsonPath(info).Index(size_t(i)).Key("last_limit_up_time")));
         times.emplace(code, time);
@@ -198,9 +206,12 @@ std::string IndustryOf(const JsonReader& base, const JsonReader& businesses) {
     std::string text =
         base.GetText(JsonPath(industry).Key("hy2")) + "-" + base.GetText(JsonPath(industry).Key("hy3")) + "|";
     const JsonPath list = JsonPath().Key("data").Key("business_name_list");
-    const int n = businesses.GetCount(list);
-    for (int i = 0; i < n; ++i)
-        text += businesses.GetText(JsonPath(list).Index(size_t(i)).Key("name")) + "、";
+    const int n = std::min(businesses.GetCount(list), kCompanyDataRows);
+    std::unordered_set<std::string> names;
+    for (int i = 0; i < n; ++i) {
+        const std::string name = businesses.GetText(JsonPath(list).Index(size_t(i)).Key("name"));
+        if (!name.empty() && names.insert(name).second) text += name + "、";
+    }
     return text;
 }
 }  // namespace

@@ -77,17 +77,19 @@ StockListRow BuildPlateStockRow(const PlateStock& stock, int index, const std::s
 
 // ---- requests ----------------------------------------------------------------------------------------
 
-// The TongHuaShun limit-up pool of a day ("yyyy-MM-dd").
+// The TongHuaShun limit-up pool of a day ("yyyy-MM-dd"), its first kSectorLimitUpPoolRows entries.
+inline constexpr int kSectorLimitUpPoolRows = 100;
 std::string ThsSectorLimitUpPoolUrl(std::string_view day);
-// Code -> last limit-up time "hh:mm:ss" of every pool entry (first entry of a code wins); empty when the
-// answer does not parse.
+// Code -> last limit-up time "hh:mm:ss" of every pool entry up to kSectorLimitUpPoolRows (first entry
+// of a code wins; an entry without a code is none); empty when the answer does not parse.
 std::map<std::string, std::string> ReadLastLimitUpTimes(std::string_view poolAnswer);
 
 // The company-data requests of the industry text.
 std::string CompanyBaseInfoUrl(std::string_view code);
 std::string CompanyBusinessListUrl(std::string_view code);
-// hy2 "-" hy3 "|" then each business name + "、"; nullopt when either request fails or does not
-// parse (a failure is not an answer and is not cached).
+// hy2 "-" hy3 "|" then each business name + "、" (of the business list's first kCompanyDataRows entries,
+// a name once, a blank name none); nullopt when either request fails or does not parse (a failure is
+// not an answer and is not cached).
 std::optional<std::string> FetchCompanyIndustry(std::string_view code);
 std::string CompanyIndustryText(std::string_view baseInfoAnswer, std::string_view businessListAnswer);
 

@@ -175,7 +175,12 @@ void LoadSubPlatesThread(SectorWindow& window, const std::string& plateCode, con
         post([](SectorWindow& w) {
             if (auto* list = w.Control<SuperList>("超级列表框_子版块")) list->DeleteAllRows();
         });
-        std::vector<SubPlateRow> rows = LoadSubPlates(plateCode, day, tradingDate);
+        bool failed = false;
+        std::vector<SubPlateRow> rows = LoadSubPlates(plateCode, day, tradingDate, &failed);
+        // An empty list says why: its request failed, or the plate has no sub-plates that day.
+        post([failed, day](SectorWindow& w) {
+            NoteLoadOutcome(w.Control<SuperList>("超级列表框_子版块"), failed, day);
+        });
         if (rows.empty()) return;  // the header keeps its date
         post([rows = std::move(rows), day](SectorWindow& w) {
             auto* list = w.Control<SuperList>("超级列表框_子版块");

@@ -74,11 +74,15 @@ int ReadPlaybackRankingPage(std::string_view answer, std::string& rankingText) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return 0;
     const JsonPath list = JsonPath().Key("list");
-    const int n = reader.GetCount(list);
+    const int n = std::min(reader.GetCount(list), kPlaybackPageRows);
+    std::unordered_set<std::string> codes;
+    for (const std::string& code : RankingCodes(rankingText)) codes.insert(code);
     for (int k = 0; k < n; ++k) {
         const JsonPath stock = JsonPath(list).Index(std::size_t(k));
-        rankingText += reader.GetText(JsonPath(stock).Index(plate_stock_field::kCode)) + "^" +
-                       reader.GetText(JsonPath(stock).Index(plate_stock_field::kHotPlates)) + "\r\n";
+        const std::string code = reader.GetText(JsonPath(stock).Index(plate_stock_field::kCode));
+        if (code.empty() || !codes.insert(code).second) continue;  // no stock, or one listed already
+        rankingText +=
+            code + "^" + reader.GetText(JsonPath(stock).Index(plate_stock_field::kHotPlates)) + "\r\n";
     }
     return n;
 }

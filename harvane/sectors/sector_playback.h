@@ -19,8 +19,12 @@ class SectorWindow;
 inline constexpr int kPlaybackPages = 20;
 inline constexpr int kChangesPerStock = 30;
 
-// Appends the page's stocks as "code^hot plates" CRLF lines to `rankingText`; returns how many the page
-// held (0 for an answer that does not parse or has none).
+// The stocks each playback page asks for (st=).
+inline constexpr int kPlaybackPageRows = 100;
+// Appends the page's stocks, of its first kPlaybackPageRows entries, as "code^hot plates" CRLF lines to
+// `rankingText`; an entry without a code is no stock and a code already in the text no new one.
+// Returns how many entries the page held up to that bound (0 for an answer that does not parse or has
+// none).
 int ReadPlaybackRankingPage(std::string_view answer, std::string& rankingText);
 
 // The change records of each code, in the order of `codes`: for every code its records of `changes` in

@@ -1,6 +1,7 @@
 #include "harvane/sectors/sector_review.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "common/data_file.h"
 #include "common/json_reader.h"
@@ -32,11 +33,13 @@ std::optional<std::vector<ReviewStock>> ParseReviewStocks(std::string_view answe
     const JsonPath list = JsonPath().Key("List");
     const int n = std::min(reader.GetCount(list), rows);
     std::vector<ReviewStock> stocks;
+    std::unordered_set<std::string> codes;
     for (int i = 0; i < n; ++i) {
         const auto at = [&](int k) {
             return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k)));
         };
         if (at(0).empty() || at(1).empty()) continue;  // no stock: no row, no industry request
+        if (!codes.insert(at(0)).second) continue;     // the same stock again: no new row
         stocks.push_back({at(0), at(1), at(3), at(6), at(7), at(8), at(9), at(10), at(13)});
     }
     return stocks;

@@ -147,12 +147,14 @@ std::vector<SubPlateItem> ParseSubPlateItems(std::string_view answer) {
     if (!reader.ParseJsonText(answer)) return items;
     const JsonPath list = JsonPath().Key("List");
     const int n = std::min(reader.GetCount(list), int(kSubPlateRows));
+    std::unordered_set<std::string> codes;
     for (int j = 0; j < n; ++j) {
         const auto at = [&](int k) {
             return reader.GetText(JsonPath(list).Index(std::size_t(j)).Index(std::size_t(k)));
         };
         SubPlateItem item{at(0), at(1), at(2)};
         if (item.code.empty() || item.name.empty()) continue;  // no plate: no candidate, no request for it
+        if (!codes.insert(item.code).second) continue;         // the same sub-plate again
         items.push_back(std::move(item));
     }
     return items;

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <algorithm>
+#include <unordered_set>
 
 #include "common/gbk.h"
 #include "common/hosts.h"
@@ -75,13 +77,17 @@ std::string StockProfileTipText(std::string_view nameCell, std::string_view base
     JsonReader plates;
     plates.ParseJsonText(platesAnswer);
     const JsonPath list = JsonPath().Key("ListJX");
-    const int n = plates.GetCount(list);
+    const int n = std::min(plates.GetCount(list), kStockPlateRows);
     std::string coreThemes;
     std::vector<std::string> entries;
+    std::unordered_set<std::string> codes;
     for (int i = 0; i < n; ++i) {
         const JsonPath plate = JsonPath(list).Index(std::size_t(i));
-        const std::string name = PaddedPlateName(plates.GetText(JsonPath(plate).Index(1)));
-        if (i < 3) coreThemes += name + " ";
+        const std::string code = plates.GetText(JsonPath(plate).Index(0));
+        const std::string bareName = plates.GetText(JsonPath(plate).Index(1));
+        if (code.empty() || bareName.empty() || !codes.insert(code).second) continue;  // no new plate
+        const std::string name = PaddedPlateName(bareName);
+        if (entries.size() < 3) coreThemes += name + " ";
         entries.push_back(name + "|" + RoundedText(plates.GetNumber(JsonPath(plate).Index(2)), 2));
     }
     text += "核心题材:" + coreThemes + "\r\n\r\n";

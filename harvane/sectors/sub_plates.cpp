@@ -1,6 +1,7 @@
 #include "harvane/sectors/sub_plates.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "common/http_request.h"
 #include "common/json_reader.h"
@@ -37,12 +38,14 @@ std::vector<SubPlateRecord> BuildSubPlateRecords(std::string_view subPlatesAnswe
     const int n = std::min(subs.GetCount(list), int(kSubPlateRows));
     const int m = std::min(figures.GetCount(list), int(kSubPlateRows));
     std::vector<SubPlateRecord> records;
+    std::unordered_set<std::string> ids;
     for (int i = 0; i < n; ++i) {
         const auto sub = [&](int k) {
             return subs.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k)));
         };
         SubPlateRecord r{sub(0), sub(1), "", "", sub(2)};
         if (r.id.empty() || r.name.empty()) continue;  // no plate
+        if (!ids.insert(r.id).second) continue;        // the same sub-plate again: no new row
         for (int j = 0; j < m; ++j) {
             const auto fig = [&](int k) {
                 return figures.GetText(JsonPath(list).Index(size_t(j)).Index(size_t(k)));
@@ -76,20 +79,22 @@ SubPlateRow BuildSubPlateRow(const SubPlateRecord& record) {
     r.row.height = 35;
     r.row.Set(0, record.name + "\r\n\r\n", kNameColour);
     r.row.Set(1, record.id);
-    const std::string rank = RoundedText(TextToNumber(record.rank), 0);
+    // A figure the answers do not hold is an empty element, not "0" or a lone "%".
+    const std::string rank = HoldsNumber(record.rank) ? RoundedText(TextToNumber(record.rank), 0) : "";
     const std::string amount = SubPlateAmountText(record.amount);
     r.elements.push_back({0, 0, rank, ContainsText(rank, "-") ? kCellGreen : kCellRed});
     r.elements.push_back({0, 1, amount, ContainsText(amount, "-") ? kCellGreen : kAmountColour});
     r.elements.push_back({0, 2, record.id, kIdColour});
-    r.elements.push_back(
-        {0, 3, record.percentage + "%", ContainsText(record.percentage, "-") ? kStockFallColour : kCellRed});
+    r.elements.push_back({0, 3, HoldsNumber(record.percentage) ? record.percentage + "%" : "",
+                          ContainsText(record.percentage, "-") ? kStockFallColour : kCellRed});
     return r;
 }
 
 std::vector<SubPlateRow> LoadSubPlates(std::string_view plateCode, std::string_view day,
-                                       std::string_view tradingDate) {
-    const std::string subs = HttpRequest(SubPlateListUrl(plateCode, day, tradingDate));
-    const std::string figures = HttpRequest(SubPlateFiguresUrl(plateCode, day, tradingDate));
+                                       std::string_view tradingDate, bool* failed) {
+    const std::string subs = DownloadText(SubPlateListUrl(plateCode, day, tradingDate));
+    const std::string figures = DownloadText(SubPlateFiguresUrl(plateCode, day, tradingDate));
+    if (failed) *failed = !JsonReader().ParseJsonText(subs);
     std::vector<SubPlateRow> rows;
     for (const SubPlateRecord& record : BuildSubPlateRecords(subs, figures))
         rows.push_back(BuildSubPlateRow(record));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "common/data_file.h"
 #include "common/datetime.h"
@@ -65,6 +66,7 @@ std::optional<std::vector<ThemeRankingItem>> ParseThemeRanking(std::string_view 
     const int n = std::min(reader.GetCount(list), rows);
     std::vector<ThemeRankingItem> items;
     items.reserve(size_t(std::max(n, 0)));
+    std::unordered_set<std::string> codes;
     for (int i = 0; i < n; ++i) {
         const auto field = [&](int k) {
             return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k)));
@@ -72,6 +74,7 @@ std::optional<std::vector<ThemeRankingItem>> ParseThemeRanking(std::string_view 
         if (reader.GetType(JsonPath(list).Index(size_t(i))) != kJsonArray) continue;  // no row at all
         ThemeRankingItem item{field(0), field(1), field(2), field(6), field(11)};
         if (item.code.empty() || item.name.empty()) continue;
+        if (!codes.insert(item.code).second) continue;  // the same plate again: no new row
         items.push_back(std::move(item));
     }
     return items;
@@ -86,6 +89,7 @@ std::optional<int> CountSubPlates(std::string_view answer) {
 // ---- formats and rules ----------------------------------------------------------------------------
 
 std::string ThemeChangeText(const std::string& change) {
+    if (!HoldsNumber(change)) return {};  // no change in the answer: no sign without a figure
     std::string text = ContainsText(change, "-") ? change : "+" + change;
     if (text.size() == 4) text += "0";
     return text;
@@ -117,7 +121,7 @@ ThemeListRow BuildThemeListRow(const ThemeListRecord& record, const std::string&
     r.row.Set(0, position, kCellLightGrey);
     r.row.Set(1, record.tcmc + "\r\n\r\n", kCellDarkOrange);
     r.row.Set(2, record.tcqd, kCellLightGrey);
-    r.row.Set(3, record.zf + "%", SignColour(record.zf));
+    r.row.Set(3, HoldsNumber(record.zf) ? record.zf + "%" : std::string(), SignColour(record.zf));
     r.row.Set(4, record.zlje, SignColour(record.zlje));
     r.row.Set(5, record.tcdm);
     r.code = record.tcdm;
@@ -133,13 +137,16 @@ std::string ThemeListCachePath() {
 
 std::vector<ThemeListRecord> CachedThemeDay(const JsonReader& cache, std::string_view day) {
     const JsonPath path = DayPath(day);
-    const int n = cache.GetCount(path);
+    const int n =
+        std::min(cache.GetCount(path), kThemeRankingRows);  // a day holds what its ranking asked for
     std::vector<ThemeListRecord> records;
+    std::unordered_set<std::string> codes;
     for (int i = 0; i < n; ++i) {
         ThemeListRecord record;
         for (int k = 0; k < 7; ++k)
             *RecordField(record, k) = cache.GetText(JsonPath(path).Index(size_t(i)).Key(kRecordKeys[k]));
         if (record.tcdm.empty() || record.tcmc.empty()) continue;  // a blank record is no theme
+        if (!codes.insert(record.tcdm).second) continue;           // stored twice by an earlier run
         records.push_back(std::move(record));
     }
     return records;

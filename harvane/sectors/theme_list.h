@@ -52,8 +52,8 @@ std::string ThemeRankingUrl(std::string_view day, std::string_view tradingDate, 
 // The sub-plates of a theme, by the same rule.
 std::string ThemeSubPlateUrl(std::string_view code, std::string_view day, std::string_view tradingDate);
 // Items of a ranking answer: of its first `rows` entries (what the request's st= asks for), those with
-// a code and a name; an entry without either (missing, null, empty) is no plate. nullopt when the
-// answer does not parse.
+// a code and a name; an entry without either (missing, null, empty) is no plate, and a code met before
+// is no new plate. nullopt when the answer does not parse.
 std::optional<std::vector<ThemeRankingItem>> ParseThemeRanking(std::string_view answer,
                                                                int rows = kThemeRankingRows);
 // The number of sub-plates in a sub-plate answer (its "List", 0 when it has none); nullopt when the
@@ -63,7 +63,7 @@ std::optional<int> CountSubPlates(std::string_view answer);
 // ---- formats and rules ----------------------------------------------------------------------------
 
 // The change as stored: "+" in front unless it holds "-", then "0" appended when that is 4 bytes
-// ("1.5" -> "+1.50", "10.25" -> "+10.25", "-0.3" -> "-0.30").
+// ("1.5" -> "+1.50", "10.25" -> "+10.25", "-0.3" -> "-0.30"); "" for a change that holds no number.
 std::string ThemeChangeText(const std::string& change);
 // A past day: the whole days from the day to `now` (an OLE date-time) are at least 1.
 bool IsPastThemeDay(std::string_view day, double now);
@@ -79,14 +79,16 @@ struct ThemeListRow {
     std::string code;
     bool hasSubPlates = false;
 };
-// Column 0 shows `position` (the position in the answer, or the limit-up count).
+// Column 0 shows `position` (the position in the answer, or the limit-up count). A change without a
+// number shows an empty cell.
 ThemeListRow BuildThemeListRow(const ThemeListRecord& record, const std::string& position);
 
 // ---- cache -----------------------------------------------------------------------------------------
 
 std::string ThemeListCachePath();
-// The cached themes of a day (none when the day or the file is missing, or the file is not JSON);
-// records without a code or a name are left out.
+// The cached themes of a day (none when the day or the file is missing, or the file is not JSON), of
+// its first kThemeRankingRows records; records without a code or a name, and a code met before, are
+// left out.
 std::optional<std::vector<ThemeListRecord>> ReadCachedThemeDay(std::string_view day);
 std::vector<ThemeListRecord> CachedThemeDay(const JsonReader& cache, std::string_view day);
 // Adds a day to the cache under the file's lock, reading it afresh: the root member is made when

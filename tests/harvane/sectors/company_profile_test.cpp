@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/hosts.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/sectors/plate_stocks.h"
@@ -169,6 +171,74 @@ TEST(CompanyProfileTest, MainBusinessOfTheLastPeriod) {
     EXPECT_EQ(MainBusinessColour(10), colours[0]);
 }
 
+// `head`, then `count` entries made by `entry` (given the entry's number) separated by commas, then `tail`.
+std::string LongAnswer(const std::string& head, const std::string& tail, int count,
+                       const std::function<std::string(int)>& entry) {
+    std::string answer = head;
+    for (int i = 0; i < count; ++i) answer += (i ? "," : "") + entry(i);
+    return answer + tail;
+}
+
+TEST(CompanyProfileTest, LongAnswersAreCutBeforeThePanels) {
+    constexpr int kLong = 50000;
+    const auto businesses =
+        ParseCompanyBusinesses(LongAnswer(R"({"data":{"business_name_list":[)", "]}}", kLong, [](int i) {
+            return R"({"name":"业务)" + std::to_string(i) + R"(","id":")" + std::to_string(i) + R"("})";
+        }));
+    ASSERT_EQ(businesses.size(), std::size_t(kCompanyDataRows));
+    EXPECT_EQ(businesses.front(), (CompanyBusiness{"业务0", "0"}));
+    EXPECT_EQ(businesses.back().id, std::to_string(kCompanyDataRows - 1));
+
+    const CompetitorList competitors = BuildCompetitorList(
+        LongAnswer(R"({"data":[{"top_company_list":[)", "]}]}", kLong,
+                   [](int i) {
+                       return R"({"company_name":"公司)" + std::to_string(i) + R"(","income":1,"code":")" +
+                              std::to_string(100000 + i) + R"("})";
+                   }),
+        kCompetitorsByIncome, "公司49999");
+    ASSERT_EQ(competitors.rows.size(), std::size_t(kCompanyDataRows));
+    EXPECT_EQ(competitors.shownRow, 0);  // the current stock lies beyond the cut
+
+    const MainBusinessStructure structure =
+        BuildMainBusinessStructure(LongAnswer(R"({"data":{"product":[{"list":[)", "]}]}}", kLong,
+                                              [](int i) {
+                                                  return R"({"name":"产品)" + std::to_string(i) +
+                                                         R"(","income":100000000,"gross_margin":"1"})";
+                                              }),
+                                   1);
+    EXPECT_EQ(structure.rows.size(), std::size_t(kCompanyDataRows));
+    EXPECT_EQ(structure.colours.size(), std::size_t(kCompanyDataRows));
+    EXPECT_EQ(structure.sliceValues.size(), std::size_t(kCompanyDataRows));
+    EXPECT_EQ(structure.totalCaption, std::to_string(kCompanyDataRows) + "亿  \r\n主营收入");
+}
+
+TEST(CompanyProfileTest, RepeatedOrBlankEntriesAreNoRows) {
+    // Businesses: a repeated id is the same business, one without a name or an id no business.
+    EXPECT_EQ(ParseCompanyBusinesses(ReadFixture("sectors/company_business_list_repeats.json")),
+              (std::vector<CompanyBusiness>{{"减速器", "1"}, {"伺服", "2"}}));
+
+    // Competitors: ranked among the companies kept; the current one shown at its kept row.
+    const CompetitorList competitors = BuildCompetitorList(
+        ReadFixture("sectors/company_competitors_repeats.json"), kCompetitorsByIncome, "丁");
+    ASSERT_EQ(competitors.rows.size(), 2u);
+    const std::vector<std::vector<std::string>> texts = {{"1", "汇川技术", "0.12亿", "300124"},
+                                                         {"2", "丁", "123.46万", "300001"}};
+    for (std::size_t r = 0; r < texts.size(); ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(competitors.rows[r].Text(c), texts[r][std::size_t(c)]) << r << "," << c;
+    EXPECT_EQ(competitors.shownRow, 1);
+
+    // Main business: one row, colour and slice per entry kept; only they count in the total.
+    const MainBusinessStructure structure =
+        BuildMainBusinessStructure(ReadFixture("sectors/company_main_business_repeats.json"), 1);
+    ASSERT_EQ(structure.rows.size(), 2u);
+    EXPECT_EQ(structure.rows[0].Text(0), "  工业机器人");
+    EXPECT_EQ(structure.rows[1].Text(0), "  其他");
+    EXPECT_EQ(structure.colours, (std::vector<std::uint32_t>{0xFFFF0000u, 0xFFFF8C00u}));
+    EXPECT_EQ(structure.sliceValues, (std::vector<double>{10000, 1}));
+    EXPECT_EQ(structure.totalCaption, "1亿  \r\n主营收入");
+}
+
 TEST(CompanyProfileTest, SliceTipShares) {
     const char* total = "2亿  \r\n主营收入";
     EXPECT_EQ(MainBusinessSliceTip("  工业 机器人", "1亿  \r\n30.5%", total), "工业机器人\r\n收入占比:50%");
@@ -207,6 +277,14 @@ TEST(StockProfileTipTextTest, TipTextWithCoreThemesAndSortedPlates) {
         "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:AI           \r\n\r\nAI           2%\r\n");
     EXPECT_EQ(StockProfileTipText("甲\r\n600001\r\n", "", ""),
               "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:\r\n\r\n");
+}
+
+TEST(StockProfileTipTextTest, APlateOnceAndBlankPlatesNotAtAll) {
+    EXPECT_EQ(StockProfileTipText(
+                  "甲\r\n600001\r\n", "",
+                  R"({"ListJX":[["1","AI",2],[null,"空",9],["1","AI",2],["2",null,8],["3","芯片",1]]})"),
+              "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:AI           芯片         \r\n\r\n"
+              "AI           2%\r\n芯片         1%\r\n");
 }
 
 }  // namespace

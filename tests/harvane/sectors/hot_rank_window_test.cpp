@@ -87,9 +87,21 @@ TEST(HotRankRows, KaiPanLaRankingRows) {
     EXPECT_EQ(rows[1].Colour(4), 0xFF00FF00u);
     // At most 100 rows.
     std::string many = R"({"List":[)";
-    for (int i = 0; i < 130; ++i) many += std::string(i ? "," : "") + R"(["600000","甲",1,0])";
+    for (int i = 0; i < 130; ++i)
+        many += std::string(i ? "," : "") + R"([")" + std::to_string(600000 + i) + R"(","甲",1,0])";
     EXPECT_EQ(HotRankKaiPanLaRows(many + "]}").size(), 100u);
     EXPECT_TRUE(HotRankKaiPanLaRows("").empty());
+}
+
+TEST(HotRankRows, BlankAndRepeatedEntriesAreNoRows) {
+    const std::vector<ListRow> rows = HotRankKaiPanLaRows(
+        R"({"List":[["600001","甲","1.5","2"],[null,null,null,null],["600002","乙",null,"0"],)"
+        R"(["","丙","1","1"],["600003",null,"1","1"],["600001","甲","1.5","2"]]})");
+    ASSERT_EQ(rows.size(), 2u);
+    const std::vector<std::vector<std::string>> texts = {{"1", "600001", "甲", "2", "1.5%"},
+                                                         {"2", "600002", "乙", "", ""}};
+    for (std::size_t r = 0; r < texts.size(); ++r)
+        for (int c = 0; c < 5; ++c) EXPECT_EQ(rows[r].Text(c), texts[r][std::size_t(c)]) << r << "," << c;
 }
 
 TEST_F(HotRankWindowTest, OpeningLoadsBothLists) {

@@ -8,6 +8,7 @@
 #include <future>
 
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/sectors/plate_lists.h"
@@ -92,6 +93,32 @@ TEST_F(PlateListViewTest, TabsLoadTheirListsWithTheirTitles) {
     ASSERT_TRUE(WaitForRows(24));
     EXPECT_EQ(List()->Text(0, 0), "0");
     EXPECT_EQ(List()->Text(4, 0), "6");
+}
+
+// A change ranking whose request failed leaves the list empty and says so; another tab does not keep
+// the note, and a good answer shows its rows without it.
+TEST_F(PlateListViewTest, AFailedChangeRankingSaysSo) {
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", history, "a=GetInterviewsByDateZS",
+                   CannedAnswer{500, "", {}, "<html>error</html>"});
+    Tabs()->SetCurrent(1);
+    const bool said = QTest::qWaitFor([&] { return EmptyViewNoteShown(List()); }, 5000);
+    // HV_SCREENSHOT_DIR set: the window as drawn is saved there as plate_list_change_failed.png.
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        EXPECT_TRUE(window_->grab().save(dir + QStringLiteral("/plate_list_change_failed.png")));
+    }
+    ASSERT_TRUE(said);
+    EXPECT_EQ(EmptyViewNote(List()), "数据获取失败 2024-02-07");
+    EXPECT_EQ(List()->RowCount(), 0);
+
+    ASSERT_TRUE(WriteDataFile(DataFilePath(kCustomSectorFile), "A##2024-02-01|801001\r\n"));
+    Tabs()->SetCurrent(2);
+    EXPECT_EQ(EmptyViewNote(List()), "");
+
+    server_.Answer("GET", history, "a=GetInterviewsByDateZS", OkAnswer(kRanking));
+    Tabs()->SetCurrent(1);
+    ASSERT_TRUE(WaitForRows(2));
+    EXPECT_FALSE(EmptyViewNoteShown(List()));
 }
 
 TEST_F(PlateListViewTest, AnUnreadableCustomFileStillEndsTheOlderLoad) {

@@ -52,10 +52,10 @@ TEST(PlateListsTest, ChangeRankingRows) {
         const char* change;
         const char* shown;
         std::uint32_t colour;
-    } changes[] = {{"10", "10.00%", 0xFFFF0000u},
-                   {"0.5", "0.50%", 0xFFFF0000u},
-                   {"-1.2", "-1.20%", 0xFF00FF00u},
-                   {"3.45", "3.45%", 0xFFFF0000u}};
+    } changes[] = {{"10", "10.00%", 0xFFFF0000u},   {"0.5", "0.50%", 0xFFFF0000u},
+                   {"-1.2", "-1.20%", 0xFF00FF00u}, {"3.45", "3.45%", 0xFFFF0000u},
+                   {"", "", 0xFFFF0000u},  // a change the answer does not hold: no ".00%"
+                   {"-", "", 0xFF00FF00u}};
     for (const Case& c : changes) {
         const ThemeListRow r =
             BuildRankingRow({"801001", "机器人", c.change, "12345678", "35000000"}, 3, true);
@@ -186,6 +186,18 @@ TEST_F(PlateListsFileTest, ActivePlatesAreRecordedOnlyOnTheTradingDayAndOnlyFrom
     EXPECT_EQ((*rows)[3].row.Text(5), "");
     EXPECT_FALSE(ActiveSectorRows(ReadDataFile(path), "2024-01-01"));
     EXPECT_FALSE(ActiveSectorRows("2024-02-08=\r\n", "2024-02-08"));
+}
+
+TEST(PlateListsTest, ARepeatedPlateOfTheChangeRankingIsNoNewRow) {
+    const auto items = ParsePlateChangeRanking(
+        R"({"List":[["801001","机器人","1",0,0,"1","1"],["801002","芯片",null,0,0,"1","1"],)"
+        R"(["801001","机器人","1",0,0,"1","1"],["801002","芯片",null,0,0,"1","1"]]})",
+        30);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 2u);
+    EXPECT_EQ((*items)[0].code, "801001");
+    EXPECT_EQ((*items)[1].code, "801002");
+    EXPECT_EQ(BuildRankingRow((*items)[1], 2, false).row.Text(3), "");
 }
 
 TEST(PlateListsTest, HotConceptsAreAlwaysTwentyRows) {

@@ -36,6 +36,22 @@ TEST(PlateOverlayTest, HotPlateRowsNameTheKnownPlates) {
     EXPECT_TRUE(BuildHotPlateRows("oops", kLines).empty());
 }
 
+// The picks name no count: a long answer is cut far above any real one; an entry without an ID is no
+// row and an ID met before no new one.
+TEST(PlateOverlayTest, HotPlatePicksWithoutRepeatsOrBlankEntries) {
+    const auto rows = BuildHotPlateRows(
+        R"({"list":[{"ID":"801101"},{"ID":null},{"Name":"x"},{"ID":"801101"},{"ID":"809999"},{"ID":""}]})",
+        kLines);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Text(1), "801101");
+    EXPECT_EQ(rows[1].Text(1), "809999");
+
+    std::string many;
+    for (int i = 0; i < 5000; ++i)
+        many += std::string(i ? "," : "") + R"({"ID":")" + std::to_string(900000 + i) + R"("})";
+    EXPECT_EQ(BuildHotPlateRows(R"({"list":[)" + many + "]}", kLines).size(), std::size_t(kHotPlatePickRows));
+}
+
 class PlateOverlayWindowTest : public SectorWindowFixture {
   protected:
     void SetUp() override {

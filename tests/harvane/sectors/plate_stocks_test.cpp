@@ -130,12 +130,45 @@ TEST(PlateStocksRowTest, CellsColoursAndElements) {
     EXPECT_EQ(d.elements.back(), (CellElement{2, 3, "电容、电阻、", 0xFFFF8C00u}));
 }
 
+// A stock that comes again in the same answer is no new row, in the plate's ranking (and so the
+// auction list) and in the range review alike.
+TEST(PlateStocksRowTest, ARepeatedStockIsNoNewRow) {
+    const std::string list =
+        R"(["600001","甲"],["600002","乙"],["600001","甲"],["600002","乙"],["600001","甲"])";
+    const auto stocks = ParsePlateStocks(R"({"list":[)" + list + "]}", 100);
+    ASSERT_TRUE(stocks);
+    ASSERT_EQ(stocks->size(), 2u);
+    EXPECT_EQ((*stocks)[0].code, "600001");
+    EXPECT_EQ((*stocks)[1].code, "600002");
+    const auto reviewed = ParseReviewStocks(R"({"List":[)" + list + "]}", 100);
+    ASSERT_TRUE(reviewed);
+    ASSERT_EQ(reviewed->size(), 2u);
+    EXPECT_EQ((*reviewed)[0].code, "600001");
+    EXPECT_EQ((*reviewed)[1].code, "600002");
+}
+
 TEST(PlateStocksRowTest, LastLimitUpTimesInSecondsOrMilliseconds) {
     const auto times = ReadLastLimitUpTimes(ReadFixture("sectors/ths_limit_up_pool.json"));
     EXPECT_EQ(times.at("300001"), "13:30:00");
     EXPECT_EQ(times.at("600009"), "13:31:40");
     EXPECT_EQ(times.count("600001"), 0u);
     EXPECT_TRUE(ReadLastLimitUpTimes("<html>").empty());
+}
+
+// The pool and the business list keep a key once and read no further than their bound.
+TEST(PlateStocksRowTest, PoolAndBusinessAnswersKeepEachKeyOnce) {
+    std::string pool = R"({"data":{"info":[{"code":"","last_limit_up_time":"1707370200"})";
+    for (int i = 0; i < 500; ++i)
+        pool += R"(,{"code":")" + std::to_string(600000 + i) + R"(","last_limit_up_time":"1707370200"})";
+    const auto times = ReadLastLimitUpTimes(pool + "]}}");
+    EXPECT_EQ(times.size(), std::size_t(kSectorLimitUpPoolRows) - 1);
+    EXPECT_EQ(times.count(""), 0u);
+
+    EXPECT_EQ(
+        CompanyIndustryText(
+            R"({"data":{"industry":{"hy2":"机械","hy3":"机器人"}}})",
+            R"({"data":{"business_name_list":[{"name":"减速器"},{"name":""},{"name":"减速器"},{"name":"伺服"}]}})"),
+        "机械-机器人|减速器、伺服、");
 }
 
 TEST(PlateStocksRowTest, CacheFileNamesStayInTheirFolder) {

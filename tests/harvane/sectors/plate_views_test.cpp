@@ -182,6 +182,39 @@ TEST_F(PlateViewsTest, SubPlatesAreRankedAndOpenOnAClick) {
     EXPECT_EQ(subs->HeaderText(0, 0), "02-07");
 }
 
+// A sub-plate list whose request failed stays empty and says so with its day; a plate without
+// sub-plates says it has none; figures an answer does not hold are empty, not a lone "%".
+TEST_F(PlateViewsTest, AFailedSubPlateListSaysSoAndMissingFiguresShowNothing) {
+    SuperList* subs = List("超级列表框_子版块");
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", history, "a=SonPlate_Info", CannedAnswer{500, "", {}, "<html>error</html>"});
+    LoadSubPlatesThread(*window_, "801001", "2024-02-05");
+    const bool said = QTest::qWaitFor([&] { return EmptyViewNoteShown(subs); }, 5000);
+    // HV_SCREENSHOT_DIR set: the window as drawn is saved there as sub_plates_failed.png.
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        EXPECT_TRUE(window_->grab().save(dir + QStringLiteral("/sub_plates_failed.png")));
+    }
+    ASSERT_TRUE(said);
+    EXPECT_EQ(EmptyViewNote(subs), "数据获取失败 2024-02-05");
+    EXPECT_EQ(subs->RowCount(), 0);
+
+    server_.Answer("GET", history, "a=SonPlate_Info", OkAnswer(R"({"List":[]})"));
+    LoadSubPlatesThread(*window_, "801001", "2024-02-05");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(subs) == kNoDataNote; }, 5000));
+
+    // The list came, its figures did not.
+    server_.Answer("GET", history, "a=SonPlate_Info", OkAnswer(ReadFixture("sectors/sub_plates.json")));
+    server_.Answer("GET", history, "a=InterviewsByDate_SonPlate",
+                   CannedAnswer{500, "", {}, "<html>error</html>"});
+    LoadSubPlatesThread(*window_, "801001", "2024-02-05");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subs->RowCount() == 2; }, 5000));
+    EXPECT_FALSE(EmptyViewNoteShown(subs));
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(subs->CellSlotText(row, 0, 1), "") << row;
+        EXPECT_EQ(subs->CellSlotText(row, 0, 3), "") << row;
+    }
+}
+
 // The auction view open on the current trading date, the start on an older candle: the auction of the
 // trading day after the start, the stock list of the trading day before the start (not before the day
 // button).

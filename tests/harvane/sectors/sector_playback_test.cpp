@@ -152,6 +152,26 @@ TEST_F(SectorFeedsTest, OpeningTheWindowStartsBothFeeds) {
 
 // ---- the playback (plain) ------------------------------------------------------------------------------
 
+// A page is read up to the stocks it asks for; a stock without a code, or one an earlier row or page
+// listed, is no new line.
+TEST(SectorPlaybackTest, RankingPagesListEachStockOnce) {
+    std::string ranking;
+    EXPECT_EQ(
+        ReadPlaybackRankingPage(
+            R"({"list":[["300001","丁",0,0,"a"],[null,"空",0,0,"b"],["300001","丁",0,0,"a"]]})", ranking),
+        3);
+    EXPECT_EQ(
+        ReadPlaybackRankingPage(R"({"list":[["300001","丁",0,0,"a"],["300002","戊",0,0,"c"]]})", ranking), 2);
+    EXPECT_EQ(ranking, "300001^a\r\n300002^c\r\n");
+
+    std::string many;
+    for (int i = 0; i < 500; ++i)
+        many += std::string(i ? "," : "") + R"([")" + std::to_string(600000 + i) + R"("])";
+    std::string longRanking;
+    EXPECT_EQ(ReadPlaybackRankingPage(R"({"list":[)" + many + "]}", longRanking), kPlaybackPageRows);
+    EXPECT_EQ(RankingCodes(longRanking).size(), std::size_t(kPlaybackPageRows));
+}
+
 TEST(SectorPlaybackTest, RankingPagesAndCodes) {
     std::string ranking;
     EXPECT_EQ(ReadPlaybackRankingPage(

@@ -107,6 +107,14 @@ TEST(SelectedSectorsTest, PassesReadTheRowsAskedForAndSkipBlankPlates) {
     EXPECT_EQ(ParseSubPlateItems(subs).size(), kSubPlateRows - 2);
 }
 
+TEST(SelectedSectorsTest, ARepeatedSubPlateIsNoNewCandidate) {
+    const std::vector<SubPlateItem> items =
+        ParseSubPlateItems(R"({"List":[["801101","甲","9"],["801102","乙","8"],["801101","甲","9"]]})");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].code, "801101");
+    EXPECT_EQ(items[1].code, "801102");
+}
+
 TEST(SelectedSectorsTest, VolumeJumpOfTheDay) {
     const std::string daily =
         Daily({{"2024-02-06", 10, 100}, {"2024-02-07", 11, 150}, {"2024-02-08", 12.1, 600}});

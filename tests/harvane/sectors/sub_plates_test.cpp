@@ -70,7 +70,18 @@ TEST(SubPlatesTest, RowTextsAndColours) {
     EXPECT_EQ(down.elements[3], (CellElement{0, 3, "-1.5%", 0xFF80E000u}));
     const SubPlateRow none = BuildSubPlateRow({"801103", "无", "", "", "1"});
     EXPECT_EQ(none.elements[1].text, "");  // no amount in the answer: no "0万"
-    EXPECT_EQ(none.elements[3].text, "%");
+    EXPECT_EQ(none.elements[3].text, "");  // no change in the answer: no lone "%"
+    const SubPlateRow unranked = BuildSubPlateRow({"801104", "无", "", "", ""});
+    EXPECT_EQ(unranked.elements[0].text, "");  // no rank in the answer: no "0"
+}
+
+TEST(SubPlatesTest, ARepeatedSubPlateIsNoNewRow) {
+    const std::vector<SubPlateRecord> records =
+        BuildSubPlateRecords(R"({"List":[["1","甲","3"],["2","乙","5"],["1","甲","3"],["2","乙","5"]]})",
+                             R"({"List":[["1",0,"1.5",0,0,"56789"]]})");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].id, "2");
+    EXPECT_EQ(records[1], (SubPlateRecord{"1", "甲", "1.5", "56789", "3"}));
 }
 
 }  // namespace

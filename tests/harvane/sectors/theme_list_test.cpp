@@ -56,6 +56,26 @@ TEST(PlateStockQueryTest, LimitUpsAreCountedUpToTheFirstUnsealedRow) {
     EXPECT_EQ(CountLeadingLimitUps(""), 0);
 }
 
+// A limit-up counts once however often its stock comes, a row without a code not at all, and only
+// the rows the count asks for are read.
+TEST(PlateStockQueryTest, LimitUpsCountStocksOfTheRowsAskedFor) {
+    const auto row = [](const std::string& code) {
+        return R"([")" + code + R"(","a",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"5"])";
+    };
+    std::string many;
+    for (int i = 0; i < 500; ++i) many += (i ? "," : "") + row(std::to_string(300000 + i));
+    struct Case {
+        std::string list;
+        int count;
+    } cases[] = {
+        {row("300001") + "," + row("300001") + "," + row("300002") + "," + row("300001"), 2},
+        {row("300001") + "," + row("") + "," + row("300002"), 2},
+        {many, kLimitUpCountRows},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CountLeadingLimitUps(R"({"list":[)" + c.list + "]}"), c.count) << c.list.substr(0, 80);
+}
+
 TEST(ThemeListFormatTest, RowsShowChangeAmountColoursAndMarker) {
     struct Case {
         const char* change;
@@ -404,6 +424,46 @@ TEST_F(ThemeListLoadTest, RowsWithoutACodeOrANameAreNoThemes) {
     EXPECT_EQ(server_.RequestCount(), 0u);
     EXPECT_FALSE(LoadThemeListOfDate(Request("2024-02-02")).fromCache);
     EXPECT_GE(server_.RequestCount(), 1u);
+}
+
+TEST_F(ThemeListLoadTest, RepeatedRowsAreNoNewThemesAndAMissingChangeNoFigure) {
+    server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo",
+                   OkAnswer(ReadFixture("sectors/theme_ranking_repeats.json")));
+    const ThemeListResult web = LoadThemeListOfDate(Request(kPastDay));
+    ASSERT_EQ(web.rows.size(), 3u);
+    const char* codes[] = {"801001", "801002", "801003"};
+    const char* changes[] = {"+1.50%", "", "+0.50%"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(web.rows[i].code, codes[i]);
+        EXPECT_EQ(web.rows[i].row.Text(0), std::to_string(i + 1));
+        EXPECT_EQ(web.rows[i].row.Text(3), changes[i]) << codes[i];
+    }
+    EXPECT_EQ(server_.RequestCount(), 4u) << "one sub-plate request per plate";
+    const auto stored = ReadCachedThemeDay(kPastDay);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 3u);
+    EXPECT_EQ((*stored)[1].zf, "") << "a missing change is stored as none, not as a lone sign";
+    EXPECT_EQ(LoadThemeListOfDate(Request(kPastDay)).rows.size(), 3u);
+
+    // Repeats and lone signs stored by an earlier run show once and without a sign.
+    ASSERT_TRUE(WriteDataFile(
+        ThemeListCachePath(),
+        R"({"题材列表":{"2024-02-05":[{"tcmc":"机器人","tcdm":"801001","tcqd":"1","ztsl":"","zbk":"2","zf":"+",)"
+        R"("zlje":"1亿"},{"tcmc":"机器人","tcdm":"801001","tcqd":"1","ztsl":"","zbk":"2","zf":"+","zlje":"1亿"}]}})"));
+    server_.ForgetRequests();
+    const ThemeListResult cached = LoadThemeListOfDate(Request("2024-02-05"));
+    EXPECT_TRUE(cached.fromCache);
+    ASSERT_EQ(cached.rows.size(), 1u);
+    EXPECT_EQ(cached.rows[0].row.Text(3), "");
+    EXPECT_EQ(server_.RequestCount(), 0u);
+}
+
+TEST(ThemeListFormatTest, AChangeWithoutANumberShowsNoFigure) {
+    for (const char* change : {"", "null", "-", "+"}) {
+        const ThemeListRecord record = MakeThemeRecord({"801001", "机器人", "123", "5000", change}, "", "2");
+        EXPECT_EQ(record.zf, "") << change;
+        EXPECT_EQ(BuildThemeListRow(record, "1").row.Text(3), "") << change;
+    }
 }
 
 }  // namespace
