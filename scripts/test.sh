@@ -25,6 +25,7 @@ build() {  # build DIR [cmake args...]
 
 phase "layout and format"
 python3 scripts/check-layout.py
+python3 scripts/check-layout.py --self-test
 bash scripts/check-format.sh
 
 phase "build"
@@ -47,7 +48,7 @@ if [ "$FULL" = 1 ]; then
   # of a worker's rows would be reported.
   tsan_tests=(test_common test_support test_tools)
   cmake -S "$ROOT" -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-      -DHV_TSAN=ON -DHV_BENCH=OFF >/dev/null
+      -DHV_TSAN=ON -DHV_BENCH=OFF -DHV_WERROR=ON >/dev/null
   cmake --build build-tsan -j "$JOBS" --target "${tsan_tests[@]}"
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
   # The huge-input cases run on one thread and take most of the time under ThreadSanitizer; the

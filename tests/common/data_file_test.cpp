@@ -279,6 +279,9 @@ void AddDays(const std::string& path, const std::string& ini, const char* prefix
 
 }  // namespace
 
+// Not a skipped test: the second process's entry point. TwoProcessesLoseNothing starts this test
+// binary again to run only this case (support/child_process.h); the DISABLED_ prefix keeps it out of
+// the normal run. Neither enable nor delete it.
 TEST(DataFileAcrossProcesses, DISABLED_ChildAddsItsDays) {
     const char* path = std::getenv("HV_LOCK_TEST_FILE");
     const char* ini = std::getenv("HV_LOCK_TEST_INI");

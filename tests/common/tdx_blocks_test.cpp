@@ -551,6 +551,9 @@ void WriteBlocks(const std::string& folder, const std::string& prefix) {
 
 }  // namespace
 
+// Not a skipped test: the second writer's entry point. TwoWritersLoseNoBlock starts this test binary
+// again to run only this case (support/child_process.h); the DISABLED_ prefix keeps it out of the
+// normal run. Neither enable nor delete it.
 TEST(TdxBlocksAcrossProcesses, DISABLED_ChildWritesItsBlocks) {
     const char* folder = std::getenv("HV_TDX_TEST_FOLDER");
     ASSERT_TRUE(folder);

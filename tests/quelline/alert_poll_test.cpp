@@ -185,7 +185,7 @@ TEST_F(AlertPollTest, BeijingStocksAreNeitherShownNorQueued) {
 
 TEST_F(AlertPollTest, CustomModePassesOnlyStocksOfTheWatchedBlocks) {
     TempFolder folder;
-    folder.Write("自选.blk", "\r\n1600000\r\n0000002\r\n");
+    folder.Write("自选.blk", "\r\n1600000\r\n0000651\r\n0000002\r\n");
     input.allStocks = false;
     std::string watched = folder.Read("自选.blk") + "\r\n";
     input.readWatchedBlocks = [&] { return watched; };

@@ -144,8 +144,18 @@ TEST_F(ThemeListViewTest, AClickOnTheSubPlateMarkerIsNoRowClick) {
     const std::string plate = list->Text(1, 5);
     ASSERT_FALSE(plate.empty());
     ASSERT_NE(currentPlateCode.Get(), plate);
-    // The list's own fill asks every plate's sub-plates: only what comes after it counts.
-    QTest::qWait(300);
+    // The list's own fill asks every plate's sub-plates, the last row's last: only what comes after it
+    // counts.
+    const std::string last = list->Text(list->RowCount() - 1, 5);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const RecordedRequest& r : server_.Requests())
+                if (r.query.find("a=SonPlate_Info") != std::string::npos &&
+                    r.query.find("ID=" + last + "&") != std::string::npos)
+                    return true;
+            return false;
+        },
+        5000));
     const std::size_t before = server_.RequestCount();
     const auto asked = [&] {
         const auto requests = server_.Requests();
