@@ -25,7 +25,8 @@ inline const std::string kReason =
 inline const std::string kCaption = kThemeName + "板块 09-27 股票涨停数量:17只";
 
 // Writes a long text into every control of `root` made empty for a load: the labels (a caption, a
-// reason) and the buttons of its toolbars (a theme name). Returns the names of the labels written.
+// reason) and the buttons of its toolbars (a theme name); every picker gets a theme name among its
+// entries. Returns the names of the labels written.
 inline std::vector<std::string> FillEmptyLoadedTexts(QWidget& root) {
     std::vector<std::string> names;
     for (KitLabel* label : root.findChildren<KitLabel*>()) {
@@ -36,6 +37,8 @@ inline std::vector<std::string> FillEmptyLoadedTexts(QWidget& root) {
     for (KitToolBar* bar : root.findChildren<KitToolBar*>())
         for (int b = 0; b < bar->ButtonCount(); ++b)
             if (bar->Caption(b).empty()) bar->SetCaption(b, kThemeName);
+    for (KitComboBox* picker : root.findChildren<KitComboBox*>())
+        if (picker->Find(kThemeName) < 0) picker->AddItem(kThemeName);
     return names;
 }
 
