@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -133,7 +134,64 @@ std::string KitLabel::Text() const {
 }
 void KitLabel::SetText(const std::string& text) {
     CheckWindowThread("KitLabel::SetText");
+    if (!loaded_) {
+        loaded_ = true;
+        // A loaded text is shown as it is, never read as markup.
+        setTextFormat(Qt::PlainText);
+    }
     setText(ToQ(text));
+    UpdateCut();
+}
+QSize KitLabel::minimumSizeHint() const {
+    QSize least = QLabel::minimumSizeHint();
+    if (!loaded_ || !pixmap().isNull()) return least;
+    // Room for "…" and a character before it; the rest of a loaded text never widens the row.
+    const QMargins m = contentsMargins();
+    const int room =
+        fontMetrics().horizontalAdvance(QStringLiteral("国…")) + 2 * margin() + m.left() + m.right();
+    least.setWidth(std::min(least.width(), room));
+    return least;
+}
+QRect KitLabel::TextRect() const {
+    return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+}
+QString KitLabel::ShownText() const {
+    const QString whole = text();
+    if (!loaded_ || wordWrap()) return whole;
+    const int room = TextRect().width();
+    const QFontMetrics metrics = fontMetrics();
+    QStringList lines = whole.split(QLatin1Char('\n'));
+    for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, room);
+    return lines.join(QLatin1Char('\n'));
+}
+void KitLabel::UpdateCut() {
+    cut_ = loaded_ && !wordWrap() && ShownText() != text();
+    if (cut_) {
+        if (toolTip() != text()) setToolTip(text());
+        tipIsText_ = true;
+    } else if (tipIsText_) {
+        setToolTip({});
+        tipIsText_ = false;
+    }
+}
+void KitLabel::paintEvent(QPaintEvent* event) {
+    if (!cut_) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    style()->drawItemText(&painter, TextRect(), int(align), palette(), isEnabled(), ShownText(),
+                          foregroundRole());
+}
+void KitLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    UpdateCut();
+}
+void KitLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) UpdateCut();
 }
 void KitLabel::SetTextColor(std::uint32_t argb) {
     CheckWindowThread("KitLabel::SetTextColor");

@@ -70,6 +70,10 @@ class KitEdit : public QLineEdit {
     void focusOutEvent(QFocusEvent* event) override;
 };
 
+// A label's own text (given when it is made) is drawn whole and sets its least size, as a QLabel's.
+// A text set later (SetText: what a load writes) is plain text that never widens the label's row or
+// window: the label takes the room the layout gives it, a line too long for that room is cut with
+// "…" and the whole text becomes the label's tip; a wrapping label wraps within its room.
 class KitLabel : public QLabel {
     Q_OBJECT
   public:
@@ -78,6 +82,9 @@ class KitLabel : public QLabel {
     void SetText(const std::string& text);
     void SetTextColor(std::uint32_t argb);
     void SetBackColor(std::uint32_t argb);  // 0: transparent
+    // Whether the text is drawn cut for want of room.
+    bool IsCut() const { return cut_; }
+    QSize minimumSizeHint() const override;
 
   signals:
     // A left click on the label.
@@ -85,10 +92,19 @@ class KitLabel : public QLabel {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void Restyle();
+    QRect TextRect() const;
+    QString ShownText() const;  // the text as drawn: each line cut to the room
+    void UpdateCut();
     std::uint32_t text_ = 0, back_ = 0;
+    bool loaded_ = false;  // the text came from SetText
+    bool cut_ = false;
+    bool tipIsText_ = false;  // the tip is the whole text, set because it is cut
 };
 
 class KitGroupBox : public QGroupBox {

@@ -17,6 +17,7 @@
 #include "common/threads.h"
 #include "pennock/theme_views.h"
 #include "strip_test_support.h"
+#include "support/long_texts.h"
 #include "support/test_server.h"
 
 namespace fs = std::filesystem;
@@ -323,6 +324,23 @@ TEST_F(StripTest, ThemeCaptionsNeitherSqueezeNorCutTheToolbarButtons) {
     laidOut();
     for (int i = 0; i < bar->ButtonCount(); ++i) EXPECT_TRUE(bar->Button(i)->isVisibleTo(bar)) << i;
     EXPECT_FALSE(w.OverflowButton()->isVisibleTo(bar));
+}
+
+// Long theme names on the strip and long texts in every view's labels (the market panel's figures, a
+// theme's reason of a hundred characters) never widen the strip: each view shown in turn keeps it.
+TEST_F(StripTest, LongLoadedTextsKeepTheStripWidth) {
+    BoardStripWindow& w = Open();
+    QCoreApplication::processEvents();
+    const int width = w.width();
+    for (int i = 0; i < BoardStripWindow::kThemeButtonCount; ++i)
+        SetNavButtonText(w, long_texts::kThemeName + "[12]", kFirstThemeView + i);
+    const std::vector<std::string> filled = long_texts::FillEmptyLoadedTexts(w);
+    EXPECT_NE(std::find(filled.begin(), filled.end(), "标签_上涨理由"), filled.end());
+    for (int page = 0; page < w.Pages()->count(); ++page) {
+        w.Pages()->SetCurrent(page);
+        long_texts::Settle(w);
+        long_texts::ExpectKeepsWidth(w, width, *w.Pages()->widget(page), "view " + std::to_string(page));
+    }
 }
 
 TEST_F(StripTest, EveryOneOfTenThemesOpensFromTheStrip) {

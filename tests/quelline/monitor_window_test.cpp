@@ -21,6 +21,7 @@
 #include "quelline/program_entry.h"
 #include "quelline/settings_panel.h"
 #include "support/fixtures.h"
+#include "support/long_texts.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 
@@ -114,6 +115,20 @@ TEST_F(MonitorWindowTest, OpensWithoutASettingsFile) {
     EXPECT_EQ(workers, (std::vector<std::string>{"RefreshHotData", "RefreshStockLabels"}));
     EXPECT_TRUE(window->Panel()->isHidden());
     EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+// Long texts in the monitor's labels (its own and its settings panel's) never widen the window.
+TEST_F(MonitorWindowTest, LongLoadedTextsKeepTheWindowWidth) {
+    ASSERT_TRUE(Open());
+    window->show();
+    long_texts::Settle(*window);
+    const int width = window->width();
+    for (bool panelShown : {false, true}) {
+        window->Panel()->setVisible(panelShown);
+        long_texts::FillEmptyLoadedTexts(*window);
+        long_texts::Settle(*window);
+        long_texts::ExpectKeepsWidth(*window, width, *window, panelShown ? "with settings" : "alerts");
+    }
 }
 
 TEST_F(MonitorWindowTest, NoNetworkEndsBeforeAnythingElse) {

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <algorithm>
 
 #include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
@@ -54,6 +55,86 @@ TEST_F(ControlsTest, DateButtonMakesRoomForItsCaption) {
     // A row too narrow for everything squeezes the others, never the date.
     row.resize(60, 40);
     EXPECT_GE(bodyWidth(), day->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-11")));
+}
+
+// A label's own text is drawn whole and sets the row's least width. A text set later (what a load
+// writes) never widens the row: it is cut with "…" where the room is short, the whole text is the tip
+// while it is cut, and a wrapping label wraps within its room.
+TEST_F(ControlsTest, LoadedLabelTextsNeverWidenTheirRow) {
+    const std::string theme = "人形机器人减速器概念";
+    const std::string caption = theme + "板块 09-27 股票涨停数量:17只";
+    const std::string reason =
+        "公司为国内领先的人形机器人关节模组供应商，谐波减速器、行星滚柱丝杠与无框力矩电机均已小批量供货，"
+        "并与多家整车厂合作开发具身智能平台。";
+    struct Case {
+        const char* what;
+        std::string made;    // the label's own text
+        std::string loaded;  // then set by SetText ("": none)
+        bool wrap;
+        bool widens;  // the row's least width takes the whole text
+    };
+    const Case cases[] = {
+        {"own text", caption, "", false, true},
+        {"loaded caption", "", caption, false, false},
+        {"loaded over an own text", "涨停", caption, false, false},
+        {"two loaded lines", "", theme + "\n" + caption, false, false},
+        {"loaded reason, wrapped", "", reason, true, false},
+    };
+    for (const Case& c : cases) {
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        layout->addWidget(new KitButton("设置", &row));
+        auto* label = new KitLabel(c.made, &row);
+        label->setWordWrap(c.wrap);
+        layout->addWidget(label, 1);
+        layout->addWidget(new KitButton("清除缓存", &row));
+        row.resize(300, 60);
+        row.show();
+        if (!c.loaded.empty()) label->SetText(c.loaded);
+        QCoreApplication::processEvents();
+        layout->activate();
+        const QString whole = ToQ(c.loaded.empty() ? c.made : c.loaded);
+        int textWidth = 0;
+        for (const QString& line : whole.split(QLatin1Char('\n')))
+            textWidth = std::max(textWidth, label->fontMetrics().horizontalAdvance(line));
+        EXPECT_EQ(label->Text(), FromQ(whole)) << c.what;
+        if (c.widens) {
+            EXPECT_GE(label->minimumSizeHint().width(), textWidth) << c.what;
+            EXPECT_GT(row.minimumSizeHint().width(), 300) << c.what;
+            continue;
+        }
+        EXPECT_LT(label->minimumSizeHint().width(), 60) << c.what;
+        EXPECT_LE(row.minimumSizeHint().width(), 300) << c.what;
+        EXPECT_EQ(row.width(), 300) << c.what;
+        ASSERT_LT(label->width(), textWidth) << c.what;
+        // A cut line shows its start and "…", and the tip tells the whole text.
+        EXPECT_EQ(label->IsCut(), !c.wrap) << c.what;
+        EXPECT_EQ(label->toolTip(), c.wrap ? QString() : whole) << c.what;
+    }
+}
+
+// The tip of a cut text goes once the text fits its room again; a tip of the program's own stays.
+TEST_F(ControlsTest, CutLabelTipFollowsItsRoom) {
+    KitLabel label;
+    const std::string longText = "人形机器人减速器概念板块 09-27 股票涨停数量:17只";
+    label.resize(80, 20);
+    label.show();
+    label.SetText(longText);
+    EXPECT_TRUE(label.IsCut());
+    EXPECT_EQ(FromQ(label.toolTip()), longText);
+    label.resize(label.sizeHint().width() + 10, 20);
+    EXPECT_FALSE(label.IsCut());
+    EXPECT_TRUE(label.toolTip().isEmpty());
+    label.resize(80, 20);
+    label.SetText("机器人");
+    EXPECT_FALSE(label.IsCut());
+    EXPECT_TRUE(label.toolTip().isEmpty());
+    label.setToolTip(QStringLiteral("单击复制"));
+    label.SetText("机器人");
+    EXPECT_EQ(label.toolTip(), QStringLiteral("单击复制"));
+    // A loaded text that looks like markup is shown as it is.
+    label.SetText("<b>机器人</b>");
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
 }
 
 TEST_F(ControlsTest, SmallControlsCarryNamesTextsAndStates) {

@@ -19,6 +19,7 @@
 #include "sector_test_env.h"
 #include "support/fake_window_system.h"
 #include "support/fixtures.h"
+#include "support/long_texts.h"
 
 namespace {
 
@@ -67,6 +68,24 @@ class HotRankWindowTest : public SectorWindowFixture {
     }
     QPointer<HotRankWindow> window_;
 };
+
+// Long names and texts in the ranking and in the hot list's fields never widen the popularity window.
+TEST_F(HotRankWindowTest, LongLoadedTextsKeepTheWindowWidth) {
+    HotRankWindow& w = Show();
+    long_texts::Settle(w);
+    const int width = w.width();
+    Ranking()->AddRow({"1", "600519", long_texts::kThemeName, long_texts::kCaption, long_texts::kReason});
+    const int entry = HotList()->AddEntry();
+    for (int field = 0; field < 12; ++field) HotList()->SetFieldText(entry, field, long_texts::kReason);
+    long_texts::FillEmptyLoadedTexts(w);
+    auto* tabs = w.Control<KitTabs>("选择夹EX1");
+    ASSERT_NE(tabs, nullptr);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->SetCurrent(tab);
+        long_texts::Settle(w);
+        long_texts::ExpectKeepsWidth(w, width, w, "tab " + std::to_string(tab));
+    }
+}
 
 TEST(HotRankRows, KaiPanLaRankingRows) {
     const std::vector<ListRow> rows = HotRankKaiPanLaRows(ReadFixture("rankings/kaipanla_hot_rank.json"));

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 #include <filesystem>
 
 #include "common/clock.h"
@@ -23,6 +24,7 @@
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "sector_test_env.h"
+#include "support/long_texts.h"
 
 namespace fs = std::filesystem;
 
@@ -208,6 +210,24 @@ TEST_F(SectorWindowTest, OpensNoLargerThanItsScreen) {
     EXPECT_LE(least.height(), 720);
     EXPECT_LE(w.width(), std::max(room.width(), least.width()));
     EXPECT_LE(w.height(), std::max(room.height(), least.height()));
+}
+
+// The plate's name and reason, the stock's name, the business total and the notes the loads write
+// never widen the window beyond a 1280 x 720 screen: they are cut or wrapped within their room.
+TEST_F(SectorWindowTest, LongLoadedTextsKeepTheWindowWidth) {
+    SectorWindow& w = Open();
+    constexpr int kWidth = 1264;
+    w.resize(kWidth, 680);
+    long_texts::Settle(w);
+    ASSERT_EQ(w.width(), kWidth);
+    const std::vector<std::string> filled = long_texts::FillEmptyLoadedTexts(w);
+    for (const char* name : {"标签_爆发原因", "标签_股票名称", "标签_主营收入"})
+        EXPECT_NE(std::find(filled.begin(), filled.end(), name), filled.end()) << name;
+    for (KitLabel* label : w.findChildren<KitLabel*>()) label->show();
+    long_texts::Settle(w);
+    long_texts::ExpectKeepsWidth(w, kWidth, w, "sector window");
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        w.grab().save(dir + QStringLiteral("/sector_window_long_texts.png"));
 }
 
 // The industry line along the foot of a stock's row (the industry, and the main businesses from x

@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -33,6 +35,7 @@
 #include "harvane/state/settings.h"
 #include "harvane/themes/add_stock_window.h"
 #include "support/fixtures.h"
+#include "support/long_texts.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 
@@ -272,6 +275,40 @@ TEST_F(MainWindowTest, OpensNoLargerThanItsScreen) {
     EXPECT_LE(least.height(), 720);
     EXPECT_LE(window.width(), std::max(room.width(), least.width()));
     EXPECT_LE(window.height(), std::max(room.height(), least.height()));
+}
+
+// What the loads write into the pages' labels and theme buttons (a ten-character theme, a caption
+// of the mining page's stock list, a reason of a hundred characters) never widens the window: on a
+// 1280 x 720 screen the settings button and every page's buttons stay inside it.
+TEST_F(MainWindowTest, LongLoadedTextsKeepTheWindowWidth) {
+    MainWindow& w = Open();
+    constexpr int kWidth = 1264;
+    w.resize(kWidth, 680);
+    long_texts::Settle(w);
+    ASSERT_EQ(w.width(), kWidth);
+    // Page by page, then the window's own row (the newest day beside the settings button).
+    std::vector<std::string> filled;
+    for (int page = 0; page < w.Container()->count(); ++page) {
+        w.Container()->SetCurrent(page);
+        for (std::string& name : long_texts::FillEmptyLoadedTexts(*w.Page(page))) filled.push_back(name);
+        long_texts::Settle(w);
+        long_texts::ExpectKeepsWidth(w, kWidth, w, FromQ(w.Page(page)->objectName()));
+    }
+    for (std::string& name : long_texts::FillEmptyLoadedTexts(w)) filled.push_back(name);
+    long_texts::Settle(w);
+    long_texts::ExpectKeepsWidth(w, kWidth, w, "window");
+    for (const char* name : {"标签_股票涨停", "标签_题材名", "标签_竞价", "标签_交易提示", "标签EX1"})
+        EXPECT_NE(std::find(filled.begin(), filled.end(), name), filled.end()) << name;
+    // The mining page's caption is cut within its room and tells its whole text as its tip.
+    w.Container()->SetCurrent(kMiningPage);
+    long_texts::Settle(w);
+    auto* caption = w.Control<KitLabel>("标签_股票涨停");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->Text(), long_texts::kCaption);
+    EXPECT_LT(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+    EXPECT_EQ(FromQ(caption->toolTip()), long_texts::kCaption);
+    if (const char* dir = std::getenv("HV_SCREENSHOT_DIR"))
+        w.grab().save(QString::fromUtf8(dir) + QStringLiteral("/main_window_long_texts.png"));
 }
 
 TEST_F(MainWindowTest, SavedOptionsTickTheBoxesThatAreTrue) {
