@@ -242,15 +242,15 @@ void SizeWindowInScreen(QWidget& window, QSize designed) {
                          window.frameGeometry().bottom() - window.geometry().bottom());
     else if (!(window.windowFlags() & Qt::FramelessWindowHint))
         frame = QMargins(8, 31, 8, 8);
-    // pos() and move() place a window by its frame.
+    // pos() and move() place a window by its frame. A shown window has its place, be it the desktop's.
     const std::optional<QPoint> at =
-        window.testAttribute(Qt::WA_Moved)
+        window.testAttribute(Qt::WA_Moved) || window.isVisible()
             ? std::optional<QPoint>(window.pos() + QPoint(frame.left(), frame.top()))
             : std::nullopt;
     const QRect placed = WindowRectInside(designed, at, screen->availableGeometry(), frame);
     window.resize(placed.size());
-    // A window that fits and has no place of its own is placed by the desktop as before.
-    if (at || placed.size() != designed) window.move(placed.topLeft() - QPoint(frame.left(), frame.top()));
+    // Also a window that fits and has no place of its own: a desktop may place it partly off the screen.
+    window.move(placed.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 bool SetWindowTopmost(QWidget* window, bool topmost, bool activate) {

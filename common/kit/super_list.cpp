@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "common/kit/kit.h"
 #include "common/kit/list_items.h"
@@ -26,7 +27,8 @@ struct SlotDef {
     bool defined = false;
     QPixmap picture;
     int textFlags = SuperList::kSlotTextFlags;
-    bool runsOn = false;  // also drawn over the later cells of its row
+    bool runsOn = false;     // also drawn over the later cells of its row
+    bool selectsRow = true;  // a press on it makes its row current
 };
 
 struct SlotValue {
@@ -79,6 +81,8 @@ struct Column {
     std::vector<SlotDef> elements;
     HeaderButton button;
     std::vector<HeaderTextElement> headerTexts;
+    int designedWidth = 0;  // the width the column was given: its least width
+    int fittedWidth = 0;    // the width a figure widened it to (0: never widened since)
 };
 
 // Rectangle of an element inside `cell`; a negative left counts from the right edge.
@@ -450,6 +454,7 @@ int SuperList::InsertColumn(const std::string& title, int width, int index) {
     model_->beginInsertColumns(QModelIndex(), index, index);
     Column c;
     c.title = ToQ(title);
+    c.designedWidth = width;
     model_->columns.insert(model_->columns.begin() + index, std::move(c));
     for (Row& r : model_->rows)
         if (index <= int(r.cells.size())) r.cells.insert(r.cells.begin() + index, Cell());
@@ -496,7 +501,10 @@ std::string SuperList::ColumnTitle(int column) const {
 
 void SuperList::SetColumnWidth(int column, int width) {
     CheckWindowThread("SuperList::SetColumnWidth");
-    if (column >= 0 && column < int(model_->columns.size())) horizontalHeader()->resizeSection(column, width);
+    if (column < 0 || column >= int(model_->columns.size())) return;
+    model_->columns[column].designedWidth = width;
+    model_->columns[column].fittedWidth = 0;
+    horizontalHeader()->resizeSection(column, width);
 }
 
 int SuperList::ColumnWidth(int column) const {
@@ -575,6 +583,14 @@ void SuperList::DeleteAllRows() {
     model_->rows.clear();
     model_->rows.shrink_to_fit();
     model_->endResetModel();
+    // The figures that widened a column are gone: it is back at its designed width, unless the user has
+    // resized it since.
+    for (int c = 0; c < int(model_->columns.size()); ++c) {
+        Column& column = model_->columns[c];
+        if (column.fittedWidth > 0 && horizontalHeader()->sectionSize(c) == column.fittedWidth)
+            horizontalHeader()->resizeSection(c, column.designedWidth);
+        column.fittedWidth = 0;
+    }
 }
 
 int SuperList::RowCount() const {
@@ -693,7 +709,12 @@ void SuperList::FitColumnToCell(int row, int column) {
         }
         widest = std::max(widest, metrics.horizontalAdvance(line));
     }
-    if (widest > room) horizontalHeader()->resizeSection(column, widest + 2 * textMargin_ + 1);
+    if (widest <= room) return;
+    // A widened column keeps the designed columns' gap between its figure and the next column's text: a
+    // digit's width beyond the margins.
+    const int fitted = widest + 2 * textMargin_ + 1 + metrics.horizontalAdvance(QLatin1Char('0'));
+    model_->columns[column].fittedWidth = fitted;
+    horizontalHeader()->resizeSection(column, fitted);
 }
 
 // ---- row data
@@ -787,6 +808,13 @@ void SuperList::DefineCellPicture(int column, int slot, QRect rect, const QPixma
     if (slot >= int(defs.size())) defs.resize(size_t(slot) + 1);
     defs[slot] = SlotDef{SlotKind::Picture, rect, QFont(), true, picture};
     viewport()->update();
+}
+
+void SuperList::SetCellSlotSelectsRow(int column, int slot, bool selects) {
+    CheckWindowThread("SuperList::SetCellSlotSelectsRow");
+    if (column < 0 || column >= int(model_->columns.size()) || slot < 0) return;
+    auto& defs = model_->columns[column].elements;
+    if (slot < int(defs.size())) defs[slot].selectsRow = selects;
 }
 
 bool SuperList::HasCellSlots(int column) const {
@@ -936,15 +964,19 @@ bool SuperList::SlotHit(const QModelIndex& index, QPoint pos, int* slot) const {
 }
 
 void SuperList::mousePressEvent(QMouseEvent* event) {
-    QTableView::mousePressEvent(event);
     QModelIndex index = indexAt(event->position().toPoint());
+    int slot = -1;
+    // A press on a slot whose click is its own moves neither the current row nor the selection.
+    ownSlotPress_ = event->button() == Qt::LeftButton && SlotHit(index, event->position().toPoint(), &slot) &&
+                    !model_->columns[index.column()].elements[slot].selectsRow;
+    if (!ownSlotPress_) QTableView::mousePressEvent(event);
     pressed_ = index;
     if (event->button() == Qt::RightButton && index.isValid())
         emit ItemEvent(index.row(), index.column(), kRightClick);
 }
 
 void SuperList::mouseReleaseEvent(QMouseEvent* event) {
-    QTableView::mouseReleaseEvent(event);
+    if (!std::exchange(ownSlotPress_, false)) QTableView::mouseReleaseEvent(event);
     QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !index.isValid() || index != QModelIndex(pressed_)) return;
     int slot = -1;
@@ -968,7 +1000,8 @@ void SuperList::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void SuperList::mouseMoveEvent(QMouseEvent* event) {
-    QTableView::mouseMoveEvent(event);
+    // Dragging from a slot that selects no row selects none either.
+    if (!ownSlotPress_ || !(event->buttons() & Qt::LeftButton)) QTableView::mouseMoveEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     int slot = -1;
     if (SlotHit(index, event->position().toPoint(), &slot))

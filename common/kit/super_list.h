@@ -108,6 +108,10 @@ class SuperList : public QTableView {
     static constexpr int kSlotTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     void DefineCellSlot(int column, int slot, SlotKind kind, QRect rect, const QFont& font = QFont(),
                         int textFlags = kSlotTextFlags);
+    // Whether a press on slot `slot` of `column` also makes its row current and selected (the default).
+    // A slot whose click is its own (a marker with a meaning of its own) leaves the current row and the
+    // selection as they are; its click still comes as SlotEvent and ItemEvent.
+    void SetCellSlotSelectsRow(int column, int slot, bool selects);
     // Whether any slot is laid out in `column`.
     bool HasCellSlots(int column) const;
     void SetCellSlotText(int row, int column, int slot, const std::string& text, std::uint32_t argb = 0);
@@ -180,6 +184,7 @@ class SuperList : public QTableView {
     friend std::int64_t SortSuperListByColumn(SuperList* list, int column, int mode, bool caseSensitive,
                                               bool ascending);
     QPersistentModelIndex pressed_;
+    bool ownSlotPress_ = false;  // the last press was on a slot that selects no row
     // The slot under the pointer (row, column, slot), for the enter and leave events.
     int slotRow_ = -1, slotColumn_ = -1, hoverSlot_ = -1;
     void HoverSlot(int row, int column, int slot);

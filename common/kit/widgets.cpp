@@ -266,8 +266,10 @@ class FieldListDelegate : public QStyledItemDelegate {
         p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         p->restore();
     }
+    // An entry is as wide as the list's viewport (the view stretches its items across it), whatever the
+    // viewport's width: a vertical scroll bar coming or going never makes the entries wider than the view.
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return QSize(box_->viewport()->width(), box_->model_->entryHeight);
+        return QSize(1, box_->model_->entryHeight);
     }
 
   private:

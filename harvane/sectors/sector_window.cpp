@@ -517,6 +517,8 @@ void SetUpThemeListElements(SectorWindow& window, SuperList& themes) {
     // The sub-plate marker is switched on per row by the theme list; clicking it does nothing.
     themes.DefineCellPicture(1, kThemeListMarkerElement, QRect(60, 3, 24, 24),
                              window.SubPlateMarkerPicture());
+    // Its click is its own: the highlight stays on the row whose plate the window shows.
+    themes.SetCellSlotSelectsRow(1, kThemeListMarkerElement, false);
     themes.DefineCellSlot(1, kThemeListCodeElement, SuperList::SlotKind::Text, QRect(5, 18, 80, 20),
                           ElementFont(10));
 }

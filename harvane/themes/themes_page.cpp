@@ -47,11 +47,12 @@ QFont SlotFont() {
     return font;
 }
 
-// The four text slots of a day column's cells: the boards in the top right corner, the code beside the
-// name (a cell's text of several lines sits at the top of its cell), the time under it and a fourth one
-// beside the time.
+// The four text slots of a day column's cells: the boards in the top right corner beside the name (a
+// cell's text of several lines sits at the top of its cell), the time under the name, the code beside
+// the time (on the name's line a day column as narrow as a 1280-pixel screen gives it would put the
+// code under the boards) and a fourth one beside the time.
 void DefineDaySlots(SuperList* list, int column) {
-    static const QRect kSlots[4] = {QRect(-10, 3, 20, 18), QRect(70, 8, 20, 18), QRect(2, 15, 70, 20),
+    static const QRect kSlots[4] = {QRect(-10, 3, 20, 18), QRect(55, 15, 20, 20), QRect(2, 15, 70, 20),
                                     QRect(65, 15, 70, 20)};
     for (int s = 0; s < 4; ++s)
         list->DefineCellSlot(column, s, SuperList::SlotKind::Text, kSlots[s], SlotFont(),

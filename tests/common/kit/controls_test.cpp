@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -358,6 +359,31 @@ TEST_F(ControlsTest, ListBoxEntriesHoldPositionedFields) {
 
     box.DeleteAllEntries();
     EXPECT_EQ(box.EntryCount(), 0);
+}
+
+// Entries are as wide as the list: more entries than the list shows bring a vertical scroll bar, never a
+// horizontal one (also when the entries were laid out before the vertical bar took its room).
+TEST_F(ControlsTest, ListBoxEntriesNeverNeedAHorizontalScrollBar) {
+    KitListBox box;
+    box.resize(600, 300);
+    box.SetEntryHeight(70);
+    box.DefineField(0, QRect(10, 5, 80, 20), QFont("WenQuanYi Micro Hei", 9));
+    box.DefineField(1, QRect(70, 5, 500, 60), QFont("WenQuanYi Micro Hei", 11));
+    box.show();
+    for (int shown : {2, 20}) {
+        SCOPED_TRACE(shown);
+        box.DeleteAllEntries();
+        for (int e = 0; e < shown; ++e) {
+            box.AddEntry();
+            box.SetFieldText(e, 0, "14:59:00");
+            box.SetFieldText(e, 1, "机器人板块异动拉升，埃斯顿涨超5%");
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box.verticalScrollBar()->isVisible(), shown == 20);
+        EXPECT_EQ(box.horizontalScrollBar()->maximum(), 0);
+        EXPECT_FALSE(box.horizontalScrollBar()->isVisible());
+        EXPECT_EQ(box.visualRect(box.model()->index(0, 0)).width(), box.viewport()->width());
+    }
 }
 
 TEST_F(ControlsTest, TabsToolbarMultiButtonAndCalendar) {

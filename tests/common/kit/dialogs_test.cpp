@@ -6,9 +6,11 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -207,6 +209,24 @@ TEST(WindowPlacing, WindowsLieInsideTheAvailableGeometry) {
     }
     // A frameless window may take the whole room.
     EXPECT_EQ(WindowRectInside({1600, 920}, std::nullopt, room, QMargins()), room);
+}
+
+// A window that fits its screen and has no place of its own is placed inside the available geometry too,
+// its frame included, instead of wherever a desktop puts it.
+TEST(WindowPlacing, AWindowThatFitsIsPlacedInsideTheScreen) {
+    QWidget window(nullptr, Qt::Window);
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    const QMargins frame(8, 31, 8, 8);
+    const QSize designed(room.width() / 3, room.height() / 2);
+    SizeWindowInScreen(window, designed);
+    EXPECT_EQ(window.size(), designed);
+    EXPECT_TRUE(window.testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(QRect(window.pos() + QPoint(frame.left(), frame.top()), window.size()),
+              WindowRectInside(designed, std::nullopt, room, frame));
+    EXPECT_TRUE(room.contains(
+        QRect(window.pos() + QPoint(frame.left(), frame.top()), window.size()).marginsAdded(frame)));
 }
 
 }  // namespace

@@ -159,6 +159,108 @@ TEST_F(SuperListTest, ColumnsWidenToTheirWidestFigureAndKeepTheirWidthAsLeast) {
     }
 }
 
+// A column widened for a figure leaves the gap of the designed columns between the figure and the next
+// column's text (at least a digit's width beyond the two text margins), however the figure came in.
+TEST_F(SuperListTest, AWidenedColumnKeepsAGapBeforeTheNextColumn) {
+    list->InsertColumn("最后涨停", 70);
+    list->show();
+    QFont big = list->font();
+    big.setPointSize(big.pointSize() * 2);
+    const struct {
+        const char* how;
+        const char* figure;
+    } cases[] = {{"AddRow", "23456.79亿"}, {"SetText", "-12345.67万"}, {"SetCellFont", "9999.99"}};
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        list->DeleteAllRows();
+        const std::string how = c.how;
+        const int r = list->AddRow({"1", "浦发银行", how == "SetText" ? "" : c.figure, "09:25:03"});
+        if (how == "SetText") list->SetText(r, 2, c.figure);
+        if (how == "SetCellFont") list->SetCellFont(r, 2, big);
+        const QFontMetrics metrics(how == "SetCellFont" ? big : list->font());
+        const QRect figureCell = list->visualRect(list->Model()->index(r, 2));
+        const QRect nextCell = list->visualRect(list->Model()->index(r, 3));
+        ASSERT_GT(figureCell.width(), 60);  // widened
+        const int figureEnd =
+            figureCell.left() + margin + metrics.horizontalAdvance(QString::fromUtf8(c.figure));
+        const int nextStart = nextCell.left() + margin;
+        EXPECT_GE(nextStart - figureEnd, 2 * margin + metrics.horizontalAdvance(QLatin1Char('0')));
+    }
+}
+
+// Cleared for a new load, a list's columns are back at their designed widths: a large figure of an
+// earlier load widens no column for good. A width set later is the designed one; a column the user
+// has resized since keeps the user's width.
+TEST_F(SuperListTest, AClearedListReturnsItsColumnsToTheirDesignedWidths) {
+    list->InsertColumn("流通市值", 65);
+    list->AddRow({"1", "浦发银行", "23456.79亿", "23456.79亿"});
+    ASSERT_GT(list->ColumnWidth(2), 60);
+    ASSERT_GT(list->ColumnWidth(3), 65);
+    list->SetColumnWidth(3, 70);
+    list->AddRow({"2", "宁德时代", "1.5", "123456.78亿"});
+    ASSERT_GT(list->ColumnWidth(3), 70);
+    list->horizontalHeader()->resizeSection(0, 90);  // the user drags the first column wider
+    list->DeleteAllRows();
+    EXPECT_EQ(list->ColumnWidth(0), 90);
+    EXPECT_EQ(list->ColumnWidth(1), 80);
+    EXPECT_EQ(list->ColumnWidth(2), 60);
+    EXPECT_EQ(list->ColumnWidth(3), 70);
+    list->AddRow({"3", "招商银行", "35.2", "987.65亿"});
+    EXPECT_EQ(list->ColumnWidth(2), 60);
+    EXPECT_EQ(list->ColumnWidth(3), 70);
+}
+
+// A slot whose click is its own (a marker) moves neither the current row nor the selection, also when the
+// pointer moves while pressed; its click still comes as SlotEvent and ItemEvent. Other slots and cells
+// select their row as before.
+TEST_F(SuperListTest, AClickOnASlotThatSelectsNoRowKeepsTheCurrentRow) {
+    list->SetRowHeight(30);
+    list->DefineCellSlot(1, 0, SuperList::SlotKind::Text, QRect(50, 2, 24, 24));
+    list->DefineCellSlot(1, 1, SuperList::SlotKind::Text, QRect(2, 2, 24, 24));
+    list->SetCellSlotSelectsRow(1, 0, false);
+    list->show();
+    for (int i = 0; i < 3; ++i) {
+        list->AddRow({std::to_string(i), "x", "y"});
+        list->SetCellSlotText(i, 1, 0, "子");
+        list->SetCellSlotText(i, 1, 1, "a");
+    }
+    list->SetCurrentRow(0);
+    QSignalSpy slotEvents(list, &SuperList::SlotEvent);
+    QSignalSpy items(list, &SuperList::ItemEvent);
+    QSignalSpy current(list, &SuperList::CurrentRowChanged);
+    const QPoint marker = list->visualRect(list->Model()->index(2, 1)).topLeft() + QPoint(60, 12);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, marker);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, marker);
+    QTest::mouseMove(list->viewport(), marker + QPoint(3, 1));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, marker + QPoint(3, 1));
+    EXPECT_EQ(list->CurrentRow(), 0);
+    EXPECT_EQ(current.count(), 0);
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].row(), 0);
+    int slotClicks = 0;
+    for (const QList<QVariant>& event : slotEvents)
+        if (event[0].toInt() == SuperList::kSlotClicked && event[1].toInt() == 2 && event[3].toInt() == 0)
+            ++slotClicks;
+    EXPECT_EQ(slotClicks, 2);
+    int leftClicks = 0;
+    for (const QList<QVariant>& item : items)
+        if (item[2].toInt() == SuperList::kLeftClick && item[0].toInt() == 2) ++leftClicks;
+    EXPECT_EQ(leftClicks, 2);
+
+    // The other slot and the cell beside the slots select their row.
+    const struct {
+        int row;
+        QPoint at;
+    } selecting[] = {{1, QPoint(10, 12)}, {2, QPoint(35, 12)}};
+    for (const auto& c : selecting) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->Model()->index(c.row, 1)).topLeft() + c.at);
+        EXPECT_EQ(list->CurrentRow(), c.row);
+    }
+}
+
 TEST_F(SuperListTest, CurrentRowScrollAndHeights) {
     list->show();
     list->SetRowHeight(40);

@@ -174,4 +174,23 @@ TEST_F(ThemeListViewTest, AClickOnTheSubPlateMarkerIsNoRowClick) {
     EXPECT_TRUE(QTest::qWaitFor(asked, 5000));
 }
 
+// The marker's click changes no selection either: the highlight stays on the row of the plate that the
+// window shows.
+TEST_F(ThemeListViewTest, AClickOnTheSubPlateMarkerKeepsTheHighlightedRow) {
+    sectorWindowOpenMode.store(2);
+    SectorWindow& w = OpenAndWait();
+    w.show();
+    SuperList* list = Themes(w);
+    list->SetCellSlotVisible(1, 1, kThemeListMarkerElement, true);
+    const std::string shown = currentPlateCode.Get();
+    ASSERT_EQ(list->Text(0, 5), shown);
+    const QRect cell = list->visualRect(list->Model()->index(1, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(72, 15));
+    EXPECT_EQ(list->CurrentRow(), 0);
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].row(), 0);
+    EXPECT_EQ(currentPlateCode.Get(), shown);
+}
+
 }  // namespace

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 
 #include "common/clock.h"
@@ -475,4 +479,60 @@ TEST_F(ThemesPageTest, TheSentimentButtonSplitsTheListAreaOnlyWithTheExtraFeatur
     EXPECT_EQ(list->height(), fullHeight);
     EXPECT_FALSE(chart->isVisible());
     EXPECT_FALSE(button->isChecked());
+}
+
+namespace {
+
+// The box of the pixels of `image` that differ from its most frequent colour (the background).
+QRect InkBox(const QImage& image) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    const QRgb back = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                          return a.second < b.second;
+                      })->first;
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(back)) > 48) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+}  // namespace
+
+// On a 1280x720 screen a day column of the list is about 116 pixels wide: the board count, the code, the
+// time and the name of a ladder stock each keep their own place in the cell, and the name shows whole.
+TEST_F(ThemesPageTest, ALadderCellKeepsItsTextsApartInANarrowDayColumn) {
+    page_->resize(1240, 640);
+    page_->show();
+    LayoutThemeTable();
+    ShowLimitUpPage("2024-05-10", 1);
+    SuperList* list = page_->List();
+    ASSERT_LE(list->ColumnWidth(1), 120);
+    const int row = list->AddRow({"1"});
+    list->SetRowHeight(row, 35);
+    list->SetText(row, 1, "丙科技\r\n\r\n");
+    list->SetTextColor(row, 1, 0xFFFFFFFFu);
+    const std::vector<std::pair<int, std::string>> parts = {{0, "5"}, {1, "300004"}, {2, "09:26:00"}};
+    for (const auto& [slot, text] : parts) list->SetCellSlotText(row, 1, slot, text, 0xFFFFFFFFu);
+    QCoreApplication::processEvents();
+    const QRect cell = list->visualRect(list->Model()->index(row, 1));
+    // Each text alone: the name (the cell's own text) and then each slot.
+    const auto inkOf = [&](int shownSlot) {
+        for (const auto& [slot, text] : parts) list->SetCellSlotVisible(row, 1, slot, slot == shownSlot);
+        list->SetText(row, 1, shownSlot < 0 ? "丙科技\r\n\r\n" : "");
+        return InkBox(list->viewport()->grab(cell).toImage());
+    };
+    const QRect name = inkOf(-1);
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_GT(name.top(), 0) << "the name's glyphs run into the cell's top edge";
+    std::vector<QRect> boxes = {name};
+    for (const auto& [slot, text] : parts) {
+        boxes.push_back(inkOf(slot));
+        ASSERT_FALSE(boxes.back().isEmpty()) << text;
+        EXPECT_TRUE(QRect(QPoint(0, 0), cell.size()).contains(boxes.back())) << text;
+    }
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < boxes.size(); ++b)
+            EXPECT_FALSE(boxes[a].intersects(boxes[b])) << "texts " << a << " and " << b << " overlap";
 }
