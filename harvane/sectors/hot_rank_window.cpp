@@ -118,6 +118,20 @@ HotRankWindow::HotRankWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
             [this](int item) { LinkHotStockToClients(*this, item); });
 }
 
+HotRankWindow::~HotRankWindow() {
+    EndLoads();
+}
+
+void HotRankWindow::closeEvent(QCloseEvent* event) {
+    EndLoads();
+    QWidget::closeEvent(event);
+}
+
+void HotRankWindow::EndLoads() {
+    rankingLoads_.Begin();
+    hotListLoads_.Begin();
+}
+
 HotRankWindow* ShowHotRankWindow() {
     CheckWindowThread("ShowHotRankWindow");
     if (HotRankWindow* old = openWindow.data()) {

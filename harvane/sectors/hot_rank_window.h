@@ -23,6 +23,7 @@ class HotRankWindow : public QWidget {
     Q_OBJECT
   public:
     explicit HotRankWindow(QWidget* parent = nullptr);
+    ~HotRankWindow() override;
 
     template <class T>
     T* Control(std::string_view name) const {
@@ -33,7 +34,13 @@ class HotRankWindow : public QWidget {
     LoadGeneration& RankingLoads() { return rankingLoads_; }  // 超级列表框_涨停
     LoadGeneration& HotListLoads() { return hotListLoads_; }  // 列表框_热股
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
+    // Ends both loads, so their workers ask nothing more once the window is closed.
+    void EndLoads();
+
     KitTabs* tabs_ = nullptr;
     LoadGeneration rankingLoads_;
     LoadGeneration hotListLoads_;

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "common/client_link.h"
 #include "common/gbk.h"
@@ -121,6 +124,24 @@ TEST(HotRankRows, BlankAndRepeatedEntriesAreNoRows) {
                                                          {"2", "600002", "乙", "", ""}};
     for (std::size_t r = 0; r < texts.size(); ++r)
         for (int c = 0; c < 5; ++c) EXPECT_EQ(rows[r].Text(c), texts[r][std::size_t(c)]) << r << "," << c;
+}
+
+// The hot list asks its quotes one after another on a worker; once the window is closed it asks no more.
+TEST_F(HotRankWindowTest, AClosedWindowAsksNoMoreQuotes) {
+    std::atomic<bool> release{false};
+    server_.Handle("GET", "/qt.gtimg.cn/q=s_sh600519",
+                   [&](const RecordedRequest&, TestConnection& connection) {
+                       for (int k = 0; k < 500 && !release; ++k)
+                           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                       connection.Send(OkAnswer(Quote("600519", "1.25")));
+                   });
+    Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Targets("/qt.gtimg.cn/").empty(); }, 5000));
+    window_->close();
+    QCoreApplication::processEvents();
+    release = true;
+    QTest::qWait(300);
+    EXPECT_EQ(Targets("/qt.gtimg.cn/"), std::vector<std::string>{"/qt.gtimg.cn/q=s_sh600519"});
 }
 
 TEST_F(HotRankWindowTest, OpeningLoadsBothLists) {
@@ -273,9 +294,12 @@ TEST_F(HotRankWindowTest, NavigationButtonSixOpensOneWindowAtATime) {
     EXPECT_EQ(windows(), 1);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("窗口_人气排行榜")) window_ = qobject_cast<HotRankWindow*>(w);
-    // Both windows' loads have asked everything (the first window's answers go nowhere).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets("/qt.gtimg.cn/").size() == 2 * 12; },
-                                5000));  // twelve coded items each
+    // The open window asks the quotes of its twelve coded items; the closed one asks at most the one
+    // quote it was waiting for when it was closed.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return HotList()->EntryCount() == 20 && Targets("/qt.gtimg.cn/").size() >= 12; }, 5000));
+    QTest::qWait(300);
+    EXPECT_LE(Targets("/qt.gtimg.cn/").size(), 12u + 1u);
 }
 
 }  // namespace
