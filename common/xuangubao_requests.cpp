@@ -68,7 +68,7 @@ std::vector<XuanGuBaoPoolStock> ParseXuanGuBaoPool(std::string_view answer) {
         XuanGuBaoPoolStock s;
         s.symbol = item.GetText("symbol");
         s.name = item.GetText("stock_chi_name");
-        if (s.symbol.empty() || s.name.empty()) continue;  // no stock without its key and its name
+        if (s.symbol.empty()) continue;  // no stock without its key
         if (!seen.insert(s.symbol).second) continue;
         s.firstLimitUp = item.GetText("first_limit_up");
         s.lastLimitUp = item.GetText("last_limit_up");

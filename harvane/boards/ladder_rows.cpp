@@ -85,7 +85,7 @@ LadderGroups GroupLadderStocks(const std::vector<XuanGuBaoPoolStock>& pool) {
     // A stock is one row of the ladder and one stock-plates request, however often it is listed.
     std::unordered_set<std::string> codes;
     for (const XuanGuBaoPoolStock& s : pool) {
-        if (s.name.find("ST") != std::string::npos) continue;
+        if (s.name.empty() || s.name.find("ST") != std::string::npos) continue;  // no row without its name
         int member = -1;
         if (s.limitUpDays == "2")
             member = 0;

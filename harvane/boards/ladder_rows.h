@@ -47,10 +47,10 @@ struct LadderRecordParts {
 };
 LadderRecordParts SplitLadderRecord(std::string_view record);
 
-// The pool's stocks by board count: "2", "3", "4", and numbers above 4; names holding "ST" and every
-// other count ("1", "") join no group; a code already grouped is no new row. Each group sorted by its
-// last limit-up time and cut to the kLadderRowsPerGroup rows a ladder list shows (each row costs one
-// stock-plates request).
+// The pool's stocks by board count: "2", "3", "4", and numbers above 4; names holding "ST", stocks
+// without a name and every other count ("1", "") join no group; a code already grouped is no new row. Each
+// group sorted by its last limit-up time and cut to the kLadderRowsPerGroup rows a ladder list shows (each
+// row costs one stock-plates request).
 inline constexpr std::size_t kLadderRowsPerGroup = 300;
 LadderGroups GroupLadderStocks(const std::vector<XuanGuBaoPoolStock>& pool);
 // The tab whose group is loaded: the highest group that holds stocks; -1 when all are empty.

@@ -120,6 +120,7 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
 
     std::unordered_map<std::string, std::size_t> themeIndex;
     for (const XuanGuBaoPoolStock& stock : pool) {
+        if (stock.name.empty()) continue;  // a stock without its name is no record
         static const std::pair<std::string, std::string> kNone;
         const auto found = boardFields.find(StockCodeOfSymbol(stock.symbol));
         const auto& fields = found == boardFields.end() ? kNone : found->second;

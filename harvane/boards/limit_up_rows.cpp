@@ -65,6 +65,7 @@ LimitUpListResult BuildXuanGuBaoLimitUpList(const std::string& poolAnswer, const
     int shown = 0;
     // The pool's stocks: each once, with its symbol and name, no more than the pool can hold.
     for (const XuanGuBaoPoolStock& stock : ParseXuanGuBaoPool(poolAnswer)) {
+        if (stock.name.empty()) continue;
         // The plates run together, the last one first.
         std::string plates;
         for (const std::string& plate : stock.relatedPlates) plates = plate + plates;

@@ -525,8 +525,9 @@ TEST(PlateDirectory, LinesAndSubPlateForms) {
 namespace {
 
 // A day's answers that repeat themselves: a stock listed twice in the pool, a plate named twice by a
-// stock, a surge theme listed twice, and a board list longer than asked. Each stock is filed once
-// under each plate, each theme counted once, and board-list rows past the asked ones never read.
+// stock, a surge theme listed twice, a board list longer than asked, and a stock without its name. Each stock
+// is filed once under each plate, each theme counted once, and board-list rows past the asked ones never
+// read.
 TEST(LimitUpDayBuild, RepeatedRowsAreNoNewEntries) {
     LimitUpDayAnswers answers;
     answers.pool =
@@ -535,7 +536,8 @@ TEST(LimitUpDayBuild, RepeatedRowsAreNoNewEntries) {
         R"({"symbol":"600001.SS","stock_chi_name":"甲","limit_up_days":2,)"
         R"("surge_reason":{"related_plates":[{"plate_name":"芯片"}]}},)"
         R"({"symbol":"600002.SS","stock_chi_name":"乙","limit_up_days":3,)"
-        R"("surge_reason":{"related_plates":[{"plate_name":"算力"}]}}]})";
+        R"("surge_reason":{"related_plates":[{"plate_name":"算力"}]}},)"
+        R"({"symbol":"600004.SS","limit_up_days":3,"surge_reason":{"related_plates":[{"plate_name":"算力"}]}}]})";
     answers.surge = R"({"data":{"items":[{"name":"芯片"},{"name":"算力"},{"name":"芯片"},{"name":""}]}})";
     answers.board = R"({"list":[["600009","x","","","","","","","","","","题九","","","","9"],)"
                     R"(["600002","y","","","","","","","","","","题二","","","","2"]]})";

@@ -65,10 +65,12 @@ TEST(LadderGroups, FourBoardDaySelectsTabTwoSortedByLastLimitUp) {
 }
 
 TEST(LadderGroups, AStockListedAgainIsOneRow) {
-    // The same code under another symbol or another board count joins no second group.
+    // The same code under another symbol or another board count joins no second group; a stock without
+    // its name joins none.
     const LadderGroups g = GroupLadderStocks(
         {Stock("3", "甲", "600001.SS", "1715304400"), Stock("3", "甲", "600001", "1715304300"),
-         Stock("4", "甲", "600001.SS", "1715304200"), Stock("3", "乙", "600002.SS", "1715304500")});
+         Stock("4", "甲", "600001.SS", "1715304200"), Stock("3", "乙", "600002.SS", "1715304500"),
+         Stock("3", "", "600003.SS", "1715304600")});
     EXPECT_EQ(g[1], (std::vector<std::string>{"3\\甲&600001|1715304400", "3\\乙&600002|1715304500"}));
     EXPECT_TRUE(g[2].empty());
     EXPECT_EQ(LadderBadges(g)[1].text, "2");

@@ -120,7 +120,7 @@ TEST(XuanGuBaoRequests, PoolAnswerMembers) {
     EXPECT_EQ(stocks[2].limitUpDays, "1");
 }
 
-TEST(XuanGuBaoRequests, APoolRowIsAStockOnceAndOnlyWithItsSymbolAndName) {
+TEST(XuanGuBaoRequests, APoolRowIsAStockOnceAndOnlyWithItsSymbol) {
     struct Case {
         const char* rows;
         std::vector<std::string> symbols;  // the stocks read, in order
@@ -131,12 +131,11 @@ TEST(XuanGuBaoRequests, APoolRowIsAStockOnceAndOnlyWithItsSymbolAndName) {
          R"({"symbol":"600001.SS","stock_chi_name":"甲二"},{"symbol":"600002.SS","stock_chi_name":"乙"})",
          {"600001.SS", "600002.SS"},
          {"甲", "乙"}},
-        // A row without its name, or without its symbol, is no stock; a later full row of it is.
-        {R"({"symbol":"600001.SS"},{"symbol":"600001.SS","stock_chi_name":null},)"
-         R"({"symbol":"600001.SS","stock_chi_name":""},{"stock_chi_name":"乙"},{"symbol":null,"stock_chi_name":"乙"},)"
-         R"({"symbol":"600001.SS","stock_chi_name":"甲"})",
+        // A row without its symbol is no stock; a symbol's first row holds, with or without its name.
+        {R"({"stock_chi_name":"乙"},{"symbol":null,"stock_chi_name":"乙"},{"symbol":"","stock_chi_name":"乙"},)"
+         R"({"symbol":"600001.SS"},{"symbol":"600001.SS","stock_chi_name":"甲"})",
          {"600001.SS"},
-         {"甲"}},
+         {""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
