@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
 #include "common/hosts.h"
 #include "common/json_reader.h"
@@ -60,13 +61,15 @@ std::vector<XuanGuBaoPoolStock> ParseXuanGuBaoPool(std::string_view answer) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return stocks;
     const int count = std::min(reader.GetCount("data"), kXuanGuBaoPoolMaxStocks);
-    stocks.reserve(static_cast<size_t>(std::max(count, 0)));
+    // A symbol listed again is the same stock: its first row holds.
+    std::unordered_set<std::string> seen;
     for (int i = 0; i < count; ++i) {
         const JsonReader item = reader.GetItemReader(i, "data");
         XuanGuBaoPoolStock s;
         s.symbol = item.GetText("symbol");
         s.name = item.GetText("stock_chi_name");
         if (s.symbol.empty()) continue;  // no stock without its key
+        if (!seen.insert(s.symbol).second) continue;
         s.firstLimitUp = item.GetText("first_limit_up");
         s.lastLimitUp = item.GetText("last_limit_up");
         s.limitUpDays = item.GetText("limit_up_days");

@@ -45,8 +45,9 @@ struct XuanGuBaoPoolStock {
 };
 
 // The stocks of a pool answer (UTF-8 JSON), in answer order; none when it does not parse. A stock
-// without its symbol (missing, null, empty) is left out, and no more than
-// kXuanGuBaoPoolMaxStocks are read (a pool never holds more than every listed stock).
+// without its symbol (missing, null, empty) is left out, a symbol already read is no new stock (its
+// first row holds), and no more than kXuanGuBaoPoolMaxStocks rows are read (a pool never holds more
+// than every listed stock). Callers that show a stock leave out one without its name.
 inline constexpr int kXuanGuBaoPoolMaxStocks = 6000;
 std::vector<XuanGuBaoPoolStock> ParseXuanGuBaoPool(std::string_view answer);
 

@@ -1,6 +1,7 @@
 #include "harvane/boards/cache_days.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "common/clock.h"
 #include "common/datetime.h"
@@ -8,8 +9,11 @@
 #include "harvane/state/globals.h"
 
 std::vector<std::string> FetchCacheWindowDays() {
-    std::vector<std::string> days =
-        MarketMoodFeedDays(FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "10"));
+    std::vector<std::string> days;
+    // A day listed again is one day: built and stored once.
+    std::unordered_set<std::string> seen;
+    for (std::string& day : MarketMoodFeedDays(FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "10")))
+        if (seen.insert(day).second) days.push_back(std::move(day));
     std::reverse(days.begin(), days.end());
     return days;
 }

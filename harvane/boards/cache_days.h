@@ -4,7 +4,8 @@
 #include <vector>
 
 // The last ten trading days of the market-mood feed asked for today, OLDEST FIRST, "yyyy-MM-dd".
-// Empty when the feed fails or does not parse.
+// Each day once (a day the feed lists again is the same day). Empty when the feed fails or does not
+// parse.
 std::vector<std::string> FetchCacheWindowDays();
 
 // The dates a cache worker decides "live or history" with.

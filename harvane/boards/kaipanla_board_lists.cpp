@@ -1,5 +1,8 @@
 #include "harvane/boards/kaipanla_board_lists.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/text.h"
@@ -76,15 +79,20 @@ std::vector<ListRow> BuildBoardListRows(int button, const std::string& answer) {
     JsonReader reader;
     reader.ParseJsonText(answer);
     const std::string array = button == kButtonSharpDrop ? "info" : "list";
-    const int count = reader.GetCount(array);
+    // No more rows than the request's st= asks for; a row without its code or name is no stock, and a
+    // code listed again is the same stock.
+    const int count = std::min(reader.GetCount(array), KaiPanLaRowsAsked(BoardListQuery(button), 0));
+    std::unordered_set<std::string> codes;
     for (int k = 0; k < count; ++k) {
         const std::string prefix = array + "[" + std::to_string(k) + "][";
         auto field = [&](int f) { return reader.GetText(prefix + std::to_string(f) + "]"); };
+        const std::string code = field(0), name = field(1);
+        if (code.empty() || name.empty() || !codes.insert(code).second) continue;
         ListRow row;
         row.height = 25;
-        row.Set(kColNumber, std::to_string(k + 1));
-        row.Set(kColCode, field(0));
-        row.Set(kColName, field(1));
+        row.Set(kColNumber, std::to_string(rows.size() + 1));
+        row.Set(kColCode, code);
+        row.Set(kColName, name);
         switch (button) {
             case kButtonOneWord: {
                 std::string time = TimeOfDayText(field(25));

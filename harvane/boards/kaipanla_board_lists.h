@@ -39,7 +39,9 @@ std::string BoardListQuery(int button);
 // The full request URL of a board-list button; empty for any other.
 std::string BoardListUrl(int button);
 
-// Rows of a board list from its answer (JSON as received; an empty or broken answer gives no rows).
+// Rows of a board list from its answer (JSON as received; an empty or broken answer gives no rows): no
+// more than the query's st= asks for, each code once (its first row), rows without a code or a name left
+// out, numbered from 1 as shown.
 std::vector<ListRow> BuildBoardListRows(int button, const std::string& answer);
 
 // Requests and rows on the calling (worker) thread.

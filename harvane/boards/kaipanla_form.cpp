@@ -5,6 +5,8 @@
 #include "common/clock.h"
 #include "common/hosts.h"
 #include "common/http_request.h"
+#include "common/sorting.h"
+#include "common/text.h"
 #include "harvane/state/globals.h"
 
 namespace {
@@ -121,4 +123,22 @@ bool IsCalendarToday(std::string_view day, std::string_view tradingDate, std::st
 
 bool IsCalendarToday(std::string_view day) {
     return IsCalendarToday(day, currentTradingDate.Get(), ClockDateText());
+}
+
+int KaiPanLaRowsAsked(std::string_view urlOrQuery, int otherwise) {
+    const std::size_t mark = urlOrQuery.find('?');
+    std::string_view query = mark == std::string_view::npos ? urlOrQuery : urlOrQuery.substr(mark + 1);
+    while (!query.empty()) {
+        const std::size_t end = query.find('&');
+        const std::string_view pair = query.substr(0, end);
+        if (pair.starts_with("st=")) {
+            const std::string_view value = pair.substr(3);
+            if (value.empty() || value.size() > 6 || !IsAsciiDigits(value)) return otherwise;
+            const int rows = static_cast<int>(ReadLeadingNumber(value));
+            return rows > 0 ? rows : otherwise;
+        }
+        if (end == std::string_view::npos) break;
+        query.remove_prefix(end + 1);
+    }
+    return otherwise;
 }

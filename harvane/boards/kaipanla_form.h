@@ -57,6 +57,10 @@ std::string KaiPanLaFormHeaderLine();
 // byte, device identifiers as in KaiPanLaUrl); the answer as it came, "" on any failure.
 std::string KaiPanLaPostForm(std::string_view formBody);
 
+// The rows a request asks for: the number of its query's st= (a whole number from 1 to 999999), in a
+// URL or a query alone; `otherwise` when it names none.
+int KaiPanLaRowsAsked(std::string_view urlOrQuery, int otherwise);
+
 // ---- "is today" tests ------------------------------------------------------------------------------
 
 // Selected-day test: selectedMoodDay equals the last entry of moodDayList (false when that is empty).

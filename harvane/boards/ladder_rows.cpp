@@ -1,6 +1,7 @@
 #include "harvane/boards/ladder_rows.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "common/datetime.h"
 #include "common/http_request.h"
@@ -81,8 +82,10 @@ LadderRecordParts SplitLadderRecord(std::string_view record) {
 
 LadderGroups GroupLadderStocks(const std::vector<XuanGuBaoPoolStock>& pool) {
     LadderGroups groups;
+    // A stock is one row of the ladder and one stock-plates request, however often it is listed.
+    std::unordered_set<std::string> codes;
     for (const XuanGuBaoPoolStock& s : pool) {
-        if (s.name.find("ST") != std::string::npos) continue;
+        if (s.name.empty() || s.name.find("ST") != std::string::npos) continue;  // no row without its name
         int member = -1;
         if (s.limitUpDays == "2")
             member = 0;
@@ -93,8 +96,9 @@ LadderGroups GroupLadderStocks(const std::vector<XuanGuBaoPoolStock>& pool) {
         else if (IsAsciiDigits(s.limitUpDays) && ReadLeadingNumber(s.limitUpDays) > 4)
             member = 3;
         if (member < 0) continue;
-        groups[member].push_back(
-            MakeLadderRecord(s.limitUpDays, s.name, StockCodeOfSymbol(s.symbol), s.lastLimitUp));
+        std::string code = StockCodeOfSymbol(s.symbol);
+        if (code.empty() || !codes.insert(code).second) continue;
+        groups[member].push_back(MakeLadderRecord(s.limitUpDays, s.name, code, s.lastLimitUp));
     }
     for (auto& g : groups) {
         SortTextArrayByNumber(g, false);
@@ -123,9 +127,13 @@ std::vector<std::string> ParseStockPlates(std::string_view answer) {
     std::vector<std::string> plates;
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return plates;
-    const int n = reader.GetCount("ListJX");
-    for (int j = 0; j < n; ++j)
-        plates.push_back(reader.GetText(JsonPath().Key("ListJX").Index(static_cast<size_t>(j)).Index(1)));
+    const int n = std::min(reader.GetCount("ListJX"), kStockPlateRows);
+    std::unordered_set<std::string> seen;
+    for (int j = 0; j < n; ++j) {
+        std::string name = reader.GetText(JsonPath().Key("ListJX").Index(static_cast<size_t>(j)).Index(1));
+        if (name.empty() || !seen.insert(name).second) continue;  // no plate, or one already read
+        plates.push_back(std::move(name));
+    }
     return plates;
 }
 
@@ -134,8 +142,10 @@ std::optional<std::vector<std::string>> ParseLeadingThemes(std::string_view answ
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     std::vector<std::string> names;
     const int n = std::min(reader.GetCount("list"), kLeadingThemes);
-    for (int k = 0; k < n; ++k)
-        names.push_back(reader.GetText(JsonPath().Key("list").Index(static_cast<size_t>(k)).Index(1)));
+    for (int k = 0; k < n; ++k) {
+        std::string name = reader.GetText(JsonPath().Key("list").Index(static_cast<size_t>(k)).Index(1));
+        if (!name.empty()) names.push_back(std::move(name));  // a row without its name leads nothing
+    }
     return names;
 }
 
@@ -179,16 +189,20 @@ ListRowView LadderRowView(const LadderRow& row) {
     return v;
 }
 
-std::optional<std::vector<FailedPromotion>> ParseFailedPromotions(std::string_view answer) {
+std::optional<std::vector<FailedPromotion>> ParseFailedPromotions(std::string_view answer, int rowsAsked) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     std::vector<FailedPromotion> rows;
     const JsonPath list = JsonPath().Key("info").Index(0);
-    const int n = std::min(reader.GetCount(list), kFailedPromotionRows);
+    const int n = std::min(reader.GetCount(list), rowsAsked);
+    std::unordered_set<std::string> codes;
     for (int i = 0; i < n; ++i) {
         const JsonPath e = JsonPath(list).Index(static_cast<size_t>(i));
-        rows.push_back({reader.GetText(JsonPath(e).Index(1)), reader.GetText(JsonPath(e).Index(0)),
-                        reader.GetText(JsonPath(e).Index(15)), reader.GetText(JsonPath(e).Index(6))});
+        FailedPromotion row{reader.GetText(JsonPath(e).Index(1)), reader.GetText(JsonPath(e).Index(0)),
+                            reader.GetText(JsonPath(e).Index(15)), reader.GetText(JsonPath(e).Index(6))};
+        // No stock without its code and name; a code listed again is the same stock.
+        if (row.name.empty() || row.code.empty() || !codes.insert(row.code).second) continue;
+        rows.push_back(std::move(row));
     }
     return rows;
 }

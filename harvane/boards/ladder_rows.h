@@ -47,9 +47,10 @@ struct LadderRecordParts {
 };
 LadderRecordParts SplitLadderRecord(std::string_view record);
 
-// The pool's stocks by board count: "2", "3", "4", and numbers above 4; names holding "ST" and every
-// other count ("1", "") join no group. Each group sorted by its last limit-up time and cut to the
-// kLadderRowsPerGroup rows a ladder list shows (each row costs one stock-plates request).
+// The pool's stocks by board count: "2", "3", "4", and numbers above 4; names holding "ST", stocks
+// without a name and every other count ("1", "") join no group; a code already grouped is no new row. Each
+// group sorted by its last limit-up time and cut to the kLadderRowsPerGroup rows a ladder list shows (each
+// row costs one stock-plates request).
 inline constexpr std::size_t kLadderRowsPerGroup = 300;
 LadderGroups GroupLadderStocks(const std::vector<XuanGuBaoPoolStock>& pool);
 // The tab whose group is loaded: the highest group that holds stocks; -1 when all are empty.
@@ -65,9 +66,13 @@ std::array<LadderBadge, 4> LadderBadges(const LadderGroups& groups);
 
 // ---- concept plates -----------------------------------------------------------------------------------
 
-// Plate names of a stock-plates answer (ListJX[i][1]); empty when it does not parse.
+// Plate names of a stock-plates answer (ListJX[i][1]); empty when it does not parse. The request names
+// no count: at most kStockPlateRows rows are read, far more than any stock's plates; a row without a
+// name is no plate and a name read before is no new plate.
+inline constexpr int kStockPlateRows = 1000;
 std::vector<std::string> ParseStockPlates(std::string_view answer);
-// Names of the first twelve rows of a ranking answer; nullopt when it does not parse.
+// Names of the first twelve rows of a ranking answer (rows without a name left out); nullopt when it
+// does not parse.
 std::optional<std::vector<std::string>> ParseLeadingThemes(std::string_view answer);
 // The plates shown with a stock: its first plate always, each later one only when it is among the
 // day's leading themes; one a line. Empty when the ranking failed.
@@ -99,9 +104,12 @@ ListRowView LadderRowView(const LadderRow& row);
 struct FailedPromotion {
     std::string name, code, field15, field6;
 };
-// nullopt when the answer does not parse. At most kFailedPromotionRows rows (what st= asks for).
+// nullopt when the answer does not parse. At most `rowsAsked` rows (what the request's st= asks for:
+// KaiPanLaRowsAsked); a row without its code or name is no stock, a code listed again no new row.
 inline constexpr int kFailedPromotionRows = 50;
-std::optional<std::vector<FailedPromotion>> ParseFailedPromotions(std::string_view answer);
+std::optional<std::vector<FailedPromotion>> ParseFailedPromotions(std::string_view answer,
+                                                                  int rowsAsked = kFailedPromotionRows);
+
 // 超级列表框_失败 row `index`: 0 the index, 1 name CRLF code, 2 field 15, 3 field 6, 4 code; height 40.
 ListRowView FailedPromotionRowView(const FailedPromotion& row, int index);
 // Caption of 标签_失败: "MM-dd 昨日三板晋级失败的股票(n)" and so on by tab; nullopt for another tab.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/data_file.h"
 #include "common/http_request.h"
@@ -10,6 +11,7 @@
 #include "common/text.h"
 #include "common/xuangubao_requests.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/limit_up_rows.h"
 
 namespace {
 
@@ -63,7 +65,9 @@ LimitUpDayAnswers FetchLimitUpDay(std::string_view day, std::string_view trading
                                   std::string_view historyQuery) {
     const bool live = IsTradingDateToday(day, tradingDate);
     LimitUpDayAnswers answers;
-    answers.board = DownloadText(BoardListUrl(live, day, historyQuery));
+    const std::string boardUrl = BoardListUrl(live, day, historyQuery);
+    answers.boardRows = KaiPanLaRowsAsked(boardUrl, answers.boardRows);
+    answers.board = DownloadText(boardUrl);
     answers.surge = DownloadText(XuanGuBaoSurgePlatesUrl(day));
     answers.pool = DownloadText(live ? XuanGuBaoLimitUpPoolUrl() : XuanGuBaoLimitUpPoolUrl(day));
     return answers;
@@ -104,7 +108,7 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
     JsonReader board;
     day.boardOk = board.ParseJsonText(answers.board) && board.GetType("list") == kJsonArray;
     if (day.boardOk) {
-        const int rows = board.GetCount("list");
+        const int rows = std::min(board.GetCount("list"), answers.boardRows);
         for (int i = 0; i < rows; ++i) {
             const JsonPath row = JsonPath().Key("list").Index(static_cast<std::size_t>(i));
             std::string code = board.GetText(JsonPath(row).Index(0));
@@ -116,12 +120,15 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
 
     std::unordered_map<std::string, std::size_t> themeIndex;
     for (const XuanGuBaoPoolStock& stock : pool) {
+        if (stock.name.empty()) continue;  // a stock without its name is no record
         static const std::pair<std::string, std::string> kNone;
         const auto found = boardFields.find(StockCodeOfSymbol(stock.symbol));
         const auto& fields = found == boardFields.end() ? kNone : found->second;
         const std::string record = LimitUpStockRecord(stock, fields.first, fields.second);
+        // A plate named twice files the stock once.
+        std::unordered_set<std::string_view> filed;
         for (const std::string& plate : stock.relatedPlates) {
-            if (!IsStoredTheme(plate)) continue;
+            if (plate.empty() || !IsStoredTheme(plate) || !filed.insert(plate).second) continue;
             auto [it, added] = themeIndex.emplace(plate, day.themes.size());
             if (added) day.themes.emplace_back(plate, std::vector<std::string>{});
             day.themes[it->second].second.push_back(record);
@@ -134,8 +141,13 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
     day.surgeOk = surge.ParseJsonText(answers.surge) && surge.GetType("data.items") == kJsonArray;
     if (day.surgeOk) {
         std::vector<std::pair<std::string, std::size_t>> counts;
-        for (const XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(answers.surge)) {
-            if (!IsStoredTheme(plate.name)) continue;
+        std::unordered_set<std::string> listed;
+        const std::vector<XuanGuBaoSurgePlate> plates = ParseXuanGuBaoSurgePlates(answers.surge);
+        // A theme without a name, or listed again, is no new theme; no more than a day could hold.
+        for (std::size_t k = 0; k < plates.size() && k < std::size_t(kXuanGuBaoSurgeThemeRows); ++k) {
+            const XuanGuBaoSurgePlate& plate = plates[k];
+            if (plate.name.empty() || !IsStoredTheme(plate.name) || !listed.insert(plate.name).second)
+                continue;
             const auto it = themeIndex.find(plate.name);
             counts.emplace_back(plate.name,
                                 it == themeIndex.end() ? 0 : day.themes[it->second].second.size());

@@ -13,6 +13,8 @@
 // KaiPanLa's board list. A stock is filed under each of its related plates except "ST股", "公告" and
 // "其他"; the ladder holds the stocks of two or more boards whose name has no "ST". The theme list
 // counts each surge theme's stocks, highest first (equal counts in answer order), without count 0.
+// A stock listed again in the pool, a plate named twice by a stock and a theme listed again are no new
+// entries.
 //
 // Both files go through the data-file layer (one lock across each read-modify-write, temporary file
 // and rename, a file that is not JSON is never overwritten), so several writers each keep their days.
@@ -50,9 +52,10 @@ std::string BoardListUrl(bool live, std::string_view day,
 
 // The three answers of a day, "" for a failed request.
 struct LimitUpDayAnswers {
-    std::string pool;   // XuanGuBao pool (UTF-8 JSON)
-    std::string surge;  // XuanGuBao surge themes
-    std::string board;  // KaiPanLa board list
+    std::string pool;     // XuanGuBao pool (UTF-8 JSON)
+    std::string surge;    // XuanGuBao surge themes
+    std::string board;    // KaiPanLa board list
+    int boardRows = 150;  // the rows the board-list request asked for (its st=): read no further
 };
 // Sends the three requests of a day: live when the day is the current trading date, else dated (the
 // board list with `historyQuery` followed by the day and "&").

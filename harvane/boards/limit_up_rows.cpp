@@ -1,6 +1,7 @@
 #include "harvane/boards/limit_up_rows.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "common/datetime.h"
 #include "common/encoding.h"
@@ -60,40 +61,35 @@ std::string NormaliseThsBoards(const std::string& boards) {
 LimitUpListResult BuildXuanGuBaoLimitUpList(const std::string& poolAnswer, const std::string& platesAnswer,
                                             const std::string& theme, bool filterSt) {
     LimitUpListResult result;
-    JsonReader pool = ParseAnswer(poolAnswer);
     const bool all = IsAllThemes(theme);
     int shown = 0;
-    const int count = pool.GetCount("data");
-    for (int i = 0; i < count; ++i) {
-        const std::string stock = "data[" + Idx(i) + "]";
-        std::string name = pool.GetText(stock + ".stock_chi_name");
-        std::string symbol = pool.GetText(stock + ".symbol");
-        std::string rawFirst = pool.GetText(stock + ".first_limit_up");
-        std::string boards = pool.GetText(stock + ".limit_up_days");
-        std::string explanation = pool.GetText(stock + ".surge_reason.stock_reason");
+    // The pool's stocks: each once, with its symbol and name, no more than the pool can hold.
+    for (const XuanGuBaoPoolStock& stock : ParseXuanGuBaoPool(poolAnswer)) {
+        if (stock.name.empty()) continue;
         // The plates run together, the last one first.
         std::string plates;
-        const std::string related = stock + ".surge_reason.related_plates";
-        const int plateCount = pool.GetCount(related);
-        for (int k = 0; k < plateCount; ++k)
-            plates = pool.GetText(related + "[" + Idx(k) + "].plate_name") + plates;
-        std::string time = TimeOfDayText(rawFirst);
+        for (const std::string& plate : stock.relatedPlates) plates = plate + plates;
+        std::string time = TimeOfDayText(stock.firstLimitUp);
         if (all) {
             if (filterSt && plates == "ST股") continue;
         } else if (!ContainsText(plates, theme)) {
             continue;
         }
         ++shown;
-        result.rows.push_back(
-            AddLimitUpListRow(symbol, name, boards, plates, time, shown, explanation, rawFirst));
+        result.rows.push_back(AddLimitUpListRow(stock.symbol, stock.name, stock.limitUpDays, plates, time,
+                                                shown, stock.stockReason, stock.firstLimitUp));
     }
     if (theme.empty()) {
         JsonReader themes = ParseAnswer(platesAnswer);
         result.replaceThemeItems = true;
         result.themeItems.push_back(kAllThemes);
-        const int itemCount = themes.GetCount("data.items");
+        // The request names no count: a bound far above the day's themes; a theme without a name, or
+        // one already listed, is no new theme.
+        const int itemCount = std::min(themes.GetCount("data.items"), kXuanGuBaoSurgeThemeRows);
+        std::unordered_set<std::string> names;
         for (int k = 0; k < itemCount; ++k) {
             std::string themeName = themes.GetText("data.items[" + Idx(k) + "].name");
+            if (themeName.empty() || !names.insert(themeName).second) continue;
             result.themeItems.push_back(themeName);
             ListRow row;
             row.height = 30;
@@ -114,16 +110,24 @@ LimitUpListResult BuildKaiPanLaLimitUpList(const std::string& answer, const std:
     if (plateCount == 0) result.showNotUpdatedMessage = true;
     const bool all = IsAllThemes(theme);
     int shown = 0;
+    // A plate without its name or listed again is no new plate; a stock is listed once, under the first
+    // plate that holds it, and counted in every plate that holds it.
+    std::unordered_set<std::string> plateNames, listedCodes;
     for (int i = 0; i < plateCount; ++i) {
         const std::string plate = "list[" + Idx(i) + "]";
         std::string plateName = reader.GetText(plate + ".ZSName");
         if (filterSt && plateName == "ST板块") break;
-        const int stockCount = reader.GetCount(plate + ".StockList");
-        for (int j = 0; j < stockCount; ++j) {
+        if (plateName.empty() || !plateNames.insert(plateName).second) continue;
+        // The request names no count of a plate's stocks: no more than every listed stock.
+        const int listed = std::min(reader.GetCount(plate + ".StockList"), kXuanGuBaoPoolMaxStocks);
+        std::unordered_set<std::string> plateCodes;
+        for (int j = 0; j < listed; ++j) {
             const std::string stock = plate + ".StockList[" + Idx(j) + "][";
             auto field = [&](int n) { return reader.GetText(stock + Idx(n) + "]"); };
             std::string name = field(1);
             std::string code = field(0);
+            if (name.empty() || code.empty() || !plateCodes.insert(code).second) continue;
+            if (!listedCodes.insert(code).second) continue;
             std::string rawFirst = field(6);
             std::string boards = field(7);
             std::string reason = field(17);
@@ -159,7 +163,7 @@ LimitUpListResult BuildKaiPanLaLimitUpList(const std::string& answer, const std:
         ListRow themeRow;
         themeRow.height = 30;
         themeRow.Set(0, plateName, kCellLightGrey);
-        themeRow.Set(1, std::to_string(stockCount), kCellLightGrey);
+        themeRow.Set(1, std::to_string(plateCodes.size()), kCellLightGrey);
         result.themeRows.push_back(std::move(themeRow));
     }
     return result;
@@ -174,10 +178,13 @@ LimitUpListResult BuildTongHuaShunLimitUpList(const std::string& answer, const s
     const bool all = IsAllThemes(theme);
     int shown = 0;
     const int count = std::min(reader.GetCount("data.info"), kThsLimitUpPoolRows);  // what limit= asks for
+    std::unordered_set<std::string> codes;
     for (int i = 0; i < count; ++i) {
         const std::string stock = "data.info[" + Idx(i) + "]";
         std::string name = reader.GetText(stock + ".name");
         std::string code = reader.GetText(stock + ".code");
+        // No stock without its code and name; a code listed again is the same stock.
+        if (name.empty() || code.empty() || !codes.insert(code).second) continue;
         std::string rawFirst = reader.GetText(stock + ".first_limit_up_time");
         std::string boards = NormaliseThsBoards(reader.GetText(stock + ".high_days"));
         std::string reason = reader.GetText(stock + ".reason_type");

@@ -1,6 +1,7 @@
 #include "harvane/boards/plate_directory.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "common/data_file.h"
 #include "common/http_request.h"
@@ -15,12 +16,13 @@ constexpr std::string_view kSubPlateDevice =
     "a=SonPlate_Info&c=ZhiShuRanking&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936";
 
 // The rows of an answer's list, at most `maxRows` of them; a row without its identifier or its name
-// (missing, null, empty) is no plate and is left out.
+// (missing, null, empty) is no plate and is left out, and an identifier read before is no new plate.
 std::optional<std::vector<PlateRow>> ReadRows(std::string_view answer, const char* listPath,
                                               std::size_t maxRows) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     std::vector<PlateRow> rows;
+    std::unordered_set<std::string> ids;
     const std::size_t n = std::min(static_cast<std::size_t>(std::max(reader.GetCount(listPath), 0)), maxRows);
     rows.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -30,6 +32,7 @@ std::optional<std::vector<PlateRow>> ReadRows(std::string_view answer, const cha
         r.name = reader.GetText(JsonPath(row).Index(1));
         r.third = reader.GetText(JsonPath(row).Index(2));
         if (r.id.empty() || r.name.empty()) continue;
+        if (!ids.insert(r.id).second) continue;  // a plate listed again is no new plate
         rows.push_back(std::move(r));
     }
     return rows;

@@ -47,10 +47,11 @@ struct PlateRow {
     std::string third;
 };
 // Rows of a ranking answer ("list", at most kPlateDirectoryRankingRows); nullopt when the answer does
-// not parse. Rows without an identifier or a name (missing, null or empty) are left out.
+// not parse. Rows without an identifier or a name (missing, null or empty) are left out, and so is a
+// row whose identifier came before (one line and one sub-plate request per plate).
 std::optional<std::vector<PlateRow>> ParsePlateRanking(std::string_view answer);
 // Rows of a sub-plate answer ("List", at most kSubPlateRows; none when missing or empty); nullopt when
-// it does not parse. Rows without an identifier or a name are left out.
+// it does not parse. Rows without an identifier or a name, or whose identifier came before, are left out.
 std::optional<std::vector<PlateRow>> ParseSubPlates(std::string_view answer);
 
 // One line of the directory, CRLF included: id|name#INITIALS@parent.

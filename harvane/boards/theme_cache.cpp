@@ -1,5 +1,7 @@
 #include "harvane/boards/theme_cache.h"
 
+#include <unordered_set>
+
 #include "common/data_file.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
@@ -26,6 +28,7 @@ std::optional<std::vector<ThemeRecord>> ReadThemeRanking(std::string_view answer
     std::vector<ThemeRecord> records;
     const int n = std::min(reader.GetCount("list"), rows);
     int keyless = 0;
+    std::unordered_set<std::string> codes;
     for (int j = 0; j < n; ++j) {
         const JsonPath row = JsonPath().Key("list").Index(static_cast<size_t>(j));
         ThemeRecord r;
@@ -36,6 +39,7 @@ std::optional<std::vector<ThemeRecord>> ReadThemeRanking(std::string_view answer
             ++keyless;
             continue;
         }
+        if (!codes.insert(r.code).second) continue;  // a theme listed again is no new theme
         r.strength = reader.GetText(JsonPath(row).Index(2));
         if (trimStrength) r.strength = RemoveBlanks(r.strength);
         records.push_back(std::move(r));

@@ -40,9 +40,9 @@ struct ThemeRecord {
 
 // The records of a ranking answer: its first `rows` rows (eleven for this cache) without the one
 // named "ST板块"; the strength trimmed of blanks when `trimStrength`, else as given. A row without a
-// code or a name (missing, null, empty) is no theme and is left out. nullopt when the answer does not
-// parse (the request failed), has no "list" array, or has rows of which not one is usable: a failed
-// download. An empty list is a real answer without themes.
+// code or a name (missing, null, empty) is no theme and is left out; a code read before is no new theme.
+// nullopt when the answer does not parse (the request failed), has no "list" array, or has rows of which not
+// one is usable: a failed download. An empty list is a real answer without themes.
 inline constexpr int kThemeCacheRankingRows = 11;
 std::optional<std::vector<ThemeRecord>> ReadThemeRanking(std::string_view answer,
                                                          int rows = kThemeCacheRankingRows,

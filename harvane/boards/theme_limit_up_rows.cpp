@@ -1,5 +1,7 @@
 #include "harvane/boards/theme_limit_up_rows.h"
 
+#include <unordered_set>
+
 #include "common/text.h"
 
 namespace {
@@ -37,9 +39,12 @@ std::vector<ListRow> BuildThemeLimitUpRows(const std::vector<std::string>& recor
     std::vector<ListRow> rows;
     if (tab != kThemeTabXuanGuBao && tab != kThemeTabKaiPanLa) return rows;
     int i = 0;
+    // A record without its code or name is no stock; a code listed again is the same stock.
+    std::unordered_set<std::string> codes;
     for (const std::string& record : records) {
-        ++i;
         ThemeStockFields f = ParseThemeStockRecord(record, tab);
+        if (f.code.empty() || f.name.empty() || !codes.insert(f.code).second) continue;
+        ++i;
         std::string time = TimeOfDayText(f.time);
         ListRow row;
         row.height = kThemeListRowHeight;

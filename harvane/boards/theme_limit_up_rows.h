@@ -33,5 +33,6 @@ struct ThemeStockFields {
 // The fields of one record in the layout of `tab` (all empty for another tab).
 ThemeStockFields ParseThemeStockRecord(const std::string& record, int tab);
 
-// The rows for the records in their order; none on a tab other than 0 and 1.
+// The rows for the records in their order, numbered from 1; a record without its code or name is no
+// row, nor is one whose code came before. None on a tab other than 0 and 1.
 std::vector<ListRow> BuildThemeLimitUpRows(const std::vector<std::string>& records, int tab);

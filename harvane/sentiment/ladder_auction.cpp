@@ -43,25 +43,28 @@ std::string LadderAuctionUrl(std::string_view day, int rows) {
 std::string LiveLadderAuctionUrl() {
     return KaiPanLaUrl(
         KaiPanLaHost::kLive,
-        "Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1"
-        "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29"
-        "&Type=1&UserID=0&PlateID=801900&");
+        "Order=1&a=ZhiShuStockList_W8&st=" + std::to_string(kLadderAuctionLiveRows) +
+            "&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1"
+            "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29"
+            "&Type=1&UserID=0&PlateID=801900&");
 }
 
 // ---- rows ---------------------------------------------------------------------------------------------
 
 namespace {
 
-// The first entry of an answer's list for each code, its fields as texts.
+// The first entry of an answer's list for each code, its fields as texts: no more entries than the
+// request asked for, none without its code or name.
 class AuctionAnswer {
   public:
-    explicit AuctionAnswer(std::string_view answer) {
+    AuctionAnswer(std::string_view answer, int rowsAsked) {
         JsonReader reader;
         reader.ParseJsonText(answer);
-        for (int j = 0, n = reader.GetCount("list"); j < n; ++j) {
+        for (int j = 0, n = std::min(reader.GetCount("list"), rowsAsked); j < n; ++j) {
             const JsonPath row = JsonPath().Key("list").Index(std::size_t(j));
             const std::string code = reader.GetText(JsonPath(row).Index(0));
-            if (code.empty() || entries_.count(code)) continue;
+            if (code.empty() || reader.GetText(JsonPath(row).Index(1)).empty() || entries_.count(code))
+                continue;
             std::vector<std::string> fields;
             for (int f = 0, m = std::min(reader.GetCount(row), 64); f < m; ++f)
                 fields.push_back(reader.GetText(JsonPath(row).Index(std::size_t(f))));
@@ -89,8 +92,9 @@ std::string LadderAuctionAmountText(const std::string& amount) {
 
 std::vector<LadderAuctionRow> BuildLadderAuctionRows(const std::vector<LadderAuctionStock>& ladder,
                                                      std::string_view selectedDayAnswer,
-                                                     std::string_view nextDayAnswer) {
-    const AuctionAnswer selectedDay(selectedDayAnswer), nextDay(nextDayAnswer);
+                                                     std::string_view nextDayAnswer, int nextDayRows) {
+    const AuctionAnswer selectedDay(selectedDayAnswer, kLadderAuctionSelectedDayRows),
+        nextDay(nextDayAnswer, nextDayRows);
     struct Match {
         LadderAuctionRow row;
         double change = 0;
@@ -141,15 +145,18 @@ std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::stri
 
 std::vector<LadderAuctionRow> FetchLadderAuction(const std::vector<LadderAuctionStock>& ladder,
                                                  const LadderAuctionDays& days) {
-    const std::string selectedDay = HttpRequest(LadderAuctionUrl(days.selected, 100));
+    const std::string selectedDay =
+        HttpRequest(LadderAuctionUrl(days.selected, kLadderAuctionSelectedDayRows));
     if (days.next.empty()) return {};  // the newest day has no next day: nothing to set beside it
-    std::string nextDay = HttpRequest(LadderAuctionUrl(days.next, 300));
+    std::string nextDay = HttpRequest(LadderAuctionUrl(days.next, kLadderAuctionNextDayRows));
+    int nextDayRows = kLadderAuctionNextDayRows;
     JsonReader probe;
     if (!probe.ParseJsonText(nextDay)) {
         nextDay = HttpRequest(LiveLadderAuctionUrl());
+        nextDayRows = kLadderAuctionLiveRows;
         if (!probe.ParseJsonText(nextDay)) return {};
     }
-    return BuildLadderAuctionRows(ladder, selectedDay, nextDay);
+    return BuildLadderAuctionRows(ladder, selectedDay, nextDay, nextDayRows);
 }
 
 // ---- the load -----------------------------------------------------------------------------------------

@@ -20,8 +20,11 @@
 // live (the chart's newest day selected) or history with Day=.
 std::string BoardTabFailedPromotionUrl(int tab, bool live, std::string_view day);
 // The auction of plate 801900 on `day` with `rows` entries (100 for the selected day, 300 for the next).
+inline constexpr int kLadderAuctionSelectedDayRows = 100;
+inline constexpr int kLadderAuctionNextDayRows = 300;
 std::string LadderAuctionUrl(std::string_view day, int rows);
-// The live auction (the next day is today).
+// The live auction (the next day is today), 100 entries.
+inline constexpr int kLadderAuctionLiveRows = 100;
 std::string LiveLadderAuctionUrl();
 
 // ---- rows ---------------------------------------------------------------------------------------------
@@ -44,12 +47,15 @@ struct LadderAuctionRow {
     std::uint32_t changeElementColour = 0;
 };
 
-// The rows of the ladder stocks found in both answers (the first entry of each), largest next-day change
-// first (equal changes keep the ladder's order). Columns: 0 name CRLF code, 1 next-day [8] CRLF selected
-// [8], 2 next-day change + "\r\n\r\n", 3 the two auction amounts, 4 the circulating value in 亿, 5 code.
+// The rows of the ladder stocks found in both answers (the first entry of each code among the entries
+// its request asked for: kLadderAuctionSelectedDayRows, and `nextDayRows`; entries without a code or a
+// name are none), largest next-day change first (equal changes keep the ladder's order). Columns: 0 name CRLF
+// code, 1 next-day [8] CRLF selected [8], 2 next-day change + "\r\n\r\n", 3 the two auction amounts, 4 the
+// circulating value in 亿, 5 code.
 std::vector<LadderAuctionRow> BuildLadderAuctionRows(const std::vector<LadderAuctionStock>& ladder,
                                                      std::string_view selectedDayAnswer,
-                                                     std::string_view nextDayAnswer);
+                                                     std::string_view nextDayAnswer,
+                                                     int nextDayRows = kLadderAuctionNextDayRows);
 // An auction amount: from ten characters on in 亿, else in 万, both whole ("123456789" -> "12346万",
 // "1234567890" -> "12亿").
 std::string LadderAuctionAmountText(const std::string& amount);

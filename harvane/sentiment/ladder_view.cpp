@@ -9,6 +9,7 @@
 #include "common/json_reader.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
@@ -38,6 +39,9 @@ std::atomic<LoadGeneration::Token> lastLadderLoad{0};
 std::atomic<int> selectedLadderTab{0};
 // Set while a load selects a tab itself, so that the tab handler does not start another load.
 bool selectingLadderTab = false;
+// Whether the last ladder load's pool failed (its groups are empty because nothing came, not because
+// the day has no ladder).
+std::atomic<bool> ladderPoolFailed{false};
 
 void ApplyRow(SuperList* list, const ListRowView& v) {
     const int row = list->AddRow(v.cells);
@@ -66,6 +70,12 @@ SuperList* MakeList(QWidget* parent, const char* name,
 std::string SelectedDayOrLast(const TextList& days) {
     std::string day = selectedMoodDay.Get();
     return day.empty() ? days.back() : day;
+}
+
+// After a load: a list without rows says why (its request failed, or the day has none).
+void NoteListOutcome(const KitHandle& handle, LoadGeneration::Token load, bool failed, std::string day) {
+    PostToList(handle, load,
+               [failed, day = std::move(day)](SuperList* l) { NoteLoadOutcome(l, failed, day); });
 }
 
 }  // namespace
@@ -139,15 +149,29 @@ void AddLadderLists(SentimentPage* page) {
 LoadGeneration::Token BeginLadderLoad() {
     const LoadGeneration::Token load = LadderLoads().Begin();
     lastLadderLoad = load;
-    PostToList(ladderListObject, load, [](SuperList* l) { l->DeleteAllRows(); });
-    PostToList(failedListObject, load, [](SuperList* l) { l->DeleteAllRows(); });
+    // Emptied lists say nothing until the load has come, and the caption names no earlier day.
+    PostToList(ladderListObject, load, [](SuperList* l) {
+        l->DeleteAllRows();
+        SetEmptyViewNote(l, "");
+    });
+    PostToList(failedListObject, load, [](SuperList* l) {
+        l->DeleteAllRows();
+        SetEmptyViewNote(l, "");
+    });
+    if (failedLabelObject.IsBound())
+        LadderLoads().Post(failedLabelObject.Pointer(), load, [] {
+            if (auto* label = failedLabelObject.As<KitLabel>()) label->SetText("");
+        });
     return load;
 }
 
 void ClearBoardList() {
     const LoadGeneration::Token load = LadderLoads().Begin();
     lastLadderLoad = load;
-    PostToList(ladderListObject, load, [](SuperList* l) { l->DeleteAllRows(); });
+    PostToList(ladderListObject, load, [](SuperList* l) {
+        l->DeleteAllRows();
+        SetEmptyViewNote(l, "");
+    });
 }
 
 void FillLadderRow(const LadderRow& row) {
@@ -161,7 +185,12 @@ void FillFailedPromotionRow(const FailedPromotion& row) {
 
 void LoadStockConceptPlates(const std::vector<std::string>& group, int /*boardHeight*/,
                             LoadGeneration::Token load) {
-    if (group.empty() || !LadderLoads().IsCurrent(load)) return;
+    if (!LadderLoads().IsCurrent(load)) return;
+    if (group.empty()) {
+        // No stock of this height: none that day, or none because the day's pool did not come.
+        NoteListOutcome(ladderListObject, load, ladderPoolFailed.load(), selectedMoodDay.Get());
+        return;
+    }
     // The day's leading themes, asked once for the whole group.
     const bool today = IsSelectedDayToday();
     const auto leading = ParseLeadingThemes(HttpRequest(ThemeRankingUrl(today, selectedMoodDay.Get())));
@@ -183,16 +212,26 @@ void LoadStockConceptPlates(const std::vector<std::string>& group, int boardHeig
 
 void LoadFailedPromotions(const std::string& url, LoadGeneration::Token load) {
     if (!LadderLoads().IsCurrent(load)) return;
-    const auto rows = ParseFailedPromotions(HttpRequest(url));
-    if (!rows) return;
-    const auto caption = FailedPromotionCaption(selectedMoodDay.Get(), selectedLadderTab.load(),
-                                                static_cast<int>(rows->size()));
+    const std::string day = selectedMoodDay.Get();
+    const auto rows = ParseFailedPromotions(DownloadText(url), KaiPanLaRowsAsked(url, kFailedPromotionRows));
+    if (!rows) {
+        // No caption of an earlier day over a list that did not come: the list says it failed.
+        if (failedLabelObject.IsBound())
+            LadderLoads().Post(failedLabelObject.Pointer(), load, [] {
+                if (auto* label = failedLabelObject.As<KitLabel>()) label->SetText("");
+            });
+        NoteListOutcome(failedListObject, load, true, day);
+        return;
+    }
+    const auto caption =
+        FailedPromotionCaption(day, selectedLadderTab.load(), static_cast<int>(rows->size()));
     if (caption && failedLabelObject.IsBound())
         LadderLoads().Post(failedLabelObject.Pointer(), load, [text = *caption] {
             if (auto* label = failedLabelObject.As<KitLabel>()) label->SetText(text);
         });
     for (const FailedPromotion& row : *rows)
         PostToList(failedListObject, load, [row](SuperList*) { FillFailedPromotionRow(row); });
+    NoteListOutcome(failedListObject, load, false, day);
 }
 
 void LoadFailedPromotions(const std::string& url) {
@@ -213,13 +252,22 @@ void LoadLimitUpLadder() {
     const LoadGeneration::Token load = BeginLadderLoad();
     ladderGroups.Set(TextRecord<4>{});
     const TextList days = moodDayList.Get();
-    if (days.empty()) return;  // no mood days (no answer at start): no ladder
+    if (days.empty()) {
+        // No mood days (the feed has not answered): no day to ask for, and both lists say so.
+        ladderPoolFailed = true;
+        NoteListOutcome(ladderListObject, load, true, {});
+        NoteListOutcome(failedListObject, load, true, {});
+        return;
+    }
     const std::string day = SelectedDayOrLast(days);
     const bool live = LadderPoolIsLive(day, days.back(), currentTradingDate.Get());
 
-    const std::string answer = HttpRequest(LadderPoolUrl(live, day));
+    const std::string answer = DownloadText(LadderPoolUrl(live, day));
     JsonReader probe;
-    if (probe.ParseJsonText(answer) && LadderLoads().IsCurrent(load)) {
+    const bool poolCame = probe.ParseJsonText(answer);
+    ladderPoolFailed = !poolCame;
+    if (!poolCame) NoteListOutcome(ladderListObject, load, true, day);
+    if (poolCame && LadderLoads().IsCurrent(load)) {
         const LadderGroups groups = GroupLadderStocks(ParseXuanGuBaoPool(answer));
         ladderGroups.Set(TextRecord<4>{groups[0], groups[1], groups[2], groups[3]});
         const auto badges = LadderBadges(groups);
@@ -244,7 +292,10 @@ void LoadLimitUpLadder() {
                     selectingLadderTab = false;
                 }
             });
-        if (tab >= 0) LoadStockConceptPlates(groups[tab], tab + 2, load);
+        if (tab >= 0)
+            LoadStockConceptPlates(groups[tab], tab + 2, load);
+        else
+            NoteListOutcome(ladderListObject, load, false, day);
     }
     LoadFailedPromotions(FailedPromotionUrlForTab(selectedLadderTab.load(), days), load);
 }
@@ -308,17 +359,18 @@ void PickSentimentDay(int point) {
 void RefreshIndexAndLadder() {
     BeginLadderLoad();
     StartThread(LoadLimitUpLadderThread, 0);
-    const auto cells = IndexStripCells(HttpRequest(GlobalIndexUrl()));
-    if (!cells) return;
+    const auto cells = IndexStripCells(DownloadText(GlobalIndexUrl()));
     if (const QPointer<QWidget> list = indexListObject.Pointer())
-        RunOnWindowThread(list, [cells = *cells] {
+        RunOnWindowThread(list, [cells] {
             auto* l = indexListObject.As<SuperList>();
             if (!l) return;
             if (l->RowCount() == 0) l->AddRow({"", "", ""});
+            // A failed answer leaves no earlier quote standing as if it were now: the strip says so.
             for (int i = 0; i < 3; ++i) {
-                l->SetText(0, i, cells[i].text);
-                l->SetTextColor(0, i, cells[i].color);
+                l->SetText(0, i, cells ? (*cells)[i].text : std::string());
+                if (cells) l->SetTextColor(0, i, (*cells)[i].color);
             }
+            SetEmptyViewNote(l, cells ? std::string() : FailedLoadNote(), false);
         });
 }
 

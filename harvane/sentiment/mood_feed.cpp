@@ -1,5 +1,8 @@
 #include "harvane/sentiment/mood_feed.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "common/datetime.h"
 #include "common/json_reader.h"
 
@@ -34,9 +37,15 @@ std::optional<std::vector<MoodDay>> ParseMarketMoodFeed(std::string_view answer)
 
 std::vector<MoodDay> ReadMarketMoodDays(const JsonReader& reader) {
     const int count = reader.GetCount("data.infoList");
+    // A day listed again is the same day: its first row (the newest first) holds.
+    std::vector<bool> repeated(static_cast<size_t>(std::max(count, 0)), false);
+    std::unordered_set<std::string> seen;
+    for (int row = 0; row < count; ++row)
+        repeated[size_t(row)] = !seen.insert(MarketMoodFeedDayAt(reader, row)).second;
     std::vector<MoodDay> days;
-    days.reserve(static_cast<size_t>(count));
+    days.reserve(seen.size());
     for (int row = count - 1; row >= 0; --row) {
+        if (repeated[size_t(row)]) continue;
         MoodDay d;
         d.day = MarketMoodFeedDayAt(reader, row);
         if (d.day.empty()) continue;

@@ -12,6 +12,7 @@
 #include "common/datetime.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
@@ -209,7 +210,17 @@ MoodBadge SentimentPage::LadderBadge(int tab) const {
     return badges_[static_cast<size_t>(tab)];
 }
 
+void SentimentPage::ShowMoodChartFailed(const std::string& day, bool clearBadges) {
+    // Lines of an earlier load over another range would pass for this one: no line and no badge stays.
+    ClearLegendAndLabels();
+    moodChart_->ClearSeries();
+    if (clearBadges)
+        for (int k = 0; k < 4; ++k) SetLadderBadge(k, MoodBadge{});
+    SetEmptyViewNote(moodChart_, FailedLoadNote(day));
+}
+
 void SentimentPage::ApplyMoodChart(const MoodChartModel& m) {
+    SetEmptyViewNote(moodChart_, m.days.empty() ? std::string(kNoDataNote) : std::string());
     if (!m.firstDay.empty()) startDay_->SetCaption(m.firstDay);
     if (!m.newestDay.empty()) {
         endDay_->SetCaption(m.newestDay);
@@ -274,13 +285,6 @@ void LoadMarketMoodChart(int mode, const std::string& date, const std::string& d
     if (generation != moodLoadGeneration.load()) return;  // a newer load has begun meanwhile
     moodFeedText.Set(answer);
 
-    auto clearPage = [] {
-        if (SentimentPage* page = SentimentPage::Current()) page->ClearLegendAndLabels();
-    };
-    if (IsWindowThread())
-        clearPage();
-    else
-        RunOnWindowThread(clearPage);
     moodDayList.Set({});
     moodDayLeaderNames.Set({});
 
@@ -288,6 +292,18 @@ void LoadMarketMoodChart(int mode, const std::string& date, const std::string& d
     moodFeedReader.Update([&](JsonReader& reader) {
         if (reader.ParseJsonText(answer)) days = ReadMarketMoodDays(reader);
     });
+    auto clearPage = [failed = !days, mode, day = ReformatDateText(date, 1)] {
+        SentimentPage* page = SentimentPage::Current();
+        if (!page) return;
+        if (failed)
+            page->ShowMoodChartFailed(day, mode == 1);
+        else
+            page->ClearLegendAndLabels();
+    };
+    if (IsWindowThread())
+        clearPage();
+    else
+        RunOnWindowThread(clearPage);
     if (!days) return;
 
     MoodChartModel model = BuildMoodChart(mode, *days);

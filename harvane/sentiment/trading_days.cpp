@@ -1,6 +1,7 @@
 #include "harvane/sentiment/trading_days.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "common/clock.h"
 #include "common/data_file.h"
@@ -28,8 +29,9 @@ std::string LineAt(const std::vector<std::string>& lines, int position) {
 
 std::string BuildTradingDaysText(const std::vector<std::string>& daysNewestFirst) {
     std::string text;
+    std::unordered_set<std::string_view> seen;
     for (const std::string& day : daysNewestFirst) {
-        if (day.empty()) continue;
+        if (day.empty() || !seen.insert(day).second) continue;  // a day listed again is one line
         if (!text.empty()) text.append("\r\n");
         text.append(day);
     }

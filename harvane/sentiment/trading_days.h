@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-// The text of a day list (newest first): empty days dropped, lines joined with CRLF.
+// The text of a day list (newest first): empty days and days listed before dropped, lines joined with
+// CRLF.
 std::string BuildTradingDaysText(const std::vector<std::string>& daysNewestFirst);
 
 // "数据/交易日.txt" under the program folder.

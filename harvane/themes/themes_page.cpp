@@ -235,7 +235,13 @@ void LimitUpPageThread(const std::string& dateText) {
             const LimitUpPageLoad result = LoadLimitUpPage(text, output);
             // A grid without a theme on any day says why in one line over its layout.
             const bool failed = !result.feedOk || !result.failed.empty();
-            PostToPage(load, [shown, failed, day = text.substr(0, 10)](ThemesPage& page) {
+            // A load that got no day still names the day it was asked for on the date button, the day
+            // the grid's note names: the button never goes blank nor keeps a day the grid no longer shows.
+            double when = 0;
+            const std::string asked =
+                result.days.empty() && ReadDateText(text, when) ? FormatDateTime(when, 1, 1) : std::string();
+            PostToPage(load, [shown, failed, asked, day = text.substr(0, 10)](ThemesPage& page) {
+                if (!asked.empty()) page.DayButton()->SetCaption(asked);
                 if (shown)
                     SetEmptyViewNote(page.Grid(), "");
                 else

@@ -164,8 +164,43 @@ TEST(ThemeLimitUpRows, KaiPanLaLayout) {
 TEST(ThemeLimitUpRows, OtherTabsAndEmptyInput) {
     EXPECT_TRUE(BuildThemeLimitUpRows({"机器人@603666$1|亿嘉和|1796952303"}, 2).empty());
     EXPECT_TRUE(BuildThemeLimitUpRows({}, 0).empty());
-    // A record missing its separators gives empty cells, never a crash.
-    std::vector<ListRow> rows = BuildThemeLimitUpRows({"", "garbage"}, 1);
+    // A record missing its separators has no code and no name: no row, never a crash.
+    EXPECT_TRUE(BuildThemeLimitUpRows({"", "garbage"}, 1).empty());
+}
+
+TEST(ThemeLimitUpRows, AStockListedAgainOrWithoutCodeOrNameIsNoRow) {
+    const std::vector<ListRow> rows = BuildThemeLimitUpRows(
+        {"机器人@603666$1|亿嘉和|1796952303", "机器人@603666$1|亿嘉和|1796952303", "芯片@$2|无码|1796952303",
+         "芯片@600001$2||1796952303", "算力@600002$3|乙|1796952303"},
+        0);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].Text(5), "");
+    EXPECT_EQ(rows[0].Text(5), "603666");
+    EXPECT_EQ(rows[1].Text(0), "2");
+    EXPECT_EQ(rows[1].Text(5), "600002");
+}
+
+// Each board list reads no more rows than its st= asks for (60, 30, 60, 60, 60); a code listed again is
+// one row and a row without its code or name is none; the rows are numbered as shown.
+TEST(BoardLists, RowsAreTheAskedDistinctStocks) {
+    for (int button : {kButtonOneWord, kButtonBroken, kButtonAuction, kButtonLimitDown, kButtonSharpDrop}) {
+        SCOPED_TRACE(button);
+        const std::string array = button == kButtonSharpDrop ? "info" : "list";
+        // 09:25 seals, so that the one-word list reads every row.
+        auto row = [](const std::string& code, const std::string& name) {
+            std::string r = "[\"" + code + "\",\"" + name + "\"";
+            for (int f = 2; f < 26; ++f) r += f == 25 ? ",1715304300" : ",\"1\"";
+            return r + "]";
+        };
+        std::string answer = "{\"" + array + "\":[" + row("600001", "甲") + "," + row("600001", "甲") + "," +
+                             row("", "乙") + "," + row("600002", "") + "," + row("600003", "丙");
+        for (int i = 0; i < 1000; ++i) answer += "," + row(std::to_string(700000 + i), "股");
+        answer += "]}";
+        const std::vector<ListRow> rows = BuildBoardListRows(button, answer);
+        const std::size_t asked = button == kButtonBroken ? 30 : 60;
+        ASSERT_EQ(rows.size(), asked - 3);
+        EXPECT_EQ(rows[0].Text(kColCode), "600001");
+        EXPECT_EQ(rows[1].Text(kColCode), "600003");
+        EXPECT_EQ(rows[1].Text(kColNumber), "2");
+        EXPECT_EQ(rows[2].Text(kColCode), "700000");
+    }
 }

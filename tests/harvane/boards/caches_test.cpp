@@ -521,3 +521,65 @@ TEST(PlateDirectory, LinesAndSubPlateForms) {
 }
 
 }  // namespace
+
+namespace {
+
+// A day's answers that repeat themselves: a stock listed twice in the pool, a plate named twice by a
+// stock, a surge theme listed twice, a board list longer than asked, and a stock without its name. Each stock
+// is filed once under each plate, each theme counted once, and board-list rows past the asked ones never
+// read.
+TEST(LimitUpDayBuild, RepeatedRowsAreNoNewEntries) {
+    LimitUpDayAnswers answers;
+    answers.pool =
+        R"({"data":[{"symbol":"600001.SS","stock_chi_name":"甲","limit_up_days":2,)"
+        R"("surge_reason":{"related_plates":[{"plate_name":"芯片"},{"plate_name":"芯片"},{"plate_name":""}]}},)"
+        R"({"symbol":"600001.SS","stock_chi_name":"甲","limit_up_days":2,)"
+        R"("surge_reason":{"related_plates":[{"plate_name":"芯片"}]}},)"
+        R"({"symbol":"600002.SS","stock_chi_name":"乙","limit_up_days":3,)"
+        R"("surge_reason":{"related_plates":[{"plate_name":"算力"}]}},)"
+        R"({"symbol":"600004.SS","limit_up_days":3,"surge_reason":{"related_plates":[{"plate_name":"算力"}]}}]})";
+    answers.surge = R"({"data":{"items":[{"name":"芯片"},{"name":"算力"},{"name":"芯片"},{"name":""}]}})";
+    answers.board = R"({"list":[["600009","x","","","","","","","","","","题九","","","","9"],)"
+                    R"(["600002","y","","","","","","","","","","题二","","","","2"]]})";
+    answers.boardRows = 1;
+    const LimitUpDay day = ComposeLimitUpDay(answers);
+    ASSERT_TRUE(day.poolOk);
+    ASSERT_EQ(day.themes.size(), 2u);
+    EXPECT_EQ(day.themes[0].first, "芯片");
+    EXPECT_EQ(day.themes[0].second.size(), 1u);
+    EXPECT_EQ(day.themes[1].first, "算力");
+    EXPECT_EQ(day.ladder.size(), 2u);
+    EXPECT_EQ(day.themeCells, (std::vector<std::string>{"芯片[1]", "算力[1]"}));
+    // The second board-list row lies past the asked one: 乙 has no board fields.
+    JsonReader record;
+    ASSERT_TRUE(record.ParseJsonText(day.themes[1].second[0]));
+    EXPECT_EQ(record.GetText("gptc"), "");
+}
+
+// A ranking or plate list that names a plate twice: one theme, one directory line and one sub-plate
+// request per plate.
+TEST(PlateDirectory, APlateListedAgainIsNoNewPlate) {
+    const auto ranking =
+        ParsePlateRanking(R"({"list":[["11","人工智能"],["11","人工智能"],["12","芯片"],["11","又一"]]})");
+    ASSERT_TRUE(ranking);
+    ASSERT_EQ(ranking->size(), 2u);
+    EXPECT_EQ((*ranking)[1].id, "12");
+    const auto subs = ParseSubPlates(R"({"List":[["21","大模型"],["21","大模型"]]})");
+    ASSERT_TRUE(subs);
+    EXPECT_EQ(subs->size(), 1u);
+    const auto themes =
+        ReadThemeRanking(R"({"list":[["801","芯片","5"],["801","芯片","5"],["802","算力","4"]]})");
+    ASSERT_TRUE(themes);
+    ASSERT_EQ(themes->size(), 2u);
+    EXPECT_EQ((*themes)[1].name, "算力");
+}
+
+}  // namespace
+
+// The feed listing a day twice gives the cache workers that day once.
+TEST_F(CacheTest, TheCacheWindowHoldsEachDayOnce) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    server_.Answer("GET", kMood,
+                   R"({"data":{"infoList":[["2024-05-10"],["2024-05-10"],["2024-05-09"],["2024-05-10"]]}})");
+    EXPECT_EQ(FetchCacheWindowDays(), (std::vector<std::string>{"2024-05-09", "2024-05-10"}));
+}

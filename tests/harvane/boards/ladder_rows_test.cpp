@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/xuangubao_requests.h"
+#include "harvane/boards/kaipanla_form.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -61,6 +62,18 @@ TEST(LadderGroups, FourBoardDaySelectsTabTwoSortedByLastLimitUp) {
     EXPECT_EQ(p.name, "四板甲");
     EXPECT_EQ(p.code, "600010");
     EXPECT_EQ(p.last, "1715306400");
+}
+
+TEST(LadderGroups, AStockListedAgainIsOneRow) {
+    // The same code under another symbol or another board count joins no second group; a stock without
+    // its name joins none.
+    const LadderGroups g = GroupLadderStocks(
+        {Stock("3", "甲", "600001.SS", "1715304400"), Stock("3", "甲", "600001", "1715304300"),
+         Stock("4", "甲", "600001.SS", "1715304200"), Stock("3", "乙", "600002.SS", "1715304500"),
+         Stock("3", "", "600003.SS", "1715304600")});
+    EXPECT_EQ(g[1], (std::vector<std::string>{"3\\甲&600001|1715304400", "3\\乙&600002|1715304500"}));
+    EXPECT_TRUE(g[2].empty());
+    EXPECT_EQ(LadderBadges(g)[1].text, "2");
 }
 
 TEST(LadderPlates, FirstPlateAlwaysLaterOnlyAmongTheLeadingThemes) {
@@ -158,6 +171,76 @@ TEST(IndexStrip, CellsAndColours) {
     const auto empty = IndexStripCells(R"({"info":{}})");
     ASSERT_TRUE(empty);
     EXPECT_EQ((*empty)[2].text, "\r\n  ");
+}
+
+}  // namespace
+
+namespace {
+
+// A failed-promotion list is read no further than its request's st= asks for (50 live, 20 history); a
+// code listed again is one stock and a row without its code or name none.
+TEST(FailedPromotions, RowsAreTheAskedDistinctStocks) {
+    std::string answer =
+        R"({"info":[[["600001","甲"],["600001","甲"],["","乙"],["600002",""],["600003","丙"])";
+    for (int i = 0; i < 100; ++i) answer += R"(,[")" + std::to_string(700000 + i) + R"(","股"])";
+    answer += "]]}";
+    struct Case {
+        std::string url;
+        std::size_t rows;
+    } cases[] = {
+        {LimitPerformanceUrl(4, true, "2024-05-10"), 50 - 3},
+        {LimitPerformanceUrl(4, false, "2024-05-09"), 20 - 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto rows = ParseFailedPromotions(answer, KaiPanLaRowsAsked(c.url, kFailedPromotionRows));
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->size(), c.rows);
+        EXPECT_EQ((*rows)[0].code, "600001");
+        EXPECT_EQ((*rows)[1].code, "600003");
+        EXPECT_EQ((*rows)[2].code, "700000");
+    }
+}
+
+TEST(KaiPanLaRows, TheRowsARequestAsksFor) {
+    struct Case {
+        const char* text;
+        int rows;
+    } cases[] = {
+        {"https://h/w1/api/index.php?Order=1&st=20&Day=2024-05-09&", 20},
+        {"https://h/w1/api/index.php?st=50&Index=0&", 50},
+        {"st=150&c=HisHomeDingPan", 150},
+        {"/w1/api/index.php?Order=1&a=DaBanList&st=60&c=HomeDingPan&", 60},
+        {"https://h/w1/api/index.php?Order=1&Fst=30&", -1},
+        {"https://h/w1/api/index.php?st=&", -1},
+        {"https://h/w1/api/index.php?st=0&", -1},
+        {"https://h/w1/api/index.php?st=12a&", -1},
+        {"https://h/w1/api/index.php?st=99999999&", -1},
+        {"", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KaiPanLaRowsAsked(c.text, -1), c.rows) << c.text;
+}
+
+// A stock's plates: each name once, none without a name, no more than kStockPlateRows read; the
+// leading themes leave out rows without a name.
+TEST(LadderPlates, RepeatedAndNamelessPlatesAreNoPlates) {
+    std::string answer = R"({"ListJX":[["1","军工"],["2","军工"],["3",""],["4"],["5","芯片"])";
+    for (int i = 0; i < 5000; ++i)
+        answer += R"(,[")" + std::to_string(i) + R"(","板)" + std::to_string(i) + "\"]";
+    answer += "]}";
+    const std::vector<std::string> plates = ParseStockPlates(answer);
+    ASSERT_EQ(plates.size(), std::size_t(kStockPlateRows) - 3);
+    EXPECT_EQ(plates[0], "军工");
+    EXPECT_EQ(plates[1], "芯片");
+    EXPECT_EQ(plates[2], "板0");
+
+    const auto leading = ParseLeadingThemes(R"({"list":[["1","军工"],["2",""],["3"],["4","芯片"]]})");
+    ASSERT_TRUE(leading);
+    EXPECT_EQ(*leading, (std::vector<std::string>{"军工", "芯片"}));
+    // A nameless plate of the stock is never taken for a leading theme.
+    EXPECT_EQ(
+        ConceptPlatesText(ParseStockPlates(R"({"ListJX":[["1","冷门"],["2",""],["3","芯片"]]})"), leading),
+        "冷门\r\n芯片");
 }
 
 }  // namespace

@@ -155,21 +155,22 @@ TEST(LimitUpRows, KaiPanLaEmptyOrFailedAnswer) {
 }
 
 TEST(LimitUpRows, KaiPanLaOddMembersReadAsEmpty) {
-    // Short rows, nulls, numbers where texts are expected and a plate without StockList.
+    // Short rows, nulls, numbers where texts are expected and a plate without StockList; a plate or a
+    // stock without its name is none.
     std::string answer =
-        R"({"list":[{"ZSName":null,"StockList":[["000001"],[1,null,true,{},[],false,null,7,"x"]]},)"
-        R"({"ZSName":5},"junk"]})";
+        R"({"list":[{"ZSName":"题材","StockList":[["000001","甲"],[1,"乙",true,{},[],false,null,7,"x"],)"
+        R"([2,null]]},{"ZSName":5},{"ZSName":null,"StockList":[["000003","丙"]]},"junk"]})";
     LimitUpListResult r = BuildKaiPanLaLimitUpList(answer, "", false);
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(Col(r.rows[0], kColCode), "000001");
-    EXPECT_EQ(Col(r.rows[0], kColName), "");
+    EXPECT_EQ(Col(r.rows[0], kColName), "甲");
     EXPECT_EQ(Col(r.rows[0], kColFirstTime), "");
     EXPECT_EQ(Col(r.rows[0], kColSealAmount), "");  // no amount: no "0亿"
     EXPECT_EQ(Col(r.rows[1], kColCode), "1");
-    EXPECT_EQ(Col(r.rows[1], kColName), "");
+    EXPECT_EQ(Col(r.rows[1], kColName), "乙");
     EXPECT_EQ(Col(r.rows[1], kColSealAmount), "");
-    EXPECT_EQ(r.themeItems, (Texts{"标记全部", "", "5", ""}));
-    EXPECT_EQ(Column(r.themeRows, 1), (Texts{"2", "0", "0"}));
+    EXPECT_EQ(r.themeItems, (Texts{"标记全部", "题材", "5"}));
+    EXPECT_EQ(Column(r.themeRows, 1), (Texts{"2", "0"}));
 }
 
 TEST(LimitUpRows, XuanGuBaoUnfiltered) {
@@ -273,16 +274,66 @@ TEST(LimitUpRows, TongHuaShunList) {
 // (limit=500), 50 KaiPanLa plates (st=50).
 TEST(LimitUpRows, AnswersAreReadNoFurtherThanAsked) {
     std::string ths = R"({"data":{"info":[)";
-    for (int i = 0; i < 1000000; ++i) ths += (i ? "," : "") + std::string(R"({"name":"股","code":"600000"})");
+    for (int i = 0; i < 1000000; ++i)
+        ths += (i ? "," : "") + std::string(R"({"name":"股","code":")") + std::to_string(100000 + i) + "\"}";
     ths += "]}}";
     EXPECT_EQ(BuildTongHuaShunLimitUpList(ths, "", false).rows.size(), std::size_t(kThsLimitUpPoolRows));
 
     std::string kpl = R"({"list":[)";
     for (int i = 0; i < 100000; ++i)
         kpl += (i ? "," : "") + std::string(R"({"ZSName":"题材)") + std::to_string(i) +
-               R"(","StockList":[["600000"]]})";
+               R"(","StockList":[[")" + std::to_string(100000 + i) + R"(","股"]]})";
     kpl += "]}";
     const LimitUpListResult r = BuildKaiPanLaLimitUpList(kpl, "", false);
     EXPECT_EQ(r.themeRows.size(), std::size_t(kKaiPanLaLimitUpPlates));
     EXPECT_EQ(r.rows.size(), std::size_t(kKaiPanLaLimitUpPlates));
+}
+
+// In every source's answer a stock listed again is one row and a row without its code or name is none;
+// a theme or a plate listed again is one theme.
+TEST(LimitUpRows, RepeatedAndKeylessRowsAreNoNewRows) {
+    const std::string pool =
+        R"({"data":[{"symbol":"600001.SS","stock_chi_name":"甲","limit_up_days":2},)"
+        R"({"symbol":"600001.SS","stock_chi_name":"甲","limit_up_days":2},{"symbol":"600002.SS"},)"
+        R"({"stock_chi_name":"丙"},{"symbol":"600003.SS","stock_chi_name":"丁","limit_up_days":1}]})";
+    const std::string surge =
+        R"({"data":{"items":[{"name":"芯片"},{"name":"芯片"},{"name":""},{},{"name":"算力"}]}})";
+    const std::string kpl =
+        R"({"list":[{"ZSName":"芯片","StockList":[["600001","甲"],["600001","甲"],["600002",""],["","乙"],)"
+        R"(["600003","丁"]]},{"ZSName":"芯片","StockList":[["600009","重"]]},{"ZSName":"","StockList":[["600008","空"]]},)"
+        R"({"ZSName":"算力","StockList":[["600003","丁"],["600004","戊"]]}]})";
+    const std::string ths =
+        R"({"data":{"info":[{"name":"甲","code":"600001"},{"name":"甲","code":"600001"},{"name":"乙"},)"
+        R"({"code":"600002"},{"name":"丁","code":"600003"}]}})";
+    struct Case {
+        const char* source;
+        LimitUpListResult result;
+        std::vector<std::string> codes;        // column 1 of the rows
+        std::vector<std::string> themeItems;   // the picker's items
+        std::vector<std::string> themeCounts;  // column 1 of the theme rows (KaiPanLa)
+    } cases[] = {
+        {"XuanGuBao",
+         BuildXuanGuBaoLimitUpList(pool, surge, "", false),
+         {"600001", "600003"},
+         {kAllThemes, "芯片", "算力"},
+         {}},
+        {"KaiPanLa",
+         BuildKaiPanLaLimitUpList(kpl, "", false),
+         {"600001", "600003", "600004"},
+         {kAllThemes, "芯片", "算力"},
+         {"2", "2"}},
+        {"TongHuaShun", BuildTongHuaShunLimitUpList(ths, "", false), {"600001", "600003"}, {kAllThemes}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        std::vector<std::string> codes, numbers, counts;
+        for (const ListRow& row : c.result.rows)
+            codes.push_back(Col(row, kColCode)), numbers.push_back(Col(row, kColNumber));
+        for (const ListRow& row : c.result.themeRows)
+            if (!c.themeCounts.empty()) counts.push_back(Col(row, 1));
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(c.result.themeItems, c.themeItems);
+        EXPECT_EQ(counts, c.themeCounts);
+        for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], std::to_string(i + 1));
+    }
 }

@@ -120,6 +120,33 @@ TEST(XuanGuBaoRequests, PoolAnswerMembers) {
     EXPECT_EQ(stocks[2].limitUpDays, "1");
 }
 
+TEST(XuanGuBaoRequests, APoolRowIsAStockOnceAndOnlyWithItsSymbol) {
+    struct Case {
+        const char* rows;
+        std::vector<std::string> symbols;  // the stocks read, in order
+        std::vector<std::string> names;
+    } cases[] = {
+        // A symbol listed again is the same stock: its first row holds.
+        {R"({"symbol":"600001.SS","stock_chi_name":"甲"},{"symbol":"600002.SS","stock_chi_name":"乙"},)"
+         R"({"symbol":"600001.SS","stock_chi_name":"甲二"},{"symbol":"600002.SS","stock_chi_name":"乙"})",
+         {"600001.SS", "600002.SS"},
+         {"甲", "乙"}},
+        // A row without its symbol is no stock; a symbol's first row holds, with or without its name.
+        {R"({"stock_chi_name":"乙"},{"symbol":null,"stock_chi_name":"乙"},{"symbol":"","stock_chi_name":"乙"},)"
+         R"({"symbol":"600001.SS"},{"symbol":"600001.SS","stock_chi_name":"甲"})",
+         {"600001.SS"},
+         {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const auto stocks = ParseXuanGuBaoPool(std::string(R"({"data":[)") + c.rows + "]}");
+        std::vector<std::string> symbols, names;
+        for (const auto& s : stocks) symbols.push_back(s.symbol), names.push_back(s.name);
+        EXPECT_EQ(symbols, c.symbols);
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 TEST(XuanGuBaoRequests, SurgePlatesAnswer) {
     const auto plates = ParseXuanGuBaoSurgePlates(ReadFixture("boards/xuangubao_surge_plates.json"));
     ASSERT_EQ(plates.size(), 3u);

@@ -125,6 +125,63 @@ TEST(LadderAuction, RowsOfTheStocksInBothAnswersByTheNextDaysChange) {
     EXPECT_EQ(LadderAuctionAmountText("1234567890"), "12亿");
 }
 
+// Each answer is read no further than its request asked for (100 entries of the selected day, 300 of
+// the next, 100 of the live list); an entry without its code or name is none.
+TEST(LadderAuction, EntriesPastTheAskedOnesOrWithoutCodeOrNameAreNone) {
+    // An answer listing 700000 + i for the i of `order`, after the entries `extra`.
+    auto answer = [](const std::vector<int>& order, std::initializer_list<Entry> extra = {}) {
+        std::string out = R"({"errcode":"0","list":[)";
+        bool first = true;
+        auto add = [&](const Entry& e) {
+            std::vector<std::string> f(29, "x");
+            f[0] = e.code, f[1] = e.name, f[6] = e.change, f[7] = e.amount, f[8] = e.turnover,
+            f[10] = e.value;
+            f[28] = e.seal;
+            out += first ? "[" : ",[";
+            first = false;
+            for (std::size_t i = 0; i < f.size(); ++i) out += (i ? ",\"" : "\"") + f[i] + "\"";
+            out += "]";
+        };
+        for (const Entry& e : extra) add(e);
+        for (int i : order) {
+            const std::string code = std::to_string(700000 + i);
+            add({code.c_str(), "股", "1", "1", "1", "x", "0"});
+        }
+        return out + "]}";
+    };
+    auto range = [](int from, int to) {
+        std::vector<int> r;
+        for (int i = from; i < to; ++i) r.push_back(i);
+        return r;
+    };
+    // The selected day lists 700200 to 700299 first and then 700000 to 700199; the next day 700000 on.
+    std::vector<int> selectedOrder = range(200, 300);
+    for (int i : range(0, 200)) selectedOrder.push_back(i);
+    const std::string selectedThenRest = answer(selectedOrder);
+    const std::string next = answer(range(0, 400));
+    struct Case {
+        const char* stock;
+        int nextDayRows;
+        bool shown;
+    } cases[] = {
+        {"700250", kLadderAuctionNextDayRows, true},
+        {"700250", kLadderAuctionLiveRows, false},     // past the live list's 100
+        {"700000", kLadderAuctionNextDayRows, false},  // past the selected day's 100
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stock) + " " + std::to_string(c.nextDayRows));
+        EXPECT_EQ(BuildLadderAuctionRows({{c.stock, ""}}, selectedThenRest, next, c.nextDayRows).size(),
+                  c.shown ? 1u : 0u);
+    }
+    EXPECT_TRUE(BuildLadderAuctionRows({{"700350", ""}}, answer(range(350, 400)), next).empty());  // past 300
+    // A nameless entry is none: the stock's first entry with its name holds.
+    const std::string nameless =
+        answer({}, {{"600001", "", "1", "1", "1", "x", "0"}, {"600001", "甲", "2", "1", "1", "x", "0"}});
+    const auto rows = BuildLadderAuctionRows({{"600001", ""}}, nameless, nameless);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].row.Text(2), "2\r\n\r\n");
+}
+
 namespace {
 
 class SentimentPageViewsTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -226,6 +227,124 @@ TEST_F(LadderViewTest, ATabHandlerEmptiesOnceAndAddsAGroupAndItsFailures) {
     EXPECT_EQ(ladder_->Text(1, 1), "6");
 }
 
+// A pool that lists its stocks again and again (the ordinary pool's six stocks over 50,000 rows) is the
+// ordinary pool: each stock one ladder row and one stock-plates request.
+TEST_F(LadderViewTest, ARepeatingPoolAsksNoMoreThanTheOrdinaryOne) {
+    LoadLimitUpLadder();
+    ASSERT_TRUE(PumpUntil([&] { return ladder_->RowCount() == 2 && failed_->RowCount() == 2; }));
+    const std::size_t ordinary = Requests(kLive, "VerSion=5.6.0.2").size();
+    ASSERT_EQ(ordinary, 2u);
+
+    const std::string fixture = ReadFixture("caches/ladder_pool.json");
+    const std::size_t open = fixture.find('[') + 1;
+    const std::string stocks = fixture.substr(open, fixture.rfind(']') - open);
+    std::string rows;
+    for (int i = 0; i < 50000 / 6 + 1; ++i) rows += (i ? "," : "") + stocks;
+    server_.Answer("GET", kPool, "pool_name=limit_up", OkAnswer("{\"code\":20000,\"data\":[" + rows + "]}"));
+    LoadLimitUpLadder();
+    EXPECT_EQ(Requests(kLive, "VerSion=5.6.0.2").size(), 2 * ordinary);
+    QCoreApplication::processEvents();  // the new load's emptying first
+    ASSERT_TRUE(PumpUntil([&] { return ladder_->RowCount() == 2 && failed_->RowCount() == 2; }));
+    EXPECT_EQ(ladder_->Text(0, 0), "四板乙\r\n600011");
+    EXPECT_EQ(ladder_->Text(1, 0), "四板甲\r\n600010");
+    EXPECT_EQ(page_->LadderTabs()->ElementText(6), "2");
+    EXPECT_EQ(page_->LadderTabs()->ElementText(4), "1");
+}
+
+// An answer that fails leaves each list empty with one line that says so, for the day asked; a caption
+// never names an earlier day over another day's list; a real answer without rows says it has none.
+TEST_F(LadderViewTest, AFailedOrEmptyAnswerSaysSoAndNoCaptionOfAnEarlierDayStays) {
+    const CannedAnswer failedAnswer{500, "", {}, "error"};
+    // A 500 whose body reads as JSON is a failure all the same.
+    const CannedAnswer failedJson{500, "", {}, R"({"code":20000,"data":[],"info":[[]]})"};
+    struct Case {
+        const char* what;
+        CannedAnswer pool, failures;
+        int ladderRows;
+        std::string ladderNote, failedNote, caption;
+    } cases[] = {
+        {"both fail", failedAnswer, failedAnswer, 0, "数据获取失败 2024-05-09", "数据获取失败 2024-05-09",
+         ""},
+        {"both fail with JSON", failedJson, failedJson, 0, "数据获取失败 2024-05-09",
+         "数据获取失败 2024-05-09", ""},
+        {"failures fail", OkAnswer(ReadFixture("caches/ladder_pool.json")), failedAnswer, 2, "",
+         "数据获取失败 2024-05-09", ""},
+        {"both empty", OkAnswer(R"({"code":20000,"data":[]})"), OkAnswer(R"({"info":[[]]})"), 0, "无数据",
+         "无数据", "05-09 昨日三板晋级失败的股票(0)"},
+    };
+    auto* label = Find<KitLabel>("标签_失败");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09",
+                       OkAnswer(ReadFixture("caches/ladder_pool.json")));
+        server_.Answer("GET", kHistory, "a=DailyLimitPerformance2",
+                       OkAnswer(ReadFixture("caches/failed_promotions.json")));
+        selectedMoodDay.Set("2024-05-10");
+        LoadLimitUpLadder();
+        ASSERT_TRUE(PumpUntil([&] { return ladder_->RowCount() == 2 && failed_->RowCount() == 2; }));
+        ASSERT_EQ(label->Text(), "05-10 昨日三板晋级失败的股票(2)");
+        EXPECT_FALSE(EmptyViewNoteShown(ladder_));
+        EXPECT_FALSE(EmptyViewNoteShown(failed_));
+
+        server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09", c.pool);
+        server_.Answer("GET", kHistory, "a=DailyLimitPerformance2", c.failures);
+        selectedMoodDay.Set("2024-05-09");
+        LoadLimitUpLadder();
+        QCoreApplication::processEvents();
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty() && &c == cases) {
+            page_->show();
+            PumpUntil([] { return false; }, 300);
+            EXPECT_TRUE(page_->grab().save(dir + QStringLiteral("/sentiment_ladder_failed.png")));
+        }
+        EXPECT_EQ(ladder_->RowCount(), c.ladderRows);
+        EXPECT_EQ(failed_->RowCount(), 0);
+        EXPECT_EQ(label->Text(), c.caption);
+        EXPECT_EQ(EmptyViewNoteShown(ladder_), !c.ladderNote.empty());
+        if (!c.ladderNote.empty()) {
+            EXPECT_EQ(EmptyViewNote(ladder_), c.ladderNote);
+        }
+        EXPECT_TRUE(EmptyViewNoteShown(failed_));
+        EXPECT_EQ(EmptyViewNote(failed_), c.failedNote);
+    }
+
+    // No mood days (the feed has not answered): nothing is asked and both lists say the load failed.
+    moodDayList.Set({});
+    const std::size_t asked = server_.RequestCount();
+    LoadLimitUpLadder();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server_.RequestCount(), asked);
+    EXPECT_EQ(EmptyViewNote(ladder_), "数据获取失败");
+    EXPECT_EQ(EmptyViewNote(failed_), "数据获取失败");
+    EXPECT_EQ(label->Text(), "");
+}
+
+// The index strip shows no quote of an earlier refresh once a refresh failed: its cells are empty and
+// it says so, until a refresh comes again.
+TEST_F(LadderViewTest, AFailedIndexRefreshLeavesNoEarlierQuote) {
+    auto* index = Find<SuperList>("超级列表框_指数");
+    ASSERT_NE(index, nullptr);
+    for (const CannedAnswer& failure : {CannedAnswer{500, "", {}, "error"},
+                                        CannedAnswer{503, "", {}, ReadFixture("caches/global_index.json")}}) {
+        server_.Answer("GET", kLive, "a=AllGlobaIndex", OkAnswer(ReadFixture("caches/global_index.json")));
+        std::thread([] { RefreshIndexAndLadder(); }).join();
+        ASSERT_TRUE(PumpUntil([&] { return index->Text(0, 0) == "39512.84\r\n125.08  0.32%"; }));
+        EXPECT_FALSE(EmptyViewNoteShown(index));
+
+        server_.Answer("GET", kLive, "a=AllGlobaIndex", failure);
+        std::thread([] { RefreshIndexAndLadder(); }).join();
+        PumpUntil([&] { return index->Text(0, 0).empty(); }, 2000);
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            page_->show();
+            PumpUntil([] { return false; }, 300);
+            EXPECT_TRUE(page_->grab().save(dir + QStringLiteral("/sentiment_index_failed.png")));
+        }
+        EXPECT_EQ(index->RowCount(), 1);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(index->Text(0, i), "") << i;
+        EXPECT_TRUE(EmptyViewNoteShown(index));
+        EXPECT_EQ(EmptyViewNote(index), "数据获取失败");
+    }
+    PumpUntil([] { return false; }, 100);  // the ladder loads the refreshes started
+}
 }  // namespace
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "support/fixtures.h"
 #include "support/test_server.h"
 
@@ -45,7 +47,16 @@ TEST(MarketMoodFeed, AnAnswerIsCutToTheAskedDays) {
     ScopedBaseUrl redirect(server);
     std::string rows;
     rows.reserve(14u << 20);
-    for (int i = 0; i < 1000000; ++i) rows += i ? ",[\"20230928\"]" : "[\"20230928\"]";
+    // A thousand distinct days (a day listed again is no new day), then the same day to a million rows.
+    int listed = 0;
+    for (int y = 2023; y > 2000 && listed < 1000; --y)
+        for (int m = 12; m >= 1 && listed < 1000; --m)
+            for (int d = 28; d >= 1 && listed < 1000; --d, ++listed) {
+                char day[16];
+                std::snprintf(day, sizeof day, "%04d%02d%02d", y, m, d);
+                rows += std::string(listed ? "," : "") + "[\"" + day + "\"]";
+            }
+    for (int i = listed; i < 1000000; ++i) rows += ",[\"20230928\"]";
     const std::string path = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
     server.Answer("GET", path, "{\"data\":{\"infoList\":[" + rows + "]}}");
     for (const auto& [count, expected] :
@@ -96,6 +107,20 @@ TEST(MarketMoodFeed, CellsAndDatesInOtherForms) {
     EXPECT_EQ((*days)[1].limitDowns, 0);
     EXPECT_EQ((*days)[1].ladderHeight, 0);
     EXPECT_EQ((*days)[1].turnover, 0);
+}
+
+// A day listed again is one point of the chart: its first row (the newest first) holds, in any form.
+TEST(MarketMoodFeed, ADayListedAgainIsOneDay) {
+    const auto days = ParseMarketMoodFeed(
+        R"({"data":{"infoList":[["2024-05-10",0,0,0,7],["2024-05-09",0,0,0,5],["20240510",0,0,0,1],)"
+        R"(["2024-05-09",0,0,0,2]]}})");
+    ASSERT_TRUE(days.has_value());
+    ASSERT_EQ(days->size(), 2u);
+    EXPECT_EQ((*days)[0].day, "2024-05-09");
+    EXPECT_EQ((*days)[0].threeBoards, 5);
+    EXPECT_EQ((*days)[1].day, "2024-05-10");
+    EXPECT_EQ((*days)[1].threeBoards, 7);
+    EXPECT_EQ(BuildMoodChart(0, *days).xLabels, "05-09&&05-10&&");
 }
 
 TEST(MarketMoodFeed, BrokenAnswers) {

@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QChart>
 #include <QLabel>
+#include <QTest>
 #include <QValueAxis>
 #include <filesystem>
 
 #include "common/clock.h"
 #include "common/kit/charts.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
@@ -129,24 +131,50 @@ TEST_F(SentimentPageTest, ZeroBrokenCountLeavesItsBadgeEmpty) {
     EXPECT_EQ(page_->LadderBadge(1).text, "2");
 }
 
-TEST_F(SentimentPageTest, BrokenAnswerKeepsWhatTheChartHad) {
-    server_.Answer("GET", kMoodPath, ReadFixture("sentiment/market_mood_22.json"));
-    LoadMarketMoodChart(0, "20230930", "22");
-    bool boxShown = false;
-    SetMessageBoxHook([&](const std::string&, const std::string&, const std::string&) { boxShown = true; });
+TEST_F(SentimentPageTest, BrokenAnswerDrawsNoLineOfTheEarlierLoadAndSaysSo) {
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        server_.Answer("GET", kMoodPath, ReadFixture("sentiment/market_mood_22.json"));
+        LoadMarketMoodChart(mode, "20230930", "22");
+        auto* chart = Find<CurveChart>("曲线图Ex1");
+        ASSERT_EQ(chart->SeriesCount(), mode == 0 ? 3 : 4);
+        EXPECT_FALSE(EmptyViewNoteShown(chart));
+        bool boxShown = false;
+        SetMessageBoxHook(
+            [&](const std::string&, const std::string&, const std::string&) { boxShown = true; });
 
-    server_.Answer("GET", kMoodPath, CannedAnswer{502, "", {}, "<html>Bad Gateway</html>"});
-    LoadMarketMoodChart(0, "20231010", "22");
-    SetMessageBoxHook(nullptr);
-    EXPECT_FALSE(boxShown);
-    EXPECT_EQ(currentTradingDate.Get(), "2023-09-28");
-    EXPECT_EQ(selectedMoodDay.Get(), "2023-09-28");
-    EXPECT_EQ(Find<KitMultiButton>("多功能按钮_结束时间")->Caption(), "2023-09-28");
-    EXPECT_EQ(Find<CurveChart>("曲线图Ex1")->SeriesCount(), 3);
-    // Cleared before the answer was read.
-    EXPECT_TRUE(moodDayList.Get().empty());
-    EXPECT_TRUE(page_->LegendEntries().empty());
-    EXPECT_TRUE(Find<CurveChart>("曲线图Ex1")->XLabels().empty());
+        server_.Answer("GET", kMoodPath, CannedAnswer{502, "", {}, "<html>Bad Gateway</html>"});
+        LoadMarketMoodChart(mode, "20231010", "22");
+        SetMessageBoxHook(nullptr);
+        EXPECT_FALSE(boxShown);
+        EXPECT_EQ(currentTradingDate.Get(), "2023-09-28");
+        EXPECT_EQ(selectedMoodDay.Get(), "2023-09-28");
+        EXPECT_EQ(Find<KitMultiButton>("多功能按钮_结束时间")->Caption(), "2023-09-28");
+        // No line of the earlier range, no days, no legend, no badge: one line says the load failed.
+        EXPECT_EQ(chart->SeriesCount(), 0);
+        EXPECT_TRUE(moodDayList.Get().empty());
+        EXPECT_TRUE(page_->LegendEntries().empty());
+        EXPECT_TRUE(chart->XLabels().empty());
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty() && mode == 0) {
+            page_->show();
+            QTest::qWait(300);
+            EXPECT_TRUE(page_->grab().save(dir + QStringLiteral("/sentiment_mood_failed.png")));
+        }
+        EXPECT_EQ(EmptyViewNote(chart), "数据获取失败 2023-10-10");
+        EXPECT_TRUE(EmptyViewNoteShown(chart));
+        if (mode == 1) {
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(page_->LadderBadge(k).text, "") << k;
+        }
+
+        // The next answer that comes is drawn without the note; one without days says it has none.
+        server_.Answer("GET", kMoodPath, SmallAnswer({"2023-10-10", "2023-10-09"}));
+        LoadMarketMoodChart(mode, "20231010", "2");
+        EXPECT_EQ(chart->Points(0).size(), 2u);
+        EXPECT_FALSE(EmptyViewNoteShown(chart));
+        server_.Answer("GET", kMoodPath, R"({"data":{"infoList":[]}})");
+        LoadMarketMoodChart(mode, "20231011", "2");
+        EXPECT_EQ(EmptyViewNote(chart), "无数据");
+    }
 }
 
 TEST_F(SentimentPageTest, ModeTwoKeepsTheSeriesButSetsTheDays) {

@@ -18,6 +18,9 @@ TEST(TradingDays, TextIsCrlfLinesWithoutBlanks) {
     EXPECT_EQ(BuildTradingDaysText({"2024-05-10", "", "2024-05-09", "2024-05-08"}),
               "2024-05-10\r\n2024-05-09\r\n2024-05-08");
     EXPECT_EQ(BuildTradingDaysText({}), "");
+    // A day listed again is one line: stepping never stands still on it.
+    EXPECT_EQ(BuildTradingDaysText({"2024-05-10", "2024-05-10", "2024-05-09", "2024-05-10"}),
+              "2024-05-10\r\n2024-05-09");
     EXPECT_EQ(CompactDay("2024-05-09"), "20240509");
 }
 

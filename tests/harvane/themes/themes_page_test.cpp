@@ -21,6 +21,7 @@
 #include "common/data_file.h"
 #include "common/json_reader.h"
 #include "common/kit/charts.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/limit_up_cache.h"
@@ -353,6 +354,41 @@ TEST_F(ThemesPageTest, AFeedThatDoesNotParseLeavesTheGridLaidOutAndEmpty) {
     Texts stored;
     ReadCache(kLimitUpCacheFile).GetMemberNames(stored, JsonPath().Key("选股宝题材"));
     EXPECT_EQ(stored, (Texts{"2024-05-08", "2024-05-09", "2024-05-10"}));
+}
+
+TEST_F(ThemesPageTest, AFailedRefreshNamesTheDayItAskedForOnTheDateButton) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    currentTradingDate.Set("2024-05-10");
+    QPushButton* refresh = page_->findChild<QPushButton*>(QStringLiteral("按钮_刷新1"));
+    ASSERT_NE(refresh, nullptr);
+    for (const CannedAnswer& failure : {CannedAnswer{500, "", {}, "error"}, OkAnswer("<html>busy</html>")}) {
+        // Before any day came, and after a load that showed its days: the button names the day asked for,
+        // as the grid's note does, instead of nothing or a day the emptied grid no longer shows.
+        for (bool loadedBefore : {false, true}) {
+            SCOPED_TRACE(loadedBefore);
+            page_->DayButton()->SetCaption("");
+            if (loadedBefore) {
+                server_.Reset();
+                for (const std::string& day : kTenDays) StoreDay(day, {"芯片[2]"});
+                AnswerEverything();
+                Load("2024-05-10");
+                ASSERT_EQ(page_->DayButton()->Caption(), "2024-05-10");
+            }
+            server_.Reset();
+            server_.Answer("GET", kMood, failure);
+            refresh->click();
+            WaitIdle();
+            if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
+                !dir.isEmpty() && loadedBefore) {
+                page_->show();
+                QTest::qWait(300);
+                EXPECT_TRUE(page_->grab().save(dir + QStringLiteral("/themes_failed_refresh.png")));
+            }
+            EXPECT_EQ(page_->Grid()->Text(0, 10), "");
+            EXPECT_EQ(EmptyViewNote(page_->Grid()), "数据获取失败 2024-05-11");
+            EXPECT_EQ(page_->DayButton()->Caption(), "2024-05-11");
+        }
+    }
 }
 
 TEST_F(ThemesPageTest, ANewerLoadSupersedesAnOlderOneWhoseCellsNeverAppear) {
