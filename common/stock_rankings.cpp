@@ -107,18 +107,20 @@ std::string FetchStockRankingPost() {
     return HttpRequest(StockRankingPostUrl(), 1, StockRankingPostBody());
 }
 
-std::vector<StockRankingRow> ParseStockRanking(std::string_view answer, int rowCount) {
+std::vector<StockRankingRow> ParseStockRanking(std::string_view answer) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return {};
-    return StockRankingRows(reader, rowCount);
+    return StockRankingRows(reader);
 }
 
-std::vector<StockRankingRow> StockRankingRows(const JsonReader& reader, int rowCount) {
+std::vector<StockRankingRow> StockRankingRows(const JsonReader& reader, int maxRows) {
     std::vector<StockRankingRow> rows;
-    const int count = std::min(reader.GetCount("list"), rowCount);
-    rows.reserve(size_t(std::max(count, 0)));
+    const int listed = reader.GetCount("list");
+    const int count = maxRows >= 0 && maxRows < listed ? maxRows : listed;
+    rows.reserve(size_t(count));
     std::unordered_set<std::string> seen;
     for (int i = 0; i < count; ++i) {
+        if (i >= kStockRankingPostRows) break;  // no form asks for more
         const JsonReader row = reader.GetItemReader(i, "list");
         const int columns = std::min(row.GetCount(""), kStockRankingMaxColumns);
         StockRankingRow texts;

@@ -105,19 +105,20 @@ enum StockRankingColumn {
     kRankShortText = 39,
 };
 
-// The rows each form asks for (st=).
+// The rows each form asks for (st=); no answer is read past the larger, whatever rows a caller asks for.
 inline constexpr int kStockRankingGetRows = 60;
 inline constexpr int kStockRankingPostRows = 5000;
 // The columns read of a row, far above the forty the service sends.
 inline constexpr int kStockRankingMaxColumns = 200;
 
-// The first `rowCount` rows of `list` (the form's st=; the POST form's by default), in answer order, each
-// its columns as texts (numbers in shortest form); none when the answer does not parse. A row without
-// its code or name, or repeating the code of an earlier row, is no row.
+// The rows of `list`, in answer order, each its columns as texts (numbers in shortest form); none when
+// the answer does not parse. A row without its code or name, or repeating the code of an earlier row, is
+// no row.
 using StockRankingRow = std::vector<std::string>;
-std::vector<StockRankingRow> ParseStockRanking(std::string_view answer, int rowCount = kStockRankingPostRows);
-// The same from an answer a reader has parsed already.
+std::vector<StockRankingRow> ParseStockRanking(std::string_view answer);
+// The same from an answer a reader has parsed already; with maxRows >= 0 only the first maxRows
+// members of `list` are read.
 class JsonReader;
-std::vector<StockRankingRow> StockRankingRows(const JsonReader& parsed, int rowCount = kStockRankingPostRows);
+std::vector<StockRankingRow> StockRankingRows(const JsonReader& parsed, int maxRows = -1);
 // Column `column` of a row; "" past its end.
 std::string RankingColumn(const StockRankingRow& row, int column);

@@ -5,6 +5,7 @@
 
 #include "common/gbk.h"
 #include "common/hosts.h"
+#include "common/json_reader.h"
 #include "common/text.h"
 #include "support/fixtures.h"
 #include "support/test_server.h"
@@ -110,7 +111,10 @@ TEST(StockRankingQuery, RepeatedKeylessAndSurplusRowsAreNoRows) {
         huge += (i ? "," : "") + ("[\"" + std::to_string(100000 + i) + "\",\"股\"]");
     huge += "]}";
     EXPECT_EQ(ParseStockRanking(huge).size(), std::size_t(kStockRankingPostRows));
-    EXPECT_EQ(ParseStockRanking(huge, kStockRankingGetRows).size(), std::size_t(kStockRankingGetRows));
+    JsonReader parsed;
+    ASSERT_TRUE(parsed.ParseJsonText(huge));
+    EXPECT_EQ(StockRankingRows(parsed, kStockRankingGetRows).size(), std::size_t(kStockRankingGetRows));
+    EXPECT_EQ(StockRankingRows(parsed, kStockRankingPostRows + 1).size(), std::size_t(kStockRankingPostRows));
     EXPECT_NE(StockRankingGetUrl().find("&st=" + std::to_string(kStockRankingGetRows) + "&"),
               std::string::npos);
     EXPECT_NE(StockRankingPostBody().find("&st=" + std::to_string(kStockRankingPostRows) + "&"),
