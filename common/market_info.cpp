@@ -1,5 +1,8 @@
 #include "common/market_info.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "common/hosts.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
@@ -26,13 +29,16 @@ std::optional<std::vector<ActivePlate>> ReadActivePlates(const std::string& answ
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     const JsonPath list = JsonPath().Key("BaceFaceList");
-    const int n = reader.GetCount(list);
+    const int n = std::min(reader.GetCount(list), kActivePlatesMaxRows);
     std::vector<ActivePlate> plates;
+    std::unordered_set<std::string> seen;
     for (int i = 0; i < n; ++i) {
         const auto at = [&](int k) {
             return reader.GetText(JsonPath(list).Index(size_t(i)).Index(size_t(k)));
         };
-        plates.push_back({at(0), at(1), at(2)});
+        ActivePlate plate{at(0), at(1), at(2)};
+        if (plate.name.empty() || plate.code.empty() || !seen.insert(plate.code).second) continue;
+        plates.push_back(std::move(plate));
     }
     return plates;
 }

@@ -22,5 +22,8 @@ struct ActivePlate {
     std::string name, change, code;
     bool operator==(const ActivePlate&) const = default;
 };
-// The entries of BaceFaceList; nullopt when the answer is not JSON.
+// The entries of BaceFaceList, at most kActivePlatesMaxRows (the request names no count; far above the
+// plates the market has), each plate once: an entry without its name or code, or repeating the code of
+// an earlier entry, is none. Nullopt when the answer is not JSON.
+inline constexpr int kActivePlatesMaxRows = 1000;
 std::optional<std::vector<ActivePlate>> ReadActivePlates(const std::string& answer);

@@ -1,5 +1,7 @@
 #include "common/mood_feed_request.h"
 
+#include <algorithm>
+
 #include "common/datetime.h"
 #include "common/hosts.h"
 #include "common/http_request.h"
@@ -44,7 +46,9 @@ std::vector<std::string> MarketMoodFeedDays(std::string_view answer) {
     const int count = reader.GetCount("data.infoList");
     for (int row = 0; row < count; ++row) {
         std::string day = MarketMoodFeedDayAt(reader, row);
-        if (!day.empty()) days.push_back(std::move(day));
+        // A day the answer repeats is one day.
+        if (!day.empty() && std::find(days.begin(), days.end(), day) == days.end())
+            days.push_back(std::move(day));
     }
     return days;
 }

@@ -22,6 +22,6 @@ std::string FetchMarketMoodFeed(std::string_view date, std::string_view count);
 
 // The day of row `row` of data.infoList (its column 0) as "yyyy-MM-dd"; "" when it is not a date.
 std::string MarketMoodFeedDayAt(const JsonReader& answer, int row);
-// Only the dates of an answer, NEWEST FIRST, as "yyyy-MM-dd" (rows without a date left out). Empty
-// when the answer does not parse.
+// Only the dates of an answer, NEWEST FIRST, as "yyyy-MM-dd" (rows without a date left out, a repeated
+// date kept once). Empty when the answer does not parse.
 std::vector<std::string> MarketMoodFeedDays(std::string_view answer);

@@ -1,5 +1,8 @@
 #include "common/stock_rankings.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "common/gbk.h"
 #include "common/hosts.h"
 #include "common/http_request.h"
@@ -14,11 +17,17 @@ std::vector<ThsHotStock> ParseThsHotStockList(std::string_view answer, int count
     JsonReader reader;
     reader.ParseJsonText(answer);
     std::vector<ThsHotStock> stocks;
+    std::unordered_set<std::string> seen;
     for (int k = 0; k < count; ++k) {
         const JsonReader entry = reader.GetItemReader(k, "data['stock_list']");
         ThsHotStock s;
         s.code = entry.GetText("code");
         s.name = entry.GetText("name");
+        // An entry repeating an earlier stock, or without its code or name, holds no stock.
+        if (s.code.empty() || s.name.empty() || !seen.insert(s.code).second) {
+            stocks.emplace_back();
+            continue;
+        }
         s.analyseTitle = entry.GetText("['analyse_title']");
         s.analyse = entry.GetText("analyse");
         s.popularityTag = entry.GetText("tag['popularity_tag']");
@@ -109,12 +118,16 @@ std::vector<StockRankingRow> StockRankingRows(const JsonReader& reader, int maxR
     const int listed = reader.GetCount("list");
     const int count = maxRows >= 0 && maxRows < listed ? maxRows : listed;
     rows.reserve(size_t(count));
+    std::unordered_set<std::string> seen;
     for (int i = 0; i < count; ++i) {
+        if (i >= kStockRankingPostRows) break;  // no form asks for more
         const JsonReader row = reader.GetItemReader(i, "list");
-        const int columns = row.GetCount("");
+        const int columns = std::min(row.GetCount(""), kStockRankingMaxColumns);
         StockRankingRow texts;
-        texts.reserve(size_t(columns));
+        texts.reserve(size_t(std::max(columns, 0)));
         for (int c = 0; c < columns; ++c) texts.push_back(row.GetText(JsonPath().Index(size_t(c))));
+        const std::string code = RankingColumn(texts, kRankCode);
+        if (code.empty() || RankingColumn(texts, kRankName).empty() || !seen.insert(code).second) continue;
         rows.push_back(std::move(texts));
     }
     return rows;

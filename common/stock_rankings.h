@@ -28,7 +28,8 @@ struct ThsHotStock {
 };
 
 // The first `count` entries, hottest first; entries the answer does not have (or an answer that does
-// not parse) are empty, so there are always `count`.
+// not parse) are empty, so there are always `count`. An entry without its code or name, or repeating the
+// code of an earlier entry, is empty too: a stock holds one place, and its quote is asked once.
 std::vector<ThsHotStock> ParseThsHotStockList(std::string_view answer, int count);
 
 // The items of the hot-list views (列表框_热股 of Harvane's popularity window and of Pennock's strip):
@@ -104,8 +105,15 @@ enum StockRankingColumn {
     kRankShortText = 39,
 };
 
+// The rows each form asks for (st=); no answer is read past the larger, whatever rows a caller asks for.
+inline constexpr int kStockRankingGetRows = 60;
+inline constexpr int kStockRankingPostRows = 5000;
+// The columns read of a row, far above the forty the service sends.
+inline constexpr int kStockRankingMaxColumns = 200;
+
 // The rows of `list`, in answer order, each its columns as texts (numbers in shortest form); none when
-// the answer does not parse.
+// the answer does not parse. A row without its code or name, or repeating the code of an earlier row, is
+// no row.
 using StockRankingRow = std::vector<std::string>;
 std::vector<StockRankingRow> ParseStockRanking(std::string_view answer);
 // The same from an answer a reader has parsed already; with maxRows >= 0 only the first maxRows

@@ -57,7 +57,10 @@ struct XuanGuBaoSurgePlate {
     std::string description;
 };
 
-// The themes of a surge-plates answer (data.items), in answer order; none when it does not parse.
+// The themes of a surge-plates answer (data.items), in answer order; none when it does not parse. The
+// request names no count: at most kXuanGuBaoSurgeMaxPlates are read (far above the themes of any day);
+// a theme without a name, or named like an earlier one, is no new theme.
+inline constexpr int kXuanGuBaoSurgeMaxPlates = 1000;
 std::vector<XuanGuBaoSurgePlate> ParseXuanGuBaoSurgePlates(std::string_view answer);
 
 // Member paths, with 0-based indexes i and k, for code that reads an answer with its own JsonReader:

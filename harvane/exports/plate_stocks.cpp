@@ -1,6 +1,9 @@
 #include "harvane/exports/plate_stocks.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_set>
 
 #include "common/board_count.h"
 #include "common/datetime.h"
@@ -57,17 +60,22 @@ struct StockItem {
     std::string code, name, reason, change, board, standing, seal, scanEnd;
 };
 
-std::vector<StockItem> ReadStockItems(std::string_view answer) {
+// The answer's first `rows` rows, one item per stock: a row without its code or name, or repeating the
+// code of an earlier row, gives none.
+std::vector<StockItem> ReadStockItems(std::string_view answer, int rows) {
     JsonReader reader;
     std::vector<StockItem> items;
     if (!reader.ParseJsonText(answer)) return items;
-    const int n = reader.GetCount("list");
+    const int n = std::min(reader.GetCount("list"), rows);
     items.reserve(size_t(std::max(0, n)));
+    std::unordered_set<std::string> seen;
     for (int i = 0; i < n; ++i) {
         const JsonPath row = JsonPath().Key("list").Index(size_t(i));
         const auto field = [&](int k) { return reader.GetText(JsonPath(row).Index(size_t(k))); };
-        items.push_back({field(kCodeField), field(kNameField), field(kReasonField), field(kChangeField),
-                         field(kBoardField), field(kStandingField), field(kSealField), field(kScanEndField)});
+        StockItem item{field(kCodeField),  field(kNameField),     field(kReasonField), field(kChangeField),
+                       field(kBoardField), field(kStandingField), field(kSealField),   field(kScanEndField)};
+        if (item.code.empty() || item.name.empty() || !seen.insert(item.code).second) continue;
+        items.push_back(std::move(item));
     }
     return items;
 }
@@ -122,8 +130,9 @@ void DownloadPlateStocks(PlateStockKind kind, const std::string& plateId, const 
     const ContinuousLimitUpGroups groups = ParseContinuousLimitUps(HttpRequest(ContinuousLimitUpUrl(day)));
     const bool live = IsCalendarToday(day);
     const std::string answer = HttpRequest(PlateStockUrl(kind, live, plateId, day));
+    const int asked = PlateStockRowCount(kind, live);
     auto rows = std::make_shared<std::vector<PlateStockRow>>(
-        v.limitUps ? LimitUpPlateStockRows(answer, groups) : AllPlateStockRows(answer, groups));
+        v.limitUps ? LimitUpPlateStockRows(answer, groups, asked) : AllPlateStockRows(answer, groups, asked));
     stockLoads.Post(qApp, load, [rows] {
         auto* list = stockListTarget.As<SuperList>();
         if (!list) return;
@@ -189,6 +198,12 @@ std::string PlateStockQuery(PlateStockKind kind, bool live, std::string_view pla
            "&IsZZ=0&";
 }
 
+int PlateStockRowCount(PlateStockKind kind, bool live) {
+    const Variant v = VariantOf(kind);
+    const char* rows = live ? v.liveRows : v.historyRows;
+    return rows ? std::atoi(rows) : 0;
+}
+
 std::string PlateStockUrl(PlateStockKind kind, bool live, std::string_view plateId, std::string_view day) {
     return KaiPanLaUrl(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
                        PlateStockQuery(kind, live, plateId, day));
@@ -248,10 +263,10 @@ int PlateStandingNumber(std::string_view standing) {
 }
 
 std::vector<PlateStockRow> LimitUpPlateStockRows(std::string_view answer,
-                                                 const ContinuousLimitUpGroups& groups) {
+                                                 const ContinuousLimitUpGroups& groups, int asked) {
     std::vector<PlateStockRow> kept;
     std::vector<std::string> keys;
-    for (const StockItem& item : ReadStockItems(answer)) {
+    for (const StockItem& item : ReadStockItems(answer, asked)) {
         if (item.scanEnd == "0") break;
         if (item.standing == "破板" || ContainsText(item.name, "ST") || item.seal == "0") continue;
         std::string boards = PlateBoardCount(item.board, item.code, groups);
@@ -270,9 +285,10 @@ std::vector<PlateStockRow> LimitUpPlateStockRows(std::string_view answer,
     return rows;
 }
 
-std::vector<PlateStockRow> AllPlateStockRows(std::string_view answer, const ContinuousLimitUpGroups& groups) {
+std::vector<PlateStockRow> AllPlateStockRows(std::string_view answer, const ContinuousLimitUpGroups& groups,
+                                             int asked) {
     std::vector<PlateStockRow> rows;
-    for (const StockItem& item : ReadStockItems(answer))
+    for (const StockItem& item : ReadStockItems(answer, asked))
         rows.push_back(RowOf(item, PlateBoardCount(item.board, item.code, groups), int(rows.size()) + 1));
     return rows;
 }
@@ -282,7 +298,10 @@ std::vector<PlateStockRow> AllPlateStockRows(std::string_view answer, const Cont
 std::vector<std::string> SubPlateRecords(const std::vector<PlateRow>& subPlates) {
     std::vector<std::string> records;
     records.reserve(subPlates.size());
-    for (const PlateRow& p : subPlates) records.push_back(p.id + "#" + p.name + "|" + p.third);
+    std::unordered_set<std::string> seen;
+    for (const PlateRow& p : subPlates)
+        if (!p.id.empty() && !p.name.empty() && seen.insert(p.id).second)
+            records.push_back(p.id + "#" + p.name + "|" + p.third);
     SortTextArrayByNumber(records, true);
     return records;
 }

@@ -35,6 +35,9 @@ bool IsSubPlateDownload(PlateStockKind kind);
 // The KaiPanLa stock-list query of a download (the keys in the service's order, ending in "&"), live
 // or for `day` ("yyyy-MM-dd").
 std::string PlateStockQuery(PlateStockKind kind, bool live, std::string_view plateId, std::string_view day);
+// The rows that query asks for (its st=); the widest of them all is kPlateStockMostRows.
+int PlateStockRowCount(PlateStockKind kind, bool live);
+inline constexpr int kPlateStockMostRows = 1000;
 std::string PlateStockUrl(PlateStockKind kind, bool live, std::string_view plateId, std::string_view day);
 // TongHuaShun's continuous limit-up list of `day` ("yyyy-MM-dd"), over https on its data host.
 std::string ContinuousLimitUpUrl(std::string_view day);
@@ -68,10 +71,14 @@ struct PlateStockRow {
 // The limit-up stocks of a KaiPanLa stock-list answer: the scan ends at the first row whose field 29
 // is "0"; broken boards ("破板"), names holding "ST", rows with field 28 "0" and new listings ("新上")
 // are left out; the rest ordered by standing number (natural order, ties by the rest of the row).
+// Both readings take the answer's first `rows` rows only (what the request asked for); a row without
+// its code or name is no stock, and a row repeating the code of an earlier row is no new stock.
 std::vector<PlateStockRow> LimitUpPlateStockRows(std::string_view answer,
-                                                 const ContinuousLimitUpGroups& groups);
-// Every row of the answer in its order.
-std::vector<PlateStockRow> AllPlateStockRows(std::string_view answer, const ContinuousLimitUpGroups& groups);
+                                                 const ContinuousLimitUpGroups& groups,
+                                                 int rows = kPlateStockMostRows);
+// Every stock of the answer in its order.
+std::vector<PlateStockRow> AllPlateStockRows(std::string_view answer, const ContinuousLimitUpGroups& groups,
+                                             int rows = kPlateStockMostRows);
 
 // How the rows are shown.
 inline constexpr int kPlateStockRowHeight = 40;
@@ -83,7 +90,8 @@ inline constexpr const char* kPlateStockLoading = "正在下载股票请稍后";
 
 // ---- sub-plates ------------------------------------------------------------------------------------
 
-// Records "id#name|strength", strongest first (equal strengths in the answer's order).
+// Records "id#name|strength", strongest first (equal strengths in the answer's order); a sub-plate
+// without its id or name, or repeating the id of an earlier one, gives no record.
 std::vector<std::string> SubPlateRecords(const std::vector<PlateRow>& subPlates);
 // One cell of the one-row sub-plate table.
 struct SubPlateCell {

@@ -1,6 +1,8 @@
 #include "harvane/mining/auctions.h"
 
+#include <algorithm>
 #include <atomic>
+#include <unordered_set>
 
 #include "common/http_request.h"
 #include "common/json_reader.h"
@@ -59,8 +61,10 @@ std::vector<std::string> ThemeAuctionRecords(std::string_view answer, const std:
     std::vector<std::string> records;
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return records;
-    const int rows = reader.GetCount("list");
+    const int rows = std::min(reader.GetCount("list"), kPlateAuctionHistoryRows);
+    std::unordered_set<std::string> asked;
     for (const std::string& code : codes) {
+        if (!asked.insert(code).second) continue;  // a code given twice is one stock
         for (int j = 0; j < rows; ++j) {
             const JsonPath row = JsonPath().Key("list").Index(size_t(j));
             if (reader.GetText(JsonPath(row).Index(0)) != code) continue;

@@ -19,9 +19,13 @@ inline constexpr std::string_view kPlateAuctionHistoryQuery =
     "Order=1&a=ZhiShuStockList_W8&st=300&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1&IsZZ=0&Token=0&"
     "Index=0&REnd=0930&apiv=w29&Type=9&UserID=0&PlateID=801900&Date=";
 std::string PlateAuctionUrl(bool live, std::string_view day);
+// The rows the two forms ask for (st=).
+inline constexpr int kPlateAuctionLiveRows = 100;
+inline constexpr int kPlateAuctionHistoryRows = 300;
 
-// The records of the stocks `codes` (in their order) in an auction answer: the first row of each code;
-// a code without a row gives nothing. Empty when the answer is not JSON.
+// The records of the stocks `codes` (in their order) in a history auction answer, read up to its
+// kPlateAuctionHistoryRows rows: the first row of each code; a code without a row, or given a second
+// time, gives nothing. Empty when the answer is not JSON.
 std::vector<std::string> ThemeAuctionRecords(std::string_view answer, const std::vector<std::string>& codes);
 
 // The theme day's auction: selectedMoodDayIndex is lowered to 10 when above it; the day is that entry

@@ -1,5 +1,7 @@
 #include "harvane/mining/boom_reason.h"
 
+#include <algorithm>
+
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "harvane/boards/kaipanla_form.h"
@@ -35,7 +37,7 @@ std::string ReadBoomReason(std::string_view answer, bool live, std::string_view 
     if (!reader.ParseJsonText(answer)) return {};
     if (live) return reader.GetText("BoomReason");
     if (dayText.empty()) return {};
-    const int n = reader.GetCount("List");
+    const int n = std::min(reader.GetCount("List"), kBoomReasonHistoryRows);
     for (int i = 0; i < n; ++i) {
         const JsonPath entry = JsonPath().Key("List").Index(static_cast<std::size_t>(i));
         if (reader.GetText(JsonPath(entry).Key("Date")).find(dayText) != std::string::npos)

@@ -22,8 +22,10 @@ std::string BoomReasonUrl(std::string_view id, bool live);
 bool IsBoomReasonId(std::string_view id);
 
 // The reason in an answer of the form: live, its BoomReason; history, the BoomReason of the first List
-// entry whose Date contains dayText (an empty dayText matches nothing). "" when the answer is not JSON
-// or nothing matches.
+// entry whose Date contains dayText (an empty dayText matches nothing), among the first
+// kBoomReasonHistoryRows entries (what the history form asks for). "" when the answer is not JSON or
+// nothing matches.
+inline constexpr int kBoomReasonHistoryRows = 10;
 std::string ReadBoomReason(std::string_view answer, bool live, std::string_view dayText);
 
 // Sends the form for the id and reads the reason for dayText; "" for a failed request or an id that

@@ -122,8 +122,10 @@ LeaderGridModel RunLeaderGridLoad(const std::optional<std::vector<std::string>>&
 std::optional<std::vector<std::string>> LeaderGridDays(std::string_view moodFeedAnswer) {
     const auto parsed = ParseMarketMoodFeed(moodFeedAnswer);
     if (!parsed) return std::nullopt;
-    std::vector<std::string> days;
-    const std::size_t first = parsed->size() > kLeaderGridDays ? parsed->size() - kLeaderGridDays : 0;
-    for (std::size_t k = first; k < parsed->size(); ++k) days.push_back((*parsed)[k].day);
-    return days;
+    // A day the feed repeats is one day: one column, asked once.
+    std::vector<std::string> all;
+    for (const auto& row : *parsed)
+        if (std::find(all.begin(), all.end(), row.day) == all.end()) all.push_back(row.day);
+    const std::size_t first = all.size() > kLeaderGridDays ? all.size() - kLeaderGridDays : 0;
+    return std::vector<std::string>(all.begin() + std::ptrdiff_t(first), all.end());
 }

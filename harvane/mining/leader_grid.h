@@ -113,6 +113,6 @@ LeaderGridModel RunLeaderGridLoad(const std::optional<std::vector<std::string>>&
                                   const std::function<void(const LeaderGridModel&)>& publish,
                                   const std::function<bool()>& superseded = {});
 
-// The last ten trading days of a market-mood feed answer, oldest first; nullopt when the answer does
-// not parse. A feed with fewer days gives fewer.
+// The last ten trading days of a market-mood feed answer, oldest first, each once; nullopt when the
+// answer does not parse. A feed with fewer days gives fewer.
 std::optional<std::vector<std::string>> LeaderGridDays(std::string_view moodFeedAnswer);

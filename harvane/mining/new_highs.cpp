@@ -1,5 +1,9 @@
 #include "harvane/mining/new_highs.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "common/clock.h"
 #include "common/data_file.h"
 #include "common/http_request.h"
@@ -42,24 +46,37 @@ std::optional<std::vector<NewHighsGroup>> ReadNewHighsGroups(std::string_view an
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     std::vector<NewHighsGroup> groups;
-    const int n = reader.GetCount("GroupList");
+    // Per group kept: its codes, so that a stock the answer repeats is one stock.
+    std::vector<std::unordered_set<std::string>> codes;
+    std::unordered_map<std::string, std::size_t> byName;
+    const int n = std::min(reader.GetCount("GroupList"), kNewHighsMaxGroups);
     for (int g = 0; g < n; ++g) {
         const JsonPath group = JsonPath().Key("GroupList").Index(size_t(g));
-        NewHighsGroup out;
-        out.name = RemoveBlanks(reader.GetText(JsonPath(group).Key("GroupName")));
-        if (out.name.find("ST") != std::string::npos) continue;
+        const std::string name = RemoveBlanks(reader.GetText(JsonPath(group).Key("GroupName")));
+        if (name.empty() || name.find("ST") != std::string::npos) continue;
+        // A group whose name an earlier group had is that group again: its stocks join the first one.
+        const auto [found, isNew] = byName.try_emplace(name, groups.size());
+        if (isNew) {
+            groups.push_back({name, 0, {}});
+            codes.emplace_back();
+        }
+        NewHighsGroup& out = groups[found->second];
+        std::unordered_set<std::string>& seen = codes[found->second];
         const JsonPath list = JsonPath(group).Key("List");
-        out.count = reader.GetCount(list);
-        for (int s = 0; s < out.count; ++s) {
+        const int stocks = std::min(reader.GetCount(list), kNewHighsMaxStocks);
+        for (int s = 0; s < stocks && int(out.records.size()) < kNewHighsMaxStocks; ++s) {
             const JsonPath row = JsonPath(list).Index(size_t(s));
+            const std::string code = reader.GetText(JsonPath(row).Index(0));
+            const std::string stock = reader.GetText(JsonPath(row).Index(1));
+            if (code.empty() || stock.empty() || !seen.insert(code).second) continue;
             JsonReader record;
-            record.SetText("gpdm", reader.GetText(JsonPath(row).Index(0)));
-            record.SetText("gpmc", reader.GetText(JsonPath(row).Index(1)));
+            record.SetText("gpdm", code);
+            record.SetText("gpmc", stock);
             record.SetText("lb", reader.GetText(JsonPath(row).Index(3)));
             record.SetText("gptc", reader.GetText(JsonPath(row).Index(4)));
             out.records.push_back(record.ToJsonText());
         }
-        groups.push_back(std::move(out));
+        out.count = int(out.records.size());
     }
     return groups;
 }

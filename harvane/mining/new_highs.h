@@ -5,11 +5,11 @@
 //   {"百日数量": {day: {group: [{"gpdm", "gpmc", "lb", "gptc"}, ...], ...}, ...},
 //    "百日列表": {day: [{"tcmc": "group[n]"}, ...], ...}}
 //
-// Stock records are elements 0, 1, 3 and 4 of a row of the group's list, all texts; n is the length of
-// the group's list in the answer. A day counts as cached when the tcmc of its first group entry is not
+// Stock records are elements 0, 1, 3 and 4 of a row of the group's list, all texts; n is the number of
+// the group's stocks in the answer. A day counts as cached when the tcmc of its first group entry is not
 // empty; a day asked but not stored (a failed request, or the live day before 15:31) holds two empty
 // objects and is asked again. Groups whose name holds "ST" are never stored; two groups of one name
-// share one stock array (and take a row each); an empty group has an entry but no array. Group names
+// are one group (one row, one stock array); an empty group has an entry but no array. Group names
 // are literal member names. Days are only added; clearing the caches empties the file.
 //
 // The file goes through the data-file layer: each day is stored under the file's lock as soon as it is
@@ -39,12 +39,18 @@ std::string NewHighsUrl(bool live, std::string_view day);
 // One group of an answer.
 struct NewHighsGroup {
     std::string name;                  // GroupName, blanks trimmed
-    int count = 0;                     // the length of its List
+    int count = 0;                     // its stocks (the records)
     std::vector<std::string> records;  // the stock records as compact JSON, in answer order
     std::string Cell() const;          // name + "[" + count + "]"
 };
-// The groups of an answer, in answer order, without those named with "ST"; nullopt when the answer is
-// not JSON (the request failed).
+// Bounds far above any real day: the groups of an answer and the stocks of a group (no more than every
+// listed stock) read at most.
+inline constexpr int kNewHighsMaxGroups = 500;
+inline constexpr int kNewHighsMaxStocks = 6000;
+// The groups of an answer, in answer order, without those named with "ST" or without a name; nullopt
+// when the answer is not JSON (the request failed). A group named like an earlier one is that group
+// again (one row, its stocks added to the first); a stock without its code or name, or whose code the
+// group holds already, is no new stock.
 std::optional<std::vector<NewHighsGroup>> ReadNewHighsGroups(std::string_view answer);
 
 // The day's cells when it is cached (tcmc of its entries, blanks trimmed, at most ten); nullopt else.

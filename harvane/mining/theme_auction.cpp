@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "common/data_file.h"
 #include "common/json_reader.h"
@@ -14,6 +16,7 @@
 #include "common/sorting.h"
 #include "common/text.h"
 #include "common/threads.h"
+#include "harvane/mining/auctions.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/theme_limit_up_cache.h"
 #include "harvane/state/globals.h"
@@ -106,12 +109,15 @@ std::string StockJson(const AuctionStock& s) {
     return item.ToJsonText();
 }
 
-// The next day's stocks of the theme list from the auction answer (first item of each code).
+// The next day's stocks of the theme list from the auction answer (first item of each code), read up to
+// the rows the wider of its two forms asks for; a code the list holds twice is one stock.
 std::vector<AuctionStock> StocksFromAnswer(const JsonReader& answer,
                                            const std::vector<ThemeListStock>& themeRows) {
     std::vector<AuctionStock> stocks;
-    const int n = answer.GetCount("list");
+    const int n = std::min(answer.GetCount("list"), kPlateAuctionHistoryRows);
+    std::unordered_set<std::string> asked;
     for (const ThemeListStock& r : themeRows) {
+        if (!asked.insert(r.code).second) continue;
         for (int j = 0; j < n; ++j) {
             const JsonPath item = JsonPath().Key("list").Index(size_t(j));
             const auto element = [&](std::size_t k) { return answer.GetText(JsonPath(item).Index(k)); };

@@ -1,6 +1,8 @@
 #include "harvane/mining/theme_limit_up_cache.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/board_count.h"
 #include "common/clock.h"
@@ -286,8 +288,9 @@ ThemeLimitUpDay ComposeThemeLimitUpDay(std::string_view plateList, std::string_v
     const bool storeLimitUp = dates.day != dates.clockDate;
     const bool storeBroken = storeLimitUp;
 
-    const int n = list.GetCount("list");
+    const int n = std::min(list.GetCount("list"), kThemeLimitUpListRows);
     int examined = 0, keyless = 0;
+    std::unordered_set<std::string> seen;
     for (int i = 0; i < n; ++i) {
         const JsonReader row = list.GetItemReader(i, "list");
         if (Element(row, 29) == "0") break;
@@ -297,6 +300,7 @@ ThemeLimitUpDay ComposeThemeLimitUpDay(std::string_view plateList, std::string_v
             ++keyless;
             continue;
         }
+        if (!seen.insert(Element(row, 0)).second) continue;  // a repeated row is no second stock
         if (name.find("ST") != std::string::npos) continue;
         const std::string mark = Element(row, 24);
         if (mark != "破板" && Element(row, 28) != "0") {
@@ -344,12 +348,15 @@ ThemePullbacks ComposeThemePullbacks(std::string_view plateList, std::string_vie
     result.change.theme = ThemeCacheKey(theme);
     const bool store = dates.day != dates.clockDate;  // stored with the day's limit-ups (see above)
 
-    const int n = list.GetCount("list");
+    const int n = std::min(list.GetCount("list"), kThemePullbackListRows);
+    std::unordered_set<std::string> seen;
     for (int i = 0; i < n; ++i) {
         const JsonReader row = list.GetItemReader(i, "list");
         ThemePullbackRecord r{Element(row, 0), Element(row, 1), Element(row, 6), Element(row, 4)};
         if (DropOfChange(r.lb) <= 7) break;
-        result.rows.push_back(ThemePullbackRow(i + 1, r));
+        // A row without its stock, or repeating an earlier one, is no new stock.
+        if (r.gpdm.empty() || r.gpmc.empty() || !seen.insert(r.gpdm).second) continue;
+        result.rows.push_back(ThemePullbackRow(int(result.rows.size()) + 1, r));
         if (store) {
             result.change.records.push_back(
                 JsonObjectOf({{"gpdm", &r.gpdm}, {"gpmc", &r.gpmc}, {"lb", &r.lb}, {"gptc", &r.gptc}}));

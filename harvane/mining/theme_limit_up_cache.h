@@ -57,6 +57,9 @@ std::string ThemeCacheKey(std::string_view theme);
 // host. The plate code goes in as it is: callers pass only codes of letters and digits.
 std::string ThemeLimitUpListUrl(std::string_view plateCode, std::string_view day, bool live);
 std::string ThemePullbackListUrl(std::string_view plateCode, std::string_view day, bool live);
+// The rows each list asks for (st=): an answer is read no further.
+inline constexpr int kThemeLimitUpListRows = 100;
+inline constexpr int kThemePullbackListRows = 60;
 
 // ---- records and ladder texts ------------------------------------------------------------------------
 
@@ -163,7 +166,8 @@ struct ThemeLimitUpDay {
 // Scans the plate's stock list (answer of ThemeLimitUpListUrl) against the pool (XuanGuBao limit-up
 // pool answer): stops at the first row whose element 29 is "0"; a name holding "ST" gives nothing; a
 // row is a limit-up row unless element 24 is "破板" or element 28 is "0", else a broken-board row. A row
-// without its code or name is left out; a list whose rows all lack them fails like a failed answer.
+// without its code or name is left out; a list whose rows all lack them fails like a failed answer. Only
+// the first kThemeLimitUpListRows rows are read, and a row whose code an earlier row had is no new stock.
 ThemeLimitUpDay ComposeThemeLimitUpDay(std::string_view plateList, std::string_view pool,
                                        std::string_view theme, const ThemeDayDates& dates);
 
@@ -182,7 +186,9 @@ struct ThemePullbacks {
     ThemeDayChange change;
 };
 // Scans the plate's pullback list (answer of ThemePullbackListUrl) until the first change that is
-// not a drop of 8 or more (the integer part after the last "-" of element 6; no "-" is no drop).
+// not a drop of 8 or more (the integer part after the last "-" of element 6; no "-" is no drop). Only the
+// first kThemePullbackListRows rows are read; a row without its code or name, or with the code of an
+// earlier row, is no stock (neither listed nor stored).
 ThemePullbacks ComposeThemePullbacks(std::string_view plateList, std::string_view theme,
                                      const ThemeDayDates& dates);
 

@@ -82,7 +82,7 @@ std::optional<std::string> CachedThemeStrength(const JsonReader& cache, std::str
 std::optional<RankedTheme> FindRankedTheme(std::string_view answer, std::string_view theme) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return std::nullopt;
-    const int n = reader.GetCount("list");
+    const int n = std::min(reader.GetCount("list"), int(kPlateDirectoryRankingRows));
     for (int i = 0; i < n; ++i) {
         const JsonPath item = JsonPath().Key("list").Index(size_t(i));
         if (reader.GetText(JsonPath(item).Index(1)) != theme) continue;

@@ -20,8 +20,9 @@ std::string ThemeStrengthUrl(bool live, std::string_view day);
 std::optional<std::string> CachedThemeStrength(const JsonReader& rankingCache, std::string_view day,
                                                std::string_view theme);
 
-// The strength of `theme` in a ranking answer: its plate code and strength; nullopt when the answer
-// does not hold the theme (or is not JSON).
+// The strength of `theme` in a ranking answer, read up to the rows its request asks for (1000): its
+// plate code and strength (its first row); nullopt when those rows do not hold the theme (or the answer
+// is not JSON).
 struct RankedTheme {
     std::string code;
     std::string strength;

@@ -1,6 +1,8 @@
 #include "harvane/pools/stock_pools.h"
 
+#include <algorithm>
 #include <mutex>
+#include <unordered_set>
 
 #include "common/clock.h"
 #include "common/data_file.h"
@@ -49,6 +51,15 @@ int ClockTime() {
 PoolStock PoolStockOf(const XuanGuBaoPoolStock& s) {
     return {s.name, StockCodeOfSymbol(s.symbol), s.limitUpDays, IntegerOf(s.breakLimitUpTimes),
             SealTimeOfDay(s.lastLimitUp)};
+}
+
+// The first stock of each code: a pool answer that repeats a stock holds it once.
+std::vector<XuanGuBaoPoolStock> FirstOfEachCode(std::vector<XuanGuBaoPoolStock> stocks) {
+    std::unordered_set<std::string> seen;
+    std::erase_if(stocks, [&](const XuanGuBaoPoolStock& s) {
+        return !seen.insert(StockCodeOfSymbol(s.symbol)).second;
+    });
+    return stocks;
 }
 
 // The pool answer's stocks, or nullopt-like false when it is not a pool answer.
@@ -123,18 +134,25 @@ AuctionPoolPicks ComposeAuctionPool(const AuctionPoolRules& rules, std::string_v
 
     JsonReader list;
     picks.auctionOk = list.ParseJsonText(auction) && list.GetType("list") == kJsonArray;
+    // The rows the request asks for, each stock once: a row repeating an earlier code, or without its
+    // code or name, is no row.
     std::vector<AuctionRow> rows;
-    const int m = picks.auctionOk ? list.GetCount("list") : 0;
+    std::unordered_set<std::string> listed;
+    const int m = picks.auctionOk ? std::min(list.GetCount("list"), kPoolAuctionRows) : 0;
     rows.reserve(static_cast<std::size_t>(m));
     for (int j = 0; j < m; ++j) {
         const JsonReader row = list.GetItemReader(j, "list");
         auto field = [&row](std::size_t k) { return row.GetText(JsonPath().Index(k)); };
-        rows.push_back({field(0), field(1), field(4), field(5), field(6), field(8), field(10), field(28)});
+        AuctionRow r{field(0), field(1), field(4), field(5), field(6), field(8), field(10), field(28)};
+        if (r.code.empty() || r.name.empty() || !listed.insert(r.code).second) continue;
+        rows.push_back(std::move(r));
     }
 
+    std::unordered_set<std::string> pooled;
     for (const XuanGuBaoPoolStock& s : stocks) {
         if (HasSt(s.name)) continue;
         const PoolStock stock = PoolStockOf(s);
+        if (!pooled.insert(stock.code).second) continue;  // a pool stock repeated is looked at once
         const PoolPath path = ChoosePoolPath(rules, stock.sealTime, stock.breaks);
         if (path == PoolPath::kNone) continue;
         for (const AuctionRow& row : rows) {
@@ -249,8 +267,8 @@ std::string WeakToStrongPlateText(const std::vector<std::string>& plates) {
 std::vector<ListRow> WeakToStrongRows(std::string_view newerDay, std::string_view olderPool,
                                       std::string_view newerPool) {
     std::vector<ListRow> rows;
-    const std::vector<XuanGuBaoPoolStock> older = ParseXuanGuBaoPool(olderPool);
-    const std::vector<XuanGuBaoPoolStock> newer = ParseXuanGuBaoPool(newerPool);
+    const std::vector<XuanGuBaoPoolStock> older = FirstOfEachCode(ParseXuanGuBaoPool(olderPool));
+    const std::vector<XuanGuBaoPoolStock> newer = FirstOfEachCode(ParseXuanGuBaoPool(newerPool));
     for (const XuanGuBaoPoolStock& s : older) {
         if (HasSt(s.name) || SealTimeOfDay(s.lastLimitUp) < 110000) continue;
         const std::string code = StockCodeOfSymbol(s.symbol);

@@ -62,8 +62,9 @@ extern const AuctionPoolRules kRelayRules;
 
 // ---- requests ------------------------------------------------------------------------------------------
 
-// KaiPanLa's live opening auction of plate 801900 (09:25 to 09:30).
+// KaiPanLa's live opening auction of plate 801900 (09:25 to 09:30), and the rows it asks for (st=).
 std::string PoolAuctionUrl();
+inline constexpr int kPoolAuctionRows = 100;
 
 // ---- matching ------------------------------------------------------------------------------------------
 
@@ -109,7 +110,9 @@ struct AuctionPoolPicks {
     std::vector<std::string> records;
 };
 // Matches every pool stock (UTF-8 JSON of XuanGuBao's pool of D1) with every auction row (KaiPanLa's
-// answer): one row and one record per pick, in pool order and then auction order.
+// answer): one row and one record per pick, in pool order and then auction order. The auction is read up
+// to kPoolAuctionRows rows; a stock repeated by either answer counts once, and an auction row without
+// its code or name is none.
 AuctionPoolPicks ComposeAuctionPool(const AuctionPoolRules& rules, std::string_view d0, std::string_view pool,
                                     std::string_view auction);
 
@@ -159,5 +162,6 @@ std::string WeakToStrongPlateText(const std::vector<std::string>& plates);
 
 // The rows of one pair of days: older-day stocks without "ST" last sealed at 11:00:00 or later whose
 // code is in the newer pool with a last seal before 10:00:00; older pool order, then newer pool order.
+// A stock repeated by a pool answer counts once (its first row).
 std::vector<ListRow> WeakToStrongRows(std::string_view newerDay, std::string_view olderPool,
                                       std::string_view newerPool);

@@ -1,5 +1,8 @@
 #include "harvane/pools/watch_lists.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "common/clock.h"
 #include "common/datetime.h"
 #include "common/http_request.h"
@@ -8,15 +11,19 @@
 
 namespace {
 
-// Fields 0.. of every row of the answer's List; false when the answer has no List.
+// Fields 0.. of the rows of the answer's List, at most kWatchMaxRows of them, each stock once: a row
+// without its code (field 0) or name (field 1), or repeating the code of an earlier row, is no row.
+// False when the answer has no List.
 bool ReadList(std::string_view answer, std::size_t fields, std::vector<std::vector<std::string>>& rows) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer) || reader.GetType("List") != kJsonArray) return false;
-    const int n = reader.GetCount("List");
-    for (int i = 0; i < n; ++i) {
+    const int n = std::min(reader.GetCount("List"), kWatchMaxRows);
+    std::unordered_set<std::string> seen;
+    for (int i = 0; i < n && fields >= 2; ++i) {
         const JsonPath row = JsonPath().Key("List").Index(static_cast<std::size_t>(i));
         std::vector<std::string> texts(fields);
         for (std::size_t k = 0; k < fields; ++k) texts[k] = reader.GetText(JsonPath(row).Index(k));
+        if (texts[0].empty() || texts[1].empty() || !seen.insert(texts[0]).second) continue;
         rows.push_back(std::move(texts));
     }
     return true;

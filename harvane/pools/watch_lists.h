@@ -21,7 +21,9 @@ inline constexpr std::uint32_t kWatchSameDayColour = 0xFFFFA500;
 inline constexpr int kWatchRowHeight = 40;
 inline constexpr int kWatchEntryParts = 10;
 
-// The two requests, live host.
+// The two requests, live host. Neither names a row count: an answer is read up to kWatchMaxRows rows
+// (no more than every listed stock), each stock (field 0) once; a row without its code or name is none.
+inline constexpr int kWatchMaxRows = 6000;
 std::string YiDongWatchUrl();
 std::string DeviationWatchUrl();
 

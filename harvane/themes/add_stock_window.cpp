@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <algorithm>
+#include <unordered_set>
 
 #include "common/clock.h"
 #include "common/data_file.h"
@@ -33,11 +34,14 @@ std::vector<LimitUpReason> ComposeLimitUpReasons(std::string_view poolAnswer, st
 
     JsonReader board;
     board.ParseJsonText(boardAnswer);
-    const int boardRows = board.GetCount("list");
+    const int boardRows = std::min(board.GetCount("list"), kAddStockBoardRows);
 
     std::vector<LimitUpReason> stocks;
+    std::unordered_set<std::string> seen;
     int place = 0;
     for (const XuanGuBaoPoolStock& s : ParseXuanGuBaoPool(pool.ToJsonText())) {
+        // A stock without its name, or repeated by the pool, is no new row.
+        if (s.name.empty() || !seen.insert(StockCodeOfSymbol(s.symbol)).second) continue;
         LimitUpReason r;
         r.place = ++place;
         r.name = s.name;

@@ -62,8 +62,10 @@ struct LimitUpReason {
 };
 
 // The stocks of a pool answer in the order of their last limit-up, earliest first (equal times keep the
-// answer's order), each with its market value from the board-list answer. None when the pool does not
-// parse.
+// answer's order), each with its market value from the board-list answer (read up to kAddStockBoardRows
+// rows, what its history form asks for). None when the pool does not parse. A stock without its name, or
+// whose code an earlier stock had, is no new row.
+inline constexpr int kAddStockBoardRows = 150;
 std::vector<LimitUpReason> ComposeLimitUpReasons(std::string_view poolAnswer, std::string_view boardAnswer);
 // Whether a stock is listed: never a name with "ST"; with `ladderOnly`, only two or more boards.
 bool ListsLimitUpReason(const LimitUpReason& stock, bool ladderOnly);

@@ -48,19 +48,22 @@ std::string AuctionRowCode(const std::string& nameAndCode) {
 
 namespace {
 
-// The rows of a KaiPanLa stock list, their fields as texts, and where each code stands.
+// The rows of a KaiPanLa stock list, their fields as texts, and where each code stands: the answer's
+// first `rows` rows (what the wider form of its request asks for), each stock once. A row without its
+// code or name, or repeating the code of an earlier row, is no row.
 class StockListAnswer {
   public:
-    explicit StockListAnswer(std::string_view answer) {
+    StockListAnswer(std::string_view answer, int rows) {
         JsonReader reader;
         reader.ParseJsonText(answer);
-        const int count = reader.GetCount("list");
+        const int count = std::min(reader.GetCount("list"), rows);
         for (int j = 0; j < count; ++j) {
             const JsonPath row = JsonPath().Key("list").Index(std::size_t(j));
             std::vector<std::string> fields;
             for (int f = 0, n = std::min(reader.GetCount(row), 64); f < n; ++f)
                 fields.push_back(reader.GetText(JsonPath(row).Index(std::size_t(f))));
-            if (!fields.empty()) byCode_[fields[0]].push_back(rows_.size());
+            if (fields.size() < 2 || fields[0].empty() || fields[1].empty()) continue;
+            if (!byCode_.try_emplace(fields[0], std::vector<std::size_t>{rows_.size()}).second) continue;
             rows_.push_back(std::move(fields));
         }
     }
@@ -121,7 +124,7 @@ NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::str
     StableSortByNumber(
         stocks, [](const CachedStock& s) { return s.key; }, false);
 
-    const StockListAnswer close(closeAnswer), auction(auctionAnswer);
+    const StockListAnswer close(closeAnswer, kNextDayCloseRows), auction(auctionAnswer, kNextDayAuctionRows);
     NextDayAuctionLists lists;
     std::vector<AuctionMatch> sealed, open;
     struct CloseRow {

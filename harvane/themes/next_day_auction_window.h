@@ -31,6 +31,9 @@ struct NextDayAuctionUrls {
     std::string auction;  // the opening auction (09:25 to 09:30)
 };
 NextDayAuctionUrls NextDayAuctionRequestUrls(std::string_view nextDay, std::string_view tradingDate);
+// The rows the wider form of each request asks for (st=): an answer is read no further.
+inline constexpr int kNextDayCloseRows = 150;
+inline constexpr int kNextDayAuctionRows = 300;
 
 // The rows of the three lists (six columns each, column 1 "name CRLF code", rows 30 high).
 struct NextDayAuctionLists {
@@ -41,7 +44,8 @@ struct NextDayAuctionLists {
         close;  // 超级列表框_今日收盘: by change, largest first; 序号 the stock's place above
 };
 // Builds the lists from the cache (the records of 选股宝[day][theme]) and the two answers (UTF-8 JSON,
-// "" for a failed request). A stock with several matching rows gets a row for each.
+// "" for a failed request). A stock gets the first row of its code in each answer: an answer that
+// repeats a stock lists it once.
 NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::string_view day,
                                         std::string_view theme, std::string_view closeAnswer,
                                         std::string_view auctionAnswer);

@@ -44,4 +44,21 @@ TEST(MarketInfoTest, AFailedAnswerIsNoData) {
     EXPECT_EQ(ReadActivePlates("{}"), std::vector<ActivePlate>{});
 }
 
+// A repeating answer gives each plate once; an entry without its name or code is none; the list is read
+// up to kActivePlatesMaxRows entries.
+TEST(MarketInfoTest, RepeatedKeylessAndSurplusPlatesAreNoPlates) {
+    EXPECT_EQ(ReadActivePlates(
+                  R"({"BaceFaceList":[["机器人","3.5","801001"],["机器人","3.5","801001"],["","1","801002"],)"
+                  R"(["芯片","2",""],["芯片","2","801003"]]})"),
+              (std::vector<ActivePlate>{{"机器人", "3.5", "801001"}, {"芯片", "2", "801003"}}));
+    std::string huge = R"({"BaceFaceList":[)";
+    for (int i = 0; i <= kActivePlatesMaxRows; ++i)
+        huge += (i ? "," : "") +
+                ("[\"板块" + std::to_string(i) + "\",\"1\",\"" + std::to_string(800000 + i) + "\"]");
+    huge += "]}";
+    const auto plates = ReadActivePlates(huge);
+    ASSERT_TRUE(plates);
+    EXPECT_EQ(plates->size(), std::size_t(kActivePlatesMaxRows));
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "common/gbk.h"
 #include "common/hosts.h"
+#include "common/json_reader.h"
 #include "common/text.h"
+#include "support/fixtures.h"
 #include "support/test_server.h"
 
 namespace {
@@ -85,6 +87,40 @@ TEST(ThsHotStockList, AddressAndEntries) {
     EXPECT_EQ(ParseThsHotStockList("<html>", 20).size(), 20u);
 }
 
+// A repeating list holds each stock in one place (so its quote is asked once); an entry without its code
+// or name holds none. The places stay where the answer has them.
+TEST(ThsHotStockList, RepeatedAndKeylessEntriesHoldNoStock) {
+    const std::vector<ThsHotStock> stocks =
+        ParseThsHotStockList(ReadFixture("rankings/ths_hot_list_repeating.json"), 6);
+    std::vector<std::string> codes;
+    for (const ThsHotStock& s : stocks) codes.push_back(s.code + s.name + s.firstConcept);
+    EXPECT_EQ(codes, (std::vector<std::string>{"600519贵州茅台白酒", "", "000001平安银行银行", "", "", ""}));
+}
+
+// An answer is read up to the rows the form asks for; a row repeating an earlier code, or without its
+// code or name, is no row.
+TEST(StockRankingQuery, RepeatedKeylessAndSurplusRowsAreNoRows) {
+    const auto rows = ParseStockRanking(
+        R"({"list":[["600000","浦发银行"],["600000","浦发银行"],["","无码"],["300001",""],["300001","特锐德"]]})");
+    std::vector<std::string> codes;
+    for (const StockRankingRow& row : rows) codes.push_back(RankingColumn(row, kRankCode));
+    EXPECT_EQ(codes, (std::vector<std::string>{"600000", "300001"}));
+
+    std::string huge = R"({"list":[)";
+    for (int i = 0; i <= kStockRankingPostRows; ++i)
+        huge += (i ? "," : "") + ("[\"" + std::to_string(100000 + i) + "\",\"股\"]");
+    huge += "]}";
+    EXPECT_EQ(ParseStockRanking(huge).size(), std::size_t(kStockRankingPostRows));
+    JsonReader parsed;
+    ASSERT_TRUE(parsed.ParseJsonText(huge));
+    EXPECT_EQ(StockRankingRows(parsed, kStockRankingGetRows).size(), std::size_t(kStockRankingGetRows));
+    EXPECT_EQ(StockRankingRows(parsed, kStockRankingPostRows + 1).size(), std::size_t(kStockRankingPostRows));
+    EXPECT_NE(StockRankingGetUrl().find("&st=" + std::to_string(kStockRankingGetRows) + "&"),
+              std::string::npos);
+    EXPECT_NE(StockRankingPostBody().find("&st=" + std::to_string(kStockRankingPostRows) + "&"),
+              std::string::npos);
+}
+
 TEST(StockRankingQuery, BothFormsOnTheLiveHost) {
     ResetServiceSettings();
     TestServer s;
@@ -112,7 +148,7 @@ TEST(StockRankingQuery, BothFormsOnTheLiveHost) {
 
 TEST(StockRankingQuery, RowsKeepEveryColumnAsText) {
     const auto rows = ParseStockRanking(
-        R"({"list":[["600000","浦发银行","",1,"银行、金融",7.56,1.2,123456789,0.35,0,0,0,0,-2345678],["300001"]],"errcode":"0"})");
+        R"({"list":[["600000","浦发银行","",1,"银行、金融",7.56,1.2,123456789,0.35,0,0,0,0,-2345678],["300001","特锐德"]],"errcode":"0"})");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(RankingColumn(rows[0], kRankMargin), "1");
     EXPECT_EQ(RankingColumn(rows[0], kRankPlates), "银行、金融");

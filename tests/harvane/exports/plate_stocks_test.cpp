@@ -186,6 +186,48 @@ TEST(PlateStocks, AllStockRowsKeepEveryRowInOrder) {
     EXPECT_EQ(rows[2].number, "3");
 }
 
+// A repeating answer lists each stock once; a row without its code or name is no stock; rows past what
+// the request asked for (st=) are not read.
+TEST(PlateStocks, RepeatedKeylessAndSurplusRowsAreNoStocks) {
+    const std::string repeating = StockListAnswer({
+        Stock("600001", "甲", "首板", "龙一"),
+        Stock("600001", "甲", "首板", "龙一"),
+        Stock("", "无码", "首板", "龙二"),
+        Stock("600003", "", "首板", "龙三"),
+        Stock("600002", "乙", "首板", "龙二"),
+        Stock("600002", "乙", "首板", "龙二"),
+    });
+    using Read = std::vector<PlateStockRow> (*)(std::string_view, const ContinuousLimitUpGroups&, int);
+    for (const Read read : {Read(LimitUpPlateStockRows), Read(AllPlateStockRows)}) {
+        std::vector<std::string> codes;
+        for (const PlateStockRow& r : read(repeating, {}, kPlateStockMostRows)) codes.push_back(r.code);
+        EXPECT_EQ(codes, (std::vector<std::string>{"600001", "600002"}));
+    }
+    EXPECT_EQ(LimitUpPlateStockRows(repeating, {}).size(), 2u);
+    EXPECT_EQ(AllPlateStockRows(repeating, {}).back().number, "2");
+
+    struct Case {
+        PlateStockKind kind;
+        bool live;
+        int rows;
+    };
+    for (const Case& c : std::vector<Case>{{PlateStockKind::kTop100, true, 100},
+                                           {PlateStockKind::kTop150, false, 150},
+                                           {PlateStockKind::kAll, false, 100},
+                                           {PlateStockKind::kWide, true, 500},
+                                           {PlateStockKind::kWide, false, 1000}}) {
+        EXPECT_EQ(PlateStockRowCount(c.kind, c.live), c.rows);
+        EXPECT_NE(PlateStockQuery(c.kind, c.live, "801001", "2024-05-10")
+                      .find("st=" + std::to_string(c.rows) + "&"),
+                  std::string::npos);
+    }
+    std::vector<std::map<int, std::string>> many;
+    for (int i = 0; i < 101; ++i) many.push_back(Stock(std::to_string(600100 + i), "股", "首板", "龙一"));
+    const std::string surplus = StockListAnswer(many);
+    EXPECT_EQ(AllPlateStockRows(surplus, {}, 100).size(), 100u);
+    EXPECT_EQ(LimitUpPlateStockRows(surplus, {}, 100).size(), 100u);
+}
+
 TEST(PlateStocks, SubPlateRecordsAndCells) {
     const std::vector<PlateRow> subPlates = {{"801001", "负", "-1.5"},
                                              {"801002", "甲", "3.5"},
@@ -205,6 +247,10 @@ TEST(PlateStocks, SubPlateRecordsAndCells) {
     EXPECT_EQ(cells[4].background, kRisingSubPlateColor);  // zero
     EXPECT_EQ(cells[5].text, "负\r\n-1.5");
     EXPECT_EQ(cells[5].background, kFallingSubPlateColor);
+    // A sub-plate repeated by the answer, or without its id or name, takes no cell.
+    EXPECT_EQ(SubPlateRecords(
+                  {{"801002", "甲", "3.5"}, {"801002", "甲", "3.5"}, {"", "无", "9"}, {"801009", "", "8"}}),
+              (std::vector<std::string>{"801002#甲|3.5"}));
     // The strongest keeps the plate's colour whatever its sign.
     EXPECT_EQ(SubPlateCells("机器人", {"801001#负|-1.5"})[1].background, kPlateCellColor);
     EXPECT_TRUE(SubPlateCells("机器人", {}).empty());

@@ -39,6 +39,9 @@ TEST(BoomReasonAnswer, FirstDatedEntryThatHoldsTheDayWins) {
              {"<html>502</html>", true, "", ""},
              {R"({"BoomReason":"live reason","List":[]})", true, "05-09", "live reason"},
              {R"({"BoomReason":null})", true, "05-09", ""},
+             // Only the ten entries the history form asks for (st=10) are looked at.
+             {R"({"List":[{},{},{},{},{},{},{},{},{},{},{"Date":"2024-05-09","BoomReason":"past st"}]})",
+              false, "05-09", ""},
          }) {
         SCOPED_TRACE(c.answer + " / " + c.day);
         EXPECT_EQ(ReadBoomReason(c.answer, c.live, c.day), c.reason);

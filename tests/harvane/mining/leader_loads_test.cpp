@@ -178,6 +178,22 @@ TEST_F(LeaderLoadTest, KaiPanLaLiveDayIsShownFromTheCacheThenRewrittenFromTheTop
     EXPECT_EQ(Column(10)[0], "新一");
 }
 
+// A feed that repeats its days gives each day one column, asked for once.
+TEST_F(LeaderLoadTest, ARepeatedFeedDayIsOneColumnAskedOnce) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    server_.Answer("GET", kMood, ReadFixture("mining/mood_repeating.json"));
+    server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(RankingAnswer({"机器人"})));
+
+    LoadMiningKaiPanLa("2024-05-11");
+    EXPECT_EQ(themeDayList.Get(), GridDays());
+    std::vector<std::string> asked;
+    for (const RecordedRequest& r : RequestsTo(kHistory, "a=RealRankingInfo")) {
+        const std::size_t at = r.query.find("Date=") + 5;
+        asked.push_back(r.query.substr(at, r.query.find('&', at) - at));
+    }
+    EXPECT_EQ(asked, GridDays());
+}
+
 TEST_F(LeaderLoadTest, KaiPanLaFailedDayIsLeftOutAndAskedAgain) {
     SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
     AnswerMood12();

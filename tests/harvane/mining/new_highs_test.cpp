@@ -63,6 +63,19 @@ TEST(NewHighsLiveDay, FromOneMinutePastHalfPastThree) {
     ClearTestClock();
 }
 
+// A repeating answer gives each group once and each stock of a group once; a stock without its code
+// or name and a group without a name are none.
+TEST(NewHighsGroups, RepeatedAndKeylessRowsAreNoNewRows) {
+    const auto groups = ReadNewHighsGroups(ReadFixture("mining/new_highs_repeating.json"));
+    ASSERT_TRUE(groups);
+    std::vector<std::string> cells;
+    for (const NewHighsGroup& g : *groups) cells.push_back(g.Cell());
+    EXPECT_EQ(cells, (std::vector<std::string>{"机器人[3]", "芯片[1]"}));
+    ASSERT_EQ(groups->size(), 2u);
+    EXPECT_EQ((*groups)[0].records.size(), 3u);
+    EXPECT_EQ((*groups)[0].records[2], R"({"gpdm":"600008","gpmc":"辛","lb":"1.20","gptc":"机器人"})");
+}
+
 TEST_F(NewHighsTest, GroupsFromTheAnswerAndTheCache) {
     SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
     currentTradingDate.Set("2024-05-10");
@@ -76,19 +89,19 @@ TEST_F(NewHighsTest, GroupsFromTheAnswerAndTheCache) {
     const auto asked = RequestsTo(kHistory, "a=GroupStock_W28");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].target, kHistory + kHistoryNewHighs);
-    // "ST板块" takes no row; the second 机器人 takes a row of its own; the empty group shows [0];
-    // twelve groups, ten shown.
-    EXPECT_EQ(Column(9), (std::vector<std::string>{"机器人[3]", "芯片[2]", "机器人[1]", "空组[0]", "组6[1]",
-                                                   "组7[1]", "组8[1]", "组9[1]", "组10[1]", "组11[1]"}));
+    // "ST板块" takes no row; the second 机器人 is the first one again (one row, its stock added); the
+    // empty group shows [0]; eleven groups, ten shown.
+    EXPECT_EQ(Column(9), (std::vector<std::string>{"机器人[4]", "芯片[2]", "空组[0]", "组6[1]", "组7[1]",
+                                                   "组8[1]", "组9[1]", "组10[1]", "组11[1]", "组12[1]"}));
     EXPECT_EQ(page_->Grid()->TextColor(1, 9), 0xFFC0C0C0u);
     EXPECT_EQ(Column(8)[0], "存[1]");
     EXPECT_EQ(page_->Grid()->Text(0, 9), "05-09");
 
     const JsonReader cache = ReadCache("百日新高.json");
-    EXPECT_EQ(cache.GetCount(Groups("2024-05-09")), 12);
-    EXPECT_EQ(cache.GetText(JsonPath(Groups("2024-05-09")).Index(11).Key("tcmc")), "组13[1]");
+    EXPECT_EQ(cache.GetCount(Groups("2024-05-09")), 11);
+    EXPECT_EQ(cache.GetText(JsonPath(Groups("2024-05-09")).Index(10).Key("tcmc")), "组13[1]");
     const JsonPath robots = JsonPath(Stocks("2024-05-09")).Key("机器人");
-    ASSERT_EQ(cache.GetCount(robots), 4);  // both groups of the name share one array
+    ASSERT_EQ(cache.GetCount(robots), 4);  // both groups of the name are one array
     EXPECT_EQ(cache.GetJsonText(JsonPath(robots).Index(0)),
               R"({"gpdm":"600001","gpmc":"甲","lb":"5.21","gptc":"机器人、减速器"})");
     EXPECT_EQ(cache.GetText(JsonPath(robots).Index(3).Key("gpmc")), "辛");

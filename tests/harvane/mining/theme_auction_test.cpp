@@ -10,6 +10,7 @@
 #include "common/kit/controls.h"
 #include "common/kit/super_list.h"
 #include "harvane/boards/daily_review_page.h"
+#include "harvane/mining/auctions.h"
 #include "mining_page_fixture.h"
 
 using namespace mining_test;
@@ -125,6 +126,24 @@ TEST_F(ThemeAuctionTest, BuildsSortsFormatsAndCaches) {
     ASSERT_EQ(cached.rows.size(), 2u);
     EXPECT_EQ(cached.rows[0].row.Text(2), "5.5");
     EXPECT_EQ(cached.rows[1].row.Text(5), "600003");
+}
+
+// A stock the theme list holds twice is one row and one cached object; an auction row past the rows its
+// request asks for is not read.
+TEST_F(ThemeAuctionTest, RepeatedListRowsAndSurplusAuctionRowsAreNoNewStocks) {
+    ThemeAuctionInput in = Input();
+    in.themeRows.push_back(in.themeRows[0]);
+    std::vector<std::string> items;
+    for (int i = 0; i < kPlateAuctionHistoryRows; ++i)
+        items.push_back(AuctionItem(std::to_string(600100 + i), "其他", "1", "1", "1", "1"));
+    items.push_back(AuctionItem("600004", "丁", "5", "1", "1", "1"));  // past the request
+    std::string answer = AuctionAnswer(items);
+    in.plateAuction = in.plateAuction.substr(0, in.plateAuction.size() - 2) + "," + answer.substr(9);
+    const ThemeAuctionView view = BuildThemeAuction(in);
+    std::vector<std::string> codes;
+    for (const ThemeAuctionRow& r : view.rows) codes.push_back(r.row.Text(5));
+    EXPECT_EQ(codes, (std::vector<std::string>{"600001", "600003", "600002"}));
+    EXPECT_EQ(ReadCache("题材涨停.json").GetCount(Cached()), 3);
 }
 
 TEST_F(ThemeAuctionTest, NothingBuiltOrWrittenWithoutDayRowOrAnswer) {

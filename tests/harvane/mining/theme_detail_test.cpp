@@ -56,6 +56,14 @@ TEST(ThemeAuctionRecords, FirstRowOfEachCode) {
               (std::vector<std::string>{"600519*贵州茅台$2.35|12345678|1.5", "000001*平安银行$-0.5||"}));
     EXPECT_TRUE(ThemeAuctionRecords(answer, {}).empty());
     EXPECT_TRUE(ThemeAuctionRecords("<html>", {"600519"}).empty());
+    // A code given twice is one stock; a row past the rows the request asks for is not read.
+    EXPECT_EQ(ThemeAuctionRecords(answer, {"600519", "600519"}),
+              (std::vector<std::string>{"600519*贵州茅台$2.35|12345678|1.5"}));
+    std::string surplus = R"({"list":[)";
+    for (int i = 0; i < kPlateAuctionHistoryRows; ++i)
+        surplus += "[\"" + std::to_string(600100 + i) + "\",\"股\"],";
+    surplus += R"(["000001","平安银行","","","","","-0.5"]]})";
+    EXPECT_TRUE(ThemeAuctionRecords(surplus, {"000001"}).empty());
 }
 
 TEST(PlateAuctionStep, ByColumnAndTradingDays) {

@@ -148,6 +148,74 @@ TEST(ThemeDayScan, FailedOrListlessAnswersFailTheDayAndAnEmptyListDoesNot) {
     }
 }
 
+// A list that repeats its rows, or holds more rows than its request asks for, gives each stock once:
+// listed once, counted once and stored once.
+TEST(ThemeDayScan, RepeatedRowsAndRowsPastTheRequestAreNoNewStocks) {
+    std::vector<PlateRow> many;
+    for (int i = 0; i < kThemeLimitUpListRows + 1; ++i)
+        many.push_back({std::to_string(600100 + i), "股" + std::to_string(i), "机器人"});
+    struct Case {
+        const char* what;
+        std::string list;
+        std::size_t limitUps;
+        int broken;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"repeated limit-up and broken rows",
+              PlateList({{"600001", "甲科技", "机器人"},
+                         {"600001", "甲科技", "机器人"},
+                         {"600003", "丙电子", "机器人", "\"1.0\"", "\"1\"", "破板"},
+                         {"600003", "丙电子", "机器人", "\"1.0\"", "\"1\"", "破板"},
+                         {"600001", "甲科技", "机器人", "\"1.0\"", "\"1\"", "破板"}}),
+              1, 1},
+             {"one row past the request", PlateList(many), std::size_t(kThemeLimitUpListRows), 0},
+         }) {
+        SCOPED_TRACE(c.what);
+        const ThemeLimitUpDay day = ComposeThemeLimitUpDay(c.list, Pool(), "机器人", kPastDay);
+        ASSERT_FALSE(day.failed);
+        EXPECT_EQ(day.limitUp.size(), c.limitUps);
+        EXPECT_EQ(day.change.records.size(), c.limitUps);
+        EXPECT_EQ(day.brokenCount, c.broken);
+        EXPECT_EQ(day.change.broken.size(), std::size_t(c.broken));
+    }
+}
+
+TEST(ThemePullbackScan, RepeatedKeylessAndSurplusRowsAreNoStocks) {
+    std::vector<PlateRow> many;
+    for (int i = 0; i < kThemePullbackListRows + 1; ++i)
+        many.push_back({std::to_string(300100 + i), "跌" + std::to_string(i), "机器人", "\"-9\""});
+    struct Case {
+        const char* what;
+        std::string list;
+        std::vector<std::string> codes;  // the rows' codes, in order
+    };
+    for (const Case& c : std::vector<Case>{
+             {"repeated rows",
+              PlateList({{"300001", "跌1", "机器人", "\"-9\""},
+                         {"300001", "跌1", "机器人", "\"-9\""},
+                         {"300002", "跌2", "机器人", "\"-8\""}}),
+              {"300001", "300002"}},
+             {"rows without code or name",
+              PlateList({{"", "跌1", "机器人", "\"-9\""},
+                         {"300002", "", "机器人", "\"-9\""},
+                         {"300003", "跌3", "机器人", "\"-9\""}}),
+              {"300003"}},
+         }) {
+        SCOPED_TRACE(c.what);
+        const ThemePullbacks p = ComposeThemePullbacks(c.list, "机器人", kPastDay);
+        ASSERT_FALSE(p.failed);
+        std::vector<std::string> codes;
+        for (const ListRow& row : p.rows) codes.push_back(row.Text(4));
+        EXPECT_EQ(codes, c.codes);
+        ASSERT_FALSE(p.rows.empty());
+        EXPECT_EQ(p.rows.back().Text(0), std::to_string(c.codes.size()));  // numbered without gaps
+        EXPECT_EQ(p.change.records.size(), c.codes.size());
+    }
+    const ThemePullbacks p = ComposeThemePullbacks(PlateList(many), "机器人", kPastDay);
+    EXPECT_EQ(p.rows.size(), std::size_t(kThemePullbackListRows));
+    EXPECT_EQ(p.stored, kThemePullbackListRows);
+}
+
 TEST(ThemePullbackScan, EndsAtTheFirstDropBelowEight) {
     struct Case {
         std::vector<std::string> changes;

@@ -62,6 +62,10 @@ TEST(ThemeStrength, RequestsPointsAndAxis) {
         "77.5");
     EXPECT_FALSE(FindRankedTheme(Ranking({{"芯片", "9"}}), "机器人"));
     EXPECT_FALSE(FindRankedTheme("<html>", "机器人"));
+    // Only the rows the request asks for (st=1000) are looked at.
+    std::vector<std::pair<std::string, std::string>> surplus(1000, {"芯片", "9"});
+    surplus.push_back({"机器人", "77.5"});
+    EXPECT_FALSE(FindRankedTheme(Ranking(surplus), "机器人"));
 }
 
 class ThemeStrengthTest : public MiningPageTest {

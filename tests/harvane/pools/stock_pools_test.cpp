@@ -166,9 +166,9 @@ TEST(AuctionPoolPicks, RowsAndRecords) {
     const AuctionPoolPicks picks = ComposeAuctionPool(kFirstToSecondRules, "2024-05-10", pool, auction);
     ASSERT_TRUE(picks.poolOk);
     ASSERT_TRUE(picks.auctionOk);
-    // One pool stock matching two auction rows gives two rows and two records.
-    ASSERT_EQ(picks.rows.size(), 2u);
-    ASSERT_EQ(picks.records.size(), 2u);
+    // The auction row repeating 600001 is no second row: one pick, one record.
+    ASSERT_EQ(picks.rows.size(), 1u);
+    ASSERT_EQ(picks.records.size(), 1u);
     const ListRow& row = picks.rows[0];
     EXPECT_EQ(row.height, 30);
     const std::vector<std::pair<std::string, std::uint32_t>> cells{
@@ -180,15 +180,44 @@ TEST(AuctionPoolPicks, RowsAndRecords) {
         EXPECT_EQ(row.Text(int(c)), cells[c].first);
         EXPECT_EQ(row.Colour(int(c)), cells[c].second);
     }
-    EXPECT_EQ(picks.rows[1].Text(5), "0");
     EXPECT_EQ(picks.records[0],
               R"({"gpdm":"600001","gpmc":"甲科技","zt":"1","zhzt":"1715270400","gptc":"机器人、芯片"})");
 
     AuctionRow zero;
     zero.floatCap = "0";
     zero.sealed = "0";
+    EXPECT_EQ(AuctionPoolRow(kRelayRules, "2024-05-10", zero).Text(5), "0");
     EXPECT_EQ(AuctionPoolRow(kRelayRules, "2024-05-10", zero).Text(6), "0亿");
     EXPECT_EQ(AuctionPoolRow(kRelayRules, "2024-05-10", zero).Text(1), "接力模式");
+}
+
+// Answers that repeat their rows, or hold more than the auction's request asks for, give each pick once:
+// one row, one history record.
+TEST(AuctionPoolPicks, RepeatedAndSurplusRowsAreNoNewPicks) {
+    const std::string d1 = "2024-05-09";
+    const PoolEntry first{"600001.SS", "甲科技", "1", Ts(d1, "13:00:00")};
+    std::vector<AuctionEntry> surplus(std::size_t(kPoolAuctionRows), AuctionEntry{"600009", "其他"});
+    for (std::size_t i = 0; i < surplus.size(); ++i) surplus[i].code = std::to_string(600100 + i);
+    surplus.push_back({"600001", "甲科技"});  // one row past the request
+    struct Case {
+        const char* what;
+        std::string pool, auction;
+        std::size_t picks;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"repeated pool stock", PoolAnswer({first, first, first}), AuctionAnswer({{"600001", "甲科技"}}),
+              1},
+             {"repeated auction row", PoolAnswer({first}),
+              AuctionAnswer({{"600001", "甲科技"}, {"600001", "甲科技"}, {"600001", "甲科技"}}), 1},
+             {"auction row without its name", PoolAnswer({first}), AuctionAnswer({{"600001", ""}}), 0},
+             {"pick past the auction's rows", PoolAnswer({first}), AuctionAnswer(surplus), 0},
+         }) {
+        SCOPED_TRACE(c.what);
+        const AuctionPoolPicks picks =
+            ComposeAuctionPool(kFirstToSecondRules, "2024-05-10", c.pool, c.auction);
+        EXPECT_EQ(picks.rows.size(), c.picks);
+        EXPECT_EQ(picks.records.size(), c.picks);
+    }
 }
 
 TEST(AuctionPoolPicks, FailedAnswersAreToldApartFromEmptyOnes) {
@@ -407,6 +436,11 @@ TEST(WeakToStrong, LateOnTheOlderDayEarlyOnTheNewer) {
         EXPECT_EQ(rows[0].Text(int(c)), cells[c].first);
         EXPECT_EQ(rows[0].Colour(int(c)), cells[c].second);
     }
+    // Pools that repeat the stock list it once.
+    const PoolEntry late{"600001.SS", "甲", "1", Ts(older, "11:30:00")};
+    const PoolEntry early{"600001.SS", "甲", "2", Ts(newer, "09:40:00")};
+    EXPECT_EQ(WeakToStrongRows(newer, PoolAnswer({late, late}), PoolAnswer({early, early, early})).size(),
+              1u);
     EXPECT_EQ(WeakToStrongPlateText({"P1"}), "P1");
     EXPECT_EQ(WeakToStrongPlateText({}), "");
     // Sealed at 09:40 and again at 10:20 on the newer day: its last seal is not early.

@@ -41,6 +41,26 @@ TEST(WatchLists, CloseWatchRows) {
     EXPECT_EQ(rows[2].Text(4), "动态发布");
 }
 
+// Answers that repeat their rows list each stock once; a row without its code or name is none; an answer
+// is read no further than kWatchMaxRows rows.
+TEST(WatchLists, RepeatedKeylessAndSurplusRowsAreNoRows) {
+    const std::string repeating = ReadFixture("pools/watch_repeating.json");
+    std::vector<std::string> names;
+    for (const ListRow& row : YiDongWatchRows(repeating, "2024-05-10")) names.push_back(row.Text(1));
+    EXPECT_EQ(names, (std::vector<std::string>{"贵州茅台\r\n600519", "平安银行\r\n000001"}));
+    names.clear();
+    for (const WatchEntry& e : DeviationWatchEntries(repeating)) names.push_back(e[0].text + e[8].text);
+    EXPECT_EQ(names, (std::vector<std::string>{"贵州茅台600519", "平安银行000001"}));
+
+    std::string huge = R"({"List":[)";
+    for (int i = 0; i <= kWatchMaxRows; ++i)
+        huge += (i ? "," : "") +
+                ("[\"" + std::to_string(100000 + i) + R"(","股","2024-05-10","2024-05-23","1"])");
+    huge += "]}";
+    EXPECT_EQ(YiDongWatchRows(huge, "2024-05-10").size(), std::size_t(kWatchMaxRows));
+    EXPECT_EQ(DeviationWatchEntries(huge).size(), std::size_t(kWatchMaxRows));
+}
+
 TEST(WatchLists, DeviationEntries) {
     const std::vector<WatchEntry> entries = DeviationWatchEntries(ReadFixture("pools/watch_deviation.json"));
     ASSERT_EQ(entries.size(), 3u);
@@ -67,7 +87,7 @@ TEST(WatchLists, DeviationEntries) {
     EXPECT_EQ(entries[2][1], (ListCell{"0%", 0xFFFF0000}));
     EXPECT_EQ(entries[2][9].text, "当日");
     // Missing fields read as empty texts; empty changes count as 0.
-    const std::vector<WatchEntry> shortRow = DeviationWatchEntries(R"({"List":[["600001"]]})");
+    const std::vector<WatchEntry> shortRow = DeviationWatchEntries(R"({"List":[["600001","甲"]]})");
     ASSERT_EQ(shortRow.size(), 1u);
     EXPECT_EQ(shortRow[0][1].text, "%");
     EXPECT_EQ(shortRow[0][6].text, "未达到严重异动情况");

@@ -99,6 +99,24 @@ TEST(AddStockRows, PoolInLastLimitUpOrderWithPlatesAndMarketValues) {
         "&Type=6&");
 }
 
+// A pool that repeats a stock lists it once; a stock without its name is none; the board list is read
+// up to the rows its request asks for.
+TEST(AddStockRows, RepeatedNamelessAndSurplusRowsAreNoNewRows) {
+    const std::string pool = R"({"code":20000,"data":[
+        {"symbol":"600001.SS","stock_chi_name":"甲","last_limit_up":1715306400,"limit_up_days":1},
+        {"symbol":"600001.SS","stock_chi_name":"甲","last_limit_up":1715306400,"limit_up_days":1},
+        {"symbol":"600002.SS","stock_chi_name":"","last_limit_up":1715306500,"limit_up_days":1},
+        {"symbol":"600003.SS","stock_chi_name":"丙","last_limit_up":1715306600,"limit_up_days":1},
+        {"symbol":"600001.SZ","stock_chi_name":"甲","last_limit_up":1715306700,"limit_up_days":2}]})";
+    std::string board = R"({"list":[)";
+    for (int i = 0; i < kAddStockBoardRows; ++i) board += "[\"" + std::to_string(600100 + i) + "\",\"股\"],";
+    board += R"(["600003","丙","","","","","","","","","","","","","","777"]]})";
+    std::vector<std::string> rows;
+    for (const LimitUpReason& s : ComposeLimitUpReasons(pool, board))
+        rows.push_back(s.symbol + s.name + s.value);
+    EXPECT_EQ(rows, (std::vector<std::string>{"600001.SS甲", "600003.SS丙"}));
+}
+
 TEST(AddStockRows, AppendsOnlyNamesTheThemeDidNotHaveAndTouchesNothingElse) {
     JsonReader cache;
     LimitUpDay day;

@@ -100,7 +100,8 @@ TEST(NextDayAuction, BuildsTheThreeListsFromTheCacheAndBothAnswers) {
     EXPECT_EQ(lists.yesterday[1].height, 30);
     for (int c = 0; c < 5; ++c) EXPECT_EQ(lists.yesterday[0].Colour(c), kAuctionSoftWhite) << c;
 
-    // The auction: three sealed by seal amount, then the open ones by change (戊 twice), numbered on.
+    // The auction: three sealed by seal amount, then the open ones by change, numbered on; 戊 stands
+    // twice in the answer and is listed once, from its first row.
     struct Row {
         const char *number, *name, *change, *price, *seal, *amount;
         std::uint32_t nameColour, changeColour;
@@ -110,8 +111,7 @@ TEST(NextDayAuction, BuildsTheThreeListsFromTheCacheAndBothAnswers) {
         {"2", "丙\r\n000303", "10%", "7", "3000万", "10万", kCellRed, kCellRed},
         {"3", "甲\r\n600301", "10.01%", "12.35", "5000万", "1235万", kCellRed, kCellRed},
         {"4", "丁\r\n300304", "-2.5%", "8.1", "", "235万", kAuctionSoftWhite, kCellGreen},
-        {"5", "戊\r\n600305", "1.0%", "6.2", "", "5万", kAuctionSoftWhite, kCellRed},
-        {"6", "戊\r\n600305", "3.1%", "6", "", "3万", kAuctionSoftWhite, kCellRed},
+        {"5", "戊\r\n600305", "3.1%", "6", "", "3万", kAuctionSoftWhite, kCellRed},
     };
     ASSERT_EQ(lists.auction.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -142,7 +142,7 @@ TEST(NextDayAuction, BuildsTheThreeListsFromTheCacheAndBothAnswers) {
     const NextDayAuctionLists noClose =
         BuildNextDayAuction(AuctionCache(), "2024-05-09", "机器人", "", Fixture("auction_open.json"));
     EXPECT_TRUE(noClose.close.empty());
-    EXPECT_EQ(noClose.auction.size(), 6u);
+    EXPECT_EQ(noClose.auction.size(), 5u);
     const NextDayAuctionLists noTheme = BuildNextDayAuction(
         AuctionCache(), "2024-05-09", "芯片", Fixture("auction_close.json"), Fixture("auction_open.json"));
     EXPECT_TRUE(noTheme.yesterday.empty() && noTheme.auction.empty() && noTheme.close.empty());
@@ -207,6 +207,37 @@ class NextDayAuctionWindowTest : public ::testing::Test {
 
 }  // namespace
 
+// An answer row past the rows its request asks for, or without its code or name, matches no stock.
+TEST(NextDayAuction, RowsPastTheRequestOrWithoutTheirStockMatchNothing) {
+    const auto answer = [](int fillers, const std::string& last) {
+        std::string out = R"({"list":[)";
+        for (int i = 0; i < fillers; ++i) out += "[\"" + std::to_string(600500 + i) + "\",\"股\"],";
+        return out + last + "]}";
+    };
+    const std::string jia =
+        R"(["600301","甲","","","","","5","","8","","100","7","","","","","","","","","",)"
+        R"("","","","","","","","0"])";
+    const std::string nameless =
+        R"(["600301","","","","","","5","","8","","100","7","","","","","","","","",)"
+        R"("","","","","","","","","0"])";
+    struct Case {
+        const char* what;
+        std::string close, auction;
+        std::size_t closeRows, auctionRows;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"within the requests", answer(0, jia), answer(0, jia), 1, 1},
+             {"past the requests", answer(kNextDayCloseRows, jia), answer(kNextDayAuctionRows, jia), 0, 0},
+             {"without a name", answer(0, nameless), answer(0, nameless), 0, 0},
+         }) {
+        SCOPED_TRACE(c.what);
+        const NextDayAuctionLists lists =
+            BuildNextDayAuction(AuctionCache(), "2024-05-09", "机器人", c.close, c.auction);
+        EXPECT_EQ(lists.close.size(), c.closeRows);
+        EXPECT_EQ(lists.auction.size(), c.auctionRows);
+    }
+}
+
 TEST_F(NextDayAuctionWindowTest, OpensOnlyWithTheExtraFeaturesAndFillsItsThreeLists) {
     extraFeaturesFlag.store(0);
     EXPECT_EQ(OpenNextDayAuctionWindow(), nullptr);
@@ -228,7 +259,7 @@ TEST_F(NextDayAuctionWindowTest, OpensOnlyWithTheExtraFeaturesAndFillsItsThreeLi
     EXPECT_NE(requests[1].query.find("Date=2024-05-10&"), std::string::npos);
 
     EXPECT_EQ(w->YesterdayList()->RowCount(), 6);
-    EXPECT_EQ(w->AuctionList()->RowCount(), 6);
+    EXPECT_EQ(w->AuctionList()->RowCount(), 5);  // 戊 once, though its answer repeats it
     EXPECT_EQ(Column(w->CloseList(), 0), (Texts{"2", "3", "4", "1"}));
     EXPECT_EQ(w->AuctionList()->TextColor(0, 1), kCellRed);
     EXPECT_EQ(w->CloseList()->TextColor(3, 2), kCellGreen);
@@ -243,10 +274,14 @@ TEST_F(NextDayAuctionWindowTest, AClickMarksTheStockInEveryListAndLinksTongDaXin
     w->show();
     QApplication::processEvents();
 
-    // 戊 stands twice in the auction list (rows 4 and 5), once in yesterday's, not in the close.
+    // HV_SCREENSHOT_DIR set: the window as drawn is saved there as next_day_auction.png.
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/next_day_auction.png")));
+    }
+    // 戊 stands once in the auction list (its answer repeats it), once in yesterday's, not in the close.
     Click(w->YesterdayList(), 4);
     EXPECT_EQ(Marked(w->YesterdayList()), Texts{"600305@4"});
-    EXPECT_EQ(Marked(w->AuctionList()), (Texts{"600305@4", "600305@5"}));
+    EXPECT_EQ(Marked(w->AuctionList()), Texts{"600305@4"});
     EXPECT_TRUE(Marked(w->CloseList()).empty());
     EXPECT_TRUE(TdxCodes().empty());  // 联动通达信 is not "真"
 
