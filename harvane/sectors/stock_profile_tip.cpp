@@ -77,7 +77,7 @@ std::string StockProfileTipText(std::string_view nameCell, std::string_view base
     JsonReader plates;
     plates.ParseJsonText(platesAnswer);
     const JsonPath list = JsonPath().Key("ListJX");
-    const int n = std::min(plates.GetCount(list), kStockPlateRows);
+    const int n = std::min(plates.GetCount(list), kProfileTipPlateRows);
     std::string coreThemes;
     std::vector<std::string> entries;
     std::unordered_set<std::string> codes;
