@@ -292,6 +292,11 @@ void KitListBox::DefineField(int field, QRect rect, const QFont& font) {
     model_->layout[field] = {rect, font, true};
     viewport()->update();
 }
+QRect KitListBox::FieldRect(int field) const {
+    CheckWindowThread("KitListBox::FieldRect");
+    if (field < 0 || field >= int(model_->layout.size()) || !model_->layout[field].defined) return {};
+    return model_->layout[field].rect;
+}
 void KitListBox::SetEntryHeight(int height) {
     CheckWindowThread("KitListBox::SetEntryHeight");
     model_->entryHeight = std::max(1, height);

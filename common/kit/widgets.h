@@ -86,6 +86,8 @@ class KitListBox : public QListView {
     explicit KitListBox(QWidget* parent = nullptr);
     // Lays out field `field` of every entry.
     void DefineField(int field, QRect rect, const QFont& font);
+    // Where field `field` is drawn within an entry (empty for a field never defined).
+    QRect FieldRect(int field) const;
     void SetEntryHeight(int height);
     int AddEntry();  // returns its index
     void DeleteAllEntries();
