@@ -217,13 +217,18 @@ class FieldListModel : public QAbstractListModel {
         return {};
     }
     struct Layout {
-        QRect rect;
+        QRect rect;  // as defined
         QFont font;
         bool defined = false;
+        int widest = 0;  // the widest figure line the entries show in the field
+        QRect place;     // where it is drawn: `rect`, moved and widened for the figures
     };
     std::vector<Entry> entries;
     std::vector<Layout> layout;
     int entryHeight = 100;
+    // The right edge of the fields a figure moved or widened (the entries' least width, so that the list
+    // scrolls where it is narrower); 1 while every field is at its rectangle.
+    int placedWidth = 1;
 };
 
 FieldTextLayout LayoutFieldText(const QString& text, const QRect& rect, const QFontMetrics& metrics) {
@@ -254,7 +259,7 @@ class FieldListDelegate : public QStyledItemDelegate {
             if (!m->layout[f].defined || fields[f].text.isEmpty()) continue;
             p->setFont(m->layout[f].font);
             p->setPen(fields[f].argb ? ArgbColor(fields[f].argb) : option.palette.color(QPalette::Text));
-            const QRect place = PlaceIn(option.rect, m->layout[f].rect);
+            const QRect place = PlaceIn(option.rect, m->layout[f].place);
             const FieldTextLayout laid =
                 LayoutFieldText(DisplayText(fields[f].text), place, p->fontMetrics());
             p->setClipRect(place);
@@ -268,8 +273,9 @@ class FieldListDelegate : public QStyledItemDelegate {
     }
     // An entry is as wide as the list's viewport (the view stretches its items across it), whatever the
     // viewport's width: a vertical scroll bar coming or going never makes the entries wider than the view.
+    // Only fields moved right for their figures past the viewport's edge make it scroll.
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return QSize(1, box_->model_->entryHeight);
+        return QSize(box_->model_->placedWidth, box_->model_->entryHeight);
     }
 
   private:
@@ -289,13 +295,16 @@ void KitListBox::DefineField(int field, QRect rect, const QFont& font) {
     CheckWindowThread("KitListBox::DefineField");
     if (field < 0 || field > 64) return;
     if (field >= int(model_->layout.size())) model_->layout.resize(size_t(field) + 1);
-    model_->layout[field] = {rect, font, true};
+    model_->layout[field] = {rect, font, true, 0, rect};
+    for (const FieldListModel::Entry& entry : model_->entries)
+        if (field < int(entry.fields.size())) MeasureFigures(field, entry.fields[field].text);
+    PlaceFields();
     viewport()->update();
 }
 QRect KitListBox::FieldRect(int field) const {
     CheckWindowThread("KitListBox::FieldRect");
     if (field < 0 || field >= int(model_->layout.size()) || !model_->layout[field].defined) return {};
-    return model_->layout[field].rect;
+    return model_->layout[field].place;
 }
 void KitListBox::SetEntryHeight(int height) {
     CheckWindowThread("KitListBox::SetEntryHeight");
@@ -316,6 +325,8 @@ void KitListBox::DeleteAllEntries() {
     model_->beginResetModel();
     model_->entries.clear();
     model_->endResetModel();
+    for (FieldListModel::Layout& l : model_->layout) l.widest = 0;
+    PlaceFields();
 }
 int KitListBox::EntryCount() const {
     CheckWindowThread("KitListBox::EntryCount");
@@ -328,8 +339,64 @@ void KitListBox::SetFieldText(int entry, int field, const std::string& text, std
     if (field >= int(fields.size())) fields.resize(size_t(field) + 1);
     fields[field].text = ToQ(text);
     if (argb) fields[field].argb = argb;
+    MeasureFigures(field, fields[field].text);
     QModelIndex i = model_->index(entry);
     emit model_->dataChanged(i, i);
+}
+void KitListBox::MeasureFigures(int field, const QString& text) {
+    if (field >= int(model_->layout.size())) return;
+    FieldListModel::Layout& l = model_->layout[field];
+    if (!l.defined || text.isEmpty()) return;
+    const QFontMetrics metrics(l.font);
+    int widest = l.widest;
+    for (const QString& line : DisplayText(text).split(QLatin1Char('\n')))
+        if (IsFigureText(line)) widest = std::max(widest, metrics.horizontalAdvance(line));
+    if (widest == l.widest) return;
+    l.widest = widest;
+    PlaceFields();
+}
+void KitListBox::PlaceFields() {
+    auto& layout = model_->layout;
+    // A field placed from the right edge (negative left) keeps its place.
+    const auto placed = [](const FieldListModel::Layout& l) { return l.defined && l.rect.left() >= 0; };
+    // Each figure needing more room than up to the next field of its line pushes the fields from that
+    // one's left edge on by the lack. Moving only fields that lie at or right of a pushed edge keeps the
+    // order of all edges: fields clear of each other stay clear.
+    struct Push {
+        int from, by;
+    };
+    std::vector<Push> pushes;
+    for (const FieldListModel::Layout& l : layout) {
+        if (!placed(l) || l.widest <= 0) continue;
+        int next = -1;
+        for (const FieldListModel::Layout& other : layout)
+            if (placed(other) && other.rect.left() > l.rect.left() && other.rect.top() <= l.rect.bottom() &&
+                other.rect.bottom() >= l.rect.top() && (next < 0 || other.rect.left() < next))
+                next = other.rect.left();
+        if (next < 0) continue;
+        const int gap = QFontMetrics(l.font).horizontalAdvance(QLatin1Char('0'));
+        const int lack = l.widest + gap - (next - l.rect.left());
+        if (lack > 0) pushes.push_back({next, lack});
+    }
+    bool changed = false;
+    int right = 1;
+    for (FieldListModel::Layout& l : layout) {
+        QRect place = l.rect;
+        if (placed(l)) {
+            for (const Push& push : pushes)
+                if (l.rect.left() >= push.from) place.translate(push.by, 0);
+            // A figure shows whole (a field one line high would cut it with "…").
+            if (l.widest >= place.width()) place.setWidth(l.widest + 1);
+            if (place != l.rect) right = std::max(right, place.right() + 1);
+        }
+        changed = changed || place != l.place;
+        l.place = place;
+    }
+    if (!changed && right == model_->placedWidth) return;
+    model_->placedWidth = right;
+    emit model_->layoutChanged();
+    viewport()->update();
+    emit FieldsPlaced();
 }
 std::string KitListBox::FieldText(int entry, int field) const {
     CheckWindowThread("KitListBox::FieldText");
