@@ -705,6 +705,12 @@ std::uint32_t KitToolBar::ItemElementColor(int button, int element) const {
     const auto& texts = elementTexts_[size_t(button)];
     return element < int(texts.size()) ? texts[size_t(element)].argb : 0;
 }
+QRect KitToolBar::ItemElementRect(int element) const {
+    CheckWindowThread("KitToolBar::ItemElementRect");
+    if (element < 0 || element >= int(itemElements_.size()) || !itemElements_[size_t(element)].defined)
+        return {};
+    return itemElements_[size_t(element)].rect;
+}
 bool KitToolBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
         const auto it = std::find(buttons_.begin(), buttons_.end(), watched);

@@ -198,6 +198,8 @@ class KitToolBar : public QWidget {
     void SetItemElementText(int button, int element, const std::string& text, std::uint32_t argb = 0);
     std::string ItemElementText(int button, int element) const;
     std::uint32_t ItemElementColor(int button, int element) const;
+    // Where element `element` is drawn on every button (empty for an element never defined).
+    QRect ItemElementRect(int element) const;
 
   signals:
     void ButtonClicked(int button);
