@@ -198,7 +198,9 @@ class KitToolBar : public QWidget {
     void SetItemElementText(int button, int element, const std::string& text, std::uint32_t argb = 0);
     std::string ItemElementText(int button, int element) const;
     std::uint32_t ItemElementColor(int button, int element) const;
-    // Where element `element` is drawn on every button (empty for an element never defined).
+    // Where element `element` is drawn on every button (empty for an element never defined): a figure
+    // shows whole and a digit's width clear of the next element of its line, as in a list box's entries
+    // (KitListBox), following the figures the buttons show now.
     QRect ItemElementRect(int element) const;
 
   signals:
@@ -215,10 +217,13 @@ class KitToolBar : public QWidget {
   private:
     friend class ElementToolButton;
     struct ItemElement {
-        QRect rect;
+        QRect rect;  // as defined
         QFont font;
         bool defined = false;
+        int widest = 0;  // the widest figure line the buttons show in the element
+        QRect place;     // where it is drawn: `rect`, moved and widened for the figures
     };
+    void PlaceItemElements();
     struct ElementText {
         QString text;
         std::uint32_t argb = 0;
