@@ -1,10 +1,14 @@
 #include "pennock/theme_views.h"
 
+#include <QScrollBar>
+#include <iterator>
+
 #include "common/http_request.h"
 #include "common/kit/controls.h"
 #include "common/kit/kit.h"
 #include "common/kit/list_items.h"
 #include "common/kit/popups.h"
+#include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/xuangubao_requests.h"
 #include "pennock/globals.h"
@@ -60,7 +64,27 @@ void FetchBrokenLimitPool() {
     BrokenLimitThemeTable.Set(BuildBrokenLimitThemeTable(HttpRequest(XuanGuBaoBrokenPoolUrl())));
 }
 
-void LayoutThemeStockList(QWidget&) {
+namespace {
+
+// The elements of the first line of a theme stock's item, one under each column of the header over the list.
+constexpr int kHeaderElements[] = {kThemeStockName,   kThemeStockBoards,    kThemeStockPrice,
+                                   kThemeStockChange, kThemeStockSealRatio, kThemeStockTurnover,
+                                   kThemeStockValue,  kThemeStockFirstSeal, kThemeStockLastSeal,
+                                   kThemeStockBreaks, kThemeStockPlates};
+
+// Each header column reaches from its element's left edge (the first from the header's) to the next
+// one's: a column moves and widens with its element when a figure moves or widens it.
+void FitHeaderToElements(SuperList& header, const KitListBox& list) {
+    constexpr int count = int(std::size(kHeaderElements));
+    for (int c = 0; c + 1 < count && c + 1 < header.ColumnCount(); ++c) {
+        const int left = c == 0 ? 0 : list.FieldRect(kHeaderElements[c]).x();
+        header.SetColumnWidth(c, list.FieldRect(kHeaderElements[c + 1]).x() - left);
+    }
+}
+
+}  // namespace
+
+void LayoutThemeStockList(QWidget& window) {
     KitListBox* list = themeStockListObject;
     if (!list) return;
     DefineListElements(list, kThemeStockItemHeight,
@@ -80,6 +104,13 @@ void LayoutThemeStockList(QWidget&) {
                            {kThemeStockBrokenMark, 55, 0, 30, 15, 12},
                            {kThemeStockPlates, 590, 0, 100, 40, 12},
                        });
+    if (auto* header = FindControl<SuperList>(&window, "超级列表框_连板")) {
+        QObject::connect(list, &KitListBox::FieldsPlaced, header,
+                         [header, list] { FitHeaderToElements(*header, *list); });
+        // A list too narrow for its moved elements scrolls, and the header with it.
+        QObject::connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, header,
+                         [header](int value) { header->horizontalScrollBar()->setValue(value); });
+    }
     QObject::connect(list, &KitListBox::EntryClicked, list, [](int entry) { LinkThemeListStock(entry); });
     QObject::connect(list, &KitListBox::EntryHovered, list, [](int entry) {
         if (entry >= 0) ShowListCellTip(entry);

@@ -154,3 +154,16 @@ void UseDarkBase(QWidget* control) {
     palette.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
     control->setPalette(palette);
 }
+
+bool IsFigureText(const QString& line) {
+    static const QString kMarks = QStringLiteral("+-.,:/% 万亿元手股倍");
+    bool digit = false;
+    for (const QChar ch : line) {
+        if (ch.isDigit()) {
+            digit = true;
+        } else if (!kMarks.contains(ch)) {
+            return false;
+        }
+    }
+    return digit;
+}

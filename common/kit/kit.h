@@ -117,6 +117,10 @@ inline std::string FromQ(const QString& s) {
     QByteArray b = s.toUtf8();
     return std::string(b.constData(), size_t(b.size()));
 }
+// Whether a line of text is a figure: a number, a time or a date with its sign, percent and unit
+// ("1529.88", "-1235万", "11586.5亿", "+3.2%", "09:25:03"). Names, plates and reasons are not. The lists
+// widen a place too narrow for a figure: a figure shows whole.
+bool IsFigureText(const QString& line);
 // 0xAARRGGBB as the programs give colours.
 inline QColor ArgbColor(std::uint32_t argb) {
     return QColor::fromRgba(argb);

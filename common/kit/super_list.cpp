@@ -102,21 +102,6 @@ QString DisplayText(const QString& text) {
     return t;
 }
 
-// Whether a line of a cell is a figure: a number, a time or a date with its sign, percent and unit
-// ("1529.88", "-1235万", "11586.5亿", "+3.2%", "09:25:03"). Names, plates and reasons are not.
-bool IsFigure(const QString& line) {
-    static const QString kMarks = QStringLiteral("+-.,:/% 万亿元手股倍");
-    bool digit = false;
-    for (const QChar ch : line) {
-        if (ch.isDigit()) {
-            digit = true;
-        } else if (!kMarks.contains(ch)) {
-            return false;
-        }
-    }
-    return digit;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -689,7 +674,7 @@ void SuperList::FitColumnToCell(int row, int column) {
     const QFontMetrics metrics(ownFont ? *cell->extra->font : advanceFont_);
     int widest = 0;
     for (const QString& line : DisplayText(cell->text).split(QLatin1Char('\n'))) {
-        if (!IsFigure(line)) continue;
+        if (!IsFigureText(line)) continue;
         // Filling thousands of rows measures every text: the sum of the characters' own advances, with
         // room for their rounding (up to half a pixel each) and a little more, settles most of them
         // without laying the text out.

@@ -14,6 +14,7 @@
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
 
 #include "common/kit/kit.h"
 #include "common/kit/list_items.h"
@@ -26,6 +27,62 @@ QRect PlaceIn(const QRect& area, const QRect& r) {
 QString DisplayText(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
+}
+
+// The widest figure line (IsFigureText) of `text` in `font`; 0 when it holds none.
+int WidestFigure(const QString& text, const QFont& font) {
+    int widest = 0;
+    std::optional<QFontMetrics> metrics;
+    for (const QString& line : DisplayText(text).split(QLatin1Char('\n'))) {
+        if (!IsFigureText(line)) continue;
+        if (!metrics) metrics.emplace(font);
+        widest = std::max(widest, metrics->horizontalAdvance(line));
+    }
+    return widest;
+}
+
+// Places text fields laid out at fixed rectangles (each with `rect`, `font`, `defined`, `widest`: its
+// widest figure, and `place`, written here) so that a figure shows whole and a digit's width clear of
+// the next field of its line. Each figure needing more room than up to that next field pushes the fields
+// from the next one's left edge on (on any line) right by the lack, and widens its own field where the
+// figure is wider. Moving only fields that lie at or right of a pushed edge keeps the order of all edges:
+// fields clear of each other stay clear. A field placed from the right edge (negative left) keeps its
+// place. Returns whether a place changed; `right` gets the right edge of the fields moved or widened
+// (0 when none is).
+template <typename Field>
+bool PlaceFigureFields(std::vector<Field>& fields, int& right) {
+    const auto placed = [](const Field& f) { return f.defined && f.rect.left() >= 0; };
+    struct Push {
+        int from, by;
+    };
+    std::vector<Push> pushes;
+    for (const Field& f : fields) {
+        if (!placed(f) || f.widest <= 0) continue;
+        int next = -1;
+        for (const Field& other : fields)
+            if (placed(other) && other.rect.left() > f.rect.left() && other.rect.top() <= f.rect.bottom() &&
+                other.rect.bottom() >= f.rect.top() && (next < 0 || other.rect.left() < next))
+                next = other.rect.left();
+        if (next < 0) continue;
+        const int gap = QFontMetrics(f.font).horizontalAdvance(QLatin1Char('0'));
+        const int lack = f.widest + gap - (next - f.rect.left());
+        if (lack > 0) pushes.push_back({next, lack});
+    }
+    bool changed = false;
+    right = 0;
+    for (Field& f : fields) {
+        QRect place = f.rect;
+        if (placed(f)) {
+            for (const Push& push : pushes)
+                if (f.rect.left() >= push.from) place.translate(push.by, 0);
+            // A figure shows whole (a field one line high would cut it with "…").
+            if (f.widest >= place.width()) place.setWidth(f.widest + 1);
+            if (place != f.rect) right = std::max(right, place.right() + 1);
+        }
+        changed = changed || place != f.place;
+        f.place = place;
+    }
+    return changed;
 }
 }  // namespace
 
@@ -217,13 +274,18 @@ class FieldListModel : public QAbstractListModel {
         return {};
     }
     struct Layout {
-        QRect rect;
+        QRect rect;  // as defined
         QFont font;
         bool defined = false;
+        int widest = 0;  // the widest figure line the entries show in the field
+        QRect place;     // where it is drawn: `rect`, moved and widened for the figures
     };
     std::vector<Entry> entries;
     std::vector<Layout> layout;
     int entryHeight = 100;
+    // The right edge of the fields a figure moved or widened (the entries' least width, so that the list
+    // scrolls where it is narrower); 1 while every field is at its rectangle.
+    int placedWidth = 1;
 };
 
 FieldTextLayout LayoutFieldText(const QString& text, const QRect& rect, const QFontMetrics& metrics) {
@@ -254,7 +316,7 @@ class FieldListDelegate : public QStyledItemDelegate {
             if (!m->layout[f].defined || fields[f].text.isEmpty()) continue;
             p->setFont(m->layout[f].font);
             p->setPen(fields[f].argb ? ArgbColor(fields[f].argb) : option.palette.color(QPalette::Text));
-            const QRect place = PlaceIn(option.rect, m->layout[f].rect);
+            const QRect place = PlaceIn(option.rect, m->layout[f].place);
             const FieldTextLayout laid =
                 LayoutFieldText(DisplayText(fields[f].text), place, p->fontMetrics());
             p->setClipRect(place);
@@ -268,8 +330,9 @@ class FieldListDelegate : public QStyledItemDelegate {
     }
     // An entry is as wide as the list's viewport (the view stretches its items across it), whatever the
     // viewport's width: a vertical scroll bar coming or going never makes the entries wider than the view.
+    // Only fields moved right for their figures past the viewport's edge make it scroll.
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return QSize(1, box_->model_->entryHeight);
+        return QSize(box_->model_->placedWidth, box_->model_->entryHeight);
     }
 
   private:
@@ -289,8 +352,16 @@ void KitListBox::DefineField(int field, QRect rect, const QFont& font) {
     CheckWindowThread("KitListBox::DefineField");
     if (field < 0 || field > 64) return;
     if (field >= int(model_->layout.size())) model_->layout.resize(size_t(field) + 1);
-    model_->layout[field] = {rect, font, true};
+    model_->layout[field] = {rect, font, true, 0, rect};
+    for (const FieldListModel::Entry& entry : model_->entries)
+        if (field < int(entry.fields.size())) MeasureFigures(field, entry.fields[field].text);
+    PlaceFields();
     viewport()->update();
+}
+QRect KitListBox::FieldRect(int field) const {
+    CheckWindowThread("KitListBox::FieldRect");
+    if (field < 0 || field >= int(model_->layout.size()) || !model_->layout[field].defined) return {};
+    return model_->layout[field].place;
 }
 void KitListBox::SetEntryHeight(int height) {
     CheckWindowThread("KitListBox::SetEntryHeight");
@@ -311,6 +382,8 @@ void KitListBox::DeleteAllEntries() {
     model_->beginResetModel();
     model_->entries.clear();
     model_->endResetModel();
+    for (FieldListModel::Layout& l : model_->layout) l.widest = 0;
+    PlaceFields();
 }
 int KitListBox::EntryCount() const {
     CheckWindowThread("KitListBox::EntryCount");
@@ -323,8 +396,28 @@ void KitListBox::SetFieldText(int entry, int field, const std::string& text, std
     if (field >= int(fields.size())) fields.resize(size_t(field) + 1);
     fields[field].text = ToQ(text);
     if (argb) fields[field].argb = argb;
+    MeasureFigures(field, fields[field].text);
     QModelIndex i = model_->index(entry);
     emit model_->dataChanged(i, i);
+}
+void KitListBox::MeasureFigures(int field, const QString& text) {
+    if (field >= int(model_->layout.size())) return;
+    FieldListModel::Layout& l = model_->layout[field];
+    if (!l.defined || text.isEmpty()) return;
+    const int widest = WidestFigure(text, l.font);
+    if (widest <= l.widest) return;
+    l.widest = widest;
+    PlaceFields();
+}
+void KitListBox::PlaceFields() {
+    int right = 0;
+    const bool changed = PlaceFigureFields(model_->layout, right);
+    right = std::max(1, right);
+    if (!changed && right == model_->placedWidth) return;
+    model_->placedWidth = right;
+    emit model_->layoutChanged();
+    viewport()->update();
+    emit FieldsPlaced();
 }
 std::string KitListBox::FieldText(int entry, int field) const {
     CheckWindowThread("KitListBox::FieldText");
@@ -513,7 +606,7 @@ class ElementToolButton : public QToolButton {
             if (!layout.defined || texts[e].text.isEmpty()) continue;
             p.setFont(layout.font);
             p.setPen(texts[e].argb ? ArgbColor(texts[e].argb) : palette().color(QPalette::ButtonText));
-            p.drawText(layout.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, texts[e].text);
+            p.drawText(layout.place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, texts[e].text);
         }
     }
 
@@ -608,8 +701,23 @@ void KitToolBar::DefineItemElement(int element, QRect rect, const QFont& font) {
     CheckWindowThread("KitToolBar::DefineItemElement");
     if (element < 0 || element > 64) return;
     if (element >= int(itemElements_.size())) itemElements_.resize(size_t(element) + 1);
-    itemElements_[size_t(element)] = {rect, font, true};
+    itemElements_[size_t(element)] = {rect, font, true, 0, rect};
+    PlaceItemElements();
     for (QToolButton* b : buttons_) b->update();
+}
+void KitToolBar::PlaceItemElements() {
+    // The figures the buttons show now: a shorter one moves the elements back.
+    for (size_t e = 0; e < itemElements_.size(); ++e) {
+        ItemElement& element = itemElements_[e];
+        element.widest = 0;
+        if (!element.defined) continue;
+        for (const auto& texts : elementTexts_)
+            if (e < texts.size())
+                element.widest = std::max(element.widest, WidestFigure(texts[e].text, element.font));
+    }
+    int right = 0;
+    if (PlaceFigureFields(itemElements_, right))
+        for (QToolButton* b : buttons_) b->update();
 }
 void KitToolBar::SetItemElementText(int button, int element, const std::string& text, std::uint32_t argb) {
     CheckWindowThread("KitToolBar::SetItemElementText");
@@ -619,6 +727,7 @@ void KitToolBar::SetItemElementText(int button, int element, const std::string& 
     if (element >= int(texts.size())) texts.resize(size_t(element) + 1);
     texts[size_t(element)].text = ToQ(text);
     if (argb) texts[size_t(element)].argb = argb;
+    PlaceItemElements();
     buttons_[size_t(button)]->update();
 }
 std::string KitToolBar::ItemElementText(int button, int element) const {
@@ -632,6 +741,12 @@ std::uint32_t KitToolBar::ItemElementColor(int button, int element) const {
     if (button < 0 || button >= int(elementTexts_.size()) || element < 0) return 0;
     const auto& texts = elementTexts_[size_t(button)];
     return element < int(texts.size()) ? texts[size_t(element)].argb : 0;
+}
+QRect KitToolBar::ItemElementRect(int element) const {
+    CheckWindowThread("KitToolBar::ItemElementRect");
+    if (element < 0 || element >= int(itemElements_.size()) || !itemElements_[size_t(element)].defined)
+        return {};
+    return itemElements_[size_t(element)].place;
 }
 bool KitToolBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {

@@ -80,12 +80,19 @@ FieldTextLayout LayoutFieldText(const QString& text, const QRect& rect, const QF
 // Each entry is a card of text fields placed at given rectangles in given fonts. A field's text may
 // hold line breaks ("\r\n" or "\n"): its lines start at the top of its rectangle; a single line is
 // centred vertically (LayoutFieldText). Text stays inside its field's rectangle.
+// A figure (IsFigureText) shows whole and a digit's width clear of the next field of its line: where the
+// widest figure an entry shows in a field needs more, the field widens and every field from that next
+// one on (rightwards, on any line) moves right by as much; the list then scrolls where it is too narrow.
+// Fields never move back while entries stay; deleting them all returns every field to its rectangle.
 class KitListBox : public QListView {
     Q_OBJECT
   public:
     explicit KitListBox(QWidget* parent = nullptr);
     // Lays out field `field` of every entry.
     void DefineField(int field, QRect rect, const QFont& font);
+    // Where field `field` is drawn within an entry (empty for a field never defined): its rectangle,
+    // moved and widened for the figures shown.
+    QRect FieldRect(int field) const;
     void SetEntryHeight(int height);
     int AddEntry();  // returns its index
     void DeleteAllEntries();
@@ -103,6 +110,8 @@ class KitListBox : public QListView {
     void EntryHovered(int entry);
     // The pointer left the list.
     void PointerLeft();
+    // A field moved or widened (FieldRect), or went back to its rectangle.
+    void FieldsPlaced();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -111,6 +120,9 @@ class KitListBox : public QListView {
 
   private:
     void Hover(int entry);
+    // Measures the figures of `text` shown in field `field`; places the fields again when they widen it.
+    void MeasureFigures(int field, const QString& text);
+    void PlaceFields();
     FieldListModel* model_;
     int hovered_ = -1;
     friend class FieldListDelegate;
@@ -186,6 +198,10 @@ class KitToolBar : public QWidget {
     void SetItemElementText(int button, int element, const std::string& text, std::uint32_t argb = 0);
     std::string ItemElementText(int button, int element) const;
     std::uint32_t ItemElementColor(int button, int element) const;
+    // Where element `element` is drawn on every button (empty for an element never defined): a figure
+    // shows whole and a digit's width clear of the next element of its line, as in a list box's entries
+    // (KitListBox), following the figures the buttons show now.
+    QRect ItemElementRect(int element) const;
 
   signals:
     void ButtonClicked(int button);
@@ -201,10 +217,13 @@ class KitToolBar : public QWidget {
   private:
     friend class ElementToolButton;
     struct ItemElement {
-        QRect rect;
+        QRect rect;  // as defined
         QFont font;
         bool defined = false;
+        int widest = 0;  // the widest figure line the buttons show in the element
+        QRect place;     // where it is drawn: `rect`, moved and widened for the figures
     };
+    void PlaceItemElements();
     struct ElementText {
         QString text;
         std::uint32_t argb = 0;

@@ -2,10 +2,13 @@
 #include "pennock/market_panel.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QToolButton>
 
 #include "common/clock.h"
 #include "common/kit/controls.h"
 #include "common/kit/widgets.h"
+#include "common/list_rows.h"
 #include "strip_test_support.h"
 #include "support/test_server.h"
 
@@ -381,6 +384,39 @@ TEST_F(MarketPanelTest, PanelViewAndTimeAxis) {
     EXPECT_EQ(LabelText("标签EX8"), "1235亿");
     EXPECT_EQ(LabelText("标签EX12"), "MAX 1235亿");
     EXPECT_EQ(LabelText("标签_时间4"), "今日量能：30亿(6.67% 增量2亿）");
+}
+
+// The summary items show their largest counts and rates whole, each figure a digit's width clear of the
+// figure after it, and inside its button.
+TEST_F(MarketPanelTest, SummaryFiguresKeepTheirGap) {
+    server_.Answer(
+        "POST", kLive, "apiv=w31",
+        OkAnswer(R"({"DaBanList":{"tZhangTing":158,"lZhangTing":145,"tFengBan":100,"lFengBan":100,)"
+                 R"("tDieTing":1235,"lDieTing":1107,"SZJS":4987,"XDJS":4321},"errcode":"0"})"));
+    OpenAndFetch();
+    Hover(kMarketPanelView);
+    auto* summary = window_->Control<KitToolBar>("工具条EX4");
+    ASSERT_EQ(summary->ButtonCount(), 5);
+    EXPECT_EQ(summary->ItemElementText(3, 1), "4987 ");
+    EXPECT_EQ(summary->ItemElementText(2, 2), "/   100%");
+    QFont font(QString::fromUtf8(kTemplateFont));
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (int item = 0; item < 4; ++item) {
+        const QString first = QString::fromUtf8(summary->ItemElementText(item, 1));
+        const QString second = QString::fromUtf8(summary->ItemElementText(item, 2));
+        EXPECT_LE(summary->ItemElementRect(1).x() + metrics.horizontalAdvance(first.trimmed()) + gap,
+                  summary->ItemElementRect(2).x())
+            << item << ": " << first.toStdString() << " runs into " << second.toStdString();
+        EXPECT_LE(summary->ItemElementRect(2).x() + metrics.horizontalAdvance(second),
+                  summary->Button(item)->width())
+            << item << ": " << second.toStdString();
+    }
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QCoreApplication::processEvents();
+        window_->grab().save(dir + QStringLiteral("/pennock_summary_large_figures.png"));
+    }
 }
 
 TEST_F(MarketPanelTest, FailedRequestsShowZeroTurnoverButNoFundsOrRates) {

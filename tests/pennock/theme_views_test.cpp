@@ -3,12 +3,15 @@
 #include "pennock/theme_views.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QToolTip>
 
 #include "common/client_link.h"
 #include "common/kit/controls.h"
+#include "common/kit/list_items.h"
 #include "common/kit/popups.h"
+#include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "pennock/newsflash.h"
 #include "pennock/settings_menu.h"
@@ -246,6 +249,79 @@ TEST_F(ThemeViewsTest, HoveringAThemeStockTipsItsReason) {
     Hover(5);
     emit themeStockListObject->EntryHovered(0);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
+}
+
+// A theme stock's card shows every figure whole, each a digit's width clear of the next text of its line,
+// with the largest figures the pool gives and with a real day's; the header's columns stay over their
+// elements, the card stays inside the list, and a cleared list returns to the designed places.
+TEST_F(ThemeViewsTest, LargeFiguresKeepTheirGapAndTheHeaderFollows) {
+    WriteSettings("[排序方式]\r\n排序=2\r\n");
+    OpenAndFetch();
+    Hover(5);
+    KitListBox* list = themeStockListObject;
+    ASSERT_TRUE(list);
+    auto* header = window_->Control<SuperList>("超级列表框_连板");
+    ASSERT_TRUE(header);
+    // The elements of the card's first line in their order, each under its header column.
+    const std::vector<int> line = {kThemeStockName,   kThemeStockBoards,    kThemeStockPrice,
+                                   kThemeStockChange, kThemeStockSealRatio, kThemeStockTurnover,
+                                   kThemeStockValue,  kThemeStockFirstSeal, kThemeStockLastSeal,
+                                   kThemeStockBreaks, kThemeStockPlates};
+    std::vector<QRect> designed;
+    for (int e = 0; e <= kThemeStockPlates; ++e) designed.push_back(list->FieldRect(e));
+    const auto expectHeaderOverElements = [&](const char* when) {
+        int left = 0;
+        for (size_t c = 1; c < line.size(); ++c) {
+            left += header->ColumnWidth(int(c) - 1);
+            EXPECT_EQ(left, list->FieldRect(line[c]).x()) << when << ": column " << c;
+        }
+    };
+    expectHeaderOverElements("designed");
+
+    struct Card {
+        const char* what;
+        std::vector<const char*> texts;  // by element of `line`
+    };
+    const std::vector<Card> cards = {
+        {"largest",
+         {"中科曙光", "12", "1529.88", "-10.01%", "100.00%", "100.00%", "23456.79亿", "09:35:11", "09:35:11",
+          "12", "机器人"}},
+        {"real day",
+         {"寒武纪", "2", "595.2", "20%", "3.27%", "12.84%", "1367.22亿", "09:35:11", "14:56:59", "3",
+          "芯片"}},
+    };
+    list->DeleteAllEntries();
+    std::vector<ListRow> rows;
+    for (const Card& card : cards) {
+        ListRow row;
+        row.height = kThemeStockItemHeight;
+        for (size_t i = 0; i < line.size(); ++i) row.Set(line[i], card.texts[i], kCellWhite);
+        rows.push_back(row);
+    }
+    AppendListRows(list, rows);
+    QFont font(QString::fromUtf8(kTemplateFont));
+    font.setPixelSize(12);  // every element of the card
+    const QFontMetrics metrics(font);
+    const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (const Card& card : cards) {
+        for (size_t i = 1; i + 1 < line.size(); ++i) {  // the figures, from the boards to the breaks
+            const QRect place = list->FieldRect(line[i]);
+            const int width = metrics.horizontalAdvance(QString::fromUtf8(card.texts[i]));
+            EXPECT_LE(width, place.width()) << card.what << ": " << card.texts[i] << " cut";
+            EXPECT_LE(place.x() + width + gap, list->FieldRect(line[i + 1]).x())
+                << card.what << ": " << card.texts[i] << " runs into " << card.texts[i + 1];
+        }
+    }
+    EXPECT_LE(list->FieldRect(kThemeStockPlates).right(), list->viewport()->width());
+    expectHeaderOverElements("widened");
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QCoreApplication::processEvents();
+        window_->grab().save(dir + QStringLiteral("/pennock_theme_large_figures.png"));
+    }
+
+    list->DeleteAllEntries();
+    for (int e = 0; e <= kThemeStockPlates; ++e) EXPECT_EQ(list->FieldRect(e), designed[size_t(e)]) << e;
+    expectHeaderOverElements("cleared");
 }
 
 }  // namespace

@@ -386,6 +386,61 @@ TEST_F(ControlsTest, ListBoxEntriesNeverNeedAHorizontalScrollBar) {
     }
 }
 
+// A figure too wide for the room up to the next field of its line widens its field and moves every field
+// from that next one on (on any line) right, keeping a digit's gap; fields left of that edge, fields placed
+// from the right edge and texts that are no figures move nothing; deleting the entries restores the
+// rectangles. A list too narrow for the moved fields scrolls.
+TEST_F(ControlsTest, ListBoxFiguresMoveLaterFieldsAndKeepTheirGap) {
+    const QFont font("WenQuanYi Micro Hei", 9);
+    const QFontMetrics metrics(font);
+    const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+    const std::vector<QRect> rects = {
+        {10, 5, 40, 18},    // 0: the measured field; its line's next field is 1, 50 px on
+        {60, 5, 80, 18},    // 1
+        {150, 5, 40, 18},   // 2: last of its line
+        {20, 25, 100, 18},  // 3: second line, left of field 1's edge: stays
+        {100, 25, 60, 18},  // 4: second line, right of it: moves along
+        {-10, 45, 50, 18},  // 5: placed from the right edge: stays
+    };
+    struct Case {
+        const char* text;    // written into field 0 of the entry
+        const char* widest;  // the line that needs the room ("": none)
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"12", ""},
+             {"23456.79亿", "23456.79亿"},
+             {"-1235万\r\n11586.5亿", "11586.5亿"},  // the widest line counts
+             {"机器人板块异动拉升", ""},             // no figure: cut at its field's edge as designed
+         }) {
+        SCOPED_TRACE(c.text);
+        KitListBox box;
+        box.resize(200, 200);
+        box.SetEntryHeight(70);
+        for (int f = 0; f < int(rects.size()); ++f) box.DefineField(f, rects[size_t(f)], font);
+        box.show();
+        QSignalSpy placed(&box, &KitListBox::FieldsPlaced);
+        box.AddEntry();
+        box.SetFieldText(0, 0, c.text);
+        const int width = metrics.horizontalAdvance(QString::fromUtf8(c.widest));
+        const int lack = *c.widest ? std::max(0, width + gap - 50) : 0;
+        EXPECT_EQ(box.FieldRect(0), QRect(10, 5, std::max(40, width + (width >= 40 ? 1 : 0)), 18));
+        for (int f : {1, 2, 4}) EXPECT_EQ(box.FieldRect(f), rects[size_t(f)].translated(lack, 0)) << f;
+        for (int f : {3, 5}) EXPECT_EQ(box.FieldRect(f), rects[size_t(f)]) << f;
+        EXPECT_EQ(placed.count(), lack > 0 ? 1 : 0);
+        // A later, narrower figure moves nothing back while the entries stay.
+        box.AddEntry();
+        box.SetFieldText(1, 0, "1");
+        EXPECT_EQ(box.FieldRect(1).x(), 60 + lack);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box.horizontalScrollBar()->maximum() > 0, 190 + lack > box.viewport()->width());
+
+        box.DeleteAllEntries();
+        for (int f = 0; f < int(rects.size()); ++f) EXPECT_EQ(box.FieldRect(f), rects[size_t(f)]) << f;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box.horizontalScrollBar()->maximum(), 0);
+    }
+}
+
 TEST_F(ControlsTest, TabsToolbarMultiButtonAndCalendar) {
     KitTabs tabs;
     tabs.AddTab("2板");
