@@ -38,6 +38,14 @@ std::vector<ThsHotStock> ParseThsHotStockList(std::string_view answer, int count
     return stocks;
 }
 
+std::vector<std::pair<int, ThsHotStock>> ThsHotStockItems(std::string_view answer, int count) {
+    std::vector<std::pair<int, ThsHotStock>> items;
+    std::vector<ThsHotStock> stocks = ParseThsHotStockList(answer, count);
+    for (size_t k = 0; k < stocks.size(); ++k)
+        if (!stocks[k].code.empty()) items.emplace_back(int(k) + 1, std::move(stocks[k]));
+    return items;
+}
+
 ListRow ThsHotStockRow(const ThsHotStock& s, int position, bool splitConcepts) {
     ListRow row;
     row.height = kHotStockItemHeight;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/list_rows.h"
@@ -31,6 +32,9 @@ struct ThsHotStock {
 // not parse) are empty, so there are always `count`. An entry without its code or name, or repeating the
 // code of an earlier entry, is empty too: a stock holds one place, and its quote is asked once.
 std::vector<ThsHotStock> ParseThsHotStockList(std::string_view answer, int count);
+// The stocks of the first `count` places, hottest first, each with its ranking position (1 on): the empty
+// places (no stock, or a stock listed before) are left out, so the hot-list views list stocks only.
+std::vector<std::pair<int, ThsHotStock>> ThsHotStockItems(std::string_view answer, int count);
 
 // The items of the hot-list views (列表框_热股 of Harvane's popularity window and of Pennock's strip):
 // 80 pixels high, elements at these rectangles.

@@ -139,16 +139,7 @@ std::vector<DragonTigerRow> DragonTigerRows(const JsonReader& ranking, std::stri
 }
 
 std::vector<std::pair<int, ThsHotStock>> HotStockItems(std::string_view answer) {
-    std::vector<std::pair<int, ThsHotStock>> items;
-    std::set<std::string> listed;
-    const std::vector<ThsHotStock> stocks = ParseThsHotStockList(answer, kHotStockItemsAsked);
-    for (size_t k = 0; k < stocks.size(); ++k) {
-        // An entry without its code or name is no stock, and a code listed before is no new one.
-        if (stocks[k].code.empty() || stocks[k].name.empty() || !listed.insert(stocks[k].code).second)
-            continue;
-        items.emplace_back(int(k) + 1, stocks[k]);
-    }
-    return items;
+    return ThsHotStockItems(answer, kHotStockItemsAsked);
 }
 
 void LayoutRankingLists(QWidget&) {

@@ -67,18 +67,21 @@ void StartHotListLoad(HotRankWindow& window, bool empty) {
     QPointer<HotRankWindow> target = &window;
     StartThread([target, loads, load](int) {
         const std::string answer = HttpRequest(ThsHotStockListUrl());
-        // The list always shows its places; only a failed request leaves it empty, and says so.
-        if (!HoldsList(answer, "data['stock_list']")) {
-            PostToWindow(target, loads, load, [](HotRankWindow& w) {
-                NoteLoadOutcome(w.Control<KitListBox>("列表框_热股"), true, TodayText());
+        // The list shows the stocks of the hot places at their positions; a failed request says so, and
+        // an answer without a stock among them says that there is none.
+        const bool failed = !HoldsList(answer, "data['stock_list']");
+        const std::vector<std::pair<int, ThsHotStock>> items =
+            failed ? std::vector<std::pair<int, ThsHotStock>>{} : ThsHotStockItems(answer, kHotListItems);
+        if (items.empty()) {
+            PostToWindow(target, loads, load, [failed](HotRankWindow& w) {
+                NoteLoadOutcome(w.Control<KitListBox>("列表框_热股"), failed, TodayText());
             });
             return;
         }
-        const std::vector<ThsHotStock> stocks = ParseThsHotStockList(answer, kHotListItems);
-        for (size_t k = 0; k < stocks.size(); ++k) {
+        for (const auto& [position, stock] : items) {
             if (!loads.IsCurrent(load)) return;
-            ListRow item = ThsHotStockRow(stocks[k], int(k) + 1, true);
-            const ListCell change = QuoteChangeCell(FetchQuoteChange(stocks[k].code), kHotFallGreen);
+            ListRow item = ThsHotStockRow(stock, position, true);
+            const ListCell change = QuoteChangeCell(FetchQuoteChange(stock.code), kHotFallGreen);
             item.Set(kHotChange, change.text, change.colour);
             PostToWindow(target, loads, load, [item](HotRankWindow& w) {
                 AppendListRows(w.Control<KitListBox>("列表框_热股"), {item});

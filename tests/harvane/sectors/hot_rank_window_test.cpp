@@ -126,6 +126,32 @@ TEST(HotRankRows, BlankAndRepeatedEntriesAreNoRows) {
         for (int c = 0; c < 5; ++c) EXPECT_EQ(rows[r].Text(c), texts[r][std::size_t(c)]) << r << "," << c;
 }
 
+// A place without a stock (no code or name, or a stock listed at an earlier place) is no item and asks
+// no quote; a list without any stock says so.
+TEST_F(HotRankWindowTest, TheHotListShowsEachStockOnceAtItsPlace) {
+    server_.Answer("GET", kHotListPath, ReadFixture("rankings/ths_hot_list_repeating.json"));
+    Show();
+    ASSERT_TRUE(WaitForHotItems(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets("/qt.gtimg.cn/").size() == 2; }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(HotList()->EntryCount(), 2);
+    EXPECT_EQ(HotList()->FieldText(0, kHotCode), "600519");
+    EXPECT_EQ(HotList()->FieldText(0, kHotPosition), "1");
+    EXPECT_EQ(HotList()->FieldText(1, kHotCode), "000001");
+    EXPECT_EQ(HotList()->FieldText(1, kHotPosition), "3");
+    EXPECT_EQ(Targets("/qt.gtimg.cn/"),
+              (std::vector<std::string>{"/qt.gtimg.cn/q=s_sh600519", "/qt.gtimg.cn/q=s_sz000001"}));
+
+    server_.Answer("GET", kHotListPath,
+                   OkAnswer(R"({"data":{"stock_list":[{"code":"","name":"无码"},{}]}})"));
+    window_->close();
+    QCoreApplication::processEvents();
+    Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(HotList()) == "无数据"; }, 5000));
+    EXPECT_TRUE(EmptyViewNoteShown(HotList()));
+    EXPECT_EQ(HotList()->EntryCount(), 0);
+}
+
 // The hot list asks its quotes one after another on a worker; once the window is closed it asks no more.
 TEST_F(HotRankWindowTest, AClosedWindowAsksNoMoreQuotes) {
     std::atomic<bool> release{false};
@@ -158,11 +184,11 @@ TEST_F(HotRankWindowTest, OpeningLoadsBothLists) {
     EXPECT_EQ(Ranking()->Text(3, 2), "寒武纪");
     EXPECT_EQ(Ranking()->TextColor(1, 4), 0xFF00FF00u);
 
-    // Twenty items whatever the list holds; the quotes go out in ranking order.
-    ASSERT_TRUE(WaitForHotItems(20));
+    // The twelve stocks of the list's twenty places, at their positions; the quotes go out in ranking order.
+    ASSERT_TRUE(WaitForHotItems(12));
     KitListBox* list = HotList();
     const std::vector<std::string> quotes = Targets("/qt.gtimg.cn/");
-    ASSERT_EQ(quotes.size(), 12u);  // one a coded item: the eight items without a code ask nothing
+    ASSERT_EQ(quotes.size(), 12u);  // one a stock: the eight empty places are no items and ask nothing
     EXPECT_EQ(std::vector<std::string>(quotes.begin(), quotes.begin() + 4),
               (std::vector<std::string>{"/qt.gtimg.cn/q=s_sh600519", "/qt.gtimg.cn/q=s_sz000001",
                                         "/qt.gtimg.cn/q=s_sz300750", "/qt.gtimg.cn/q=s_sh830799"}));
@@ -184,8 +210,9 @@ TEST_F(HotRankWindowTest, OpeningLoadsBothLists) {
     EXPECT_EQ(list->FieldText(2, kHotChange), "+0.00%");
     EXPECT_EQ(list->FieldColor(2, kHotChange), 0xFFFF0000u);
     EXPECT_EQ(list->FieldText(3, kHotChange), "");  // fewer than five quote fields
-    EXPECT_EQ(list->FieldText(15, kHotName), "");   // past the twelve entries: only the position
-    EXPECT_EQ(list->FieldText(15, kHotPosition), "16");
+    QTest::qWait(100);
+    EXPECT_EQ(list->EntryCount(), 12);  // the places past the answer's entries are no items
+    EXPECT_EQ(list->FieldText(11, kHotPosition), "12");
 }
 
 // Both lists say in one line that their request failed; the ranking says when the answer held no stocks.
@@ -200,7 +227,7 @@ TEST_F(HotRankWindowTest, FailedListsSaySoEmptyListsSayNoData) {
     EXPECT_EQ(Ranking()->RowCount(), 0);
     EXPECT_EQ(HotList()->EntryCount(), 0);
 
-    // A ranking without stocks (the hot list always shows its twenty places).
+    // A ranking without stocks.
     server_.Answer("GET", kRankPath, "a=GetHotPHB", OkAnswer(R"({"List":[],"errcode":"0"})"));
     window_->close();
     QCoreApplication::processEvents();
@@ -211,22 +238,22 @@ TEST_F(HotRankWindowTest, FailedListsSaySoEmptyListsSayNoData) {
 
 TEST_F(HotRankWindowTest, TabsAndRefresh) {
     HotRankWindow& w = Show();
-    ASSERT_TRUE(WaitForHotItems(20));
+    ASSERT_TRUE(WaitForHotItems(12));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
     const size_t rankingLoads = Targets(kRankingRequest).size();
     w.Tabs()->SetCurrent(1);  // empties and reloads
-    EXPECT_LT(HotList()->EntryCount(), 20);
-    ASSERT_TRUE(WaitForHotItems(20));
-    RefreshHotRank(w);  // on tab 1: twenty more, appended
-    ASSERT_TRUE(WaitForHotItems(40));
-    EXPECT_EQ(HotList()->FieldText(20, kHotPosition), "1");
+    EXPECT_LT(HotList()->EntryCount(), 12);
+    ASSERT_TRUE(WaitForHotItems(12));
+    RefreshHotRank(w);  // on tab 1: twelve more, appended
+    ASSERT_TRUE(WaitForHotItems(24));
+    EXPECT_EQ(HotList()->FieldText(12, kHotPosition), "1");
     EXPECT_EQ(Targets(kRankingRequest).size(), rankingLoads);
     w.Tabs()->SetCurrent(0);  // reloads the ranking
     ASSERT_TRUE(QTest::qWaitFor([&] { return Targets(kRankingRequest).size() == rankingLoads + 1; }, 5000));
     RefreshHotRank(w);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Targets(kRankingRequest).size() == rankingLoads + 2; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
-    EXPECT_EQ(HotList()->EntryCount(), 40);
+    EXPECT_EQ(HotList()->EntryCount(), 24);
 }
 
 TEST_F(HotRankWindowTest, ANewerHotListLoadDropsTheOlderOnesItems) {
@@ -241,10 +268,10 @@ TEST_F(HotRankWindowTest, ANewerHotListLoadDropsTheOlderOnesItems) {
     ASSERT_TRUE(server_.WaitForRequests(2));
     w.Tabs()->SetCurrent(1);  // a newer load, emptied first
     *release = true;
-    ASSERT_TRUE(WaitForHotItems(20));
+    ASSERT_TRUE(WaitForHotItems(12));
     QCoreApplication::processEvents();
-    EXPECT_EQ(HotList()->EntryCount(), 20);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(HotList()->FieldText(i, kHotPosition), std::to_string(i + 1));
+    EXPECT_EQ(HotList()->EntryCount(), 12);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(HotList()->FieldText(i, kHotPosition), std::to_string(i + 1));
 }
 
 TEST_F(HotRankWindowTest, ClicksLinkTheStockToTheLinkedClients) {
@@ -254,7 +281,7 @@ TEST_F(HotRankWindowTest, ClicksLinkTheStockToTheLinkedClients) {
     SetWindowSystem(&fake);
     HotRankWindow& w = Show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
-    ASSERT_TRUE(WaitForHotItems(20));
+    ASSERT_TRUE(WaitForHotItems(12));
     const auto sent = [&] {
         std::vector<std::string> out;
         for (const auto& m : fake.posted)
@@ -297,7 +324,7 @@ TEST_F(HotRankWindowTest, NavigationButtonSixOpensOneWindowAtATime) {
     // The open window asks the quotes of its twelve coded items; the closed one asks at most the one
     // quote it was waiting for when it was closed.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return HotList()->EntryCount() == 20 && Targets("/qt.gtimg.cn/").size() >= 12; }, 5000));
+        [&] { return HotList()->EntryCount() == 12 && Targets("/qt.gtimg.cn/").size() >= 12; }, 5000));
     QTest::qWait(300);
     EXPECT_LE(Targets("/qt.gtimg.cn/").size(), 12u + 1u);
 }
