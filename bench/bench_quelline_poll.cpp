@@ -60,14 +60,20 @@ struct OpenMonitor {
     MonitorWindow window;
 };
 
-void BM_ReadUnchangedAnswer(benchmark::State& state) {
-    const std::string answer = ReadFixture("quelline/feed_five.json");
+// Reads `answer` once, then again on every turn of the benchmark (its events are known by then); gives
+// the number of events it read.
+int ReadAnswerRepeatedly(benchmark::State& state, const std::string& answer) {
     AlertPollInput input;
     JsonReader reader;
     EntryList ids, spoken;
     Guarded<std::string> queue;
     RunAlertPoll(answer, input, reader, ids, spoken, queue);
     for (auto _ : state) benchmark::DoNotOptimize(RunAlertPoll(answer, input, reader, ids, spoken, queue));
+    return ids.Count();
+}
+
+void BM_ReadUnchangedAnswer(benchmark::State& state) {
+    ReadAnswerRepeatedly(state, ReadFixture("quelline/feed_five.json"));
 }
 
 // An answer far longer than the five events the feed is asked for: the poll reads its first five.
@@ -78,13 +84,8 @@ void BM_ReadOversizedAnswer(benchmark::State& state) {
                   R"(,"event_type":11000,"event_timestamp":1695868265,"plate_abnormal_event_data":)"
                   R"({"plate_name":"机器人","pcp":0.0312,"related_stocks":[]}})";
     answer += "]}";
-    AlertPollInput input;
-    JsonReader reader;
-    EntryList ids, spoken;
-    Guarded<std::string> queue;
-    RunAlertPoll(answer, input, reader, ids, spoken, queue);
-    for (auto _ : state) benchmark::DoNotOptimize(RunAlertPoll(answer, input, reader, ids, spoken, queue));
-    if (ids.Count() != 5) state.SkipWithError("more than the five events asked for were read");
+    if (ReadAnswerRepeatedly(state, answer) != 5)
+        state.SkipWithError("more than the five events asked for were read");
 }
 
 void BM_PollUnchangedAnswer(benchmark::State& state) {
