@@ -120,9 +120,13 @@ void LoadActiveSectorsAndHotConcepts(SectorWindow& window) {
                 ClearPlateList(w);
                 AddRows(w, rows);
             });
-        const std::string answer = HttpRequest(HotConceptsUrl());
-        post([answer](SectorWindow& w) {
-            if (auto* list = PlateList(w)) AddRows(w, BuildHotConceptRows(answer, list->RowCount()));
+        // A failed request adds no rows and, over a list without the active plates, says so.
+        const std::string answer = DownloadText(HotConceptsUrl());
+        post([answer, day](SectorWindow& w) {
+            auto* list = PlateList(w);
+            if (!list) return;
+            AddRows(w, BuildHotConceptRows(answer, list->RowCount()));
+            NoteLoadOutcome(list, answer.empty(), day);
         });
     });
 }

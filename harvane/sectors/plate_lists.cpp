@@ -231,13 +231,16 @@ std::vector<ThemeListRow> BuildHotConceptRows(std::string_view answer, int exist
     reader.ParseJsonText(answer);
     const JsonPath list = JsonPath().Key("data").Key("plate_list");
     std::vector<ThemeListRow> rows;
-    for (int i = 0; i < 20; ++i) {
+    std::unordered_set<std::string> listed;
+    for (int i = 0; i < kHotConceptRows; ++i) {
         const std::string name = ReplaceTextChain(reader.GetText(JsonPath(list).Index(size_t(i)).Key("name")),
                                                   {{"概念", ""}, {"股票", ""}});
+        // An entry without a name is no concept, and a concept listed before is no new row.
+        if (name.empty() || !listed.insert(name).second) continue;
         const std::string tag = reader.GetText(JsonPath(list).Index(size_t(i)).Key("hot_tag"));
         ThemeListRow r;
         r.row.height = 30;
-        r.row.Set(0, std::to_string(existingRows + i + 2), kWhiteSmoke);
+        r.row.Set(0, std::to_string(existingRows + int(rows.size()) + 2), kWhiteSmoke);
         r.row.Set(1, name, kWhiteSmoke);
         r.row.Set(4, tag, kHotTagColour);
         rows.push_back(std::move(r));

@@ -77,5 +77,8 @@ bool LoadActivePlatesHistory(std::string_view tradingDate, std::string_view cloc
 std::optional<std::vector<ThemeListRow>> ActiveSectorRows(std::string_view fileText, std::string_view day);
 
 std::string HotConceptsUrl();
-// Always 20 rows (30 high), numbered from existingRows + 2; names without "概念" and "股票".
+// The list shows the first 20 hot concepts.
+inline constexpr int kHotConceptRows = 20;
+// The concepts of the first kHotConceptRows entries, rows 30 high, numbered from existingRows + 2; names
+// without "概念" and "股票". An entry without a name is no row, and a name listed before no new one.
 std::vector<ThemeListRow> BuildHotConceptRows(std::string_view answer, int existingRows);

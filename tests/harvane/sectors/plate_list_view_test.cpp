@@ -78,9 +78,9 @@ TEST_F(PlateListViewTest, TabsLoadTheirListsWithTheirTitles) {
     ASSERT_EQ(List()->RowCount(), 1) << "tab 2 rereads the file";
     EXPECT_EQ(ReadDataFile(DataFilePath(kCustomSectorFile)), "C##2024-02-03|801003\r\n");
 
-    // Tab 4: the day has no record, so the old rows stay and the 20 concepts follow them.
+    // Tab 4: the day has no record, so the old rows stay and the answer's one concept follows them.
     Tabs()->SetCurrent(4);
-    ASSERT_TRUE(WaitForRows(21));
+    ASSERT_TRUE(WaitForRows(2));
     EXPECT_EQ(List()->Text(0, 1), "C\r\n\r\n");
     EXPECT_EQ(List()->Text(1, 1), "人工智能");
     EXPECT_EQ(List()->Text(1, 0), "3");
@@ -90,7 +90,7 @@ TEST_F(PlateListViewTest, TabsLoadTheirListsWithTheirTitles) {
         WriteDataFile(DataFilePath(kActiveSectorsFile), "2024-02-07=801001!机器人@3.2|!@|!@|!@|\r\n"));
     Tabs()->SetCurrent(0);
     Tabs()->SetCurrent(4);
-    ASSERT_TRUE(WaitForRows(24));
+    ASSERT_TRUE(WaitForRows(5));
     EXPECT_EQ(List()->Text(0, 0), "0");
     EXPECT_EQ(List()->Text(4, 0), "6");
 }
@@ -118,6 +118,26 @@ TEST_F(PlateListViewTest, AFailedChangeRankingSaysSo) {
     server_.Answer("GET", history, "a=GetInterviewsByDateZS", OkAnswer(kRanking));
     Tabs()->SetCurrent(1);
     ASSERT_TRUE(WaitForRows(2));
+    EXPECT_FALSE(EmptyViewNoteShown(List()));
+}
+
+// The 活跃 tab lists the hot concepts the answer names, and no empty rows; a failed request adds no rows
+// and, over an empty list, says so.
+TEST_F(PlateListViewTest, TheHotConceptsListTheirConceptsOrSayTheRequestFailed) {
+    server_.Answer("GET", ServerPath(HotConceptsUrl()), CannedAnswer{500, "", {}, "<html>error</html>"});
+    Tabs()->SetCurrent(4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(List()); }, 5000));
+    EXPECT_EQ(EmptyViewNote(List()), "数据获取失败 2024-02-07");
+    EXPECT_EQ(List()->RowCount(), 0);
+
+    server_.Answer("GET", ServerPath(HotConceptsUrl()),
+                   OkAnswer(R"({"data":{"plate_list":[{"name":"人工智能概念股票","hot_tag":"热"},{}]}})"));
+    Tabs()->SetCurrent(0);
+    Tabs()->SetCurrent(4);
+    ASSERT_TRUE(WaitForRows(1));
+    QTest::qWait(100);
+    EXPECT_EQ(List()->RowCount(), 1);
+    EXPECT_EQ(List()->Text(0, 1), "人工智能");
     EXPECT_FALSE(EmptyViewNoteShown(List()));
 }
 
@@ -193,7 +213,7 @@ TEST_F(PlateListViewTest, ARowClickMakesItsPlateCurrentForTheDay) {
 
 TEST_F(PlateListViewTest, AHotConceptRowHasNoPlateAndRefreshOnlyResetsTheDatesOnOtherTabs) {
     Tabs()->SetCurrent(4);
-    ASSERT_TRUE(WaitForRows(20));
+    ASSERT_TRUE(WaitForRows(1));
     const std::size_t before = server_.RequestCount();
     RefreshSectorLists(*window_);
     for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"})

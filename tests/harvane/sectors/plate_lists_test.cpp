@@ -200,24 +200,32 @@ TEST(PlateListsTest, ARepeatedPlateOfTheChangeRankingIsNoNewRow) {
     EXPECT_EQ(BuildRankingRow((*items)[1], 2, false).row.Text(3), "");
 }
 
-TEST(PlateListsTest, HotConceptsAreAlwaysTwentyRows) {
+// The hot concepts of the first twenty entries: an entry without a name is no row, a name listed before
+// no new one, and the rows are numbered on from the rows already listed.
+TEST(PlateListsTest, HotConceptsAreTheNamedConceptsOfTheFirstTwentyEntries) {
     EXPECT_EQ(HotConceptsUrl(), "https://eq.10jqka.com.cn/open/api/hot_list/v1/hot_plate/concept/data.txt");
     const auto rows = BuildHotConceptRows(
-        R"({"data":{"plate_list":[{"name":"人工智能概念股票","hot_tag":"连续3天上榜"},{"name":"芯片概念","hot_tag":""}]}})",
+        R"({"data":{"plate_list":[{"name":"人工智能概念股票","hot_tag":"连续3天上榜"},{"name":null},{},)"
+        R"({"name":"芯片概念","hot_tag":""},{"name":"人工智能","hot_tag":"热"}]}})",
         4);
-    ASSERT_EQ(rows.size(), 20u);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].row.Text(0), "6");
     EXPECT_EQ(rows[0].row.Text(1), "人工智能");
     EXPECT_EQ(rows[0].row.Text(4), "连续3天上榜");
     EXPECT_EQ(rows[0].row.Colour(4), 0xFF00FFFFu);
     EXPECT_EQ(rows[0].row.height, 30);
     EXPECT_EQ(rows[0].row.Text(5), "");
+    EXPECT_EQ(rows[1].row.Text(0), "7");
     EXPECT_EQ(rows[1].row.Text(1), "芯片");
-    EXPECT_EQ(rows[19].row.Text(0), "25");
-    const auto failed = BuildHotConceptRows("", 0);
-    ASSERT_EQ(failed.size(), 20u);
-    EXPECT_EQ(failed[0].row.Text(0), "2");
-    EXPECT_EQ(failed[0].row.Text(1), "");
+    EXPECT_TRUE(BuildHotConceptRows("", 0).empty());  // a failed request gives no row
+
+    std::string many = R"({"data":{"plate_list":[)";
+    for (int i = 0; i < 30; ++i)
+        many += std::string(i ? "," : "") + R"({"name":"概念)" + std::to_string(i) + R"("})";
+    const auto first = BuildHotConceptRows(many + "]}}", 0);
+    ASSERT_EQ(first.size(), std::size_t(kHotConceptRows));
+    EXPECT_EQ(first.back().row.Text(1), "19");
+    EXPECT_EQ(first.back().row.Text(0), "21");
 }
 
 }  // namespace
