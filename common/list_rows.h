@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// An answer that lists stocks without naming a count is read no further than this: more than every
+// listed A-share stock.
+inline constexpr int kMostListedStocks = 6000;
+
 // Cell colours, 0xAARRGGBB.
 inline constexpr std::uint32_t kCellWhite = 0xFFFFFFFF;
 inline constexpr std::uint32_t kCellRed = 0xFFFF0000;

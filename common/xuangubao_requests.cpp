@@ -94,13 +94,12 @@ std::vector<XuanGuBaoSurgePlate> ParseXuanGuBaoSurgePlates(std::string_view answ
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return plates;
     const int count = std::min(reader.GetCount("data.items"), kXuanGuBaoSurgeMaxPlates);
+    std::unordered_set<std::string> named;
     for (int i = 0; i < count; ++i) {
         const std::string at = "data.items[" + std::to_string(i) + "]";
         XuanGuBaoSurgePlate plate{reader.GetText(at + ".name"), reader.GetText(at + ".description")};
         // A theme without a name is none; one named like an earlier theme is that theme again.
-        if (plate.name.empty() ||
-            std::any_of(plates.begin(), plates.end(), [&](const auto& p) { return p.name == plate.name; }))
-            continue;
+        if (plate.name.empty() || !named.insert(plate.name).second) continue;
         plates.push_back(std::move(plate));
     }
     return plates;

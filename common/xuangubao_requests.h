@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/list_rows.h"
+
 // "https://<host>/api/pool/detail?pool_name=limit_up": the service's current pool, whatever day the
 // caller has in mind.
 std::string XuanGuBaoLimitUpPoolUrl();
@@ -48,7 +50,7 @@ struct XuanGuBaoPoolStock {
 // without its symbol (missing, null, empty) is left out, a symbol already read is no new stock (its
 // first row holds), and no more than kXuanGuBaoPoolMaxStocks rows are read (a pool never holds more
 // than every listed stock). Callers that show a stock leave out one without its name.
-inline constexpr int kXuanGuBaoPoolMaxStocks = 6000;
+inline constexpr int kXuanGuBaoPoolMaxStocks = kMostListedStocks;
 std::vector<XuanGuBaoPoolStock> ParseXuanGuBaoPool(std::string_view answer);
 
 // One surge theme: its name and the reason (description; missing on "公告" and "其他").

@@ -18,8 +18,6 @@ constexpr const char* kBrokenKey = "选股宝炸扳";
 constexpr std::uint32_t kOrangeRed = 0xFFFF4500;   // ChiNext names (codes 30...)
 constexpr std::uint32_t kStarOrange = 0xFFFF8C00;  // STAR names (codes 68...)
 
-// The surge plates read of one answer: the request names no count and a day has a few dozen plates.
-constexpr size_t kSurgePlatesRead = 1000;
 // The related plates read of one stock: a stock is filed under a handful of plates.
 constexpr size_t kRelatedPlatesRead = 100;
 
@@ -119,15 +117,9 @@ HotThemes BuildHotThemes(std::string_view platesAnswer, std::string_view poolAns
             if (!piece.empty()) table.AddArrayItem(record, Under(kLimitUpKey, piece), true);
     }
 
-    // One button entry and one reason per kept surge plate.
-    // A plate without its name, or named again, is no plate.
+    // One button entry and one reason per surge plate: each named plate once (ParseXuanGuBaoSurgePlates).
     HotThemes themes;
-    std::vector<XuanGuBaoSurgePlate> surge;
-    std::set<std::string> named;
-    for (XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(platesAnswer)) {
-        if (surge.size() == kSurgePlatesRead) break;
-        if (!plate.name.empty() && named.insert(plate.name).second) surge.push_back(std::move(plate));
-    }
+    const std::vector<XuanGuBaoSurgePlate> surge = ParseXuanGuBaoSurgePlates(platesAnswer);
     for (size_t k = 0; k < surge.size(); ++k) {
         const XuanGuBaoSurgePlate& plate = surge[k];
         if (IsIgnoredThemeName(plate.name)) continue;

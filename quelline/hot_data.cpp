@@ -10,6 +10,7 @@
 #include "common/json_reader.h"
 #include "common/stock_rankings.h"
 #include "common/text.h"
+#include "common/xuangubao_requests.h"
 #include "quelline/monitor_globals.h"
 
 namespace {
@@ -19,8 +20,6 @@ constexpr int kRankingRowsAsked = 5000;
 // The labels read of one symbol: a stock carries a handful; an answer with thousands for one symbol is
 // no answer about that stock and would blow the file up.
 constexpr int kLabelsPerSymbol = 50;
-// The surge plates read of one answer: the request names no count and a day has a few dozen plates.
-constexpr int kSurgePlatesRead = 1000;
 
 }  // namespace
 
@@ -68,18 +67,10 @@ RankingTexts BuildRankingTexts(const JsonReader& ranking) {
 }
 
 bool BuildThemeReasonText(std::string_view answer, std::string& text) {
-    JsonReader reader;
-    if (!reader.ParseJsonText(answer) || reader.GetType("data.items") != kJsonArray) return false;
+    // Each named plate once, no more than a day could hold (ParseXuanGuBaoSurgePlates).
     std::string built;
-    std::set<std::string> names;
-    const int n = std::min(reader.GetCount("data.items"), kSurgePlatesRead);
-    for (int i = 0; i < n; ++i) {
-        const std::string item = "data.items[" + std::to_string(i) + "]";
-        const std::string name = reader.GetText(item + ".name");
-        if (name.empty()) continue;                // a plate without its name is no plate
-        if (!names.insert(name).second) continue;  // nor is a plate named again
-        built += name + "-" + reader.GetText(item + ".description") + "\r\n";
-    }
+    for (const XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(answer))
+        built += plate.name + "-" + plate.description + "\r\n";
     if (built.empty()) return false;
     text = std::move(built);
     return true;

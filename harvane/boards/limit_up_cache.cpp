@@ -141,13 +141,9 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
     day.surgeOk = surge.ParseJsonText(answers.surge) && surge.GetType("data.items") == kJsonArray;
     if (day.surgeOk) {
         std::vector<std::pair<std::string, std::size_t>> counts;
-        std::unordered_set<std::string> listed;
-        const std::vector<XuanGuBaoSurgePlate> plates = ParseXuanGuBaoSurgePlates(answers.surge);
-        // A theme without a name, or listed again, is no new theme; no more than a day could hold.
-        for (std::size_t k = 0; k < plates.size() && k < std::size_t(kXuanGuBaoSurgeThemeRows); ++k) {
-            const XuanGuBaoSurgePlate& plate = plates[k];
-            if (plate.name.empty() || !IsStoredTheme(plate.name) || !listed.insert(plate.name).second)
-                continue;
+        // Each named theme once, no more than a day could hold (ParseXuanGuBaoSurgePlates).
+        for (const XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(answers.surge)) {
+            if (!IsStoredTheme(plate.name)) continue;
             const auto it = themeIndex.find(plate.name);
             counts.emplace_back(plate.name,
                                 it == themeIndex.end() ? 0 : day.themes[it->second].second.size());

@@ -80,16 +80,11 @@ LimitUpListResult BuildXuanGuBaoLimitUpList(const std::string& poolAnswer, const
                                                 shown, stock.stockReason, stock.firstLimitUp));
     }
     if (theme.empty()) {
-        JsonReader themes = ParseAnswer(platesAnswer);
         result.replaceThemeItems = true;
         result.themeItems.push_back(kAllThemes);
-        // The request names no count: a bound far above the day's themes; a theme without a name, or
-        // one already listed, is no new theme.
-        const int itemCount = std::min(themes.GetCount("data.items"), kXuanGuBaoSurgeThemeRows);
-        std::unordered_set<std::string> names;
-        for (int k = 0; k < itemCount; ++k) {
-            std::string themeName = themes.GetText("data.items[" + Idx(k) + "].name");
-            if (themeName.empty() || !names.insert(themeName).second) continue;
+        // Each named theme once, read no further than a day could hold (ParseXuanGuBaoSurgePlates).
+        for (const XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(platesAnswer)) {
+            const std::string& themeName = plate.name;
             result.themeItems.push_back(themeName);
             ListRow row;
             row.height = 30;

@@ -78,12 +78,11 @@ LimitUpListResult BuildTongHuaShunLimitUpList(const std::string& answer, const s
 std::string LimitUpPlatesQueryUrl();
 std::string ThsLimitUpPoolQueryUrl(const std::string& tradingDate);
 // The rows the requests ask for (limit=500, st=50): an answer is never read further. The XuanGuBao
-// surge themes name no count: no more than kXuanGuBaoSurgeThemeRows are read, far above a day's themes.
+// surge themes name no count: they are read as ParseXuanGuBaoSurgePlates reads them.
 // In every answer a row without its key (code, plate name) or its name is no row, and a key read before
 // is no new row.
 inline constexpr int kThsLimitUpPoolRows = 500;
 inline constexpr int kKaiPanLaLimitUpPlates = 50;
-inline constexpr int kXuanGuBaoSurgeThemeRows = 1000;
 
 // The whole load of one source on the calling (worker) thread: requests, then rows. Any other source
 // gives an empty result (the lists are emptied, the picker kept). The XuanGuBao theme list and the

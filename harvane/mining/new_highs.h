@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/list_rows.h"
+
 class JsonReader;
 
 inline constexpr const char* kNewHighsCacheFile = "百日新高.json";
@@ -46,7 +48,7 @@ struct NewHighsGroup {
 // Bounds far above any real day: the groups of an answer and the stocks of a group (no more than every
 // listed stock) read at most.
 inline constexpr int kNewHighsMaxGroups = 500;
-inline constexpr int kNewHighsMaxStocks = 6000;
+inline constexpr int kNewHighsMaxStocks = kMostListedStocks;
 // The groups of an answer, in answer order, without those named with "ST" or without a name; nullopt
 // when the answer is not JSON (the request failed). A group named like an earlier one is that group
 // again (one row, its stocks added to the first); a stock without its code or name, or whose code the

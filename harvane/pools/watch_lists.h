@@ -23,7 +23,7 @@ inline constexpr int kWatchEntryParts = 10;
 
 // The two requests, live host. Neither names a row count: an answer is read up to kWatchMaxRows rows
 // (no more than every listed stock), each stock (field 0) once; a row without its code or name is none.
-inline constexpr int kWatchMaxRows = 6000;
+inline constexpr int kWatchMaxRows = kMostListedStocks;
 std::string YiDongWatchUrl();
 std::string DeviationWatchUrl();
 
