@@ -1,6 +1,7 @@
 #include "common/kit/empty_view.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 

@@ -2,6 +2,7 @@
 #include "pennock/rankings.h"
 
 #include <QApplication>
+#include <QToolButton>
 
 #include "common/client_link.h"
 #include "common/gbk.h"

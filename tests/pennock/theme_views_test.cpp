@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QToolTip>
+#include <QToolButton>
 
 #include "common/client_link.h"
 #include "common/kit/controls.h"
