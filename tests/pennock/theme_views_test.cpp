@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMenu>
-#include <QToolTip>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "common/client_link.h"
 #include "common/kit/controls.h"
