@@ -6,10 +6,13 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
 #include <QTime>
@@ -33,6 +36,80 @@ FileDialogHook CurrentHook() {
     std::lock_guard lock(hookMutex);
     return fileDialogHook;
 }
+
+// Where a window's frame lies inside `room` when moved only as far as it must be: its left and top edges
+// stay inside where the room cannot hold it whole.
+QPoint PlaceInside(const QRect& frame, const QRect& room) {
+    return QPoint(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
+                  std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+}
+
+// Keeps a window that the desktop places inside the available geometry of its screen. The desktop's place
+// is known only once the window is on the screen: the keeper looks right after the window is shown and at
+// every move the window system reports while the desktop places it, and moves the window only as far as
+// it must be. It leaves the window to the user at the first press on it, or kPlacingMs after showing. A
+// window that the program placed before showing it keeps that place; so does a maximised one.
+class DesktopPlaceKeeper : public QObject {
+  public:
+    static constexpr const char* kName = "kit_desktop_place_keeper";
+    static constexpr qint64 kPlacingMs = 2000;
+
+    explicit DesktopPlaceKeeper(QWidget& window) : QObject(&window), window_(window) {
+        setObjectName(QString::fromLatin1(kName));
+        window.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_) return false;
+        switch (event->type()) {
+            case QEvent::Show:
+                if (window_.testAttribute(Qt::WA_Moved)) {
+                    Retire();
+                    break;
+                }
+                shown_.start();
+                // After the window system has taken the shown window.
+                QMetaObject::invokeMethod(
+                    this, [this] { MoveInside(); }, Qt::QueuedConnection);
+                break;
+            case QEvent::Move:
+                // The program's own moves (not spontaneous) are its place.
+                if (!event->spontaneous() || !shown_.isValid()) break;
+                if (shown_.elapsed() > kPlacingMs)
+                    Retire();
+                else
+                    MoveInside();
+                break;
+            case QEvent::MouseButtonPress:
+            case QEvent::NonClientAreaMouseButtonPress:
+                if (shown_.isValid()) Retire();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    void MoveInside() {
+        if (!window_.isVisible() ||
+            (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+            return;
+        const QScreen* screen = window_.screen();
+        if (!screen) return;
+        const QRect frame = window_.frameGeometry();
+        const QPoint inside = PlaceInside(frame, screen->availableGeometry());
+        if (inside != frame.topLeft()) window_.move(inside);
+    }
+    void Retire() {
+        window_.removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget& window_;
+    QElapsedTimer shown_;
+};
 }  // namespace
 
 void SetDateDialogHook(DateDialogHook hook) {
@@ -220,9 +297,7 @@ QRect WindowRectInside(QSize size, std::optional<QPoint> at, const QRect& room, 
         return QRect(inside.topLeft() + QPoint((inside.width() - fitted.width()) / 2,
                                                (inside.height() - fitted.height()) / 2),
                      fitted);
-    const int x = std::max(inside.left(), std::min(at->x(), inside.right() + 1 - fitted.width()));
-    const int y = std::max(inside.top(), std::min(at->y(), inside.bottom() + 1 - fitted.height()));
-    return QRect(QPoint(x, y), fitted);
+    return QRect(PlaceInside(QRect(*at, fitted), inside), fitted);
 }
 
 void SizeWindowInScreen(QWidget& window, QSize designed) {
@@ -249,8 +324,15 @@ void SizeWindowInScreen(QWidget& window, QSize designed) {
             : std::nullopt;
     const QRect placed = WindowRectInside(designed, at, screen->availableGeometry(), frame);
     window.resize(placed.size());
-    // Also a window that fits and has no place of its own: a desktop may place it partly off the screen.
-    window.move(placed.topLeft() - QPoint(frame.left(), frame.top()));
+    if (at) {
+        window.move(placed.topLeft() - QPoint(frame.left(), frame.top()));
+        return;
+    }
+    // No place of its own: it opens where the desktop puts it (or the program, before showing it), and
+    // is then moved only as far as it must be to lie inside the screen.
+    if (!window.findChild<QObject*>(QString::fromLatin1(DesktopPlaceKeeper::kName),
+                                    Qt::FindDirectChildrenOnly))
+        new DesktopPlaceKeeper(window);
 }
 
 bool SetWindowTopmost(QWidget* window, bool topmost, bool activate) {

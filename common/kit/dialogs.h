@@ -53,8 +53,11 @@ bool SetWindowTopmost(QWidget* window, bool topmost = false, bool activate = tru
 QRect WindowRectInside(QSize size, std::optional<QPoint> at, const QRect& room, const QMargins& frame);
 
 // Gives a top-level window its designed size where the available geometry of its screen holds it, else
-// as much as that geometry holds, and keeps it inside that geometry. Windows call this instead of
-// resize() with their designed size.
+// as much as that geometry holds, and keeps it inside that geometry. A window with a place of its own
+// (moved, or shown) is moved only as far as it must be to lie inside. A window without one is not
+// moved before it is shown: it opens where the desktop puts it (or where the program puts it before
+// showing it), and once the desktop has placed it, it is moved only as far as it must be to lie inside.
+// Windows call this instead of resize() with their designed size.
 void SizeWindowInScreen(QWidget& window, QSize designed);
 
 // Opens the date dialog: a month calendar starting at `startDate` ("yyyy-MM-dd"; today when it is not

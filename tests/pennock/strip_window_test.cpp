@@ -433,6 +433,22 @@ TEST_F(StripTest, FoldedHeightComesFromTheSettingButStaysBetweenTwentyAndTheUnfo
     }
 }
 
+// The strip stands at the top edge of its screen with no settings file and with every placing setting,
+// a remembered width or none: the settings give it no other place.
+TEST_F(StripTest, TheStripOpensAtTheTopEdgeWithEverySetting) {
+    for (const char* settings : {"", "[基础功能]\r\n窗口位置=1\r\n", "[基础功能]\r\n窗口位置=2\r\n",
+                                 "[基础功能]\r\n窗口尺寸选中=真\r\n窗口尺寸=900\r\n",
+                                 "[基础功能]\r\n窗口位置=1\r\n窗口尺寸选中=真\r\n窗口尺寸=900\r\n",
+                                 "[基础功能]\r\n窗口位置=2\r\n窗口尺寸选中=真\r\n窗口尺寸=900\r\n"}) {
+        SCOPED_TRACE(settings);
+        if (*settings) WriteSettings(settings);  // the first opening finds no settings file
+        BoardStripWindow& w = Open();
+        QApplication::processEvents();
+        EXPECT_EQ(w.frameGeometry().top(), w.screen()->geometry().top());
+        window_.reset();
+    }
+}
+
 TEST_F(StripTest, TopPositionCentresTheStripAfterEveryUnfoldAndFold) {
     WriteSettings("[基础功能]\r\n窗口位置=1\r\n");
     BoardStripWindow& w = Open();

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "common/kit/kit.h"
 
@@ -211,22 +212,48 @@ TEST(WindowPlacing, WindowsLieInsideTheAvailableGeometry) {
     EXPECT_EQ(WindowRectInside({1600, 920}, std::nullopt, room, QMargins()), room);
 }
 
-// A window that fits its screen and has no place of its own is placed inside the available geometry too,
-// its frame included, instead of wherever a desktop puts it.
-TEST(WindowPlacing, AWindowThatFitsIsPlacedInsideTheScreen) {
-    QWidget window(nullptr, Qt::Window);
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    ASSERT_NE(screen, nullptr);
-    const QRect room = screen->availableGeometry();
-    const QMargins frame(8, 31, 8, 8);
-    const QSize designed(room.width() / 3, room.height() / 2);
-    SizeWindowInScreen(window, designed);
-    EXPECT_EQ(window.size(), designed);
-    EXPECT_TRUE(window.testAttribute(Qt::WA_Moved));
-    EXPECT_EQ(QRect(window.pos() + QPoint(frame.left(), frame.top()), window.size()),
-              WindowRectInside(designed, std::nullopt, room, frame));
-    EXPECT_TRUE(room.contains(
-        QRect(window.pos() + QPoint(frame.left(), frame.top()), window.size()).marginsAdded(frame)));
+// A window without a place of its own is not moved before it is shown: it opens where the desktop puts
+// it, as a window that was never sized would, and once the desktop has placed it, it is moved only as far
+// as it must be to lie inside the available geometry (the popularity window's size here).
+TEST(WindowPlacing, AWindowWithoutAPlaceKeepsTheDesktopsPlaceMovedOnlyInside) {
+    const QSize designed(420, 720);
+    QWidget reference(nullptr, Qt::Window);
+    reference.resize(designed);
+    reference.show();
+    QApplication::processEvents();
+    const QPoint desktopsPlace = reference.frameGeometry().topLeft();
+    const QRect room = reference.screen()->availableGeometry();
+    const QSize frame = reference.frameGeometry().size();
+    ASSERT_TRUE(room.contains(reference.frameGeometry()));
+    const int lowest = room.bottom() + 1 - frame.height();
+    const int rightmost = room.right() + 1 - frame.width();
+    const struct {
+        const char* what;
+        QPoint placedAt;  // where the desktop puts the frame
+        QPoint expected;
+    } cases[] = {
+        {"inside: kept", room.topLeft() + QPoint(30, 40), room.topLeft() + QPoint(30, 40)},
+        {"the bottom 15 px below the screen: moved up those 15 px", QPoint(room.left() + 30, lowest + 15),
+         QPoint(room.left() + 30, lowest)},
+        {"20 px past the right edge: moved left those 20 px", QPoint(rightmost + 20, room.top() + 40),
+         QPoint(rightmost, room.top() + 40)},
+        {"above and left of the screen: moved to its edges", room.topLeft() - QPoint(10, 5), room.topLeft()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window(nullptr, Qt::Window);
+        SizeWindowInScreen(window, designed);
+        EXPECT_EQ(window.size(), designed);
+        EXPECT_FALSE(window.testAttribute(Qt::WA_Moved));
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(window.frameGeometry().topLeft(), desktopsPlace);
+        // The desktop places the shown window, as a window manager does.
+        window.windowHandle()->setFramePosition(c.placedAt);
+        QApplication::processEvents();
+        EXPECT_EQ(window.frameGeometry().topLeft(), c.expected);
+        EXPECT_EQ(window.size(), designed);
+    }
 }
 
 }  // namespace
