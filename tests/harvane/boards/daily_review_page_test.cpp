@@ -258,7 +258,8 @@ TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoOrTongHuaShunListSaysWhy) {
         {"XuanGuBao not JSON", kSourceXuanGuBao, answer(200, "<html>busy</html>"), failed},
         {"XuanGuBao no stock", kSourceXuanGuBao, answer(200, R"({"code":20000,"data":[]})"), "无数据"},
         {"XuanGuBao no named stock", kSourceXuanGuBao,
-         answer(200, R"({"code":20000,"data":[{"symbol":"600001.SS"},{"symbol":"600002.SS","stock_chi_name":""}]})"),
+         answer(200, R"({"code":20000,"data":[{"symbol":"600001.SS"},)"
+                     R"({"symbol":"600002.SS","stock_chi_name":""}]})"),
          "无数据"},
         {"TongHuaShun 500", kSourceTongHuaShun, answer(500, "error"), failed},
         {"TongHuaShun not JSON", kSourceTongHuaShun, answer(200, "<html>busy</html>"), failed},

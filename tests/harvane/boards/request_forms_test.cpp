@@ -154,7 +154,8 @@ TEST(XuanGuBaoRequests, AStocksRelatedPlatesAreReadNoFurtherThanTheBound) {
     for (int k = 0; k < 5000; ++k)
         plates += (k ? "," : "") + std::string(R"({"plate_name":"题材)") + std::to_string(k) + "\"}";
     const std::string answer =
-        R"({"data":[{"symbol":"600001.SS","stock_chi_name":"甲","surge_reason":{"related_plates":[)" + plates +
+        R"({"data":[{"symbol":"600001.SS","stock_chi_name":"甲","surge_reason":{"related_plates":[)" +
+        plates +
         R"(]}},{"symbol":"600002.SS","stock_chi_name":"乙","surge_reason":{"related_plates":[)"
         R"({"plate_name":"芯片"},{"plate_name":"算力"}]}}]})";
     const auto stocks = ParseXuanGuBaoPool(answer);
