@@ -75,7 +75,8 @@ std::vector<XuanGuBaoPoolStock> ParseXuanGuBaoPool(std::string_view answer) {
         s.limitUpDays = item.GetText("limit_up_days");
         s.breakLimitUpTimes = item.GetText("break_limit_up_times");
         s.stockReason = item.GetText("surge_reason.stock_reason");
-        const int plates = item.GetCount("surge_reason.related_plates");
+        const int plates =
+            std::min(item.GetCount("surge_reason.related_plates"), kXuanGuBaoRelatedPlatesRead);
         for (int k = 0; k < plates; ++k)
             s.relatedPlates.push_back(
                 item.GetText("surge_reason.related_plates[" + std::to_string(k) + "].plate_name"));

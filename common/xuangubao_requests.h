@@ -29,6 +29,10 @@ std::string XuanGuBaoDayKey(std::string_view day);
 // without "." is the code itself.
 std::string StockCodeOfSymbol(std::string_view symbol);
 
+// The related plates read of one pool stock: the request names no count of them, and a stock is filed
+// under a handful of plates; entries after the first kXuanGuBaoRelatedPlatesRead are not read.
+inline constexpr int kXuanGuBaoRelatedPlatesRead = 100;
+
 // One stock of a pool answer, every member as the answer's text ("" when missing or null).
 struct XuanGuBaoPoolStock {
     std::string symbol;                      // code with a market suffix: "603978.SS" (see StockCodeOfSymbol)
@@ -38,7 +42,7 @@ struct XuanGuBaoPoolStock {
     std::string limitUpDays;                 // limit_up_days, consecutive limit-up days ("1": first board)
     std::string breakLimitUpTimes;           // break_limit_up_times
     std::string stockReason;                 // surge_reason.stock_reason
-    std::vector<std::string> relatedPlates;  // surge_reason.related_plates[k].plate_name
+    std::vector<std::string> relatedPlates;  // surge_reason.related_plates[k].plate_name, k below the bound
     std::string price;
     std::string changePercent;       // change_percent
     std::string buyLockVolumeRatio;  // buy_lock_volume_ratio

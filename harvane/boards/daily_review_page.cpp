@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
@@ -201,6 +202,7 @@ void DailyReviewPage::LoadLimitUpListThread(const std::string& theme) {
     const auto restToken = limitUpLoads_.Begin();
     themeComboOpened = 0;
     limitUpList_->DeleteAllRows();
+    SetEmptyViewNote(limitUpList_, "");
     themeList_->DeleteAllRows();
 
     const int source = limitUpSource.load();
@@ -216,15 +218,21 @@ void DailyReviewPage::LoadLimitUpListThread(const std::string& theme) {
         RunOnWindowThread([=] {
             --*pending;
             if (!self) return;
-            self->ApplyLimitUpResult(*result, theme, rows.IsCurrent(rowsToken), rest.IsCurrent(restToken));
+            self->ApplyLimitUpResult(*result, theme, date, rows.IsCurrent(rowsToken),
+                                     rest.IsCurrent(restToken));
         });
     });
     if (started == 0) --*pending;
 }
 
 void DailyReviewPage::ApplyLimitUpResult(const LimitUpListResult& result, const std::string& theme,
-                                         bool rowsCurrent, bool restCurrent) {
-    if (rowsCurrent) WriteListRows(limitUpList_, result.rows);
+                                         const std::string& day, bool rowsCurrent, bool restCurrent) {
+    if (rowsCurrent) {
+        WriteListRows(limitUpList_, result.rows);
+        // An empty list is no quiet success: it says whether the answer failed or held no stock.
+        if (result.notesOutcome && result.rows.empty())
+            NoteLoadOutcome(limitUpList_, result.answerFailed, day);
+    }
     if (!restCurrent) return;
     WriteListRows(themeList_, result.themeRows);
     if (result.replaceThemeItems) SetThemeItems(result.themeItems, theme);
@@ -284,6 +292,7 @@ void DailyReviewPage::LoadKaiPanLaBoardLists(int button) {
     // Every click empties the list and supersedes whatever was loading into it.
     const auto token = listLoads_.Begin();
     limitUpList_->DeleteAllRows();
+    SetEmptyViewNote(limitUpList_, "");  // the board lists say nothing of a limit-up load's outcome
     if (!kaiPanLaRadio_->Checked()) return;
     if (button == kButtonLimitUp) {
         SelectKaiPanLaSource();

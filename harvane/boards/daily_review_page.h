@@ -33,7 +33,8 @@ class DailyReviewPage : public QWidget {
 
     // Starts a load of the limit-up list from the source in `limitUpSource` (1 XuanGuBao,
     // 2 KaiPanLa, 3 TongHuaShun; another value only empties the lists). `theme` empty or "标记全部":
-    // all stocks; any other text: only that theme's stocks. Window thread.
+    // all stocks; any other text: only that theme's stocks. A XuanGuBao or TongHuaShun list left
+    // without rows says why: "数据获取失败" with the trading day, or "无数据". Window thread.
     void LoadLimitUpListThread(const std::string& theme);
 
     // Handlers of the source radios: `themeComboOpened` = 0, the source, a load of all stocks, and
@@ -61,7 +62,7 @@ class DailyReviewPage : public QWidget {
 
   private:
     void ApplyLimitUpResult(const struct LimitUpListResult& result, const std::string& theme,
-                            bool rowsCurrent, bool restCurrent);
+                            const std::string& day, bool rowsCurrent, bool restCurrent);
     void SetThemeItems(const std::vector<std::string>& items, const std::string& keep);
     void SelectSource(int source);
 

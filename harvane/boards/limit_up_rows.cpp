@@ -61,6 +61,8 @@ std::string NormaliseThsBoards(const std::string& boards) {
 LimitUpListResult BuildXuanGuBaoLimitUpList(const std::string& poolAnswer, const std::string& platesAnswer,
                                             const std::string& theme, bool filterSt) {
     LimitUpListResult result;
+    result.notesOutcome = true;
+    result.answerFailed = !JsonReader().ParseJsonText(poolAnswer);
     const bool all = IsAllThemes(theme);
     int shown = 0;
     // The pool's stocks: each once, with its symbol and name, no more than the pool can hold.
@@ -169,7 +171,9 @@ LimitUpListResult BuildTongHuaShunLimitUpList(const std::string& answer, const s
     LimitUpListResult result;
     result.replaceThemeItems = true;
     if (theme.empty()) result.themeItems.push_back(kAllThemes);
-    JsonReader reader = ParseAnswer(answer);
+    JsonReader reader;
+    result.notesOutcome = true;
+    result.answerFailed = !reader.ParseJsonText(answer);
     const bool all = IsAllThemes(theme);
     int shown = 0;
     const int count = std::min(reader.GetCount("data.info"), kThsLimitUpPoolRows);  // what limit= asks for
@@ -214,7 +218,7 @@ LimitUpListResult LoadLimitUpList(int source, const std::string& theme, bool fil
                                   const std::string& tradingDate) {
     switch (source) {
         case kSourceXuanGuBao: {
-            std::string pool = Utf8ToAnsi(HttpRequest(XuanGuBaoLimitUpPoolUrl()));
+            std::string pool = Utf8ToAnsi(DownloadText(XuanGuBaoLimitUpPoolUrl()));
             // The theme list is keyed by the trading day; without one there is nothing to ask for.
             std::string plates;
             if (!XuanGuBaoDayKey(tradingDate).empty())
@@ -227,7 +231,7 @@ LimitUpListResult LoadLimitUpList(int source, const std::string& theme, bool fil
         case kSourceTongHuaShun: {
             std::string answer;
             if (!ReformatDateText(tradingDate, 3).empty())
-                answer = Utf8ToAnsi(HttpRequest(ThsLimitUpPoolQueryUrl(tradingDate)));
+                answer = Utf8ToAnsi(DownloadText(ThsLimitUpPoolQueryUrl(tradingDate)));
             return BuildTongHuaShunLimitUpList(answer, theme, filterSt);
         }
         default:

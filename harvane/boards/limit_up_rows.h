@@ -47,6 +47,10 @@ struct LimitUpListResult {
     bool replaceThemeItems = false;       // false: the picker keeps its items
     std::vector<std::string> themeItems;  // the picker's new items when replaceThemeItems
     bool showNotUpdatedMessage = false;   // KaiPanLa answered no plate
+    // XuanGuBao and TongHuaShun: a list left without rows says why, the answer failed or it held no
+    // stock (KaiPanLa says it with its message).
+    bool notesOutcome = false;
+    bool answerFailed = false;  // the stock answer did not come (no answer, or one that is not JSON)
 };
 
 // True for the empty theme and "标记全部": the load shows all stocks.
@@ -86,6 +90,8 @@ inline constexpr int kKaiPanLaLimitUpPlates = 50;
 
 // The whole load of one source on the calling (worker) thread: requests, then rows. Any other source
 // gives an empty result (the lists are emptied, the picker kept). The XuanGuBao theme list and the
-// TongHuaShun pool are asked for `tradingDate`; without a date they are not asked for.
+// TongHuaShun pool are asked for `tradingDate`; without a date they are not asked for (a TongHuaShun
+// pool not asked for is one that did not come). A stock pool answered with a status other than 2xx
+// did not come.
 LimitUpListResult LoadLimitUpList(int source, const std::string& theme, bool filterSt,
                                   const std::string& tradingDate);

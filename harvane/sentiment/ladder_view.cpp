@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <array>
 #include <atomic>
 #include <optional>
 
@@ -76,6 +77,36 @@ std::string SelectedDayOrLast(const TextList& days) {
 void NoteListOutcome(const KitHandle& handle, LoadGeneration::Token load, bool failed, std::string day) {
     PostToList(handle, load,
                [failed, day = std::move(day)](SuperList* l) { NoteLoadOutcome(l, failed, day); });
+}
+
+// Sets the four badges of the ladder tabs and, when `tab` >= 0, selects that tab (no tab handler load).
+void PostLadderBadges(LoadGeneration::Token load, const std::array<LadderBadge, 4>& badges, int tab) {
+    const QPointer<QWidget> tabs = ladderTabObject.Pointer();
+    if (!tabs) return;
+    LadderLoads().Post(tabs, load, [badges, tab] {
+        SentimentPage* page = SentimentPage::Current();
+        auto* t = ladderTabObject.As<KitTabs>();
+        for (int k = 0; k < 4; ++k) {
+            const MoodBadge b{badges[k].text, badges[k].textColor, badges[k].markColor};
+            if (page && page->LadderTabs() == t) {
+                page->SetLadderBadge(k, b);
+            } else if (t) {
+                t->SetElementColor(k, b.boxColor);
+                t->SetElementText(4 + k, b.text, b.textColor);
+            }
+        }
+        if (t && tab >= 0) {
+            selectingLadderTab = true;
+            t->SetCurrent(tab);
+            selectingLadderTab = false;
+        }
+    });
+}
+
+// A load whose pool did not come (or that had no day to ask for) has no counts: no badge of an earlier
+// load stays over the tabs.
+void ClearLadderBadges(LoadGeneration::Token load) {
+    PostLadderBadges(load, LadderBadges(LadderGroups{}), -1);
 }
 
 }  // namespace
@@ -255,6 +286,7 @@ void LoadLimitUpLadder() {
     if (days.empty()) {
         // No mood days (the feed has not answered): no day to ask for, and both lists say so.
         ladderPoolFailed = true;
+        ClearLadderBadges(load);
         NoteListOutcome(ladderListObject, load, true, {});
         NoteListOutcome(failedListObject, load, true, {});
         return;
@@ -266,32 +298,16 @@ void LoadLimitUpLadder() {
     JsonReader probe;
     const bool poolCame = probe.ParseJsonText(answer);
     ladderPoolFailed = !poolCame;
-    if (!poolCame) NoteListOutcome(ladderListObject, load, true, day);
+    if (!poolCame) {
+        ClearLadderBadges(load);
+        NoteListOutcome(ladderListObject, load, true, day);
+    }
     if (poolCame && LadderLoads().IsCurrent(load)) {
         const LadderGroups groups = GroupLadderStocks(ParseXuanGuBaoPool(answer));
         ladderGroups.Set(TextRecord<4>{groups[0], groups[1], groups[2], groups[3]});
-        const auto badges = LadderBadges(groups);
         const int tab = LadderTabToLoad(groups);
         if (tab >= 0) selectedLadderTab = tab;
-        if (const QPointer<QWidget> tabs = ladderTabObject.Pointer())
-            LadderLoads().Post(tabs, load, [badges, tab] {
-                SentimentPage* page = SentimentPage::Current();
-                auto* t = ladderTabObject.As<KitTabs>();
-                for (int k = 0; k < 4; ++k) {
-                    const MoodBadge b{badges[k].text, badges[k].textColor, badges[k].markColor};
-                    if (page && page->LadderTabs() == t) {
-                        page->SetLadderBadge(k, b);
-                    } else if (t) {
-                        t->SetElementColor(k, b.boxColor);
-                        t->SetElementText(4 + k, b.text, b.textColor);
-                    }
-                }
-                if (t && tab >= 0) {
-                    selectingLadderTab = true;
-                    t->SetCurrent(tab);
-                    selectingLadderTab = false;
-                }
-            });
+        PostLadderBadges(load, LadderBadges(groups), tab);
         if (tab >= 0)
             LoadStockConceptPlates(groups[tab], tab + 2, load);
         else

@@ -25,7 +25,8 @@ void AddLadderLists(SentimentPage* page);
 void RefreshIndexAndLadderThread(int argument);
 void RefreshIndexAndLadder();
 // Groups the selected day's pool into ladderGroups, sets the badges, selects the highest group's tab,
-// lists that group and the failed promotions of the selected tab. No mood days: nothing is loaded.
+// lists that group and the failed promotions of the selected tab. No mood days: nothing is loaded. A
+// pool that did not come (or no mood days) leaves every badge empty.
 void LoadLimitUpLadderThread(int argument);
 void LoadLimitUpLadder();
 // Lists one group of ladder records (their concept plates asked one by one) under the load `load`

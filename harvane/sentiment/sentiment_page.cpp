@@ -1,5 +1,7 @@
 #include "harvane/sentiment/sentiment_page.h"
 
+#include <QAbstractAxis>
+#include <QChart>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +39,12 @@ void SetStatusLabel(const std::string& text) {
 }
 
 std::atomic<std::uint64_t> moodLoadGeneration{0};
+
+// Whether the chart's value axis shows its figures: a chart without a load of its own shows none, so
+// that no range of an earlier load stands beside the note.
+void ShowValueFigures(CurveChart* chart, bool shown) {
+    for (QAbstractAxis* axis : chart->chart()->axes(Qt::Vertical)) axis->setLabelsVisible(shown);
+}
 
 }  // namespace
 
@@ -210,12 +218,13 @@ MoodBadge SentimentPage::LadderBadge(int tab) const {
     return badges_[static_cast<size_t>(tab)];
 }
 
-void SentimentPage::ShowMoodChartFailed(const std::string& day, bool clearBadges) {
-    // Lines of an earlier load over another range would pass for this one: no line and no badge stays.
+void SentimentPage::ShowMoodChartFailed(const std::string& day) {
+    // Lines, figures and counts of an earlier load would pass for this one: no line, no value range and
+    // no badge stays.
     ClearLegendAndLabels();
     moodChart_->ClearSeries();
-    if (clearBadges)
-        for (int k = 0; k < 4; ++k) SetLadderBadge(k, MoodBadge{});
+    ShowValueFigures(moodChart_, false);
+    for (int k = 0; k < 4; ++k) SetLadderBadge(k, MoodBadge{});
     SetEmptyViewNote(moodChart_, FailedLoadNote(day));
 }
 
@@ -236,7 +245,10 @@ void SentimentPage::ApplyMoodChart(const MoodChartModel& m) {
         }
     }
     moodChart_->SetXLabelText(m.xLabels);
-    if (m.drawsSeries) moodChart_->SetYRange(0, m.axisMaximum);
+    if (m.drawsSeries) {
+        moodChart_->SetYRange(0, m.axisMaximum);
+        ShowValueFigures(moodChart_, true);
+    }
     if (m.setsBadges)
         for (int k = 0; k < 4; ++k) SetLadderBadge(k, m.badges[static_cast<size_t>(k)]);
     if (m.drawsSeries) RebuildLegend(m.series, m.legendButtonColor);
@@ -292,11 +304,11 @@ void LoadMarketMoodChart(int mode, const std::string& date, const std::string& d
     moodFeedReader.Update([&](JsonReader& reader) {
         if (reader.ParseJsonText(answer)) days = ReadMarketMoodDays(reader);
     });
-    auto clearPage = [failed = !days, mode, day = ReformatDateText(date, 1)] {
+    auto clearPage = [failed = !days, day = ReformatDateText(date, 1)] {
         SentimentPage* page = SentimentPage::Current();
         if (!page) return;
         if (failed)
-            page->ShowMoodChartFailed(day, mode == 1);
+            page->ShowMoodChartFailed(day);
         else
             page->ClearLegendAndLabels();
     };

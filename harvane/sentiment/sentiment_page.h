@@ -52,9 +52,9 @@ class SentimentPage : public QWidget {
     // Draws a read answer: series (modes 0 and 1), axis, badges (mode 1), legend, captions; a chart
     // without days says so in one line.
     void ApplyMoodChart(const MoodChartModel& model);
-    // After an answer that did not come: no series, legend or x labels (nor badges, for the board-type
-    // mode), and one line over the chart naming the failure and the day asked for.
-    void ShowMoodChartFailed(const std::string& day, bool clearBadges);
+    // After an answer that did not come: no series, legend, x labels, value-axis figures or badges, and
+    // one line over the chart naming the failure and the day asked for.
+    void ShowMoodChartFailed(const std::string& day);
 
     // Badge k (0-3) of the ladder tabs.
     void SetLadderBadge(int tab, const MoodBadge& badge);
@@ -102,8 +102,8 @@ class SentimentPage : public QWidget {
 // calling thread, then sets moodFeedText, moodDayList, moodDayLeaderNames and, from the newest day,
 // selectedMoodDay and currentTradingDate, all before it returns; the SentimentPage (when one exists)
 // shows the result. Mode 0: ladder series, 1: board-type series and the tab badges, other: no series.
-// An answer that does not parse empties the day lists, the legend, the x labels, the series and the
-// mode-1 badges and keeps the captions, selectedMoodDay and currentTradingDate; the chart says in one
-// line that the load failed.
+// An answer that does not parse empties the day lists, the legend, the x labels, the series, the
+// value axis's figures and the badges and keeps the captions, selectedMoodDay and currentTradingDate;
+// the chart says in one line that the load failed.
 // A load whose answer arrives after a newer load has begun drops it.
 void LoadMarketMoodChart(int mode, const std::string& date, const std::string& dayCount);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -231,6 +232,84 @@ TEST_F(DailyReviewPageTest, XuanGuBaoListAndThemes) {
     WaitIdle();
     EXPECT_EQ(Column(List(), 1), (Texts{"603666", "002527", "300474", "601012"}));
     EXPECT_EQ(Column(List(), 0), (Texts{"1", "2", "3", "4"}));
+}
+
+// A XuanGuBao or TongHuaShun list left empty says why: the answer failed (a status other than 2xx, or a
+// text that is not JSON) or held no stock (rows all without a name count as none). The next list with
+// rows shows no note, and KaiPanLa keeps its message box without a note.
+TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoOrTongHuaShunListSaysWhy) {
+    const std::string xgb = RedirectedPath(XuanGuBaoLimitUpPoolUrl());
+    const std::string ths = RedirectedPath(ThsLimitUpPoolQueryUrl("2026-12-11"));
+    auto answer = [](int status, std::string body) {
+        CannedAnswer a;
+        a.status = status;
+        a.body = std::move(body);
+        return a;
+    };
+    const std::string failed = "数据获取失败 2026-12-11";
+    struct Case {
+        const char* what;
+        int source;
+        CannedAnswer pool;
+        std::string note;
+    } cases[] = {
+        {"XuanGuBao 500", kSourceXuanGuBao, answer(500, "error"), failed},
+        {"XuanGuBao 502 with JSON", kSourceXuanGuBao, answer(502, R"({"code":20000,"data":[]})"), failed},
+        {"XuanGuBao not JSON", kSourceXuanGuBao, answer(200, "<html>busy</html>"), failed},
+        {"XuanGuBao no stock", kSourceXuanGuBao, answer(200, R"({"code":20000,"data":[]})"), "无数据"},
+        {"XuanGuBao no named stock", kSourceXuanGuBao,
+         answer(200, R"({"code":20000,"data":[{"symbol":"600001.SS"},)"
+                     R"({"symbol":"600002.SS","stock_chi_name":""}]})"),
+         "无数据"},
+        {"TongHuaShun 500", kSourceTongHuaShun, answer(500, "error"), failed},
+        {"TongHuaShun not JSON", kSourceTongHuaShun, answer(200, "<html>busy</html>"), failed},
+        {"TongHuaShun no stock", kSourceTongHuaShun, answer(200, R"({"data":{"info":[]}})"), "无数据"},
+        {"TongHuaShun no named stock", kSourceTongHuaShun,
+         answer(200, R"({"data":{"info":[{"code":"600001"},{"code":"600002","name":null}]}})"), "无数据"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string& path = c.source == kSourceXuanGuBao ? xgb : ths;
+        const char* query = c.source == kSourceXuanGuBao ? "pool_name=limit_up" : "";
+        server.Answer("GET", path, query, c.pool);
+        if (c.source == kSourceXuanGuBao)
+            page->SelectXuanGuBaoSource();
+        else
+            page->SelectTongHuaShunSource();
+        WaitIdle();
+        EXPECT_EQ(List()->RowCount(), 0);
+        EXPECT_TRUE(EmptyViewNoteShown(List()));
+        EXPECT_EQ(EmptyViewNote(List()), c.note);
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty() && &c == cases) {
+            page->show();
+            QTest::qWait(300);
+            EXPECT_TRUE(page->grab().save(dir + QStringLiteral("/daily_review_failed.png")));
+            page->hide();
+        }
+
+        // The same source answering again shows its rows and no note.
+        server.Answer("GET", path, query,
+                      Body(c.source == kSourceXuanGuBao ? "boards/daily_review/xuangubao_pool.json"
+                                                        : "boards/daily_review/ths_limit_up_pool.json"));
+        page->LoadLimitUpListThread("");
+        WaitIdle();
+        EXPECT_GT(List()->RowCount(), 0);
+        EXPECT_FALSE(EmptyViewNoteShown(List()));
+        server.Answer("GET", path, query, c.pool);
+        page->LoadLimitUpListThread("");
+        WaitIdle();
+        ASSERT_EQ(EmptyViewNote(List()), c.note);
+    }
+    EXPECT_TRUE(boxes.empty());
+
+    // KaiPanLa without a plate: its message box, and no note of the load before over its list.
+    server.Answer("GET", RedirectedPath(LimitUpPlatesQueryUrl()), "a=GetPlateInfo",
+                  Body("boards/daily_review/kaipanla_limit_up_empty.json"));
+    page->SelectKaiPanLaSource();
+    WaitIdle();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(List()->RowCount(), 0);
+    EXPECT_FALSE(EmptyViewNoteShown(List()));
 }
 
 TEST_F(DailyReviewPageTest, ThemePickerHandshake) {

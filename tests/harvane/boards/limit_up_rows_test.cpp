@@ -233,6 +233,34 @@ TEST(LimitUpRows, XuanGuBaoFailedAnswers) {
     EXPECT_FALSE(r.showNotUpdatedMessage);
 }
 
+// What an empty list says: XuanGuBao and TongHuaShun tell a stock answer that did not come from one that
+// held no stock; KaiPanLa says it with its message alone.
+TEST(LimitUpRows, AnEmptyListKnowsWhetherItsAnswerFailed) {
+    struct Case {
+        const char* what;
+        LimitUpListResult result;
+        bool notes, failed;
+    } cases[] = {
+        {"XuanGuBao no answer", BuildXuanGuBaoLimitUpList("", "", "", false), true, true},
+        {"XuanGuBao not JSON", BuildXuanGuBaoLimitUpList("<html>busy</html>", "", "", false), true, true},
+        {"XuanGuBao no stock", BuildXuanGuBaoLimitUpList(R"({"data":[]})", "", "", false), true, false},
+        {"XuanGuBao no named stock",
+         BuildXuanGuBaoLimitUpList(R"({"data":[{"symbol":"600001.SS"}]})", "", "", false), true, false},
+        {"XuanGuBao stocks",
+         BuildXuanGuBaoLimitUpList(ReadFixture("boards/daily_review/xuangubao_pool.json"), "", "", false),
+         true, false},
+        {"TongHuaShun no answer", BuildTongHuaShunLimitUpList("", "", false), true, true},
+        {"TongHuaShun no stock", BuildTongHuaShunLimitUpList(R"({"data":{"info":[]}})", "", false), true,
+         false},
+        {"KaiPanLa no answer", BuildKaiPanLaLimitUpList("", "", false), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.result.notesOutcome, c.notes);
+        EXPECT_EQ(c.result.answerFailed, c.failed);
+    }
+}
+
 TEST(LimitUpRows, TongHuaShunBoards) {
     struct Case {
         const char* in;

@@ -147,6 +147,25 @@ TEST(XuanGuBaoRequests, APoolRowIsAStockOnceAndOnlyWithItsSymbol) {
     }
 }
 
+// The request names no count of a stock's related plates: a stock that lists thousands is read no
+// further than the bound, the first ones in answer order; one with a few keeps them all.
+TEST(XuanGuBaoRequests, AStocksRelatedPlatesAreReadNoFurtherThanTheBound) {
+    std::string plates;
+    for (int k = 0; k < 5000; ++k)
+        plates += (k ? "," : "") + std::string(R"({"plate_name":"题材)") + std::to_string(k) + "\"}";
+    const std::string answer =
+        R"({"data":[{"symbol":"600001.SS","stock_chi_name":"甲","surge_reason":{"related_plates":[)" +
+        plates +
+        R"(]}},{"symbol":"600002.SS","stock_chi_name":"乙","surge_reason":{"related_plates":[)"
+        R"({"plate_name":"芯片"},{"plate_name":"算力"}]}}]})";
+    const auto stocks = ParseXuanGuBaoPool(answer);
+    ASSERT_EQ(stocks.size(), 2u);
+    ASSERT_EQ(stocks[0].relatedPlates.size(), std::size_t(kXuanGuBaoRelatedPlatesRead));
+    EXPECT_EQ(stocks[0].relatedPlates.front(), "题材0");
+    EXPECT_EQ(stocks[0].relatedPlates.back(), "题材" + std::to_string(kXuanGuBaoRelatedPlatesRead - 1));
+    EXPECT_EQ(stocks[1].relatedPlates, (std::vector<std::string>{"芯片", "算力"}));
+}
+
 TEST(XuanGuBaoRequests, SurgePlatesAnswer) {
     const auto plates = ParseXuanGuBaoSurgePlates(ReadFixture("boards/xuangubao_surge_plates.json"));
     ASSERT_EQ(plates.size(), 3u);

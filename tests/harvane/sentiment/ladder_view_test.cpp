@@ -252,27 +252,43 @@ TEST_F(LadderViewTest, ARepeatingPoolAsksNoMoreThanTheOrdinaryOne) {
 }
 
 // An answer that fails leaves each list empty with one line that says so, for the day asked; a caption
-// never names an earlier day over another day's list; a real answer without rows says it has none.
+// never names an earlier day over another day's list, nor a badge an earlier load's count; a real answer
+// without rows says it has none.
 TEST_F(LadderViewTest, AFailedOrEmptyAnswerSaysSoAndNoCaptionOfAnEarlierDayStays) {
     const CannedAnswer failedAnswer{500, "", {}, "error"};
     // A 500 whose body reads as JSON is a failure all the same.
     const CannedAnswer failedJson{500, "", {}, R"({"code":20000,"data":[],"info":[[]]})"};
+    // The badges (elements 4 to 7 of the ladder tabs) of the fixture's day: one two-board stock and two
+    // four-board ones.
+    const std::vector<std::string> noBadges(4), dayBadges{"1", "", "2", ""};
     struct Case {
         const char* what;
         CannedAnswer pool, failures;
         int ladderRows;
         std::string ladderNote, failedNote, caption;
+        std::vector<std::string> badges;
     } cases[] = {
-        {"both fail", failedAnswer, failedAnswer, 0, "数据获取失败 2024-05-09", "数据获取失败 2024-05-09",
-         ""},
+        {"both fail", failedAnswer, failedAnswer, 0, "数据获取失败 2024-05-09", "数据获取失败 2024-05-09", "",
+         noBadges},
         {"both fail with JSON", failedJson, failedJson, 0, "数据获取失败 2024-05-09",
-         "数据获取失败 2024-05-09", ""},
+         "数据获取失败 2024-05-09", "", noBadges},
         {"failures fail", OkAnswer(ReadFixture("caches/ladder_pool.json")), failedAnswer, 2, "",
-         "数据获取失败 2024-05-09", ""},
+         "数据获取失败 2024-05-09", "", dayBadges},
         {"both empty", OkAnswer(R"({"code":20000,"data":[]})"), OkAnswer(R"({"info":[[]]})"), 0, "无数据",
-         "无数据", "05-09 昨日三板晋级失败的股票(0)"},
+         "无数据", "05-09 昨日三板晋级失败的股票(0)", noBadges},
     };
     auto* label = Find<KitLabel>("标签_失败");
+    KitTabs* tabs = page_->LadderTabs();
+    auto badges = [&] {
+        std::vector<std::string> texts;
+        for (int k = 0; k < 4; ++k) texts.push_back(tabs->ElementText(4 + k));
+        return texts;
+    };
+    auto marked = [&] {
+        int count = 0;
+        for (int k = 0; k < 4; ++k) count += tabs->ElementColor(k) != 0;
+        return count;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09",
@@ -285,6 +301,7 @@ TEST_F(LadderViewTest, AFailedOrEmptyAnswerSaysSoAndNoCaptionOfAnEarlierDayStays
         ASSERT_EQ(label->Text(), "05-10 昨日三板晋级失败的股票(2)");
         EXPECT_FALSE(EmptyViewNoteShown(ladder_));
         EXPECT_FALSE(EmptyViewNoteShown(failed_));
+        ASSERT_EQ(badges(), dayBadges);
 
         server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09", c.pool);
         server_.Answer("GET", kHistory, "a=DailyLimitPerformance2", c.failures);
@@ -305,9 +322,17 @@ TEST_F(LadderViewTest, AFailedOrEmptyAnswerSaysSoAndNoCaptionOfAnEarlierDayStays
         }
         EXPECT_TRUE(EmptyViewNoteShown(failed_));
         EXPECT_EQ(EmptyViewNote(failed_), c.failedNote);
+        EXPECT_EQ(badges(), c.badges);
+        EXPECT_EQ(marked(), c.ladderRows ? 2 : 0);
     }
 
-    // No mood days (the feed has not answered): nothing is asked and both lists say the load failed.
+    // No mood days (the feed has not answered): nothing is asked, both lists say the load failed and no
+    // badge of the load before stays.
+    server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09",
+                   OkAnswer(ReadFixture("caches/ladder_pool.json")));
+    LoadLimitUpLadder();
+    ASSERT_TRUE(PumpUntil([&] { return ladder_->RowCount() == 2; }));
+    ASSERT_EQ(badges(), dayBadges);
     moodDayList.Set({});
     const std::size_t asked = server_.RequestCount();
     LoadLimitUpLadder();
@@ -316,6 +341,8 @@ TEST_F(LadderViewTest, AFailedOrEmptyAnswerSaysSoAndNoCaptionOfAnEarlierDayStays
     EXPECT_EQ(EmptyViewNote(ladder_), "数据获取失败");
     EXPECT_EQ(EmptyViewNote(failed_), "数据获取失败");
     EXPECT_EQ(label->Text(), "");
+    EXPECT_EQ(badges(), noBadges);
+    EXPECT_EQ(marked(), 0);
 }
 
 // The index strip shows no quote of an earlier refresh once a refresh failed: its cells are empty and

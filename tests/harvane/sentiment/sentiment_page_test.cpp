@@ -37,6 +37,13 @@ double AxisMaximum(CurveChart* chart) {
     return -1;
 }
 
+// Whether the value axis shows its figures.
+bool ValueFiguresShown(CurveChart* chart) {
+    for (QAbstractAxis* axis : chart->chart()->axes(Qt::Vertical))
+        if (axis->isVisible() && axis->labelsVisible()) return true;
+    return false;
+}
+
 class SentimentPageTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -139,6 +146,12 @@ TEST_F(SentimentPageTest, BrokenAnswerDrawsNoLineOfTheEarlierLoadAndSaysSo) {
         auto* chart = Find<CurveChart>("曲线图Ex1");
         ASSERT_EQ(chart->SeriesCount(), mode == 0 ? 3 : 4);
         EXPECT_FALSE(EmptyViewNoteShown(chart));
+        EXPECT_TRUE(ValueFiguresShown(chart));
+        // In the ladder mode the ladder's counts stand on the tabs ("二板 1", "更高 1").
+        if (mode == 0) {
+            page_->SetLadderBadge(0, {"1", kMoodBadgeTextColor, kMoodBadgeBoxColor});
+            page_->SetLadderBadge(3, {"1", kMoodBadgeTextColor, kMoodBadgeBoxColor});
+        }
         bool boxShown = false;
         SetMessageBoxHook(
             [&](const std::string&, const std::string&, const std::string&) { boxShown = true; });
@@ -150,8 +163,10 @@ TEST_F(SentimentPageTest, BrokenAnswerDrawsNoLineOfTheEarlierLoadAndSaysSo) {
         EXPECT_EQ(currentTradingDate.Get(), "2023-09-28");
         EXPECT_EQ(selectedMoodDay.Get(), "2023-09-28");
         EXPECT_EQ(Find<KitMultiButton>("多功能按钮_结束时间")->Caption(), "2023-09-28");
-        // No line of the earlier range, no days, no legend, no badge: one line says the load failed.
+        // No line or value range of the earlier load, no days, no legend, no badge: one line says the
+        // load failed.
         EXPECT_EQ(chart->SeriesCount(), 0);
+        EXPECT_FALSE(ValueFiguresShown(chart));
         EXPECT_TRUE(moodDayList.Get().empty());
         EXPECT_TRUE(page_->LegendEntries().empty());
         EXPECT_TRUE(chart->XLabels().empty());
@@ -162,8 +177,11 @@ TEST_F(SentimentPageTest, BrokenAnswerDrawsNoLineOfTheEarlierLoadAndSaysSo) {
         }
         EXPECT_EQ(EmptyViewNote(chart), "数据获取失败 2023-10-10");
         EXPECT_TRUE(EmptyViewNoteShown(chart));
-        if (mode == 1) {
-            for (int k = 0; k < 4; ++k) EXPECT_EQ(page_->LadderBadge(k).text, "") << k;
+        auto* tabs = Find<KitTabs>("选择夹_连板标识");
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(page_->LadderBadge(k).text, "") << k;
+            EXPECT_EQ(tabs->ElementText(4 + k), "") << k;
+            EXPECT_EQ(tabs->ElementColor(k), 0u) << k;
         }
 
         // The next answer that comes is drawn without the note; one without days says it has none.
@@ -171,6 +189,8 @@ TEST_F(SentimentPageTest, BrokenAnswerDrawsNoLineOfTheEarlierLoadAndSaysSo) {
         LoadMarketMoodChart(mode, "20231010", "2");
         EXPECT_EQ(chart->Points(0).size(), 2u);
         EXPECT_FALSE(EmptyViewNoteShown(chart));
+        EXPECT_TRUE(ValueFiguresShown(chart));
+        EXPECT_EQ(AxisMaximum(chart), 3 + (mode == 0 ? 2 : 6));
         server_.Answer("GET", kMoodPath, R"({"data":{"infoList":[]}})");
         LoadMarketMoodChart(mode, "20231011", "2");
         EXPECT_EQ(EmptyViewNote(chart), "无数据");
