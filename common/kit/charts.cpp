@@ -572,6 +572,7 @@ CandleChart::CandleChart(QWidget* parent)
       volumeAxis_(new QValueAxis(this)) {
     volumeAxis_->setVisible(false);
     chart()->addAxis(volumeAxis_, Qt::AlignRight);
+    y_->setLabelsColor(Qt::transparent);  // no candle yet
     // Volume first, so the candles and averages are drawn over it.
     auto* up = new QBarSet(QStringLiteral("量"));
     auto* down = new QBarSet(QString());
@@ -621,6 +622,9 @@ void CandleChart::SetCandles(const std::vector<Candle>& candles, const std::vect
     SetXLabels(names);
     RebuildAverages();
     FitY();
+    // Without a candle the value axis has no prices to show: no figures of an empty or earlier range.
+    // The figures turn see-through rather than go, so that the plot keeps its place.
+    y_->setLabelsColor(!candles.empty() ? kLabel : QColor(Qt::transparent));
     candleItem_->Relayout();
 }
 

@@ -187,7 +187,8 @@ class CandleChart : public KitChartView {
         double open = 0, high = 0, low = 0, close = 0, volume = 0;
     };
     explicit CandleChart(QWidget* parent = nullptr);
-    // Replaces the candles and their labels; the averages are recomputed.
+    // Replaces the candles and their labels; the averages are recomputed. While the chart holds no
+    // candle the value axis shows no figures.
     void SetCandles(const std::vector<Candle>& candles, const std::vector<std::string>& labels);
     int CandleCount() const;
     // Adds a moving average of the closes over `period` days; returns its index.

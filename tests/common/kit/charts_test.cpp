@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAxis>
 #include <QApplication>
 #include <QBarSeries>
 #include <QCategoryAxis>
@@ -325,6 +326,30 @@ TEST_F(ChartsTest, CandlesWithTheCallersVolumesAveragesRangesAndPointerAreas) {
     EXPECT_TRUE(slot == 1 || slot == 2) << slot;
     EXPECT_FALSE(hovered[1][0].toBool());
     EXPECT_EQ(hovered[1][1].toInt(), slot);
+}
+
+// Whether the chart's value axis shows figures.
+bool ShowsValueFigures(const CandleChart& chart) {
+    for (QAbstractAxis* axis : chart.chart()->axes(Qt::Vertical))
+        if (axis->isVisible() && axis->labelsVisible() && axis->labelsColor().alpha() > 0) return true;
+    return false;
+}
+
+// A chart without a candle (none yet, none given, none drawable) shows no value figures: none of an
+// empty range and none of an earlier one.
+TEST_F(ChartsTest, ACandleChartWithoutCandlesShowsNoValueFigures) {
+    CandleChart chart;
+    chart.resize(700, 400);
+    chart.show();
+    EXPECT_FALSE(ShowsValueFigures(chart)) << "no candle yet";
+    const std::vector<CandleChart::Candle> candles(4, {10, 12, 9, 11, 0});
+    chart.SetCandles(candles, {"a", "b", "c", "d"});
+    EXPECT_TRUE(ShowsValueFigures(chart));
+    chart.SetPriceRange(100, 130);
+    chart.Clear();
+    EXPECT_FALSE(ShowsValueFigures(chart)) << "no figures of the earlier range";
+    chart.SetCandles(candles, {"a", "b", "c", "d"});
+    EXPECT_TRUE(ShowsValueFigures(chart));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAxis>
+#include <QChart>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -18,6 +20,13 @@
 #include "sector_test_env.h"
 
 namespace {
+
+// Whether the chart's value axis shows figures.
+bool ShowsValueFigures(CandleChart* chart) {
+    for (QAbstractAxis* axis : chart->chart()->axes(Qt::Vertical))
+        if (axis->isVisible() && axis->labelsVisible() && axis->labelsColor().alpha() > 0) return true;
+    return false;
+}
 
 class PlateViewsTest : public SectorWindowFixture {
   protected:
@@ -97,11 +106,21 @@ TEST_F(PlateViewsTest, AFailedHistoryDrawsNothingAndSaysSo) {
     EXPECT_TRUE(chart->VolumeBars(true).empty());
     EXPECT_TRUE(chart->VolumeBars(false).empty());
     EXPECT_TRUE(kLineTipLines.Get().empty());
+    EXPECT_FALSE(ShowsValueFigures(chart)) << "no figures of the earlier plate's range under the note";
 
     server_.Answer("GET", history, "a=GetPlateKLineDay", OkAnswer(ReadFixture("sectors/kline_history.json")));
     DrawAndWait();
     EXPECT_EQ(chart->CandleCount(), 40);
     EXPECT_FALSE(EmptyViewNoteShown(chart));
+    EXPECT_TRUE(ShowsValueFigures(chart));
+}
+
+// A chart that has drawn nothing yet shows no value figures either (no "0.333" of an empty range).
+TEST_F(PlateViewsTest, AChartWithoutCandlesShowsNoValueFigures) {
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    window_->show();
+    EXPECT_EQ(chart->CandleCount(), 0);
+    EXPECT_FALSE(ShowsValueFigures(chart));
 }
 
 // The pointer on a candle: the day's figures, black on white like the window's panel tips.
