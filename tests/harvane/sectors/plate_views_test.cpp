@@ -123,6 +123,28 @@ TEST_F(PlateViewsTest, AChartWithoutCandlesShowsNoValueFigures) {
     EXPECT_FALSE(ShowsValueFigures(chart));
 }
 
+// A history whose prices and volumes end before its dates: the two newest days are no candles (and have
+// no tip), the days before them and today's candle are drawn.
+TEST_F(PlateViewsTest, DaysListedWithoutTheirFiguresAreNoCandles) {
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", history, "a=GetPlateKLineDay",
+                   OkAnswer(ReadFixture("sectors/kline_history_short.json")));
+    DrawAndWait();
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    EXPECT_EQ(chart->CandleCount(), 40);
+    EXPECT_TRUE(chart->HasCandleAt(36));
+    EXPECT_FALSE(chart->HasCandleAt(37));
+    EXPECT_FALSE(chart->HasCandleAt(38));
+    EXPECT_TRUE(chart->HasCandleAt(39)) << "today";
+    EXPECT_EQ(chart->VolumeBars(true)[38] + chart->VolumeBars(false)[38], 0);
+    EXPECT_TRUE(std::isnan(chart->Average(0)[38]));
+    EXPECT_TRUE(std::isnan(chart->Average(0)[39])) << "today's 5-day average would count two missing closes";
+    EXPECT_FALSE(std::isnan(chart->Average(0)[36]));
+    EXPECT_EQ(KLineTipLineOfSlot(kLineTipLines.Get(), 38, true), "");
+    EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), 36, true)), "2024-01-30");
+    EXPECT_TRUE(ShowsValueFigures(chart));
+}
+
 // The pointer on a candle: the day's figures, black on white like the window's panel tips.
 TEST_F(PlateViewsTest, ACandleTipIsBlackOnWhite) {
     DrawAndWait();
