@@ -44,6 +44,11 @@ void StyleAxis(QAbstractAxis* axis) {
     axis->setLabelsFont(f);
 }
 
+// A candle with all four prices: one with a missing price is no candle (not drawn, not pointed at).
+bool IsDrawnCandle(double open, double high, double low, double close) {
+    return std::isfinite(open) && std::isfinite(high) && std::isfinite(low) && std::isfinite(close);
+}
+
 // A "nice" range around [lo, hi].
 void NiceRange(double& lo, double& hi) {
     if (!std::isfinite(lo) || !std::isfinite(hi)) {
@@ -549,6 +554,7 @@ class CandleItem : public QGraphicsItem {
         const int first = std::max(0, int(std::floor((plot.left() - at(0, 0).x()) / step)) - 1);
         for (int i = first; i < int(candles.size()); ++i) {
             const CandleChart::Candle& c = candles[size_t(i)];
+            if (!IsDrawnCandle(c.open, c.high, c.low, c.close)) continue;
             const double x = at(i, c.close).x();
             if (x - body > plot.right()) break;
             const QColor color = c.close >= c.open ? kUp : kDown;
@@ -572,6 +578,7 @@ CandleChart::CandleChart(QWidget* parent)
       volumeAxis_(new QValueAxis(this)) {
     volumeAxis_->setVisible(false);
     chart()->addAxis(volumeAxis_, Qt::AlignRight);
+    y_->setLabelsColor(Qt::transparent);  // no candle yet
     // Volume first, so the candles and averages are drawn over it.
     auto* up = new QBarSet(QStringLiteral("量"));
     auto* down = new QBarSet(QString());
@@ -591,7 +598,7 @@ CandleChart::CandleChart(QWidget* parent)
     connect(chart(), &QChart::plotAreaChanged, this, [this] { candleItem_->Relayout(); });
     connect(y_, &QValueAxis::rangeChanged, this, [this] { candleItem_->Relayout(); });
     connect(this, &KitChartView::XClicked, this, [this](int index) {
-        if (index >= 0 && index < int(candles_.size())) emit CandleClicked(index);
+        if (HasCandleAt(index)) emit CandleClicked(index);
     });
     setMouseTracking(true);
 }
@@ -602,9 +609,13 @@ void CandleChart::SetCandles(const std::vector<Candle>& candles, const std::vect
     QList<QPointF> closes;
     QList<qreal> up, down;
     closes.reserve(qsizetype(candles.size()));
+    bool anyDrawn = false;
     for (size_t i = 0; i < candles.size(); ++i) {
         const Candle& c = candles[i];
-        closes.append(QPointF(double(i), c.close));
+        if (IsDrawnCandle(c.open, c.high, c.low, c.close)) {
+            closes.append(QPointF(double(i), c.close));
+            anyDrawn = true;
+        }
         bool rising = c.close >= c.open;
         up.append(rising ? c.volume : 0);
         down.append(rising ? 0 : c.volume);
@@ -621,7 +632,17 @@ void CandleChart::SetCandles(const std::vector<Candle>& candles, const std::vect
     SetXLabels(names);
     RebuildAverages();
     FitY();
+    // Without a candle the value axis has no prices to show: no figures of an empty or earlier range.
+    // The figures turn see-through rather than go, so that the plot keeps its place.
+    y_->setLabelsColor(anyDrawn ? kLabel : QColor(Qt::transparent));
     candleItem_->Relayout();
+}
+
+bool CandleChart::HasCandleAt(int index) const {
+    CheckWindowThread("CandleChart::HasCandleAt");
+    if (index < 0 || index >= int(candles_.size())) return false;
+    const Candle& c = candles_[size_t(index)];
+    return IsDrawnCandle(c.open, c.high, c.low, c.close);
 }
 
 int CandleChart::CandleCount() const {
@@ -730,7 +751,7 @@ void CandleChart::mouseMoveEvent(QMouseEvent* event) {
     const int area = AreaAt(event->position());
     // The candle under the pointer: its slot while the pointer is over the candle area.
     int index = area == kCandleArea ? XIndexAt(event->position()) : -1;
-    if (index >= int(candles_.size())) index = -1;
+    if (!HasCandleAt(index)) index = -1;
     if (index != hoverIndex_) {
         if (hoverIndex_ >= 0) emit CandleHovered(false, hoverIndex_);
         hoverIndex_ = index;
@@ -792,6 +813,7 @@ void CandleChart::FitY() {
     if (fixedY_) return;
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     for (const Candle& c : candles_) {
+        if (!IsDrawnCandle(c.open, c.high, c.low, c.close)) continue;
         lo = std::min(lo, c.low);
         hi = std::max(hi, c.high);
     }

@@ -187,9 +187,12 @@ class CandleChart : public KitChartView {
         double open = 0, high = 0, low = 0, close = 0, volume = 0;
     };
     explicit CandleChart(QWidget* parent = nullptr);
-    // Replaces the candles and their labels; the averages are recomputed.
+    // Replaces the candles and their labels; the averages are recomputed. A slot whose prices are not
+    // all numbers (NaN) holds no candle: nothing is drawn there and the pointer finds none. While no
+    // slot holds a candle the value axis shows no figures.
     void SetCandles(const std::vector<Candle>& candles, const std::vector<std::string>& labels);
-    int CandleCount() const;
+    int CandleCount() const;  // slots, with or without a candle
+    bool HasCandleAt(int index) const;
     // Adds a moving average of the closes over `period` days; returns its index.
     int AddAverage(int period, std::uint32_t argb);
     // The average's values (NaN where fewer than `period` candles precede; for a line of given values,

@@ -39,6 +39,7 @@ class PanelState : public QObject {
     explicit PanelState(QObject* window) : QObject(window) { window->installEventFilter(this); }
     LoadGeneration baseInfo, businesses, competitors, mainBusiness;
     std::string competitorsCode;  // the stock whose competitors the list shows (or is about to)
+    std::vector<int> sliceRows;   // the main-business row of each slice of the pie
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -90,9 +91,12 @@ void ApplyMainBusiness(SectorWindow& window, const MainBusinessStructure& struct
     auto* pie = window.Control<PieChart>("饼型图_主营结构");
     if (list) list->DeleteAllRows();
     if (pie) pie->ClearSlices();
-    for (std::size_t i = 0; i < structure.rows.size(); ++i) {
+    for (std::size_t i = 0; i < structure.rows.size(); ++i)
         if (list) list->SetCellSlotColor(AddListRow(*list, structure.rows[i]), 0, 0, structure.colours[i]);
-        if (pie) pie->AddSlice(structure.rows[i].Text(0), structure.sliceValues[i], structure.colours[i]);
+    StateOf(window).sliceRows = structure.sliceRows;
+    for (std::size_t s = 0; s < structure.sliceRows.size() && pie; ++s) {
+        const std::size_t row = std::size_t(structure.sliceRows[s]);
+        pie->AddSlice(structure.rows[row].Text(0), structure.sliceValues[s], structure.colours[row]);
     }
     if (auto* total = window.Control<KitLabel>("标签_主营收入")) total->SetText(structure.totalCaption);
 }
@@ -202,8 +206,12 @@ void ShowMainBusinessSliceTip(SectorWindow& window, int code, int slice) {
     }
     auto* list = window.Control<SuperList>("超级列表框_主营结构");
     auto* total = window.Control<KitLabel>("标签_主营收入");
-    if (!list || !total || slice < 0 || slice >= list->RowCount()) return;
-    ShowPanelTip(MainBusinessSliceTip(list->Text(slice, 0), list->Text(slice, 1), total->Text()),
+    // A slice is the row it was made of: a row without its income has none.
+    const std::vector<int>& sliceRows = StateOf(window).sliceRows;
+    if (!list || !total || slice < 0 || slice >= int(sliceRows.size())) return;
+    const int row = sliceRows[std::size_t(slice)];
+    if (row >= list->RowCount()) return;
+    ShowPanelTip(MainBusinessSliceTip(list->Text(row, 0), list->Text(row, 1), total->Text()),
                  window.Control<PieChart>("饼型图_主营结构"));
 }
 

@@ -58,15 +58,23 @@ std::array<ListCell, 8> CompanyInfoCells(std::string_view baseInfoAnswer) {
     const std::string hy3 = text(Data().Key("industry").Key("hy3"));
     if (!hy2.empty() || !hy3.empty()) cells[0].text = hy2 + "-" + hy3;
     cells[1].text = text(Data().Key("area").Key("province"));
+    // A name with its share in brackets; without a share (missing, null, no number) the name alone.
+    const auto withShare = [](const std::string& name, const std::string& share) {
+        return share.empty() ? name : name + "（" + share + "%)";
+    };
     const JsonPath controller = Data().Key("management").Key("final_controller").Index(0);
-    if (reader.HasPath(controller))
-        cells[2].text = text(JsonPath(controller).Key("name")) + "（" +
-                        RoundedText(reader.GetNumber(JsonPath(controller).Key("rate")), 2) + "%)";
+    if (reader.HasPath(controller)) {
+        const std::string rate = text(JsonPath(controller).Key("rate"));
+        cells[2].text = withShare(text(JsonPath(controller).Key("name")),
+                                  HoldsNumber(rate) ? RoundedText(TextToNumber(rate), 2) : std::string());
+    }
     cells[3].text = text(Data().Key("business_nature"));
     const JsonPath profitable = Data().Key("profitable_business");
-    if (reader.HasPath(profitable))
-        cells[4].text = text(JsonPath(profitable).Key("name")) + "（" +
-                        text(JsonPath(profitable).Key("profit_rate")) + "%)";
+    if (reader.HasPath(profitable)) {
+        const std::string rate = text(JsonPath(profitable).Key("profit_rate"));
+        cells[4].text =
+            withShare(text(JsonPath(profitable).Key("name")), HoldsNumber(rate) ? rate : std::string());
+    }
     cells[5].text = text(Data().Key("base_business"));
     cells[6].text = text(Data().Key("product").Key("type"));
     cells[7].text = text(Data().Key("product").Key("name"));
@@ -140,7 +148,9 @@ CompetitorList BuildCompetitorList(std::string_view answer, int mode, std::strin
         row.height = 25;
         row.Set(0, std::to_string(index + 1), kValueColour);
         row.Set(1, name, colour);
-        row.Set(2, CompetitorAmountText(reader.GetText(JsonPath(item).Key(amountKey))), colour);
+        // A competitor without its amount shows no figure for it.
+        const std::string amount = reader.GetText(JsonPath(item).Key(amountKey));
+        row.Set(2, HoldsNumber(amount) ? CompetitorAmountText(amount) : std::string(), colour);
         row.Set(3, code);
         if (current && !matched) {
             competitors.shownRow = index;
@@ -183,18 +193,25 @@ MainBusinessStructure BuildMainBusinessStructure(std::string_view answer, int ca
             const JsonPath entry = JsonPath(entries).Index(std::size_t(i));
             const std::string name = reader.GetText(JsonPath(entry).Key("name"));
             if (name.empty() || !names.insert(name).second) continue;  // no entry, or the same one again
-            const double income = reader.GetNumber(JsonPath(entry).Key("income"));
+            // A missing income or gross margin (absent, null, no number) shows no figure, and an entry
+            // without its income takes no slice.
+            const bool hasIncome = HoldsNumber(reader.GetText(JsonPath(entry).Key("income")));
+            const double income = hasIncome ? reader.GetNumber(JsonPath(entry).Key("income")) : 0;
+            const std::string margin = reader.GetText(JsonPath(entry).Key("gross_margin"));
             total += std::round(income / 100000000.0 * 100) / 100;
             ListRow row;
             row.height = 30;
             row.Set(0, "  " + name, kValueColour);
             row.Set(1,
-                    MainBusinessIncomeText(income) + "  " + kCrlf +
-                        reader.GetText(JsonPath(entry).Key("gross_margin")) + "%",
+                    (hasIncome ? MainBusinessIncomeText(income) : std::string()) + "  " + kCrlf +
+                        (HoldsNumber(margin) ? margin + "%" : std::string()),
                     kValueColour);
+            if (hasIncome) {
+                structure.sliceRows.push_back(int(structure.rows.size()));
+                structure.sliceValues.push_back(std::trunc(income / 10000.0));
+            }
             structure.rows.push_back(std::move(row));
             structure.colours.push_back(MainBusinessColour(int(structure.colours.size())));
-            structure.sliceValues.push_back(std::trunc(income / 10000.0));
         }
     }
     structure.totalCaption = ShortNumberText(total) + "亿  " + kCrlf + "主营收入";

@@ -27,7 +27,8 @@ inline constexpr std::array<const char*, 8> kCompanyInfoTitles = {
     "所属行业", "所属地域", "实际控制人", "经营性质", "最赚钱业务", "主营业务", "产品类型", "产品名称"};
 
 // The eight value cells (column 1) of a base-information answer, each in its colour. A value missing
-// from the answer, or every value of an answer that does not parse, is an empty cell.
+// from the answer, or every value of an answer that does not parse, is an empty cell; a controller or a
+// profitable business without its share shows its name alone.
 std::array<ListCell, 8> CompanyInfoCells(std::string_view baseInfoAnswer);
 
 // The rows any one list of the company data is read up to: a company has a few dozen businesses,
@@ -64,7 +65,8 @@ struct CompetitorList {
 };
 // The competitors of an answer of the given mode (1 income, 2 gross profit; any other mode: none), of
 // its first kCompanyDataRows entries, ranked from 1 in answer order. An entry without a company name or
-// a code is no competitor; a code met before is no new one. The row whose name is `currentName` is
+// a code is no competitor; a code met before is no new one. An amount missing from an entry is an
+// empty cell. The row whose name is `currentName` is
 // coloured kCurrentCompetitorColour and shown.
 CompetitorList BuildCompetitorList(std::string_view answer, int mode, std::string_view currentName);
 
@@ -79,12 +81,17 @@ std::uint32_t MainBusinessColour(int entry);
 struct MainBusinessStructure {
     std::vector<ListRow> rows;           // "  " + name; income "  " CRLF gross margin "%"; height 30
     std::vector<std::uint32_t> colours;  // each row's colour square and slice
-    std::vector<double> sliceValues;     // income ÷ 10,000, truncated
-    std::string totalCaption;            // total "亿  " CRLF "主营收入"
+    // The slices: the row each one belongs to (a row without its income has none) and its value, the
+    // income ÷ 10,000, truncated.
+    std::vector<int> sliceRows;
+    std::vector<double> sliceValues;
+    std::string totalCaption;  // total "亿  " CRLF "主营收入"
 };
 // The last report period of the category in a main-business answer, of its first kCompanyDataRows
 // entries (no rows when it has none or the answer does not parse; the caption then shows a total of 0).
 // An entry without a name is no row and a name met before is no new one; neither counts in the total.
+// An income or a gross margin missing from an entry shows no figure (no "0万", no lone "%"), and an
+// entry without its income takes no slice.
 MainBusinessStructure BuildMainBusinessStructure(std::string_view answer, int category);
 
 // The tip of a slice: the name cell without spaces, CRLF, "收入占比:" and its share of the total

@@ -17,6 +17,10 @@ struct Row {
     std::string day, volumeText, amountText;
     double open = 0, close = 0, high = 0, low = 0, volume = 0;  // volume in chart units
     bool hasLow = false;
+    bool listed = false;     // a row of the answer (not one before its first)
+    bool hasPrices = false;  // its four prices are in the answer
+    bool hasVolume = false;  // its volume is in the answer
+    bool Whole() const { return hasPrices && hasVolume; }
 };
 
 Row ReadRow(const JsonReader& r, int index) {
@@ -33,6 +37,11 @@ Row ReadRow(const JsonReader& r, int index) {
     row.volumeText = r.GetText(at("vol"));
     row.amountText = r.GetText(at("bal"));
     row.volume = std::trunc(TextToNumber(row.volumeText) / 100000.0);
+    row.listed = true;
+    row.hasVolume = HoldsNumber(row.volumeText);
+    row.hasPrices = true;
+    for (int k = 0; k < 4; ++k)
+        row.hasPrices = row.hasPrices && HoldsNumber(r.GetText(JsonPath(at("y")).Index(size_t(k))));
     return row;
 }
 
@@ -76,6 +85,7 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
     const double nan = std::nan("");
     for (auto& line : m.priceAverages) line.fill(nan);
     for (auto& line : m.volumeAverages) line.fill(nan);
+    const KLineCandle noCandle{nan, nan, nan, nan};
     JsonReader history;
     if (!history.ParseJsonText(historyAnswer)) {
         m.failed = true;
@@ -87,20 +97,25 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
     const bool holdsToday = KLineHistoryHoldsToday(m.newestHistoryDay, tradingDate);
     m.todaySeparate = !holdsToday;
 
-    // Sums of the closes and volumes of the row at `r` and the rows before it (missing rows count 0).
+    // Sums of the closes and volumes of the row at `r` and the rows before it (rows before the first
+    // count 0). An average over a listed row without that figure is none (NaN): no point is drawn from
+    // a missing close or volume.
     const auto averages = [&](int r, const Row& own, std::array<double, 3>& closes,
                               std::array<double, 3>& volumes) {
         const int periods[] = {5, 10, 20};
         for (int p = 0; p < 3; ++p) {
             double closeSum = own.close, volumeSum = own.volume;
+            bool closesWhole = true, volumesWhole = true;
             for (int k = 1; k < periods[p]; ++k) {
                 const Row earlier = ReadRow(history, r - k);
                 closeSum += earlier.close;
                 volumeSum += earlier.volume;
                 if (p > 0) volumeSum = std::trunc(volumeSum);
+                closesWhole = closesWhole && (!earlier.listed || earlier.hasPrices);
+                volumesWhole = volumesWhole && (!earlier.listed || earlier.hasVolume);
             }
-            closes[p] = closeSum / periods[p];
-            volumes[p] = volumeSum / periods[p];
+            closes[p] = closesWhole ? closeSum / periods[p] : nan;
+            volumes[p] = volumesWhole ? volumeSum / periods[p] : nan;
         }
     };
     const auto place = [&](int slot, const Row& row, const std::array<double, 3>& closes,
@@ -117,6 +132,13 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
         const std::string d = DayText(row.day);
         m.labels[slot] = d.size() > 5 ? d.substr(5) : d;
     };
+    // A row the answer lists without its prices or its volume: no candle, no bar, no average point and
+    // no tip line, only its day under the slot. The rows after it have no average over it.
+    const auto leaveOut = [&](int slot, const Row& row) {
+        m.candles[slot] = noCandle;
+        const std::string d = DayText(row.day);
+        m.labels[slot] = d.size() > 5 ? d.substr(5) : d;
+    };
 
     std::string todayLine;
     if (m.todaySeparate) {
@@ -126,27 +148,40 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
         // Today's sums take the newest history rows as the rows before it.
         std::array<double, 3> closes{}, volumes{};
         averages(n, row, closes, volumes);
-        place(kKLineSlots - 1, row, closes, volumes);
         m.today = DayText(row.day);
-        todayLine = KLineDayLine(row.day, row.open, row.close, row.high, row.low, row.volumeText,
-                                 ReadRow(history, n - 1).close, row.amountText);
+        if (row.Whole()) {
+            place(kKLineSlots - 1, row, closes, volumes);
+            todayLine = KLineDayLine(row.day, row.open, row.close, row.high, row.low, row.volumeText,
+                                     ReadRow(history, n - 1).close, row.amountText);
+        } else {
+            leaveOut(kKLineSlots - 1, row);
+        }
     }
 
     double largestVolume = 0;
+    bool axisStarted = false;  // the newest row read starts the price axis
     for (int j = 1; j <= kKLineSlots; ++j) {
         const int r = n - j;
         const Row row = ReadRow(history, r);
         const Row previous = ReadRow(history, r - 1);
         const int slot = holdsToday ? kKLineSlots - j : kKLineSlots - 1 - j;
+        // A listed row without its figures takes no part in the axes and gives no tip (its line stays
+        // empty, so that every later slot keeps its line). Rows before the first are not listed.
+        if (row.listed && !row.Whole()) {
+            if (slot >= 0) leaveOut(slot, row);
+            m.tipLines = "\r\n" + m.tipLines;
+            continue;
+        }
         std::array<double, 3> closes{}, volumes{};
         averages(r, row, closes, volumes);
         // The price axis.
-        if (j == 1) {
+        if (!axisStarted) {
             m.priceMax = std::trunc(row.high) + 30;
             m.priceMin = std::trunc(row.low) - 30;
+            axisStarted = true;
         }
         if (row.high - m.priceMax > kMargin) m.priceMax = std::trunc(row.high) + 10;
-        if (row.hasLow) {
+        if (row.hasLow) {  // (an average that is none lowers nothing)
             if (closes[2] + 100 - row.low > kMargin && closes[2] < m.priceMin)
                 m.priceMin = std::trunc(closes[2]) - 10;
             if (row.low < m.priceMin) m.priceMin = std::trunc(row.low) - 10;

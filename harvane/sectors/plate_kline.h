@@ -18,6 +18,9 @@ struct KLineCandle {
 };
 
 struct PlateKLineModel {
+    // A slot whose row the answer lists without its four prices or its volume holds a candle of NaN
+    // (no candle), no bar, no average point and an empty tip line; an average whose days include a
+    // listed day without that figure (its close, its volume) is NaN too.
     std::array<KLineCandle, kKLineSlots> candles{};
     std::array<double, kKLineSlots> risingVolume{}, fallingVolume{};
     // Lines 0, 1, 2: the 5-, 10- and 20-day averages of the close and of the volume.

@@ -203,6 +203,7 @@ ThemeListResult LoadThemeRanking(const ThemeListRequest& request, const ThemeRow
     ThemeListResult result;
     const bool past = IsPastThemeDay(request.day, request.now);
     const auto items = ParseThemeRanking(DownloadText(ThemeRankingUrl(request.day, request.tradingDate)));
+    result.failed = !items;
     std::vector<ThemeListRecord> records;
     bool whole = true;  // every shown theme's sub-plates came back
     int position = 0;

@@ -113,6 +113,9 @@ struct ThemeListResult {
     // empty or its first theme is hidden.
     std::optional<std::pair<std::string, std::string>> firstTheme;
     bool fromCache = false;
+    // The ranking did not come (a failed request, an answer that is not JSON): the list is empty
+    // for that reason, not because the day has no themes.
+    bool failed = false;
 };
 
 // Loads the list of the request's day: a past day found in the cache from the file (no ranking or

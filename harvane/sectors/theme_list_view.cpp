@@ -4,6 +4,7 @@
 
 #include "common/clock.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -29,6 +30,8 @@ void LoadThemeListThread(SectorWindow& window) {
     request.tradingDate = currentTradingDate.Get();
     request.now = Now();
 
+    // An earlier load's note is not this load's.
+    SetEmptyViewNote(window.Control<SuperList>("超级列表框_题材列表"), "");
     LoadGeneration loads = window.PlateListLoads();
     const LoadGeneration::Token load = loads.Begin();
     const QPointer<SectorWindow> target(&window);
@@ -60,7 +63,11 @@ void LoadThemeListThread(SectorWindow& window) {
                 StartPlateViews(w, day);
             });
         };
-        LoadThemeListOfDate(request, onRow, onFirstTheme);
+        const ThemeListResult result = LoadThemeListOfDate(request, onRow, onFirstTheme);
+        // An empty list says why: the ranking did not come, or the day has no theme to show.
+        post([failed = result.failed, day = request.day](SectorWindow& w) {
+            NoteLoadOutcome(w.Control<SuperList>("超级列表框_题材列表"), failed, day);
+        });
         post([](SectorWindow& w) { FinishPlateListLoad(w); });
     });
 }

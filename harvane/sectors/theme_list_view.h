@@ -8,8 +8,9 @@ struct ThemeListRow;
 // Loads the themes of the day on 多功能按钮_时间 into 超级列表框_题材列表 on a worker. The lists are
 // emptied, each row appears as it is made, and the first shown theme (in open mode 2), or the leader
 // page's theme (modes 0 and 1), becomes the current plate and starts the plate views. A newer plate-
-// list load of the window supersedes this one: its rows and plate change then never appear.
-// Window thread.
+// list load of the window supersedes this one: its rows and plate change then never appear. A list
+// left empty says why: the failed-load note with the day when the ranking did not come, else the
+// no-data note; the current plate then stays and no plate view starts. Window thread.
 void LoadThemeListThread(SectorWindow& window);
 
 // Appends one theme row to the plate list: the cells, the code element and the sub-plate marker.

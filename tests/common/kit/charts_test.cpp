@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAxis>
 #include <QApplication>
 #include <QBarSeries>
 #include <QCategoryAxis>
@@ -325,6 +326,64 @@ TEST_F(ChartsTest, CandlesWithTheCallersVolumesAveragesRangesAndPointerAreas) {
     EXPECT_TRUE(slot == 1 || slot == 2) << slot;
     EXPECT_FALSE(hovered[1][0].toBool());
     EXPECT_EQ(hovered[1][1].toInt(), slot);
+}
+
+// Whether the chart's value axis shows figures.
+bool ShowsValueFigures(const CandleChart& chart) {
+    for (QAbstractAxis* axis : chart.chart()->axes(Qt::Vertical))
+        if (axis->isVisible() && axis->labelsVisible() && axis->labelsColor().alpha() > 0) return true;
+    return false;
+}
+
+// A chart without a candle (none yet, none given, none drawable) shows no value figures: none of an
+// empty range and none of an earlier one.
+TEST_F(ChartsTest, ACandleChartWithoutCandlesShowsNoValueFigures) {
+    CandleChart chart;
+    chart.resize(700, 400);
+    chart.show();
+    EXPECT_FALSE(ShowsValueFigures(chart)) << "no candle yet";
+    const std::vector<CandleChart::Candle> candles(4, {10, 12, 9, 11, 0});
+    chart.SetCandles(candles, {"a", "b", "c", "d"});
+    EXPECT_TRUE(ShowsValueFigures(chart));
+    chart.SetPriceRange(100, 130);
+    chart.Clear();
+    EXPECT_FALSE(ShowsValueFigures(chart)) << "no figures of the earlier range";
+    chart.SetCandles(candles, {"a", "b", "c", "d"});
+    EXPECT_TRUE(ShowsValueFigures(chart));
+}
+
+// A slot whose prices are NaN holds no candle: the pointer finds none there and a click names none.
+TEST_F(ChartsTest, ASlotWithoutPricesIsNoCandle) {
+    CandleChart chart;
+    chart.resize(700, 400);
+    chart.show();
+    const double none = std::nan("");
+    std::vector<CandleChart::Candle> candles(4, {10, 12, 9, 11, 0});
+    candles[2] = {none, none, none, none, 0};
+    chart.SetCandles(candles, {"a", "b", "c", "d"});
+    EXPECT_EQ(chart.CandleCount(), 4);
+    EXPECT_EQ(std::vector<bool>({chart.HasCandleAt(0), chart.HasCandleAt(1), chart.HasCandleAt(2),
+                                 chart.HasCandleAt(3), chart.HasCandleAt(4)}),
+              std::vector<bool>({true, true, false, true, false}));
+    EXPECT_TRUE(ShowsValueFigures(chart));
+    chart.grab();
+
+    QSignalSpy clicked(&chart, &CandleChart::CandleClicked);
+    QSignalSpy hovered(&chart, &CandleChart::CandleHovered);
+    const auto at = [&](int slot) {
+        const QPointF p = chart.chart()->mapToPosition(QPointF(slot, 11), chart.chart()->series().at(1));
+        return chart.mapFromScene(chart.chart()->mapToScene(p));
+    };
+    QTest::mouseMove(chart.viewport(), at(2));
+    QTest::mouseClick(chart.viewport(), Qt::LeftButton, {}, at(2));
+    EXPECT_EQ(hovered.count(), 0);
+    EXPECT_EQ(clicked.count(), 0);
+    QTest::mouseClick(chart.viewport(), Qt::LeftButton, {}, at(3));
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), 3);
+
+    chart.SetCandles(std::vector<CandleChart::Candle>(4, {none, none, none, none, 0}), {"a", "b", "c", "d"});
+    EXPECT_FALSE(ShowsValueFigures(chart)) << "no drawable candle";
 }
 
 }  // namespace

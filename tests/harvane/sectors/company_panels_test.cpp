@@ -262,6 +262,37 @@ TEST_F(CompanyPanelsTest, TipsOfTheBasicsAndTheSlices) {
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
 }
 
+// An answer with nulls: no "0万", "（0%)" or lone "%" in the panels, and a main business without its
+// income takes no slice; each slice's tip is still its own row's.
+TEST_F(CompanyPanelsTest, AnAnswerWithNullsShowsNoFigureForWhatIsMissing) {
+    server_.Answer("GET", ServerPath(CompanyBaseInfoUrl("x")), "code=000007",
+                   OkAnswer(ReadFixture("sectors/company_base_info_nulls.json")));
+    server_.Answer("GET", ServerPath(CompetitorCompaniesUrl("x", kCompetitorsByIncome, "1")), "code=000007",
+                   OkAnswer(ReadFixture("sectors/company_competitors_nulls.json")));
+    server_.Answer("GET", ServerPath(MainBusinessStructureUrl("000007")),
+                   OkAnswer(ReadFixture("sectors/company_main_business_nulls.json")));
+    window_->resize(1600, 920);
+    window_->show();
+    FetchAndWait("000007");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Income()->RowCount() == 3 && Competitors()->RowCount() == 3; }, 5000));
+    EXPECT_EQ(Profile()->Text(2, 1), "吴波");
+    EXPECT_EQ(Profile()->Text(4, 1), "工业机器人");
+    EXPECT_EQ(Competitors()->Text(0, 2), "");
+    EXPECT_EQ(Competitors()->Text(1, 2), "");
+    EXPECT_EQ(Competitors()->Text(2, 2), "123.46万");
+    EXPECT_EQ(Income()->Text(0, 1), "  \r\n30.5%");
+    EXPECT_EQ(Income()->Text(1, 1), "1亿  \r\n");
+    EXPECT_EQ(Income()->Text(2, 1), "  \r\n");
+    ASSERT_EQ(Pie()->SliceCount(), 1);
+    EXPECT_EQ(Pie()->SliceValue(0), 10000);
+    EXPECT_EQ(Pie()->SliceColor(0), MainBusinessColour(1)) << "the slice keeps its row's colour";
+    emit Pie()->SliceHovered(0, true);
+    EXPECT_EQ(VisibleTip(), QStringLiteral("减速器\r\n收入占比:100%"));
+    emit Pie()->SliceHovered(0, false);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
+}
+
 TEST_F(CompanyPanelsTest, ACompetitorClickFollowsTheTongDaXinLink) {
     FetchAndWait("300001");
     FakeWindowSystem windows;

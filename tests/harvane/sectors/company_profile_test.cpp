@@ -150,6 +150,7 @@ TEST(CompanyProfileTest, MainBusinessOfTheLastPeriod) {
     }
     EXPECT_EQ(product.colours, (std::vector<std::uint32_t>{0xFFFF0000u, 0xFFFF8C00u, 0xFFFFFF00u}));
     EXPECT_EQ(product.sliceValues, (std::vector<double>{10000, 10000, 1}));
+    EXPECT_EQ(product.sliceRows, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(product.totalCaption, "2亿  \r\n主营收入");
 
     const MainBusinessStructure area = BuildMainBusinessStructure(answer, 3);
@@ -236,6 +237,42 @@ TEST(CompanyProfileTest, RepeatedOrBlankEntriesAreNoRows) {
     EXPECT_EQ(structure.rows[1].Text(0), "  其他");
     EXPECT_EQ(structure.colours, (std::vector<std::uint32_t>{0xFFFF0000u, 0xFFFF8C00u}));
     EXPECT_EQ(structure.sliceValues, (std::vector<double>{10000, 1}));
+    EXPECT_EQ(structure.totalCaption, "1亿  \r\n主营收入");
+}
+
+// An answer with nulls: a missing number shows no figure ("0万", "（0%)", "（%)" or a lone "%"), the name
+// beside it stays, and a main business without its income takes no slice.
+TEST(CompanyProfileTest, AMissingNumberShowsNoFigure) {
+    const auto cells = CompanyInfoCells(ReadFixture("sectors/company_base_info_nulls.json"));
+    EXPECT_EQ(cells[2].text, "吴波") << "a controller without a share";
+    EXPECT_EQ(cells[4].text, "工业机器人") << "a profitable business without a profit rate";
+    EXPECT_EQ(
+        CompanyInfoCells(R"({"data":{"management":{"final_controller":[{"name":"吴波","rate":"--"}]}}})")[2]
+            .text,
+        "吴波");
+
+    for (int mode : {kCompetitorsByIncome, kCompetitorsByGrossProfit}) {
+        const CompetitorList competitors =
+            BuildCompetitorList(ReadFixture("sectors/company_competitors_nulls.json"), mode, "丁");
+        ASSERT_EQ(competitors.rows.size(), 3u) << mode;
+        EXPECT_EQ(competitors.rows[0].Text(1), "汇川技术");
+        EXPECT_EQ(competitors.rows[0].Text(2), "") << "null amount, mode " << mode;
+        EXPECT_EQ(competitors.rows[1].Text(2), "") << "no amount, mode " << mode;
+        EXPECT_EQ(competitors.rows[2].Text(2), mode == kCompetitorsByIncome ? "123.46万" : "23.46万");
+    }
+
+    const MainBusinessStructure structure =
+        BuildMainBusinessStructure(ReadFixture("sectors/company_main_business_nulls.json"), 1);
+    ASSERT_EQ(structure.rows.size(), 3u) << "every named entry is a row";
+    const std::pair<const char*, const char*> rows[] = {
+        {"  工业机器人", "  \r\n30.5%"}, {"  减速器", "1亿  \r\n"}, {"  其他", "  \r\n"}};
+    for (std::size_t r = 0; r < 3; ++r) {
+        EXPECT_EQ(structure.rows[r].Text(0), rows[r].first);
+        EXPECT_EQ(structure.rows[r].Text(1), rows[r].second) << r;
+    }
+    EXPECT_EQ(structure.sliceRows, (std::vector<int>{1}));
+    EXPECT_EQ(structure.sliceValues, (std::vector<double>{10000}));
+    EXPECT_EQ(structure.colours, (std::vector<std::uint32_t>{0xFFFF0000u, 0xFFFF8C00u, 0xFFFFFF00u}));
     EXPECT_EQ(structure.totalCaption, "1亿  \r\n主营收入");
 }
 

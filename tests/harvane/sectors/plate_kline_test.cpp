@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "common/clock.h"
@@ -23,16 +25,19 @@ std::string DayText(int i) {
     return FormatDateTime(MakeDateTime(2023, 12, 1) + i, 1, 1);
 }
 
-// A history answer of the days (oldest first), dated from DayText(first).
-std::string HistoryAnswer(const std::vector<Day>& days, int first = 0) {
+// A history answer of the days (oldest first), dated from DayText(first); the prices and the volumes
+// of only the first `pricedRows` and `volumeRows` days when those are given.
+std::string HistoryAnswer(const std::vector<Day>& days, int first = 0, int pricedRows = -1,
+                          int volumeRows = -1) {
     std::string x, y, vol, bal;
     for (size_t i = 0; i < days.size(); ++i) {
         const Day& d = days[i];
         const char* sep = i ? "," : "";
         x += sep + ("\"" + DayText(first + int(i)) + "\"");
-        y += sep + ("[" + ShortNumberText(d.open) + "," + ShortNumberText(d.close) + "," +
-                    ShortNumberText(d.high) + "," + ShortNumberText(d.low) + "]");
-        vol += sep + d.volume;
+        if (pricedRows < 0 || int(i) < pricedRows)
+            y += sep + ("[" + ShortNumberText(d.open) + "," + ShortNumberText(d.close) + "," +
+                        ShortNumberText(d.high) + "," + ShortNumberText(d.low) + "]");
+        if (volumeRows < 0 || int(i) < volumeRows) vol += sep + d.volume;
         bal += sep + d.amount;
     }
     return "{\"x\":[" + x + "],\"y\":[" + y + "],\"vol\":[" + vol + "],\"bal\":[" + bal + "]}";
@@ -122,6 +127,91 @@ TEST(PlateKLineTest, AnAverageLowersTheAxisOnlyWhenItIsWithin100OfTheLow) {
     EXPECT_EQ(near.priceMin, 5 - 10);
     const PlateKLineModel far = BuildPlateKLine(HistoryAnswer({{2000, 2000, 2010, 2000}}), "", DayText(0));
     EXPECT_EQ(far.priceMin, 2000 - 30);
+}
+
+// Rows the dates list without their figures: the newest rows' prices cut off, a volume cut off, a
+// price or a volume that is null. Such a row is no candle, no bar, no average point and no tip, and it
+// moves no axis; an average over it is none; everything else is drawn as from the whole answer.
+TEST(PlateKLineTest, ARowListedWithoutItsPricesOrVolumeIsNoCandleBarOrTip) {
+    std::vector<Day> days = Flat(45);  // rows 5..44 fill slots 0..39
+    days[30].high = 1021;              // a row that can be told apart
+    const std::string whole = HistoryAnswer(days);
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string answer = whole;
+        const std::size_t at = answer.rfind(from);
+        return answer.replace(at, from.size(), to);
+    };
+    std::vector<Day> nullVolume = days;
+    nullVolume[30].volume = "null";
+    const struct {
+        const char* what;
+        std::string answer;
+        std::set<int> withoutPrices, withoutVolume;  // rows
+    } cases[] = {
+        {"prices of the two newest rows cut", HistoryAnswer(days, 0, 43), {43, 44}, {}},
+        {"volume of the newest row cut", HistoryAnswer(days, 0, 45, 44), {}, {44}},
+        {"a null high", replaced("[1000,1005,1020,980]]", "[1000,1005,null,980]]"), {44}, {}},
+        {"a null high in the middle", replaced("[1000,1005,1021,980]", "[1000,1005,null,980]"), {30}, {}},
+        {"a null volume in the middle", HistoryAnswer(nullVolume), {}, {30}},
+    };
+    const PlateKLineModel all = BuildPlateKLine(whole, "", DayText(44));
+    const int periods[] = {5, 10, 20};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlateKLineModel m = BuildPlateKLine(c.answer, "", DayText(44));
+        ASSERT_FALSE(m.failed);
+        EXPECT_FALSE(m.todaySeparate);
+        EXPECT_EQ(SplitText(m.tipLines, "\r\n").size(), 40u) << "every slot keeps its line";
+        // Whether one of the `period` rows up to `r` lacks a figure.
+        const auto over = [](const std::set<int>& rows, int r, int period) {
+            for (int k = 0; k < period; ++k)
+                if (rows.count(r - k)) return true;
+            return false;
+        };
+        for (int s = 0; s < kKLineSlots; ++s) {
+            const int r = 5 + s;
+            const std::string line = KLineTipLineOfSlot(m.tipLines, s, false);
+            EXPECT_EQ(m.labels[s], DayText(r).substr(5)) << s;
+            if (c.withoutPrices.count(r) || c.withoutVolume.count(r)) {
+                EXPECT_TRUE(std::isnan(m.candles[s].open) && std::isnan(m.candles[s].high) &&
+                            std::isnan(m.candles[s].low) && std::isnan(m.candles[s].close))
+                    << s;
+                EXPECT_EQ(m.risingVolume[s] + m.fallingVolume[s], 0) << s;
+                EXPECT_EQ(line, "") << s;
+            } else {
+                EXPECT_EQ(m.candles[s].high, all.candles[s].high) << s;
+                EXPECT_EQ(m.candles[s].close, all.candles[s].close) << s;
+                EXPECT_EQ(m.risingVolume[s], all.risingVolume[s]) << s;
+                EXPECT_EQ(line, KLineTipLineOfSlot(all.tipLines, s, false)) << s;
+            }
+            for (int p = 0; p < 3; ++p) {
+                if (over(c.withoutPrices, r, periods[p]) || over(c.withoutVolume, r, 1) ||
+                    c.withoutPrices.count(r))
+                    EXPECT_TRUE(std::isnan(m.priceAverages[p][s])) << s << " " << p;
+                else
+                    EXPECT_EQ(m.priceAverages[p][s], all.priceAverages[p][s]) << s << " " << p;
+                if (over(c.withoutVolume, r, periods[p]) || c.withoutPrices.count(r))
+                    EXPECT_TRUE(std::isnan(m.volumeAverages[p][s])) << s << " " << p;
+                else
+                    EXPECT_EQ(m.volumeAverages[p][s], all.volumeAverages[p][s]) << s << " " << p;
+            }
+        }
+        // The axes come from the rows with figures only: here as if every row had them.
+        EXPECT_EQ(m.priceMax, all.priceMax);
+        EXPECT_EQ(m.priceMin, all.priceMin);
+        EXPECT_EQ(m.volumeMax, all.volumeMax);
+    }
+
+    // Today's answer without its prices: no candle, bar or tip in slot 39; the history stays.
+    const PlateKLineModel today = BuildPlateKLine(
+        HistoryAnswer(Flat(65)), R"({"x":["2024-02-08"],"y":[],"vol":["500000"],"bal":["1"]})", "2024-02-08");
+    EXPECT_TRUE(today.todaySeparate);
+    EXPECT_TRUE(std::isnan(today.candles[39].close));
+    EXPECT_EQ(today.risingVolume[39] + today.fallingVolume[39], 0);
+    EXPECT_TRUE(std::isnan(today.priceAverages[0][39]));
+    EXPECT_EQ(KLineTipLineOfSlot(today.tipLines, 39, true), "");
+    EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(today.tipLines, 38, true)), DayText(64));
+    EXPECT_EQ(today.candles[38].close, 1005);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAxis>
+#include <QChart>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -18,6 +20,13 @@
 #include "sector_test_env.h"
 
 namespace {
+
+// Whether the chart's value axis shows figures.
+bool ShowsValueFigures(CandleChart* chart) {
+    for (QAbstractAxis* axis : chart->chart()->axes(Qt::Vertical))
+        if (axis->isVisible() && axis->labelsVisible() && axis->labelsColor().alpha() > 0) return true;
+    return false;
+}
 
 class PlateViewsTest : public SectorWindowFixture {
   protected:
@@ -97,11 +106,43 @@ TEST_F(PlateViewsTest, AFailedHistoryDrawsNothingAndSaysSo) {
     EXPECT_TRUE(chart->VolumeBars(true).empty());
     EXPECT_TRUE(chart->VolumeBars(false).empty());
     EXPECT_TRUE(kLineTipLines.Get().empty());
+    EXPECT_FALSE(ShowsValueFigures(chart)) << "no figures of the earlier plate's range under the note";
 
     server_.Answer("GET", history, "a=GetPlateKLineDay", OkAnswer(ReadFixture("sectors/kline_history.json")));
     DrawAndWait();
     EXPECT_EQ(chart->CandleCount(), 40);
     EXPECT_FALSE(EmptyViewNoteShown(chart));
+    EXPECT_TRUE(ShowsValueFigures(chart));
+}
+
+// A chart that has drawn nothing yet shows no value figures either (no "0.333" of an empty range).
+TEST_F(PlateViewsTest, AChartWithoutCandlesShowsNoValueFigures) {
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    window_->show();
+    EXPECT_EQ(chart->CandleCount(), 0);
+    EXPECT_FALSE(ShowsValueFigures(chart));
+}
+
+// A history whose prices and volumes end before its dates: the two newest days are no candles (and have
+// no tip), the days before them and today's candle are drawn.
+TEST_F(PlateViewsTest, DaysListedWithoutTheirFiguresAreNoCandles) {
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", history, "a=GetPlateKLineDay",
+                   OkAnswer(ReadFixture("sectors/kline_history_short.json")));
+    DrawAndWait();
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    EXPECT_EQ(chart->CandleCount(), 40);
+    EXPECT_TRUE(chart->HasCandleAt(36));
+    EXPECT_FALSE(chart->HasCandleAt(37));
+    EXPECT_FALSE(chart->HasCandleAt(38));
+    EXPECT_TRUE(chart->HasCandleAt(39)) << "today";
+    EXPECT_EQ(chart->VolumeBars(true)[38] + chart->VolumeBars(false)[38], 0);
+    EXPECT_TRUE(std::isnan(chart->Average(0)[38]));
+    EXPECT_TRUE(std::isnan(chart->Average(0)[39])) << "today's 5-day average would count two missing closes";
+    EXPECT_FALSE(std::isnan(chart->Average(0)[36]));
+    EXPECT_EQ(KLineTipLineOfSlot(kLineTipLines.Get(), 38, true), "");
+    EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), 36, true)), "2024-01-30");
+    EXPECT_TRUE(ShowsValueFigures(chart));
 }
 
 // The pointer on a candle: the day's figures, black on white like the window's panel tips.

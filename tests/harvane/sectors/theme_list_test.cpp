@@ -324,6 +324,7 @@ TEST_F(ThemeListLoadTest, FailedAnswersAndABrokenCache) {
     server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo",
                    CannedAnswer{500, "", {}, "oops"});
     const ThemeListResult failed = LoadThemeListOfDate(Request(kPastDay));
+    EXPECT_TRUE(failed.failed) << "an empty list for a ranking that did not come";
     EXPECT_TRUE(failed.rows.empty());
     EXPECT_FALSE(failed.firstTheme);
     EXPECT_EQ(ReadDataFile(ThemeListCachePath()), R"({"题材列表":{}})");
@@ -336,6 +337,7 @@ TEST_F(ThemeListLoadTest, FailedAnswersAndABrokenCache) {
         server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=SonPlate_Info&PlateID=801001",
                        CannedAnswer{500, "", {}, body});
         const ThemeListResult web = LoadThemeListOfDate(Request(kPastDay));
+        EXPECT_FALSE(web.failed);
         ASSERT_EQ(web.rows.size(), 3u) << "shown with what came";
         EXPECT_FALSE(web.rows[0].hasSubPlates);
         EXPECT_FALSE(ReadCachedThemeDay(kPastDay))
@@ -406,6 +408,7 @@ TEST_F(ThemeListLoadTest, RowsWithoutACodeOrANameAreNoThemes) {
     server_.ForgetRequests();
     const ThemeListResult blank = LoadThemeListOfDate(Request("2024-02-06"));
     EXPECT_TRUE(blank.rows.empty());
+    EXPECT_FALSE(blank.failed) << "the answer came: a day without a theme";
     EXPECT_FALSE(blank.firstTheme);
     EXPECT_EQ(server_.RequestCount(), 1u);
     EXPECT_FALSE(ReadCachedThemeDay("2024-02-06"));

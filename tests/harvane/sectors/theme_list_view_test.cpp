@@ -10,6 +10,7 @@
 #include "common/clock.h"
 #include "common/data_file.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -172,6 +173,49 @@ TEST_F(ThemeListViewTest, AClickOnTheSubPlateMarkerIsNoRowClick) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(40, 8));
     EXPECT_EQ(currentPlateCode.Get(), plate);
     EXPECT_TRUE(QTest::qWaitFor(asked, 5000));
+}
+
+// A ranking that does not come leaves the list empty with the failed-load note and its day; an answer
+// without a theme says "无数据". Neither changes the current plate or starts a plate view; the next
+// ranking that comes shows its rows without a note.
+TEST_F(ThemeListViewTest, AnEmptyListSaysWhetherItsRankingFailedOrHeldNoTheme) {
+    sectorWindowOpenMode.store(2);
+    currentPlateCode.Set("old");
+    currentPlateName.Set("旧");
+    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+        server_.Answer("GET", Path(host), "a=RealRankingInfo",
+                       CannedAnswer{500, "", {}, "<html>error</html>"});
+    SectorWindow* w = OpenSectorWindow();
+    SuperList* list = Themes(*w);
+    const std::string day = w->Control<KitMultiButton>("多功能按钮_时间")->Caption();
+    ASSERT_FALSE(day.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(list); }, 5000));
+    EXPECT_EQ(EmptyViewNote(list), "数据获取失败 " + day);
+    EXPECT_EQ(list->RowCount(), 0);
+
+    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+        server_.Answer("GET", Path(host), "a=RealRankingInfo", OkAnswer(R"({"list":[]})"));
+    LoadThemeListThread(*w);
+    EXPECT_FALSE(EmptyViewNoteShown(list)) << "the earlier load's note goes when a load starts";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(list); }, 5000));
+    EXPECT_EQ(EmptyViewNote(list), "无数据");
+
+    QTest::qWait(100);
+    EXPECT_EQ(currentPlateCode.Get(), "old");
+    EXPECT_EQ(currentPlateName.Get(), "旧");
+    // A plate view started now would ask for the current plate, or for none (a worker of an earlier
+    // test may still ask this server for its own plates).
+    for (const RecordedRequest& r : server_.Requests())
+        for (const char* plate : {"ID=old", "ID=&"})
+            EXPECT_EQ(r.query.find(plate), std::string::npos) << "no plate view starts: " << r.query;
+
+    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+        server_.Answer("GET", Path(host), "a=RealRankingInfo",
+                       OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+    LoadThemeListThread(*w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowCount() == 3 && list->CurrentRow() == 0; }, 5000));
+    EXPECT_FALSE(EmptyViewNoteShown(list));
+    EXPECT_EQ(currentPlateCode.Get(), "801001");
 }
 
 // The marker's click changes no selection either: the highlight stays on the row of the plate that the
