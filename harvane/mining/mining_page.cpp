@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QTabBar>
+#include <QTabWidget>
 #include <algorithm>
 
 #include "common/kit/charts.h"
@@ -43,7 +44,7 @@ KitTabs* StripTabs(QWidget* parent, const char* name, std::initializer_list<cons
 
 // The row of the chosen theme's stocks (with the board tabs and their caption on top) and the pullback
 // and auction tabs beside them. The caption row gets its whole width where the tabs beside it can give
-// up the room down to their least width; the row's own sizes stay those of a box row.
+// up the room and still show every tab's caption; the row's own sizes stay those of a box row.
 class CaptionFirstRow : public QHBoxLayout {
   public:
     explicit CaptionFirstRow(QLayout* captionRow) : captionRow_(captionRow) {
@@ -52,13 +53,14 @@ class CaptionFirstRow : public QHBoxLayout {
     }
     void setGeometry(const QRect& rect) override {
         QHBoxLayout::setGeometry(rect);
-        if (count() != 2) return;
+        auto* tabWidget = count() == 2 ? qobject_cast<QTabWidget*>(itemAt(1)->widget()) : nullptr;
+        if (!tabWidget) return;
         QLayoutItem* side = itemAt(0);
         QLayoutItem* tabs = itemAt(1);
         const QRect sidePlace = side->geometry(), tabsPlace = tabs->geometry();
-        const int lack = captionRow_->sizeHint().width() - sidePlace.width();
-        const int spare = tabsPlace.width() - tabs->minimumSize().width();
-        const int moved = std::min(lack, spare);
+        const int least = std::max(tabs->minimumSize().width(), tabWidget->tabBar()->sizeHint().width());
+        const int moved =
+            std::min(captionRow_->sizeHint().width() - sidePlace.width(), tabsPlace.width() - least);
         if (moved <= 0) return;
         side->setGeometry(sidePlace.adjusted(0, 0, moved, 0));
         tabs->setGeometry(tabsPlace.adjusted(moved, 0, 0, 0));

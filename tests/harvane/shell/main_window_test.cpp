@@ -362,6 +362,12 @@ TEST_F(MainWindowTest, CutCaptionsAndGridCellsKeepTheirCounts) {
         EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->ShownText()),
                   caption->contentsRect().width())
             << where;
+        // The room comes from the list beside it: at the designed size its tabs still show their captions.
+        auto* compare = w.Control<KitTabs>("选择夹_对比");
+        ASSERT_NE(compare, nullptr);
+        if (c.width == 1480) {
+            EXPECT_GE(compare->width(), compare->tabBar()->sizeHint().width()) << where;
+        }
         if (const char* dir = std::getenv("HV_SCREENSHOT_DIR"))
             w.grab().save(QString::fromUtf8(dir) +
                           QStringLiteral("/mining_caption_%1_%2.png").arg(c.width).arg(c.count));
