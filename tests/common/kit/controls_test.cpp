@@ -168,7 +168,7 @@ TEST_F(ControlsTest, CutLabelKeepsTheEndItIsGivenToKeep) {
     row.resize(row.sizeHint().width() + 20, 40);
     layout->activate();
     EXPECT_FALSE(label->IsCut());
-    EXPECT_EQ(label->ShownText(), ToQ(theme + end));
+    EXPECT_EQ(FromQ(label->ShownText()), theme + end);
     label->SetText(theme + end);
     EXPECT_LT(label->minimumSizeHint().width(), endWidth);
     label->resize(endWidth, label->height());
@@ -186,7 +186,7 @@ TEST_F(ControlsTest, ElideKeepingEndCutsOnlyTheName) {
     const QString dots = QStringLiteral("…");
     const int whole = m.horizontalAdvance(name + count);
     const int least = m.horizontalAdvance(dots + count);
-    EXPECT_EQ(ElideKeepingEnd(name, count, m, whole), name + count);
+    EXPECT_EQ(FromQ(ElideKeepingEnd(name, count, m, whole)), FromQ(name + count));
     for (const int room : {whole - 1, whole / 2, m.horizontalAdvance(name.left(1) + dots + count), least}) {
         const QString shown = ElideKeepingEnd(name, count, m, room);
         ASSERT_TRUE(shown.endsWith(dots + count)) << room << " " << FromQ(shown);
@@ -196,9 +196,9 @@ TEST_F(ControlsTest, ElideKeepingEndCutsOnlyTheName) {
         // No longer start of the name fits.
         EXPECT_GT(m.horizontalAdvance(name.left(kept + 1) + dots + count), room) << room;
     }
-    EXPECT_EQ(ElideKeepingEnd(name, count, m, least - 1),
-              m.elidedText(name + count, Qt::ElideRight, least - 1));
-    EXPECT_EQ(ElideKeepingEnd({}, count, m, 1), m.elidedText(count, Qt::ElideRight, 1));
+    EXPECT_EQ(FromQ(ElideKeepingEnd(name, count, m, least - 1)),
+              FromQ(m.elidedText(name + count, Qt::ElideRight, least - 1)));
+    EXPECT_EQ(FromQ(ElideKeepingEnd({}, count, m, 1)), FromQ(m.elidedText(count, Qt::ElideRight, 1)));
 }
 
 TEST_F(ControlsTest, SmallControlsCarryNamesTextsAndStates) {
@@ -372,24 +372,24 @@ TEST_F(ControlsTest, CutTableCellKeepsItsCount) {
     EXPECT_TRUE(cut.endsWith(QStringLiteral("…[2]"))) << FromQ(cut);
     EXPECT_TRUE(cut.startsWith(QStringLiteral("人形"))) << FromQ(cut);
     EXPECT_EQ(table.Text(0, 0), counted);
-    EXPECT_EQ(table.ShownText(0, 1), ToQ(counted));  // room for all
-    EXPECT_EQ(table.ShownText(0, 2),
-              QStringLiteral("人形机器人减速器概念[新]"));  // no count: the style cuts it
-    EXPECT_EQ(table.ShownText(0, 3), QStringLiteral("人形机器人减速器概念[12]x"));
-    EXPECT_EQ(table.ShownText(1, 0), ToQ(counted));  // wraps in its two lines
+    EXPECT_EQ(FromQ(table.ShownText(0, 1)), counted);  // room for all
+    // No count: handed to the style as it is, which cuts it at its end.
+    EXPECT_EQ(FromQ(table.ShownText(0, 2)), "人形机器人减速器概念[新]");
+    EXPECT_EQ(FromQ(table.ShownText(0, 3)), "人形机器人减速器概念[12]x");
+    EXPECT_EQ(FromQ(table.ShownText(1, 0)), counted);  // wraps in its two lines
 
     auto tipOver = [&](int row, int column) {
         HideTip();
         const QPoint at = table.visualRect(table.model()->index(row, column)).center();
         QHelpEvent help(QEvent::ToolTip, at, table.viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(table.viewport(), &help);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
+        return QToolTip::isVisible() ? FromQ(QToolTip::text()) : std::string();
     };
-    EXPECT_EQ(tipOver(0, 0), QString());  // tips are the program's own unless asked for
+    EXPECT_EQ(tipOver(0, 0), "");  // tips are the program's own unless asked for
     table.SetCutCellTips(true);
-    EXPECT_EQ(tipOver(0, 0), ToQ(counted));
-    EXPECT_EQ(tipOver(0, 1), QString());
-    EXPECT_EQ(tipOver(1, 0), QString());
+    EXPECT_EQ(tipOver(0, 0), counted);
+    EXPECT_EQ(tipOver(0, 1), "");
+    EXPECT_EQ(tipOver(1, 0), "");
     HideTip();
 }
 

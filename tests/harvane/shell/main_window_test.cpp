@@ -352,7 +352,7 @@ TEST_F(MainWindowTest, CutCaptionsAndGridCellsKeepTheirCounts) {
         const QString end = QStringLiteral("板块 12-10  股票涨停数量:%1只").arg(c.count);
         EXPECT_EQ(caption->Text(), detail.caption) << where;
         if (c.whole) {
-            EXPECT_EQ(caption->ShownText(), caption->text()) << where;
+            EXPECT_EQ(FromQ(caption->ShownText()), caption->Text()) << where;
             EXPECT_FALSE(caption->IsCut()) << where;
         } else {
             EXPECT_TRUE(caption->ShownText().endsWith(QStringLiteral("…") + end))
