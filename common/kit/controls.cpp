@@ -134,21 +134,34 @@ std::string KitLabel::Text() const {
 }
 void KitLabel::SetText(const std::string& text) {
     CheckWindowThread("KitLabel::SetText");
+    SetTextKeepingEnd(text, {});
+}
+void KitLabel::SetTextKeepingEnd(const std::string& cuttable, const std::string& kept) {
+    CheckWindowThread("KitLabel::SetTextKeepingEnd");
     if (!loaded_) {
         loaded_ = true;
         // A loaded text is shown as it is, never read as markup.
         setTextFormat(Qt::PlainText);
     }
-    setText(ToQ(text));
+    const QString end = ToQ(kept);
+    const QString whole = ToQ(cuttable) + end;
+    // The least width follows the end; QLabel asks its layout again only for another text.
+    const bool sameText = whole == text();
+    const bool otherEnd = end.size() != kept_;
+    kept_ = end.size();
+    setText(whole);
+    if (sameText && otherEnd) updateGeometry();
     UpdateCut();
 }
 QSize KitLabel::minimumSizeHint() const {
     QSize least = QLabel::minimumSizeHint();
     if (!loaded_ || !pixmap().isNull()) return least;
-    // Room for "…" and a character before it; the rest of a loaded text never widens the row.
+    // Room for "…" and a character before it, and for the end that is never cut; the rest of a loaded
+    // text never widens the row.
+    const QString kept = kept_ > 0 ? text().right(kept_) : QString();
     const QMargins m = contentsMargins();
     const int room =
-        fontMetrics().horizontalAdvance(QStringLiteral("国…")) + 2 * margin() + m.left() + m.right();
+        fontMetrics().horizontalAdvance(QStringLiteral("国…") + kept) + 2 * margin() + m.left() + m.right();
     least.setWidth(std::min(least.width(), room));
     return least;
 }
@@ -160,6 +173,8 @@ QString KitLabel::ShownText() const {
     if (!loaded_ || wordWrap()) return whole;
     const int room = TextRect().width();
     const QFontMetrics metrics = fontMetrics();
+    if (kept_ > 0 && kept_ <= whole.size())
+        return ElideKeepingEnd(whole.left(whole.size() - kept_), whole.right(kept_), metrics, room);
     QStringList lines = whole.split(QLatin1Char('\n'));
     for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, room);
     return lines.join(QLatin1Char('\n'));

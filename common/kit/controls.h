@@ -74,16 +74,22 @@ class KitEdit : public QLineEdit {
 // A text set later (SetText: what a load writes) is plain text that never widens the label's row or
 // window: the label takes the room the layout gives it, a line too long for that room is cut with
 // "…" and the whole text becomes the label's tip; a wrapping label wraps within its room.
+// SetTextKeepingEnd writes a one-line text whose end always shows: only its start is cut, and the
+// label's least width holds the end after one character and "…".
 class KitLabel : public QLabel {
     Q_OBJECT
   public:
     explicit KitLabel(const std::string& text = {}, QWidget* parent = nullptr);
     std::string Text() const;
     void SetText(const std::string& text);
+    // Shows `cuttable` + `kept`; where the room is short `cuttable` is cut, `kept` never.
+    void SetTextKeepingEnd(const std::string& cuttable, const std::string& kept);
     void SetTextColor(std::uint32_t argb);
     void SetBackColor(std::uint32_t argb);  // 0: transparent
     // Whether the text is drawn cut for want of room.
     bool IsCut() const { return cut_; }
+    // The text as drawn: each line cut to the room.
+    QString ShownText() const;
     QSize minimumSizeHint() const override;
 
   signals:
@@ -99,10 +105,10 @@ class KitLabel : public QLabel {
   private:
     void Restyle();
     QRect TextRect() const;
-    QString ShownText() const;  // the text as drawn: each line cut to the room
     void UpdateCut();
     std::uint32_t text_ = 0, back_ = 0;
     bool loaded_ = false;  // the text came from SetText
+    qsizetype kept_ = 0;   // the length of the end that is never cut (SetTextKeepingEnd)
     bool cut_ = false;
     bool tipIsText_ = false;  // the tip is the whole text, set because it is cut
 };

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPalette>
@@ -166,4 +167,20 @@ bool IsFigureText(const QString& line) {
         }
     }
     return digit;
+}
+
+QString ElideKeepingEnd(const QString& cuttable, const QString& kept, const QFontMetrics& metrics, int room) {
+    const QString whole = cuttable + kept;
+    if (metrics.horizontalAdvance(whole) <= room) return whole;
+    const QString ellipsis(QChar(0x2026));
+    const int left = room - metrics.horizontalAdvance(kept) - metrics.horizontalAdvance(ellipsis);
+    if (cuttable.isEmpty() || left < 0) return metrics.elidedText(whole, Qt::ElideRight, room);
+    // The longest start of `cuttable` that leaves room for "…" and `kept` (none: "…" alone).
+    int shown = 0;
+    for (int end = 1; end <= cuttable.size(); ++end) {
+        if (cuttable.at(end - 1).isHighSurrogate() && end < cuttable.size()) continue;
+        if (metrics.horizontalAdvance(cuttable.left(end)) > left) break;
+        shown = end;
+    }
+    return cuttable.left(shown) + ellipsis + kept;
 }

@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+class QFontMetrics;
 class QWidget;
 
 // Call once, after the QApplication exists, on its thread: installs the event pump of common/pump.h,
@@ -121,6 +122,10 @@ inline std::string FromQ(const QString& s) {
 // ("1529.88", "-1235万", "11586.5亿", "+3.2%", "09:25:03"). Names, plates and reasons are not. The lists
 // widen a place too narrow for a figure: a figure shows whole.
 bool IsFigureText(const QString& line);
+// `cuttable` followed by `kept`, as drawn in `room` pixels: whole where it fits, else `cuttable` cut with
+// "…" before `kept`, which stays whole (a count or a day a name is cut for). Where not even "…" and
+// `kept` fit, the whole text is cut at its right end.
+QString ElideKeepingEnd(const QString& cuttable, const QString& kept, const QFontMetrics& metrics, int room);
 // 0xAARRGGBB as the programs give colours.
 inline QColor ArgbColor(std::uint32_t argb) {
     return QColor::fromRgba(argb);

@@ -6,13 +6,16 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTextCharFormat>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 #include <optional>
 
@@ -89,7 +92,18 @@ bool PlaceFigureFields(std::vector<Field>& fields, int& right) {
 // ================================================================================================
 // KitTable
 namespace {
-// A selected cell keeps its text colour and its mark (see PrepareSelectedCell).
+// The length of a text's count ("[12]" of "算力[12]"), 0 when it ends in none.
+qsizetype CountEndLength(const QString& text) {
+    if (!text.endsWith(QLatin1Char(']'))) return 0;
+    const qsizetype open = text.lastIndexOf(QLatin1Char('['));
+    if (open < 0 || open + 2 >= text.size()) return 0;
+    for (qsizetype i = open + 1; i + 1 < text.size(); ++i)
+        if (!text.at(i).isDigit()) return 0;
+    return text.size() - open;
+}
+
+// A selected cell keeps its text colour and its mark (see PrepareSelectedCell). A counted text too long
+// for its cell is drawn with its name cut and its count whole.
 class KitTableDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -98,6 +112,54 @@ class KitTableDelegate : public QStyledItemDelegate {
         const SelectedCellLook look = PrepareSelectedCell(p, opt, index);
         QStyledItemDelegate::paint(p, opt, index);
         FinishSelectedCell(p, opt, look);
+    }
+    // The cell's text as drawn in `option` (laid out by initStyleOption).
+    static QString CutText(const QStyleOptionViewItem& option) {
+        const QString& text = option.text;
+        const qsizetype kept = CountEndLength(text);
+        if (kept == 0) return text;
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        // The style draws the text within these margins of its text rectangle.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget)
+                               .adjusted(margin, 0, -margin, 0);
+        const QFontMetrics metrics(option.font);
+        if (metrics.horizontalAdvance(text) <= room.width()) return text;
+        if ((option.features & QStyleOptionViewItem::WrapText) &&
+            metrics.boundingRect(room, int(option.displayAlignment) | Qt::TextWordWrap, text).height() <=
+                room.height())
+            return text;
+        return ElideKeepingEnd(text.left(text.size() - kept), text.right(kept), metrics, room.width());
+    }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        auto* table = qobject_cast<KitTable*>(view);
+        if (!event || event->type() != QEvent::ToolTip || !table || !table->CutCellTips())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem opt = option;
+        QStyledItemDelegate::initStyleOption(&opt, index);
+        const QString whole = opt.text;
+        if (!whole.isEmpty() && CutText(opt) != whole) {
+            QToolTip::showText(event->globalPos(), whole, view->viewport(), view->visualRect(index));
+            return true;
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return false;
+    }
+
+    // The text the cell at `index` draws with `option`.
+    QString Shown(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        return opt.text;
+    }
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = CutText(*option);
     }
 };
 }  // namespace
@@ -226,6 +288,20 @@ void KitTable::SetRowHeight(int row, int height) {
 void KitTable::SetCellAlignment(int row, int column, Qt::Alignment alignment) {
     CheckWindowThread("KitTable::SetCellAlignment");
     if (QTableWidgetItem* it = Item(row, column)) it->setTextAlignment(alignment);
+}
+QString KitTable::ShownText(int row, int column) const {
+    CheckWindowThread("KitTable::ShownText");
+    const QModelIndex index = model()->index(row, column);
+    auto* delegate = dynamic_cast<KitTableDelegate*>(itemDelegate());
+    if (!index.isValid() || !delegate) return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return delegate->Shown(option, index);
+}
+void KitTable::SetCutCellTips(bool on) {
+    CheckWindowThread("KitTable::SetCutCellTips");
+    cutCellTips_ = on;
 }
 void KitTable::mouseReleaseEvent(QMouseEvent* event) {
     QTableWidget::mouseReleaseEvent(event);

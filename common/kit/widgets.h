@@ -46,6 +46,12 @@ class KitTable : public QTableWidget {
     void SetColumnFont(int column, const QFont& font);
     void SetRowHeight(int row, int height);
     void SetCellAlignment(int row, int column, Qt::Alignment alignment);
+    // A counted text ("{name}[{count}]") too long for its cell keeps its count: the name is cut.
+    // The text as the cell draws it.
+    QString ShownText(int row, int column) const;
+    // Whether a cell drawn cut shows its whole text as its tip (off: the program shows its own tips).
+    void SetCutCellTips(bool on);
+    bool CutCellTips() const { return cutCellTips_; }
 
   signals:
     // A click on a cell with its click code (kLeftClick, kRightClick).
@@ -63,6 +69,7 @@ class KitTable : public QTableWidget {
   private:
     QTableWidgetItem* Item(int row, int column);
     int hoverRow_ = -1, hoverColumn_ = -1;
+    bool cutCellTips_ = false;
 };
 
 // ---- list box with text fields -----------------------------------------------------------------------

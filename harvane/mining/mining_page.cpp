@@ -3,6 +3,8 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
@@ -39,6 +41,34 @@ KitTabs* StripTabs(QWidget* parent, const char* name, std::initializer_list<cons
     tabs->setMinimumWidth(tabs->tabBar()->sizeHint().width() + 4);
     return tabs;
 }
+
+// The row of the chosen theme's stocks (with the board tabs and their caption on top) and the pullback
+// and auction tabs beside them. The caption row gets its whole width where the tabs beside it can give
+// up the room and still show every tab's caption; the row's own sizes stay those of a box row.
+class CaptionFirstRow : public QHBoxLayout {
+  public:
+    explicit CaptionFirstRow(QLayout* captionRow) : captionRow_(captionRow) {
+        setContentsMargins(0, 0, 0, 0);
+        setSpacing(8);
+    }
+    void setGeometry(const QRect& rect) override {
+        QHBoxLayout::setGeometry(rect);
+        auto* tabWidget = count() == 2 ? qobject_cast<QTabWidget*>(itemAt(1)->widget()) : nullptr;
+        if (!tabWidget) return;
+        QLayoutItem* side = itemAt(0);
+        QLayoutItem* tabs = itemAt(1);
+        const QRect sidePlace = side->geometry(), tabsPlace = tabs->geometry();
+        const int least = std::max(tabs->minimumSize().width(), tabWidget->tabBar()->sizeHint().width());
+        const int moved =
+            std::min(captionRow_->sizeHint().width() - sidePlace.width(), tabsPlace.width() - least);
+        if (moved <= 0) return;
+        side->setGeometry(sidePlace.adjusted(0, 0, moved, 0));
+        tabs->setGeometry(tabsPlace.adjusted(moved, 0, 0, 0));
+    }
+
+  private:
+    QLayout* captionRow_;
+};
 
 struct Column {
     const char* title;
@@ -105,10 +135,10 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < kThemeButtonCount; ++i) themeButtons_->AddButton({}, 120);
     left->addWidget(themeButtons_);
 
-    auto* lower = Row();
     auto* themeSide = new QVBoxLayout;
     themeSide->setSpacing(2);
     auto* captionRow = Row();
+    auto* lower = new CaptionFirstRow(captionRow);
     boardTabs_ = Named(new KitTabs(this), "选择夹EX2");
     for (const char* caption : {"涨停", "首板", "二板", "三板", "四板", "更高"}) boardTabs_->AddTab(caption);
     boardTabs_->setDocumentMode(true);

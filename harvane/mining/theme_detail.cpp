@@ -168,8 +168,11 @@ void ShowThemeDetail(const ThemeDetail& d, int sourceTab) {
     FillThemeLimitUpList(d.groups[5], sourceTab);
     if (!page) return;
     ShowLadderGroupBadges(d.groups);
-    if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_股票涨停")))
-        caption->SetText(d.caption);
+    if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))) {
+        // Where the row is short the theme's name is cut; the day and the count always show.
+        const std::size_t name = d.caption.compare(0, d.theme.size(), d.theme) == 0 ? d.theme.size() : 0;
+        caption->SetTextKeepingEnd(d.caption.substr(0, name), d.caption.substr(name));
+    }
     KitTable* grid = page->Grid();
     if (d.cell && d.cell->first >= 1 && d.cell->first < grid->RowCount() && d.cell->second >= 1 &&
         d.cell->second < grid->ColumnCount())

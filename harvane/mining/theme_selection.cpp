@@ -247,8 +247,8 @@ void ShowThemeNewHighs(int column, int row, const std::string& theme) {
     const std::string day = DayOfIndex(column);
     const std::string cell = page->Grid()->Text(row, column);
     if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_股票涨停")))
-        caption->SetText(theme + "板块 " + page->Grid()->Text(0, column) +
-                         "  股票新高数量:" + TextBetweenMarkers(cell, "[", "]") + "只");
+        caption->SetTextKeepingEnd(theme, "板块 " + page->Grid()->Text(0, column) +
+                                              "  股票新高数量:" + TextBetweenMarkers(cell, "[", "]") + "只");
     JsonReader cache;
     LoadJsonDataFile(DataFilePath(kNewHighsCacheFile), cache);
     const JsonPath stocks = JsonPath().Key(kNewHighsStocksMember).Key(day).Key(theme);

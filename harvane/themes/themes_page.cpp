@@ -111,6 +111,7 @@ ThemesPage::ThemesPage(QWidget* parent) : QWidget(parent) {
     row->addWidget(Named(new KitLabel({}, bar_), "标签_群号"));
 
     grid_ = Named(new KitTable(this), "高级表格_题材列表");
+    grid_->SetCutCellTips(true);
     UseDarkBase(grid_);
 
     list_ = Named(new SuperList(this), "超级列表框_涨停列表");

@@ -6,6 +6,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -136,6 +137,68 @@ TEST_F(ControlsTest, CutLabelTipFollowsItsRoom) {
     // A loaded text that looks like markup is shown as it is.
     label.SetText("<b>机器人</b>");
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
+}
+
+// A caption whose start may be cut: where the room is short only the start is cut, and the label's
+// least width keeps the end (the count) whole after one character and "…".
+TEST_F(ControlsTest, CutLabelKeepsTheEndItIsGivenToKeep) {
+    const std::string theme = "人形机器人减速器概念";
+    const std::string end = "板块 09-27  股票涨停数量:0只";
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new KitLabel({}, &row);
+    layout->addWidget(label, 1);
+    layout->addWidget(new KitButton("清除缓存", &row));
+    label->SetTextKeepingEnd(theme, end);
+    const QFontMetrics metrics = label->fontMetrics();
+    const int endWidth = metrics.horizontalAdvance(ToQ(end));
+    EXPECT_EQ(label->Text(), theme + end);
+    EXPECT_GE(label->minimumSizeHint().width(), endWidth + metrics.horizontalAdvance(QStringLiteral("…")));
+    EXPECT_LT(label->minimumSizeHint().width(), metrics.horizontalAdvance(ToQ(theme + end)));
+    row.resize(10, 40);  // the row keeps its least width
+    row.show();
+    QCoreApplication::processEvents();
+    layout->activate();
+    ASSERT_TRUE(label->IsCut());
+    EXPECT_TRUE(label->ShownText().endsWith(QStringLiteral("…") + ToQ(end))) << FromQ(label->ShownText());
+    EXPECT_TRUE(label->ShownText().startsWith(ToQ(theme).left(1)));
+    EXPECT_EQ(FromQ(label->toolTip()), theme + end);
+    // With room the whole text shows; a plain text written later is cut at its end again.
+    row.resize(row.sizeHint().width() + 20, 40);
+    layout->activate();
+    EXPECT_FALSE(label->IsCut());
+    EXPECT_EQ(FromQ(label->ShownText()), theme + end);
+    label->SetText(theme + end);
+    EXPECT_LT(label->minimumSizeHint().width(), endWidth);
+    label->resize(endWidth, label->height());
+    EXPECT_TRUE(label->ShownText().endsWith(QStringLiteral("…")));
+}
+
+// Cutting a name before what it keeps: the name keeps the longest start that fits with "…" and the
+// kept end, which stays whole; where even "…" and the end do not fit the whole is cut at its end.
+TEST_F(ControlsTest, ElideKeepingEndCutsOnlyTheName) {
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(12);
+    const QFontMetrics m(font);
+    const QString name = QStringLiteral("人形机器人减速器概念");
+    const QString count = QStringLiteral("[2]");
+    const QString dots = QStringLiteral("…");
+    const int whole = m.horizontalAdvance(name + count);
+    const int least = m.horizontalAdvance(dots + count);
+    EXPECT_EQ(FromQ(ElideKeepingEnd(name, count, m, whole)), FromQ(name + count));
+    for (const int room : {whole - 1, whole / 2, m.horizontalAdvance(name.left(1) + dots + count), least}) {
+        const QString shown = ElideKeepingEnd(name, count, m, room);
+        ASSERT_TRUE(shown.endsWith(dots + count)) << room << " " << FromQ(shown);
+        const qsizetype kept = shown.size() - dots.size() - count.size();
+        EXPECT_EQ(shown.left(kept), name.left(kept)) << room;
+        EXPECT_LE(m.horizontalAdvance(shown), room) << room;
+        // No longer start of the name fits.
+        EXPECT_GT(m.horizontalAdvance(name.left(kept + 1) + dots + count), room) << room;
+    }
+    EXPECT_EQ(FromQ(ElideKeepingEnd(name, count, m, least - 1)),
+              FromQ(m.elidedText(name + count, Qt::ElideRight, least - 1)));
+    EXPECT_EQ(FromQ(ElideKeepingEnd({}, count, m, 1)), FromQ(m.elidedText(count, Qt::ElideRight, 1)));
 }
 
 TEST_F(ControlsTest, SmallControlsCarryNamesTextsAndStates) {
@@ -283,6 +346,51 @@ TEST_F(ControlsTest, TableCellsColoursAndClicks) {
     table.DeleteAllRows();
     table.DeleteAllColumns();
     EXPECT_EQ(table.RowCount(), 0);
+}
+
+// A counted text ("{name}[{count}]") too long for its cell keeps its count and cuts its name; with
+// cut-cell tips on the whole text is the cell's tip. Other texts are cut at their end as before, and a
+// cell tall enough to wrap shows its text whole.
+TEST_F(ControlsTest, CutTableCellKeepsItsCount) {
+    KitTable table;
+    table.resize(600, 300);
+    table.SetSize(2, 4);
+    table.SetColumnWidth(0, 90);
+    table.SetColumnWidth(1, 400);
+    table.SetColumnWidth(2, 90);
+    table.SetColumnWidth(3, 90);
+    table.SetRowHeight(0, 24);
+    table.SetRowHeight(1, 80);
+    const std::string counted = "人形机器人减速器概念[2]";
+    for (int c = 0; c < 4; ++c) table.SetText(0, c, counted);
+    table.SetText(0, 2, "人形机器人减速器概念[新]");
+    table.SetText(0, 3, "人形机器人减速器概念[12]x");
+    table.SetText(1, 0, counted);
+    table.show();
+    QCoreApplication::processEvents();
+    const QString cut = table.ShownText(0, 0);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("…[2]"))) << FromQ(cut);
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("人形"))) << FromQ(cut);
+    EXPECT_EQ(table.Text(0, 0), counted);
+    EXPECT_EQ(FromQ(table.ShownText(0, 1)), counted);  // room for all
+    // No count: handed to the style as it is, which cuts it at its end.
+    EXPECT_EQ(FromQ(table.ShownText(0, 2)), "人形机器人减速器概念[新]");
+    EXPECT_EQ(FromQ(table.ShownText(0, 3)), "人形机器人减速器概念[12]x");
+    EXPECT_EQ(FromQ(table.ShownText(1, 0)), counted);  // wraps in its two lines
+
+    auto tipOver = [&](int row, int column) {
+        HideTip();
+        const QPoint at = table.visualRect(table.model()->index(row, column)).center();
+        QHelpEvent help(QEvent::ToolTip, at, table.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(table.viewport(), &help);
+        return QToolTip::isVisible() ? FromQ(QToolTip::text()) : std::string();
+    };
+    EXPECT_EQ(tipOver(0, 0), "");  // tips are the program's own unless asked for
+    table.SetCutCellTips(true);
+    EXPECT_EQ(tipOver(0, 0), counted);
+    EXPECT_EQ(tipOver(0, 1), "");
+    EXPECT_EQ(tipOver(1, 0), "");
+    HideTip();
 }
 
 TEST_F(ControlsTest, ListBoxFieldTextsStayReadable) {

@@ -243,6 +243,10 @@ TEST_F(ThemeSelectionTest, NewHighsTabListsTheThemesNewHighsAndDrawsItsCurve) {
     page_->SourceTabs()->SetCurrent(kNewHighsSource);
     OpenThemeGridCell(3, 2, KitTable::kLeftClick);  // 机器人[3], no new-highs file
     EXPECT_EQ(Caption(), "机器人板块 05-09  股票新高数量:3只");
+    // At its least width the caption cuts the theme's name, never the day and the count.
+    auto* caption = page_->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"));
+    caption->resize(caption->minimumSizeHint().width(), caption->height());
+    EXPECT_EQ(FromQ(caption->ShownText()), "机…板块 05-09  股票新高数量:3只");
     EXPECT_EQ(ThemeList()->RowCount(), 0);
     EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{0, 0, 0}));
     EXPECT_EQ(leaderChartReady.load(), 1);

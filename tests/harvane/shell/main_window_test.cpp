@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -29,11 +30,14 @@
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "common/threads.h"
+#include "harvane/mining/mining_page.h"
+#include "harvane/mining/theme_detail.h"
 #include "harvane/sentiment/mood_feed.h"
 #include "harvane/shell/navigation.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "harvane/themes/add_stock_window.h"
+#include "harvane/themes/themes_page.h"
 #include "support/fixtures.h"
 #include "support/long_texts.h"
 #include "support/temp_folder.h"
@@ -309,6 +313,88 @@ TEST_F(MainWindowTest, LongLoadedTextsKeepTheWindowWidth) {
     EXPECT_EQ(FromQ(caption->toolTip()), long_texts::kCaption);
     if (const char* dir = std::getenv("HV_SCREENSHOT_DIR"))
         w.grab().save(QString::fromUtf8(dir) + QStringLiteral("/main_window_long_texts.png"));
+}
+
+// The caption over a theme's stocks shows whole where the window has room: on the designed 1480 x 900
+// window its room comes from the pullback tabs beside it. On the 1264-pixel window of a 1280 x 720
+// screen a ten-character theme is cut, its day and count never, and the window keeps its width. The
+// themes page's grid cuts a long theme's name, never its count, and tells the whole cell as its tip.
+TEST_F(MainWindowTest, CutCaptionsAndGridCellsKeepTheirCounts) {
+    MainWindow& w = Open();
+    struct Case {
+        int width, height;
+        std::string theme;
+        int count;
+        bool whole;  // the caption shows whole
+    };
+    const Case cases[] = {
+        {1480, 900, "算力", 0, true},
+        {1480, 900, "机器人", 17, true},
+        {1480, 900, long_texts::kThemeName, 0, true},
+        {1264, 680, long_texts::kThemeName, 17, false},
+        {1264, 680, long_texts::kThemeName, 0, false},
+    };
+    auto* caption = w.Control<KitLabel>("标签_股票涨停");
+    ASSERT_NE(caption, nullptr);
+    for (const Case& c : cases) {
+        const std::string where = std::to_string(c.width) + " " + c.theme;
+        w.resize(c.width, c.height);
+        w.Container()->SetCurrent(kMiningPage);
+        long_texts::Settle(w);
+        ASSERT_EQ(w.width(), c.width) << where;
+        ThemeDetail detail;
+        detail.theme = c.theme;
+        detail.dayIndex = 1;
+        detail.caption = ThemeStockCaption(c.theme, "12-10", "股票涨停数量", c.count);
+        ShowThemeDetail(detail, kKaiPanLaSource);
+        long_texts::Settle(w);
+        long_texts::ExpectKeepsWidth(w, c.width, w, where);
+        const QString end = QStringLiteral("板块 12-10  股票涨停数量:%1只").arg(c.count);
+        EXPECT_EQ(caption->Text(), detail.caption) << where;
+        if (c.whole) {
+            EXPECT_EQ(FromQ(caption->ShownText()), caption->Text()) << where;
+            EXPECT_FALSE(caption->IsCut()) << where;
+        } else {
+            EXPECT_TRUE(caption->ShownText().endsWith(QStringLiteral("…") + end))
+                << where << ": " << FromQ(caption->ShownText());
+            EXPECT_EQ(caption->toolTip(), caption->text()) << where;
+        }
+        EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->ShownText()),
+                  caption->contentsRect().width())
+            << where;
+        // The room comes from the list beside it: at the designed size its tabs still show their captions.
+        auto* compare = w.Control<KitTabs>("选择夹_对比");
+        ASSERT_NE(compare, nullptr);
+        if (c.width == 1480) {
+            EXPECT_GE(compare->width(), compare->tabBar()->sizeHint().width()) << where;
+        }
+        if (const char* dir = std::getenv("HV_SCREENSHOT_DIR"))
+            w.grab().save(QString::fromUtf8(dir) +
+                          QStringLiteral("/mining_caption_%1_%2.png").arg(c.width).arg(c.count));
+
+        w.Container()->SetCurrent(kThemesPage);
+        long_texts::Settle(w);
+        LayoutThemeTable();
+        auto* grid = w.Control<KitTable>("高级表格_题材列表");
+        ASSERT_NE(grid, nullptr);
+        const std::string cell = c.theme + "[" + std::to_string(c.count + 2) + "]";
+        grid->SetText(1, 1, cell);
+        long_texts::Settle(w);
+        const QString shown = grid->ShownText(1, 1);
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("[%1]").arg(c.count + 2))) << where << ": " << FromQ(shown);
+        const QPoint at = grid->visualRect(grid->model()->index(1, 1)).center();
+        HideTip();
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(grid->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible(), shown != ToQ(cell)) << where;
+        if (shown != ToQ(cell)) {
+            EXPECT_EQ(QToolTip::text(), ToQ(cell)) << where;
+        }
+        if (const char* dir = std::getenv("HV_SCREENSHOT_DIR"))
+            w.grab().save(QString::fromUtf8(dir) +
+                          QStringLiteral("/themes_grid_%1_%2.png").arg(c.width).arg(c.count));
+        HideTip();
+    }
 }
 
 TEST_F(MainWindowTest, SavedOptionsTickTheBoxesThatAreTrue) {
