@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMenu>
-#include <QToolTip>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "common/client_link.h"
 #include "common/kit/controls.h"
@@ -268,8 +268,6 @@ TEST_F(ThemeViewsTest, LargeFiguresKeepTheirGapAndTheHeaderFollows) {
                                    kThemeStockChange, kThemeStockSealRatio, kThemeStockTurnover,
                                    kThemeStockValue,  kThemeStockFirstSeal, kThemeStockLastSeal,
                                    kThemeStockBreaks, kThemeStockPlates};
-    std::vector<QRect> designed;
-    for (int e = 0; e <= kThemeStockPlates; ++e) designed.push_back(list->FieldRect(e));
     const auto expectHeaderOverElements = [&](const char* when) {
         int left = 0;
         for (size_t c = 1; c < line.size(); ++c) {
@@ -277,7 +275,7 @@ TEST_F(ThemeViewsTest, LargeFiguresKeepTheirGapAndTheHeaderFollows) {
             EXPECT_EQ(left, list->FieldRect(line[c]).x()) << when << ": column " << c;
         }
     };
-    expectHeaderOverElements("designed");
+    expectHeaderOverElements("shown");
 
     struct Card {
         const char* what;
@@ -291,7 +289,11 @@ TEST_F(ThemeViewsTest, LargeFiguresKeepTheirGapAndTheHeaderFollows) {
          {"寒武纪", "2", "595.2", "20%", "3.27%", "12.84%", "1367.22亿", "09:35:11", "14:56:59", "3",
           "芯片"}},
     };
+    // The places without entries (the theme's broken-limit row moves its later fields).
     list->DeleteAllEntries();
+    std::vector<QRect> designed;
+    for (int e = 0; e <= kThemeStockPlates; ++e) designed.push_back(list->FieldRect(e));
+    expectHeaderOverElements("designed");
     std::vector<ListRow> rows;
     for (const Card& card : cards) {
         ListRow row;
