@@ -3,12 +3,18 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringList>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -214,6 +220,15 @@ class SuperListDelegate : public QStyledItemDelegate {
         PaintRunOnSlots(p, option, index);
     }
 
+    // The whole text of the cell at `index` when it is shown cut before one of its slots, else "".
+    QString CutCellText(const QModelIndex& index) const {
+        QStyleOptionViewItem option;
+        list_->initViewItemOption(&option);
+        option.rect = list_->visualRect(index);
+        QStyledItemDelegate::initStyleOption(&option, index);
+        return TextClearOfSlots(option, index).isNull() ? QString() : option.text;
+    }
+
     static void SetRunsOn(SuperList& list, int column, int slot, bool runsOn) {
         if (column < 0 || column >= int(list.model_->columns.size()) || slot < 0) return;
         auto& defs = list.model_->columns[column].elements;
@@ -222,7 +237,67 @@ class SuperListDelegate : public QStyledItemDelegate {
         list.viewport()->update();
     }
 
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const QString clear = TextClearOfSlots(*option, index); !clear.isNull()) option->text = clear;
+    }
+
   private:
+    // A cell's text and its slots share the cell: each line of a left-aligned text ends a digit's width
+    // before the first slot shown on that line right of where the text begins (a slot lies on a line when
+    // its middle lies within the line or the line's middle within the slot). A line that needs more is cut
+    // with "…"; a figure is never cut. Returns the text as shown when a line is cut, else a null text.
+    QString TextClearOfSlots(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        const SuperListModel* m = list_->model_;
+        if (option.text.isEmpty() || index.column() >= int(m->columns.size())) return {};
+        const std::vector<SlotDef>& defs = m->columns[index.column()].elements;
+        const Cell* cell = m->CellAt(index.row(), index.column());
+        if (defs.empty() || !cell || !cell->extra) return {};
+        if ((option.displayAlignment & Qt::AlignHorizontal_Mask) != Qt::AlignLeft) return {};
+        std::vector<QRect> shown;
+        for (size_t s = 0; s < defs.size() && s < cell->extra->elements.size(); ++s) {
+            const SlotDef& d = defs[s];
+            const SlotValue& v = cell->extra->elements[s];
+            if (!d.defined || !v.visible) continue;
+            if ((d.kind == SuperList::SlotKind::Text && v.text.isEmpty()) ||
+                (d.kind == SuperList::SlotKind::ColorBlock && !v.argb) ||
+                (d.kind == SuperList::SlotKind::Picture && d.picture.isNull()))
+                continue;
+            shown.push_back(PlaceIn(option.rect, d.rect));
+        }
+        if (shown.empty()) return {};
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        // The style draws the text inside its text rectangle, a focus-frame margin and a pixel in.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
+        const QFontMetrics metrics(option.font);
+        const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+        QStringList lines = option.text.split(QLatin1Char('\n'));
+        const int lineHeight = metrics.lineSpacing();
+        const int top = (option.displayAlignment & Qt::AlignTop)
+                            ? area.top()
+                            : area.center().y() - int(lines.size()) * lineHeight / 2;
+        const int left = area.left() + margin;
+        bool cut = false;
+        for (int i = 0; i < int(lines.size()); ++i) {
+            QString& line = lines[i];
+            if (line.isEmpty() || IsFigureText(line)) continue;
+            const QRect box(left, top + i * lineHeight, area.width(), lineHeight);
+            int room = std::numeric_limits<int>::max();
+            for (const QRect& r : shown) {
+                const bool onLine = (r.center().y() >= box.top() && r.center().y() <= box.bottom()) ||
+                                    (box.center().y() >= r.top() && box.center().y() <= r.bottom());
+                if (onLine && r.left() > left) room = std::min(room, r.left() - gap - left);
+            }
+            if (room == std::numeric_limits<int>::max() || metrics.horizontalAdvance(line) <= room) continue;
+            line = metrics.elidedText(line, Qt::ElideRight, std::max(0, room));
+            cut = true;
+        }
+        return cut ? lines.join(QLatin1Char('\n')) : QString();
+    }
+
     // The text slots of the cells left of this one in its row that run on into it, drawn over it.
     void PaintRunOnSlots(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
         const SuperListModel* m = list_->model_;
@@ -1079,6 +1154,21 @@ std::int64_t SortSuperListByColumn(SuperList* list, int column, int mode, bool c
         list->ScrollToRow(newCurrent);
     }
     return timer.elapsed();
+}
+
+bool SuperList::viewportEvent(QEvent* event) {
+    // A cell text cut before one of its slots shows whole as a tip where the pointer rests on the cell.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString whole =
+            index.isValid() ? static_cast<SuperListDelegate*>(itemDelegate())->CutCellText(index) : QString();
+        if (!whole.isEmpty()) {
+            QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void SuperList::HoverSlot(int row, int column, int slot) {

@@ -102,6 +102,9 @@ class SuperList : public QTableView {
     // Lays out slot `slot` in every cell of `column`: a rectangle relative to the cell (a negative left
     // counts from the cell's right edge), drawn as a colour block, a text in `font`, a tick box, or a
     // button face with its text centred in `font` (clicks on it come as SlotEvent like any slot's).
+    // A left-aligned cell text keeps a digit's width before the slots its cell shows on each of its
+    // lines: a line that needs more is cut with "…" (a figure never is), and the whole text shows as a
+    // tip where the pointer rests on the cell.
     // `textFlags` place a text slot's text in its rectangle (Qt::AlignmentFlag and Qt::TextFlag values:
     // one line, vertically centred by default; Qt::AlignTop | Qt::TextWordWrap fills a taller slot; with
     // Qt::TextDontClip the text may run on past its rectangle, never out of its cell).
@@ -176,6 +179,7 @@ class SuperList : public QTableView {
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
   private:
     bool SlotHit(const QModelIndex& index, QPoint pos, int* slot) const;

@@ -17,6 +17,7 @@
 #include "common/gbk.h"
 #include "common/kit/empty_view.h"
 #include "common/kit/list_items.h"
+#include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/stock_rankings.h"
@@ -300,7 +301,7 @@ TEST_F(HotRankWindowTest, PopularityTagsKeepTheirGapBeforeTheConcepts) {
         EXPECT_GE(cyan.left - magenta.right, gap - 2) << "the tag's ink runs into the concept's";
 
         const QPoint onTag = entry.topLeft() + tag.topLeft() + QPoint(8, tag.height() / 2);
-        QToolTip::hideText();
+        HideTip();
         QHelpEvent help(QEvent::ToolTip, onTag, list->viewport()->mapToGlobal(onTag));
         QApplication::sendEvent(list->viewport(), &help);
         EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == QString::fromUtf8(c.tag), c.cut);
