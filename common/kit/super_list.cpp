@@ -60,6 +60,7 @@ struct Row {
     std::vector<Cell> cells;
     std::int64_t data = 0;
     std::uint32_t skin = 0;
+    int height = 0;  // the height given to the row (0: the list's default); its least height
 };
 
 struct HeaderButton {
@@ -87,8 +88,9 @@ struct Column {
     std::vector<SlotDef> elements;
     HeaderButton button;
     std::vector<HeaderTextElement> headerTexts;
-    int designedWidth = 0;  // the width the column was given: its least width
-    int fittedWidth = 0;    // the width a figure widened it to (0: never widened since)
+    int designedWidth = 0;    // the width the column was given: its least width
+    int fittedWidth = 0;      // the width a figure widened it to (0: never widened since)
+    bool linesWhole = false;  // a row grows to show every line of its cell here
 };
 
 // Rectangle of an element inside `cell`; a negative left counts from the right edge.
@@ -226,7 +228,8 @@ class SuperListDelegate : public QStyledItemDelegate {
         list_->initViewItemOption(&option);
         option.rect = list_->visualRect(index);
         QStyledItemDelegate::initStyleOption(&option, index);
-        return TextClearOfSlots(option, index).isNull() ? QString() : option.text;
+        if (TextClearOfSlots(option, index).isNull()) return {};
+        return option.text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     }
 
     static void SetRunsOn(SuperList& list, int column, int slot, bool runsOn) {
@@ -274,7 +277,8 @@ class SuperListDelegate : public QStyledItemDelegate {
         const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
         const QFontMetrics metrics(option.font);
         const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
-        QStringList lines = option.text.split(QLatin1Char('\n'));
+        // The delegate has turned the text's line breaks into line separators.
+        QStringList lines = option.text.split(QChar::LineSeparator);
         const int lineHeight = metrics.lineSpacing();
         const int top = (option.displayAlignment & Qt::AlignTop)
                             ? area.top()
@@ -295,7 +299,7 @@ class SuperListDelegate : public QStyledItemDelegate {
             line = metrics.elidedText(line, Qt::ElideRight, std::max(0, room));
             cut = true;
         }
-        return cut ? lines.join(QLatin1Char('\n')) : QString();
+        return cut ? lines.join(QChar::LineSeparator) : QString();
     }
 
     // The text slots of the cells left of this one in its row that run on into it, drawn over it.
@@ -615,6 +619,7 @@ int SuperList::InsertRow(int row, const std::vector<std::string>& texts, std::in
     model_->rows.insert(model_->rows.begin() + row, model_->MakeRow(texts, data));
     model_->endInsertRows();
     FitColumnsToRow(row);
+    FitRowToLines(row);
     return row;
 }
 
@@ -626,7 +631,10 @@ void SuperList::AddRows(const std::vector<std::vector<std::string>>& rows) {
     model_->rows.reserve(model_->rows.size() + rows.size());
     for (const auto& texts : rows) model_->rows.push_back(model_->MakeRow(texts, 0));
     model_->endInsertRows();
-    for (int r = n; r < int(model_->rows.size()); ++r) FitColumnsToRow(r);
+    for (int r = n; r < int(model_->rows.size()); ++r) {
+        FitColumnsToRow(r);
+        FitRowToLines(r);
+    }
 }
 
 void SuperList::DeleteRow(int row) {
@@ -665,6 +673,7 @@ void SuperList::SetText(int row, int column, const std::string& text) {
         c->text = ToQ(text);
         model_->CellChanged(row, column);
         FitColumnToCell(row, column);
+        if (model_->columns[column].linesWhole) FitRowToLines(row);
     }
 }
 
@@ -726,7 +735,30 @@ void SuperList::SetCellFont(int row, int column, const QFont& font) {
         c->extra->font = font;
         model_->CellChanged(row, column);
         FitColumnToCell(row, column);
+        if (model_->columns[column].linesWhole) FitRowToLines(row);
     }
+}
+
+void SuperList::SetColumnLinesWhole(int column, bool whole) {
+    CheckWindowThread("SuperList::SetColumnLinesWhole");
+    if (column < 0 || column >= int(model_->columns.size())) return;
+    model_->columns[column].linesWhole = whole;
+    for (int r = 0; r < int(model_->rows.size()); ++r) FitRowToLines(r);
+}
+
+void SuperList::FitRowToLines(int row) {
+    if (row < 0 || row >= int(model_->rows.size())) return;
+    const Row& r = model_->rows[row];
+    int height = r.height > 0 ? r.height : defaultRowHeight_;
+    for (int c = 0; c < int(model_->columns.size()) && c < int(r.cells.size()); ++c) {
+        const Cell& cell = r.cells[c];
+        if (!model_->columns[c].linesWhole || cell.text.isEmpty() || isColumnHidden(c)) continue;
+        const QFontMetrics metrics(cell.extra && cell.extra->font ? *cell.extra->font : font());
+        // The lines start at the top of the cell, a pixel in; one more below keeps the last off the edge.
+        const int lines = int(DisplayText(cell.text).count(QLatin1Char('\n'))) + 1;
+        height = std::max(height, lines * metrics.lineSpacing() + 2);
+    }
+    if (verticalHeader()->sectionSize(row) != height) verticalHeader()->resizeSection(row, height);
 }
 
 void SuperList::FitColumnsToRow(int row) {
@@ -822,7 +854,10 @@ void SuperList::SetRowHeight(int height) {
 
 void SuperList::SetRowHeight(int row, int height) {
     CheckWindowThread("SuperList::SetRowHeight");
-    if (row >= 0 && row < int(model_->rows.size())) verticalHeader()->resizeSection(row, std::max(1, height));
+    if (row < 0 || row >= int(model_->rows.size())) return;
+    model_->rows[row].height = std::max(1, height);
+    verticalHeader()->resizeSection(row, model_->rows[row].height);
+    FitRowToLines(row);
 }
 
 int SuperList::RowHeight(int row) const {
@@ -1149,6 +1184,9 @@ std::int64_t SortSuperListByColumn(SuperList* list, int column, int mode, bool c
         if (source == current) newCurrent = k;
     }
     emit m->dataChanged(m->index(0, 0), m->index(rowCount - 1, int(m->columns.size()) - 1));
+    // The heights stay with the places; a row whose lines must show whole fits its new texts.
+    if (std::any_of(m->columns.begin(), m->columns.end(), [](const Column& c) { return c.linesWhole; }))
+        for (int r = 0; r < rowCount; ++r) list->FitRowToLines(r);
     if (newCurrent >= 0) {
         list->SetCurrentRow(newCurrent);
         list->ScrollToRow(newCurrent);

@@ -51,6 +51,9 @@ class SuperList : public QTableView {
     std::string ColumnTitle(int column) const;
     void SetColumnWidth(int column, int width);
     int ColumnWidth(int column) const;
+    // Whether a row grows to show every line of its cell in `column` whole: the height it was given (or the
+    // list's default) is then its least height. Off by default, where lines past the row's foot are cut.
+    void SetColumnLinesWhole(int column, bool whole);
     // Horizontal alignment of a column's cells and title: Qt::AlignLeft, AlignHCenter or AlignRight.
     void SetColumnAlignment(int column, Qt::Alignment alignment);
     // Colour (0: the header's default) and font of a column's title.
@@ -195,6 +198,8 @@ class SuperList : public QTableView {
     // Widens the columns of `row` whose cell texts need more than their width.
     void FitColumnsToRow(int row);
     void FitColumnToCell(int row, int column);
+    // Makes `row` as high as it was given, or higher where a column that shows its lines whole needs.
+    void FitRowToLines(int row);
     int lockDepth_ = 0;
     int hoverRow_ = -1, hoverColumn_ = -1;
     int defaultRowHeight_ = 24;
