@@ -748,6 +748,10 @@ void SuperList::SetColumnLinesWhole(int column, bool whole) {
 
 void SuperList::FitRowToLines(int row) {
     if (row < 0 || row >= int(model_->rows.size())) return;
+    // Lists without such a column keep every height as given.
+    if (std::none_of(model_->columns.begin(), model_->columns.end(),
+                     [](const Column& c) { return c.linesWhole; }))
+        return;
     const Row& r = model_->rows[row];
     int height = r.height > 0 ? r.height : defaultRowHeight_;
     for (int c = 0; c < int(model_->columns.size()) && c < int(r.cells.size()); ++c) {
