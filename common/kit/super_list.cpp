@@ -3,12 +3,18 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringList>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -54,6 +60,7 @@ struct Row {
     std::vector<Cell> cells;
     std::int64_t data = 0;
     std::uint32_t skin = 0;
+    int height = 0;  // the height given to the row (0: the list's default); its least height
 };
 
 struct HeaderButton {
@@ -81,8 +88,9 @@ struct Column {
     std::vector<SlotDef> elements;
     HeaderButton button;
     std::vector<HeaderTextElement> headerTexts;
-    int designedWidth = 0;  // the width the column was given: its least width
-    int fittedWidth = 0;    // the width a figure widened it to (0: never widened since)
+    int designedWidth = 0;    // the width the column was given: its least width
+    int fittedWidth = 0;      // the width a figure widened it to (0: never widened since)
+    bool linesWhole = false;  // a row grows to show every line of its cell here
 };
 
 // Rectangle of an element inside `cell`; a negative left counts from the right edge.
@@ -214,6 +222,16 @@ class SuperListDelegate : public QStyledItemDelegate {
         PaintRunOnSlots(p, option, index);
     }
 
+    // The whole text of the cell at `index` when it is shown cut before one of its slots, else "".
+    QString CutCellText(const QModelIndex& index) const {
+        QStyleOptionViewItem option;
+        list_->initViewItemOption(&option);
+        option.rect = list_->visualRect(index);
+        QStyledItemDelegate::initStyleOption(&option, index);
+        if (TextClearOfSlots(option, index).isNull()) return {};
+        return option.text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    }
+
     static void SetRunsOn(SuperList& list, int column, int slot, bool runsOn) {
         if (column < 0 || column >= int(list.model_->columns.size()) || slot < 0) return;
         auto& defs = list.model_->columns[column].elements;
@@ -222,7 +240,68 @@ class SuperListDelegate : public QStyledItemDelegate {
         list.viewport()->update();
     }
 
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const QString clear = TextClearOfSlots(*option, index); !clear.isNull()) option->text = clear;
+    }
+
   private:
+    // A cell's text and its slots share the cell: each line of a left-aligned text ends a digit's width
+    // before the first slot shown on that line right of where the text begins (a slot lies on a line when
+    // its middle lies within the line or the line's middle within the slot). A line that needs more is cut
+    // with "…"; a figure is never cut. Returns the text as shown when a line is cut, else a null text.
+    QString TextClearOfSlots(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        const SuperListModel* m = list_->model_;
+        if (option.text.isEmpty() || index.column() >= int(m->columns.size())) return {};
+        const std::vector<SlotDef>& defs = m->columns[index.column()].elements;
+        const Cell* cell = m->CellAt(index.row(), index.column());
+        if (defs.empty() || !cell || !cell->extra) return {};
+        if ((option.displayAlignment & Qt::AlignHorizontal_Mask) != Qt::AlignLeft) return {};
+        std::vector<QRect> shown;
+        for (size_t s = 0; s < defs.size() && s < cell->extra->elements.size(); ++s) {
+            const SlotDef& d = defs[s];
+            const SlotValue& v = cell->extra->elements[s];
+            if (!d.defined || !v.visible) continue;
+            if ((d.kind == SuperList::SlotKind::Text && v.text.isEmpty()) ||
+                (d.kind == SuperList::SlotKind::ColorBlock && !v.argb) ||
+                (d.kind == SuperList::SlotKind::Picture && d.picture.isNull()))
+                continue;
+            shown.push_back(PlaceIn(option.rect, d.rect));
+        }
+        if (shown.empty()) return {};
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        // The style draws the text inside its text rectangle, a focus-frame margin and a pixel in.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
+        const QFontMetrics metrics(option.font);
+        const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+        // The delegate has turned the text's line breaks into line separators.
+        QStringList lines = option.text.split(QChar::LineSeparator);
+        const int lineHeight = metrics.lineSpacing();
+        const int top = (option.displayAlignment & Qt::AlignTop)
+                            ? area.top()
+                            : area.center().y() - int(lines.size()) * lineHeight / 2;
+        const int left = area.left() + margin;
+        bool cut = false;
+        for (int i = 0; i < int(lines.size()); ++i) {
+            QString& line = lines[i];
+            if (line.isEmpty() || IsFigureText(line)) continue;
+            const QRect box(left, top + i * lineHeight, area.width(), lineHeight);
+            int room = std::numeric_limits<int>::max();
+            for (const QRect& r : shown) {
+                const bool onLine = (r.center().y() >= box.top() && r.center().y() <= box.bottom()) ||
+                                    (box.center().y() >= r.top() && box.center().y() <= r.bottom());
+                if (onLine && r.left() > left) room = std::min(room, r.left() - gap - left);
+            }
+            if (room == std::numeric_limits<int>::max() || metrics.horizontalAdvance(line) <= room) continue;
+            line = metrics.elidedText(line, Qt::ElideRight, std::max(0, room));
+            cut = true;
+        }
+        return cut ? lines.join(QChar::LineSeparator) : QString();
+    }
+
     // The text slots of the cells left of this one in its row that run on into it, drawn over it.
     void PaintRunOnSlots(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
         const SuperListModel* m = list_->model_;
@@ -540,6 +619,7 @@ int SuperList::InsertRow(int row, const std::vector<std::string>& texts, std::in
     model_->rows.insert(model_->rows.begin() + row, model_->MakeRow(texts, data));
     model_->endInsertRows();
     FitColumnsToRow(row);
+    FitRowToLines(row);
     return row;
 }
 
@@ -551,7 +631,10 @@ void SuperList::AddRows(const std::vector<std::vector<std::string>>& rows) {
     model_->rows.reserve(model_->rows.size() + rows.size());
     for (const auto& texts : rows) model_->rows.push_back(model_->MakeRow(texts, 0));
     model_->endInsertRows();
-    for (int r = n; r < int(model_->rows.size()); ++r) FitColumnsToRow(r);
+    for (int r = n; r < int(model_->rows.size()); ++r) {
+        FitColumnsToRow(r);
+        FitRowToLines(r);
+    }
 }
 
 void SuperList::DeleteRow(int row) {
@@ -590,6 +673,7 @@ void SuperList::SetText(int row, int column, const std::string& text) {
         c->text = ToQ(text);
         model_->CellChanged(row, column);
         FitColumnToCell(row, column);
+        if (model_->columns[column].linesWhole) FitRowToLines(row);
     }
 }
 
@@ -651,7 +735,34 @@ void SuperList::SetCellFont(int row, int column, const QFont& font) {
         c->extra->font = font;
         model_->CellChanged(row, column);
         FitColumnToCell(row, column);
+        if (model_->columns[column].linesWhole) FitRowToLines(row);
     }
+}
+
+void SuperList::SetColumnLinesWhole(int column, bool whole) {
+    CheckWindowThread("SuperList::SetColumnLinesWhole");
+    if (column < 0 || column >= int(model_->columns.size())) return;
+    model_->columns[column].linesWhole = whole;
+    for (int r = 0; r < int(model_->rows.size()); ++r) FitRowToLines(r);
+}
+
+void SuperList::FitRowToLines(int row) {
+    if (row < 0 || row >= int(model_->rows.size())) return;
+    // Lists without such a column keep every height as given.
+    if (std::none_of(model_->columns.begin(), model_->columns.end(),
+                     [](const Column& c) { return c.linesWhole; }))
+        return;
+    const Row& r = model_->rows[row];
+    int height = r.height > 0 ? r.height : defaultRowHeight_;
+    for (int c = 0; c < int(model_->columns.size()) && c < int(r.cells.size()); ++c) {
+        const Cell& cell = r.cells[c];
+        if (!model_->columns[c].linesWhole || cell.text.isEmpty() || isColumnHidden(c)) continue;
+        const QFontMetrics metrics(cell.extra && cell.extra->font ? *cell.extra->font : font());
+        // The lines start at the top of the cell, a pixel in; one more below keeps the last off the edge.
+        const int lines = int(DisplayText(cell.text).count(QLatin1Char('\n'))) + 1;
+        height = std::max(height, lines * metrics.lineSpacing() + 2);
+    }
+    if (verticalHeader()->sectionSize(row) != height) verticalHeader()->resizeSection(row, height);
 }
 
 void SuperList::FitColumnsToRow(int row) {
@@ -747,7 +858,10 @@ void SuperList::SetRowHeight(int height) {
 
 void SuperList::SetRowHeight(int row, int height) {
     CheckWindowThread("SuperList::SetRowHeight");
-    if (row >= 0 && row < int(model_->rows.size())) verticalHeader()->resizeSection(row, std::max(1, height));
+    if (row < 0 || row >= int(model_->rows.size())) return;
+    model_->rows[row].height = std::max(1, height);
+    verticalHeader()->resizeSection(row, model_->rows[row].height);
+    FitRowToLines(row);
 }
 
 int SuperList::RowHeight(int row) const {
@@ -1074,11 +1188,29 @@ std::int64_t SortSuperListByColumn(SuperList* list, int column, int mode, bool c
         if (source == current) newCurrent = k;
     }
     emit m->dataChanged(m->index(0, 0), m->index(rowCount - 1, int(m->columns.size()) - 1));
+    // The heights stay with the places; a row whose lines must show whole fits its new texts.
+    if (std::any_of(m->columns.begin(), m->columns.end(), [](const Column& c) { return c.linesWhole; }))
+        for (int r = 0; r < rowCount; ++r) list->FitRowToLines(r);
     if (newCurrent >= 0) {
         list->SetCurrentRow(newCurrent);
         list->ScrollToRow(newCurrent);
     }
     return timer.elapsed();
+}
+
+bool SuperList::viewportEvent(QEvent* event) {
+    // A cell text cut before one of its slots shows whole as a tip where the pointer rests on the cell.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString whole =
+            index.isValid() ? static_cast<SuperListDelegate*>(itemDelegate())->CutCellText(index) : QString();
+        if (!whole.isEmpty()) {
+            QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void SuperList::HoverSlot(int row, int column, int slot) {

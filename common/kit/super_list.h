@@ -51,6 +51,9 @@ class SuperList : public QTableView {
     std::string ColumnTitle(int column) const;
     void SetColumnWidth(int column, int width);
     int ColumnWidth(int column) const;
+    // Whether a row grows to show every line of its cell in `column` whole: the height it was given (or the
+    // list's default) is then its least height. Off by default, where lines past the row's foot are cut.
+    void SetColumnLinesWhole(int column, bool whole);
     // Horizontal alignment of a column's cells and title: Qt::AlignLeft, AlignHCenter or AlignRight.
     void SetColumnAlignment(int column, Qt::Alignment alignment);
     // Colour (0: the header's default) and font of a column's title.
@@ -102,6 +105,9 @@ class SuperList : public QTableView {
     // Lays out slot `slot` in every cell of `column`: a rectangle relative to the cell (a negative left
     // counts from the cell's right edge), drawn as a colour block, a text in `font`, a tick box, or a
     // button face with its text centred in `font` (clicks on it come as SlotEvent like any slot's).
+    // A left-aligned cell text keeps a digit's width before the slots its cell shows on each of its
+    // lines: a line that needs more is cut with "…" (a figure never is), and the whole text shows as a
+    // tip where the pointer rests on the cell.
     // `textFlags` place a text slot's text in its rectangle (Qt::AlignmentFlag and Qt::TextFlag values:
     // one line, vertically centred by default; Qt::AlignTop | Qt::TextWordWrap fills a taller slot; with
     // Qt::TextDontClip the text may run on past its rectangle, never out of its cell).
@@ -176,6 +182,7 @@ class SuperList : public QTableView {
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
   private:
     bool SlotHit(const QModelIndex& index, QPoint pos, int* slot) const;
@@ -191,6 +198,8 @@ class SuperList : public QTableView {
     // Widens the columns of `row` whose cell texts need more than their width.
     void FitColumnsToRow(int row);
     void FitColumnToCell(int row, int column);
+    // Makes `row` as high as it was given, or higher where a column that shows its lines whole needs.
+    void FitRowToLines(int row);
     int lockDepth_ = 0;
     int hoverRow_ = -1, hoverColumn_ = -1;
     int defaultRowHeight_ = 24;

@@ -44,14 +44,36 @@ int WidestFigure(const QString& text, const QFont& font) {
     return widest;
 }
 
+// Whether `other` lies right of `field` on its line: it begins further right and shares some of its
+// height.
+bool FollowsOnLine(const QRect& field, const QRect& other) {
+    return other.left() > field.left() && other.top() <= field.bottom() && other.bottom() >= field.top();
+}
+
+// The room a text shows in a field of `rect`: its widest line that is no figure (figures are placed on
+// their own), no wider than the field, which cuts what is wider; 0 when every line is a figure.
+int ShownTextWidth(const QString& text, const QRect& rect, const QFont& font) {
+    int widest = 0;
+    std::optional<QFontMetrics> metrics;
+    for (const QString& line : DisplayText(text).split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || IsFigureText(line)) continue;
+        if (!metrics) metrics.emplace(font);
+        widest = std::max(widest, metrics->horizontalAdvance(line));
+    }
+    return std::min(widest, rect.width());
+}
+
 // Places text fields laid out at fixed rectangles (each with `rect`, `font`, `defined`, `widest`: its
 // widest figure, and `place`, written here) so that a figure shows whole and a digit's width clear of
 // the next field of its line. Each figure needing more room than up to that next field pushes the fields
 // from the next one's left edge on (on any line) right by the lack, and widens its own field where the
-// figure is wider. Moving only fields that lie at or right of a pushed edge keeps the order of all edges:
-// fields clear of each other stay clear. A field placed from the right edge (negative left) keeps its
-// place. Returns whether a place changed; `right` gets the right edge of the fields moved or widened
-// (0 when none is).
+// figure is wider. Fields that also carry `reach` (by following field: the widest text, no figure, shown
+// in this field of an entry where that field is the next one of its line showing a text) keep those
+// texts a digit's width clear of that field the same way: a rectangle reaching into the next one's
+// never lets two texts touch. Moving only fields that lie at or right of a pushed edge keeps the order
+// of all edges: fields clear of each other stay clear. A field placed from the right edge (negative left)
+// keeps its place. Returns whether a place changed; `right` gets the right edge of the fields moved or
+// widened (0 when none is).
 template <typename Field>
 bool PlaceFigureFields(std::vector<Field>& fields, int& right) {
     const auto placed = [](const Field& f) { return f.defined && f.rect.left() >= 0; };
@@ -60,16 +82,22 @@ bool PlaceFigureFields(std::vector<Field>& fields, int& right) {
     };
     std::vector<Push> pushes;
     for (const Field& f : fields) {
-        if (!placed(f) || f.widest <= 0) continue;
+        if (!placed(f)) continue;
+        const int gap = QFontMetrics(f.font).horizontalAdvance(QLatin1Char('0'));
+        const auto keepClear = [&](int width, int next) {
+            const int lack = width + gap - (next - f.rect.left());
+            if (lack > 0) pushes.push_back({next, lack});
+        };
+        if constexpr (requires { f.reach; }) {
+            for (size_t g = 0; g < f.reach.size() && g < fields.size(); ++g)
+                if (f.reach[g] > 0 && placed(fields[g])) keepClear(f.reach[g], fields[g].rect.left());
+        }
+        if (f.widest <= 0) continue;
         int next = -1;
         for (const Field& other : fields)
-            if (placed(other) && other.rect.left() > f.rect.left() && other.rect.top() <= f.rect.bottom() &&
-                other.rect.bottom() >= f.rect.top() && (next < 0 || other.rect.left() < next))
+            if (placed(other) && FollowsOnLine(f.rect, other.rect) && (next < 0 || other.rect.left() < next))
                 next = other.rect.left();
-        if (next < 0) continue;
-        const int gap = QFontMetrics(f.font).horizontalAdvance(QLatin1Char('0'));
-        const int lack = f.widest + gap - (next - f.rect.left());
-        if (lack > 0) pushes.push_back({next, lack});
+        if (next >= 0) keepClear(f.widest, next);
     }
     bool changed = false;
     right = 0;
@@ -335,6 +363,7 @@ class FieldListModel : public QAbstractListModel {
     struct Field {
         QString text;
         std::uint32_t argb = 0;
+        int shown = 0;  // ShownTextWidth of the text in its field's rectangle
     };
     struct Entry {
         std::vector<Field> fields;
@@ -355,6 +384,9 @@ class FieldListModel : public QAbstractListModel {
         bool defined = false;
         int widest = 0;  // the widest figure line the entries show in the field
         QRect place;     // where it is drawn: `rect`, moved and widened for the figures
+        // By field: the widest text (no figure) shown in this field of an entry where that field is the
+        // next one of its line showing a text (PlaceFigureFields).
+        std::vector<int> reach;
     };
     std::vector<Entry> entries;
     std::vector<Layout> layout;
@@ -428,9 +460,16 @@ void KitListBox::DefineField(int field, QRect rect, const QFont& font) {
     CheckWindowThread("KitListBox::DefineField");
     if (field < 0 || field > 64) return;
     if (field >= int(model_->layout.size())) model_->layout.resize(size_t(field) + 1);
-    model_->layout[field] = {rect, font, true, 0, rect};
-    for (const FieldListModel::Entry& entry : model_->entries)
-        if (field < int(entry.fields.size())) MeasureFigures(field, entry.fields[field].text);
+    model_->layout[field] = {rect, font, true, 0, rect, {}};
+    for (FieldListModel::Layout& l : model_->layout) l.reach.clear();
+    for (int entry = 0; entry < int(model_->entries.size()); ++entry) {
+        auto& fields = model_->entries[size_t(entry)].fields;
+        if (field < int(fields.size())) {
+            MeasureFigures(field, fields[field].text);
+            fields[field].shown = ShownTextWidth(fields[field].text, rect, font);
+        }
+        MeasureTexts(entry);
+    }
     PlaceFields();
     viewport()->update();
 }
@@ -458,7 +497,10 @@ void KitListBox::DeleteAllEntries() {
     model_->beginResetModel();
     model_->entries.clear();
     model_->endResetModel();
-    for (FieldListModel::Layout& l : model_->layout) l.widest = 0;
+    for (FieldListModel::Layout& l : model_->layout) {
+        l.widest = 0;
+        l.reach.clear();
+    }
     PlaceFields();
 }
 int KitListBox::EntryCount() const {
@@ -473,6 +515,9 @@ void KitListBox::SetFieldText(int entry, int field, const std::string& text, std
     fields[field].text = ToQ(text);
     if (argb) fields[field].argb = argb;
     MeasureFigures(field, fields[field].text);
+    const FieldListModel::Layout* l = field < int(model_->layout.size()) ? &model_->layout[field] : nullptr;
+    fields[field].shown = l && l->defined ? ShownTextWidth(fields[field].text, l->rect, l->font) : 0;
+    MeasureTexts(entry);
     QModelIndex i = model_->index(entry);
     emit model_->dataChanged(i, i);
 }
@@ -484,6 +529,30 @@ void KitListBox::MeasureFigures(int field, const QString& text) {
     if (widest <= l.widest) return;
     l.widest = widest;
     PlaceFields();
+}
+void KitListBox::MeasureTexts(int entry) {
+    const auto& fields = model_->entries[size_t(entry)].fields;
+    auto& layout = model_->layout;
+    const auto shows = [&](size_t f) {
+        return f < fields.size() && f < layout.size() && layout[f].defined && layout[f].rect.left() >= 0 &&
+               !fields[f].text.isEmpty();
+    };
+    bool wider = false;
+    for (size_t f = 0; f < fields.size(); ++f) {
+        if (!shows(f) || fields[f].shown <= 0) continue;
+        int next = -1;
+        for (size_t g = 0; g < fields.size(); ++g)
+            if (g != f && shows(g) && FollowsOnLine(layout[f].rect, layout[g].rect) &&
+                (next < 0 || layout[g].rect.left() < layout[size_t(next)].rect.left()))
+                next = int(g);
+        if (next < 0) continue;
+        std::vector<int>& reach = layout[f].reach;
+        if (next >= int(reach.size())) reach.resize(size_t(next) + 1);
+        if (fields[f].shown <= reach[size_t(next)]) continue;
+        reach[size_t(next)] = fields[f].shown;
+        wider = true;
+    }
+    if (wider) PlaceFields();
 }
 void KitListBox::PlaceFields() {
     int right = 0;
@@ -532,7 +601,35 @@ void KitListBox::mouseMoveEvent(QMouseEvent* event) {
     const QModelIndex i = indexAt(event->position().toPoint());
     Hover(i.isValid() ? i.row() : -1);
 }
+QString KitListBox::CutTextAt(QPoint pos) const {
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid() || index.row() >= int(model_->entries.size())) return {};
+    const QRect entry = visualRect(index);
+    const auto& fields = model_->entries[size_t(index.row())].fields;
+    for (size_t f = 0; f < fields.size() && f < model_->layout.size(); ++f) {
+        const FieldListModel::Layout& l = model_->layout[f];
+        if (!l.defined || fields[f].text.isEmpty()) continue;
+        const QRect place = PlaceIn(entry, l.place);
+        if (!place.contains(pos)) continue;
+        const QString text = DisplayText(fields[f].text);
+        const QFontMetrics metrics(l.font);
+        const FieldTextLayout laid = LayoutFieldText(text, place, metrics);
+        const bool cut = (laid.flags & Qt::TextSingleLine)
+                             ? laid.text != text
+                             : !place.contains(metrics.boundingRect(place, laid.flags, laid.text));
+        if (cut) return text;
+    }
+    return {};
+}
 bool KitListBox::viewportEvent(QEvent* event) {
+    // A text cut at its field's edge shows whole as a tip where the pointer rests on it.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const QString whole = CutTextAt(help->pos()); !whole.isEmpty()) {
+            QToolTip::showText(help->globalPos(), whole, viewport());
+            return true;
+        }
+    }
     if (event->type() == QEvent::Leave) {
         hovered_ = -1;
         emit PointerLeft();

@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QListView>
+#include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QWidget>
@@ -90,6 +92,10 @@ FieldTextLayout LayoutFieldText(const QString& text, const QRect& rect, const QF
 // A figure (IsFigureText) shows whole and a digit's width clear of the next field of its line: where the
 // widest figure an entry shows in a field needs more, the field widens and every field from that next
 // one on (rightwards, on any line) moves right by as much; the list then scrolls where it is too narrow.
+// Any other text keeps the same gap before the next field of its line that shows a text in its entry
+// (rectangles may reach into each other): where the text, cut at its own field's edge, needs more, that
+// field and every one from it on move right alike. A text cut at its field's edge shows whole as a tip
+// while the pointer rests on it.
 // Fields never move back while entries stay; deleting them all returns every field to its rectangle.
 class KitListBox : public QListView {
     Q_OBJECT
@@ -129,6 +135,11 @@ class KitListBox : public QListView {
     void Hover(int entry);
     // Measures the figures of `text` shown in field `field`; places the fields again when they widen it.
     void MeasureFigures(int field, const QString& text);
+    // Measures the texts of entry `entry` against the next field of their lines that shows a text;
+    // places the fields again when one needs more room than before.
+    void MeasureTexts(int entry);
+    // The whole text of the field under `pos` (viewport coordinates) when it is shown cut, else "".
+    QString CutTextAt(QPoint pos) const;
     void PlaceFields();
     FieldListModel* model_;
     int hovered_ = -1;

@@ -206,6 +206,9 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
                              {"成交额", 80},
                              {"开幅", 60}});
     stocks->SetHeaderHeight(30);
+    // A stock's hot plates stand one a line (column 8; column 6 during the playback): its row grows to
+    // show every one whole.
+    for (int c : {6, 8}) stocks->SetColumnLinesWhole(c, true);
     // The stock list and, while the auction view is open, the auction list beside it.
     auto* lists = new QHBoxLayout;
     lists->addWidget(stocks, 1);
@@ -221,6 +224,7 @@ SectorWindow::SectorWindow(QWidget* parent) : QWidget(parent) {
                               {"实际流通", 80},
                               {"换手Z", 60}});
     auction->SetHeaderHeight(30);
+    auction->SetColumnLinesWhole(7, true);  // the hot plates, one a line
     auction->hide();
     lists->addWidget(auction, 1);
     middle->addLayout(lists, 6);

@@ -21,6 +21,7 @@
 #include "strip_test_support.h"
 #include "support/fake_window_system.h"
 #include "support/fixtures.h"
+#include "support/ink.h"
 #include "support/test_server.h"
 
 namespace {
@@ -155,6 +156,58 @@ TEST_F(ThemeViewsTest, ThemeButtonShowsLimitUpAndBrokenStocksWithTheReason) {
     EXPECT_EQ(reasonLabelObject->Text(), "");
 }
 
+// A broken-limit row's "炸扳" mark lies in the rooms of the name before it and of the board count after
+// it: each of the three keeps a digit's width from the next, in the places and on screen, whether the
+// name is the pool's short one or a name of four characters.
+TEST_F(ThemeViewsTest, BrokenLimitMarkKeepsItsGapFromTheNameAndTheBoardCount) {
+    WriteSettings("[排序方式]\r\n排序=2\r\n");
+    OpenAndFetch();
+    Hover(5);  // 机器人: two limit-up rows, then 埃斯顿 broken
+    KitListBox* list = themeStockListObject;
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->EntryCount(), 3);
+    ListRow longer;
+    longer.height = kThemeStockItemHeight;
+    for (const auto& [element, text] : std::initializer_list<std::pair<int, const char*>>{
+             {kThemeStockName, "贵州茅台"}, {kThemeStockBoards, "0"}, {kThemeStockSymbol, "600519.SH"}})
+        longer.Set(element, text, kCellWhite);
+    longer.Set(kThemeStockBrokenMark, "炸扳", kCellGreen);
+    AppendListRows(list, {longer});
+    window_->resize(std::max(window_->width(), 900), window_->height());
+    QCoreApplication::processEvents();
+    QFont font(QString::fromUtf8(kTemplateFont));
+    font.setPixelSize(12);  // every element of the card
+    const QFontMetrics metrics(font);
+    const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+    const QRect name = list->FieldRect(kThemeStockName), mark = list->FieldRect(kThemeStockBrokenMark),
+                boards = list->FieldRect(kThemeStockBoards), price = list->FieldRect(kThemeStockPrice);
+    const QImage image = list->viewport()->grab().toImage();
+    for (int entry : {2, 3}) {
+        const QString shownName = QString::fromUtf8(list->FieldText(entry, kThemeStockName));
+        SCOPED_TRACE(shownName.toStdString());
+        ASSERT_EQ(list->FieldText(entry, kThemeStockBrokenMark), "炸扳");
+        EXPECT_LE(name.x() + std::min(metrics.horizontalAdvance(shownName), name.width()) + gap, mark.x());
+        EXPECT_LE(mark.x() + metrics.horizontalAdvance(QStringLiteral("炸扳")) + gap, boards.x());
+        // On screen: the green mark between the white name and the white board count, clear of both.
+        const QRect card = list->visualRect(list->model()->index(entry, 0));
+        const QRect line(card.left(), card.top(), price.x(), mark.height());
+        const ink::Span green = ink::Columns(image, line, QColor(0x00, 0xFF, 0x00));
+        ASSERT_FALSE(green.Empty());
+        const QColor back = image.pixelColor(line.topLeft());
+        const ink::Span before = ink::Columns(
+            image, QRect(line.left(), line.top(), green.left - line.left(), line.height()), Qt::white, back);
+        const ink::Span after =
+            ink::Columns(image, QRect(green.right + 1, line.top(), line.right() - green.right, line.height()),
+                         Qt::white, back);
+        ASSERT_FALSE(before.Empty());
+        ASSERT_FALSE(after.Empty());
+        EXPECT_GE(green.left - before.right, gap - 2) << "the name runs into the mark";
+        EXPECT_GE(after.left - green.right, gap - 2) << "the mark runs into the board count";
+    }
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window_->grab().save(dir + QStringLiteral("/pennock_broken_limit_mark.png"));
+}
+
 TEST_F(ThemeViewsTest, NewsflashView) {
     OpenAndFetch();
     Hover(kNewsflashView);
@@ -268,8 +321,6 @@ TEST_F(ThemeViewsTest, LargeFiguresKeepTheirGapAndTheHeaderFollows) {
                                    kThemeStockChange, kThemeStockSealRatio, kThemeStockTurnover,
                                    kThemeStockValue,  kThemeStockFirstSeal, kThemeStockLastSeal,
                                    kThemeStockBreaks, kThemeStockPlates};
-    std::vector<QRect> designed;
-    for (int e = 0; e <= kThemeStockPlates; ++e) designed.push_back(list->FieldRect(e));
     const auto expectHeaderOverElements = [&](const char* when) {
         int left = 0;
         for (size_t c = 1; c < line.size(); ++c) {
@@ -277,7 +328,7 @@ TEST_F(ThemeViewsTest, LargeFiguresKeepTheirGapAndTheHeaderFollows) {
             EXPECT_EQ(left, list->FieldRect(line[c]).x()) << when << ": column " << c;
         }
     };
-    expectHeaderOverElements("designed");
+    expectHeaderOverElements("shown");
 
     struct Card {
         const char* what;
@@ -291,7 +342,11 @@ TEST_F(ThemeViewsTest, LargeFiguresKeepTheirGapAndTheHeaderFollows) {
          {"寒武纪", "2", "595.2", "20%", "3.27%", "12.84%", "1367.22亿", "09:35:11", "14:56:59", "3",
           "芯片"}},
     };
+    // The places without entries (the theme's broken-limit row moves its later fields).
     list->DeleteAllEntries();
+    std::vector<QRect> designed;
+    for (int e = 0; e <= kThemeStockPlates; ++e) designed.push_back(list->FieldRect(e));
+    expectHeaderOverElements("designed");
     std::vector<ListRow> rows;
     for (const Card& card : cards) {
         ListRow row;

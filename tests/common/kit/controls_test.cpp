@@ -549,6 +549,67 @@ TEST_F(ControlsTest, ListBoxFiguresMoveLaterFieldsAndKeepTheirGap) {
     }
 }
 
+// A text that is no figure keeps a digit's width before the next field of its line that shows a text in
+// its entry: where it needs more (rectangles reaching into each other), that field and every later one
+// move right; an empty field between asks nothing. A text cut at its field's edge shows whole as a tip
+// where the pointer rests on it; a whole one gives none.
+TEST_F(ControlsTest, ListBoxTextsKeepTheirGapBeforeTheNextShownText) {
+    const QFont font("WenQuanYi Micro Hei", 9);
+    const QFontMetrics metrics(font);
+    const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+    const std::vector<QRect> rects = {
+        {5, 0, 70, 20},   // 0: a name
+        {55, 0, 30, 15},  // 1: a mark, reaching into the name's room and the count's
+        {80, 0, 70, 20},  // 2: a count
+        {5, 20, 70, 20},  // 3: second line, left of every pushed edge: stays
+    };
+    const auto advance = [&](const char* text) {
+        return std::min(metrics.horizontalAdvance(QString::fromUtf8(text)), 70);
+    };
+    struct Case {
+        const char* name;
+        const char* mark;  // "": none shown
+        int markMove, countMove;
+        bool nameCut;
+    };
+    const int nameLack = std::max(0, advance("贵州茅台") + gap - 50);
+    const int markLack = std::max(0, metrics.horizontalAdvance(QStringLiteral("炸扳")) + gap - 25);
+    const int cutLack = std::max(0, 70 + gap - 75);
+    for (const Case& c : {Case{"甲乙", "", 0, 0, false}, Case{"贵州茅台", "", 0, 0, false},
+                          Case{"贵州茅台", "炸扳", nameLack, nameLack + markLack, false},
+                          Case{"人形机器人减速器股份有限公司", "", 0, cutLack, true}}) {
+        SCOPED_TRACE(c.name);
+        KitListBox box;
+        box.resize(300, 200);
+        box.SetEntryHeight(40);
+        for (int f = 0; f < int(rects.size()); ++f) box.DefineField(f, rects[size_t(f)], font);
+        box.show();
+        box.AddEntry();
+        box.SetFieldText(0, 0, c.name);
+        if (*c.mark) box.SetFieldText(0, 1, c.mark);
+        box.SetFieldText(0, 2, "0");
+        box.SetFieldText(0, 3, "600519.SH");
+        EXPECT_EQ(box.FieldRect(0), rects[0]);
+        EXPECT_EQ(box.FieldRect(1), rects[1].translated(c.markMove, 0));
+        EXPECT_EQ(box.FieldRect(2), rects[2].translated(c.countMove, 0));
+        EXPECT_EQ(box.FieldRect(3), rects[3]);
+        QApplication::processEvents();
+        const QRect entry = box.visualRect(box.model()->index(0, 0));
+        for (const auto& [field, whole] : {std::pair{0, c.nameCut}, std::pair{2, false}}) {
+            const QPoint on = entry.topLeft() + box.FieldRect(field).topLeft() + QPoint(4, 8);
+            HideTip();
+            QHelpEvent help(QEvent::ToolTip, on, box.viewport()->mapToGlobal(on));
+            QApplication::sendEvent(box.viewport(), &help);
+            EXPECT_EQ(QToolTip::isVisible() &&
+                          QToolTip::text() == QString::fromUtf8(box.FieldText(0, field).c_str()),
+                      whole)
+                << field;
+        }
+        box.DeleteAllEntries();
+        for (int f = 0; f < int(rects.size()); ++f) EXPECT_EQ(box.FieldRect(f), rects[size_t(f)]) << f;
+    }
+}
+
 TEST_F(ControlsTest, TabsToolbarMultiButtonAndCalendar) {
     KitTabs tabs;
     tabs.AddTab("2板");

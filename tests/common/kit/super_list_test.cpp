@@ -4,14 +4,17 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <QToolTip>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include "common/kit/popups.h"
 #include "kit_test_util.h"
 
 namespace {
@@ -460,6 +463,65 @@ TEST_F(SuperListTest, PictureSlotShowsOnlyWhereSwitchedOn) {
     ASSERT_EQ(slotEvents.count(), 1);
     EXPECT_EQ(slotEvents[0][1].toInt(), 1);
     EXPECT_EQ(slotEvents[0][3].toInt(), 0);
+}
+
+// A left-aligned cell text ends a digit's width before the slots its cell shows on each line: a line
+// that needs more is cut and the whole text is the cell's tip; a figure line is never cut, and a slot
+// without a text, or on another line, cuts nothing.
+TEST_F(SuperListTest, CellTextKeepsItsGapBeforeTheSlotsOfItsLines) {
+    list->SetColumnWidth(1, 160);
+    const QFont font = list->font();
+    list->DefineCellSlot(1, 0, SuperList::SlotKind::Text, QRect(60, 0, 70, 20), font);
+    list->DefineCellSlot(1, 1, SuperList::SlotKind::Text, QRect(42, 18, 70, 20), font);
+    list->SetRowHeight(40);
+    struct Case {
+        const char* text;
+        const char* first;   // slot 0, on the first line
+        const char* second;  // slot 1, on the second line
+        bool cut;
+    };
+    for (const Case& c :
+         {Case{"甲\r\n600001\r\n", "破板", "", false},
+          Case{"人形机器人减速器\r\n600001\r\n", "破板", "", true},
+          Case{"人形机器人减速器\r\n600001\r\n", "", "", false}, Case{"甲\r\n600001\r\n", "", "龙头", false},
+          Case{"甲\r\n人形机器人减速器\r\n", "", "龙头", true}}) {
+        SCOPED_TRACE(c.text);
+        list->DeleteAllRows();
+        list->AddRow({"1", c.text});
+        list->SetCellSlotText(0, 1, 0, c.first);
+        list->SetCellSlotText(0, 1, 1, c.second);
+        list->show();
+        QApplication::processEvents();
+        const QRect cell = list->visualRect(list->Model()->index(0, 1));
+        HideTip();
+        QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(list->viewport(), &help);
+        const QString whole =
+            QString::fromUtf8(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+        EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == whole, c.cut);
+    }
+}
+
+// A column whose lines show whole makes a row as high as they need; the height given stays the least,
+// for fewer lines and after a sort moves the texts.
+TEST_F(SuperListTest, ColumnOfWholeLinesGrowsItsRows) {
+    const int lineSpacing = list->fontMetrics().lineSpacing();
+    list->AddRow({"1", "甲\r\n乙\r\n丙\r\n丁\r\n"});
+    list->SetRowHeight(0, 35);
+    list->AddRow({"2", "甲"});
+    list->SetRowHeight(1, 35);
+    EXPECT_EQ(list->RowHeight(0), 35);  // lines past the foot are cut unless asked otherwise
+    list->SetColumnLinesWhole(1, true);
+    EXPECT_EQ(list->RowHeight(0), 4 * lineSpacing + 2);
+    EXPECT_EQ(list->RowHeight(1), 35);
+    SortSuperListByColumn(list, 0, 0, true, false);  // row 0 now holds "甲"
+    EXPECT_EQ(list->Text(0, 1), "甲");
+    EXPECT_EQ(list->RowHeight(0), 35);
+    EXPECT_EQ(list->RowHeight(1), 4 * lineSpacing + 2);
+    list->SetText(1, 1, "甲\r\n乙");
+    EXPECT_EQ(list->RowHeight(1), 35);
+    list->SetRowHeight(1, 80);
+    EXPECT_EQ(list->RowHeight(1), 80);
 }
 
 TEST_F(SuperListTest, PointerReportsTheCellUnderItAndLeaving) {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -13,6 +16,8 @@
 #include "common/client_link.h"
 #include "common/gbk.h"
 #include "common/kit/empty_view.h"
+#include "common/kit/list_items.h"
+#include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/stock_rankings.h"
@@ -22,6 +27,7 @@
 #include "sector_test_env.h"
 #include "support/fake_window_system.h"
 #include "support/fixtures.h"
+#include "support/ink.h"
 #include "support/long_texts.h"
 
 namespace {
@@ -254,6 +260,54 @@ TEST_F(HotRankWindowTest, TabsAndRefresh) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Targets(kRankingRequest).size() == rankingLoads + 2; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
     EXPECT_EQ(HotList()->EntryCount(), 24);
+}
+
+// A hot stock's popularity tag (magenta) reaches into the room of its first concept (cyan): the
+// concepts move right so that the tag, cut at its own field's edge, keeps a digit's width before them,
+// on screen too; a cut tag shows whole as a tip where the pointer rests on it, a whole one gives none.
+TEST_F(HotRankWindowTest, PopularityTagsKeepTheirGapBeforeTheConcepts) {
+    HotRankWindow& w = Show();
+    ASSERT_TRUE(WaitForHotItems(12));
+    w.Tabs()->SetCurrent(1);  // the hot list on screen: emptied and loaded again
+    ASSERT_TRUE(WaitForHotItems(12));
+    KitListBox* list = HotList();
+    QApplication::processEvents();
+    QFont font(QString::fromUtf8(kTemplateFont));
+    font.setPixelSize(12);  // the tags and the concepts
+    const QFontMetrics metrics(font);
+    const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+    const QRect tag = list->FieldRect(kHotPopularity);
+    const QImage image = list->viewport()->grab().toImage();
+    struct Case {
+        int item;
+        const char* tag;
+        const char* firstConcept;
+        bool cut;  // wider than the tag's field
+    };
+    for (const Case& c : {Case{0, "连续3天上榜", "白酒", true}, Case{1, "新上榜", "银行", false},
+                          Case{2, "人气飙升", "锂电池", false}}) {
+        SCOPED_TRACE(c.tag);
+        ASSERT_EQ(list->FieldText(c.item, kHotPopularity), c.tag);
+        ASSERT_EQ(list->FieldText(c.item, kHotFirstConcept), c.firstConcept);
+        const int shown = std::min(metrics.horizontalAdvance(QString::fromUtf8(c.tag)), tag.width());
+        EXPECT_LE(tag.x() + shown + gap, list->FieldRect(kHotFirstConcept).x());
+        // On screen: the tag's ink ends clear of the concept's.
+        const QRect entry = list->visualRect(list->model()->index(c.item, 0));
+        const QRect line(entry.left(), entry.top() + tag.top(), entry.width(), tag.height());
+        const ink::Span magenta = ink::Columns(image, line, QColor(0xFF, 0x00, 0xFF));
+        const ink::Span cyan = ink::Columns(image, line, QColor(0x00, 0xFF, 0xFF));
+        ASSERT_FALSE(magenta.Empty());
+        ASSERT_FALSE(cyan.Empty());
+        EXPECT_GE(cyan.left - magenta.right, gap - 2) << "the tag's ink runs into the concept's";
+
+        const QPoint onTag = entry.topLeft() + tag.topLeft() + QPoint(8, tag.height() / 2);
+        HideTip();
+        QHelpEvent help(QEvent::ToolTip, onTag, list->viewport()->mapToGlobal(onTag));
+        QApplication::sendEvent(list->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == QString::fromUtf8(c.tag), c.cut);
+    }
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        w.grab().save(dir + QStringLiteral("/hot_rank_popularity_tags.png"));
 }
 
 TEST_F(HotRankWindowTest, ANewerHotListLoadDropsTheOlderOnesItems) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QToolTip>
@@ -23,6 +25,7 @@
 #include "sector_answers.h"
 #include "sector_test_env.h"
 #include "support/fixtures.h"
+#include "support/ink.h"
 
 namespace {
 
@@ -122,6 +125,44 @@ TEST_F(StockListViewTest, AFailedLoadSaysSoAnEmptyDaySaysNoData) {
     AnswerPlateStockRequests(server_);
     LoadAndWait("2024-02-08");
     EXPECT_FALSE(EmptyViewNoteShown(Stocks()));
+}
+
+// A stock's hot plates stand one a line in 热门板块: a row holding three grows so that the third shows
+// whole (none of its ink at the row's foot), with and without the industry line; a row of fewer plates
+// keeps its height.
+TEST_F(StockListViewTest, EveryHotPlateLineShowsWhole) {
+    std::string answer = ReadFixture("sectors/plate_stocks.json");
+    const std::string twoPlates = R"(\u673a\u5668\u4eba\u3001\u82af\u7247)";  // 机器人、芯片
+    ASSERT_NE(answer.find(twoPlates), std::string::npos);
+    answer.replace(answer.find(twoPlates), twoPlates.size(), "机器人、人形机器人、减速器");
+    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+        server_.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php", "a=ZhiShuStockList_W8",
+                       OkAnswer(answer));
+    window_->resize(1600, 920);
+    for (bool industry : {false, true}) {
+        SCOPED_TRACE(industry ? "with the industry line" : "without it");
+        ASSERT_TRUE(WriteSetting(settings::kSectorIndustry, industry ? "真" : "假"));
+        LoadAndWait("2024-02-08");
+        SuperList* list = Stocks();
+        ASSERT_EQ(list->Text(0, 8),
+                  std::string("机器人\r\n人形机器人\r\n减速器\r\n") + (industry ? "\r\n" : ""));
+        const int lineSpacing = list->fontMetrics().lineSpacing();
+        EXPECT_GE(list->RowHeight(0), 3 * lineSpacing + 2);
+        EXPECT_EQ(list->RowHeight(1), industry ? 45 : 35);  // one plate
+        list->SetCurrentRow(-1);
+        QApplication::processEvents();
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect cell = list->visualRect(list->model()->index(0, 8));
+        const QColor back = image.pixelColor(list->visualRect(list->model()->index(0, 0)).topLeft());
+        const QColor cyan(0x00, 0xFF, 0xFF);
+        const QRect third(cell.left(), cell.top() + 2 * lineSpacing, cell.width(), lineSpacing);
+        EXPECT_GT(ink::Count(image, third, cyan, back), 20) << "the third plate shows";
+        EXPECT_EQ(ink::Count(image, QRect(cell.left(), cell.bottom() - 1, cell.width(), 2), cyan, back), 0)
+            << "the third plate is cut at the row's foot";
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+            window_->grab().save(dir + (industry ? QStringLiteral("/sector_hot_plates_industry.png")
+                                                 : QStringLiteral("/sector_hot_plates.png")));
+    }
 }
 
 TEST_F(StockListViewTest, RowClicksFollowTheLinkSettings) {

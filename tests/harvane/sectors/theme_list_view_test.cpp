@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QImage>
 #include <QTest>
+#include <QToolTip>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -12,6 +16,7 @@
 #include "common/kit/controls.h"
 #include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
+#include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
@@ -21,6 +26,7 @@
 #include "harvane/state/globals.h"
 #include "sector_test_env.h"
 #include "support/fixtures.h"
+#include "support/ink.h"
 
 namespace fs = std::filesystem;
 
@@ -86,6 +92,47 @@ TEST_F(ThemeListViewTest, OpenedForALeaderPageThemeThatThemeIsCurrentEvenWhenNot
     EXPECT_EQ(currentPlateName.Get(), "低空经济");
     EXPECT_EQ(w.Control<KitLabel>("标签_爆发原因")->Text(), "低空经济");
     EXPECT_EQ(Themes(w)->CurrentRow(), 0);
+}
+
+// A theme name that runs to the sub-plate marker keeps a digit's width before it: the name is cut with
+// "…" there, so no name ink lies in that gap on screen, and the whole name shows as the cell's tip where
+// the pointer rests; a long name without the marker is neither cut there nor tipped.
+TEST_F(ThemeListViewTest, ALongThemeNameKeepsItsGapBeforeTheSubPlateMarker) {
+    const std::string longName = "人形机器人减速器";
+    std::string ranking = ReadFixture("sectors/theme_ranking.json");
+    const std::string shortName = R"("\u673a\u5668\u4eba")";  // 机器人, the plate with sub-plates
+    ASSERT_NE(ranking.find(shortName), std::string::npos);
+    ranking.replace(ranking.find(shortName), shortName.size(), "\"" + longName + "\"");
+    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+        server_.Answer("GET", Path(host), "a=RealRankingInfo", OkAnswer(ranking));
+    SectorWindow& w = OpenAndWait();
+    w.resize(1600, 920);
+    SuperList* list = Themes(w);
+    ASSERT_EQ(list->Text(0, 1), longName + "\r\n\r\n");
+    ASSERT_TRUE(list->CellSlotVisible(0, 1, kThemeListMarkerElement));
+    list->SetCurrentRow(-1);
+    QApplication::processEvents();
+    const QImage image = list->viewport()->grab().toImage();
+    const int gap = list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const QColor orange(0xFF, 0x8C, 0x00);  // the theme names; the marker's face too, from x 63
+    const QColor back = image.pixelColor(list->visualRect(list->model()->index(0, 0)).topLeft());
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(list->Text(row, 1));
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        const QRect nameLine(cell.left(), cell.top(), 60, 18);  // the marker lies at (60, 3, 24, 24)
+        EXPECT_GT(ink::Count(image, nameLine, orange, back), 20) << "the name shows";
+        // Only a name beside the marker ends before it.
+        EXPECT_EQ(ink::Count(image, QRect(cell.left() + 60 - gap, cell.top(), gap, 18), orange, back) == 0,
+                  row == 0)
+            << "the name runs up to the marker, or one without it is cut";
+        const QPoint onName = cell.topLeft() + QPoint(15, 9);
+        HideTip();
+        QHelpEvent help(QEvent::ToolTip, onName, list->viewport()->mapToGlobal(onName));
+        QApplication::sendEvent(list->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == QString::fromStdString(longName), row == 0);
+    }
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        w.grab().save(dir + QStringLiteral("/sector_theme_marker.png"));
 }
 
 TEST_F(ThemeListViewTest, ANewerLoadSupersedesTheOlderOne) {
