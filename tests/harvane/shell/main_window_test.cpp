@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -336,6 +337,7 @@ TEST_F(MainWindowTest, CutCaptionsAndGridCellsKeepTheirCounts) {
     };
     auto* caption = w.Control<KitLabel>("标签_股票涨停");
     ASSERT_NE(caption, nullptr);
+    std::array<int, 2> wholeTabWidths{};  // the pullback and auction tabs on the designed window
     for (const Case& c : cases) {
         const std::string where = std::to_string(c.width) + " " + c.theme;
         w.resize(c.width, c.height);
@@ -365,9 +367,34 @@ TEST_F(MainWindowTest, CutCaptionsAndGridCellsKeepTheirCounts) {
         // The room comes from the list beside it: at the designed size its tabs still show their captions.
         auto* compare = w.Control<KitTabs>("选择夹_对比");
         ASSERT_NE(compare, nullptr);
+        QTabBar* bar = compare->tabBar();
         if (c.width == 1480) {
-            EXPECT_GE(compare->width(), compare->tabBar()->sizeHint().width()) << where;
+            EXPECT_GE(compare->width(), bar->sizeHint().width()) << where;
+            for (int tab = 0; tab < bar->count(); ++tab)
+                wholeTabWidths[size_t(tab)] = bar->tabRect(tab).width();
         }
+        // Where it is short, no tab hides behind scroll arrows: each lies inside the bar and shows its
+        // whole caption, or is cut and tells its whole caption as its tip. The pullback badge stays on
+        // the first tab, clear of the other tab's caption.
+        for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+            EXPECT_FALSE(arrow->isVisible()) << where;
+        ShowPullbackCountBadge(3);
+        EXPECT_TRUE(bar->tabRect(0).contains(compare->ElementRect(kPullbackBadgeBox))) << where;
+        EXPECT_TRUE(bar->tabRect(0).contains(compare->ElementRect(kPullbackBadgeText))) << where;
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            const QRect place = bar->tabRect(tab);
+            EXPECT_TRUE(bar->rect().contains(place)) << where << " tab " << tab;
+            const bool cut = place.width() < wholeTabWidths[size_t(tab)];
+            HideTip();
+            QHelpEvent help(QEvent::ToolTip, place.center(), bar->mapToGlobal(place.center()));
+            QCoreApplication::sendEvent(bar, &help);
+            EXPECT_EQ(QToolTip::isVisible(), cut) << where << " tab " << tab;
+            if (cut) {
+                EXPECT_EQ(QToolTip::text(), bar->tabText(tab)) << where << " tab " << tab;
+            }
+            HideTip();
+        }
+        EXPECT_EQ(bar->tabRect(0).width(), wholeTabWidths[0]) << where;
         if (const char* dir = std::getenv("HV_SCREENSHOT_DIR"))
             w.grab().save(QString::fromUtf8(dir) +
                           QStringLiteral("/mining_caption_%1_%2.png").arg(c.width).arg(c.count));
