@@ -318,8 +318,9 @@ TEST_F(MainWindowTest, LongLoadedTextsKeepTheWindowWidth) {
 
 // The caption over a theme's stocks shows whole where the window has room: on the designed 1480 x 900
 // window its room comes from the pullback tabs beside it. On the 1264-pixel window of a 1280 x 720
-// screen a ten-character theme is cut, its day and count never, and the window keeps its width. The
-// themes page's grid cuts a long theme's name, never its count, and tells the whole cell as its tip.
+// screen a ten-character theme is cut, its day and count never, and the window keeps its width; there
+// the tabs beside it cut a caption and tell it whole as its tip, never hiding it behind scroll arrows.
+// The themes page's grid cuts a long theme's name, never its count, and tells the whole cell as its tip.
 TEST_F(MainWindowTest, CutCaptionsAndGridCellsKeepTheirCounts) {
     MainWindow& w = Open();
     struct Case {
@@ -394,7 +395,11 @@ TEST_F(MainWindowTest, CutCaptionsAndGridCellsKeepTheirCounts) {
             }
             HideTip();
         }
+        // The first tab keeps its whole width; on the short window the auction tab is the one cut.
         EXPECT_EQ(bar->tabRect(0).width(), wholeTabWidths[0]) << where;
+        if (c.width == 1264) {
+            EXPECT_LT(bar->tabRect(1).width(), wholeTabWidths[1]) << where;
+        }
         if (const char* dir = std::getenv("HV_SCREENSHOT_DIR"))
             w.grab().save(QString::fromUtf8(dir) +
                           QStringLiteral("/mining_caption_%1_%2.png").arg(c.width).arg(c.count));
