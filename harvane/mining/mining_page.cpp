@@ -2,8 +2,10 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QHelpEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolTip>
 #include <algorithm>
 
 #include "common/kit/charts.h"
@@ -68,6 +70,32 @@ class CaptionFirstRow : public QHBoxLayout {
 
   private:
     QLayout* captionRow_;
+};
+
+// Tells a tab's whole caption as its tip where the bar has cut that caption for want of room; a tab
+// shown whole, or one with a tip of its own, is left to the bar.
+class CutTabCaptionTips : public QObject {
+  public:
+    explicit CutTabCaptionTips(QTabBar* bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return false;
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int tab = bar_->tabAt(help->pos());
+        if (tab < 0 || !bar_->tabToolTip(tab).isEmpty()) return false;
+        if (bar_->tabRect(tab).width() >= WholeWidth(tab)) return false;
+        QToolTip::showText(help->globalPos(), bar_->tabText(tab), bar_, bar_->tabRect(tab));
+        return true;
+    }
+
+  private:
+    // The tab's width with its whole caption (the bar keeps its tabs' own sizes to its subclasses).
+    int WholeWidth(int tab) const {
+        struct Sizes : QTabBar {
+            using QTabBar::tabSizeHint;
+        };
+        return (bar_->*&Sizes::tabSizeHint)(tab).width();
+    }
+    QTabBar* bar_;
 };
 
 struct Column {
@@ -165,6 +193,11 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     compareTabs_->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { padding: 4px 8px; } QTabBar::tab:first { min-width: 60px; padding: "
                        "4px 30px 4px 6px; }"));
+    // Where the row is short the auction tab's caption is cut at its end and told whole as its tip,
+    // never hidden behind scroll arrows; the first tab's least width is its whole width, badge and all.
+    compareTabs_->tabBar()->setUsesScrollButtons(false);
+    compareTabs_->tabBar()->setElideMode(Qt::ElideRight);
+    new CutTabCaptionTips(compareTabs_->tabBar());
     pullbackList_ = CreatePullbackList(compareTabs_);
     compareTabs_->AddTab("大幅回撤", pullbackList_);
     auto* auctionPage = new QWidget(compareTabs_);

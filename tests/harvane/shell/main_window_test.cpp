@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -317,8 +318,9 @@ TEST_F(MainWindowTest, LongLoadedTextsKeepTheWindowWidth) {
 
 // The caption over a theme's stocks shows whole where the window has room: on the designed 1480 x 900
 // window its room comes from the pullback tabs beside it. On the 1264-pixel window of a 1280 x 720
-// screen a ten-character theme is cut, its day and count never, and the window keeps its width. The
-// themes page's grid cuts a long theme's name, never its count, and tells the whole cell as its tip.
+// screen a ten-character theme is cut, its day and count never, and the window keeps its width; there
+// the tabs beside it cut a caption and tell it whole as its tip, never hiding it behind scroll arrows.
+// The themes page's grid cuts a long theme's name, never its count, and tells the whole cell as its tip.
 TEST_F(MainWindowTest, CutCaptionsAndGridCellsKeepTheirCounts) {
     MainWindow& w = Open();
     struct Case {
@@ -336,6 +338,7 @@ TEST_F(MainWindowTest, CutCaptionsAndGridCellsKeepTheirCounts) {
     };
     auto* caption = w.Control<KitLabel>("标签_股票涨停");
     ASSERT_NE(caption, nullptr);
+    std::array<int, 2> wholeTabWidths{};  // the pullback and auction tabs on the designed window
     for (const Case& c : cases) {
         const std::string where = std::to_string(c.width) + " " + c.theme;
         w.resize(c.width, c.height);
@@ -365,8 +368,37 @@ TEST_F(MainWindowTest, CutCaptionsAndGridCellsKeepTheirCounts) {
         // The room comes from the list beside it: at the designed size its tabs still show their captions.
         auto* compare = w.Control<KitTabs>("选择夹_对比");
         ASSERT_NE(compare, nullptr);
+        QTabBar* bar = compare->tabBar();
         if (c.width == 1480) {
-            EXPECT_GE(compare->width(), compare->tabBar()->sizeHint().width()) << where;
+            EXPECT_GE(compare->width(), bar->sizeHint().width()) << where;
+            for (int tab = 0; tab < bar->count(); ++tab)
+                wholeTabWidths[size_t(tab)] = bar->tabRect(tab).width();
+        }
+        // Where it is short, no tab hides behind scroll arrows: each lies inside the bar and shows its
+        // whole caption, or is cut and tells its whole caption as its tip. The pullback badge stays on
+        // the first tab, clear of the other tab's caption.
+        for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+            EXPECT_FALSE(arrow->isVisible()) << where;
+        ShowPullbackCountBadge(3);
+        EXPECT_TRUE(bar->tabRect(0).contains(compare->ElementRect(kPullbackBadgeBox))) << where;
+        EXPECT_TRUE(bar->tabRect(0).contains(compare->ElementRect(kPullbackBadgeText))) << where;
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            const QRect place = bar->tabRect(tab);
+            EXPECT_TRUE(bar->rect().contains(place)) << where << " tab " << tab;
+            const bool cut = place.width() < wholeTabWidths[size_t(tab)];
+            HideTip();
+            QHelpEvent help(QEvent::ToolTip, place.center(), bar->mapToGlobal(place.center()));
+            QCoreApplication::sendEvent(bar, &help);
+            EXPECT_EQ(QToolTip::isVisible(), cut) << where << " tab " << tab;
+            if (cut) {
+                EXPECT_EQ(QToolTip::text(), bar->tabText(tab)) << where << " tab " << tab;
+            }
+            HideTip();
+        }
+        // The first tab keeps its whole width; on the short window the auction tab is the one cut.
+        EXPECT_EQ(bar->tabRect(0).width(), wholeTabWidths[0]) << where;
+        if (c.width == 1264) {
+            EXPECT_LT(bar->tabRect(1).width(), wholeTabWidths[1]) << where;
         }
         if (const char* dir = std::getenv("HV_SCREENSHOT_DIR"))
             w.grab().save(QString::fromUtf8(dir) +
