@@ -251,6 +251,9 @@ TEST_F(CompanyPanelsTest, TipsOfTheBasicsAndTheSlices) {
     window_->resize(1600, 920);
     window_->show();
     SuperList* profile = Profile();
+    // A move to where the pointer already is (where an earlier window's test left it) moves nothing:
+    // the pointer comes from off the list.
+    QTest::mouseMove(profile->viewport(), QPoint(-10, -10));
     QTest::mouseMove(profile->viewport(), profile->visualRect(profile->Model()->index(4, 0)).center());
     ASSERT_TRUE(QTest::qWaitFor([] { return VisibleTip() == QStringLiteral("工业机器人（35.2%)"); }, 1500));
     QEvent leave(QEvent::Leave);
