@@ -204,6 +204,7 @@ void DailyReviewPage::LoadLimitUpListThread(const std::string& theme) {
     limitUpList_->DeleteAllRows();
     SetEmptyViewNote(limitUpList_, "");
     themeList_->DeleteAllRows();
+    SetEmptyViewNote(themeList_, "");
 
     const int source = limitUpSource.load();
     const bool filterSt = filterStBox_->Checked();
@@ -235,6 +236,9 @@ void DailyReviewPage::ApplyLimitUpResult(const LimitUpListResult& result, const 
     }
     if (!restCurrent) return;
     WriteListRows(themeList_, result.themeRows);
+    // So does the theme list beside it, from its own answer.
+    if (result.themesNoteOutcome && result.themeRows.empty())
+        NoteLoadOutcome(themeList_, result.themesAnswerFailed, day);
     if (result.replaceThemeItems) SetThemeItems(result.themeItems, theme);
     if (rowsCurrent) emit LimitUpListShown();
     if (result.showNotUpdatedMessage) ShowMessageBox(kKaiPanLaNotUpdated, this);

@@ -34,7 +34,8 @@ class DailyReviewPage : public QWidget {
     // Starts a load of the limit-up list from the source in `limitUpSource` (1 XuanGuBao,
     // 2 KaiPanLa, 3 TongHuaShun; another value only empties the lists). `theme` empty or "标记全部":
     // all stocks; any other text: only that theme's stocks. A XuanGuBao or TongHuaShun list left
-    // without rows says why: "数据获取失败" with the trading day, or "无数据". Window thread.
+    // without rows says why: "数据获取失败" with the trading day, or "无数据"; so does the XuanGuBao theme
+    // list of a load of all stocks, from its own answer. Window thread.
     void LoadLimitUpListThread(const std::string& theme);
 
     // Handlers of the source radios: `themeComboOpened` = 0, the source, a load of all stocks, and

@@ -84,6 +84,8 @@ LimitUpListResult BuildXuanGuBaoLimitUpList(const std::string& poolAnswer, const
     if (theme.empty()) {
         result.replaceThemeItems = true;
         result.themeItems.push_back(kAllThemes);
+        result.themesNoteOutcome = true;
+        result.themesAnswerFailed = !JsonReader().ParseJsonText(platesAnswer);
         // Each named theme once, read no further than a day could hold (ParseXuanGuBaoSurgePlates).
         for (const XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(platesAnswer)) {
             const std::string& themeName = plate.name;
@@ -222,7 +224,7 @@ LimitUpListResult LoadLimitUpList(int source, const std::string& theme, bool fil
             // The theme list is keyed by the trading day; without one there is nothing to ask for.
             std::string plates;
             if (!XuanGuBaoDayKey(tradingDate).empty())
-                plates = Utf8ToAnsi(HttpRequest(XuanGuBaoSurgePlatesUrl(tradingDate)));
+                plates = Utf8ToAnsi(DownloadText(XuanGuBaoSurgePlatesUrl(tradingDate)));
             return BuildXuanGuBaoLimitUpList(pool, plates, theme, filterSt);
         }
         case kSourceKaiPanLa:

@@ -51,6 +51,10 @@ struct LimitUpListResult {
     // stock (KaiPanLa says it with its message).
     bool notesOutcome = false;
     bool answerFailed = false;  // the stock answer did not come (no answer, or one that is not JSON)
+    // XuanGuBao with the theme empty: the theme list left without rows says why in the same way, from
+    // the surge-theme answer.
+    bool themesNoteOutcome = false;
+    bool themesAnswerFailed = false;  // the surge-theme answer did not come
 };
 
 // True for the empty theme and "标记全部": the load shows all stocks.
@@ -90,8 +94,8 @@ inline constexpr int kKaiPanLaLimitUpPlates = 50;
 
 // The whole load of one source on the calling (worker) thread: requests, then rows. Any other source
 // gives an empty result (the lists are emptied, the picker kept). The XuanGuBao theme list and the
-// TongHuaShun pool are asked for `tradingDate`; without a date they are not asked for (a TongHuaShun
-// pool not asked for is one that did not come). A stock pool answered with a status other than 2xx
-// did not come.
+// TongHuaShun pool are asked for `tradingDate`; without a date they are not asked for (an answer not
+// asked for is one that did not come). A stock pool or a theme list answered with a status other than
+// 2xx did not come.
 LimitUpListResult LoadLimitUpList(int source, const std::string& theme, bool filterSt,
                                   const std::string& tradingDate);

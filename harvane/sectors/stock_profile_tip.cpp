@@ -80,6 +80,7 @@ std::string StockProfileTipText(std::string_view nameCell, std::string_view base
     const int n = std::min(plates.GetCount(list), kProfileTipPlateRows);
     std::string coreThemes;
     std::vector<std::string> entries;
+    std::vector<std::string> withoutFigure;  // plates whose figure the answer lacks: their name alone
     std::unordered_set<std::string> codes;
     for (int i = 0; i < n; ++i) {
         const JsonPath plate = JsonPath(list).Index(std::size_t(i));
@@ -87,8 +88,12 @@ std::string StockProfileTipText(std::string_view nameCell, std::string_view base
         const std::string bareName = plates.GetText(JsonPath(plate).Index(1));
         if (code.empty() || bareName.empty() || !codes.insert(code).second) continue;  // no new plate
         const std::string name = PaddedPlateName(bareName);
-        if (entries.size() < 3) coreThemes += name + " ";
-        entries.push_back(name + "|" + RoundedText(plates.GetNumber(JsonPath(plate).Index(2)), 2));
+        if (entries.size() + withoutFigure.size() < 3) coreThemes += name + " ";
+        const std::string figure = plates.GetText(JsonPath(plate).Index(2));
+        if (HoldsNumber(figure))
+            entries.push_back(name + "|" + RoundedText(TextToNumber(figure), 2));
+        else
+            withoutFigure.push_back(name);
     }
     text += "核心题材:" + coreThemes + "\r\n\r\n";
     SortTextArrayByNumber(entries, true);
@@ -96,6 +101,7 @@ std::string StockProfileTipText(std::string_view nameCell, std::string_view base
         const std::size_t bar = entry.rfind('|');
         text += entry.substr(0, bar) + " " + entry.substr(bar + 1) + "%\r\n";
     }
+    for (const std::string& name : withoutFigure) text += name + "\r\n";
     return text;
 }
 

@@ -28,7 +28,8 @@ std::string PaddedPlateName(std::string_view name);
 
 // The tip's text: the name cell as a title (its lines joined by "(", then ")"), the highlights and the
 // main business of the base-information answer, the first three plates as core themes, then every
-// plate with its figure (2 places) + "%", largest first (equal figures in answer order). The plates are
+// plate with its figure (2 places) + "%", largest first (equal figures in answer order); a plate whose
+// figure is missing (absent, null, no number) shows its name alone, after those with one. The plates are
 // read up to kProfileTipPlateRows; a plate without a code or a name is none and a code met before no new
 // one. A failed answer leaves its parts empty.
 inline constexpr int kProfileTipPlateRows = 100;  // the request names no count; a stock has a few dozen

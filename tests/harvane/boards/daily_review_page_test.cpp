@@ -312,6 +312,74 @@ TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoOrTongHuaShunListSaysWhy) {
     EXPECT_FALSE(EmptyViewNoteShown(List()));
 }
 
+// The XuanGuBao theme list beside it says why it is empty in the same way, from the surge-theme answer:
+// failed (a status other than 2xx, or a text that is not JSON) or without a theme. A load with themes
+// shows no note, nor does a list that KaiPanLa or TongHuaShun fills.
+TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoThemeListSaysWhy) {
+    const std::string surge = RedirectedPath(XuanGuBaoSurgePlatesUrl("2026-12-11"));
+    auto answer = [](int status, std::string body) {
+        CannedAnswer a;
+        a.status = status;
+        a.body = std::move(body);
+        return a;
+    };
+    const std::string failed = "数据获取失败 2026-12-11";
+    struct Case {
+        const char* what;
+        CannedAnswer themes;
+        std::string note;
+    } cases[] = {
+        {"500", answer(500, "error"), failed},
+        {"502 with JSON", answer(502, R"({"code":20000,"data":{"items":[{"id":1,"name":"机器人"}]}})"),
+         failed},
+        {"not JSON", answer(200, "<html>busy</html>"), failed},
+        {"no theme", answer(200, R"({"code":20000,"data":{"items":[]}})"), "无数据"},
+        {"no named theme", answer(200, R"({"code":20000,"data":{"items":[{"id":1},{"id":2,"name":""}]}})"),
+         "无数据"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Answer("GET", surge, c.themes);
+        page->SelectXuanGuBaoSource();
+        WaitIdle();
+        EXPECT_GT(List()->RowCount(), 0);  // the stocks came
+        EXPECT_EQ(Themes()->RowCount(), 0);
+        EXPECT_TRUE(EmptyViewNoteShown(Themes()));
+        EXPECT_EQ(EmptyViewNote(Themes()), c.note);
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty() && &c == cases) {
+            page->show();
+            QTest::qWait(300);
+            EXPECT_TRUE(page->grab().save(dir + QStringLiteral("/daily_review_themes_failed.png")));
+            page->hide();
+        }
+
+        // The themes answering again show their rows and no note.
+        server.Answer("GET", surge, Body("boards/daily_review/xuangubao_plates.json"));
+        page->LoadLimitUpListThread("");
+        WaitIdle();
+        EXPECT_GT(Themes()->RowCount(), 0);
+        EXPECT_FALSE(EmptyViewNoteShown(Themes()));
+        EXPECT_EQ(EmptyViewNote(Themes()), "");
+    }
+
+    // A failed theme answer, then KaiPanLa and TongHuaShun: no note of the XuanGuBao load stays.
+    server.Answer("GET", surge, answer(500, "error"));
+    page->SelectXuanGuBaoSource();
+    WaitIdle();
+    ASSERT_EQ(EmptyViewNote(Themes()), failed);
+    page->SelectKaiPanLaSource();
+    WaitIdle();
+    EXPECT_GT(Themes()->RowCount(), 0);
+    EXPECT_EQ(EmptyViewNote(Themes()), "");
+    page->SelectXuanGuBaoSource();
+    WaitIdle();
+    ASSERT_EQ(EmptyViewNote(Themes()), failed);
+    page->SelectTongHuaShunSource();
+    WaitIdle();
+    EXPECT_EQ(EmptyViewNote(Themes()), "");
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(DailyReviewPageTest, ThemePickerHandshake) {
     page->SelectXuanGuBaoSource();
     WaitIdle();

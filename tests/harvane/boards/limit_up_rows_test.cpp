@@ -261,6 +261,37 @@ TEST(LimitUpRows, AnEmptyListKnowsWhetherItsAnswerFailed) {
     }
 }
 
+// The XuanGuBao theme list, filled from the surge-theme answer when the theme is empty, tells that
+// answer not coming from one without a theme; a load of one theme writes no theme rows and says nothing.
+TEST(LimitUpRows, AnEmptyThemeListKnowsWhetherItsAnswerFailed) {
+    const std::string pool = ReadFixture("boards/daily_review/xuangubao_pool.json");
+    struct Case {
+        const char* what;
+        LimitUpListResult result;
+        bool notes, failed;
+        std::size_t rows;
+    } cases[] = {
+        {"no answer", BuildXuanGuBaoLimitUpList(pool, "", "", false), true, true, 0},
+        {"not JSON", BuildXuanGuBaoLimitUpList(pool, "<html>busy</html>", "", false), true, true, 0},
+        {"no theme", BuildXuanGuBaoLimitUpList(pool, R"({"data":{"items":[]}})", "", false), true, false, 0},
+        {"no named theme",
+         BuildXuanGuBaoLimitUpList(pool, R"({"data":{"items":[{"id":1},{"id":2,"name":null}]}})", "", false),
+         true, false, 0},
+        {"themes",
+         BuildXuanGuBaoLimitUpList(pool, ReadFixture("boards/daily_review/xuangubao_plates.json"), "", false),
+         true, false, 4},
+        {"one theme", BuildXuanGuBaoLimitUpList(pool, "", "机器人", false), false, false, 0},
+        {"TongHuaShun", BuildTongHuaShunLimitUpList("", "", false), false, false, 0},
+        {"KaiPanLa", BuildKaiPanLaLimitUpList("", "", false), false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.result.themesNoteOutcome, c.notes);
+        EXPECT_EQ(c.result.themesAnswerFailed, c.failed);
+        EXPECT_EQ(c.result.themeRows.size(), c.rows);
+    }
+}
+
 TEST(LimitUpRows, TongHuaShunBoards) {
     struct Case {
         const char* in;

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -250,6 +251,9 @@ TEST_F(CompanyPanelsTest, TipsOfTheBasicsAndTheSlices) {
     window_->resize(1600, 920);
     window_->show();
     SuperList* profile = Profile();
+    // A move to where the pointer already is (where an earlier window's test left it) moves nothing:
+    // the pointer comes from off the list.
+    QTest::mouseMove(profile->viewport(), QPoint(-10, -10));
     QTest::mouseMove(profile->viewport(), profile->visualRect(profile->Model()->index(4, 0)).center());
     ASSERT_TRUE(QTest::qWaitFor([] { return VisibleTip() == QStringLiteral("工业机器人（35.2%)"); }, 1500));
     QEvent leave(QEvent::Leave);
@@ -408,6 +412,36 @@ TEST_F(StockProfileTipTest, TheHotPlateColumnShowsTheProfileTip) {
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1500));
     ShowTip("x", 5000);
     EXPECT_EQ(ShownTipWidth(), 0);
+}
+
+// Plates whose figure the answer lacks are named in the tip without a figure, never as "0%".
+TEST_F(StockProfileTipTest, APlateWithoutItsFigureShowsNoFigure) {
+    server_.Answer(
+        "GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php", "a=GetStockIDPlate",
+        OkAnswer(R"({"ListJX":[["801001","机器人",null],["801002","减速器",1.5],["801003","AI"]]})"));
+    window_->resize(1600, 920);
+    window_->show();
+    ShowStockProfileTip(*window_, 0, 8, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleTip().contains(QStringLiteral("减速器")); }, 5000));
+    const QString tip = VisibleTip();
+    EXPECT_TRUE(tip.endsWith(QStringLiteral("减速器       1.5%\r\n机器人      \r\nAI          \r\n")))
+        << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral(" 0%")));
+    // HV_SCREENSHOT_DIR set: the window and the tip as drawn are saved there as profile_tip_nulls.png.
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QWidget* label = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible()) label = w;
+        ASSERT_NE(label, nullptr);
+        QPixmap shot = window_->grab();
+        QPainter painter(&shot);
+        const QPoint at = window_->mapFromGlobal(label->mapToGlobal(QPoint(0, 0)));
+        painter.drawPixmap(at.x() < 0 || at.x() > shot.width() - label->width() ? 0 : at.x(),
+                           at.y() < 0 || at.y() > shot.height() - label->height() ? 0 : at.y(),
+                           label->grab());
+        painter.end();
+        EXPECT_TRUE(shot.save(dir + QStringLiteral("/profile_tip_nulls.png")));
+    }
 }
 
 TEST_F(StockProfileTipTest, AnAnswerForACellThePointerHasLeftIsDropped) {

@@ -324,4 +324,16 @@ TEST(StockProfileTipTextTest, APlateOnceAndBlankPlatesNotAtAll) {
               "AI           2%\r\n芯片         1%\r\n");
 }
 
+// A plate whose figure the answer lacks shows its name without a figure, never "0%", after the plates
+// with one; a figure of 0 is still a figure.
+TEST(StockProfileTipTextTest, APlateWithoutItsFigureShowsItsNameAlone) {
+    EXPECT_EQ(
+        StockProfileTipText("甲\r\n600001\r\n", "",
+                            R"({"ListJX":[["1","AI",null],["2","芯片",-1],["3","算力"],["4","光模块",""],)"
+                            R"(["5","机器人","--"],["6","储能",0],["7","液冷","2.5"]]})"),
+        "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:AI           芯片         算力         \r\n\r\n"
+        "液冷         2.5%\r\n储能         0%\r\n芯片         -1%\r\n"
+        "AI          \r\n算力        \r\n光模块      \r\n机器人      \r\n");
+}
+
 }  // namespace
