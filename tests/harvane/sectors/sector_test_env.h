@@ -16,6 +16,7 @@
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/state/globals.h"
+#include "support/ended_workers.h"
 #include "support/harvane_test.h"
 #include "support/test_server.h"
 
@@ -46,6 +47,8 @@ class SectorWindowFixture : public HarvaneTest {
     }
     void TearDown() override {
         delete SectorWindow::Current();
+        // The window's workers end under this test's clock and hooks.
+        EXPECT_TRUE(WaitForWorkersToEnd()) << "a worker of this test still runs";
         SetSectorSettingsOpener({});
         SetSectorFeedStarter({});
         ClearTestClock();
