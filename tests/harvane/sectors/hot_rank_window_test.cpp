@@ -29,7 +29,7 @@
 namespace {
 
 const std::string kRankPath = "/apphwhq.longhuvip.com/w1/api/index.php";
-// The ranking's own requests (a worker of an earlier test may still ask the same host for other lists).
+// The ranking's own requests (the same host answers other lists too).
 const std::string kRankingRequest = kRankPath + "?st=100&a=GetHotPHB";
 const std::string kHotListPath = "/eq.10jqka.com.cn/open/api/hot_list/v1/hot_stock/a/hour/data.txt";
 

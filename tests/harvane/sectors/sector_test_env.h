@@ -55,7 +55,7 @@ class SectorWindowFixture : public HarvaneTest {
         HarvaneTest::TearDown();
     }
 
-    // The newest request to `path` (a worker of an earlier test may still ask this server for others).
+    // The newest request to `path` (a test's window asks this server for others too).
     RecordedRequest LastRequestTo(const std::string& path) const {
         RecordedRequest last;
         for (const RecordedRequest& r : server_.Requests())
