@@ -13,14 +13,28 @@
 namespace {
 
 std::atomic<ThreadHandle> lastHandle{0};
+std::atomic<int> runningWorkers{0};
+
+// Counts a worker from before it starts until its routine has returned (or thrown).
+struct RunningWorker {
+    RunningWorker() = default;
+    RunningWorker(const RunningWorker&) = delete;
+    RunningWorker& operator=(const RunningWorker&) = delete;
+    ~RunningWorker() { --runningWorkers; }
+};
 
 // Starts `body` on a detached thread; 0 when the system refuses a new thread.
 ThreadHandle Launch(std::function<void()> body, std::thread::id* threadId) {
+    ++runningWorkers;
     try {
-        std::thread worker(std::move(body));
+        std::thread worker([body = std::move(body)] {
+            const RunningWorker counted;
+            body();
+        });
         if (threadId) *threadId = worker.get_id();
         worker.detach();
     } catch (const std::system_error&) {
+        --runningWorkers;
         return 0;
     }
     return ++lastHandle;
@@ -55,6 +69,10 @@ ThreadHandle StartThreadWithArgBlock(ArgBlockRoutine routine, int number, std::s
     return Launch([routine = std::move(routine), number,
                    texts = std::move(texts)] { routine(number, texts[0], texts[1], texts[2], texts[3]); },
                   threadId);
+}
+
+int RunningThreadCount() {
+    return runningWorkers.load();
 }
 
 bool DelayWithMessages(std::int64_t amount, std::int64_t unit) {

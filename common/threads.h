@@ -95,6 +95,10 @@ ThreadHandle StartThreadWithArgBlock(ArgBlockRoutine routine, int number, std::s
                                      std::string_view text2 = {}, std::string_view text3 = {},
                                      std::string_view text4 = {}, std::thread::id* threadId = nullptr);
 
+// The workers started here whose routine has not returned yet (tests wait until none runs, so that no
+// worker of one test asks or writes during the next).
+int RunningThreadCount();
+
 // Waits `amount` units while the calling thread's windows keep painting and answering (on the
 // window thread; elsewhere it simply sleeps). Unit: 0 milliseconds, 1 seconds, 2 minutes, 3 hours,
 // any other value is itself the number of milliseconds per unit. An amount of 0 or less returns at

@@ -104,6 +104,34 @@ TEST(Threads, ArgumentListEndsAtTheFirstOmitted) {
     }
 }
 
+namespace {
+// Waits until `count` workers run (generous time-out); true when they do.
+bool RunningBecomes(int count) {
+    const auto start = Clock::now();
+    while (RunningThreadCount() != count && ElapsedMs(start) < 10000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return RunningThreadCount() == count;
+}
+}  // namespace
+
+TEST(Threads, AWorkerIsCountedUntilItsRoutineHasReturned) {
+    ASSERT_TRUE(RunningBecomes(0));  // the workers of earlier tests
+    std::mutex gate;
+    gate.lock();
+    Mailbox<bool> started;
+    EXPECT_NE(StartThread([&](int) {
+                  started.Put(true);
+                  std::lock_guard wait(gate);
+              }),
+              0u);
+    ASSERT_TRUE(started.Take());
+    EXPECT_EQ(RunningThreadCount(), 1);
+    gate.unlock();
+    EXPECT_TRUE(RunningBecomes(0));
+    EXPECT_EQ(StartThread(nullptr), 0u);
+    EXPECT_EQ(RunningThreadCount(), 0);
+}
+
 TEST(Threads, WorkerSeesItsOwnCopies) {
     std::mutex gate;
     gate.lock();  // the worker reads its arguments only after the caller has changed and freed its own

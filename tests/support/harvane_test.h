@@ -1,7 +1,8 @@
 #pragma once
 // The ground of Harvane's widget tests: a program folder of its own with an empty "数据" folder (so
 // no settings file), the globals at their start values, message boxes recorded instead of shown, and
-// every request sent to an in-process server (which answers 404 unless a test gives it an answer).
+// every request sent to an in-process server (which answers 404 unless a test gives it an answer). A
+// test ends with its workers: none of them runs on into the next test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "common/kit/kit.h"
 #include "common/program_folder.h"
 #include "harvane/state/globals.h"
+#include "support/ended_workers.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 
@@ -27,6 +29,8 @@ class HarvaneTest : public ::testing::Test {
         });
     }
     void TearDown() override {
+        // The test's workers end while its server and folder are still there.
+        EXPECT_TRUE(WaitForWorkersToEnd()) << "a worker of this test still runs";
         SetMessageBoxHook({});
         SetProgramFolder("");
     }

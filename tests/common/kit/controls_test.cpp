@@ -7,6 +7,7 @@
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,6 +19,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <algorithm>
+#include <utility>
 
 #include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
@@ -607,6 +609,68 @@ TEST_F(ControlsTest, ListBoxTextsKeepTheirGapBeforeTheNextShownText) {
         }
         box.DeleteAllEntries();
         for (int f = 0; f < int(rects.size()); ++f) EXPECT_EQ(box.FieldRect(f), rects[size_t(f)]) << f;
+    }
+}
+
+// The columns a text drawn in pure red (or green) inks in `image`: the first and the last, or {-1, -1}.
+std::pair<int, int> InkColumns(const QImage& image, bool red) {
+    std::pair<int, int> ink{-1, -1};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int own = red ? c.red() : c.green();
+            const int other = std::max(red ? c.green() : c.red(), c.blue());
+            if (own - other < 60) continue;
+            if (ink.first < 0 || x < ink.first) ink.first = x;
+            ink.second = std::max(ink.second, x);
+        }
+    return ink;
+}
+
+// A figure wider than its field is drawn where the field was widened to: whole, and its ink ends before
+// the ink of the next field of its line begins (in a list box's entries and on a toolbar's items alike).
+TEST_F(ControlsTest, WidenedFiguresAreDrawnWholeClearOfTheNextField) {
+    QFont font("WenQuanYi Micro Hei");
+    font.setPixelSize(12);
+    const QString figure = QString::fromUtf8("23456.79亿");
+    const QRect figureRect(10, 5, 40, 18), nextRect(55, 5, 80, 18);
+    const int figureInk = QFontMetrics(font).tightBoundingRect(figure).width();
+    ASSERT_GT(figureInk, figureRect.width() + 10);  // needs the widened field
+    const auto expectWholeAndClear = [&](const QImage& image) {
+        const auto [figureLeft, figureRight] = InkColumns(image, true);
+        const auto [nextLeft, nextRight] = InkColumns(image, false);
+        ASSERT_GE(figureLeft, 0);
+        ASSERT_GE(nextLeft, 0);
+        EXPECT_GE(figureRight - figureLeft + 1, figureInk - 2) << "the figure is cut";
+        EXPECT_LT(figureRight, nextLeft) << "the figure runs into the next field";
+    };
+    {
+        SCOPED_TRACE("list box");
+        KitListBox box;
+        box.resize(300, 100);
+        box.SetEntryHeight(40);
+        box.DefineField(0, figureRect, font);
+        box.DefineField(1, nextRect, font);
+        box.show();
+        box.AddEntry();
+        box.SetFieldText(0, 1, "机器人", 0xFF00FF00);
+        box.SetFieldText(0, 0, figure.toStdString(), 0xFFFF0000);
+        ASSERT_GT(box.FieldRect(1).x(), nextRect.x());
+        QCoreApplication::processEvents();
+        expectWholeAndClear(box.viewport()->grab().toImage());
+    }
+    {
+        SCOPED_TRACE("toolbar");
+        KitToolBar bar;
+        bar.AddButton({}, 250);
+        bar.DefineItemElement(0, figureRect, font);
+        bar.DefineItemElement(1, nextRect, font);
+        bar.SetItemElementText(0, 1, "机器人", 0xFF00FF00);
+        bar.SetItemElementText(0, 0, figure.toStdString(), 0xFFFF0000);
+        ASSERT_GT(bar.ItemElementRect(1).x(), nextRect.x());
+        bar.show();
+        QCoreApplication::processEvents();
+        expectWholeAndClear(bar.Button(0)->grab().toImage());
     }
 }
 

@@ -11,6 +11,8 @@
 #include <QToolTip>
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <set>
 #include <thread>
 
 #include "common/client_link.h"
@@ -33,7 +35,7 @@
 namespace {
 
 const std::string kRankPath = "/apphwhq.longhuvip.com/w1/api/index.php";
-// The ranking's own requests (a worker of an earlier test may still ask the same host for other lists).
+// The ranking's own requests (the same host answers other lists too).
 const std::string kRankingRequest = kRankPath + "?st=100&a=GetHotPHB";
 const std::string kHotListPath = "/eq.10jqka.com.cn/open/api/hot_list/v1/hot_stock/a/hour/data.txt";
 
@@ -361,6 +363,14 @@ TEST_F(HotRankWindowTest, ClicksLinkTheStockToTheLinkedClients) {
 }
 
 TEST_F(HotRankWindowTest, NavigationButtonSixOpensOneWindowAtATime) {
+    // The hot list is answered once the second window is open: the first one, closed by then, asks no
+    // quote, whatever it had come to before.
+    auto open = std::make_shared<std::atomic<bool>>(false);
+    server_.Handle("GET", kHotListPath, [open](const RecordedRequest&, TestConnection& c) {
+        for (int k = 0; k < 500 && !open->load(); ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        c.Send(OkAnswer(ReadFixture("rankings/ths_hot_list_12.json")));
+    });
     MainWindow main;  // not opened: its start-up loads are not this test's
     OnNavToolbar(main, kNavHotRank);
     auto windows = [] {
@@ -375,12 +385,14 @@ TEST_F(HotRankWindowTest, NavigationButtonSixOpensOneWindowAtATime) {
     EXPECT_EQ(windows(), 1);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("窗口_人气排行榜")) window_ = qobject_cast<HotRankWindow*>(w);
-    // The open window asks the quotes of its twelve coded items; the closed one asks at most the one
-    // quote it was waiting for when it was closed.
+    *open = true;
+    // The open window asks the quotes of its twelve coded items, each once.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return HotList()->EntryCount() == 12 && Targets("/qt.gtimg.cn/").size() >= 12; }, 5000));
     QTest::qWait(300);
-    EXPECT_LE(Targets("/qt.gtimg.cn/").size(), 12u + 1u);
+    const std::vector<std::string> quotes = Targets("/qt.gtimg.cn/");
+    EXPECT_EQ(quotes.size(), 12u);
+    EXPECT_EQ(std::set<std::string>(quotes.begin(), quotes.end()).size(), quotes.size());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/state/globals.h"
+#include "support/ended_workers.h"
 #include "support/harvane_test.h"
 #include "support/test_server.h"
 
@@ -46,13 +47,15 @@ class SectorWindowFixture : public HarvaneTest {
     }
     void TearDown() override {
         delete SectorWindow::Current();
+        // The window's workers end under this test's clock and hooks.
+        EXPECT_TRUE(WaitForWorkersToEnd()) << "a worker of this test still runs";
         SetSectorSettingsOpener({});
         SetSectorFeedStarter({});
         ClearTestClock();
         HarvaneTest::TearDown();
     }
 
-    // The newest request to `path` (a worker of an earlier test may still ask this server for others).
+    // The newest request to `path` (a test's window asks this server for others too).
     RecordedRequest LastRequestTo(const std::string& path) const {
         RecordedRequest last;
         for (const RecordedRequest& r : server_.Requests())

@@ -43,9 +43,12 @@ class ExportMenuTest : public HarvaneTest {
         int rows = -1;
     };
     // Runs `open`, which shows the export window modally, and reads the window before closing it.
+    // The reading is bound to this call: when `open` shows no window, it is dropped on return instead
+    // of firing in a later test's window and writing into `seen` after it is gone.
     Seen OpenAndRead(const std::function<void()>& open) {
         Seen seen;
-        QTimer::singleShot(0, [&] {
+        const QObject call;
+        QTimer::singleShot(0, &call, [&] {
             auto* w = qobject_cast<ExportBlockWindow*>(QApplication::activeModalWidget());
             if (!w) return;
             seen.blockName = w->Control<KitEdit>("编辑框EX1")->Text();
