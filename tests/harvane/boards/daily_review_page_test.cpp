@@ -71,6 +71,13 @@ class DailyReviewPageTest : public ::testing::Test {
         a.headers = {{"Content-Type", "application/json; charset=utf-8"}};
         return a;
     }
+    // An answer of `status` with `body` as it stands.
+    static CannedAnswer WithStatus(int status, std::string body) {
+        CannedAnswer a;
+        a.status = status;
+        a.body = std::move(body);
+        return a;
+    }
 
     // The KaiPanLa board lists behind the overlay buttons.
     void AnswerBoardLists() {
@@ -240,12 +247,6 @@ TEST_F(DailyReviewPageTest, XuanGuBaoListAndThemes) {
 TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoOrTongHuaShunListSaysWhy) {
     const std::string xgb = RedirectedPath(XuanGuBaoLimitUpPoolUrl());
     const std::string ths = RedirectedPath(ThsLimitUpPoolQueryUrl("2026-12-11"));
-    auto answer = [](int status, std::string body) {
-        CannedAnswer a;
-        a.status = status;
-        a.body = std::move(body);
-        return a;
-    };
     const std::string failed = "数据获取失败 2026-12-11";
     struct Case {
         const char* what;
@@ -253,19 +254,19 @@ TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoOrTongHuaShunListSaysWhy) {
         CannedAnswer pool;
         std::string note;
     } cases[] = {
-        {"XuanGuBao 500", kSourceXuanGuBao, answer(500, "error"), failed},
-        {"XuanGuBao 502 with JSON", kSourceXuanGuBao, answer(502, R"({"code":20000,"data":[]})"), failed},
-        {"XuanGuBao not JSON", kSourceXuanGuBao, answer(200, "<html>busy</html>"), failed},
-        {"XuanGuBao no stock", kSourceXuanGuBao, answer(200, R"({"code":20000,"data":[]})"), "无数据"},
+        {"XuanGuBao 500", kSourceXuanGuBao, WithStatus(500, "error"), failed},
+        {"XuanGuBao 502 with JSON", kSourceXuanGuBao, WithStatus(502, R"({"code":20000,"data":[]})"), failed},
+        {"XuanGuBao not JSON", kSourceXuanGuBao, WithStatus(200, "<html>busy</html>"), failed},
+        {"XuanGuBao no stock", kSourceXuanGuBao, WithStatus(200, R"({"code":20000,"data":[]})"), "无数据"},
         {"XuanGuBao no named stock", kSourceXuanGuBao,
-         answer(200, R"({"code":20000,"data":[{"symbol":"600001.SS"},)"
-                     R"({"symbol":"600002.SS","stock_chi_name":""}]})"),
+         WithStatus(200, R"({"code":20000,"data":[{"symbol":"600001.SS"},)"
+                         R"({"symbol":"600002.SS","stock_chi_name":""}]})"),
          "无数据"},
-        {"TongHuaShun 500", kSourceTongHuaShun, answer(500, "error"), failed},
-        {"TongHuaShun not JSON", kSourceTongHuaShun, answer(200, "<html>busy</html>"), failed},
-        {"TongHuaShun no stock", kSourceTongHuaShun, answer(200, R"({"data":{"info":[]}})"), "无数据"},
+        {"TongHuaShun 500", kSourceTongHuaShun, WithStatus(500, "error"), failed},
+        {"TongHuaShun not JSON", kSourceTongHuaShun, WithStatus(200, "<html>busy</html>"), failed},
+        {"TongHuaShun no stock", kSourceTongHuaShun, WithStatus(200, R"({"data":{"info":[]}})"), "无数据"},
         {"TongHuaShun no named stock", kSourceTongHuaShun,
-         answer(200, R"({"data":{"info":[{"code":"600001"},{"code":"600002","name":null}]}})"), "无数据"},
+         WithStatus(200, R"({"data":{"info":[{"code":"600001"},{"code":"600002","name":null}]}})"), "无数据"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -317,25 +318,19 @@ TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoOrTongHuaShunListSaysWhy) {
 // shows no note, nor does a list that KaiPanLa or TongHuaShun fills.
 TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoThemeListSaysWhy) {
     const std::string surge = RedirectedPath(XuanGuBaoSurgePlatesUrl("2026-12-11"));
-    auto answer = [](int status, std::string body) {
-        CannedAnswer a;
-        a.status = status;
-        a.body = std::move(body);
-        return a;
-    };
     const std::string failed = "数据获取失败 2026-12-11";
     struct Case {
         const char* what;
         CannedAnswer themes;
         std::string note;
     } cases[] = {
-        {"500", answer(500, "error"), failed},
-        {"502 with JSON", answer(502, R"({"code":20000,"data":{"items":[{"id":1,"name":"机器人"}]}})"),
+        {"500", WithStatus(500, "error"), failed},
+        {"502 with JSON", WithStatus(502, R"({"code":20000,"data":{"items":[{"id":1,"name":"机器人"}]}})"),
          failed},
-        {"not JSON", answer(200, "<html>busy</html>"), failed},
-        {"no theme", answer(200, R"({"code":20000,"data":{"items":[]}})"), "无数据"},
-        {"no named theme", answer(200, R"({"code":20000,"data":{"items":[{"id":1},{"id":2,"name":""}]}})"),
-         "无数据"},
+        {"not JSON", WithStatus(200, "<html>busy</html>"), failed},
+        {"no theme", WithStatus(200, R"({"code":20000,"data":{"items":[]}})"), "无数据"},
+        {"no named theme",
+         WithStatus(200, R"({"code":20000,"data":{"items":[{"id":1},{"id":2,"name":""}]}})"), "无数据"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,7 +358,7 @@ TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoThemeListSaysWhy) {
     }
 
     // A failed theme answer, then KaiPanLa and TongHuaShun: no note of the XuanGuBao load stays.
-    server.Answer("GET", surge, answer(500, "error"));
+    server.Answer("GET", surge, WithStatus(500, "error"));
     page->SelectXuanGuBaoSource();
     WaitIdle();
     ASSERT_EQ(EmptyViewNote(Themes()), failed);
