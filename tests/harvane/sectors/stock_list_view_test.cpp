@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "common/kit/widgets.h"
 #include "common/platform/window_system.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/auction_list.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_stocks.h"
 #include "harvane/sectors/sector_playback.h"
@@ -162,6 +164,57 @@ TEST_F(StockListViewTest, EveryHotPlateLineShowsWhole) {
         if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
             window_->grab().save(dir + (industry ? QStringLiteral("/sector_hot_plates_industry.png")
                                                  : QStringLiteral("/sector_hot_plates.png")));
+    }
+}
+
+// The code under a stock's name is a figure and the tag slot (at x 42 of the name cell) lies on its line:
+// in the stock list and in the auction list the tag starts a digit's width after the code's ink, inside
+// the cell; a tag too long for the rest of the cell is cut there, never the code, and shows whole as a
+// tip where the pointer rests on it.
+TEST_F(StockListViewTest, TheTagKeepsItsGapAfterTheCode) {
+    window_->resize(1600, 920);
+    auto* auction = window_->Control<SuperList>("超级列表框_竞价");
+    auction->show();
+    const struct {
+        SuperList* list;
+        QColor code;
+    } lists[] = {{Stocks(), QColor(0xC0, 0xC0, 0xC0)}, {auction, QColor(0xEC, 0xEC, 0xEC)}};
+    const QColor yellow(0xFF, 0xFF, 0x00);  // the tag
+    for (const auto& l : lists) {
+        for (const char* tag : {"龙头", "人形机器人龙头"}) {
+            SCOPED_TRACE(l.list->objectName().toStdString() + " " + tag);
+            PlateStock stock;
+            stock.code = "300001";
+            stock.name = "丁";
+            stock.tag = tag;
+            l.list->DeleteAllRows();
+            AddStockListRow(*l.list, l.list == Stocks() ? BuildPlateStockRow(stock, 0, "", "", StockRowLook{})
+                                                        : BuildAuctionRow(stock, 0));
+            l.list->SetCurrentRow(-1);
+            QApplication::processEvents();
+            const QImage image = l.list->viewport()->grab().toImage();
+            const QRect cell = l.list->visualRect(l.list->model()->index(0, 2));
+            const int lineSpacing = l.list->fontMetrics().lineSpacing();
+            const QRect codeLine(cell.left(), cell.top() + lineSpacing + 1, cell.width(), cell.height());
+            const QColor back = image.pixelColor(cell.bottomRight() - QPoint(1, 1));
+            const ink::Span code = ink::Columns(image, codeLine, l.code, back);
+            const ink::Span shown = ink::Columns(image, codeLine, yellow, back);
+            ASSERT_FALSE(code.Empty());
+            ASSERT_FALSE(shown.Empty());
+            const int gap = l.list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+            EXPECT_GE(code.right - code.left + 5, l.list->fontMetrics().horizontalAdvance("300001"))
+                << "the code shows whole";
+            EXPECT_GE(shown.left - code.right, gap - 2) << "the tag's ink runs into the code's";
+            EXPECT_LE(shown.right, cell.right());
+
+            const QPoint onTag(shown.left + 3, cell.top() + 25);
+            HideTip();
+            QHelpEvent help(QEvent::ToolTip, onTag, l.list->viewport()->mapToGlobal(onTag));
+            QApplication::sendEvent(l.list->viewport(), &help);
+            EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == QString::fromUtf8(tag),
+                      std::string(tag) != "龙头")
+                << "a cut tag, and only that, tells its whole text";
+        }
     }
 }
 
