@@ -252,10 +252,23 @@ class SuperListDelegate : public QStyledItemDelegate {
         return option.text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     }
 
-    // What is shown cut under `pos` in the cell at `index`: a slot of the cell, or else the cell's own
-    // text. Its whole text and the rectangle where it shows; an empty text when nothing there is cut.
+    // What is shown cut under `pos` in the cell at `index`: a slot of the cell, a slot running on into it
+    // from the cell or an earlier one of its row, or else the cell's own text. Its whole text and the
+    // rectangle where it shows; an empty text when nothing there is cut.
     std::pair<QString, QRect> CutTextAt(const QModelIndex& index, QPoint pos) const {
         const SuperListModel* m = list_->model_;
+        for (int k = 0; k <= index.column() && k < int(m->columns.size()); ++k) {
+            if (list_->isColumnHidden(k)) continue;
+            const std::vector<SlotDef>& defs = m->columns[k].elements;
+            for (size_t s = 0; s < defs.size(); ++s) {
+                if (!defs[s].defined || !defs[s].runsOn) continue;
+                const PlacedSlot placed = PlaceRunOn(index.sibling(index.row(), k), s);
+                const QRect shown(
+                    placed.rect.topLeft(),
+                    QSize(QFontMetrics(defs[s].font).horizontalAdvance(placed.text), placed.rect.height()));
+                if (placed.cut && shown.contains(pos)) return {placed.whole, shown};
+            }
+        }
         if (index.column() < int(m->columns.size())) {
             const std::vector<SlotDef>& defs = m->columns[index.column()].elements;
             if (std::any_of(defs.begin(), defs.end(), [](const SlotDef& d) { return d.clearsFigures; })) {
@@ -375,7 +388,9 @@ class SuperListDelegate : public QStyledItemDelegate {
         return placed;
     }
 
-    // A text slot of the cell at `from` that runs on across the later cells of its row, and its text.
+    // A text slot of the cell at `from` that runs on across the later cells of its row: its text ends a
+    // digit's width before the first text or slot a later cell shows on its line, cut with "…" where it
+    // needs more.
     PlacedSlot PlaceRunOn(const QModelIndex& from, size_t s) const {
         const SuperListModel* m = list_->model_;
         const SlotDef& d = m->columns[from.column()].elements[s];
@@ -385,6 +400,42 @@ class SuperListDelegate : public QStyledItemDelegate {
                           {},
                           false};
         placed.whole = placed.text;
+        if (placed.text.isEmpty()) return placed;
+        const QFontMetrics metrics(d.font);
+        const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+        const int start = placed.rect.left();
+        const int width = metrics.horizontalAdvance(placed.text);
+        int room = std::numeric_limits<int>::max();
+        const auto narrow = [&](int left) {
+            if (left > start) room = std::min(room, left - gap - start);
+        };
+        for (int c = from.column() + 1; c < int(m->columns.size()); ++c) {
+            if (list_->isColumnHidden(c)) continue;
+            const QModelIndex index = from.sibling(from.row(), c);
+            const QRect cell = list_->visualRect(index);
+            // Only cells the text reaches, up to a gap before them, can be in its way.
+            if (cell.right() < start || cell.left() >= start + std::min(width, room) + gap) continue;
+            const QStyleOptionViewItem option = TextOption(index);
+            if (!option.text.isEmpty()) {
+                const TextLines t = LayOutText(option);
+                const QFontMetrics cellMetrics(option.font);
+                for (int i = 0; i < int(t.lines.size()); ++i)
+                    if (!t.lines[i].isEmpty() && OnLine(placed.rect, t.Box(i)))
+                        narrow(t.InkLeft(i, cellMetrics));
+            }
+            const Cell* cellData = m->CellAt(index.row(), c);
+            if (!cellData || !cellData->extra) continue;
+            const std::vector<SlotDef>& defs = m->columns[c].elements;
+            for (size_t k = 0; k < defs.size() && k < cellData->extra->elements.size(); ++k) {
+                if (!SlotShown(defs[k], cellData->extra->elements[k])) continue;
+                const QRect r = PlaceSlot(option, index, k).rect;
+                if (OnLine(placed.rect, r)) narrow(r.left());
+            }
+        }
+        if (width > room) {
+            placed.text = metrics.elidedText(placed.text, Qt::ElideRight, std::max(0, room));
+            placed.cut = true;
+        }
         return placed;
     }
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "common/kit/popups.h"
+#include "common/kit/super_list_run_on.h"
 #include "kit_test_util.h"
 #include "support/ink.h"
 
@@ -567,6 +568,60 @@ TEST_F(SuperListTest, ASlotKeepsClearOfTheFigureOnItsLine) {
                 });
             EXPECT_EQ(clicks, at == onSlot || c.left >= 0 ? 1 : 0) << at.x() - cell.left();
         }
+    }
+}
+
+// A text slot that runs on along the foot of its row ends a digit's width before the first text or slot
+// a later cell shows on that line, cut with "…" and whole as a tip where the pointer rests on it; where
+// the later cells leave the line free (their texts on other lines) it runs on whole, with no tip.
+TEST_F(SuperListTest, ARunOnSlotKeepsItsGapBeforeTheTextsOnItsLine) {
+    list->InsertColumn("板块", 200);
+    list->SetRowHeight(45);
+    const QFont font = list->font();
+    const QFontMetrics metrics(font);
+    const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+    const QString running = QStringLiteral("减速器、伺服系统、工业机器人本体、控制器、");
+    ASSERT_GT(metrics.horizontalAdvance(running), 200);
+    list->DefineCellSlot(0, 0, SuperList::SlotKind::Text, QRect(0, 27, 800, 18), font);
+    SetCellSlotRunsOn(*list, 0, 0);
+    list->DefineCellSlot(2, 0, SuperList::SlotKind::Text, QRect(5, 27, 50, 18), font);
+    const QColor blue(0, 0, 0xFF), red(0xFF, 0, 0);  // the running slot, what lies in its way
+    struct Case {
+        const char* text;  // of the third cell
+        const char* slot;  // of the third cell, on the running line
+        bool cut;
+    };
+    for (const Case& c : {Case{"1.5%\r\n\r\n", "", false}, Case{"机器人\r\n芯片\r\n", "", false},
+                          Case{"机器人\r\n人形机器人\r\n减速器\r\n", "", true}, Case{"", "首板", true}}) {
+        SCOPED_TRACE(std::string(c.text) + c.slot);
+        list->DeleteAllRows();
+        list->AddRow({"1", "", c.text});
+        list->SetTextColor(0, 2, 0xFFFF0000u);
+        list->SetCellSlotText(0, 0, 0, running.toStdString(), 0xFF0000FFu);
+        list->SetCellSlotText(0, 2, 0, c.slot, 0xFFFF0000u);
+        list->show();
+        list->SetCurrentRow(-1);
+        QApplication::processEvents();
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect row =
+            list->visualRect(list->Model()->index(0, 0)).united(list->visualRect(list->Model()->index(0, 3)));
+        const QRect third = list->visualRect(list->Model()->index(0, 2));
+        const QRect line(row.left(), row.top() + 27, row.width(), 18);
+        const QColor back = image.pixelColor(row.topLeft() + QPoint(1, 1));
+        const ink::Span shown = ink::Columns(image, line, blue, back);
+        ASSERT_FALSE(shown.Empty());
+        if (c.cut) {
+            const ink::Span inTheWay = ink::Columns(image, line & third, red, back);
+            ASSERT_FALSE(inTheWay.Empty());
+            EXPECT_GE(inTheWay.left - shown.right, gap - 2) << "the running text runs into it";
+        } else {
+            EXPECT_GT(shown.right, third.right()) << "a free line keeps the running text whole";
+        }
+        const QPoint onIt(shown.left + 5, line.center().y());
+        HideTip();
+        QHelpEvent help(QEvent::ToolTip, onIt, list->viewport()->mapToGlobal(onIt));
+        QApplication::sendEvent(list->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == running, c.cut);
     }
 }
 
