@@ -33,8 +33,9 @@ struct SlotDef {
     bool defined = false;
     QPixmap picture;
     int textFlags = SuperList::kSlotTextFlags;
-    bool runsOn = false;     // also drawn over the later cells of its row
-    bool selectsRow = true;  // a press on it makes its row current
+    bool runsOn = false;         // also drawn over the later cells of its row
+    bool selectsRow = true;      // a press on it makes its row current
+    bool clearsFigures = false;  // moves right past a figure of its cell's text on its line
 };
 
 struct SlotValue {
@@ -97,6 +98,28 @@ struct Column {
 QRect PlaceIn(const QRect& cell, const QRect& r) {
     int left = r.left() >= 0 ? cell.left() + r.left() : cell.right() + 1 + r.left() - r.width();
     return QRect(left, cell.top() + r.top(), r.width(), r.height());
+}
+
+// Whether an item spanning `item` vertically lies on the text line `line`: the middle of either lies
+// within the other.
+bool OnLine(const QRect& item, const QRect& line) {
+    return (item.center().y() >= line.top() && item.center().y() <= line.bottom()) ||
+           (line.center().y() >= item.top() && line.center().y() <= item.bottom());
+}
+
+// Whether a slot shows anything in its cell.
+bool SlotShown(const SlotDef& d, const SlotValue& v) {
+    if (!d.defined || !v.visible) return false;
+    switch (d.kind) {
+        case SuperList::SlotKind::Text:
+            return !v.text.isEmpty();
+        case SuperList::SlotKind::ColorBlock:
+            return v.argb != 0;
+        case SuperList::SlotKind::Picture:
+            return !d.picture.isNull();
+        default:
+            return true;
+    }
 }
 
 // The text as drawn: CR LF and CR become line breaks, and the blank lines at the end (room left for
@@ -224,12 +247,48 @@ class SuperListDelegate : public QStyledItemDelegate {
 
     // The whole text of the cell at `index` when it is shown cut before one of its slots, else "".
     QString CutCellText(const QModelIndex& index) const {
-        QStyleOptionViewItem option;
-        list_->initViewItemOption(&option);
-        option.rect = list_->visualRect(index);
-        QStyledItemDelegate::initStyleOption(&option, index);
+        QStyleOptionViewItem option = TextOption(index);
         if (TextClearOfSlots(option, index).isNull()) return {};
         return option.text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    }
+
+    // What is shown cut under `pos` in the cell at `index`: a slot of the cell, a slot running on into it
+    // from the cell or an earlier one of its row, or else the cell's own text. Its whole text and the
+    // rectangle where it shows; an empty text when nothing there is cut.
+    std::pair<QString, QRect> CutTextAt(const QModelIndex& index, QPoint pos) const {
+        const SuperListModel* m = list_->model_;
+        for (int k = 0; k <= index.column() && k < int(m->columns.size()); ++k) {
+            if (list_->isColumnHidden(k)) continue;
+            const std::vector<SlotDef>& defs = m->columns[k].elements;
+            for (size_t s = 0; s < defs.size(); ++s) {
+                if (!defs[s].defined || !defs[s].runsOn) continue;
+                const PlacedSlot placed = PlaceRunOn(index.sibling(index.row(), k), s);
+                const QRect shown(
+                    placed.rect.topLeft(),
+                    QSize(QFontMetrics(defs[s].font).horizontalAdvance(placed.text), placed.rect.height()));
+                if (placed.cut && shown.contains(pos)) return {placed.whole, shown};
+            }
+        }
+        if (index.column() < int(m->columns.size())) {
+            const std::vector<SlotDef>& defs = m->columns[index.column()].elements;
+            if (std::any_of(defs.begin(), defs.end(), [](const SlotDef& d) { return d.clearsFigures; })) {
+                const QStyleOptionViewItem option = TextOption(index);
+                for (size_t s = 0; s < defs.size(); ++s) {
+                    if (!defs[s].clearsFigures) continue;
+                    const PlacedSlot placed = PlaceSlot(option, index, s);
+                    const QRect shown = placed.rect & option.rect;
+                    if (placed.cut && shown.contains(pos)) return {placed.whole, shown};
+                }
+            }
+        }
+        return {CutCellText(index), list_->visualRect(index)};
+    }
+
+    // Where slot `slot` of the cell at `index` lies in the view.
+    QRect SlotRect(const QModelIndex& index, int slot) const {
+        const SlotDef& d = list_->model_->columns[index.column()].elements[slot];
+        if (!d.clearsFigures) return PlaceIn(list_->visualRect(index), d.rect);
+        return PlaceSlot(TextOption(index), index, size_t(slot)).rect;
     }
 
     static void SetRunsOn(SuperList& list, int column, int slot, bool runsOn) {
@@ -247,6 +306,139 @@ class SuperListDelegate : public QStyledItemDelegate {
     }
 
   private:
+    // A slot as shown: where it lies, its text as drawn and as a whole, and whether that is cut.
+    struct PlacedSlot {
+        QRect rect;
+        QString text, whole;
+        bool cut = false;
+    };
+
+    // Where the style draws the lines of a cell's text (an option the delegate has filled).
+    struct TextLines {
+        QStringList lines;  // as the delegate hands them
+        int left = 0, right = 0, top = 0, width = 0, lineHeight = 0;
+        Qt::Alignment alignment;
+        QRect Box(int i) const { return QRect(left, top + i * lineHeight, width, lineHeight); }
+        // The first column of line `i`'s ink.
+        int InkLeft(int i, const QFontMetrics& metrics) const {
+            const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask;
+            if (h == Qt::AlignRight) return right + 1 - metrics.horizontalAdvance(lines[i]);
+            if (h == Qt::AlignHCenter) return (left + right + 1 - metrics.horizontalAdvance(lines[i])) / 2;
+            return left;
+        }
+    };
+
+    // The cell at `index` as the delegate fills it, with its text as the model holds it.
+    QStyleOptionViewItem TextOption(const QModelIndex& index) const {
+        QStyleOptionViewItem option;
+        list_->initViewItemOption(&option);
+        option.rect = list_->visualRect(index);
+        QStyledItemDelegate::initStyleOption(&option, index);
+        return option;
+    }
+
+    TextLines LayOutText(const QStyleOptionViewItem& option) const {
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        // The style draws the text inside its text rectangle, a focus-frame margin and a pixel in.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
+        TextLines t;
+        // The delegate has turned the text's line breaks into line separators.
+        t.lines = option.text.split(QChar::LineSeparator);
+        t.lineHeight = QFontMetrics(option.font).lineSpacing();
+        t.top = (option.displayAlignment & Qt::AlignTop)
+                    ? area.top()
+                    : area.center().y() - int(t.lines.size()) * t.lineHeight / 2;
+        t.left = area.left() + margin;
+        t.right = area.right() - margin;
+        t.width = area.width();
+        t.alignment = option.displayAlignment;
+        return t;
+    }
+
+    // Where slot `s` of the cell at `index` lies (`option` as TextOption gives it) and the text it shows.
+    // A text slot that keeps clear of figures starts, on a line of the cell's left-aligned text that is a
+    // figure, a digit's width after the figure's ink; its text is cut with "…" where the rest of its
+    // rectangle in the cell is too narrow.
+    PlacedSlot PlaceSlot(const QStyleOptionViewItem& option, const QModelIndex& index, size_t s) const {
+        const SlotDef& d = list_->model_->columns[index.column()].elements[s];
+        const SlotValue* v = list_->model_->SlotAt(index.row(), index.column(), int(s));
+        PlacedSlot placed{PlaceIn(option.rect, d.rect), v ? DisplayText(v->text) : QString(), {}, false};
+        placed.whole = placed.text;
+        if (!d.clearsFigures || d.kind != SuperList::SlotKind::Text || placed.text.isEmpty()) return placed;
+        if (!option.text.isEmpty() && (option.displayAlignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft) {
+            const TextLines t = LayOutText(option);
+            const QFontMetrics metrics(option.font);
+            const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+            for (int i = 0; i < int(t.lines.size()); ++i) {
+                const QString& line = t.lines[i];
+                if (!IsFigureText(line) || !OnLine(placed.rect, t.Box(i))) continue;
+                const int clear = t.left + metrics.horizontalAdvance(line) + gap;
+                if (placed.rect.left() < clear && placed.rect.right() >= t.left) placed.rect.moveLeft(clear);
+            }
+        }
+        if ((d.textFlags & Qt::TextWordWrap) || placed.text.contains(QLatin1Char('\n'))) return placed;
+        const QFontMetrics metrics(d.font);
+        const int room = std::min(placed.rect.right(), option.rect.right()) + 1 - placed.rect.left();
+        if (metrics.horizontalAdvance(placed.text) > room) {
+            placed.text = metrics.elidedText(placed.text, Qt::ElideRight, std::max(0, room));
+            placed.cut = true;
+        }
+        return placed;
+    }
+
+    // A text slot of the cell at `from` that runs on across the later cells of its row: its text ends a
+    // digit's width before the first text or slot a later cell shows on its line, cut with "…" where it
+    // needs more.
+    PlacedSlot PlaceRunOn(const QModelIndex& from, size_t s) const {
+        const SuperListModel* m = list_->model_;
+        const SlotDef& d = m->columns[from.column()].elements[s];
+        const SlotValue* v = m->SlotAt(from.row(), from.column(), int(s));
+        PlacedSlot placed{PlaceIn(list_->visualRect(from), d.rect),
+                          v && v->visible ? DisplayText(v->text) : QString(),
+                          {},
+                          false};
+        placed.whole = placed.text;
+        if (placed.text.isEmpty()) return placed;
+        const QFontMetrics metrics(d.font);
+        const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+        const int start = placed.rect.left();
+        const int width = metrics.horizontalAdvance(placed.text);
+        int room = std::numeric_limits<int>::max();
+        const auto narrow = [&](int left) {
+            if (left > start) room = std::min(room, left - gap - start);
+        };
+        for (int c = from.column() + 1; c < int(m->columns.size()); ++c) {
+            if (list_->isColumnHidden(c)) continue;
+            const QModelIndex index = from.sibling(from.row(), c);
+            const QRect cell = list_->visualRect(index);
+            // Only cells the text reaches, up to a gap before them, can be in its way.
+            if (cell.right() < start || cell.left() >= start + std::min(width, room) + gap) continue;
+            const QStyleOptionViewItem option = TextOption(index);
+            if (!option.text.isEmpty()) {
+                const TextLines t = LayOutText(option);
+                const QFontMetrics cellMetrics(option.font);
+                for (int i = 0; i < int(t.lines.size()); ++i)
+                    if (!t.lines[i].isEmpty() && OnLine(placed.rect, t.Box(i)))
+                        narrow(t.InkLeft(i, cellMetrics));
+            }
+            const Cell* cellData = m->CellAt(index.row(), c);
+            if (!cellData || !cellData->extra) continue;
+            const std::vector<SlotDef>& defs = m->columns[c].elements;
+            for (size_t k = 0; k < defs.size() && k < cellData->extra->elements.size(); ++k) {
+                if (!SlotShown(defs[k], cellData->extra->elements[k])) continue;
+                const QRect r = PlaceSlot(option, index, k).rect;
+                if (OnLine(placed.rect, r)) narrow(r.left());
+            }
+        }
+        if (width > room) {
+            placed.text = metrics.elidedText(placed.text, Qt::ElideRight, std::max(0, room));
+            placed.cut = true;
+        }
+        return placed;
+    }
+
     // A cell's text and its slots share the cell: each line of a left-aligned text ends a digit's width
     // before the first slot shown on that line right of where the text begins (a slot lies on a line when
     // its middle lies within the line or the line's middle within the slot). A line that needs more is cut
@@ -259,47 +451,25 @@ class SuperListDelegate : public QStyledItemDelegate {
         if (defs.empty() || !cell || !cell->extra) return {};
         if ((option.displayAlignment & Qt::AlignHorizontal_Mask) != Qt::AlignLeft) return {};
         std::vector<QRect> shown;
-        for (size_t s = 0; s < defs.size() && s < cell->extra->elements.size(); ++s) {
-            const SlotDef& d = defs[s];
-            const SlotValue& v = cell->extra->elements[s];
-            if (!d.defined || !v.visible) continue;
-            if ((d.kind == SuperList::SlotKind::Text && v.text.isEmpty()) ||
-                (d.kind == SuperList::SlotKind::ColorBlock && !v.argb) ||
-                (d.kind == SuperList::SlotKind::Picture && d.picture.isNull()))
-                continue;
-            shown.push_back(PlaceIn(option.rect, d.rect));
-        }
+        for (size_t s = 0; s < defs.size() && s < cell->extra->elements.size(); ++s)
+            if (SlotShown(defs[s], cell->extra->elements[s]))
+                shown.push_back(PlaceSlot(option, index, s).rect);
         if (shown.empty()) return {};
-        const QWidget* widget = option.widget;
-        const QStyle* style = widget ? widget->style() : QApplication::style();
-        // The style draws the text inside its text rectangle, a focus-frame margin and a pixel in.
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
+        TextLines t = LayOutText(option);
         const QFontMetrics metrics(option.font);
         const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
-        // The delegate has turned the text's line breaks into line separators.
-        QStringList lines = option.text.split(QChar::LineSeparator);
-        const int lineHeight = metrics.lineSpacing();
-        const int top = (option.displayAlignment & Qt::AlignTop)
-                            ? area.top()
-                            : area.center().y() - int(lines.size()) * lineHeight / 2;
-        const int left = area.left() + margin;
         bool cut = false;
-        for (int i = 0; i < int(lines.size()); ++i) {
-            QString& line = lines[i];
+        for (int i = 0; i < int(t.lines.size()); ++i) {
+            QString& line = t.lines[i];
             if (line.isEmpty() || IsFigureText(line)) continue;
-            const QRect box(left, top + i * lineHeight, area.width(), lineHeight);
             int room = std::numeric_limits<int>::max();
-            for (const QRect& r : shown) {
-                const bool onLine = (r.center().y() >= box.top() && r.center().y() <= box.bottom()) ||
-                                    (box.center().y() >= r.top() && box.center().y() <= r.bottom());
-                if (onLine && r.left() > left) room = std::min(room, r.left() - gap - left);
-            }
+            for (const QRect& r : shown)
+                if (OnLine(r, t.Box(i)) && r.left() > t.left) room = std::min(room, r.left() - gap - t.left);
             if (room == std::numeric_limits<int>::max() || metrics.horizontalAdvance(line) <= room) continue;
             line = metrics.elidedText(line, Qt::ElideRight, std::max(0, room));
             cut = true;
         }
-        return cut ? lines.join(QChar::LineSeparator) : QString();
+        return cut ? t.lines.join(QChar::LineSeparator) : QString();
     }
 
     // The text slots of the cells left of this one in its row that run on into it, drawn over it.
@@ -320,11 +490,15 @@ class SuperListDelegate : public QStyledItemDelegate {
                 const SlotDef& d = defs[s];
                 const SlotValue& v = cell->extra->elements[s];
                 if (!d.defined || !d.runsOn || !v.visible || v.text.isEmpty()) continue;
+                // A text that does not reach this cell, even whole, has nothing to draw here.
+                if (from.left() + d.rect.left() +
+                        QFontMetrics(d.font).horizontalAdvance(DisplayText(v.text)) <
+                    option.rect.left())
+                    continue;
+                const PlacedSlot placed = PlaceRunOn(index.sibling(index.row(), k), s);
                 p->setFont(d.font);
                 p->setPen(v.argb ? ArgbColor(v.argb) : option.palette.color(QPalette::Text));
-                p->drawText(PlaceIn(QRect(from.left(), option.rect.top(), from.width(), option.rect.height()),
-                                    d.rect),
-                            d.textFlags, DisplayText(v.text));
+                p->drawText(placed.rect, d.textFlags, placed.text);
             }
             p->restore();
         }
@@ -337,6 +511,8 @@ class SuperListDelegate : public QStyledItemDelegate {
         if (defs.empty()) return;
         const Cell* cell = m->CellAt(index.row(), index.column());
         if (!cell || !cell->extra) return;
+        // The cell's text, for the slots that keep clear of its figures.
+        std::optional<QStyleOptionViewItem> textOption;
         p->save();
         // A slot never draws out of its cell (a text that may run past its own rectangle included).
         p->setClipRect(option.rect, Qt::IntersectClip);
@@ -349,12 +525,23 @@ class SuperListDelegate : public QStyledItemDelegate {
                 case SuperList::SlotKind::ColorBlock:
                     if (v.argb) p->fillRect(r, ArgbColor(v.argb));
                     break;
-                case SuperList::SlotKind::Text:
+                case SuperList::SlotKind::Text: {
                     if (v.text.isEmpty()) break;
+                    PlacedSlot placed{r, DisplayText(v.text), {}, false};
+                    if (d.runsOn) {
+                        placed = PlaceRunOn(index, s);
+                    } else if (d.clearsFigures) {
+                        if (!textOption) {
+                            textOption = option;
+                            QStyledItemDelegate::initStyleOption(&*textOption, index);
+                        }
+                        placed = PlaceSlot(*textOption, index, s);
+                    }
                     p->setFont(d.font);
                     p->setPen(v.argb ? ArgbColor(v.argb) : option.palette.color(QPalette::Text));
-                    p->drawText(r, d.textFlags, DisplayText(v.text));
+                    p->drawText(placed.rect, d.textFlags, placed.text);
                     break;
+                }
                 case SuperList::SlotKind::Picture:
                     if (!d.picture.isNull()) p->drawPixmap(r, d.picture);
                     break;
@@ -916,6 +1103,15 @@ void SuperList::SetCellSlotSelectsRow(int column, int slot, bool selects) {
     if (slot < int(defs.size())) defs[slot].selectsRow = selects;
 }
 
+void SuperList::SetCellSlotClearsFigures(int column, int slot, bool clears) {
+    CheckWindowThread("SuperList::SetCellSlotClearsFigures");
+    if (column < 0 || column >= int(model_->columns.size()) || slot < 0) return;
+    auto& defs = model_->columns[column].elements;
+    if (slot >= int(defs.size()) || defs[slot].kind != SlotKind::Text) return;
+    defs[slot].clearsFigures = clears;
+    viewport()->update();
+}
+
 bool SuperList::HasCellSlots(int column) const {
     CheckWindowThread("SuperList::HasCellSlots");
     if (column < 0 || column >= int(model_->columns.size())) return false;
@@ -1054,7 +1250,10 @@ bool SuperList::SlotHit(const QModelIndex& index, QPoint pos, int* slot) const {
         if (!defs[s].defined) continue;
         const SlotValue* v = model_->SlotAt(index.row(), index.column(), s);
         if (!v || !v->visible) continue;
-        if (PlaceIn(cell, defs[s].rect).contains(pos)) {
+        const QRect r = defs[s].clearsFigures
+                            ? static_cast<const SuperListDelegate*>(itemDelegate())->SlotRect(index, s)
+                            : PlaceIn(cell, defs[s].rect);
+        if (r.contains(pos)) {
             *slot = s;
             return true;
         }
@@ -1199,15 +1398,18 @@ std::int64_t SortSuperListByColumn(SuperList* list, int column, int mode, bool c
 }
 
 bool SuperList::viewportEvent(QEvent* event) {
-    // A cell text cut before one of its slots shows whole as a tip where the pointer rests on the cell.
+    // A cut slot text shows whole as a tip where the pointer rests on it; a cell text cut before one of
+    // its slots where the pointer rests on the cell.
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
-        const QString whole =
-            index.isValid() ? static_cast<SuperListDelegate*>(itemDelegate())->CutCellText(index) : QString();
-        if (!whole.isEmpty()) {
-            QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(index));
-            return true;
+        if (index.isValid()) {
+            const auto [whole, where] =
+                static_cast<SuperListDelegate*>(itemDelegate())->CutTextAt(index, help->pos());
+            if (!whole.isEmpty()) {
+                QToolTip::showText(help->globalPos(), whole, viewport(), where);
+                return true;
+            }
         }
     }
     return QTableView::viewportEvent(event);

@@ -118,6 +118,12 @@ class SuperList : public QTableView {
     // A slot whose click is its own (a marker with a meaning of its own) leaves the current row and the
     // selection as they are; its click still comes as SlotEvent and ItemEvent.
     void SetCellSlotSelectsRow(int column, int slot, bool selects);
+    // Whether text slot `slot` of `column` keeps clear of a figure its cell's left-aligned text shows on
+    // the slot's line (off by default): the slot then starts a digit's width after the figure's ink, as
+    // far right as its cell allows, and its text is cut with "…" where the rest of its rectangle in the
+    // cell is too narrow; the whole text shows as a tip where the pointer rests on it. A figure is never
+    // cut or covered.
+    void SetCellSlotClearsFigures(int column, int slot, bool clears);
     // Whether any slot is laid out in `column`.
     bool HasCellSlots(int column) const;
     void SetCellSlotText(int row, int column, int slot, const std::string& text, std::uint32_t argb = 0);

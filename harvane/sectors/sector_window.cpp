@@ -494,6 +494,9 @@ void SetUpStockListElements(SectorWindow& window, SuperList& stocks) {
     const QFont size12 = ElementFont(12);
     const QRect nameTexts[] = {{60, 0, 70, 20}, {42, 15, 70, 20}, {0, 27, 140, 20}, {140, 27, 800, 20}};
     for (int e = 0; e < 4; ++e) stocks.DefineCellSlot(2, e, SuperList::SlotKind::Text, nameTexts[e], size12);
+    // The board state beside the name and the tag under it (at x 42, where a code's digits still run)
+    // keep clear of the code.
+    for (int e : {0, 1}) stocks.SetCellSlotClearsFigures(2, e, true);
     // The industry line (industry, then the main businesses from x 140) runs along the foot of the row,
     // past the narrow name column.
     for (int e : {2, 3}) SetCellSlotRunsOn(stocks, 2, e);
@@ -510,6 +513,8 @@ void SetUpAuctionListElements(SuperList& auction) {
     const QFont size12 = ElementFont(12);
     auction.DefineCellSlot(2, 0, SuperList::SlotKind::Text, QRect(60, 0, 60, 20), size12);
     auction.DefineCellSlot(2, 1, SuperList::SlotKind::Text, QRect(45, 15, 60, 20), size12);
+    // Like the stock list's, the board state and the tag keep clear of the code under the name.
+    for (int e : {0, 1}) auction.SetCellSlotClearsFigures(2, e, true);
     auction.DefineCellSlot(4, 0, SuperList::SlotKind::Text, QRect(5, 15, 60, 20), size12);
     for (int c = 0; c < auction.ColumnCount(); ++c)
         auction.DefineHeaderText(c, 0, QRect(65, 7, 60, 20), size12);

@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "common/kit/popups.h"
+#include "common/kit/super_list_run_on.h"
 #include "kit_test_util.h"
+#include "support/ink.h"
 
 namespace {
 
@@ -499,6 +501,127 @@ TEST_F(SuperListTest, CellTextKeepsItsGapBeforeTheSlotsOfItsLines) {
         const QString whole =
             QString::fromUtf8(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
         EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == whole, c.cut);
+    }
+}
+
+// A text slot that keeps clear of figures moves right past a figure line of its cell (the code under a
+// name) to a digit's width after its ink, and is cut with "…" where the rest of the cell is too narrow,
+// whole as a tip where the pointer rests on it; a press at its new place is a press on it. Beside a text
+// line it stays where it was laid out (the text is cut before it), and a slot that was not asked to keep
+// clear stays over the figure.
+TEST_F(SuperListTest, ASlotKeepsClearOfTheFigureOnItsLine) {
+    list->SetColumnWidth(1, 105);
+    list->SetRowHeight(40);
+    const QFont font = list->font();
+    const QFontMetrics metrics(font);
+    const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+    list->DefineCellSlot(1, 0, SuperList::SlotKind::Text, QRect(42, 15, 60, 20), font);
+    const QColor red(0xFF, 0, 0), blue(0, 0, 0xFF);  // the cell's text, the slot's
+    struct Case {
+        const char* text;
+        const char* slot;
+        bool clears;
+        int left;  // where the slot's ink starts, from the cell's left (-1: past the figure)
+        bool cut;
+    };
+    for (const Case& c : {Case{"丁\r\n300001\r\n", "龙头", true, -1, false},
+                          Case{"丁\r\n300001\r\n", "人形机器人减速器龙头", true, -1, true},
+                          Case{"丁\r\n人形机器人\r\n", "龙头", true, 42, false},
+                          Case{"丁\r\n300001\r\n", "龙头", false, 42, false}}) {
+        SCOPED_TRACE(std::string(c.text) + c.slot + (c.clears ? " clear" : ""));
+        list->SetCellSlotClearsFigures(1, 0, c.clears);
+        list->DeleteAllRows();
+        list->AddRow({"1", c.text});
+        list->SetTextColor(0, 1, 0xFFFF0000u);
+        list->SetCellSlotText(0, 1, 0, c.slot, 0xFF0000FFu);
+        list->show();
+        list->SetCurrentRow(-1);
+        QApplication::processEvents();
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect cell = list->visualRect(list->Model()->index(0, 1));
+        const QRect secondLine(cell.left(), cell.top() + metrics.lineSpacing() + 1, cell.width(),
+                               cell.height() - metrics.lineSpacing() - 1);
+        const QColor back = image.pixelColor(cell.bottomRight() - QPoint(1, 1));
+        const ink::Span text = ink::Columns(image, secondLine, red, back);
+        const ink::Span slot = ink::Columns(image, secondLine, blue, back);
+        ASSERT_FALSE(text.Empty());
+        ASSERT_FALSE(slot.Empty());
+        EXPECT_LE(slot.right, cell.right());
+        if (c.left < 0)
+            EXPECT_GE(slot.left - text.right, gap - 2) << "the slot runs into the figure";
+        else
+            EXPECT_NEAR(slot.left - cell.left(), c.left, 2);
+
+        const QPoint onSlot(slot.left + 3, cell.top() + 25);
+        HideTip();
+        QHelpEvent help(QEvent::ToolTip, onSlot, list->viewport()->mapToGlobal(onSlot));
+        QApplication::sendEvent(list->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == QString::fromUtf8(c.slot), c.cut);
+        // A press where the slot shows is a press on it; one on the figure's last digits only where the
+        // slot lies over them.
+        for (const QPoint at : {onSlot, cell.topLeft() + QPoint(44, 25)}) {
+            QSignalSpy slotEvents(list, &SuperList::SlotEvent);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            const auto clicks =
+                std::count_if(slotEvents.begin(), slotEvents.end(), [](const QList<QVariant>& e) {
+                    return e[0].toInt() == SuperList::kSlotClicked && e[3].toInt() == 0;
+                });
+            EXPECT_EQ(clicks, at == onSlot || c.left >= 0 ? 1 : 0) << at.x() - cell.left();
+        }
+    }
+}
+
+// A text slot that runs on along the foot of its row ends a digit's width before the first text or slot
+// a later cell shows on that line, cut with "…" and whole as a tip where the pointer rests on it; where
+// the later cells leave the line free (their texts on other lines) it runs on whole, with no tip.
+TEST_F(SuperListTest, ARunOnSlotKeepsItsGapBeforeTheTextsOnItsLine) {
+    list->InsertColumn("板块", 200);
+    list->SetRowHeight(45);
+    const QFont font = list->font();
+    const QFontMetrics metrics(font);
+    const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+    const QString running = QStringLiteral("减速器、伺服系统、工业机器人本体、控制器、");
+    ASSERT_GT(metrics.horizontalAdvance(running), 200);
+    list->DefineCellSlot(0, 0, SuperList::SlotKind::Text, QRect(0, 27, 800, 18), font);
+    SetCellSlotRunsOn(*list, 0, 0);
+    list->DefineCellSlot(2, 0, SuperList::SlotKind::Text, QRect(5, 27, 50, 18), font);
+    const QColor blue(0, 0, 0xFF), red(0xFF, 0, 0);  // the running slot, what lies in its way
+    struct Case {
+        const char* text;  // of the third cell
+        const char* slot;  // of the third cell, on the running line
+        bool cut;
+    };
+    for (const Case& c : {Case{"1.5%\r\n\r\n", "", false}, Case{"机器人\r\n芯片\r\n", "", false},
+                          Case{"机器人\r\n人形机器人\r\n减速器\r\n", "", true}, Case{"", "首板", true}}) {
+        SCOPED_TRACE(std::string(c.text) + c.slot);
+        list->DeleteAllRows();
+        list->AddRow({"1", "", c.text});
+        list->SetTextColor(0, 2, 0xFFFF0000u);
+        list->SetCellSlotText(0, 0, 0, running.toStdString(), 0xFF0000FFu);
+        list->SetCellSlotText(0, 2, 0, c.slot, 0xFFFF0000u);
+        list->show();
+        list->SetCurrentRow(-1);
+        QApplication::processEvents();
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect row =
+            list->visualRect(list->Model()->index(0, 0)).united(list->visualRect(list->Model()->index(0, 3)));
+        const QRect third = list->visualRect(list->Model()->index(0, 2));
+        const QRect line(row.left(), row.top() + 27, row.width(), 18);
+        const QColor back = image.pixelColor(row.topLeft() + QPoint(1, 1));
+        const ink::Span shown = ink::Columns(image, line, blue, back);
+        ASSERT_FALSE(shown.Empty());
+        if (c.cut) {
+            const ink::Span inTheWay = ink::Columns(image, line & third, red, back);
+            ASSERT_FALSE(inTheWay.Empty());
+            EXPECT_GE(inTheWay.left - shown.right, gap - 2) << "the running text runs into it";
+        } else {
+            EXPECT_GT(shown.right, third.right()) << "a free line keeps the running text whole";
+        }
+        const QPoint onIt(shown.left + 5, line.center().y());
+        HideTip();
+        QHelpEvent help(QEvent::ToolTip, onIt, list->viewport()->mapToGlobal(onIt));
+        QApplication::sendEvent(list->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == running, c.cut);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "common/kit/widgets.h"
 #include "common/platform/window_system.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/auction_list.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_stocks.h"
 #include "harvane/sectors/sector_playback.h"
@@ -162,6 +164,117 @@ TEST_F(StockListViewTest, EveryHotPlateLineShowsWhole) {
         if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
             window_->grab().save(dir + (industry ? QStringLiteral("/sector_hot_plates_industry.png")
                                                  : QStringLiteral("/sector_hot_plates.png")));
+    }
+}
+
+// With the industry line on, a stock's main businesses run along the foot of its row across the later
+// cells. A long list of them ends a digit's width before the third hot plate on that line (which shows
+// whole), cut with "…", and shows whole as a tip where the pointer rests on it; in a row whose single
+// plate leaves the line free it runs on past the plates' column whole, with no tip.
+TEST_F(StockListViewTest, TheBusinessLineKeepsItsGapBeforeTheHotPlates) {
+    std::string answer = ReadFixture("sectors/plate_stocks.json");
+    const std::string twoPlates = R"(\u673a\u5668\u4eba\u3001\u82af\u7247)";  // 机器人、芯片
+    ASSERT_NE(answer.find(twoPlates), std::string::npos);
+    answer.replace(answer.find(twoPlates), twoPlates.size(), "机器人、人形机器人、减速器");
+    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+        server_.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php", "a=ZhiShuStockList_W8",
+                       OkAnswer(answer));
+    std::string businesses, entries;
+    for (const char* name : {"减速器", "伺服系统", "工业机器人本体", "控制器", "精密传动部件", "运动控制卡",
+                             "视觉检测设备", "系统集成服务", "智能物流装备"}) {
+        businesses += std::string(name) + "、";
+        entries += std::string(entries.empty() ? "" : ",") + R"({"name":")" + name + R"(","id":"1"})";
+    }
+    server_.Answer("GET", ServerPath(CompanyBusinessListUrl("x")),
+                   OkAnswer(R"({"status_code":0,"data":{"business_name_list":[)" + entries + "]}}"));
+    ASSERT_TRUE(WriteSetting(settings::kSectorIndustry, "真"));
+    window_->resize(1600, 920);
+    LoadAndWait("2024-02-08");
+    SuperList* list = Stocks();
+    ASSERT_EQ(list->CellSlotText(0, 2, 3), businesses);
+    ASSERT_EQ(list->Text(0, 8), "机器人\r\n人形机器人\r\n减速器\r\n\r\n");
+    ASSERT_EQ(list->Text(1, 8), "芯片\r\n\r\n");
+    list->SetCurrentRow(-1);
+    QApplication::processEvents();
+    const QImage image = list->viewport()->grab().toImage();
+    const QColor back = image.pixelColor(list->visualRect(list->model()->index(0, 0)).topLeft());
+    const QColor orange(0xFF, 0x8C, 0x00), cyan(0x00, 0xFF, 0xFF);  // the businesses, the plates
+    const int lineSpacing = list->fontMetrics().lineSpacing();
+    const int gap = list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row == 0 ? "three plates" : "one plate");
+        const QRect plates = list->visualRect(list->model()->index(row, 8));
+        // The third line of the row, where the businesses run from the price column on.
+        const int price = list->visualRect(list->model()->index(row, 3)).left();
+        const QRect line(price, plates.top() + 2 * lineSpacing + 1, list->viewport()->width() - price,
+                         lineSpacing);
+        const ink::Span business = ink::Columns(image, line, orange, back);
+        ASSERT_FALSE(business.Empty());
+        if (row == 0) {
+            const ink::Span third = ink::Columns(image, line & plates, cyan, back);
+            ASSERT_FALSE(third.Empty()) << "the third plate shows";
+            EXPECT_GE(third.left - business.right, gap - 2) << "the businesses run into the third plate";
+        } else {
+            EXPECT_GT(business.right, plates.right()) << "a free line keeps the businesses whole";
+        }
+        const QPoint onBusinesses(business.left + 5, line.center().y());
+        HideTip();
+        QHelpEvent help(QEvent::ToolTip, onBusinesses, list->viewport()->mapToGlobal(onBusinesses));
+        QApplication::sendEvent(list->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == QString::fromStdString(businesses), row == 0);
+    }
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window_->grab().save(dir + QStringLiteral("/sector_business_line.png"));
+}
+
+// The code under a stock's name is a figure and the tag slot (at x 42 of the name cell) lies on its line:
+// in the stock list and in the auction list the tag starts a digit's width after the code's ink, inside
+// the cell; a tag too long for the rest of the cell is cut there, never the code, and shows whole as a
+// tip where the pointer rests on it.
+TEST_F(StockListViewTest, TheTagKeepsItsGapAfterTheCode) {
+    window_->resize(1600, 920);
+    auto* auction = window_->Control<SuperList>("超级列表框_竞价");
+    auction->show();
+    const struct {
+        SuperList* list;
+        QColor code;
+    } lists[] = {{Stocks(), QColor(0xC0, 0xC0, 0xC0)}, {auction, QColor(0xEC, 0xEC, 0xEC)}};
+    const QColor yellow(0xFF, 0xFF, 0x00);  // the tag
+    for (const auto& l : lists) {
+        for (const char* tag : {"龙头", "人形机器人龙头"}) {
+            SCOPED_TRACE(l.list->objectName().toStdString() + " " + tag);
+            PlateStock stock;
+            stock.code = "300001";
+            stock.name = "丁";
+            stock.tag = tag;
+            l.list->DeleteAllRows();
+            AddStockListRow(*l.list, l.list == Stocks() ? BuildPlateStockRow(stock, 0, "", "", StockRowLook{})
+                                                        : BuildAuctionRow(stock, 0));
+            l.list->SetCurrentRow(-1);
+            QApplication::processEvents();
+            const QImage image = l.list->viewport()->grab().toImage();
+            const QRect cell = l.list->visualRect(l.list->model()->index(0, 2));
+            const int lineSpacing = l.list->fontMetrics().lineSpacing();
+            const QRect codeLine(cell.left(), cell.top() + lineSpacing + 1, cell.width(), cell.height());
+            const QColor back = image.pixelColor(cell.bottomRight() - QPoint(1, 1));
+            const ink::Span code = ink::Columns(image, codeLine, l.code, back);
+            const ink::Span shown = ink::Columns(image, codeLine, yellow, back);
+            ASSERT_FALSE(code.Empty());
+            ASSERT_FALSE(shown.Empty());
+            const int gap = l.list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+            EXPECT_GE(code.right - code.left + 5, l.list->fontMetrics().horizontalAdvance("300001"))
+                << "the code shows whole";
+            EXPECT_GE(shown.left - code.right, gap - 2) << "the tag's ink runs into the code's";
+            EXPECT_LE(shown.right, cell.right());
+
+            const QPoint onTag(shown.left + 3, cell.top() + 25);
+            HideTip();
+            QHelpEvent help(QEvent::ToolTip, onTag, l.list->viewport()->mapToGlobal(onTag));
+            QApplication::sendEvent(l.list->viewport(), &help);
+            EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == QString::fromUtf8(tag),
+                      std::string(tag) != "龙头")
+                << "a cut tag, and only that, tells its whole text";
+        }
     }
 }
 
