@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -36,6 +37,7 @@ struct SlotDef {
     bool runsOn = false;         // also drawn over the later cells of its row
     bool selectsRow = true;      // a press on it makes its row current
     bool clearsFigures = false;  // moves right past a figure of its cell's text on its line
+    bool textAfter = false;      // the cell's text starts after it
 };
 
 struct SlotValue {
@@ -302,6 +304,7 @@ class SuperListDelegate : public QStyledItemDelegate {
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
+        StartTextAfterSlots(option, index);
         if (const QString clear = TextClearOfSlots(*option, index); !clear.isNull()) option->text = clear;
     }
 
@@ -334,7 +337,48 @@ class SuperListDelegate : public QStyledItemDelegate {
         list_->initViewItemOption(&option);
         option.rect = list_->visualRect(index);
         QStyledItemDelegate::initStyleOption(&option, index);
+        StartTextAfterSlots(&option, index);
         return option;
+    }
+
+    // The slots of the cell at `index` that its text starts after, as shown: the right end of the
+    // rightmost (one past its last column), or nothing.
+    std::optional<int> TextStartSlotsEnd(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        const SuperListModel* m = list_->model_;
+        if (index.column() >= int(m->columns.size())) return {};
+        const std::vector<SlotDef>& defs = m->columns[index.column()].elements;
+        const Cell* cell = m->CellAt(index.row(), index.column());
+        if (!cell || !cell->extra) return {};
+        std::optional<int> end;
+        for (size_t s = 0; s < defs.size() && s < cell->extra->elements.size(); ++s)
+            if (defs[s].textAfter && SlotShown(defs[s], cell->extra->elements[s]))
+                end = std::max(end.value_or(option.rect.left()),
+                               PlaceIn(option.rect, defs[s].rect).right() + 1);
+        return end;
+    }
+
+    // A left-aligned cell text whose column asks so starts with its ink a digit's width after the slots
+    // it starts after: the style places it past an empty decoration that wide.
+    void StartTextAfterSlots(QStyleOptionViewItem* option, const QModelIndex& index) const {
+        if (option->text.isEmpty() || !option->rect.isValid()) return;
+        if ((option->displayAlignment & Qt::AlignHorizontal_Mask) != Qt::AlignLeft) return;
+        if (option->features & QStyleOptionViewItem::HasDecoration) return;
+        const std::optional<int> end = TextStartSlotsEnd(*option, index);
+        if (!end) return;
+        const QFontMetrics metrics(option->font);
+        qsizetype lead = 0;  // the blanks the text begins with are part of the gap
+        while (lead < option->text.size() && option->text[lead] == QLatin1Char(' ')) ++lead;
+        const int want = *end + metrics.horizontalAdvance(QLatin1Char('0')) -
+                         metrics.horizontalAdvance(option->text.left(lead));
+        const int start = LayOutText(*option).left;
+        if (want <= start) return;
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->decorationPosition = QStyleOptionViewItem::Left;
+        option->icon = QIcon();
+        option->decorationSize = QSize(want - start, 1);
+        // The style keeps margins around a decoration: take them off where they allow.
+        const int over = LayOutText(*option).left - want;
+        if (over > 0) option->decorationSize.setWidth(std::max(1, want - start - over));
     }
 
     TextLines LayOutText(const QStyleOptionViewItem& option) const {
@@ -458,11 +502,13 @@ class SuperListDelegate : public QStyledItemDelegate {
         TextLines t = LayOutText(option);
         const QFontMetrics metrics(option.font);
         const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+        // A text that starts after a slot is cut here at the cell's end too, so that it shows whole as a tip.
+        const bool startsAfter = TextStartSlotsEnd(option, index).has_value();
         bool cut = false;
         for (int i = 0; i < int(t.lines.size()); ++i) {
             QString& line = t.lines[i];
             if (line.isEmpty() || IsFigureText(line)) continue;
-            int room = std::numeric_limits<int>::max();
+            int room = startsAfter ? t.right + 1 - t.left : std::numeric_limits<int>::max();
             for (const QRect& r : shown)
                 if (OnLine(r, t.Box(i)) && r.left() > t.left) room = std::min(room, r.left() - gap - t.left);
             if (room == std::numeric_limits<int>::max() || metrics.horizontalAdvance(line) <= room) continue;
@@ -534,6 +580,7 @@ class SuperListDelegate : public QStyledItemDelegate {
                         if (!textOption) {
                             textOption = option;
                             QStyledItemDelegate::initStyleOption(&*textOption, index);
+                            StartTextAfterSlots(&*textOption, index);
                         }
                         placed = PlaceSlot(*textOption, index, s);
                     }
@@ -1109,6 +1156,15 @@ void SuperList::SetCellSlotClearsFigures(int column, int slot, bool clears) {
     auto& defs = model_->columns[column].elements;
     if (slot >= int(defs.size()) || defs[slot].kind != SlotKind::Text) return;
     defs[slot].clearsFigures = clears;
+    viewport()->update();
+}
+
+void SuperList::SetCellTextStartsAfterSlot(int column, int slot, bool after) {
+    CheckWindowThread("SuperList::SetCellTextStartsAfterSlot");
+    if (column < 0 || column >= int(model_->columns.size()) || slot < 0) return;
+    auto& defs = model_->columns[column].elements;
+    if (slot >= int(defs.size())) return;
+    defs[slot].textAfter = after;
     viewport()->update();
 }
 

@@ -124,6 +124,11 @@ class SuperList : public QTableView {
     // cell is too narrow; the whole text shows as a tip where the pointer rests on it. A figure is never
     // cut or covered.
     void SetCellSlotClearsFigures(int column, int slot, bool clears);
+    // Whether the left-aligned text of a cell of `column` starts after slot `slot` where the slot shows in
+    // the cell (off by default): its ink then begins a digit's width right of the slot, and a line that
+    // needs more room than the rest of the cell is cut with "…" and shows whole as a tip where the pointer
+    // rests on the cell.
+    void SetCellTextStartsAfterSlot(int column, int slot, bool after);
     // Whether any slot is laid out in `column`.
     bool HasCellSlots(int column) const;
     void SetCellSlotText(int row, int column, int slot, const std::string& text, std::uint32_t argb = 0);

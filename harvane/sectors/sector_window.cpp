@@ -536,6 +536,8 @@ void SetUpProfileAndSubPlateElements(SuperList* income, SuperList* subPlates) {
     if (income) {
         mainBusinessListObject.Bind(income);
         income->DefineCellSlot(0, 0, SuperList::SlotKind::ColorBlock, QRect(2, 10, 10, 10));
+        // The business name starts clear of its colour swatch.
+        income->SetCellTextStartsAfterSlot(0, 0, true);
     }
     if (subPlates) {
         subPlateListObject.Bind(subPlates);

@@ -504,6 +504,61 @@ TEST_F(SuperListTest, CellTextKeepsItsGapBeforeTheSlotsOfItsLines) {
     }
 }
 
+// A cell text that starts after a slot (a colour swatch before a name) begins its ink a digit's width
+// after the slot's, the blanks it begins with counted in the gap; a name too long for the rest of the
+// cell is cut with "…" and shows whole as a tip. Without the setting the text lies where it always did,
+// against the swatch, and a cell whose swatch is off starts where it always did too.
+TEST_F(SuperListTest, ACellTextStartsAfterItsSwatch) {
+    list->SetColumnWidth(1, 110);
+    list->SetRowHeight(30);
+    list->DefineCellSlot(1, 0, SuperList::SlotKind::ColorBlock, QRect(2, 10, 10, 10));
+    const QFontMetrics metrics(list->font());
+    const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+    const QColor red(0xFF, 0, 0), blue(0, 0, 0xFF);  // the swatch, the cell's text
+    struct Case {
+        const char* text;
+        bool after;
+        bool swatch;
+        bool cut;
+    };
+    int plainLeft = -1;  // where the text's ink starts without the setting
+    for (const Case& c :
+         {Case{"  减速器", false, false, false}, Case{"  减速器", false, true, false},
+          Case{"  减速器", true, true, false}, Case{"减速器", true, true, false},
+          Case{"  减速器", true, false, false}, Case{"  人形机器人减速器总成", true, true, true}}) {
+        SCOPED_TRACE(std::string(c.text) + (c.after ? " after" : "") + (c.swatch ? "" : " no swatch"));
+        list->SetCellTextStartsAfterSlot(1, 0, c.after);
+        list->DeleteAllRows();
+        list->AddRow({"1", c.text});
+        list->SetTextColor(0, 1, 0xFF0000FFu);
+        list->SetCellSlotColor(0, 1, 0, c.swatch ? 0xFFFF0000u : 0u);
+        list->show();
+        list->SetCurrentRow(-1);
+        QApplication::processEvents();
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect cell = list->visualRect(list->Model()->index(0, 1));
+        const QColor back = image.pixelColor(cell.bottomRight() - QPoint(1, 1));
+        const ink::Span swatch = ink::Columns(image, cell, red, back);
+        const ink::Span text = ink::Columns(image, cell, blue, back);
+        ASSERT_FALSE(text.Empty());
+        ASSERT_EQ(swatch.Empty(), !c.swatch);
+        EXPECT_LE(text.right, cell.right());
+        if (!c.swatch) {
+            if (!c.after) plainLeft = text.left;
+            EXPECT_EQ(text.left, plainLeft);
+        } else if (c.after) {
+            EXPECT_NEAR(text.left - swatch.right - 1, gap, 2);
+        } else {
+            EXPECT_LT(text.left - swatch.right - 1, gap - 2) << "the plain list draws as before";
+        }
+        HideTip();
+        const QPoint on = cell.center();
+        QHelpEvent help(QEvent::ToolTip, on, list->viewport()->mapToGlobal(on));
+        QApplication::sendEvent(list->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == QString::fromUtf8(c.text), c.cut);
+    }
+}
+
 // A text slot that keeps clear of figures moves right past a figure line of its cell (the code under a
 // name) to a digit's width after its ink, and is cut with "…" where the rest of the cell is too narrow,
 // whole as a tip where the pointer rests on it; a press at its new place is a press on it. Beside a text

@@ -26,6 +26,7 @@
 #include "sector_test_env.h"
 #include "support/fake_window_system.h"
 #include "support/fixtures.h"
+#include "support/ink.h"
 
 namespace {
 
@@ -157,6 +158,30 @@ TEST_F(CompanyPanelsTest, FetchFillsTheThreePanels) {
     EXPECT_EQ(Pie()->SliceValue(0), 10000);
     EXPECT_EQ(Total()->Text(), "2亿  \r\n主营收入");
     EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+// Each main-business name starts clear of its colour swatch: its ink begins a digit's width after the
+// swatch's, none of it under or beside the swatch.
+TEST_F(CompanyPanelsTest, BusinessNamesStartClearOfTheirSwatches) {
+    window_->resize(1600, 920);
+    window_->show();
+    FetchAndWait("300001");
+    SuperList* income = Income();
+    ASSERT_EQ(income->RowCount(), 3);
+    income->SetCurrentRow(-1);
+    QApplication::processEvents();
+    const QImage image = income->viewport()->grab().toImage();
+    const int gap = QFontMetrics(income->font()).horizontalAdvance(QLatin1Char('0'));
+    for (int row = 0; row < income->RowCount(); ++row) {
+        SCOPED_TRACE(income->Text(row, 0));
+        const QRect cell = income->visualRect(income->Model()->index(row, 0));
+        const QColor back = image.pixelColor(cell.bottomRight() - QPoint(1, 1));
+        const ink::Span swatch = ink::Columns(image, cell, QColor::fromRgba(MainBusinessColour(row)), back);
+        const ink::Span name = ink::Columns(image, cell, QColor(0xF5, 0xF5, 0xF5), back);
+        ASSERT_FALSE(swatch.Empty());
+        ASSERT_FALSE(name.Empty());
+        EXPECT_GE(name.left - swatch.right, gap - 1) << "the name touches its swatch";
+    }
 }
 
 TEST_F(CompanyPanelsTest, ToolbarsAndTheBusinessTableRefillTheirParts) {
