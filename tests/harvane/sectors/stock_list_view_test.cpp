@@ -72,6 +72,17 @@ class StockListViewTest : public SectorWindowFixture {
     SuperList* Stocks() const { return window_->Control<SuperList>("超级列表框_涨停"); }
     // Loads the plate's stocks of `day` (four rows) and waits until the load has hidden its label and
     // the company panels show the first stock.
+    // The plate's stocks, the first of which has three hot plates (机器人、人形机器人、减速器).
+    void AnswerThreeHotPlatesInTheFirstRow() {
+        std::string answer = ReadFixture("sectors/plate_stocks.json");
+        const std::string twoPlates = R"(\u673a\u5668\u4eba\u3001\u82af\u7247)";  // 机器人、芯片
+        ASSERT_NE(answer.find(twoPlates), std::string::npos);
+        answer.replace(answer.find(twoPlates), twoPlates.size(), "机器人、人形机器人、减速器");
+        for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+            server_.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php", "a=ZhiShuStockList_W8",
+                           OkAnswer(answer));
+    }
+
     void LoadAndWait(const std::string& day) {
         auto* label = window_->Control<KitLabel>("标签_板块整理");
         Stocks()->DeleteAllRows();
@@ -133,13 +144,7 @@ TEST_F(StockListViewTest, AFailedLoadSaysSoAnEmptyDaySaysNoData) {
 // whole (none of its ink at the row's foot), with and without the industry line; a row of fewer plates
 // keeps its height.
 TEST_F(StockListViewTest, EveryHotPlateLineShowsWhole) {
-    std::string answer = ReadFixture("sectors/plate_stocks.json");
-    const std::string twoPlates = R"(\u673a\u5668\u4eba\u3001\u82af\u7247)";  // 机器人、芯片
-    ASSERT_NE(answer.find(twoPlates), std::string::npos);
-    answer.replace(answer.find(twoPlates), twoPlates.size(), "机器人、人形机器人、减速器");
-    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
-        server_.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php", "a=ZhiShuStockList_W8",
-                       OkAnswer(answer));
+    ASSERT_NO_FATAL_FAILURE(AnswerThreeHotPlatesInTheFirstRow());
     window_->resize(1600, 920);
     for (bool industry : {false, true}) {
         SCOPED_TRACE(industry ? "with the industry line" : "without it");
@@ -172,13 +177,7 @@ TEST_F(StockListViewTest, EveryHotPlateLineShowsWhole) {
 // whole), cut with "…", and shows whole as a tip where the pointer rests on it; in a row whose single
 // plate leaves the line free it runs on past the plates' column whole, with no tip.
 TEST_F(StockListViewTest, TheBusinessLineKeepsItsGapBeforeTheHotPlates) {
-    std::string answer = ReadFixture("sectors/plate_stocks.json");
-    const std::string twoPlates = R"(\u673a\u5668\u4eba\u3001\u82af\u7247)";  // 机器人、芯片
-    ASSERT_NE(answer.find(twoPlates), std::string::npos);
-    answer.replace(answer.find(twoPlates), twoPlates.size(), "机器人、人形机器人、减速器");
-    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
-        server_.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php", "a=ZhiShuStockList_W8",
-                       OkAnswer(answer));
+    ASSERT_NO_FATAL_FAILURE(AnswerThreeHotPlatesInTheFirstRow());
     std::string businesses, entries;
     for (const char* name : {"减速器", "伺服系统", "工业机器人本体", "控制器", "精密传动部件", "运动控制卡",
                              "视觉检测设备", "系统集成服务", "智能物流装备"}) {
