@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 #include "common/gbk.h"
@@ -64,9 +65,9 @@ std::array<ListCell, 8> CompanyInfoCells(std::string_view baseInfoAnswer) {
     };
     const JsonPath controller = Data().Key("management").Key("final_controller").Index(0);
     if (reader.HasPath(controller)) {
-        const std::string rate = text(JsonPath(controller).Key("rate"));
-        cells[2].text = withShare(text(JsonPath(controller).Key("name")),
-                                  HoldsNumber(rate) ? RoundedText(TextToNumber(rate), 2) : std::string());
+        const std::optional<double> rate = reader.FindNumber(JsonPath(controller).Key("rate"));
+        cells[2].text =
+            withShare(text(JsonPath(controller).Key("name")), rate ? RoundedText(*rate, 2) : std::string());
     }
     cells[3].text = text(Data().Key("business_nature"));
     const JsonPath profitable = Data().Key("profitable_business");
@@ -195,8 +196,9 @@ MainBusinessStructure BuildMainBusinessStructure(std::string_view answer, int ca
             if (name.empty() || !names.insert(name).second) continue;  // no entry, or the same one again
             // A missing income or gross margin (absent, null, no number) shows no figure, and an entry
             // without its income takes no slice.
-            const bool hasIncome = HoldsNumber(reader.GetText(JsonPath(entry).Key("income")));
-            const double income = hasIncome ? reader.GetNumber(JsonPath(entry).Key("income")) : 0;
+            const std::optional<double> foundIncome = reader.FindNumber(JsonPath(entry).Key("income"));
+            const bool hasIncome = foundIncome.has_value();
+            const double income = foundIncome.value_or(0);
             const std::string margin = reader.GetText(JsonPath(entry).Key("gross_margin"));
             total += std::round(income / 100000000.0 * 100) / 100;
             ListRow row;

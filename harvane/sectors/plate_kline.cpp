@@ -1,6 +1,7 @@
 #include "harvane/sectors/plate_kline.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "common/datetime.h"
@@ -27,11 +28,12 @@ Row ReadRow(const JsonReader& r, int index) {
     Row row;
     if (index < 0) return row;  // a row before the first reads as missing: all 0
     const auto at = [&](const char* key) { return JsonPath().Key(key).Index(size_t(index)); };
-    const auto y = [&](int k) { return r.GetNumber(JsonPath(at("y")).Index(size_t(k))); };
-    row.open = y(0);
-    row.close = y(1);
-    row.high = y(2);
-    row.low = y(3);
+    const auto y = [&](int k) { return r.FindNumber(JsonPath(at("y")).Index(size_t(k))); };
+    const std::optional<double> open = y(0), close = y(1), high = y(2), low = y(3);
+    row.open = open.value_or(0);
+    row.close = close.value_or(0);
+    row.high = high.value_or(0);
+    row.low = low.value_or(0);
     row.hasLow = !r.GetText(JsonPath(at("y")).Index(3)).empty();
     row.day = r.GetText(at("x"));
     row.volumeText = r.GetText(at("vol"));
@@ -39,9 +41,7 @@ Row ReadRow(const JsonReader& r, int index) {
     row.volume = std::trunc(TextToNumber(row.volumeText) / 100000.0);
     row.listed = true;
     row.hasVolume = HoldsNumber(row.volumeText);
-    row.hasPrices = true;
-    for (int k = 0; k < 4; ++k)
-        row.hasPrices = row.hasPrices && HoldsNumber(r.GetText(JsonPath(at("y")).Index(size_t(k))));
+    row.hasPrices = open && close && high && low;
     return row;
 }
 
@@ -118,6 +118,11 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
             volumes[p] = volumesWhole ? volumeSum / periods[p] : nan;
         }
     };
+    // The day under a slot: "MM-DD".
+    const auto label = [&](int slot, const Row& row) {
+        const std::string d = DayText(row.day);
+        m.labels[slot] = d.size() > 5 ? d.substr(5) : d;
+    };
     const auto place = [&](int slot, const Row& row, const std::array<double, 3>& closes,
                            const std::array<double, 3>& volumes) {
         m.candles[slot] = {std::trunc(row.open), std::trunc(row.high), std::trunc(row.low),
@@ -129,15 +134,13 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
             m.priceAverages[p][slot] = std::trunc(closes[p]);
             m.volumeAverages[p][slot] = std::trunc(volumes[p]);
         }
-        const std::string d = DayText(row.day);
-        m.labels[slot] = d.size() > 5 ? d.substr(5) : d;
+        label(slot, row);
     };
     // A row the answer lists without its prices or its volume: no candle, no bar, no average point and
     // no tip line, only its day under the slot. The rows after it have no average over it.
     const auto leaveOut = [&](int slot, const Row& row) {
         m.candles[slot] = noCandle;
-        const std::string d = DayText(row.day);
-        m.labels[slot] = d.size() > 5 ? d.substr(5) : d;
+        label(slot, row);
     };
 
     std::string todayLine;

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "common/gbk.h"
@@ -89,9 +90,8 @@ std::string StockProfileTipText(std::string_view nameCell, std::string_view base
         if (code.empty() || bareName.empty() || !codes.insert(code).second) continue;  // no new plate
         const std::string name = PaddedPlateName(bareName);
         if (entries.size() + withoutFigure.size() < 3) coreThemes += name + " ";
-        const std::string figure = plates.GetText(JsonPath(plate).Index(2));
-        if (HoldsNumber(figure))
-            entries.push_back(name + "|" + RoundedText(TextToNumber(figure), 2));
+        if (const std::optional<double> figure = plates.FindNumber(JsonPath(plate).Index(2)))
+            entries.push_back(name + "|" + RoundedText(*figure, 2));
         else
             withoutFigure.push_back(name);
     }
