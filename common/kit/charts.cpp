@@ -45,8 +45,8 @@ void StyleAxis(QAbstractAxis* axis) {
 }
 
 // A candle with all four prices: one with a missing price is no candle (not drawn, not pointed at).
-bool IsDrawnCandle(double open, double high, double low, double close) {
-    return std::isfinite(open) && std::isfinite(high) && std::isfinite(low) && std::isfinite(close);
+bool IsDrawnCandle(const CandleChart::Candle& c) {
+    return std::isfinite(c.open) && std::isfinite(c.high) && std::isfinite(c.low) && std::isfinite(c.close);
 }
 
 // A "nice" range around [lo, hi].
@@ -554,7 +554,7 @@ class CandleItem : public QGraphicsItem {
         const int first = std::max(0, int(std::floor((plot.left() - at(0, 0).x()) / step)) - 1);
         for (int i = first; i < int(candles.size()); ++i) {
             const CandleChart::Candle& c = candles[size_t(i)];
-            if (!IsDrawnCandle(c.open, c.high, c.low, c.close)) continue;
+            if (!IsDrawnCandle(c)) continue;
             const double x = at(i, c.close).x();
             if (x - body > plot.right()) break;
             const QColor color = c.close >= c.open ? kUp : kDown;
@@ -612,7 +612,7 @@ void CandleChart::SetCandles(const std::vector<Candle>& candles, const std::vect
     bool anyDrawn = false;
     for (size_t i = 0; i < candles.size(); ++i) {
         const Candle& c = candles[i];
-        if (IsDrawnCandle(c.open, c.high, c.low, c.close)) {
+        if (IsDrawnCandle(c)) {
             closes.append(QPointF(double(i), c.close));
             anyDrawn = true;
         }
@@ -642,7 +642,7 @@ bool CandleChart::HasCandleAt(int index) const {
     CheckWindowThread("CandleChart::HasCandleAt");
     if (index < 0 || index >= int(candles_.size())) return false;
     const Candle& c = candles_[size_t(index)];
-    return IsDrawnCandle(c.open, c.high, c.low, c.close);
+    return IsDrawnCandle(c);
 }
 
 int CandleChart::CandleCount() const {
@@ -813,7 +813,7 @@ void CandleChart::FitY() {
     if (fixedY_) return;
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     for (const Candle& c : candles_) {
-        if (!IsDrawnCandle(c.open, c.high, c.low, c.close)) continue;
+        if (!IsDrawnCandle(c)) continue;
         lo = std::min(lo, c.low);
         hi = std::max(hi, c.high);
     }
