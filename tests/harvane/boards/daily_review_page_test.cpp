@@ -71,6 +71,15 @@ class DailyReviewPageTest : public ::testing::Test {
         a.headers = {{"Content-Type", "application/json; charset=utf-8"}};
         return a;
     }
+    // With HV_SCREENSHOT_DIR set, the page as shown, saved there as `name`.png.
+    void SaveScreenshot(const char* name) {
+        const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        page->show();
+        QTest::qWait(300);
+        EXPECT_TRUE(page->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+        page->hide();
+    }
     // An answer of `status` with `body` as it stands.
     static CannedAnswer WithStatus(int status, std::string body) {
         CannedAnswer a;
@@ -281,12 +290,7 @@ TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoOrTongHuaShunListSaysWhy) {
         EXPECT_EQ(List()->RowCount(), 0);
         EXPECT_TRUE(EmptyViewNoteShown(List()));
         EXPECT_EQ(EmptyViewNote(List()), c.note);
-        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty() && &c == cases) {
-            page->show();
-            QTest::qWait(300);
-            EXPECT_TRUE(page->grab().save(dir + QStringLiteral("/daily_review_failed.png")));
-            page->hide();
-        }
+        if (&c == cases) SaveScreenshot("daily_review_failed");
 
         // The same source answering again shows its rows and no note.
         server.Answer("GET", path, query,
@@ -341,12 +345,7 @@ TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoThemeListSaysWhy) {
         EXPECT_EQ(Themes()->RowCount(), 0);
         EXPECT_TRUE(EmptyViewNoteShown(Themes()));
         EXPECT_EQ(EmptyViewNote(Themes()), c.note);
-        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty() && &c == cases) {
-            page->show();
-            QTest::qWait(300);
-            EXPECT_TRUE(page->grab().save(dir + QStringLiteral("/daily_review_themes_failed.png")));
-            page->hide();
-        }
+        if (&c == cases) SaveScreenshot("daily_review_themes_failed");
 
         // The themes answering again show their rows and no note.
         server.Answer("GET", surge, Body("boards/daily_review/xuangubao_plates.json"));
