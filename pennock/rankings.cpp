@@ -153,6 +153,7 @@ void LayoutRankingLists(QWidget&) {
         });
     }
     if (KitListBox* list = hotStockListObject) {
+        list->SetTextsKeepClear(true);  // a tag keeps its gap before the concepts beside it
         DefineListElements(list, kHotStockItemHeight, kHotStockElements);
         QObject::connect(list, &KitListBox::EntryClicked, list, [](int entry) { LinkHotStock(entry); });
     }

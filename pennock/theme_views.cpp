@@ -87,6 +87,7 @@ void FitHeaderToElements(SuperList& header, const KitListBox& list) {
 void LayoutThemeStockList(QWidget& window) {
     KitListBox* list = themeStockListObject;
     if (!list) return;
+    list->SetTextsKeepClear(true);  // the 炸扳 mark keeps its gap from the name and the board count
     DefineListElements(list, kThemeStockItemHeight,
                        {
                            {kThemeStockName, 5, 0, 70, 20, 12},

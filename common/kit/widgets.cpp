@@ -99,6 +99,13 @@ bool PlaceFigureFields(std::vector<Field>& fields, int& right) {
                 next = other.rect.left();
         if (next >= 0) keepClear(f.widest, next);
     }
+    // Two fields pushing the same edge need the larger of their lacks, not both.
+    std::sort(pushes.begin(), pushes.end(), [](const Push& a, const Push& b) {
+        return a.from < b.from || (a.from == b.from && a.by > b.by);
+    });
+    pushes.erase(std::unique(pushes.begin(), pushes.end(),
+                             [](const Push& a, const Push& b) { return a.from == b.from; }),
+                 pushes.end());
     bool changed = false;
     right = 0;
     for (Field& f : fields) {
@@ -394,6 +401,7 @@ class FieldListModel : public QAbstractListModel {
     // The right edge of the fields a figure moved or widened (the entries' least width, so that the list
     // scrolls where it is narrower); 1 while every field is at its rectangle.
     int placedWidth = 1;
+    bool textsKeepClear = false;  // SetTextsKeepClear
 };
 
 FieldTextLayout LayoutFieldText(const QString& text, const QRect& rect, const QFontMetrics& metrics) {
@@ -530,7 +538,12 @@ void KitListBox::MeasureFigures(int field, const QString& text) {
     l.widest = widest;
     PlaceFields();
 }
+void KitListBox::SetTextsKeepClear(bool keepClear) {
+    CheckWindowThread("KitListBox::SetTextsKeepClear");
+    model_->textsKeepClear = keepClear;
+}
 void KitListBox::MeasureTexts(int entry) {
+    if (!model_->textsKeepClear) return;
     const auto& fields = model_->entries[size_t(entry)].fields;
     auto& layout = model_->layout;
     const auto shows = [&](size_t f) {

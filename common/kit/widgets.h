@@ -92,10 +92,10 @@ FieldTextLayout LayoutFieldText(const QString& text, const QRect& rect, const QF
 // A figure (IsFigureText) shows whole and a digit's width clear of the next field of its line: where the
 // widest figure an entry shows in a field needs more, the field widens and every field from that next
 // one on (rightwards, on any line) moves right by as much; the list then scrolls where it is too narrow.
-// Any other text keeps the same gap before the next field of its line that shows a text in its entry
-// (rectangles may reach into each other): where the text, cut at its own field's edge, needs more, that
-// field and every one from it on move right alike. A text cut at its field's edge shows whole as a tip
-// while the pointer rests on it.
+// With SetTextsKeepClear, any other text keeps the same gap before the next field of its line that shows
+// a text in its entry (rectangles may reach into each other): where the text, cut at its own field's
+// edge, needs more, that field and every one from it on move right alike. A text cut at its field's edge
+// shows whole as a tip while the pointer rests on it.
 // Fields never move back while entries stay; deleting them all returns every field to its rectangle.
 class KitListBox : public QListView {
     Q_OBJECT
@@ -106,6 +106,10 @@ class KitListBox : public QListView {
     // Where field `field` is drawn within an entry (empty for a field never defined): its rectangle,
     // moved and widened for the figures shown.
     QRect FieldRect(int field) const;
+    // Whether texts that are no figures keep their gap before the next shown text of their line (off by
+    // default: a list whose fields are designed to stand inside another's text, such as a figure set in
+    // the gap of a sentence, keeps its places). Set it before the entries are written.
+    void SetTextsKeepClear(bool keepClear);
     void SetEntryHeight(int height);
     int AddEntry();  // returns its index
     void DeleteAllEntries();

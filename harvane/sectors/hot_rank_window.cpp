@@ -154,6 +154,8 @@ HotRankWindow* ShowHotRankWindow() {
 void OpenHotRankWindow(HotRankWindow& window) {
     LoadHotRankKaiPanLaThread(window);
     hotRankStockBoxObject = window.Control<KitListBox>("列表框_热股");
+    // A tag keeps its gap before the concepts beside it.
+    if (hotRankStockBoxObject) hotRankStockBoxObject->SetTextsKeepClear(true);
     DefineListElements(hotRankStockBoxObject, kHotStockItemHeight, kHotStockElements);
     // Elements 8 to 11 have a place but are never written.
     std::vector<ListElement> unused;

@@ -584,6 +584,7 @@ TEST_F(ControlsTest, ListBoxTextsKeepTheirGapBeforeTheNextShownText) {
         KitListBox box;
         box.resize(300, 200);
         box.SetEntryHeight(40);
+        box.SetTextsKeepClear(true);
         for (int f = 0; f < int(rects.size()); ++f) box.DefineField(f, rects[size_t(f)], font);
         box.show();
         box.AddEntry();
@@ -609,6 +610,39 @@ TEST_F(ControlsTest, ListBoxTextsKeepTheirGapBeforeTheNextShownText) {
         }
         box.DeleteAllEntries();
         for (int f = 0; f < int(rects.size()); ++f) EXPECT_EQ(box.FieldRect(f), rects[size_t(f)]) << f;
+    }
+}
+
+// A list that does not ask its texts to keep clear keeps its designed places: a figure set in the gap
+// of a sentence stays there. Two fields whose figures need room before the same field move it by the
+// larger lack, not by both.
+TEST_F(ControlsTest, ListBoxPlacesOnlyWhatItMust) {
+    const QFont font("WenQuanYi Micro Hei", 9);
+    const QFontMetrics metrics(font);
+    const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+    {
+        KitListBox box;
+        box.SetEntryHeight(40);
+        box.DefineField(0, QRect(5, 0, 240, 20), font);   // "收盘涨幅达到      将触发严重异动"
+        box.DefineField(1, QRect(125, 0, 40, 20), font);  // the figure in the sentence's gap
+        box.AddEntry();
+        box.SetFieldText(0, 0, "收盘涨幅达到            将触发严重异动");
+        box.SetFieldText(0, 1, "7.5%");
+        EXPECT_EQ(box.FieldRect(1), QRect(125, 0, 40, 20));
+    }
+    {
+        KitListBox box;
+        box.SetEntryHeight(40);
+        box.DefineField(0, QRect(5, 0, 40, 20), font);   // a figure on the first line
+        box.DefineField(1, QRect(5, 20, 40, 20), font);  // a wider one on the second
+        box.DefineField(2, QRect(50, 0, 60, 40), font);  // a field over both lines
+        box.AddEntry();
+        box.SetFieldText(0, 0, "123456");
+        box.SetFieldText(0, 1, "123456789");
+        box.SetFieldText(0, 2, "甲");
+        const int lack = metrics.horizontalAdvance(QStringLiteral("123456789")) + gap - 45;
+        ASSERT_GT(lack, 0);
+        EXPECT_EQ(box.FieldRect(2), QRect(50 + lack, 0, 60, 40));
     }
 }
 
