@@ -405,6 +405,16 @@ class SuperListDelegate : public QStyledItemDelegate {
     // A text slot that keeps clear of figures starts, on a line of the cell's left-aligned text that is a
     // figure, a digit's width after the figure's ink; its text is cut with "…" where the rest of its
     // rectangle in the cell is too narrow.
+    // Where a placed slot shows: its rectangle, reaching further left where its text runs on past the
+    // rectangle's left edge (a right-aligned text that is not clipped).
+    static QRect ShownRect(const PlacedSlot& placed, const SlotDef& d) {
+        QRect r = placed.rect;
+        if (d.kind == SuperList::SlotKind::Text && !placed.text.isEmpty())
+            r.setLeft(
+                std::min(r.left(), QFontMetrics(d.font).boundingRect(r, d.textFlags, placed.text).left()));
+        return r;
+    }
+
     PlacedSlot PlaceSlot(const QStyleOptionViewItem& option, const QModelIndex& index, size_t s) const {
         const SlotDef& d = list_->model_->columns[index.column()].elements[s];
         const SlotValue* v = list_->model_->SlotAt(index.row(), index.column(), int(s));
@@ -472,7 +482,7 @@ class SuperListDelegate : public QStyledItemDelegate {
             const std::vector<SlotDef>& defs = m->columns[c].elements;
             for (size_t k = 0; k < defs.size() && k < cellData->extra->elements.size(); ++k) {
                 if (!SlotShown(defs[k], cellData->extra->elements[k])) continue;
-                const QRect r = PlaceSlot(option, index, k).rect;
+                const QRect r = ShownRect(PlaceSlot(option, index, k), defs[k]);
                 if (OnLine(placed.rect, r)) narrow(r.left());
             }
         }
@@ -497,7 +507,7 @@ class SuperListDelegate : public QStyledItemDelegate {
         std::vector<QRect> shown;
         for (size_t s = 0; s < defs.size() && s < cell->extra->elements.size(); ++s)
             if (SlotShown(defs[s], cell->extra->elements[s]))
-                shown.push_back(PlaceSlot(option, index, s).rect);
+                shown.push_back(ShownRect(PlaceSlot(option, index, s), defs[s]));
         if (shown.empty()) return {};
         TextLines t = LayOutText(option);
         const QFontMetrics metrics(option.font);

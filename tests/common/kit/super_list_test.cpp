@@ -504,6 +504,33 @@ TEST_F(SuperListTest, CellTextKeepsItsGapBeforeTheSlotsOfItsLines) {
     }
 }
 
+// A right-aligned slot text that runs on left past its rectangle (not clipped) is in the text's way
+// where its ink begins: the cell's text keeps its gap before that ink, not only before the rectangle.
+TEST_F(SuperListTest, CellTextKeepsItsGapBeforeTheInkOfARightAlignedSlot) {
+    list->SetColumnWidth(1, 160);
+    const QFont font = list->font();
+    const QFontMetrics metrics(font);
+    const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+    list->DefineCellSlot(1, 0, SuperList::SlotKind::Text, QRect(-10, 0, 20, 20), font,
+                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip);
+    const QString boards = QStringLiteral("5天3板");
+    // A name that keeps its gap before the slot's rectangle but runs into the boards' ink.
+    const int inkLeft = 160 - 10 + 20 - 1 - metrics.horizontalAdvance(boards);
+    QString name;
+    while (6 + metrics.horizontalAdvance(name) + gap <= inkLeft) name += QStringLiteral("机");
+    ASSERT_LT(6 + metrics.horizontalAdvance(name) + gap, 160 - 10 - 6);
+    list->AddRow({"1", name.toStdString()});
+    list->SetCellSlotText(0, 1, 0, boards.toStdString());
+    list->show();
+    QApplication::processEvents();
+    const QRect cell = list->visualRect(list->Model()->index(0, 1));
+    HideTip();
+    const QPoint on(cell.left() + 10, cell.center().y());
+    QHelpEvent help(QEvent::ToolTip, on, list->viewport()->mapToGlobal(on));
+    QApplication::sendEvent(list->viewport(), &help);
+    EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text() == name) << "the name is cut before the boards";
+}
+
 // A cell text that starts after a slot (a colour swatch before a name) begins its ink a digit's width
 // after the slot's, the blanks it begins with counted in the gap; a name too long for the rest of the
 // cell is cut with "…" and shows whole as a tip. Without the setting the text lies where it always did,
