@@ -1510,3 +1510,8 @@ std::string KeepFirstAnswerItems(std::string_view json, std::string_view path, s
     if (!reader.ParseJsonText(json) || !reader.KeepFirstItems(count, path)) return std::string(json);
     return reader.ToJsonText();
 }
+
+bool AnswerHoldsArray(std::string_view answer, std::string_view path) {
+    JsonReader reader;
+    return reader.ParseJsonText(answer) && reader.GetType(path) == kJsonArray;
+}

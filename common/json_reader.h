@@ -214,3 +214,8 @@ class SortingJsonReader : public JsonReader {
 // The JSON text with the array at `path` cut to its first `count` items (an answer cut to what its
 // request asked for); the text as it is when it does not parse or holds no more items.
 std::string KeepFirstAnswerItems(std::string_view json, std::string_view path, std::size_t count);
+
+// Whether the answer parses and holds an array at `path`: a failed request (""), an error page or an
+// answer of another shape (an object where the list stands) does not. A view tells such an answer as
+// failed, and a list that is there but empty as holding nothing.
+bool AnswerHoldsArray(std::string_view answer, std::string_view path);

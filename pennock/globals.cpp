@@ -14,6 +14,8 @@ std::atomic<bool> showLimitUpReason{false};
 Guarded<JsonReader> rankingReader;
 Guarded<TextList> MoodVolumeHistory;
 Guarded<TextList> ThemeButtonList;
+std::atomic<bool> hotThemesFailed{false};
+std::atomic<bool> brokenPoolFailed{false};
 
 Guarded<std::string> stockRankingText;
 Guarded<std::string> hotStockListText;
@@ -61,6 +63,8 @@ void InitBoardGlobals() {
     rankingReader.Update([](JsonReader& reader) { reader.ClearDocument(); });
     MoodVolumeHistory.Set({});
     ThemeButtonList.Set({});
+    hotThemesFailed = false;
+    brokenPoolFailed = false;
     for (Guarded<std::string>* text : kTexts) text->Set(std::string());
     themeStockListObject.clear();
     hotStockListObject.clear();

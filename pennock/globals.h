@@ -46,6 +46,10 @@ extern Guarded<JsonReader> rankingReader;
 extern Guarded<TextList> MoodVolumeHistory;
 // One entry per hot theme: its name, "[", its limit-up count, "]".
 extern Guarded<TextList> ThemeButtonList;
+// The last hot-theme fetch failed (the surge plates or the limit-up pool did not come), and the last
+// broken-pool fetch failed: the theme views say so instead of showing nothing.
+extern std::atomic<bool> hotThemesFailed;
+extern std::atomic<bool> brokenPoolFailed;
 
 // Web answers, one per fetch.
 extern Guarded<std::string> stockRankingText;    // KaiPanLa real-time stock ranking

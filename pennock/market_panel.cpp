@@ -13,6 +13,7 @@
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/widgets.h"
 #include "common/list_rows.h"
@@ -47,11 +48,6 @@ constexpr int kTurnoverEntriesRead = 1440;
 
 std::string YiText(double tenThousands) {
     return std::to_string(TurnoverYi(tenThousands));
-}
-
-// Column 1 of entry `index` of a turnover; 0 when there is no such entry.
-double TurnoverAt(const std::vector<TurnoverEntry>& entries, int index) {
-    return index >= 0 && index < int(entries.size()) ? entries[size_t(index)].today : 0;
 }
 
 KitLabel* Label(QWidget* page, const char* name, const std::string& text, int x, int y, int width) {
@@ -167,20 +163,22 @@ void FetchMarketMoodHistory() {
 
 // ---- the panel as plain data ------------------------------------------------------------------------------
 
-std::vector<TurnoverEntry> ParseTurnover(std::string_view answer) {
+std::vector<TurnoverEntry> ParseTurnover(std::string_view answer, bool* holdsList) {
     std::vector<TurnoverEntry> entries;
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return entries;
+    const bool holds = reader.ParseJsonText(answer) && reader.GetType("info.trends") == kJsonArray;
+    if (holdsList) *holdsList = holds;
+    if (!holds) return entries;
     const int count = std::min(reader.GetCount("info.trends"), kTurnoverEntriesRead);
     entries.reserve(size_t(std::max(count, 0)));
     std::set<std::string> times;
     for (int i = 0; i < count; ++i) {
         const JsonPath entry = JsonPath().Key("info").Key("trends").Index(size_t(i));
         std::string time = reader.GetText(JsonPath(entry).Index(0));
-        // An entry without its time is no minute, and a time given before is no new one.
-        if (time.empty() || !times.insert(time).second) continue;
-        entries.push_back({std::move(time), reader.GetNumber(JsonPath(entry).Index(1)),
-                           reader.GetNumber(JsonPath(entry).Index(2))});
+        // An entry without its time or its turnover is no minute, and a time given before is no new one.
+        const std::optional<double> turnover = reader.FindNumber(JsonPath(entry).Index(1));
+        if (time.empty() || !turnover || !times.insert(time).second) continue;
+        entries.push_back({std::move(time), *turnover, reader.FindNumber(JsonPath(entry).Index(2))});
     }
     return entries;
 }
@@ -189,8 +187,10 @@ long long TurnoverYi(double tenThousands) {
     return std::isfinite(tenThousands) ? std::llround(tenThousands / 10000.0) : 0;
 }
 
-TurnoverLine MakeTurnoverLine(double a, double b) {
-    const double change = a - b;
+TurnoverLine MakeTurnoverLine(double a, std::optional<double> previous) {
+    // Without the previous day's turnover there is no change to tell.
+    if (!previous) return {"今日量能：" + YiText(a) + "亿", kCellMagenta};
+    const double change = a - *previous;
     // Today's turnover 0: no percentage to work out.
     const std::string percent = (a != 0 ? RoundedText(change / a * 100, 2) : std::string("0")) + "%";
     const std::string changeYi = YiText(change);
@@ -202,34 +202,47 @@ TurnoverLine MakeTurnoverLine(double a, double b) {
 VolumePanel BuildVolumePanel(std::string_view todayAnswer, const std::vector<std::string>& history,
                              std::optional<int> minute) {
     VolumePanel panel;
-    const std::vector<TurnoverEntry> today = ParseTurnover(todayAnswer);
+    bool todayCame = false;
+    const std::vector<TurnoverEntry> today = ParseTurnover(todayAnswer, &todayCame);
     const int latest = int(today.size()) - 1;
     const int at = minute ? std::clamp(*minute, 0, std::max(0, latest)) : latest;
     panel.axisLast = std::max(0, latest);
     panel.axisPosition = std::max(0, at);
-    if (at >= 0) panel.time = today[size_t(at)].time;
-    const double a = TurnoverAt(today, at);
-    const double b = at >= 0 ? today[size_t(at)].previous : 0;
-    panel.line = MakeTurnoverLine(a, b);
+    bool anyFigure = false;
     VolumeBar& todayBar = panel.bars[0];
-    todayBar.position = TurnoverYi(a);
-    todayBar.second = TurnoverYi(TurnoverAt(today, latest));
-    todayBar.minuteText = YiText(a);
-    todayBar.totalText = YiText(TurnoverAt(today, latest)) + "亿";
+    if (at >= 0) {
+        panel.time = today[size_t(at)].time;
+        const double a = today[size_t(at)].today;
+        panel.line = MakeTurnoverLine(a, today[size_t(at)].previous);
+        todayBar.position = TurnoverYi(a);
+        todayBar.second = TurnoverYi(today.back().today);
+        todayBar.minuteText = YiText(a);
+        todayBar.totalText = YiText(today.back().today) + "亿";
+        anyFigure = true;
+    } else {
+        // No minute of today came: the line says why, and no bar or label shows a turnover.
+        panel.line = {"今日量能：" + (todayCame ? std::string(kNoDataNote) : FailedLoadNote()),
+                      kCellLightGrey};
+    }
     panel.maximum = todayBar.second;
     const size_t days = std::min<size_t>(history.size(), kVolumeBars - 1);
     for (size_t k = 0; k < days; ++k) {
         const std::vector<TurnoverEntry> day = ParseTurnover(history[k]);
+        if (day.empty()) continue;  // a day whose answer failed or held no minute shows no turnover
         VolumeBar& bar = panel.bars[kVolumeBars - 1 - k];  // the oldest on the bar of four days before
-        const double total = TurnoverAt(day, int(day.size()) - 1);
-        const double atMinute = TurnoverAt(day, at);  // a day without entry `at` counts 0 there
-        bar.position = TurnoverYi(atMinute);
+        const double total = day.back().today;
         bar.second = TurnoverYi(total);
-        bar.minuteText = YiText(atMinute);
         bar.totalText = YiText(total) + "亿";
+        // A day without the chosen minute shows nothing at that minute (its bar stays at 0).
+        if (at >= 0 && at < int(day.size())) {
+            const double atMinute = day[size_t(at)].today;
+            bar.position = TurnoverYi(atMinute);
+            bar.minuteText = YiText(atMinute);
+        }
         panel.maximum = std::max(panel.maximum, bar.second);
+        anyFigure = true;
     }
-    panel.maxText = "MAX " + std::to_string(panel.maximum) + "亿";
+    if (anyFigure) panel.maxText = "MAX " + std::to_string(panel.maximum) + "亿";
     return panel;
 }
 

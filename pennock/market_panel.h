@@ -47,12 +47,13 @@ std::string NorthboundText(std::string_view answer);
 
 struct TurnoverEntry {
     std::string time;
-    double today = 0;     // column 1
-    double previous = 0;  // column 2
+    double today = 0;                // column 1
+    std::optional<double> previous;  // column 2, when the answer holds it
 };
 // The entries of a turnover answer in answer order: of its first 1440 (the minutes of a day) those with
-// a time, each time once.
-std::vector<TurnoverEntry> ParseTurnover(std::string_view answer);
+// a time and a turnover, each time once. `holdsList`, when given, tells whether the answer holds its list of
+// minutes (a failed request, an error page or another answer does not).
+std::vector<TurnoverEntry> ParseTurnover(std::string_view answer, bool* holdsList = nullptr);
 // A turnover in 10,000 yuan as a whole number of 亿.
 long long TurnoverYi(double tenThousands);
 
@@ -60,8 +61,9 @@ struct TurnoverLine {
     std::string text;  // "今日量能：123亿(10% 增量12亿）"
     std::uint32_t colour = 0;
 };
-// The turnover line of today's turnover `a` against the previous day's `b` at the same minute.
-TurnoverLine MakeTurnoverLine(double a, double b);
+// The turnover line of today's turnover `a` against the previous day's at the same minute; without
+// that, today's turnover alone ("今日量能：123亿").
+TurnoverLine MakeTurnoverLine(double a, std::optional<double> previous);
 
 // One bar: 0 today, 1 one day before, ... 4 four days before.
 struct VolumeBar {

@@ -6,6 +6,7 @@
 #include "common/hosts.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/list_items.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
@@ -50,5 +51,7 @@ void ShowSectorNewsflash(QWidget&) {
     KitListBox* list = newsflashListObject;
     if (!list) return;
     list->DeleteAllEntries();
-    AppendListRows(list, NewsflashRows(newsflashText.Get()));
+    const std::string answer = newsflashText.Get();
+    AppendListRows(list, NewsflashRows(answer));
+    NoteLoadOutcome(list, !AnswerHoldsArray(answer, "data.messages"));
 }

@@ -8,6 +8,7 @@
 
 #include "common/http_request.h"
 #include "common/json_reader.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
@@ -177,6 +178,8 @@ void ShowRealtimeDragonTiger(QWidget&) {
         list->SetCellSlotText(r, 2, 0, row.limitUpState, kCellMagenta);
     }
     list->UnlockDrawing();
+    // An empty list says whether the ranking failed or held no stock.
+    NoteLoadOutcome(list, !AnswerHoldsArray(ranking, "list"));
 }
 
 void ShowHotStockRanking(QWidget&) {
@@ -185,7 +188,9 @@ void ShowHotStockRanking(QWidget&) {
     const int first = list->EntryCount();
     std::vector<ListRow> rows;
     std::vector<std::string> codes;
-    for (const auto& [position, stock] : HotStockItems(hotStockListText.Get())) {
+    const std::string answer = hotStockListText.Get();
+    NoteLoadOutcome(list, !AnswerHoldsArray(answer, "data.stock_list"));
+    for (const auto& [position, stock] : HotStockItems(answer)) {
         rows.push_back(ThsHotStockRow(stock, position));
         codes.push_back(stock.code);
     }

@@ -277,8 +277,10 @@ void OpenBoardStripWindow(BoardStripWindow& window) {
     SetThemeCaptionsHandler([](const std::vector<std::string>& captions) {
         BoardStripWindow* strip = CurrentStripWindow();
         if (!strip) return;
-        for (size_t i = 0; i < captions.size(); ++i)
-            SetNavButtonText(*strip, captions[i], BoardStripWindow::kViewButtonCount + int(i));
+        // The buttons past the run's captions are emptied: none keeps a theme of an earlier run.
+        for (int i = 0; i < BoardStripWindow::kThemeButtonCount; ++i)
+            SetNavButtonText(*strip, size_t(i) < captions.size() ? captions[size_t(i)] : std::string(),
+                             BoardStripWindow::kViewButtonCount + i);
     });
     SetMarketPanelWindow([]() -> QWidget* { return CurrentStripWindow(); });
     // 1. Whether the width is remembered, and the width.

@@ -14,6 +14,7 @@
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/tdx_blocks.h"
@@ -179,11 +180,17 @@ void FillThemeExportLists(ThemeExportWindow& window) {
     SuperList* left = window.ThemeList();
     SuperList* right = window.ExportList();
     left->DeleteAllRows();
-    for (const std::string& entry : ThemeButtonList.Get()) {
+    const TextList themes = ThemeButtonList.Get();
+    for (const std::string& entry : themes) {
         const std::string name = TextLeftOfSeparator(entry, "[");
         if (ListHoldsName(right, name)) continue;
         AppendThemeRow(left, name, TextBetweenMarkers(entry, "[", "]"));
     }
+    // Without a theme the list says whether the hot themes failed or the day has none.
+    if (themes.empty())
+        NoteLoadOutcome(left, hotThemesFailed.load());
+    else
+        SetEmptyViewNote(left, {});
 }
 
 void AddThemeToExport(ThemeExportWindow& window) {

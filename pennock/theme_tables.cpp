@@ -137,6 +137,11 @@ HotThemes BuildHotThemes(std::string_view platesAnswer, std::string_view poolAns
         SortThemesByLimitUpCount(themes.buttons, 1);
         themes.captions = themes.buttons;
     }
+    themes.failed = !AnswerHoldsArray(platesAnswer, "data.items") || !AnswerHoldsArray(poolAnswer, "data");
+    if (themes.failed) {
+        themes.buttons.clear();
+        themes.captions.clear();
+    }
     themes.table = table.ToJsonText();
     return themes;
 }

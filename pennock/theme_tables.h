@@ -33,14 +33,17 @@ std::string ThemePlatesText(const std::vector<std::string>& relatedPlates);
 std::string ThemeStockRecordJson(const XuanGuBaoPoolStock& stock, const std::string* plates);
 
 struct HotThemes {
-    std::string table;  // LimitUpThemeTable
-    TextList buttons;   // ThemeButtonList: name + "[" + limit-up count + "]" per kept surge plate
-    TextList captions;  // the captions of toolbar buttons 5, 6, ... in writing order; empty: none
+    std::string table;    // LimitUpThemeTable
+    TextList buttons;     // ThemeButtonList: name + "[" + limit-up count + "]" per kept surge plate
+    TextList captions;    // the captions of toolbar buttons 5, 6, ... in writing order; empty: none
+    bool failed = false;  // an answer did not come: no button and no caption (a count would be no count)
 };
 
 // The table, the button list and the captions from the surge-plates and limit-up pool answers (UTF-8
 // JSON; an answer that does not parse counts as empty). A pool stock listed again is filed once; of the
-// surge plates at most 1000 are kept, each name once at its first place, none without a name. Sort mode 1:
+// surge plates at most 1000 are kept, each name once at its first place, none without a name. An answer
+// that does not hold its list (a failed request, an error page) fails the run: it files what the other
+// answer holds but gives no button and no caption. Sort mode 1:
 // captions in the answer's order, the answer's last plate (when kept) with the empty caption; 2: by limit-up
 // count, largest first; any other mode: no captions.
 HotThemes BuildHotThemes(std::string_view platesAnswer, std::string_view poolAnswer, int themeSortMode);

@@ -5,6 +5,7 @@
 
 #include "common/http_request.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/list_items.h"
 #include "common/kit/popups.h"
@@ -50,7 +51,10 @@ void FetchLimitUpThemes() {
         LimitUpThemeTable.Set(last.themes.table);
     }
     ThemeButtonList.Set(last.themes.buttons);
-    if (last.themes.captions.empty()) return;
+    hotThemesFailed = last.themes.failed;
+    // Without a sort mode the buttons keep the captions they have; with one, every run writes them all
+    // (a failed run none), so no button keeps a theme or a count of an earlier run.
+    if (sortMode != 1 && sortMode != 2) return;
     RunOnWindowThread([captions = last.themes.captions] {
         if (CaptionsHandler()) CaptionsHandler()(captions);
     });
@@ -61,7 +65,9 @@ void SetThemeCaptionsHandler(std::function<void(const std::vector<std::string>& 
 }
 
 void FetchBrokenLimitPool() {
-    BrokenLimitThemeTable.Set(BuildBrokenLimitThemeTable(HttpRequest(XuanGuBaoBrokenPoolUrl())));
+    const std::string answer = HttpRequest(XuanGuBaoBrokenPoolUrl());
+    BrokenLimitThemeTable.Set(BuildBrokenLimitThemeTable(answer));
+    brokenPoolFailed = !AnswerHoldsArray(answer, "data");
 }
 
 namespace {
@@ -127,6 +133,9 @@ void ShowThemeLimitUpStocks(QWidget&, const std::string& theme) {
     const std::string table = LimitUpThemeTable.Get();
     if (reasonLabelObject) reasonLabelObject->SetText(ThemeReason(table, theme));
     AppendListRows(list, ThemeLimitUpRows(table, theme, stockSortMode.load(), showLimitUpReason.load()));
+    // While the theme has no row the list says whether a pool failed or the theme has no stock (the
+    // broken-limit rows appended next hide the line).
+    NoteLoadOutcome(list, hotThemesFailed.load() || brokenPoolFailed.load());
 }
 
 void ShowThemeBrokenStocks(QWidget&, const std::string& theme) {

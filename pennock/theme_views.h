@@ -14,7 +14,8 @@ void FetchLimitUpThemes();
 void FetchBrokenLimitPool();
 
 // Where FetchLimitUpThemes hands the day's theme captions, in the order of the theme buttons (window
-// thread). The strip window sets it as it opens; before that the captions go nowhere.
+// thread): the buttons past the last caption are emptied (a failed run hands none). The strip window
+// sets it as it opens; before that the captions go nowhere.
 void SetThemeCaptionsHandler(std::function<void(const std::vector<std::string>& captions)> handler);
 
 // Window creation: the item template of 列表框EX1 and its pointer and click handlers.

@@ -70,7 +70,8 @@ TEST(MarketPanel, BarsOnOneScale) {
     EXPECT_EQ(panel.line.text, "今日量能：123亿(10% 增量12亿）");
     EXPECT_EQ(panel.bars[4].totalText, "900亿");  // four days before
     EXPECT_EQ(panel.bars[4].minuteText, "90");
-    EXPECT_EQ(panel.bars[3].minuteText, "0");  // a day without entry 1 counts 0 there
+    EXPECT_EQ(panel.bars[3].minuteText, "");  // a day without entry 1 shows nothing there
+    EXPECT_EQ(panel.bars[3].position, 0);
     EXPECT_EQ(panel.bars[3].totalText, "11亿");
     EXPECT_EQ(panel.bars[2].second, 1235);
     EXPECT_EQ(panel.bars[1].position, 60);
@@ -87,14 +88,54 @@ TEST(MarketPanel, BarsOnOneScale) {
     EXPECT_EQ(first.maximum, 1235);
     EXPECT_EQ(BuildVolumePanel(today, history, 99).time, "09:31");  // past the latest entry: the latest
 
-    // Three earlier days: the bar of one day before stays 0 and empty. No today curve: no time, zeros.
+    // Three earlier days: the bar of one day before stays 0 and empty. No today curve: no time, no
+    // turnover of today, and the line says that it failed.
     const VolumePanel three = BuildVolumePanel("", {history[0], history[1], history[2]});
     EXPECT_EQ(three.bars[1].second, 0);
     EXPECT_EQ(three.bars[1].totalText, "");
     EXPECT_EQ(three.time, "");
-    EXPECT_EQ(three.bars[0].totalText, "0亿");
-    EXPECT_EQ(three.line.text, "今日量能：0亿(0% 增量0亿）");
+    EXPECT_EQ(three.bars[0].totalText, "");
+    EXPECT_EQ(three.bars[0].minuteText, "");
+    EXPECT_EQ(three.line.text, "今日量能：数据获取失败");
     EXPECT_EQ(three.maximum, 1235);
+    EXPECT_EQ(three.maxText, "MAX 1235亿");
+}
+
+// A day whose answer failed, held no minute or lacks a figure shows no turnover for it: never a 0.
+TEST(MarketPanel, AFailedOrMissingTurnoverIsNoFigure) {
+    const std::string good = Turnover({{"09:30", 100000, 0}, {"09:31", 900000, 0}, {"15:00", 9000000, 0}});
+    struct Case {
+        const char* what;
+        std::string today;
+        const char* line;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a failed request", "", "今日量能：数据获取失败"},
+             {"an error page", "<html>502 Bad Gateway</html>", "今日量能：数据获取失败"},
+             {"another answer", R"({"info":{"trends":{"09:30":1}},"errcode":"0"})", "今日量能：数据获取失败"},
+             {"no minute yet", R"({"info":{"trends":[]},"errcode":"0"})", "今日量能：无数据"},
+             {"minutes without their turnover", R"({"info":{"trends":[["09:30",null,1],["09:31"]]}})",
+              "今日量能：无数据"},
+         }) {
+        SCOPED_TRACE(c.what);
+        // The earlier days: one failed, one without a minute, one whole.
+        const VolumePanel panel = BuildVolumePanel(c.today, {"", Turnover({}), good});
+        EXPECT_EQ(panel.line.text, c.line);
+        EXPECT_EQ(panel.time, "");
+        for (int b : {0, 3, 4}) {
+            EXPECT_EQ(panel.bars[b].minuteText, "") << b;
+            EXPECT_EQ(panel.bars[b].totalText, "") << b;
+            EXPECT_EQ(panel.bars[b].second, 0) << b;
+        }
+        EXPECT_EQ(panel.bars[2].totalText, "900亿");
+        EXPECT_EQ(panel.maxText, "MAX 900亿");
+        // Nothing came at all: not even a scale.
+        EXPECT_EQ(BuildVolumePanel(c.today, {"", ""}).maxText, "");
+    }
+    // A minute without the previous day's turnover tells today's turnover without a change.
+    const VolumePanel noPrevious = BuildVolumePanel(R"({"info":{"trends":[["09:30",1234567]]}})", {});
+    EXPECT_EQ(noPrevious.line.text, "今日量能：123亿");
+    EXPECT_EQ(noPrevious.bars[0].totalText, "123亿");
 }
 
 // A turnover minute is a row with its time: past a day's 1440 minutes, without a time or with the time
@@ -419,16 +460,20 @@ TEST_F(MarketPanelTest, SummaryFiguresKeepTheirGap) {
     }
 }
 
-TEST_F(MarketPanelTest, FailedRequestsShowZeroTurnoverButNoFundsOrRates) {
+TEST_F(MarketPanelTest, FailedRequestsShowNoTurnoverFundsOrRates) {
     server_.Reset();  // every request answers 404
     std::vector<std::string> messages;
     SetMessageBoxHook(
         [&](const std::string&, const std::string& text, const std::string&) { messages.push_back(text); });
     OpenAndFetch();
     Hover(kMarketPanelView);
-    EXPECT_EQ(LabelText("标签EX6"), "0亿");
+    EXPECT_EQ(LabelText("标签EX6"), "");
+    EXPECT_EQ(LabelText("标签_时间5"), "");
     EXPECT_EQ(LabelText("标签_时间"), "");
-    EXPECT_EQ(LabelText("标签EX12"), "MAX 0亿");
+    EXPECT_EQ(LabelText("标签_时间4"), "今日量能：数据获取失败");
+    EXPECT_EQ(LabelText("标签EX12"), "");
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window_->grab().save(dir + QStringLiteral("/pennock_panel_failed_requests.png"));
     EXPECT_EQ(LabelText("标签EX7"), "");  // no earlier days
     EXPECT_EQ(Slider("滑块条_昨日成交量")->Position(), 0);
     EXPECT_EQ(window_->Control<KitToolBar>("工具条EX4")->ItemElementText(4, 6), "北向资金：");

@@ -7,6 +7,7 @@
 #include "common/client_link.h"
 #include "common/gbk.h"
 #include "common/json_reader.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/stock_rankings.h"
@@ -296,6 +297,46 @@ TEST_F(RankingViewsTest, ClicksLinkTheirCodes) {
     EXPECT_EQ(fake.posted[0].wParam, 6300024u);
     EXPECT_EQ(fake.posted[1].wParam, 6000001u);
     SetWindowSystem(nullptr);
+}
+
+// An empty ranking list says whether its answer failed (no request answer, an error page, an answer of
+// another shape) or held no stock; a list with rows says nothing.
+TEST_F(RankingViewsTest, EmptyRankingListsSayWhetherTheirAnswerFailed) {
+    OpenAndFetch();
+    struct Case {
+        const char* what;
+        std::string ranking, hotList;
+        const char* note;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a failed request", "", "", "数据获取失败"},
+             {"an error page", "<html>502</html>", "<html>502</html>", "数据获取失败"},
+             {"another shape", R"({"list":{"0":["600000"]}})", R"({"data":{"stock_list":{}}})",
+              "数据获取失败"},
+             {"nothing listed", R"({"list":[]})", R"({"data":{"stock_list":[]}})", "无数据"},
+         }) {
+        SCOPED_TRACE(c.what);
+        stockRankingText.Set(c.ranking);
+        hotStockListText.Set(c.hotList);
+        Hover(kDragonTigerView);
+        EXPECT_EQ(dragonTigerListObject->RowCount(), 0);
+        EXPECT_EQ(EmptyViewNote(dragonTigerListObject), c.note);
+        EXPECT_TRUE(EmptyViewNoteShown(dragonTigerListObject));
+        Hover(kHotStockView);
+        EXPECT_EQ(hotStockListObject->EntryCount(), 0);
+        EXPECT_EQ(EmptyViewNote(hotStockListObject), c.note);
+        EXPECT_TRUE(EmptyViewNoteShown(hotStockListObject));
+    }
+    // The next good answers show their rows and no line.
+    stockRankingText.Set(ReadFixture("rankings/real_ranking.json"));
+    hotStockListText.Set(ReadFixture("rankings/ths_hot_list_12.json"));
+    Hover(kDragonTigerView);
+    EXPECT_EQ(dragonTigerListObject->RowCount(), 4);
+    EXPECT_FALSE(EmptyViewNoteShown(dragonTigerListObject));
+    Hover(kHotStockView);
+    EXPECT_EQ(hotStockListObject->EntryCount(), 12);
+    EXPECT_FALSE(EmptyViewNoteShown(hotStockListObject));
+    ASSERT_TRUE(server_.WaitForRequests(2 + 12));  // its quotes are asked before the server goes
 }
 
 }  // namespace

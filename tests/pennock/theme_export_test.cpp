@@ -15,6 +15,7 @@
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
@@ -183,6 +184,26 @@ TEST_F(ThemeExportTest, OpeningFillsTheLeftListAndAsksTheDaysSurgeStocksOnce) {
     w.Control<QPushButton>("按钮_删除")->click();
     EXPECT_EQ(Column0(left), (std::vector<std::string>{"锂电池", "储能", "光伏"}));
     EXPECT_TRUE(messages_.empty());
+}
+
+// Without a hot theme the left list says whether the hot themes failed or the day has none.
+TEST_F(ThemeExportTest, AnEmptyThemeListSaysWhetherTheHotThemesFailed) {
+    server_.Answer("GET", kSurgePath, SurgeStocks({}));
+    hotThemesFailed = true;
+    ThemeExportWindow& w = Open();
+    EXPECT_EQ(w.ThemeList()->RowCount(), 0);
+    EXPECT_EQ(EmptyViewNote(w.ThemeList()), "数据获取失败");
+    EXPECT_TRUE(EmptyViewNoteShown(w.ThemeList()));
+    hotThemesFailed = false;
+    FillThemeExportLists(w);
+    EXPECT_EQ(EmptyViewNote(w.ThemeList()), "无数据");
+    // With themes, none of them on the left (all chosen) is no lack of data.
+    ThemeButtonList.Set({"锂电池[12]"});
+    FillThemeExportLists(w);
+    Choose({"锂电池"});
+    FillThemeExportLists(w);
+    EXPECT_EQ(w.ThemeList()->RowCount(), 0);
+    EXPECT_FALSE(EmptyViewNoteShown(w.ThemeList()));
 }
 
 TEST_F(ThemeExportTest, ExportWritesRecordsAndBlkFilesAndAppendsLater) {

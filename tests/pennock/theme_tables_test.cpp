@@ -120,9 +120,39 @@ TEST(HotThemes, EmptyAnswers) {
     EXPECT_TRUE(noPlates.captions.empty());
     EXPECT_EQ(Count(noPlates.table, "A"), 1);
     EXPECT_EQ(ThemeReason(noPlates.table, "A"), "");
-    // No pool: every count 0.
-    EXPECT_EQ(BuildHotThemes(Plates({"A", "B"}), "<html>502</html>", 2).buttons, (TextList{"A[0]", "B[0]"}));
     EXPECT_EQ(BuildHotThemes("", "", 1).table, R"({"选股宝涨停":{},"选股宝题材":{}})");
+}
+
+// A run whose plates or pool did not come fails: it gives no button and no caption, so no theme shows
+// a count the pool never gave ("A[0]"); answers that came but list nothing are no failure.
+TEST(HotThemes, AFailedAnswerGivesNoButtonAndNoCount) {
+    const std::string pool = Pool({{"600001.SS", "甲", "1", At(10, 0, 0), {"A"}}});
+    const std::string plates = Plates({"A", "B"});
+    struct Case {
+        const char* what;
+        std::string plates, pool;
+        bool failed;
+        TextList buttons;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"both came", plates, pool, false, {"A[1]", "B[0]"}},
+             {"the pool failed", plates, "", true, {}},
+             {"the pool is an error page", plates, "<html>502</html>", true, {}},
+             {"the pool is of another shape", plates, R"({"code":20000,"data":{}})", true, {}},
+             {"the plates failed", "", pool, true, {}},
+             {"the plates are of another shape", R"({"data":{"items":{"name":"A"}}})", pool, true, {}},
+             {"an empty pool", plates, R"({"code":20000,"data":[]})", false, {"A[0]", "B[0]"}},
+             {"no plate", R"({"data":{"items":[]}})", pool, false, {}},
+         }) {
+        for (int mode : {1, 2}) {
+            const HotThemes themes = BuildHotThemes(c.plates, c.pool, mode);
+            EXPECT_EQ(themes.failed, c.failed) << c.what;
+            EXPECT_EQ(themes.buttons, c.buttons) << c.what;
+            if (c.failed) {
+                EXPECT_TRUE(themes.captions.empty()) << c.what;
+            }
+        }
+    }
 }
 
 TEST(HotThemes, ButtonCountsAndTheirSort) {

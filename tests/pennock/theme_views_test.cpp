@@ -10,6 +10,7 @@
 
 #include "common/client_link.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/list_items.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
@@ -104,18 +105,58 @@ TEST_F(ThemeViewsTest, TwelvePlatesFillTheTenThemeButtonsAndLaterRunsOverwriteWh
     EXPECT_EQ(Captions(), (TextList{"题材1[0]", "题材2[0]", "题材3[0]", "题材4[0]", "题材5[0]", "题材6[0]",
                                     "题材7[0]", "题材8[0]", "题材9[0]", "题材10[0]"}));
     EXPECT_EQ(ThemeButtonList.Get().size(), 12u);
-    // A later run with two plates writes buttons 5 and 6 (the last plate's caption empty); the rest stay.
+    // A later run with two plates writes buttons 5 and 6 (the last plate's caption empty) and empties the
+    // rest: no button keeps a theme and a count of the run before.
     server_.Answer("GET", kPlatesPath, R"({"data":{"items":[{"name":"甲"},{"name":"乙"}]}})");
     RefreshBoardData(w);
     EndFetches();
-    EXPECT_EQ(Captions(), (TextList{"甲[0]", "", "题材3[0]", "题材4[0]", "题材5[0]", "题材6[0]", "题材7[0]",
-                                    "题材8[0]", "题材9[0]", "题材10[0]"}));
-    // An empty plates answer changes no caption.
+    EXPECT_EQ(Captions(), (TextList{"甲[0]", "", "", "", "", "", "", "", "", ""}));
+    // A failed plates request leaves no theme either.
+    server_.Answer("GET", kPlatesPath, R"({"data":{"items":[{"name":"甲"},{"name":"乙"},{"name":"丙"}]}})");
+    RefreshBoardData(w);
+    EndFetches();
+    EXPECT_EQ(Captions()[1], "乙[0]");
     server_.Answer("GET", kPlatesPath, "");
     RefreshBoardData(w);
     EndFetches();
-    EXPECT_EQ(Captions()[2], "题材3[0]");
+    EXPECT_EQ(Captions(), TextList(10, ""));
     EXPECT_TRUE(ThemeButtonList.Get().empty());
+}
+
+// A run whose pool failed shows no theme count (never "机器人[0]"), and a theme page opened then says
+// that the data failed; the next good run brings the themes back.
+TEST_F(ThemeViewsTest, AFailedPoolShowsNoCountAndTheThemePageSaysSo) {
+    WriteSettings("[排序方式]\r\n排序=2\r\n");
+    BoardStripWindow& w = OpenAndFetch();
+    EXPECT_EQ(Captions()[0], "机器人[2]");
+    server_.Answer("GET", kPoolPath, "pool_name=limit_up", OkAnswer("<html>502 Bad Gateway</html>"));
+    server_.Answer("GET", kPoolPath, "pool_name=limit_up_broken", OkAnswer(""));
+    RefreshBoardData(w);
+    EndFetches();
+    EXPECT_EQ(Captions(), TextList(10, ""));
+    EXPECT_TRUE(ThemeButtonList.Get().empty());
+    Hover(5);
+    EXPECT_EQ(window_->Pages()->Current(), kThemeStockPage);
+    EXPECT_TRUE(Names().empty());
+    EXPECT_EQ(EmptyViewNote(themeStockListObject), "数据获取失败");
+    EXPECT_TRUE(EmptyViewNoteShown(themeStockListObject));
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window_->grab().save(dir + QStringLiteral("/pennock_failed_pool.png"));
+
+    server_.Answer("GET", kPoolPath, "pool_name=limit_up",
+                   OkAnswer(ReadFixture("pennock/limit_up_pool.json")));
+    server_.Answer("GET", kPoolPath, "pool_name=limit_up_broken",
+                   OkAnswer(ReadFixture("pennock/broken_pool.json")));
+    RefreshBoardData(w);
+    EndFetches();
+    EXPECT_EQ(Captions()[0], "机器人[2]");
+    Hover(5);
+    EXPECT_EQ(Names(), (TextList{"机器人", "中科曙光", "埃斯顿"}));
+    EXPECT_FALSE(EmptyViewNoteShown(themeStockListObject));
+    // A theme without a stock says that it has none.
+    Hover(9);  // 无涨停题材[0]
+    EXPECT_TRUE(Names().empty());
+    EXPECT_EQ(EmptyViewNote(themeStockListObject), "无数据");
 }
 
 TEST_F(ThemeViewsTest, WithoutSortModeTheDesignCaptionsStay) {
@@ -214,9 +255,19 @@ TEST_F(ThemeViewsTest, NewsflashView) {
     ASSERT_EQ(newsflashListObject->EntryCount(), 17);
     EXPECT_EQ(newsflashListObject->FieldText(0, kNewsflashTime), "14:59:00");
     EXPECT_EQ(newsflashListObject->FieldText(16, kNewsflashTitle), "数据要素概念拉升");
-    newsflashText.Set("");
-    Hover(kNewsflashView);
-    EXPECT_EQ(newsflashListObject->EntryCount(), 0);
+    EXPECT_FALSE(EmptyViewNoteShown(newsflashListObject));
+    // An empty list says whether the answer failed or held no message.
+    for (const auto& [answer, note] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"", "数据获取失败"},
+             {"<html>502</html>", "数据获取失败"},
+             {R"({"data":{"messages":{}}})", "数据获取失败"},
+             {R"({"data":{"messages":[]}})", "无数据"}}) {
+        newsflashText.Set(answer);
+        Hover(kNewsflashView);
+        EXPECT_EQ(newsflashListObject->EntryCount(), 0) << answer;
+        EXPECT_EQ(EmptyViewNote(newsflashListObject), note) << answer;
+        EXPECT_TRUE(EmptyViewNoteShown(newsflashListObject)) << answer;
+    }
 }
 
 TEST_F(ThemeViewsTest, SettingsMenuPopsUnderTheButtonAndOpensOneSettingsWindow) {
