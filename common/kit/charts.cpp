@@ -336,6 +336,14 @@ std::vector<double> CurveChart::Points(int series) const {
     return out;
 }
 
+std::optional<double> CurveChart::PointAt(int series, int index) const {
+    CheckWindowThread("CurveChart::PointAt");
+    if (series < 0 || series >= int(series_.size())) return std::nullopt;
+    for (const QPointF& p : series_[series]->points())
+        if (std::lround(p.x()) == index) return p.y();
+    return std::nullopt;
+}
+
 void CurveChart::SetSeriesVisible(int series, bool visible) {
     CheckWindowThread("CurveChart::SetSeriesVisible");
     if (series >= 0 && series < int(series_.size())) series_[series]->setVisible(visible);

@@ -104,6 +104,8 @@ class CurveChart : public KitChartView {
     std::uint32_t SeriesColor(int series) const;
     CurveAttributes SeriesAttributes(int series) const;
     std::vector<double> Points(int series) const;
+    // The value of the series' point at label `index`; none where the series has no point there.
+    std::optional<double> PointAt(int series, int index) const;
     void SetSeriesVisible(int series, bool visible);
     void SetSeriesName(int series, const std::string& name);
     // Shows each point as a dot with its value above it.

@@ -194,6 +194,7 @@ std::optional<std::vector<FailedPromotion>> ParseFailedPromotions(std::string_vi
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     std::vector<FailedPromotion> rows;
     const JsonPath list = JsonPath().Key("info").Index(0);
+    if (reader.GetType(list) != kJsonArray) return std::nullopt;  // an answer of another shape
     const int n = std::min(reader.GetCount(list), rowsAsked);
     std::unordered_set<std::string> codes;
     for (int i = 0; i < n; ++i) {
@@ -224,7 +225,7 @@ std::optional<std::string> FailedPromotionCaption(std::string_view selectedDay, 
 
 std::optional<std::array<IndexCell, 3>> IndexStripCells(std::string_view answer) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return std::nullopt;
+    if (!reader.ParseJsonText(answer) || reader.GetType("info.americas") != kJsonArray) return std::nullopt;
     std::array<IndexCell, 3> cells;
     for (int i = 0; i < 3; ++i) {
         const JsonPath e = JsonPath().Key("info").Key("americas").Index(static_cast<size_t>(i));

@@ -104,8 +104,9 @@ ListRowView LadderRowView(const LadderRow& row);
 struct FailedPromotion {
     std::string name, code, field15, field6;
 };
-// nullopt when the answer does not parse. At most `rowsAsked` rows (what the request's st= asks for:
-// KaiPanLaRowsAsked); a row without its code or name is no stock, a code listed again no new row.
+// nullopt when the answer does not parse or its list info[0] is no list. At most `rowsAsked` rows (what
+// the request's st= asks for: KaiPanLaRowsAsked); a row without its code or name is no stock, a code
+// listed again no new row.
 inline constexpr int kFailedPromotionRows = 50;
 std::optional<std::vector<FailedPromotion>> ParseFailedPromotions(std::string_view answer,
                                                                   int rowsAsked = kFailedPromotionRows);
@@ -120,5 +121,6 @@ struct IndexCell {
     std::string text;
     std::uint32_t color = 0;  // 0xffff0000, or 0xff00fa9a when the rate holds "-"
 };
-// The three cells of an index answer (info.americas 0 to 2); nullopt when it does not parse.
+// The three cells of an index answer (info.americas 0 to 2); nullopt when it does not parse or
+// info.americas is no list.
 std::optional<std::array<IndexCell, 3>> IndexStripCells(std::string_view answer);

@@ -97,12 +97,12 @@ void ShowCompetitionChartTip(int point, bool entered) {
     CurveChart* shown = CompetitionChart();
     if (!shown || point < 0) return;
     CurveChart& chart = *shown;
-    // 连板高度 (series 5) before 连板数量 (series 4).
+    // 连板高度 (series 5) before 连板数量 (series 4); a series without a value that day has no line.
     std::vector<SentimentTipLine> lines;
     for (int s : {0, 1, 2, 3, 5, 4})
         if (CompetitionTicks()[std::size_t(s)])
-            lines.push_back(
-                {CompetitionSeries()[std::size_t(s)].tipCaption, SentimentPointValue(chart, s, point)});
+            if (const std::optional<int> value = SentimentPointValue(chart, s, point))
+                lines.push_back({CompetitionSeries()[std::size_t(s)].tipCaption, *value});
     ShowSentimentPointTip(chart, point, lines);
 }
 

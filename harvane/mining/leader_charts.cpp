@@ -378,10 +378,10 @@ std::string ThemeCountTipText(const std::string& theme, const std::string& count
 
 namespace {
 
+// The curve's value at the point (a day without one, such as a failed day, has none: "").
 std::string CountChartPointText(const CurveChart* chart, int point) {
-    if (!chart) return "0";
-    const std::vector<double> points = chart->Points(0);
-    return ShortNumberText(point >= 0 && point < int(points.size()) ? points[std::size_t(point)] : 0);
+    const std::optional<double> value = chart ? chart->PointAt(0, point) : std::nullopt;
+    return value ? ShortNumberText(*value) : std::string();
 }
 
 }  // namespace

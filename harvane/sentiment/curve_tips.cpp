@@ -10,17 +10,33 @@
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
 
+namespace {
+
+// The head of a mood tip and its lines (caption + value), each line after a line break; a line whose
+// value is missing ("") is left out.
+std::string MoodTipText(const std::string& label, const std::string& weekday,
+                        const std::vector<std::pair<const char*, std::string>>& lines) {
+    std::string text = label + "         " + weekday + "\r\n";
+    for (const auto& [caption, value] : lines)
+        if (!value.empty()) text += "\r\n" + std::string(caption) + value;
+    return text;
+}
+
+}  // namespace
+
 std::string MoodLadderTipText(const std::string& label, const std::string& weekday, const std::string& count,
                               const std::string& leader, const std::string& height) {
-    return label + "         " + weekday + "\r\n\r\n连板数量：" + count + "\r\n连板高度：" + leader + "[" +
-           height + "]";
+    return MoodTipText(
+        label, weekday,
+        {{"连板数量：", count}, {"连板高度：", height.empty() ? leader : leader + "[" + height + "]"}});
 }
 
 std::string MoodBoardTypeTipText(const std::string& label, const std::string& weekday,
                                  const std::string& turnover, const std::string& oneWord,
                                  const std::string& broken, const std::string& limitDown) {
-    return label + "         " + weekday + "\r\n\r\n换手板：" + turnover + "\r\n一字板：" + oneWord +
-           "\r\n炸  扳：" + broken + "\r\n跌  停：" + limitDown;
+    return MoodTipText(
+        label, weekday,
+        {{"换手板：", turnover}, {"一字板：", oneWord}, {"炸  扳：", broken}, {"跌  停：", limitDown}});
 }
 
 namespace {
@@ -30,10 +46,10 @@ const CurveChart* lastTipChart = nullptr;
 int lastTipKind = 0;
 std::uint64_t lastTipRevision = 0;
 
+// The value of a series at a point as the chart stores it; "" where the series has no point.
 std::string PointText(const CurveChart* chart, int series, int point) {
-    if (!chart) return "0";
-    const std::vector<double> points = chart->Points(series);
-    return ShortNumberText(point >= 0 && point < int(points.size()) ? points[std::size_t(point)] : 0);
+    const std::optional<double> value = chart ? chart->PointAt(series, point) : std::nullopt;
+    return value ? ShortNumberText(*value) : std::string();
 }
 
 std::string BuildText(CurveChart& chart, int kind, const std::string& label, int point) {

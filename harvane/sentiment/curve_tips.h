@@ -11,9 +11,10 @@
 
 class CurveChart;
 
-// The tip texts (values as the charts store them, in decimal).
+// The tip texts (values as the charts store them, in decimal; "" for a value the day lacks, whose line is
+// then left out).
 // Kind 1: label + nine blanks + weekday + "\r\n\r\n连板数量：" + count + "\r\n连板高度：" + leader + "[" +
-// height + "]".
+// height + "]" (the leader alone without a height).
 std::string MoodLadderTipText(const std::string& label, const std::string& weekday, const std::string& count,
                               const std::string& leader, const std::string& height);
 // Kind 3: label + nine blanks + weekday + "\r\n\r\n换手板：" … "\r\n跌  停：" + the four curves.

@@ -7,6 +7,7 @@
 
 #include "common/http_request.h"
 #include "common/json_reader.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/sorting.h"
@@ -110,7 +111,9 @@ std::vector<LadderAuctionRow> BuildLadderAuctionRows(const std::vector<LadderAuc
         m.change = ReadLeadingNumber(nextChange);
         ListRow& row = m.row.row;
         row.height = 40;
-        std::uint32_t nameColour = Field(*next, 28) != "0" ? kAuctionUpColour : kCellWhite;
+        const std::string limitUpMark = Field(*next, 28);
+        std::uint32_t nameColour =
+            HoldsNumber(limitUpMark) && TextToNumber(limitUpMark) != 0 ? kAuctionUpColour : kCellWhite;
         if (ReadLeadingNumber(TextLeftOfSeparator(stock.plates + "\r\n", "\r\n")) > 1)
             nameColour = kAuctionManyPlatesColour;
         row.Set(0, Field(*next, 1) + "\r\n" + stock.code, nameColour);
@@ -143,8 +146,13 @@ std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::stri
     return LadderAuctionDays{moodDays[i - 1], i < moodDays.size() ? moodDays[i] : std::string()};
 }
 
-std::vector<LadderAuctionRow> FetchLadderAuction(const std::vector<LadderAuctionStock>& ladder,
-                                                 const LadderAuctionDays& days) {
+bool LadderAuctionAnswerCame(std::string_view answer) {
+    JsonReader reader;
+    return reader.ParseJsonText(answer) && reader.GetType("list") == kJsonArray;
+}
+
+LadderAuctionFetch FetchLadderAuction(const std::vector<LadderAuctionStock>& ladder,
+                                      const LadderAuctionDays& days) {
     const std::string selectedDay =
         HttpRequest(LadderAuctionUrl(days.selected, kLadderAuctionSelectedDayRows));
     if (days.next.empty()) return {};  // the newest day has no next day: nothing to set beside it
@@ -154,9 +162,11 @@ std::vector<LadderAuctionRow> FetchLadderAuction(const std::vector<LadderAuction
     if (!probe.ParseJsonText(nextDay)) {
         nextDay = HttpRequest(LiveLadderAuctionUrl());
         nextDayRows = kLadderAuctionLiveRows;
-        if (!probe.ParseJsonText(nextDay)) return {};
+        if (!probe.ParseJsonText(nextDay)) return {{}, true};
     }
-    return BuildLadderAuctionRows(ladder, selectedDay, nextDay, nextDayRows);
+    // No match in an answer that did not come is no day without matches.
+    if (!LadderAuctionAnswerCame(selectedDay) || !LadderAuctionAnswerCame(nextDay)) return {{}, true};
+    return {BuildLadderAuctionRows(ladder, selectedDay, nextDay, nextDayRows), false};
 }
 
 // ---- the load -----------------------------------------------------------------------------------------
@@ -185,7 +195,10 @@ void WriteAuctionRows(SuperList* list, const std::vector<LadderAuctionRow>& rows
 void StartLadderAuction() {
     const LoadGeneration::Token load = AuctionLoads().Begin();
     SuperList* auction = PageList("超级列表框_情绪竞价");
-    if (auction) auction->DeleteAllRows();
+    if (auction) {
+        auction->DeleteAllRows();
+        SetEmptyViewNote(auction, "");  // no word of an earlier load while this one runs
+    }
     const auto days = LadderAuctionDaysOf(moodDayList.Get(), selectedMoodDayIndex.load());
     if (!auction || !days) return;  // no such day: the list stays empty
     std::vector<LadderAuctionStock> ladder;
@@ -193,10 +206,14 @@ void StartLadderAuction() {
         for (int r = 0; r < list->RowCount(); ++r) ladder.push_back({list->Text(r, 6), list->Text(r, 2)});
     ++pendingAuctions;
     const ThreadHandle started = StartThread([load, ladder = std::move(ladder), days = *days](int) {
-        std::vector<LadderAuctionRow> rows = FetchLadderAuction(ladder, days);
-        AuctionLoads().Post(QCoreApplication::instance(), load, [rows = std::move(rows)] {
-            if (SuperList* list = PageList("超级列表框_情绪竞价")) WriteAuctionRows(list, rows);
-        });
+        LadderAuctionFetch fetched = FetchLadderAuction(ladder, days);
+        AuctionLoads().Post(QCoreApplication::instance(), load,
+                            [fetched = std::move(fetched), day = days.selected] {
+                                SuperList* list = PageList("超级列表框_情绪竞价");
+                                if (!list) return;
+                                WriteAuctionRows(list, fetched.rows);
+                                NoteLoadOutcome(list, fetched.failed, day);
+                            });
         RunOnWindowThread([] { --pendingAuctions; });
     });
     if (!started) --pendingAuctions;

@@ -51,7 +51,8 @@ struct LadderAuctionRow {
 // its request asked for: kLadderAuctionSelectedDayRows, and `nextDayRows`; entries without a code or a
 // name are none), largest next-day change first (equal changes keep the ladder's order). Columns: 0 name CRLF
 // code, 1 next-day [8] CRLF selected [8], 2 next-day change + "\r\n\r\n", 3 the two auction amounts, 4 the
-// circulating value in 亿, 5 code.
+// circulating value in 亿, 5 code. The name is red only for a next-day limit-up mark [28] that holds a
+// number other than 0 (a missing mark is none).
 std::vector<LadderAuctionRow> BuildLadderAuctionRows(const std::vector<LadderAuctionStock>& ladder,
                                                      std::string_view selectedDayAnswer,
                                                      std::string_view nextDayAnswer,
@@ -68,16 +69,25 @@ struct LadderAuctionDays {
 std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::string>& moodDays,
                                                      int selectedIndex);
 
+// Whether an auction answer came: it parses and holds its list (an answer of another shape failed).
+bool LadderAuctionAnswerCame(std::string_view answer);
+
 // Asks the selected day's auction and the next day's (the live one when that does not parse) and builds
-// the rows; none when the next day's answer does not parse either, or when there is no next day (the
-// selected day's auction is asked all the same).
-std::vector<LadderAuctionRow> FetchLadderAuction(const std::vector<LadderAuctionStock>& ladder,
-                                                 const LadderAuctionDays& days);
+// the rows; none when there is no next day (the selected day's auction is asked all the same). `failed`
+// when the selected day's answer, or the next day's in both forms, did not come.
+struct LadderAuctionFetch {
+    std::vector<LadderAuctionRow> rows;
+    bool failed = false;
+};
+LadderAuctionFetch FetchLadderAuction(const std::vector<LadderAuctionStock>& ladder,
+                                      const LadderAuctionDays& days);
 
 // ---- the load -----------------------------------------------------------------------------------------
 
 // Starts the ladder auction (LoadLadderAuctionThread): empties 超级列表框_情绪竞价, takes the ladder rows on
 // the window thread and fetches on a worker. Any thread (off it, the start is handed to the window thread).
+// A list left without rows says why: "数据获取失败" with the selected day when an answer did not come,
+// else "无数据".
 void LoadLadderAuctionThread(int argument);
 // Runs started and not yet shown or superseded (tests wait for 0).
 int PendingLadderAuctions();

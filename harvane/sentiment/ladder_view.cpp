@@ -86,7 +86,9 @@ void PostLadderBadges(LoadGeneration::Token load, const std::array<LadderBadge, 
     LadderLoads().Post(tabs, load, [badges, tab] {
         SentimentPage* page = SentimentPage::Current();
         auto* t = ladderTabObject.As<KitTabs>();
-        for (int k = 0; k < 4; ++k) {
+        // Under the board types' captions the tabs carry the mood chart's counts, not the ladder's.
+        const bool onLadderTabs = !(page && page->LadderTabs() == t && !page->LadderTabsShowLadder());
+        for (int k = 0; k < 4 && onLadderTabs; ++k) {
             const MoodBadge b{badges[k].text, badges[k].textColor, badges[k].markColor};
             if (page && page->LadderTabs() == t) {
                 page->SetLadderBadge(k, b);
@@ -103,8 +105,8 @@ void PostLadderBadges(LoadGeneration::Token load, const std::array<LadderBadge, 
     });
 }
 
-// A load whose pool did not come (or that had no day to ask for) has no counts: no badge of an earlier
-// load stays over the tabs.
+// A load has no counts until its pool has come (and none when it did not, or had no day to ask for): no
+// badge of an earlier load stays over the tabs.
 void ClearLadderBadges(LoadGeneration::Token load) {
     PostLadderBadges(load, LadderBadges(LadderGroups{}), -1);
 }
@@ -282,11 +284,12 @@ std::string FailedPromotionUrlForTab(int tab, const TextList& days) {
 void LoadLimitUpLadder() {
     const LoadGeneration::Token load = BeginLadderLoad();
     ladderGroups.Set(TextRecord<4>{});
+    // The counts of the pool asked before (another day) go while this one is asked.
+    ClearLadderBadges(load);
     const TextList days = moodDayList.Get();
     if (days.empty()) {
         // No mood days (the feed has not answered): no day to ask for, and both lists say so.
         ladderPoolFailed = true;
-        ClearLadderBadges(load);
         NoteListOutcome(ladderListObject, load, true, {});
         NoteListOutcome(failedListObject, load, true, {});
         return;
@@ -296,12 +299,10 @@ void LoadLimitUpLadder() {
 
     const std::string answer = DownloadText(LadderPoolUrl(live, day));
     JsonReader probe;
-    const bool poolCame = probe.ParseJsonText(answer);
+    // A pool of another shape (no list of stocks) did not come: it is no day without a ladder.
+    const bool poolCame = probe.ParseJsonText(answer) && probe.GetType("data") == kJsonArray;
     ladderPoolFailed = !poolCame;
-    if (!poolCame) {
-        ClearLadderBadges(load);
-        NoteListOutcome(ladderListObject, load, true, day);
-    }
+    if (!poolCame) NoteListOutcome(ladderListObject, load, true, day);
     if (poolCame && LadderLoads().IsCurrent(load)) {
         const LadderGroups groups = GroupLadderStocks(ParseXuanGuBaoPool(answer));
         ladderGroups.Set(TextRecord<4>{groups[0], groups[1], groups[2], groups[3]});

@@ -25,8 +25,9 @@ void AddLadderLists(SentimentPage* page);
 void RefreshIndexAndLadderThread(int argument);
 void RefreshIndexAndLadder();
 // Groups the selected day's pool into ladderGroups, sets the badges, selects the highest group's tab,
-// lists that group and the failed promotions of the selected tab. No mood days: nothing is loaded. A
-// pool that did not come (or no mood days) leaves every badge empty.
+// lists that group and the failed promotions of the selected tab. No mood days: nothing is loaded. The
+// badges are empty while the pool is asked and stay so when it did not come (an answer without its list
+// of stocks included) or there are no mood days; under the board types' captions they are left alone.
 void LoadLimitUpLadderThread(int argument);
 void LoadLimitUpLadder();
 // Lists one group of ladder records (their concept plates asked one by one) under the load `load`

@@ -8,17 +8,20 @@
 
 namespace {
 
-// The cell text as an integer: optional blanks and sign, then the leading digits; anything else 0.
-int LeadingInt(std::string_view s) {
+// The cell text as an integer: optional blanks and sign, then the leading digits; none without a digit
+// there (a missing or null cell, a text).
+MoodCount LeadingInt(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    const size_t digits = i;
     long long v = 0;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
         if (v < 1000000000LL) v = v * 10 + (s[i] - '0');
         ++i;
     }
+    if (i == digits) return std::nullopt;
     if (v > 2147483647LL) v = 2147483647LL;
     return static_cast<int>(negative ? -v : v);
 }
@@ -62,6 +65,19 @@ std::vector<MoodDay> ReadMarketMoodDays(const JsonReader& reader) {
     return days;
 }
 
+std::optional<std::vector<MoodDay>> ReadMarketMoodAnswer(const JsonReader& reader) {
+    if (reader.GetType("data.infoList") != kJsonArray) return std::nullopt;
+    std::vector<MoodDay> days = ReadMarketMoodDays(reader);
+    if (days.empty() && reader.GetCount("data.infoList") > 0) {
+        bool anyRow = false;
+        for (int row = 0, n = reader.GetCount("data.infoList"); row < n && !anyRow; ++row)
+            anyRow =
+                reader.GetType(JsonPath().Key("data").Key("infoList").Index(std::size_t(row))) == kJsonArray;
+        if (!anyRow) return std::nullopt;
+    }
+    return days;
+}
+
 std::vector<MoodSeries> MoodSeriesSet(int mode) {
     if (mode == 0)
         return {{"连板高度", 0xff48d1ccu, {}}, {"连板数量", 0xf0f98a02u, {}}, {"三板数量", 0xffff1493u, {}}};
@@ -101,24 +117,26 @@ MoodChartModel BuildMoodChart(int mode, const std::vector<MoodDay>& days) {
             m.series[0].values.push_back(d.ladderHeight);
             m.series[1].values.push_back(d.ladderCount);
             m.series[2].values.push_back(d.threeBoards);
-            if (d.ladderCount > maximum) maximum = d.ladderCount;
+            if (d.ladderCount && *d.ladderCount > maximum) maximum = *d.ladderCount;
         } else {
             m.series[0].values.push_back(d.turnover);
             m.series[1].values.push_back(d.oneWord);
             m.series[2].values.push_back(d.broken);
             m.series[3].values.push_back(d.limitDowns);
-            if (d.turnover > maximum) maximum = d.turnover;
+            if (d.turnover && *d.turnover > maximum) maximum = *d.turnover;
         }
     }
+    for (const MoodSeries& s : m.series)
+        for (const MoodCount& v : s.values) m.anyPoint = m.anyPoint || v;
     m.axisMaximum = maximum + 3;
     m.legendButtonColor = mode == 0 ? 0xb2ffffffu : 0xffffffffu;
     if (mode == 1) {
         m.setsBadges = true;
         if (!days.empty()) {
             for (size_t k = 0; k < 4; ++k) {
-                const int v = m.series[k].values.back();
-                if (v > 0) {
-                    m.badges[k].text = std::to_string(v);
+                const MoodCount v = m.series[k].values.back();
+                if (v && *v > 0) {
+                    m.badges[k].text = std::to_string(*v);
                     m.badges[k].boxColor = kMoodBadgeBoxColor;
                 }
             }

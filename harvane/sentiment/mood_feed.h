@@ -19,17 +19,19 @@ class JsonReader;
 
 // ---- answer ----------------------------------------------------------------------------------------
 
-// One row of data.infoList. Counts read as integers (leading digits; missing or not numeric: 0).
+// One row of data.infoList. Counts read as integers (leading digits); a cell that is missing, null or
+// not numeric holds no count: that day is no point of its series, no badge and no value in the tip.
+using MoodCount = std::optional<int>;
 struct MoodDay {
     std::string day;         // [0] as "yyyy-MM-dd"
-    int threeBoards = 0;     // [4]  三板数量
-    int ladderCount = 0;     // [6]  连板数量
-    int limitDowns = 0;      // [7]  跌停板
-    int ladderHeight = 0;    // [9]  连板高度
+    MoodCount threeBoards;   // [4]  三板数量
+    MoodCount ladderCount;   // [6]  连板数量
+    MoodCount limitDowns;    // [7]  跌停板
+    MoodCount ladderHeight;  // [9]  连板高度
     std::string heightText;  // [12] the text shown beside the board height in the chart's tip
-    int broken = 0;          // [15] 炸板
-    int oneWord = 0;         // [16] 一字板
-    int turnover = 0;        // [17] 换手板
+    MoodCount broken;        // [15] 炸板
+    MoodCount oneWord;       // [16] 一字板
+    MoodCount turnover;      // [17] 换手板
 };
 
 // The days of an answer, OLDEST FIRST (the feed lists the newest first). nullopt when the answer does
@@ -38,13 +40,16 @@ struct MoodDay {
 std::optional<std::vector<MoodDay>> ParseMarketMoodFeed(std::string_view answer);
 // The same from a parsed answer.
 std::vector<MoodDay> ReadMarketMoodDays(const JsonReader& answer);
+// The days of a parsed answer, or nullopt when it is an answer of another shape: data.infoList is no
+// list, or it lists entries of which none is a day row. Such an answer failed; it is no day without rows.
+std::optional<std::vector<MoodDay>> ReadMarketMoodAnswer(const JsonReader& answer);
 
 // ---- chart -----------------------------------------------------------------------------------------
 
 struct MoodSeries {
-    std::string name;         // legend caption
-    std::uint32_t color = 0;  // ARGB
-    std::vector<int> values;  // one per day, oldest first
+    std::string name;               // legend caption
+    std::uint32_t color = 0;        // ARGB
+    std::vector<MoodCount> values;  // one per day, oldest first; none: no point that day
 };
 
 // A count badge on one of the four tabs of 选择夹_连板标识.
@@ -64,6 +69,7 @@ struct MoodChartModel {
     bool drawsSeries = false;        // modes 0 and 1
     std::vector<MoodSeries> series;  // 3 in mode 0, 4 in mode 1
     int axisMaximum = 0;             // M + 3, M the maximum of 连板数量 (mode 0) or 换手板 (mode 1)
+    bool anyPoint = false;           // a series has a point
     std::uint32_t legendButtonColor = 0;   // 0xb2ffffff in mode 0, 0xffffffff in mode 1
     bool setsBadges = false;               // mode 1
     std::array<MoodBadge, 4> badges;       // newest day's 换手板, 一字板, 炸板, 跌停板

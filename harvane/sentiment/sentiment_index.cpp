@@ -1,5 +1,7 @@
 #include "harvane/sentiment/sentiment_index.h"
 
+#include <QAbstractAxis>
+#include <QChart>
 #include <QCoreApplication>
 #include <QCursor>
 
@@ -13,6 +15,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
+#include "common/list_rows.h"
 #include "common/sorting.h"
 #include "common/text.h"
 #include "common/threads.h"
@@ -50,7 +53,11 @@ std::string TailEntry(const JsonReader& doc, const char* path, int days, int poi
     return doc.GetText(std::string(path) + "[" + std::to_string(k) + "]");
 }
 
-int WholeNumber(const std::string& text) {
+// The whole number of that entry (the fraction dropped); none before the array's first entry or where
+// the entry holds no number.
+std::optional<double> TailValue(const JsonReader& doc, const char* path, int days, int point) {
+    const std::string text = TailEntry(doc, path, days, point);
+    if (!HoldsNumber(text)) return std::nullopt;
     return static_cast<int>(ReadLeadingNumber(text));
 }
 
@@ -66,7 +73,8 @@ SentimentChartModel BuildSentimentChart(const SentimentIndexAnswers& answers, in
     }
     JsonReader daily, month;
     const bool dailyCame = daily.ParseJsonText(answers.daily);
-    const bool monthCame = month.ParseJsonText(answers.month);
+    // The 30-day document names the days: without its list of them it is an answer of another shape.
+    const bool monthCame = month.ParseJsonText(answers.month) && month.GetType(kDate30Path) == kJsonArray;
     model.failed = !dailyCame || !monthCame;
     model.axisMaximum = axisMaximum;
     model.seriesCount = seriesCount;
@@ -75,24 +83,38 @@ SentimentChartModel BuildSentimentChart(const SentimentIndexAnswers& answers, in
         const std::string entry = TailEntry(month, kDate30Path, days, i);
         model.labelText += (ReadDateText(entry, when) ? FormatDateTime(when, 1, 2) : std::string()) + "&&";
     }
+    bool anyDrawn = false, anyValue = false;
     for (std::size_t s = 0; s < sources.size(); ++s) {
         const SentimentSeriesSource& source = sources[s];
         SentimentChartSeries series{source.name, source.colour, s < ticked.size() && ticked[s], {}};
-        const bool came = source.document == SentimentDocument::kDaily ? dailyCame : monthCame;
+        const JsonReader& doc = source.document == SentimentDocument::kDaily ? daily : month;
+        const bool came = (source.document == SentimentDocument::kDaily ? dailyCame : monthCame) &&
+                          doc.GetType(source.path) == kJsonArray;
+        if (series.drawn && !came) model.failed = true;  // an array of another shape is no answer either
         if (series.drawn && came) {
-            const JsonReader& doc = source.document == SentimentDocument::kDaily ? daily : month;
-            for (int i = 0; i < days; ++i)
-                series.values.push_back(WholeNumber(TailEntry(doc, source.path, days, i)));
+            for (int i = 0; i < days; ++i) {
+                series.values.push_back(TailValue(doc, source.path, days, i));
+                anyValue = anyValue || series.values.back();
+            }
         }
+        anyDrawn = anyDrawn || series.drawn;
         model.series.push_back(std::move(series));
     }
+    model.empty = !model.failed && anyDrawn && !anyValue;
     return model;
 }
 
 void ApplySentimentChart(CurveChart& chart, const SentimentChartModel& model) {
     chart.ClearSeries();
     chart.SetXLabelText(model.labelText);
-    SetEmptyViewNote(&chart, model.failed ? FailedLoadNote() : std::string());
+    SetEmptyViewNote(&chart, model.failed  ? FailedLoadNote()
+                             : model.empty ? std::string(kNoDataNote)
+                                           : std::string());
+    // A chart without a point shows no value range beside its note.
+    bool anyPoint = false;
+    for (const SentimentChartSeries& series : model.series)
+        for (const auto& value : series.values) anyPoint = anyPoint || value;
+    ShowValueFigures(chart, anyPoint);
     if (model.cleared) return;
     chart.SetYRange(0, model.axisMaximum);
     // The same further attributes as the market-mood chart: marks of 5 pixels, value labels of 10.
@@ -105,7 +127,7 @@ void ApplySentimentChart(CurveChart& chart, const SentimentChartModel& model) {
         const SentimentChartSeries& series = model.series[std::size_t(s)];
         const int index = chart.AddSeries(series.name, series.colour);
         chart.SetCurveAttributes(index, series.colour, attributes);
-        if (series.drawn && !series.values.empty()) chart.SetPoints(index, series.values);
+        if (series.drawn && !series.values.empty()) chart.SetSparsePoints(index, series.values);
     }
 }
 
@@ -122,9 +144,14 @@ std::string SentimentPointLabel(const std::string& labelText, int point) {
     return point >= 0 && point < int(labels.size()) ? labels[std::size_t(point)] : std::string();
 }
 
-int SentimentPointValue(const CurveChart& chart, int series, int point) {
-    const std::vector<double> points = chart.Points(series);
-    return point >= 0 && point < int(points.size()) ? static_cast<int>(points[std::size_t(point)]) : 0;
+std::optional<int> SentimentPointValue(const CurveChart& chart, int series, int point) {
+    const std::optional<double> value = chart.PointAt(series, point);
+    if (!value) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+void ShowValueFigures(CurveChart& chart, bool shown) {
+    for (QAbstractAxis* axis : chart.chart()->axes(Qt::Vertical)) axis->setLabelsVisible(shown);
 }
 
 void ShowSentimentPointTip(CurveChart& chart, int point, const std::vector<SentimentTipLine>& lines) {
@@ -237,11 +264,11 @@ void ShowSentimentChartTip(int point, bool entered) {
     CurveChart& chart = *page->SentimentChart();
     std::vector<SentimentTipLine> lines;
     const auto& series = SentimentHistorySeries();
-    // 指数情绪 ends the tip without a line break.
+    // 指数情绪 ends the tip without a line break; a series without a value that day has no line.
     for (int s = 0; s < 4; ++s)
         if (SentimentHistoryTicks()[std::size_t(s)])
-            lines.push_back(
-                {series[std::size_t(s)].tipCaption, SentimentPointValue(chart, s, point), s != 3});
+            if (const std::optional<int> value = SentimentPointValue(chart, s, point))
+                lines.push_back({series[std::size_t(s)].tipCaption, *value, s != 3});
     ShowSentimentPointTip(chart, point, lines);
 }
 

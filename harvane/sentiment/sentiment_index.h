@@ -5,9 +5,10 @@
 //
 // The feed is two GETs on the upchina host: "/indexdata" (the daily series under data.stMSFPData) and
 // "/indexdata30" (data.mapMarketMood30.dMoodValue and the days data.date30). Every array runs oldest
-// first; a chart of N points takes the last N entries of each array, counted from that array's own end
-// (entries before its start read as empty). Values are whole numbers (the fraction is dropped, an empty
-// text is 0). The host has no default: while it is unset nothing is asked and the charts stay empty.
+// first; a chart of N points takes the last N entries of each array, counted from that array's own end.
+// Values are whole numbers (the fraction is dropped). A day before an array's first entry, or whose entry
+// holds no number (null, missing, empty), is no point of that series and no value in the tip. The host
+// has no default: while it is unset nothing is asked and the charts stay empty.
 //
 // A load builds the chart's labels and series as plain data on its worker and hands them to the window
 // thread; a newer load of a chart supersedes an older one, so a chart always ends with one load's labels
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,8 +70,8 @@ inline constexpr const char* kDate30Path = "data.date30";
 struct SentimentChartSeries {
     std::string name;
     std::uint32_t colour = 0;
-    bool drawn = false;          // its box was ticked: it has points
-    std::vector<double> values;  // one per point when drawn
+    bool drawn = false;                         // its box was ticked: it has points
+    std::vector<std::optional<double>> values;  // one per day when drawn; none: no point that day
 };
 
 struct SentimentChartModel {
@@ -79,17 +81,18 @@ struct SentimentChartModel {
     int seriesCount = 0;  // series declared; those beyond `series` have no attributes and no points
     std::vector<SentimentChartSeries> series;
     bool failed = false;  // a document did not come: its series have no points and the chart says so
+    bool empty = false;   // the documents came without a value for any drawn series: the chart says so
 };
 
 // The chart of `days` points from the answers: labels from data.date30, series `sources` (drawn where
 // `ticked`), the value axis ending at `axisMaximum`. A series whose document did not come (a failed
-// request, not JSON) has no points.
+// request, not JSON, or its array, or data.date30 of the 30-day document, no list) has no points.
 SentimentChartModel BuildSentimentChart(const SentimentIndexAnswers& answers, int days, int axisMaximum,
                                         int seriesCount, const std::vector<SentimentSeriesSource>& sources,
                                         const std::vector<bool>& ticked);
 // Draws the model on the chart (window thread): the x labels, the axis, the series with their colours
-// and attributes, the points of the drawn ones. A cleared model empties the chart; a failed one says
-// so in one line over it.
+// and attributes, the points of the drawn ones. A cleared model empties the chart; a failed or empty
+// one says so in one line over it. The value axis shows its figures only while a point is drawn.
 void ApplySentimentChart(CurveChart& chart, const SentimentChartModel& model);
 
 // The tip of a point: label + five blanks + weekday + "\r\n\r\n" + the lines, each caption + value and,
@@ -103,8 +106,11 @@ std::string SentimentTipText(const std::string& label, const std::string& weekda
                              const std::vector<SentimentTipLine>& lines);
 // The label of point `point` of a chart's label text ("" when there is none).
 std::string SentimentPointLabel(const std::string& labelText, int point);
-// The chart's whole-number value of a series at a point (0 when it has none).
-int SentimentPointValue(const CurveChart& chart, int series, int point);
+// The chart's whole-number value of a series at a point (none where the series has no point).
+std::optional<int> SentimentPointValue(const CurveChart& chart, int series, int point);
+// Whether a chart's value axis shows its figures: a chart without data shows none, so that no range of
+// an earlier load, nor one of no data, stands beside its note.
+void ShowValueFigures(CurveChart& chart, bool shown);
 // Shows a chart tip at the pointer for 3000 ms, text 0xfff5f5f5 on 0xff2196f3, its CRLF breaks shown as
 // line breaks (the tips of the sentiment, competition, mood and leader charts).
 void ShowCurveTip(CurveChart& chart, const std::string& text);

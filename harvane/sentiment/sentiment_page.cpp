@@ -1,7 +1,5 @@
 #include "harvane/sentiment/sentiment_page.h"
 
-#include <QAbstractAxis>
-#include <QChart>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,12 +37,6 @@ void SetStatusLabel(const std::string& text) {
 }
 
 std::atomic<std::uint64_t> moodLoadGeneration{0};
-
-// Whether the chart's value axis shows its figures: a chart without a load of its own shows none, so
-// that no range of an earlier load stands beside the note.
-void ShowValueFigures(CurveChart* chart, bool shown) {
-    for (QAbstractAxis* axis : chart->chart()->axes(Qt::Vertical)) axis->setLabelsVisible(shown);
-}
 
 }  // namespace
 
@@ -223,7 +215,8 @@ void SentimentPage::ShowMoodChartFailed(const std::string& day) {
     // no badge stays.
     ClearLegendAndLabels();
     moodChart_->ClearSeries();
-    ShowValueFigures(moodChart_, false);
+    seriesLabels_.clear();
+    ShowValueFigures(*moodChart_, false);
     for (int k = 0; k < 4; ++k) SetLadderBadge(k, MoodBadge{});
     SetEmptyViewNote(moodChart_, FailedLoadNote(day));
 }
@@ -241,13 +234,24 @@ void SentimentPage::ApplyMoodChart(const MoodChartModel& m) {
         moodChart_->ClearSeries();
         for (const MoodSeries& s : m.series) {
             const int index = moodChart_->AddSeries(s.name, s.color);
-            moodChart_->SetPoints(index, std::vector<double>(s.values.begin(), s.values.end()));
+            std::vector<std::optional<double>> points;
+            for (const MoodCount& v : s.values)
+                points.push_back(v ? std::optional<double>(*v) : std::nullopt);
+            moodChart_->SetSparsePoints(index, points);
         }
+        seriesLabels_ = m.xLabels;
+    } else if (m.xLabels != seriesLabels_) {
+        // The other modes keep the lines drawn before, but only over the same days: a line of other days
+        // would stand over these days' labels.
+        moodChart_->ClearSeries();
+        seriesLabels_.clear();
+        ShowValueFigures(*moodChart_, false);
     }
     moodChart_->SetXLabelText(m.xLabels);
     if (m.drawsSeries) {
         moodChart_->SetYRange(0, m.axisMaximum);
-        ShowValueFigures(moodChart_, true);
+        // A chart without a point (an answer without days) shows no value range beside its note.
+        ShowValueFigures(*moodChart_, m.anyPoint);
     }
     if (m.setsBadges)
         for (int k = 0; k < 4; ++k) SetLadderBadge(k, m.badges[static_cast<size_t>(k)]);
@@ -284,6 +288,10 @@ void SentimentPage::SwitchMoodChartTab(int tab) {
     const std::string today = FormatDateTime(Now(), 3, 1);
     const std::string days = MoodDayCountText();
     if (tab < 0 || tab > 2) return;
+    if (tab != 2 && tab != ladderTabsMode_) {
+        for (int k = 0; k < 4; ++k) SetLadderBadge(k, MoodBadge{});
+        ladderTabsMode_ = tab;
+    }
     LoadMarketMoodChart(tab, today, days);
     const std::vector<std::string> titles = LadderTabTitles(tab);
     for (size_t k = 0; k < titles.size(); ++k) ladderTabs_->SetCaption(static_cast<int>(k), titles[k]);
@@ -302,7 +310,7 @@ void LoadMarketMoodChart(int mode, const std::string& date, const std::string& d
 
     std::optional<std::vector<MoodDay>> days;
     moodFeedReader.Update([&](JsonReader& reader) {
-        if (reader.ParseJsonText(answer)) days = ReadMarketMoodDays(reader);
+        if (reader.ParseJsonText(answer)) days = ReadMarketMoodAnswer(reader);
     });
     auto clearPage = [failed = !days, day = ReformatDateText(date, 1)] {
         SentimentPage* page = SentimentPage::Current();

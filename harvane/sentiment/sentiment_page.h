@@ -50,7 +50,8 @@ class SentimentPage : public QWidget {
     // Deletes the legend's buttons and empties the x labels (before an answer is read).
     void ClearLegendAndLabels();
     // Draws a read answer: series (modes 0 and 1), axis, badges (mode 1), legend, captions; a chart
-    // without days says so in one line.
+    // without days says so in one line and shows no value figures. The other modes keep the lines of
+    // the mode before only while the days stay the same.
     void ApplyMoodChart(const MoodChartModel& model);
     // After an answer that did not come: no series, legend, x labels, value-axis figures or badges, and
     // one line over the chart naming the failure and the day asked for.
@@ -58,6 +59,9 @@ class SentimentPage : public QWidget {
 
     // Badge k (0-3) of the ladder tabs.
     void SetLadderBadge(int tab, const MoodBadge& badge);
+    // Whether the ladder tabs carry the ladder's captions ("二板" ...: the ladder mode, or the date mode
+    // after it) rather than the board types' ("换手板" ...): only then do the ladder's counts go on them.
+    bool LadderTabsShowLadder() const { return ladderTabsMode_ == 0; }
     MoodBadge LadderBadge(int tab) const;
     // Lays the count badges out over the ladder tabs: each badge's box and number in its tab's right
     // part, beside the caption.
@@ -68,7 +72,8 @@ class SentimentPage : public QWidget {
     // Handler of the end-day button's parts: 2 one trading day back, 3 one forward; the calendar part
     // (1) asks the main window for the shared calendar (EndDayCalendarRequested).
     void StepMoodChartDay(int part);
-    // Handler of a tab change of 选择夹EX1: redraws the chart in that mode for today.
+    // Handler of a tab change of 选择夹EX1: redraws the chart in that mode for today. A change of the
+    // ladder tabs' captions takes their badges away first: no count stands under the other mode's caption.
     void SwitchMoodChartTab(int tab);
 
   signals:
@@ -96,14 +101,16 @@ class SentimentPage : public QWidget {
     QWidget* ladderArea_ = nullptr;
     QVBoxLayout* ladderLayout_ = nullptr;
     std::vector<MoodBadge> badges_;
+    std::string seriesLabels_;  // the x labels of the days the chart's lines were drawn for
+    int ladderTabsMode_ = 0;    // the mode whose captions the ladder tabs carry (0 or 1)
 };
 
 // Loads the market-mood chart: requests the feed for `date` ("yyyyMMdd") and `dayCount` days on the
 // calling thread, then sets moodFeedText, moodDayList, moodDayLeaderNames and, from the newest day,
 // selectedMoodDay and currentTradingDate, all before it returns; the SentimentPage (when one exists)
 // shows the result. Mode 0: ladder series, 1: board-type series and the tab badges, other: no series.
-// An answer that does not parse empties the day lists, the legend, the x labels, the series, the
-// value axis's figures and the badges and keeps the captions, selectedMoodDay and currentTradingDate;
-// the chart says in one line that the load failed.
+// An answer that does not parse, or whose data.infoList is no list of day rows, empties the day lists,
+// the legend, the x labels, the series, the value axis's figures and the badges and keeps the captions,
+// selectedMoodDay and currentTradingDate; the chart says in one line that the load failed.
 // A load whose answer arrives after a newer load has begun drops it.
 void LoadMarketMoodChart(int mode, const std::string& date, const std::string& dayCount);

@@ -104,6 +104,11 @@ TEST_F(ChartsTest, LabelTextDisplayStylesAndCurveAttributes) {
     curve.SetSparsePoints(0, {3.0, std::nullopt, 5.0});
     ASSERT_EQ(line->points().size(), 2);
     EXPECT_EQ(line->points()[1], QPointF(2, 5));
+    // A point is found by its label, not by its place among the points.
+    EXPECT_EQ(curve.PointAt(0, 2), 5.0);
+    EXPECT_EQ(curve.PointAt(0, 1), std::nullopt);
+    EXPECT_EQ(curve.PointAt(0, 3), std::nullopt);
+    EXPECT_EQ(curve.PointAt(7, 0), std::nullopt);
 
     BarChart bars;
     bars.AddSet("a", 0);

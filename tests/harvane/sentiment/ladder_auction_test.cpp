@@ -11,6 +11,7 @@
 #include "common/clock.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
@@ -123,6 +124,41 @@ TEST(LadderAuction, RowsOfTheStocksInBothAnswersByTheNextDaysChange) {
     EXPECT_EQ(sealedOnly[0].row.Colour(0), kAuctionUpColour);
     EXPECT_EQ(LadderAuctionAmountText("123456789"), "12346万");
     EXPECT_EQ(LadderAuctionAmountText("1234567890"), "12亿");
+}
+
+// The next day's limit-up mark colours the name red only where the answer holds a mark other than 0: a
+// missing or null mark is none. A figure the entry lacks leaves its place in the cell empty.
+TEST(LadderAuction, AMissingMarkOrFigureShowsNone) {
+    auto entry = [](const std::string& mark) {
+        std::string row = R"(["600001","甲","x","x","x","x","2.0","100","1","x","100")";
+        for (int f = 11; f < 28; ++f) row += R"(,"x")";
+        return R"({"list":[)" + row + "," + mark + "]]}";
+    };
+    const std::string selected = AuctionAnswer({{"600001", "甲", "1.0", "10000", "1", "100", "0"}});
+    struct Case {
+        const char* what;
+        std::string next;
+        std::uint32_t nameColour;
+    } cases[] = {
+        {"sealed", entry(R"("1")"), kAuctionUpColour},
+        {"not sealed", entry(R"("0")"), 0xffffffffu},
+        {"null mark", entry("null"), 0xffffffffu},
+        {"no mark", R"({"list":[["600001","甲","x","x","x","x","2.0","100","1","x","100"]]})", 0xffffffffu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto rows = BuildLadderAuctionRows({{"600001", ""}}, selected, c.next);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].row.Colour(0), c.nameColour);
+    }
+    // An entry with its code and name alone: no figure in any cell.
+    const auto bare = BuildLadderAuctionRows({{"600001", ""}}, selected, R"({"list":[["600001","甲"]]})");
+    ASSERT_EQ(bare.size(), 1u);
+    EXPECT_EQ(bare[0].row.Colour(0), 0xffffffffu);
+    EXPECT_EQ(bare[0].row.Text(1), "\r\n1");
+    EXPECT_EQ(bare[0].row.Text(2), "\r\n\r\n");
+    EXPECT_EQ(bare[0].row.Text(3), "\r\n1万");
+    EXPECT_EQ(bare[0].row.Text(4), "");
 }
 
 // Each answer is read no further than its request asked for (100 entries of the selected day, 300 of
@@ -322,6 +358,45 @@ TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) 
     }
 }
 
+// An auction answer that fails, or comes in another shape, leaves the list saying so with the selected
+// day; answers that came without a match say the day has none; a run says nothing of the run before.
+TEST_F(SentimentPageViewsTest, AFailedAuctionSaysSoWithTheDay) {
+    selectedMoodDay.Set("2024-05-09");
+    selectedMoodDayIndex.store(2);
+    Find<SuperList>("超级列表框_连板")->AddRow({"四板甲\r\n600004", "4", "机器人", "", "", "", "600004"});
+    SuperList* auction = Find<SuperList>("超级列表框_情绪竞价");
+    const CannedAnswer good = OkAnswer(AuctionAnswer({{"600004", "四板甲", "1.0", "10000", "1", "1", "0"}}));
+    const CannedAnswer failed{500, "", {}, "error"};
+    const std::string failedNote = "数据获取失败 2024-05-09";
+    struct Case {
+        const char* what;
+        CannedAnswer selected, next, live;
+        std::string note;
+        int rows;
+    } cases[] = {
+        {"the selected day fails", failed, good, good, failedNote, 0},
+        {"the selected day in another shape", OkAnswer(R"({"errcode":"0","list":{}})"), good, good,
+         failedNote, 0},
+        {"the next day fails in both forms", good, OkAnswer("<html>busy</html>"), failed, failedNote, 0},
+        {"the next day in another shape", good, OkAnswer(R"({"errcode":"0"})"), good, failedNote, 0},
+        {"no match", OkAnswer(AuctionAnswer({{"600009", "庚", "1.0", "1", "1", "1", "0"}})), good, good,
+         "无数据", 0},
+        {"a match", good, good, good, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&st=100&Date=2024-05-09", c.selected);
+        server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&st=300&Date=2024-05-10", c.next);
+        server_.Answer("GET", kLive, "a=ZhiShuStockList_W8", c.live);
+        LoadLadderAuctionThread(0);
+        EXPECT_FALSE(EmptyViewNoteShown(auction));  // nothing of the run before while this one runs
+        ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(auction->RowCount(), c.rows);
+        EXPECT_EQ(EmptyViewNoteShown(auction) ? EmptyViewNote(auction) : std::string(), c.note);
+    }
+}
+
 TEST_F(SentimentPageViewsTest, ABoardTabChangeAsksItsOwnFailedPromotionFormOrTheAuction) {
     ladderGroups.Set({Texts{"2\\二板甲&600002|1715304303"}, {}, {}, {}});
     // Tab 1 (PidType 3) with the newest day selected: the live form.
@@ -425,4 +500,46 @@ TEST_F(SentimentPageViewsTest, MoodChartTipsByModeAndTheCountChartsTip) {
     EXPECT_EQ(Tip(), "机器人\n涨停数量：6\n连板高度：5");
     ShowThemeCountCurveTip(-1, false);
     EXPECT_EQ(Tip(), "");
+}
+
+// A day the answer gives no count for is no point of the mood chart: the tip reads each curve at the
+// hovered day and leaves out a line the day lacks (the leader stays, without a height); the count chart
+// of the mining page reads its curves at the hovered day too.
+TEST_F(SentimentPageViewsTest, TipsReadTheHoveredDayAndLeaveOutAValueItLacks) {
+    using Values = std::vector<std::optional<double>>;
+    const std::nullopt_t none = std::nullopt;
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    CurveChart* mood = page_->MoodChart();
+    mood->SetXLabelText("05-08&&05-09&&05-10&&");
+    mood->SetSparsePoints(mood->AddSeries("", 0xffffffffu), Values{3, none, 5});    // 连板高度
+    mood->SetSparsePoints(mood->AddSeries("", 0xffffffffu), Values{none, 30, 40});  // 连板数量
+    ShowMoodChartTip(1, true);
+    EXPECT_EQ(Tip(), "05-09         星期四\n\n连板数量：30\n连板高度：4板 甲");
+    ShowMoodChartTip(2, true);
+    EXPECT_EQ(Tip(), "05-10         星期五\n\n连板数量：40\n连板高度：5板 甲[5]");
+    ShowMoodChartTip(0, true);
+    EXPECT_EQ(Tip(), "05-08         星期三\n\n连板高度：3板 甲[3]");
+    HideTip();
+
+    mood->ClearSeries();
+    for (const Values& values : {Values{5, 6, 7}, Values{1, none, 2}, Values{0, 0, 0}, Values{none, none, 3}})
+        mood->SetSparsePoints(mood->AddSeries("", 0xffffffffu), values);
+    {
+        const QSignalBlocker quiet(page_->MoodTabs());
+        page_->MoodTabs()->SetCurrent(1);
+    }
+    ShowMoodChartTip(1, true);
+    EXPECT_EQ(Tip(), "05-09         星期四\n\n换手板：6\n炸  扳：0");
+    HideTip();
+
+    MiningPage mining;
+    mining.ThemeNameLabel()->SetText("机器人");
+    mining.LimitUpCountChart()->SetSparsePoints(mining.LimitUpCountChart()->AddSeries("", 0xffffffffu),
+                                                Values{1, none, 6});
+    mining.LadderHeightChart()->SetSparsePoints(mining.LadderHeightChart()->AddSeries("", 0xffffffffu),
+                                                Values{1, 3, none});
+    leaderChartReady.store(1);
+    ShowThemeCountCurveTip(2, true);
+    EXPECT_EQ(Tip(), "机器人\n涨停数量：6\n连板高度：");
+    ShowThemeCountCurveTip(-1, false);
 }

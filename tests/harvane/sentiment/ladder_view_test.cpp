@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "common/program_folder.h"
 #include "harvane/boards/ladder_rows.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
@@ -276,6 +278,12 @@ TEST_F(LadderViewTest, AFailedOrEmptyAnswerSaysSoAndNoCaptionOfAnEarlierDayStays
          "数据获取失败 2024-05-09", "", dayBadges},
         {"both empty", OkAnswer(R"({"code":20000,"data":[]})"), OkAnswer(R"({"info":[[]]})"), 0, "无数据",
          "无数据", "05-09 昨日三板晋级失败的股票(0)", noBadges},
+        // An object where the list stands, or no list: a failed answer, never a day without rows.
+        {"both of another shape", OkAnswer(R"({"code":20000,"data":{}})"), OkAnswer(R"({"info":[{}]})"), 0,
+         "数据获取失败 2024-05-09", "数据获取失败 2024-05-09", "", noBadges},
+        {"both without their list", OkAnswer(R"({"code":20000,"message":"OK"})"),
+         OkAnswer(R"({"errcode":"0"})"), 0, "数据获取失败 2024-05-09", "数据获取失败 2024-05-09", "",
+         noBadges},
     };
     auto* label = Find<KitLabel>("标签_失败");
     KitTabs* tabs = page_->LadderTabs();
@@ -345,13 +353,64 @@ TEST_F(LadderViewTest, AFailedOrEmptyAnswerSaysSoAndNoCaptionOfAnEarlierDayStays
     EXPECT_EQ(marked(), 0);
 }
 
+// While the pool of another day is asked, the tabs carry no count of the day before; under the board
+// types' captions (the mood chart's board-type mode) a ladder load leaves the tabs' counts alone.
+TEST_F(LadderViewTest, TheBadgesCountOnlyTheDayAskedAndOnlyUnderTheLadderCaptions) {
+    KitTabs* tabs = page_->LadderTabs();
+    auto badges = [&] {
+        std::vector<std::string> texts;
+        for (int k = 0; k < 4; ++k) texts.push_back(tabs->ElementText(4 + k));
+        return texts;
+    };
+    const std::vector<std::string> dayBadges{"1", "", "2", ""};
+    LoadLimitUpLadder();
+    ASSERT_TRUE(PumpUntil([&] { return badges() == dayBadges; }));
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    server_.Handle("GET", kPool, "pool_name=limit_up&date=2024-05-09",
+                   [&](const RecordedRequest&, TestConnection& c) {
+                       std::unique_lock lock(m);
+                       cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+                       lock.unlock();
+                       c.Send(OkAnswer(ReadFixture("caches/ladder_pool.json")));
+                   });
+    selectedMoodDay.Set("2024-05-09");
+    std::thread load([] { LoadLimitUpLadder(); });
+    EXPECT_TRUE(PumpUntil([&] { return badges() == std::vector<std::string>(4); }, 3000));
+    {
+        std::lock_guard lock(m);
+        released = true;
+    }
+    cv.notify_all();
+    load.join();
+    EXPECT_TRUE(PumpUntil([&] { return badges() == dayBadges; }));
+
+    // The board-type mode: the tabs show the mood chart's counts, which a ladder load keeps.
+    server_.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood",
+                   ReadFixture("sentiment/market_mood_22.json"));
+    SetProgramFolder((std::filesystem::temp_directory_path() / "ladder_view_no_settings").string());
+    page_->MoodTabs()->SetCurrent(1);
+    SetProgramFolder("");
+    const std::vector<std::string> typeBadges{"35", "3", "12", "3"};
+    ASSERT_EQ(badges(), typeBadges);
+    moodDayList.Set({"2024-05-09", "2024-05-10"});
+    selectedMoodDay.Set("2024-05-10");
+    LoadLimitUpLadder();
+    PumpUntil([&] { return ladder_->RowCount() > 0; });
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(badges(), typeBadges);
+}
+
 // The index strip shows no quote of an earlier refresh once a refresh failed: its cells are empty and
 // it says so, until a refresh comes again.
 TEST_F(LadderViewTest, AFailedIndexRefreshLeavesNoEarlierQuote) {
     auto* index = Find<SuperList>("超级列表框_指数");
     ASSERT_NE(index, nullptr);
     for (const CannedAnswer& failure : {CannedAnswer{500, "", {}, "error"},
-                                        CannedAnswer{503, "", {}, ReadFixture("caches/global_index.json")}}) {
+                                        CannedAnswer{503, "", {}, ReadFixture("caches/global_index.json")},
+                                        OkAnswer(R"({"errcode":"0","info":{"americas":{}}})")}) {
         server_.Answer("GET", kLive, "a=AllGlobaIndex", OkAnswer(ReadFixture("caches/global_index.json")));
         std::thread([] { RefreshIndexAndLadder(); }).join();
         ASSERT_TRUE(PumpUntil([&] { return index->Text(0, 0) == "39512.84\r\n125.08  0.32%"; }));

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "common/json_reader.h"
 #include "support/fixtures.h"
 #include "support/test_server.h"
 
@@ -92,6 +93,7 @@ TEST(MarketMoodFeed, TwentyTwoDaysOldestFirst) {
     EXPECT_EQ(dates.back(), "2023-08-30");
 }
 
+// A cell that is missing, null, empty or no number holds no count (it is none, never 0).
 TEST(MarketMoodFeed, CellsAndDatesInOtherForms) {
     const std::string answer =
         "{\"data\":{\"infoList\":[[\"20240510\",0,0,0,\"7\",0,\"12abc\",null,0,\"\"],"
@@ -100,13 +102,66 @@ TEST(MarketMoodFeed, CellsAndDatesInOtherForms) {
     ASSERT_TRUE(days.has_value());
     ASSERT_EQ(days->size(), 2u);
     EXPECT_EQ((*days)[0].day, "2024-05-09");
-    EXPECT_EQ((*days)[0].ladderCount, 0);
+    EXPECT_EQ((*days)[0].ladderCount, std::nullopt);
     EXPECT_EQ((*days)[1].day, "2024-05-10");
     EXPECT_EQ((*days)[1].threeBoards, 7);
     EXPECT_EQ((*days)[1].ladderCount, 12);
-    EXPECT_EQ((*days)[1].limitDowns, 0);
-    EXPECT_EQ((*days)[1].ladderHeight, 0);
-    EXPECT_EQ((*days)[1].turnover, 0);
+    EXPECT_EQ((*days)[1].limitDowns, std::nullopt);
+    EXPECT_EQ((*days)[1].ladderHeight, std::nullopt);
+    EXPECT_EQ((*days)[1].turnover, std::nullopt);
+    EXPECT_EQ((*days)[1].broken, std::nullopt);
+    const auto zeros = ParseMarketMoodFeed(R"({"data":{"infoList":[["2024-05-10",0,0,0,"0",0,0,"-1"]]}})");
+    EXPECT_EQ((*zeros)[0].threeBoards, 0);
+    EXPECT_EQ((*zeros)[0].limitDowns, -1);
+}
+
+// An answer of another shape (an object where the day list stands, no list, a list of no day rows)
+// is a failed answer; a list without rows, or with rows none of which names a day, is a real answer
+// without days.
+TEST(MarketMoodFeed, AnAnswerOfAnotherShapeIsNoAnswer) {
+    auto read = [](const std::string& answer) {
+        JsonReader reader;
+        EXPECT_TRUE(reader.ParseJsonText(answer)) << answer;
+        return ReadMarketMoodAnswer(reader);
+    };
+    for (const char* other : {R"({"data":{"infoList":{}}})", R"({"data":{"infoList":{"0":["2024-05-10"]}}})",
+                              "{}", "[]", R"({"data":[]})", R"({"data":{"infoList":null}})",
+                              R"({"data":{"infoList":[{"day":"2024-05-10"},"2024-05-09"]}})"}) {
+        EXPECT_FALSE(read(other).has_value()) << other;
+    }
+    for (const char* empty : {R"({"data":{"infoList":[]}})", R"({"data":{"infoList":[[],["not a day"]]}})"}) {
+        const auto days = read(empty);
+        ASSERT_TRUE(days.has_value()) << empty;
+        EXPECT_TRUE(days->empty()) << empty;
+    }
+    EXPECT_EQ(read(ReadFixture("sentiment/market_mood_22.json"))->size(), 22u);
+}
+
+// A day without a count is no point of its series; it takes no part in the value axis and gives no
+// badge.
+TEST(MoodChart, ADayWithoutACountIsNoPoint) {
+    const auto days = ParseMarketMoodFeed(
+        R"({"data":{"infoList":[["2024-05-10",0,0,0,null,0,null,"",0,"6",0,0,"x",0,0,null,"",null],)"
+        R"(["2024-05-09",0,0,0,"3",0,"50",2,0,"5",0,0,"y",0,0,1,2,"80"]]}})");
+    ASSERT_TRUE(days.has_value());
+    const MoodChartModel ladder = BuildMoodChart(0, *days);
+    EXPECT_EQ(ladder.series[0].values, (std::vector<MoodCount>{5, 6}));
+    EXPECT_EQ(ladder.series[1].values, (std::vector<MoodCount>{50, std::nullopt}));
+    EXPECT_EQ(ladder.series[2].values, (std::vector<MoodCount>{3, std::nullopt}));
+    EXPECT_EQ(ladder.axisMaximum, 53);
+    EXPECT_TRUE(ladder.anyPoint);
+    const MoodChartModel types = BuildMoodChart(1, *days);
+    EXPECT_EQ(types.series[0].values, (std::vector<MoodCount>{80, std::nullopt}));
+    EXPECT_EQ(types.series[3].values, (std::vector<MoodCount>{2, std::nullopt}));
+    for (const MoodBadge& b : types.badges) {
+        EXPECT_EQ(b.text, "");
+        EXPECT_EQ(b.boxColor, 0u);
+    }
+    // Only days without counts: no point at all, and the axis of no count.
+    const auto bare = ParseMarketMoodFeed(R"({"data":{"infoList":[["2024-05-10"],["2024-05-09"]]}})");
+    const MoodChartModel none = BuildMoodChart(0, *bare);
+    EXPECT_FALSE(none.anyPoint);
+    EXPECT_EQ(none.series[1].values, (std::vector<MoodCount>{std::nullopt, std::nullopt}));
 }
 
 // A day listed again is one point of the chart: its first row (the newest first) holds, in any form.
@@ -148,8 +203,8 @@ TEST(MoodChart, LadderModeAxisFollowsLadderCountOnly) {
     EXPECT_EQ(m.series[1].color, 0xf0f98a02u);
     EXPECT_EQ(m.series[2].name, "三板数量");
     EXPECT_EQ(m.series[2].color, 0xffff1493u);
-    EXPECT_EQ(m.series[1].values, (std::vector<int>{30, 41, 38}));
-    EXPECT_EQ(m.series[0].values, (std::vector<int>{6, 7, 60}));  // drawn beyond the axis
+    EXPECT_EQ(m.series[1].values, (std::vector<MoodCount>{30, 41, 38}));
+    EXPECT_EQ(m.series[0].values, (std::vector<MoodCount>{6, 7, 60}));  // drawn beyond the axis
     EXPECT_EQ(m.axisMaximum, 44);
     EXPECT_EQ(m.legendButtonColor, 0xb2ffffffu);
     EXPECT_FALSE(m.setsBadges);
@@ -174,7 +229,7 @@ TEST(MoodChart, BoardTypeModeBadges) {
     EXPECT_EQ(m.series[2].color, 0xff9370dbu);
     EXPECT_EQ(m.series[3].name, "跌停板");
     EXPECT_EQ(m.series[3].color, 0xff008000u);
-    EXPECT_EQ(m.series[0].values, (std::vector<int>{31, 25}));
+    EXPECT_EQ(m.series[0].values, (std::vector<MoodCount>{31, 25}));
     EXPECT_EQ(m.axisMaximum, 34);
     EXPECT_EQ(m.legendButtonColor, 0xffffffffu);
     ASSERT_TRUE(m.setsBadges);

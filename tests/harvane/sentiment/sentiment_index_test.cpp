@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAxis>
 #include <QApplication>
+#include <QChart>
 #include <QTest>
 #include <QToolTip>
 #include <condition_variable>
@@ -34,9 +36,17 @@
 namespace {
 
 using Texts = std::vector<std::string>;
+using Values = std::vector<std::optional<double>>;
 
 const std::string kDaily = SentimentFeedWorld::kDailyPath;
 const std::string kMonth = SentimentFeedWorld::kMonthPath;
+
+// Whether the chart's value axis shows its figures.
+bool ValueFiguresShown(const CurveChart& chart) {
+    for (QAbstractAxis* axis : chart.chart()->axes(Qt::Vertical))
+        if (axis->isVisible() && axis->labelsVisible()) return true;
+    return false;
+}
 
 SentimentIndexAnswers FixtureAnswers() {
     return {true, ReadFixture("sentiment/indexdata.json"), ReadFixture("sentiment/indexdata30.json")};
@@ -59,10 +69,12 @@ TEST(SentimentIndex, TheLastNEntriesOfEachArrayCountedFromItsOwnEnd) {
     // 大肉 has 250 entries: points are entries 228 to 249 ("228.8" is drawn as 228).
     EXPECT_EQ(m.series[0].values.front(), 228);
     EXPECT_EQ(m.series[0].values.back(), 249);
-    // "56.8" is 56; an array shorter than N gives 0 before its first entry.
+    // "56.8" is 56; an array shorter than N has no value before its first entry.
     EXPECT_EQ(m.series[1].values.back(), 56);
-    EXPECT_EQ(m.series[3].values,
-              (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 60, 61, 62, 63, 64}));
+    Values shortSeries(17, std::nullopt);
+    for (double v : {60, 61, 62, 63, 64}) shortSeries.push_back(v);
+    EXPECT_EQ(m.series[3].values, shortSeries);
+    EXPECT_FALSE(m.empty);
     EXPECT_EQ(m.series[2].values.back(), 87);  // 短线情绪 from the 30-day document
     const std::uint32_t colours[] = {0xffff4500u, 0xff00ff7fu, 0xff00bfffu, 0xffffff00u};
     for (int s = 0; s < 4; ++s) EXPECT_EQ(m.series[std::size_t(s)].colour, colours[s]);
@@ -106,6 +118,111 @@ TEST(SentimentIndex, AFailedChartDrawsNoLineAndSaysSo) {
                                                    {true, true, true, true}));
     EXPECT_EQ(chart.Points(0).size(), 22u);
     EXPECT_FALSE(EmptyViewNoteShown(&chart));
+}
+
+// A day without a value in the answer is no point: before an array's first entry, or where the entry is
+// null, empty or no number. An array of another shape (an object where the list stands), or a 30-day
+// document without its list of days, is a failed answer; documents that came without a value for any
+// drawn series are a real answer that holds nothing.
+TEST(SentimentIndex, AMissingValueIsNoPointAndAnAnswerOfAnotherShapeFailed) {
+    const std::string month = FixtureAnswers().month;
+    auto daily = [](const std::string& ratio) {
+        return R"({"code":0,"data":{"stMSFPData":{"DaRouObj":{"data":["1","2","3","4"]},"RatioOj":{"data":)" +
+               ratio + "}}}}";
+    };
+    const std::nullopt_t none = std::nullopt;
+    struct Case {
+        const char* what;
+        std::string daily, month;
+        Values ratio;  // 指数情绪 of four days
+        bool failed, empty;
+    } cases[] = {
+        {"two entries for four days", daily(R"(["7","8.9"])"), month, {none, none, 7, 8}, false, false},
+        {"null, empty and text entries",
+         daily(R"(["5",null,"","无"])"),
+         month,
+         {5, none, none, none},
+         false,
+         false},
+        {"numbers as numbers", daily("[1,2.5,3,4]"), month, {1, 2, 3, 4}, false, false},
+        {"an empty array", daily("[]"), month, {none, none, none, none}, false, false},
+        {"an object where the array stands", daily(R"({"0":"1"})"), month, {}, true, false},
+        {"no array",
+         R"({"code":0,"data":{"stMSFPData":{"DaRouObj":{"data":["1"]}}}})",
+         month,
+         {},
+         true,
+         false},
+        {"days of another shape",
+         daily(R"(["1","2","3","4"])"),
+         R"({"data":{"date30":{"a":"2024-05-10"}}})",
+         {1, 2, 3, 4},
+         true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // 大肉 (with a value every day) and 指数情绪 drawn.
+        const SentimentChartModel m = BuildSentimentChart(
+            {true, c.daily, c.month}, 4, 100, 4, SentimentHistorySeries(), {true, false, false, true});
+        EXPECT_EQ(m.series[3].values, c.ratio);
+        EXPECT_EQ(m.failed, c.failed);
+        EXPECT_EQ(m.empty, c.empty);
+    }
+    // Only 指数情绪 drawn, and it has no value: the answer holds nothing.
+    const SentimentChartModel empty = BuildSentimentChart(
+        {true, daily("[]"), month}, 4, 100, 4, SentimentHistorySeries(), {false, false, false, true});
+    EXPECT_FALSE(empty.failed);
+    EXPECT_TRUE(empty.empty);
+    // An undrawn series of another shape is no failure.
+    EXPECT_FALSE(BuildSentimentChart({true, daily("{}"), month}, 4, 100, 4, SentimentHistorySeries(),
+                                     {true, false, false, false})
+                     .failed);
+}
+
+// A chart draws a day without a value as no point: the series' points stand at their own days and the
+// chart's value there is none. A chart without a point shows no value figures; the note says why.
+TEST(SentimentIndex, TheChartDrawsNoPointForAMissingDayAndNoFiguresWithoutData) {
+    CurveChart chart;
+    chart.resize(600, 300);
+    ApplySentimentChart(chart, BuildSentimentChart(FixtureAnswers(), 22, 100, 4, SentimentHistorySeries(),
+                                                   {false, false, false, true}));
+    EXPECT_EQ(chart.Points(3), (std::vector<double>{60, 61, 62, 63, 64}));
+    EXPECT_EQ(SentimentPointValue(chart, 3, 16), std::nullopt);
+    EXPECT_EQ(SentimentPointValue(chart, 3, 17), 60);
+    EXPECT_EQ(SentimentPointValue(chart, 3, 21), 64);
+    EXPECT_TRUE(ValueFiguresShown(chart));
+    EXPECT_FALSE(EmptyViewNoteShown(&chart));
+
+    struct Case {
+        const char* what;
+        SentimentIndexAnswers answers;
+        std::vector<bool> ticked;
+        std::string note;
+    } cases[] = {
+        {"failed", {true, "", ""}, {true, true, true, true}, "数据获取失败"},
+        {"another shape",
+         {true, R"({"data":{"stMSFPData":{"DaRouObj":{"data":{}}}}})", FixtureAnswers().month},
+         {true, false, false, false},
+         "数据获取失败"},
+        {"nothing held",
+         {true, R"({"data":{"stMSFPData":{"DaRouObj":{"data":[]}}}})", FixtureAnswers().month},
+         {true, false, false, false},
+         "无数据"},
+        {"no box ticked", FixtureAnswers(), {false, false, false, false}, ""},
+        {"nothing asked", {}, {true, true, true, true}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ApplySentimentChart(chart, BuildSentimentChart(FixtureAnswers(), 22, 100, 4, SentimentHistorySeries(),
+                                                       {true, true, true, true}));
+        ASSERT_TRUE(ValueFiguresShown(chart));
+        ApplySentimentChart(chart,
+                            BuildSentimentChart(c.answers, 22, 100, 4, SentimentHistorySeries(), c.ticked));
+        for (int s = 0; s < chart.SeriesCount(); ++s) EXPECT_TRUE(chart.Points(s).empty()) << s;
+        EXPECT_FALSE(ValueFiguresShown(chart));
+        EXPECT_EQ(EmptyViewNote(&chart), c.note);
+    }
 }
 
 TEST(SentimentIndex, TipTextsAndPointLabels) {
@@ -254,4 +371,61 @@ TEST_F(SentimentChartTest, TheTipListsTheTickedSeriesOnTheFirstModeTabOnly) {
     page_->MoodTabs()->SetCurrent(1);
     ShowSentimentChartTip(20, true);
     EXPECT_EQ(Tip(), "");
+}
+
+// The demo answers hold 指数情绪 for 5 of the 22 days drawn: the days before its first entry are no
+// point of its curve and no line of the tip; the days with an entry are. An answer of another shape
+// says it failed, with no line and no value figures, and the next answer that comes draws again.
+TEST_F(SentimentChartTest, ADayWithoutAnEntryIsNoPointAndNoTipValue) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    Box("选择框_大面情绪")->SetChecked(true);
+    Box("选择框_指数情绪")->SetChecked(true);
+    LoadSentimentHistory(22);
+    WaitIdle();
+    ASSERT_EQ(Chart()->XLabels().size(), 22u);
+    EXPECT_EQ(Chart()->Points(1).size(), 22u);
+    EXPECT_EQ(Chart()->Points(3), (std::vector<double>{60, 61, 62, 63, 64}));
+    EXPECT_EQ(Chart()->PointAt(3, 16), std::nullopt);
+    EXPECT_EQ(Chart()->PointAt(3, 17), 60.0);
+    EXPECT_TRUE(ValueFiguresShown(*Chart()));
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QTest::qWait(300);
+        EXPECT_TRUE(Chart()->grab().save(dir + QStringLiteral("/sentiment_lower_chart.png")));
+    }
+    // 04-11 is the first day drawn (大面 has a value, 指数情绪 none); 05-06 the first with 指数情绪.
+    ShowSentimentChartTip(0, true);
+    EXPECT_EQ(Tip(), "04-11     星期四\n\n大面情绪：   10\n\n");
+    ShowSentimentChartTip(17, true);
+    EXPECT_EQ(Tip(), "05-06     星期一\n\n大面情绪：   27\n\n指数情绪 ：  60");
+    HideTip();
+
+    server_.Answer("GET", kDaily,
+                   R"({"code":0,"data":{"stMSFPData":{"DaMianObj":{"data":{"0":"1"}},)"
+                   R"("RatioOj":{"data":["1","2"]}}}})");
+    LoadSentimentHistory(22);
+    WaitIdle();
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QTest::qWait(300);
+        EXPECT_TRUE(Chart()->grab().save(dir + QStringLiteral("/sentiment_lower_chart_wrong_shape.png")));
+    }
+    EXPECT_TRUE(Chart()->Points(1).empty());
+    EXPECT_EQ(Chart()->Points(3), (std::vector<double>{1, 2}));
+    EXPECT_EQ(EmptyViewNote(Chart()), "数据获取失败");
+    EXPECT_TRUE(EmptyViewNoteShown(Chart()));
+
+    server_.Answer("GET", kDaily,
+                   R"({"code":0,"data":{"stMSFPData":{"DaMianObj":{"data":{}},"RatioOj":{}}}})");
+    LoadSentimentHistory(22);
+    WaitIdle();
+    EXPECT_TRUE(Chart()->Points(1).empty());
+    EXPECT_TRUE(Chart()->Points(3).empty());
+    EXPECT_FALSE(ValueFiguresShown(*Chart()));
+    EXPECT_EQ(EmptyViewNote(Chart()), "数据获取失败");
+
+    server_.Answer("GET", kDaily, ReadFixture("sentiment/indexdata.json"));
+    LoadSentimentHistory(22);
+    WaitIdle();
+    EXPECT_EQ(Chart()->Points(1).size(), 22u);
+    EXPECT_TRUE(ValueFiguresShown(*Chart()));
+    EXPECT_FALSE(EmptyViewNoteShown(Chart()));
 }

@@ -194,19 +194,85 @@ TEST_F(SentimentPageTest, BrokenAnswerDrawsNoLineOfTheEarlierLoadAndSaysSo) {
         server_.Answer("GET", kMoodPath, R"({"data":{"infoList":[]}})");
         LoadMarketMoodChart(mode, "20231011", "2");
         EXPECT_EQ(EmptyViewNote(chart), "无数据");
+        // A chart without data shows no value figures beside its note.
+        EXPECT_FALSE(ValueFiguresShown(chart));
     }
 }
 
-TEST_F(SentimentPageTest, ModeTwoKeepsTheSeriesButSetsTheDays) {
+// An answer of another shape (an object where the day list stands, no day list, a list of no day rows)
+// failed like an answer that does not parse: it says so with the day asked, draws no line, no value
+// figures and no badge, and keeps the trading date.
+TEST_F(SentimentPageTest, AnAnswerOfAnotherShapeSaysItFailed) {
+    auto* chart = Find<CurveChart>("曲线图Ex1");
+    const char* const kOthers[] = {R"({"data":{"infoList":{}}})",
+                                   R"({"data":{"infoList":{"0":["2023-10-10"]}}})", R"({"code":0})",
+                                   R"({"data":{"infoList":[{"day":"2023-10-10"}]}})"};
+    for (const char* other : kOthers) {
+        for (int mode : {0, 1}) {
+            SCOPED_TRACE(std::string(other) + " mode " + std::to_string(mode));
+            server_.Answer("GET", kMoodPath, ReadFixture("sentiment/market_mood_22.json"));
+            LoadMarketMoodChart(mode, "20230930", "22");
+            ASSERT_EQ(chart->Points(0).size(), 22u);
+            ASSERT_EQ(page_->LadderBadge(0).text, mode == 1 ? "35" : "");
+
+            server_.Answer("GET", kMoodPath, other);
+            LoadMarketMoodChart(mode, "20231010", "22");
+            if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
+                !dir.isEmpty() && mode == 1 && other == kOthers[0]) {
+                page_->show();
+                QTest::qWait(300);
+                EXPECT_TRUE(page_->grab().save(dir + QStringLiteral("/sentiment_mood_wrong_shape.png")));
+            }
+            EXPECT_EQ(EmptyViewNote(chart), "数据获取失败 2023-10-10");
+            EXPECT_TRUE(EmptyViewNoteShown(chart));
+            EXPECT_EQ(chart->SeriesCount(), 0);
+            EXPECT_FALSE(ValueFiguresShown(chart));
+            EXPECT_TRUE(chart->XLabels().empty());
+            EXPECT_TRUE(moodDayList.Get().empty());
+            EXPECT_EQ(currentTradingDate.Get(), "2023-09-28");
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(page_->LadderBadge(k).text, "") << k;
+        }
+    }
+}
+
+// A cell the answer lacks (missing, null, empty) is no point of its line and no line of the tip: the
+// chart's other points stand at their own days.
+TEST_F(SentimentPageTest, ADayWithoutACountIsNoPointOfItsLine) {
+    server_.Answer("GET", kMoodPath,
+                   R"({"data":{"infoList":[["2023-10-10",0,0,0,"4",0,null,0,0,"6"],)"
+                   R"(["2023-10-09",0,0,0,"",0,"30",0,0,"5"],["2023-10-08",0,0,0,"2",0,"20",0,0]]}})");
+    LoadMarketMoodChart(0, "20231010", "3");
+    auto* chart = Find<CurveChart>("曲线图Ex1");
+    ASSERT_EQ(chart->SeriesCount(), 3);
+    EXPECT_EQ(chart->Points(0), (std::vector<double>{5, 6}));  // 连板高度 of 10-09 and 10-10
+    EXPECT_EQ(chart->PointAt(0, 0), std::nullopt);
+    EXPECT_EQ(chart->PointAt(0, 2), 6.0);
+    EXPECT_EQ(chart->PointAt(1, 2), std::nullopt);  // 连板数量 of 10-10
+    EXPECT_EQ(chart->PointAt(2, 1), std::nullopt);  // 三板数量 of 10-09
+    EXPECT_EQ(AxisMaximum(chart), 33);
+    EXPECT_TRUE(ValueFiguresShown(chart));
+}
+
+// The date mode keeps the lines of the mode before, without their legend, while the days stay the same;
+// lines of other days never stand over its days' labels.
+TEST_F(SentimentPageTest, ModeTwoKeepsTheSeriesOfTheSameDaysButSetsTheDays) {
+    auto* chart = Find<CurveChart>("曲线图Ex1");
     server_.Answer("GET", kMoodPath, ReadFixture("sentiment/market_mood_22.json"));
     LoadMarketMoodChart(0, "20230930", "22");
+    LoadMarketMoodChart(2, "20230930", "22");
+    EXPECT_EQ(chart->SeriesCount(), 3);
+    EXPECT_EQ(chart->Points(0).size(), 22u);
+    EXPECT_TRUE(ValueFiguresShown(chart));
+    EXPECT_TRUE(page_->LegendEntries().empty());
+    EXPECT_EQ(chart->XLabels().size(), 22u);
+
     server_.Answer("GET", kMoodPath, SmallAnswer({"2023-10-09", "2023-09-28"}));
     LoadMarketMoodChart(2, "20231009", "2");
     EXPECT_EQ(currentTradingDate.Get(), "2023-10-09");
-    EXPECT_EQ(Find<CurveChart>("曲线图Ex1")->SeriesCount(), 3);
-    EXPECT_EQ(Find<CurveChart>("曲线图Ex1")->Points(0).size(), 22u);
+    EXPECT_EQ(chart->SeriesCount(), 0);
+    EXPECT_FALSE(ValueFiguresShown(chart));
     EXPECT_TRUE(page_->LegendEntries().empty());
-    EXPECT_EQ(Find<CurveChart>("曲线图Ex1")->XLabels(), (std::vector<std::string>{"09-28", "10-09"}));
+    EXPECT_EQ(chart->XLabels(), (std::vector<std::string>{"09-28", "10-09"}));
 }
 
 TEST_F(SentimentPageTest, EndDaySteppingBackAndForward) {
@@ -280,6 +346,24 @@ TEST_F(SentimentPageTest, SwitchingTheModeTabRedrawsForTodayAndRetitlesTheLadder
     page_->MoodTabs()->SetCurrent(0);
     EXPECT_EQ(tabs->Caption(0), "二板");
     EXPECT_EQ(reloads, 1);
+    ClearTestClock();
+    SetProgramFolder("");
+}
+
+// The ladder tabs' counts belong to their captions: a switch between the ladder mode and the board-type
+// mode takes the other mode's counts away at once, and the date mode keeps them with the captions.
+TEST_F(SentimentPageTest, ASwitchOfModeLeavesNoCountUnderTheOtherCaptions) {
+    SetProgramFolder((std::filesystem::temp_directory_path() / "sentiment_page_no_settings").string());
+    SetTestClock(MakeDateTime(2023, 9, 30, 10, 0));
+    server_.Answer("GET", kMoodPath, ReadFixture("sentiment/market_mood_22.json"));
+    page_->MoodTabs()->SetCurrent(1);
+    ASSERT_EQ(page_->LadderBadge(0).text, "35");
+    EXPECT_FALSE(page_->LadderTabsShowLadder());
+    page_->MoodTabs()->SetCurrent(2);
+    EXPECT_EQ(page_->LadderBadge(0).text, "35");
+    page_->MoodTabs()->SetCurrent(0);
+    EXPECT_TRUE(page_->LadderTabsShowLadder());
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(page_->LadderBadge(k).text, "") << k;
     ClearTestClock();
     SetProgramFolder("");
 }
