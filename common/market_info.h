@@ -24,6 +24,7 @@ struct ActivePlate {
 };
 // The entries of BaceFaceList, at most kActivePlatesMaxRows (the request names no count; far above the
 // plates the market has), each plate once: an entry without its name or code, or repeating the code of
-// an earlier entry, is none. Nullopt when the answer is not JSON.
+// an earlier entry, is none. Nullopt when the answer is not JSON or BaceFaceList is no array (missing,
+// null, an object): no list came.
 inline constexpr int kActivePlatesMaxRows = 1000;
 std::optional<std::vector<ActivePlate>> ReadActivePlates(const std::string& answer);

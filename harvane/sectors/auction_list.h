@@ -14,9 +14,10 @@ std::string AuctionStockListUrl(std::string_view plateCode, std::string_view day
                                 std::string_view type, std::string_view tradingDate);
 // An amount with the quotient cut to a whole number ("150000000" -> "1亿").
 std::string WholeAmountText(const std::string& amount);
-// The row of a stock (35 high, 0xFFECECEC), index 0-based.
+// The row of a stock (35 high, 0xFFECECEC), index 0-based; a figure the answer lacks is an empty cell.
 StockListRow BuildAuctionRow(const PlateStock& stock, int index);
-// Requests the auction list and builds its rows (none when the request fails). Worker.
+// Requests the auction list and builds its rows (none when the request fails). `failed`, when given,
+// tells whether the list did not come (an error status, no JSON, no list). Worker.
 std::vector<StockListRow> LoadAuctionStocks(std::string_view plateCode, std::string_view day,
                                             std::string_view slot, std::string_view type,
-                                            std::string_view tradingDate);
+                                            std::string_view tradingDate, bool* failed = nullptr);

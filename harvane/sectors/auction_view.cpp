@@ -4,6 +4,7 @@
 
 #include "common/client_link.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -61,18 +62,32 @@ bool AuctionViewOpen(SectorWindow& window) {
 void LoadPlateStocksInTimeRangeThread(SectorWindow& window, const std::string& day, const std::string& slot,
                                       const std::string& type) {
     CheckWindowThread("LoadPlateStocksInTimeRangeThread");
-    if (auto* list = window.Control<SuperList>("超级列表框_竞价"))
+    auto* list = window.Control<SuperList>("超级列表框_竞价");
+    if (list) {
         list->SetHeaderText(2, 0, MonthDayOfDate(day), kDateElementColour);
+        SetEmptyViewNote(list, "");  // an earlier load's note is not this one's
+    }
+    if (day.empty()) {
+        // No auction day goes with the range's start (not a listed trading day): nothing to ask for,
+        // and no row of an earlier day's or plate's auction stays.
+        window.AuctionLoads().Begin();
+        if (list) list->DeleteAllRows();
+        return;
+    }
     const std::string plate = currentPlateCode.Get(), tradingDate = currentTradingDate.Get();
     StartSectorLoad(
         window, window.AuctionLoads(), [plate, day, slot, type, tradingDate](const SectorPost& post) {
             post([](SectorWindow& w) {
                 if (auto* list = w.Control<SuperList>("超级列表框_竞价")) list->DeleteAllRows();
             });
-            std::vector<StockListRow> rows = LoadAuctionStocks(plate, day, slot, type, tradingDate);
-            post([rows = std::move(rows)](SectorWindow& w) {
-                if (auto* list = w.Control<SuperList>("超级列表框_竞价"))
-                    for (const StockListRow& r : rows) AddStockListRow(*list, r);
+            bool failed = false;
+            std::vector<StockListRow> rows = LoadAuctionStocks(plate, day, slot, type, tradingDate, &failed);
+            // An empty list says why: the list did not come, or the slot has no stock.
+            post([rows = std::move(rows), failed, day](SectorWindow& w) {
+                auto* list = w.Control<SuperList>("超级列表框_竞价");
+                if (!list) return;
+                for (const StockListRow& r : rows) AddStockListRow(*list, r);
+                NoteLoadOutcome(list, failed, day);
             });
         });
 }
@@ -101,8 +116,7 @@ void ToggleAuctionView(SectorWindow& window, int part) {
             ShowStocksOfDay(window, stockListBaseDay.Get());
         }
         auctionDay.Set(AuctionDayOf(days, start, tradingDate));
-        if (!auctionDay.Get().empty())
-            LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");
+        LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");
         SetOpenGeometry(window, true);
         ResetTimeAxisSlider(window);
         return;
@@ -187,7 +201,7 @@ void ReloadAuctionForStart(SectorWindow& window, const std::string& day, bool wi
     ResetTimeAxisSlider(window);
     const std::string days = tradingDaysText.Get(), tradingDate = currentTradingDate.Get();
     auctionDay.Set(AuctionDayOf(days, ButtonCaption(window, "多功能按钮_开始时间"), tradingDate));
-    if (!auctionDay.Get().empty()) LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");
+    LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");
     if (!withStocks) return;
     if (day == tradingDate) {
         stockListBaseDay.Set(TradingDayBefore(days, day));
@@ -210,15 +224,23 @@ void SectorReviewThread(SectorWindow& window, const std::string& type, const std
                                 type,
                                 viewMode,
                                 currentTradingDate.Get()};
+    SetEmptyViewNote(window.Control<SuperList>("超级列表框_涨停"), "");
     // The review fills the stock list: it supersedes the list's day loads and they supersede it.
     StartSectorLoad(window, window.StockListLoads(), [request](const SectorPost& post) {
         post([](SectorWindow& w) {
             if (auto* list = w.Control<SuperList>("超级列表框_涨停")) list->DeleteAllRows();
         });
-        LoadSectorReview(request, [&](const StockListRow& row) {
-            post([row](SectorWindow& w) {
-                if (auto* list = w.Control<SuperList>("超级列表框_涨停")) AddStockListRow(*list, row);
-            });
-        });
+        bool failed = false;
+        LoadSectorReview(
+            request,
+            [&](const StockListRow& row) {
+                post([row](SectorWindow& w) {
+                    if (auto* list = w.Control<SuperList>("超级列表框_涨停")) AddStockListRow(*list, row);
+                });
+            },
+            &failed);
+        // An empty review says why: the range's list did not come, or it holds no stock. A range has no
+        // one day to name.
+        post([failed](SectorWindow& w) { NoteLoadOutcome(w.Control<SuperList>("超级列表框_涨停"), failed); });
     });
 }

@@ -12,7 +12,9 @@ inline constexpr const char* kAuctionClosedCaption = "打开竞价";
 // Whether the auction view is open (the toggle's caption is "关闭竞价").
 bool AuctionViewOpen(SectorWindow& window);
 
-// The auction list of currentPlateCode on `day` from 09:25 to `slot` ("0930"...), ranked by `type`.
+// The auction list of currentPlateCode on `day` from 09:25 to `slot` ("0930"...), ranked by `type`. A
+// list left empty says why (the failed-load note with the day, or the no-data note). An empty `day`
+// (no auction goes with the range's start) asks nothing and empties the list.
 void LoadPlateStocksInTimeRangeThread(SectorWindow& window, const std::string& day, const std::string& slot,
                                       const std::string& type);
 // Slot 1, slider at 1.
@@ -38,5 +40,5 @@ void SelectAuctionStock(SectorWindow& window, int row, int column, int clickCode
 void ReloadAuctionForStart(SectorWindow& window, const std::string& day, bool withStocks = true);
 
 // Reviews currentPlateCode over the start and end captions (type "2" normal, "8" by turnover amount;
-// view mode "1"-"3").
+// view mode "1"-"3"). A review left empty says why (the failed-load note, or the no-data note).
 void SectorReviewThread(SectorWindow& window, const std::string& type, const std::string& viewMode);

@@ -167,7 +167,7 @@ void StepStartDate(SectorWindow& window, int part) {
     ShowDayInStockHeader(window, start);
     LoadPlateStocksThread(window, currentPlateCode.Get(), start, "1", "1", "6");
     auctionDay.Set(AuctionDayOf(days, start, tradingDate));
-    if (!auctionDay.Get().empty()) LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");
+    LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");
 }
 
 void ApplyCalendarDate(SectorWindow& window, const std::string& day) {

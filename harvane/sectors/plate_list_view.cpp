@@ -114,19 +114,22 @@ void LoadActiveSectorsAndHotConcepts(SectorWindow& window) {
     CheckWindowThread("LoadActiveSectorsAndHotConcepts");
     const std::string day = ButtonCaption(window, "多功能按钮_时间");
     StartSectorLoad(window, window.PlateListLoads(), [day](const SectorPost& post) {
+        // The day's recorded plates, or none when the day has no record: no row of another tab's list
+        // or of another day stays under this tab's titles.
         auto active = ActiveSectorRows(ReadDataFile(DataFilePath(kActiveSectorsFile)), day);
-        if (active)
-            post([rows = std::move(*active)](SectorWindow& w) {
-                ClearPlateList(w);
-                AddRows(w, rows);
-            });
-        // A failed request adds no rows and, over a list without the active plates, says so.
+        post([rows = active ? std::move(*active) : std::vector<ThemeListRow>{}](SectorWindow& w) {
+            ClearPlateList(w);
+            AddRows(w, rows);
+        });
+        // An answer without the concepts (a failed request, not JSON, no list) adds no rows and, over a
+        // list without the active plates, says so.
         const std::string answer = DownloadText(HotConceptsUrl());
         post([answer, day](SectorWindow& w) {
             auto* list = PlateList(w);
             if (!list) return;
-            AddRows(w, BuildHotConceptRows(answer, list->RowCount()));
-            NoteLoadOutcome(list, answer.empty(), day);
+            bool failed = false;
+            AddRows(w, BuildHotConceptRows(answer, list->RowCount(), &failed));
+            NoteLoadOutcome(list, failed, day);
         });
     });
 }

@@ -26,8 +26,8 @@ void RefreshSectorLists(SectorWindow& window);
 void LoadPlatesByDateRangeThread(SectorWindow& window);
 // Tab 2: shows a custom-sector list text and writes it to its file when it differs.
 void LoadCustomSectors(SectorWindow& window, const std::string& text);
-// Tab 4: the recorded active plates of the day on 多功能按钮_时间 (the list stays as it was when the day
-// has no record), then the 20 hot concepts appended.
+// Tab 4: the recorded active plates of the day on 多功能按钮_时间 (none when the day has no record: the
+// list is emptied all the same), then the 20 hot concepts appended.
 void LoadActiveSectorsAndHotConcepts(SectorWindow& window);
 // Records the trading date's four active plates on a worker.
 void LoadActivePlatesHistoryThread();

@@ -11,6 +11,7 @@
 #include "common/regex_matcher.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/list_answer.h"
 #include "harvane/sectors/plate_stocks.h"
 
 namespace {
@@ -54,8 +55,8 @@ bool IsHiddenRankingPlate(std::string_view name) {
 
 std::optional<std::vector<RankingItem>> ParsePlateChangeRanking(std::string_view answer, int rows) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return std::nullopt;
     const JsonPath list = JsonPath().Key("List");
+    if (!ReadListAnswer(reader, answer, list)) return std::nullopt;
     const int n = std::min(reader.GetCount(list), rows);
     std::vector<RankingItem> items;
     std::unordered_set<std::string> codes;
@@ -226,10 +227,11 @@ std::string HotConceptsUrl() {
                       "https");
 }
 
-std::vector<ThemeListRow> BuildHotConceptRows(std::string_view answer, int existingRows) {
+std::vector<ThemeListRow> BuildHotConceptRows(std::string_view answer, int existingRows, bool* failed) {
     JsonReader reader;
-    reader.ParseJsonText(answer);
     const JsonPath list = JsonPath().Key("data").Key("plate_list");
+    const bool came = ReadListAnswer(reader, answer, list);
+    if (failed) *failed = !came;
     std::vector<ThemeListRow> rows;
     std::unordered_set<std::string> listed;
     for (int i = 0; i < kHotConceptRows; ++i) {

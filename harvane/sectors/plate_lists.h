@@ -34,12 +34,13 @@ struct RankingItem {
     std::string code, name, change, netAmount, turnover;
 };
 // Items of a ranking answer: of its first `rows` entries (what the request's st= asks for), those with
-// a code and a name, a code met before being no new plate; nullopt when the answer does not parse.
+// a code and a name, a code met before being no new plate; nullopt when the answer holds no list
+// (ReadListAnswer).
 std::optional<std::vector<RankingItem>> ParsePlateChangeRanking(std::string_view answer, int rows);
 // A row of the ranking (40 high) at its answer position; a change without a number is an empty cell.
 ThemeListRow BuildRankingRow(const RankingItem& item, int position, bool hasSubPlates);
 // The ranking of the day with a sub-plate request per shown plate (for the marker). `failed`, when
-// given, tells whether the ranking's request failed (no 2xx answer or no JSON). Worker.
+// given, tells whether the ranking's request failed (no 2xx answer, no JSON or no list). Worker.
 std::vector<ThemeListRow> LoadPlatesByDateRange(std::string_view day, std::string_view tradingDate,
                                                 const ThemeRowSink& onRow = {}, bool* failed = nullptr);
 
@@ -72,8 +73,7 @@ std::string WithActivePlatesLine(std::string_view fileText, std::string_view tra
 // Fetches the market info on every call and records the trading date's line, only while the clock's
 // date is the trading date and the answer is real (a failed or unparsable answer writes nothing). Worker.
 bool LoadActivePlatesHistory(std::string_view tradingDate, std::string_view clockDate);
-// The recorded rows of a day (0-3, 35 high); nullopt when the day has no line or an empty record
-// (the list then stays as it was).
+// The recorded rows of a day (0-3, 35 high); nullopt when the day has no line or an empty record.
 std::optional<std::vector<ThemeListRow>> ActiveSectorRows(std::string_view fileText, std::string_view day);
 
 std::string HotConceptsUrl();
@@ -81,4 +81,6 @@ std::string HotConceptsUrl();
 inline constexpr int kHotConceptRows = 20;
 // The concepts of the first kHotConceptRows entries, rows 30 high, numbered from existingRows + 2; names
 // without "概念" and "股票". An entry without a name is no row, and a name listed before no new one.
-std::vector<ThemeListRow> BuildHotConceptRows(std::string_view answer, int existingRows);
+// `failed`, when given, tells whether the answer holds no concept list (ReadListAnswer).
+std::vector<ThemeListRow> BuildHotConceptRows(std::string_view answer, int existingRows,
+                                              bool* failed = nullptr);

@@ -12,11 +12,13 @@
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/list_answer.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 
@@ -87,11 +89,14 @@ std::string HotPlatePicksUrl() {
                        "7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&VerSion=5.8.0.2&Token=0&");
 }
 
-std::vector<ListRow> BuildHotPlateRows(std::string_view answer, std::string_view plateDirectory) {
+std::vector<ListRow> BuildHotPlateRows(std::string_view answer, std::string_view plateDirectory,
+                                       bool* failed) {
     std::vector<ListRow> rows;
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return rows;
     const JsonPath list = JsonPath().Key("list");
+    const bool came = ReadListAnswer(reader, answer, list);
+    if (failed) *failed = !came;
+    if (!came) return rows;
     const int n = std::min(reader.GetCount(list), kHotPlatePickRows);
     std::unordered_set<std::string> codes;
     for (int k = 0; k < n; ++k) {
@@ -119,12 +124,16 @@ void LoadHotPlatePicksThread(SectorWindow& window) {
     // Its own load: nothing else fills the list, and a window opened again starts a new one.
     static LoadGeneration loads;
     StartSectorLoad(window, loads, [](const SectorPost& post) {
-        std::vector<ListRow> rows = BuildHotPlateRows(HttpRequest(HotPlatePicksUrl()), plateListLines.Get());
-        post([rows = std::move(rows)](SectorWindow& w) {
+        bool failed = false;
+        std::vector<ListRow> rows =
+            BuildHotPlateRows(DownloadText(HotPlatePicksUrl()), plateListLines.Get(), &failed);
+        // An empty pick list says why: the day's hot plates did not come, or there are none.
+        post([rows = std::move(rows), failed](SectorWindow& w) {
             SuperList* list = HotPlates(w);
             if (!list) return;
             list->DeleteAllRows();
             for (const ListRow& row : rows) AddListRow(*list, row);
+            NoteLoadOutcome(list, failed);
         });
     });
 }

@@ -22,16 +22,19 @@ std::string HotPlatePicksUrl();
 // One row per answer entry (list[k].ID) of its first kHotPlatePickRows: a code found in the plate
 // directory shows the directory line after its last "|" (name "#" initials "@" parent) in orange
 // 0xFFFFA500, any other the bare code in white; column 1 the code; 25 high. An entry without an ID is
-// no row and an ID met before no new one. No rows for an answer that does not parse.
+// no row and an ID met before no new one. No rows for an answer that holds no list (ReadListAnswer);
+// `failed`, when given, tells so.
 // The request names no count; the day's picks are a few dozen plates at most.
 inline constexpr int kHotPlatePickRows = 200;
-std::vector<ListRow> BuildHotPlateRows(std::string_view answer, std::string_view plateDirectory);
+std::vector<ListRow> BuildHotPlateRows(std::string_view answer, std::string_view plateDirectory,
+                                       bool* failed = nullptr);
 
 // ---- the window ----------------------------------------------------------------------------------------
 
 // The bar's four buttons, the popup's placement and focus, the list's clicks. Called once by the window.
 void ConnectPlateOverlay(SectorWindow& window);
-// Set-up step 16: the hot plates into 超级列表框_热门题材 on a worker.
+// Set-up step 16: the hot plates into 超级列表框_热门题材 on a worker; a list left empty says why (the
+// failed-load note, or the no-data note).
 void LoadHotPlatePicksThread(SectorWindow& window);
 // 板块叠加选股: the bar floats at left 520, top 300 over the window and shows.
 void ShowOverlayBar(SectorWindow& window);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "common/http_request.h"
 #include "common/json_reader.h"
+#include "common/list_rows.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/list_answer.h"
 #include "harvane/state/globals.h"
 
 std::string PlateStockListQuery(bool live, std::string_view plateCode, std::string_view day,
@@ -42,15 +45,19 @@ std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, 
     return PlateStockListUrl(plateCode, day, rows, order, type, currentTradingDate.Get());
 }
 
-int CountLeadingLimitUps(std::string_view answer) {
+bool IsSealedAtLimitUp(const std::string& sealAmount) {
+    return HoldsNumber(sealAmount) && sealAmount != "0";
+}
+
+std::optional<int> CountLeadingLimitUps(std::string_view answer) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return 0;
     const JsonPath list = JsonPath().Key("list");
+    if (!ReadListAnswer(reader, answer, list)) return std::nullopt;
     const int rows = std::min(reader.GetCount(list), kLimitUpCountRows);
     std::unordered_set<std::string> codes;
     for (int i = 0; i < rows; ++i) {
         const JsonPath row = JsonPath(list).Index(std::size_t(i));
-        if (reader.GetText(JsonPath(row).Index(plate_stock_field::kSealAmount)) == "0") break;
+        if (!IsSealedAtLimitUp(reader.GetText(JsonPath(row).Index(plate_stock_field::kSealAmount)))) break;
         const std::string code = reader.GetText(JsonPath(row).Index(plate_stock_field::kCode));
         if (!code.empty()) codes.insert(code);  // no code: no stock; the same code: the same stock
     }
@@ -61,8 +68,9 @@ std::string CountPlateLimitUps(std::string_view plateCode, std::string_view day)
     const std::string tradingDate = currentTradingDate.Get();
     const bool live = IsTradingDateToday(day, tradingDate);
     const std::string answer =
-        KaiPanLaGet(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
-                    PlateStockListQuery(live, plateCode, day, std::to_string(kLimitUpCountRows), "1",
-                                        kRankLimitUpsFirst));
-    return std::to_string(CountLeadingLimitUps(answer));
+        DownloadText(KaiPanLaUrl(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
+                                 PlateStockListQuery(live, plateCode, day, std::to_string(kLimitUpCountRows),
+                                                     "1", kRankLimitUpsFirst)));
+    const std::optional<int> count = CountLeadingLimitUps(answer);
+    return count ? std::to_string(*count) : std::string();
 }

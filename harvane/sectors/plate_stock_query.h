@@ -5,6 +5,7 @@
 // A day equal to currentTradingDate goes to the live host, any other day to the history host with the
 // day in Date. The answer's member `list` holds one array per stock; the fields read by the sector
 // window are named below.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,10 +22,14 @@ inline constexpr int kCirculatingValue = 10;
 inline constexpr int kNetFlow = 13;
 inline constexpr int kBoardText = 23;
 inline constexpr int kBoardState = 24;
-inline constexpr int kSealAmount = 28;  // "0" when not sealed at limit-up
+inline constexpr int kSealAmount = 28;  // "0" when not sealed at limit-up (IsSealedAtLimitUp)
 inline constexpr int kOpenChange = 36;
 inline constexpr int kTag = 39;
 }  // namespace plate_stock_field
+
+// Whether a stock's seal amount (field kSealAmount) tells it is sealed at limit-up: a figure other than
+// "0". A row without the figure (missing, null) does not say so and counts as not sealed.
+bool IsSealedAtLimitUp(const std::string& sealAmount);
 
 // Ranking values of Type.
 inline constexpr std::string_view kRankByChange = "6";
@@ -46,9 +51,11 @@ std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, 
 // The rows CountPlateLimitUps asks for (st=).
 inline constexpr int kLimitUpCountRows = 60;
 // The number of stocks of a limit-ups-first answer, of its first kLimitUpCountRows rows, from the
-// first up to (not including) the first whose seal amount is "0"; a row without a code, or with a
-// code met before, is no stock and not counted. 0 for an answer that does not parse or has no rows.
-int CountLeadingLimitUps(std::string_view answer);
-// The number of limit-up stocks of a plate on a day, as text ("0" when none or when the request
-// fails): 60 rows, Order 1, Type 20. Runs on the caller's thread (a worker).
+// first up to (not including) the first that is not sealed (IsSealedAtLimitUp); a row without a code,
+// or with a code met before, is no stock and not counted. 0 for an answer without rows; nullopt for
+// one that holds no list (ReadListAnswer): no count came.
+std::optional<int> CountLeadingLimitUps(std::string_view answer);
+// The number of limit-up stocks of a plate on a day, as text ("0" when none; "" when the request
+// fails, with an error status or an answer without the list: no count, not a count of 0): 60 rows,
+// Order 1, Type 20. Runs on the caller's thread (a worker).
 std::string CountPlateLimitUps(std::string_view plateCode, std::string_view day);

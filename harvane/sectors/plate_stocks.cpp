@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/sectors/company_profile.h"
+#include "harvane/sectors/list_answer.h"
 #include "harvane/sectors/plate_stock_query.h"
 #include "harvane/state/settings.h"
 
@@ -49,8 +50,8 @@ std::uint32_t RiseFallColour(const std::string& text) {
 
 std::optional<std::vector<PlateStock>> ParsePlateStocks(std::string_view answer, int rows) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return std::nullopt;
     const JsonPath list = JsonPath().Key("list");
+    if (!ReadListAnswer(reader, answer, list)) return std::nullopt;
     const int n = std::min(reader.GetCount(list), rows);
     std::vector<PlateStock> stocks;
     stocks.reserve(size_t(std::max(n, 0)));
@@ -82,13 +83,14 @@ bool ViewModeAdmits(std::string_view viewMode, const PlateStock& stock) {
     if (viewMode == "1") return true;
     if (viewMode == "2") return StartsWith(c, "3") || StartsWith(c, "68");
     if (viewMode == "3") return StartsWith(c, "00") || StartsWith(c, "60");
-    if (viewMode == "4") return stock.sealAmount != "0";
+    if (viewMode == "4") return IsSealedAtLimitUp(stock.sealAmount);
     return false;
 }
 
 // ---- texts -----------------------------------------------------------------------------------------------
 
 std::string NormalisedChange(const std::string& change) {
+    if (!HoldsNumber(change)) return {};  // no change in the answer: no figure and no "%"
     const bool hasPoint = change.find('.') != std::string::npos;
     if (change.size() == 2 || (change.size() == 3 && !hasPoint)) return change + ".00";
     if (change.size() == 4 && change[2] == '.') return change + "0";
@@ -135,7 +137,8 @@ StockListRow BuildPlateStockRow(const PlateStock& s, int index, const std::strin
     r.row.Set(1, s.code, kRowText);
     r.row.Set(2, s.name + kCrlf + s.code + kCrlf + extra, nameColour);
     r.row.Set(3, s.price + tail, changeColour);
-    r.row.Set(4, NormalisedChange(s.change) + "%" + tail, changeColour);
+    const std::string change = NormalisedChange(s.change);
+    r.row.Set(4, (change.empty() ? change : change + "%") + tail, changeColour);
     r.row.Set(5, WanOrYiAmountText(s.netFlow) + tail, SignColour(s.netFlow));
     r.row.Set(6, RoundedPercentText(s.turnoverRate, 2) + tail, kRowText);
     r.row.Set(7, (s.sealAmount == "0" ? std::string("0") : WanOrYiAmountText(s.sealAmount)) + tail, kRowText);
@@ -149,7 +152,7 @@ StockListRow BuildPlateStockRow(const PlateStock& s, int index, const std::strin
     r.elements.push_back({2, 0, s.boardState, s.boardState == "破板" ? kBrokenColour : kBoardStateColour});
     r.elements.push_back({2, 1, s.tag, kTagColour});
     r.elements.push_back({4, 0, s.boardText, kRowText});
-    if (s.sealAmount != "0") r.elements.push_back({5, 0, limitUpTime, kRowText});
+    if (IsSealedAtLimitUp(s.sealAmount)) r.elements.push_back({5, 0, limitUpTime, kRowText});
     if (look.showIndustry) {
         const std::size_t bar = industry.find('|');
         r.elements.push_back({2, 2, industry.substr(0, bar), look.industryColour});
@@ -267,10 +270,12 @@ std::vector<StockListRow> LoadPlateStocks(const PlateStocksRequest& request, con
 
     const bool live = IsTradingDateToday(request.day, request.tradingDate);
     if (sink.status) sink.status("正在载入股票...");
-    const auto stocks = ParsePlateStocks(KaiPanLaGet(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
-                                                     PlateStockListQuery(live, request.plateCode, request.day,
-                                                                         rows, request.order, request.type)),
-                                         PlateStockRows(rows));
+    // Only a 2xx answer is the plate's list: an error status is a failed request, whatever its body.
+    const auto stocks = ParsePlateStocks(
+        DownloadText(KaiPanLaUrl(
+            live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
+            PlateStockListQuery(live, request.plateCode, request.day, rows, request.order, request.type))),
+        PlateStockRows(rows));
     if (!stocks && sink.failed) sink.failed();
     look.chiNextColour = ReadSettingColor(settings::kChiNextColor);
     look.starColour = ReadSettingColor(settings::kStarMarketColor);
@@ -283,7 +288,7 @@ std::vector<StockListRow> LoadPlateStocks(const PlateStocksRequest& request, con
         if (first && sink.firstStock) sink.firstStock(stock.code, stock.name);
         first = false;
         std::string limitUpTime;
-        if (stock.sealAmount != "0") {
+        if (IsSealedAtLimitUp(stock.sealAmount)) {
             const auto it = limitUpTimes.find(stock.code);
             if (it != limitUpTimes.end()) limitUpTime = it->second;
         }

@@ -24,20 +24,21 @@ struct PlateStock {
         boardState, sealAmount, tag, netFlow, openChange;
 };
 // The stocks of a PlateStockListQuery answer, at most `rows` (what its st= asks for); a stock without
-// a code or a name is left out. nullopt when it does not parse.
+// a code or a name is left out. nullopt when it holds no list (ReadListAnswer): it did not come.
 std::optional<std::vector<PlateStock>> ParsePlateStocks(std::string_view answer, int rows = INT_MAX);
 // The rows a stock count setting asks for (st=): the setting as a whole number, the default count
 // when it is none above 0.
 int PlateStockRows(std::string_view countSetting);
 
 // View modes: "1" all, "2" 20 % stocks (codes "3…" or "68…"), "3" 10 % stocks ("00…" or "60…"),
-// "4" sealed at limit-up (seal amount not "0"); any other value admits none.
+// "4" sealed at limit-up (IsSealedAtLimitUp); any other value admits none.
 bool ViewModeAdmits(std::string_view viewMode, const PlateStock& stock);
 
 // ---- texts -----------------------------------------------------------------------------------------------
 
 // The change as shown: 2 characters or 3 without "." get ".00", 4 with "." third get "0"
-// ("10" -> "10.00", "245" -> "245.00", "10.5" -> "10.50", "9.98" and "-5.1" unchanged).
+// ("10" -> "10.00", "245" -> "245.00", "10.5" -> "10.50", "9.98" and "-5.1" unchanged); "" for a
+// change that holds no number.
 std::string NormalisedChange(const std::string& change);
 // The number in the text exceeds `bound` by more than 1e-7.
 bool ExceedsBound(const std::string& text, double bound);

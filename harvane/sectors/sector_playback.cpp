@@ -6,8 +6,10 @@
 
 #include "common/data_file.h"
 #include "common/file_name.h"
+#include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -15,6 +17,7 @@
 #include "common/regex_matcher.h"  // RemoveBlankLines
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/list_answer.h"
 #include "harvane/sectors/plate_stock_query.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -70,10 +73,10 @@ long RecordTime(std::string_view record) {
 
 // ---- plain parts ---------------------------------------------------------------------------------------
 
-int ReadPlaybackRankingPage(std::string_view answer, std::string& rankingText) {
+std::optional<int> ReadPlaybackRankingPage(std::string_view answer, std::string& rankingText) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return 0;
     const JsonPath list = JsonPath().Key("list");
+    if (!ReadListAnswer(reader, answer, list)) return std::nullopt;
     const int n = std::min(reader.GetCount(list), kPlaybackPageRows);
     std::unordered_set<std::string> codes;
     for (const std::string& code : RankingCodes(rankingText)) codes.insert(code);
@@ -201,9 +204,12 @@ void RunSectorPlayback(SectorWindow& window) {
         label->show();
         label->raise();
     }
-    // The playback replaces whatever the list was loading.
+    // The playback replaces whatever the list was loading, and its note.
     window.StockListLoads().Begin();
-    if (auto* list = window.Control<SuperList>("超级列表框_涨停")) list->DeleteAllRows();
+    if (auto* list = window.Control<SuperList>("超级列表框_涨停")) {
+        list->DeleteAllRows();
+        SetEmptyViewNote(list, "");
+    }
     SetupPlaybackColumns(window);
     auto* start = window.Control<KitMultiButton>("多功能按钮_开始时间");
     const std::string tradingDate = currentTradingDate.Get();
@@ -213,34 +219,38 @@ void RunSectorPlayback(SectorWindow& window) {
         return;
     }
     const std::string plateCode = currentPlateCode.Get(), plateName = currentPlateName.Get();
-    StartSectorLoad(window, window.StockListLoads(),
-                    [plateCode, plateName, tradingDate](const SectorPost& post) {
-                        std::string ranking;
-                        for (int page = 0; page < kPlaybackPages; ++page) {
-                            const std::string answer =
-                                KaiPanLaGet(KaiPanLaHost::kLive, PlaybackStockListQuery(plateCode, page));
-                            if (ReadPlaybackRankingPage(answer, ranking) == 0)
-                                break;  // an empty or failed page ends it
-                        }
-                        PlaybackLook look;
-                        look.chiNextColour = ReadSettingColor(settings::kChiNextColor);
-                        look.starColour = ReadSettingColor(settings::kStarMarketColor);
-                        Playback playback = stockChangesText.Read([&](const GrowableByteBuffer& changes) {
-                            return BuildPlayback(changes.Bytes(), ranking, look);
-                        });
-                        playbackRankingText.Set(ranking);
-                        playbackRecords.Set(playback.records);
-                        // A failed ranking is no list of the day: an earlier file stays.
-                        const std::string path = PlaybackDayFilePath(plateName, tradingDate);
-                        if (!ranking.empty() && !path.empty()) WriteDataFile(path, RemoveBlankLines(ranking));
-                        post([rows = std::move(playback.rows)](SectorWindow& w) {
-                            if (auto* list = w.Control<SuperList>("超级列表框_涨停")) {
-                                list->LockDrawing();
-                                list->DeleteAllRows();
-                                for (const ListRow& row : rows) AddListRow(*list, row);
-                                list->UnlockDrawing();
-                            }
-                            if (auto* label = w.Control<KitLabel>("标签_板块整理")) label->hide();
-                        });
-                    });
+    StartSectorLoad(
+        window, window.StockListLoads(), [plateCode, plateName, tradingDate](const SectorPost& post) {
+            std::string ranking;
+            bool failed = false;  // the plate's first page did not come
+            for (int page = 0; page < kPlaybackPages; ++page) {
+                const std::string answer =
+                    DownloadText(KaiPanLaUrl(KaiPanLaHost::kLive, PlaybackStockListQuery(plateCode, page)));
+                const std::optional<int> read = ReadPlaybackRankingPage(answer, ranking);
+                if (page == 0) failed = !read;
+                if (read.value_or(0) == 0) break;  // an empty or failed page ends it
+            }
+            PlaybackLook look;
+            look.chiNextColour = ReadSettingColor(settings::kChiNextColor);
+            look.starColour = ReadSettingColor(settings::kStarMarketColor);
+            Playback playback = stockChangesText.Read([&](const GrowableByteBuffer& changes) {
+                return BuildPlayback(changes.Bytes(), ranking, look);
+            });
+            playbackRankingText.Set(ranking);
+            playbackRecords.Set(playback.records);
+            // A failed ranking is no list of the day: an earlier file stays.
+            const std::string path = PlaybackDayFilePath(plateName, tradingDate);
+            if (!ranking.empty() && !path.empty()) WriteDataFile(path, RemoveBlankLines(ranking));
+            // An empty playback says why: the plate's stocks did not come, or none changed.
+            post([rows = std::move(playback.rows), failed, tradingDate](SectorWindow& w) {
+                if (auto* list = w.Control<SuperList>("超级列表框_涨停")) {
+                    list->LockDrawing();
+                    list->DeleteAllRows();
+                    for (const ListRow& row : rows) AddListRow(*list, row);
+                    list->UnlockDrawing();
+                    NoteLoadOutcome(list, failed, tradingDate);
+                }
+                if (auto* label = w.Control<KitLabel>("标签_板块整理")) label->hide();
+            });
+        });
 }

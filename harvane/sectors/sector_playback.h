@@ -5,6 +5,7 @@
 // currentTradingDate. The plate's stocks of the day are kept in PlaybackDayFile
 // ("数据/开盘啦数据/" + plate name + "/" + day + ".txt", one "code^hot plates" line each).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,9 @@ inline constexpr int kChangesPerStock = 30;
 inline constexpr int kPlaybackPageRows = 100;
 // Appends the page's stocks, of its first kPlaybackPageRows entries, as "code^hot plates" CRLF lines to
 // `rankingText`; an entry without a code is no stock and a code already in the text no new one.
-// Returns how many entries the page held up to that bound (0 for an answer that does not parse or has
-// none).
-int ReadPlaybackRankingPage(std::string_view answer, std::string& rankingText);
+// Returns how many entries the page held up to that bound (0 for a page without any); nullopt for an
+// answer that holds no list (ReadListAnswer): the page did not come.
+std::optional<int> ReadPlaybackRankingPage(std::string_view answer, std::string& rankingText);
 
 // The change records of each code, in the order of `codes`: for every code its records of `changes` in
 // text order, each distinct line once, at most kChangesPerStock. One pass over the changes.
@@ -62,5 +63,7 @@ std::string PlaybackDayFilePath(std::string_view plateName, std::string_view tra
 void SetupPlaybackColumns(SectorWindow& window);
 // The 板块回放 command: the list emptied and retitled; with a start day other than currentTradingDate
 // the message "板块回放功能暂时只能查询最后一天的信息" and nothing more; otherwise the ranking pages,
-// the changes and the rows on a worker (a newer stock-list load supersedes it), and the day file.
+// the changes and the rows on a worker (a newer stock-list load supersedes it), and the day file. A
+// playback left empty says why: the failed-load note with the trading date when the plate's first
+// ranking page did not come, else the no-data note.
 void RunSectorPlayback(SectorWindow& window);

@@ -4,10 +4,12 @@
 #include <unordered_set>
 
 #include "common/data_file.h"
+#include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/list_rows.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/list_answer.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -29,8 +31,8 @@ std::string RangeReviewQuery(std::string_view plateCode, std::string_view start,
 
 std::optional<std::vector<ReviewStock>> ParseReviewStocks(std::string_view answer, int rows) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return std::nullopt;
     const JsonPath list = JsonPath().Key("List");
+    if (!ReadListAnswer(reader, answer, list)) return std::nullopt;
     const int n = std::min(reader.GetCount(list), rows);
     std::vector<ReviewStock> stocks;
     std::unordered_set<std::string> codes;
@@ -46,6 +48,7 @@ std::optional<std::vector<ReviewStock>> ParseReviewStocks(std::string_view answe
 }
 
 std::string ReviewChangeText(const std::string& change) {
+    if (!HoldsNumber(change)) return {};  // no change in the answer: no "0.00"
     const std::string t = RoundedText(TextToNumber(change), 2);
     const bool point = t.find('.') != std::string::npos;
     if (t.size() == 2) return t + ".00";
@@ -57,7 +60,8 @@ std::string ReviewChangeText(const std::string& change) {
 std::string SignedAmountText(const std::string& amount) {
     const std::size_t dash = amount.rfind('-');
     if (dash == std::string::npos) return WanOrYiAmountText(amount);
-    return "-" + WanOrYiAmountText(amount.substr(dash + 1));
+    const std::string magnitude = WanOrYiAmountText(amount.substr(dash + 1));
+    return magnitude.empty() ? magnitude : "-" + magnitude;  // no amount: no lone sign
 }
 
 bool ReviewModeAdmits(std::string_view viewMode, std::string_view code) {
@@ -87,7 +91,8 @@ StockListRow BuildReviewRow(const ReviewStock& s, int index, const std::string& 
     r.row.Set(0, std::to_string(index + 1), kReviewText);
     r.row.Set(1, s.code, kReviewText);
     r.row.Set(2, s.name + kCrlf + s.code + tail, nameColour);
-    r.row.Set(4, change + "%" + tail, ContainsText(change, "-") ? kStockFallColour : 0xFFFF00FFu);
+    r.row.Set(4, (change.empty() ? change : change + "%") + tail,
+              ContainsText(change, "-") ? kStockFallColour : 0xFFFF00FFu);
     r.row.Set(5, flow + tail, ContainsText(flow, "-") ? kStockFallColour : kCellRed);
     r.row.Set(6, RoundedPercentText(s.actualTurnover, 2) + tail, kCellLightGrey);
     r.row.Set(7, s.leadDays + tail, kCellLightGrey);
@@ -106,7 +111,8 @@ StockListRow BuildReviewRow(const ReviewStock& s, int index, const std::string& 
 }
 
 std::vector<StockListRow> LoadSectorReview(const SectorReviewRequest& request,
-                                           const std::function<void(const StockListRow&)>& onRow) {
+                                           const std::function<void(const StockListRow&)>& onRow,
+                                           bool* failed) {
     const std::string rows = ReadSetting(settings::kSectorStockCount, settings::kDefaultSectorStockCount);
     const std::string cachePath = PlateStocksCachePath(request.plateName);
     std::string cacheText = cachePath.empty() ? std::string() : ReadDataFile(cachePath);
@@ -118,10 +124,12 @@ std::vector<StockListRow> LoadSectorReview(const SectorReviewRequest& request,
         RangeReviewQuery(request.plateCode, request.start, request.end, rows, request.type);
     std::optional<std::vector<ReviewStock>> stocks;
     const int asked = PlateStockRows(rows);
+    // Only a 2xx answer holding the list is the range's list; an error status is a failed request.
     if (IsTradingDateToday(request.end, request.tradingDate))
-        stocks = ParseReviewStocks(KaiPanLaGet(KaiPanLaHost::kLive, query), asked);
+        stocks = ParseReviewStocks(DownloadText(KaiPanLaUrl(KaiPanLaHost::kLive, query)), asked);
     if (!stocks || stocks->empty())
-        stocks = ParseReviewStocks(KaiPanLaGet(KaiPanLaHost::kHistory, query), asked);
+        stocks = ParseReviewStocks(DownloadText(KaiPanLaUrl(KaiPanLaHost::kHistory, query)), asked);
+    if (failed) *failed = !stocks;
 
     std::vector<StockListRow> shown;
     std::vector<std::string> newLines;

@@ -17,12 +17,14 @@ struct ReviewStock {
     std::string code, name, change, netFlow, actualTurnover, amount, circulatingValue, hotPlates, leadDays;
 };
 // The stocks of a range answer ("List"), at most `rows` (what its st= asks for); a stock without a
-// code or a name is left out. nullopt when it does not parse.
+// code or a name is left out. nullopt when it holds no list (ReadListAnswer): it did not come.
 std::optional<std::vector<ReviewStock>> ParseReviewStocks(std::string_view answer, int rows = INT_MAX);
 
-// The change rounded to 2 decimals and completed ("5.5" -> "5.50", "10" -> "10.00").
+// The change rounded to 2 decimals and completed ("5.5" -> "5.50", "10" -> "10.00"); "" for a change
+// that holds no number.
 std::string ReviewChangeText(const std::string& change);
-// "-" and the amount of the part after the last "-" for a negative text (the sign not counted).
+// "-" and the amount of the part after the last "-" for a negative text (the sign not counted); "" for
+// a text that holds no amount.
 std::string SignedAmountText(const std::string& amount);
 // The view modes of a review: "1" all, "2" codes "3…"/"68…", "3" codes "00…"/"60…".
 bool ReviewModeAdmits(std::string_view viewMode, std::string_view code);
@@ -44,6 +46,8 @@ struct SectorReviewRequest {
 };
 // The review: the live host for a range ending on the trading date (the history host when its answer
 // holds no entries), rows as they are made, the industry cache read and extended like the day list's.
-// Worker.
+// `failed`, when given, tells whether the range's list did not come (an error status, no JSON, no
+// list). Worker.
 std::vector<StockListRow> LoadSectorReview(const SectorReviewRequest& request,
-                                           const std::function<void(const StockListRow&)>& onRow = {});
+                                           const std::function<void(const StockListRow&)>& onRow = {},
+                                           bool* failed = nullptr);

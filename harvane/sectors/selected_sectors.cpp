@@ -11,6 +11,7 @@
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -59,10 +60,10 @@ void AddStrongSubPlates(const std::string& plateCode, const SubPlateSource& subP
     }
 }
 
-// One daily bar: its day ("yyyy-MM-dd"), close and volume.
+// One daily bar: its day ("yyyy-MM-dd"), close and volume (none where the answer lacks them).
 struct Bar {
     std::string day;
-    double close = 0, volume = 0;
+    std::optional<double> close, volume;
 };
 std::vector<Bar> ReadBars(std::string_view answer) {
     std::vector<Bar> bars;
@@ -72,17 +73,20 @@ std::vector<Bar> ReadBars(std::string_view answer) {
     for (int k = 0; k < n; ++k) {
         const std::size_t i = std::size_t(k);
         bars.push_back({ReformatDateText(reader.GetText(JsonPath().Key("x").Index(i)), 1),
-                        reader.GetNumber(JsonPath().Key("y").Index(i).Index(1)),
-                        reader.GetNumber(JsonPath().Key("vol").Index(i))});
+                        reader.FindNumber(JsonPath().Key("y").Index(i).Index(1)),
+                        reader.FindNumber(JsonPath().Key("vol").Index(i))});
     }
     return bars;
 }
 
-// The jump of `now` over `before`; nullopt when a divisor is 0.
+// The jump of `now` over `before`; nullopt when a divisor is 0 or missing, or `now` has no volume. A
+// close `now` lacks gives no change.
 std::optional<VolumeJump> JumpOf(const Bar& now, const Bar& before) {
-    if (before.volume == 0 || before.close == 0) return std::nullopt;
-    return VolumeJump{Rounded(now.volume / before.volume),
-                      Rounded((now.close - before.close) / before.close * 100)};
+    const double beforeVolume = before.volume.value_or(0), beforeClose = before.close.value_or(0);
+    if (beforeVolume == 0 || beforeClose == 0 || !now.volume) return std::nullopt;
+    VolumeJump jump{Rounded(*now.volume / beforeVolume), std::nullopt};
+    if (now.close) jump.change = Rounded((*now.close - beforeClose) / beforeClose * 100);
+    return jump;
 }
 
 // The run's steps on its worker: the candidates, then each candidate's check; it stops early once
@@ -100,14 +104,15 @@ void RunSelectedSectors(const std::string& day, const std::string& tradingDate,
         return superseded() ? std::string() : HttpRequest(ThemeSubPlateUrl(code, day, tradingDate));
     };
     std::string candidates;
-    CollectStrengthCandidates(HttpRequest(ThemeRankingUrl(day, tradingDate, kSelectedSectorRankingRows)),
-                              subPlates, candidates);
+    // Either ranking not come: the candidates are not the day's, and an empty list says so.
+    bool failed = !CollectStrengthCandidates(
+        HttpRequest(ThemeRankingUrl(day, tradingDate, kSelectedSectorRankingRows)), subPlates, candidates);
     progress("精选板块整理完毕...");
     const std::string changes =
         superseded() ? std::string()
                      : HttpRequest(PlateChangeRankingUrl(day, tradingDate, kSelectedSectorRankingRows));
     progress("开始整理涨幅板块...");
-    CollectChangeCandidates(changes, subPlates, candidates);
+    if (!CollectChangeCandidates(changes, subPlates, candidates)) failed = true;
     selectedSectorCandidates.Set(candidates);
     progress("涨幅板块整理完毕...");
     progress("准备插入题材列表...");
@@ -135,6 +140,9 @@ void RunSelectedSectors(const std::string& day, const std::string& tradingDate,
         });
     }
     progress("插入完毕");
+    post([failed, day](SectorWindow& w) {
+        NoteLoadOutcome(w.Control<SuperList>("超级列表框_题材列表"), failed, day);
+    });
 }
 
 }  // namespace
@@ -160,25 +168,27 @@ std::vector<SubPlateItem> ParseSubPlateItems(std::string_view answer) {
     return items;
 }
 
-void CollectStrengthCandidates(std::string_view rankingAnswer, const SubPlateSource& subPlates,
+bool CollectStrengthCandidates(std::string_view rankingAnswer, const SubPlateSource& subPlates,
                                std::string& candidates) {
     const auto plates = ParseThemeRanking(rankingAnswer, kSelectedSectorRankingRows);
     for (const ThemeRankingItem& plate : plates ? *plates : std::vector<ThemeRankingItem>{}) {
         AddStrongSubPlates(plate.code, subPlates, false, candidates);
-        if (TextToNumber(plate.strength) - kStrongPlate < -kMargin) return;
+        if (TextToNumber(plate.strength) - kStrongPlate < -kMargin) break;
         candidates += plate.code + "|" + plate.name + "\r\n";
     }
+    return plates.has_value();
 }
 
-void CollectChangeCandidates(std::string_view changeAnswer, const SubPlateSource& subPlates,
+bool CollectChangeCandidates(std::string_view changeAnswer, const SubPlateSource& subPlates,
                              std::string& candidates) {
     const auto plates = ParsePlateChangeRanking(changeAnswer, kSelectedSectorRankingRows);
     for (const RankingItem& plate : plates ? *plates : std::vector<RankingItem>{}) {
         AddStrongSubPlates(plate.code, subPlates, true, candidates);
-        if (TextToNumber(plate.change) - kRisingPlate < -kMargin) return;
+        if (TextToNumber(plate.change) - kRisingPlate < -kMargin) break;
         if (!CandidateCodes(candidates).count(plate.code))
             candidates += plate.code + "|" + plate.name + "\r\n";
     }
+    return plates.has_value();
 }
 
 std::optional<VolumeJump> PlateVolumeJump(std::string_view todayAnswer, std::string_view dailyAnswer,
@@ -191,8 +201,8 @@ std::optional<VolumeJump> PlateVolumeJump(std::string_view todayAnswer, std::str
             // The day has no daily bar yet: today's live candle against the newest bar.
             JsonReader today;
             today.ParseJsonText(todayAnswer);
-            const Bar now{std::string(tradingDate), today.GetNumber(JsonPath().Key("y").Index(0).Index(1)),
-                          today.GetNumber(JsonPath().Key("vol").Index(0))};
+            const Bar now{std::string(tradingDate), today.FindNumber(JsonPath().Key("y").Index(0).Index(1)),
+                          today.FindNumber(JsonPath().Key("vol").Index(0))};
             return JumpOf(now, bars.back());
         }
         return n >= 2 ? JumpOf(bars[std::size_t(n - 1)], bars[std::size_t(n - 2)]) : std::nullopt;
@@ -208,7 +218,7 @@ bool PlateHasLimitUp(std::string_view stockListAnswer) {
     if (!reader.ParseJsonText(stockListAnswer)) return false;
     const JsonPath first = JsonPath().Key("list").Index(0);
     if (!reader.HasPath(first)) return false;
-    return reader.GetText(JsonPath(first).Index(plate_stock_field::kSealAmount)) != "0";
+    return IsSealedAtLimitUp(reader.GetText(JsonPath(first).Index(plate_stock_field::kSealAmount)));
 }
 
 ThemeListRow BuildSelectedSectorRow(int index, const std::string& code, const std::string& name,
@@ -218,7 +228,7 @@ ThemeListRow BuildSelectedSectorRow(int index, const std::string& code, const st
     r.row.Set(0, std::to_string(index), kRowGrey);
     r.row.Set(1, name + "\r\n\r\n", kCellDarkOrange);
     r.row.Set(2, RoundedText(jump.ratio, 2), kRowGrey);
-    r.row.Set(3, RoundedText(jump.change, 2) + "%", kCellRed);
+    r.row.Set(3, jump.change ? RoundedText(*jump.change, 2) + "%" : std::string(), kCellRed);
     r.row.Set(4, day, kRowGrey);
     r.row.Set(5, code);
     r.code = code;
@@ -232,6 +242,7 @@ void LoadSelectedSectors(SectorWindow& window) {
     auto* dayButton = window.Control<KitMultiButton>("多功能按钮_时间");
     const std::string day = dayButton ? dayButton->Caption() : std::string();
     const std::string tradingDate = currentTradingDate.Get();
+    SetEmptyViewNote(window.Control<SuperList>("超级列表框_题材列表"), "");  // not this run's
     // The run is a load of the plate list: another tab's load, or a newer run, supersedes it. The
     // progress label belongs to the newest run, which hides it when it ends, superseded or not.
     static std::atomic<std::uint64_t> newestRun{0};

@@ -33,31 +33,34 @@ std::vector<SubPlateItem> ParseSubPlateItems(std::string_view answer);
 using SubPlateSource = std::function<std::string(const std::string& plateCode)>;
 // Pass 1 over a strength-ranking answer: per plate its sub-plates above 1000, then the plate itself
 // unless its strength is below 1000, which ends the pass. Lines "code|name" CRLF; no duplicate test.
-void CollectStrengthCandidates(std::string_view rankingAnswer, const SubPlateSource& subPlates,
+// False when the answer holds no ranking (it did not come).
+bool CollectStrengthCandidates(std::string_view rankingAnswer, const SubPlateSource& subPlates,
                                std::string& candidates);
 // Pass 2 over a change-ranking answer: the same with codes not listed yet; a plate whose change is
-// below 2 % ends the pass.
-void CollectChangeCandidates(std::string_view changeAnswer, const SubPlateSource& subPlates,
+// below 2 % ends the pass. False when the answer holds no ranking.
+bool CollectChangeCandidates(std::string_view changeAnswer, const SubPlateSource& subPlates,
                              std::string& candidates);
 
 struct VolumeJump {
-    double ratio = 0;   // volume of D / volume of the day before, 2 places
-    double change = 0;  // change of the close on D in percent, 2 places
+    double ratio = 0;              // volume of D / volume of the day before, 2 places
+    std::optional<double> change;  // change of the close on D in percent, 2 places; none without a close
 };
 // The jump of a plate on D from its daily candles (and, for D = the trading date before the day's bar
 // exists, today's candle against the newest daily bar); nullopt when D has no bar, no bar before it,
-// or a divisor is 0.
+// D's bar has no volume, or a divisor is 0 or missing. D's bar without a close gives no change.
 std::optional<VolumeJump> PlateVolumeJump(std::string_view todayAnswer, std::string_view dailyAnswer,
                                           std::string_view day, std::string_view tradingDate);
-// Whether the first stock of a limit-ups-first stock list answer is sealed (field 28 not "0"); false
-// for a failed answer or one without stocks.
+// Whether the first stock of a limit-ups-first stock list answer is sealed (IsSealedAtLimitUp); false
+// for a failed answer, one without stocks, or a first stock without its seal amount.
 bool PlateHasLimitUp(std::string_view stockListAnswer);
-// The row of the `index`-th kept candidate (from 0).
+// The row of the `index`-th kept candidate (from 0); a jump without a change shows an empty cell.
 ThemeListRow BuildSelectedSectorRow(int index, const std::string& code, const std::string& name,
                                     const VolumeJump& jump, const std::string& day);
 
 // ---- the load ----------------------------------------------------------------------------------------
 
 // The whole run for the day on 多功能按钮_时间, on a worker: the progress texts in order, the rows as
-// they pass; a newer plate-list load (another tab, another run) supersedes it. Window thread.
+// they pass; a newer plate-list load (another tab, another run) supersedes it. A list left empty says
+// why: the failed-load note with the day when either ranking did not come, else the no-data note.
+// Window thread.
 void LoadSelectedSectors(SectorWindow& window);

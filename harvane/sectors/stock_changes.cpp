@@ -49,6 +49,7 @@ std::string StockChangeLabel(std::string_view type) {
 std::string StockChangeValue(std::string_view values) {
     const std::size_t comma = values.rfind(',');
     const std::string_view last = comma == std::string_view::npos ? values : values.substr(comma + 1);
+    if (!HoldsNumber(std::string(last))) return {};  // no value in the answer: no "+0"
     const std::size_t minus = last.rfind('-');
     const bool negative = minus != std::string_view::npos;
     const std::string number(negative ? last.substr(minus + 1) : last);

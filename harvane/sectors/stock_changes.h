@@ -19,7 +19,8 @@ std::string StockChangesUrl(std::string_view tradingDate);
 // The label of a change type ("4" -> "+%封涨停板"); "" for a type not asked for.
 std::string StockChangeLabel(std::string_view type);
 // The value of a change: the last comma-separated part of `i` x 100, 2 places in shortest form, with
-// "-" in front when that part holds a "-" and "+" otherwise ("...,-0.0325" -> "-3.25", "0" -> "+0").
+// "-" in front when that part holds a "-" and "+" otherwise ("...,-0.0325" -> "-3.25", "0" -> "+0"); ""
+// when that part holds no number (the answer lacks the value).
 std::string StockChangeValue(std::string_view values);
 // The records of a changes answer, each followed by CRLF; nullopt when the answer does not parse.
 std::optional<std::string> StockChangeRecords(std::string_view answer);

@@ -88,9 +88,12 @@ void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, c
         bool failed = false;
         sink.failed = [&] { failed = true; };
         LoadPlateStocks(request, sink);
-        post([failed, day = request.day](SectorWindow& w) {
+        // A load that asked nothing (no plate or no day) still leaves no row of the plate or day before.
+        post([failed, emptied, day = request.day](SectorWindow& w) {
             if (auto* label = w.Control<KitLabel>("标签_板块整理")) label->hide();
-            NoteLoadOutcome(w.Control<SuperList>("超级列表框_涨停"), failed, day);
+            auto* list = w.Control<SuperList>("超级列表框_涨停");
+            if (list && !emptied) list->DeleteAllRows();
+            NoteLoadOutcome(list, failed, day);
         });
     });
 }

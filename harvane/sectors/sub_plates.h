@@ -34,7 +34,8 @@ struct SubPlateRow {
 SubPlateRow BuildSubPlateRow(const SubPlateRecord& record);
 
 // Both requests and the rows; none when the plate has no sub-plates or the list's request failed.
-// `failed`, when given, tells whether the sub-plate list's request failed (no 2xx answer or no JSON).
+// `failed`, when given, tells whether the sub-plate list's request failed (no 2xx answer, no JSON or no
+// list: ReadListAnswer).
 // Worker.
 std::vector<SubPlateRow> LoadSubPlates(std::string_view plateCode, std::string_view day,
                                        std::string_view tradingDate, bool* failed = nullptr);

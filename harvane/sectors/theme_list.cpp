@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/plate_directory.h"
+#include "harvane/sectors/list_answer.h"
 #include "harvane/sectors/plate_stock_query.h"
 
 namespace {
@@ -61,8 +62,8 @@ std::string ThemeSubPlateUrl(std::string_view code, std::string_view day, std::s
 
 std::optional<std::vector<ThemeRankingItem>> ParseThemeRanking(std::string_view answer, int rows) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return std::nullopt;
     const JsonPath list = JsonPath().Key("list");
+    if (!ReadListAnswer(reader, answer, list)) return std::nullopt;
     const int n = std::min(reader.GetCount(list), rows);
     std::vector<ThemeRankingItem> items;
     items.reserve(size_t(std::max(n, 0)));
@@ -82,8 +83,9 @@ std::optional<std::vector<ThemeRankingItem>> ParseThemeRanking(std::string_view 
 
 std::optional<int> CountSubPlates(std::string_view answer) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return std::nullopt;
-    return std::max(reader.GetCount(JsonPath().Key("List")), 0);
+    const JsonPath list = JsonPath().Key("List");
+    if (!ReadListAnswer(reader, answer, list)) return std::nullopt;
+    return reader.GetCount(list);
 }
 
 // ---- formats and rules ----------------------------------------------------------------------------

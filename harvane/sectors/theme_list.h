@@ -53,11 +53,11 @@ std::string ThemeRankingUrl(std::string_view day, std::string_view tradingDate, 
 std::string ThemeSubPlateUrl(std::string_view code, std::string_view day, std::string_view tradingDate);
 // Items of a ranking answer: of its first `rows` entries (what the request's st= asks for), those with
 // a code and a name; an entry without either (missing, null, empty) is no plate, and a code met before
-// is no new plate. nullopt when the answer does not parse.
+// is no new plate. nullopt when the answer holds no list (ReadListAnswer): it did not come.
 std::optional<std::vector<ThemeRankingItem>> ParseThemeRanking(std::string_view answer,
                                                                int rows = kThemeRankingRows);
-// The number of sub-plates in a sub-plate answer (its "List", 0 when it has none); nullopt when the
-// answer does not parse (a failed request gives "", which does not).
+// The number of sub-plates in a sub-plate answer (its "List", 0 when it is empty); nullopt when the
+// answer holds no list (a failed request gives "", which holds none).
 std::optional<int> CountSubPlates(std::string_view answer);
 
 // ---- formats and rules ----------------------------------------------------------------------------
@@ -113,8 +113,8 @@ struct ThemeListResult {
     // empty or its first theme is hidden.
     std::optional<std::pair<std::string, std::string>> firstTheme;
     bool fromCache = false;
-    // The ranking did not come (a failed request, an answer that is not JSON): the list is empty
-    // for that reason, not because the day has no themes.
+    // The ranking did not come (a failed request, an answer that is not JSON or holds no list): the
+    // list is empty for that reason, not because the day has no themes.
     bool failed = false;
 };
 

@@ -41,7 +41,11 @@ TEST(MarketInfoTest, AFailedAnswerIsNoData) {
     EXPECT_EQ(MarketInfoQuery(), "");
     EXPECT_FALSE(ReadActivePlates(""));
     EXPECT_FALSE(ReadActivePlates("<html>"));
-    EXPECT_EQ(ReadActivePlates("{}"), std::vector<ActivePlate>{});
+    // An answer of another shape: no list of plates where it stands.
+    for (const char* other : {"{}", R"({"BaceFaceList":{}})", R"({"BaceFaceList":null})", "[]"})
+        EXPECT_FALSE(ReadActivePlates(other)) << other;
+    EXPECT_EQ(ReadActivePlates(R"({"BaceFaceList":[]})"), std::vector<ActivePlate>{})
+        << "a day without plates";
 }
 
 // A repeating answer gives each plate once; an entry without its name or code is none; the list is read

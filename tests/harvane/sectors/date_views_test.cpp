@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/sectors/auction_view.h"
@@ -192,6 +193,82 @@ TEST_F(DateViewsTest, AuctionViewOpensOnTheNextTradingDayAndStepsItsAxis) {
     Button("多功能按钮_下拉列表")->SetCaption("开始统计");
     ToggleAuctionView(*window_, KitMultiButton::kMainPart);
     EXPECT_EQ(Caption("多功能按钮_下拉列表"), "打开竞价");
+}
+
+// The auction list says why it is empty: a list that did not come (an error status whatever its body,
+// an answer without the list) gives the failed-load note with the auction's day. A start without an
+// auction day (no listed trading day) asks nothing and keeps no row of the auction shown before.
+TEST_F(DateViewsTest, TheAuctionListSaysWhyItIsEmptyAndKeepsNoEarlierAuction) {
+    auto* auction = window_->Control<SuperList>("超级列表框_竞价");
+    const auto reopen = [&](const std::string& start) {
+        if (AuctionViewOpen(*window_)) ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+        SetRange(start, start);
+        ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+    };
+    reopen("2024-02-06");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return auction->RowCount() == 4; }, 5000));
+    EXPECT_FALSE(EmptyViewNoteShown(auction));
+
+    const std::size_t before = server_.RequestCount();
+    reopen("2024-02-03");  // a Saturday: no trading day, so no auction goes with it
+    EXPECT_EQ(auctionDay.Get(), "");
+    EXPECT_EQ(auction->RowCount(), 0) << "no row of the auction of 2024-02-07 stays";
+    QTest::qWait(100);
+    EXPECT_EQ(auction->RowCount(), 0);
+    EXPECT_EQ(Count("RStart=0925", before), 0) << "nothing asked for an empty day";
+    StepTimeAxis(*window_, 3);
+    QTest::qWait(100);
+    EXPECT_EQ(Count("RStart=0925", before), 0) << "nor for a slot of it";
+    EXPECT_EQ(auction->RowCount(), 0);
+
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    for (const CannedAnswer& failed : {CannedAnswer{500, "", {}, "<html>error</html>"},
+                                       CannedAnswer{500, "", {}, ReadFixture("sectors/plate_stocks.json")},
+                                       OkAnswer(R"({"list":{},"errcode":"0"})")}) {
+        SCOPED_TRACE(failed.body);
+        server_.Answer("GET", history, "a=ZhiShuStockList_W8&RStart=0925", failed);
+        reopen("2024-02-06");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(auction); }, 5000));
+        EXPECT_EQ(EmptyViewNote(auction), "数据获取失败 2024-02-07");
+        EXPECT_EQ(auction->RowCount(), 0);
+    }
+    server_.Answer("GET", history, "a=ZhiShuStockList_W8&RStart=0925", OkAnswer(R"({"list":[]})"));
+    reopen("2024-02-06");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(auction) == kNoDataNote; }, 5000));
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window_->grab().save(dir + QStringLiteral("/sector_auction_empty.png"));
+}
+
+// A range review says why it is empty (a range names no one day), and a stock whose change the answer
+// lacks shows no "0.00%".
+TEST_F(DateViewsTest, TheReviewSaysWhyItIsEmptyAndShowsNoMissingChange) {
+    auto* stocks = window_->Control<SuperList>("超级列表框_涨停");
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    SetRange("2024-02-05", "2024-02-07");
+    const struct {
+        CannedAnswer answer;
+        const char* note;
+    } cases[] = {
+        {CannedAnswer{500, "", {}, "<html>error</html>"}, "数据获取失败"},
+        {OkAnswer(R"({"List":[],"errcode":"0"})"), "无数据"},
+        {OkAnswer(R"({"List":{},"errcode":"0"})"), "数据获取失败"},
+        {OkAnswer(R"({"List":[],"errcode":"0"})"), "无数据"},
+        {CannedAnswer{500, "", {}, R"({"List":[["300001","丁","",null]]})"}, "数据获取失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.body);
+        server_.Answer("GET", history, "a=InterviewsByDate", c.answer);
+        SectorReviewThread(*window_, "2", "1");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(stocks); }, 5000));
+        EXPECT_EQ(EmptyViewNote(stocks), c.note);
+        EXPECT_EQ(stocks->RowCount(), 0);
+    }
+    server_.Answer("GET", history, "a=InterviewsByDate",
+                   OkAnswer(R"({"List":[["300001","丁","",null,"","","1","2","3","4","a","","","1"]]})"));
+    SectorReviewThread(*window_, "2", "1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stocks->RowCount() == 1; }, 5000));
+    EXPECT_EQ(stocks->Text(0, 4), "\r\n\r\n") << "no \"0.00%\" for a change the answer lacks";
+    EXPECT_FALSE(EmptyViewNoteShown(stocks));
 }
 
 TEST_F(DateViewsTest, ClosingAfterTheToolsMenuReloadsTheRangeStartDay) {

@@ -78,12 +78,11 @@ TEST_F(PlateListViewTest, TabsLoadTheirListsWithTheirTitles) {
     ASSERT_EQ(List()->RowCount(), 1) << "tab 2 rereads the file";
     EXPECT_EQ(ReadDataFile(DataFilePath(kCustomSectorFile)), "C##2024-02-03|801003\r\n");
 
-    // Tab 4: the day has no record, so the old rows stay and the answer's one concept follows them.
+    // Tab 4: the day has no record, so no row of the custom tab stays; the answer's one concept shows.
     Tabs()->SetCurrent(4);
-    ASSERT_TRUE(WaitForRows(2));
-    EXPECT_EQ(List()->Text(0, 1), "C\r\n\r\n");
-    EXPECT_EQ(List()->Text(1, 1), "人工智能");
-    EXPECT_EQ(List()->Text(1, 0), "3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List()->Text(0, 1) == "人工智能"; }, 5000));
+    EXPECT_EQ(List()->RowCount(), 1);
+    EXPECT_EQ(List()->Text(0, 0), "2");
     EXPECT_EQ(List()->ColumnTitle(2), "涨幅");
 
     ASSERT_TRUE(
@@ -95,21 +94,26 @@ TEST_F(PlateListViewTest, TabsLoadTheirListsWithTheirTitles) {
     EXPECT_EQ(List()->Text(4, 0), "6");
 }
 
-// A change ranking whose request failed leaves the list empty and says so; another tab does not keep
-// the note, and a good answer shows its rows without it.
+// A change ranking whose request failed, or whose answer holds no list (another shape), leaves the list
+// empty and says so; another tab does not keep the note, and a good answer shows its rows without it.
 TEST_F(PlateListViewTest, AFailedChangeRankingSaysSo) {
     const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
-    server_.Answer("GET", history, "a=GetInterviewsByDateZS",
-                   CannedAnswer{500, "", {}, "<html>error</html>"});
-    Tabs()->SetCurrent(1);
-    const bool said = QTest::qWaitFor([&] { return EmptyViewNoteShown(List()); }, 5000);
-    // HV_SCREENSHOT_DIR set: the window as drawn is saved there as plate_list_change_failed.png.
-    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        EXPECT_TRUE(window_->grab().save(dir + QStringLiteral("/plate_list_change_failed.png")));
+    for (const CannedAnswer& failed :
+         {CannedAnswer{500, "", {}, "<html>error</html>"}, OkAnswer(R"({"List":{"a":1},"errcode":"0"})"),
+          OkAnswer(R"({"data":{}})")}) {
+        SCOPED_TRACE(failed.body);
+        server_.Answer("GET", history, "a=GetInterviewsByDateZS", failed);
+        Tabs()->SetCurrent(2);
+        Tabs()->SetCurrent(1);
+        const bool said = QTest::qWaitFor([&] { return EmptyViewNoteShown(List()); }, 5000);
+        // HV_SCREENSHOT_DIR set: the window as drawn is saved there as plate_list_change_failed.png.
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            EXPECT_TRUE(window_->grab().save(dir + QStringLiteral("/plate_list_change_failed.png")));
+        }
+        ASSERT_TRUE(said);
+        EXPECT_EQ(EmptyViewNote(List()), "数据获取失败 2024-02-07");
+        EXPECT_EQ(List()->RowCount(), 0);
     }
-    ASSERT_TRUE(said);
-    EXPECT_EQ(EmptyViewNote(List()), "数据获取失败 2024-02-07");
-    EXPECT_EQ(List()->RowCount(), 0);
 
     ASSERT_TRUE(WriteDataFile(DataFilePath(kCustomSectorFile), "A##2024-02-01|801001\r\n"));
     Tabs()->SetCurrent(2);
@@ -121,14 +125,29 @@ TEST_F(PlateListViewTest, AFailedChangeRankingSaysSo) {
     EXPECT_FALSE(EmptyViewNoteShown(List()));
 }
 
-// The 活跃 tab lists the hot concepts the answer names, and no empty rows; a failed request adds no rows
-// and, over an empty list, says so.
+// The 活跃 tab lists the hot concepts the answer names, and no empty rows; an answer without the concepts
+// (a failed request, a page that is not JSON, another shape) adds no rows and, over an empty list, says
+// so; an answer whose list is empty says "无数据".
 TEST_F(PlateListViewTest, TheHotConceptsListTheirConceptsOrSayTheRequestFailed) {
-    server_.Answer("GET", ServerPath(HotConceptsUrl()), CannedAnswer{500, "", {}, "<html>error</html>"});
-    Tabs()->SetCurrent(4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(List()); }, 5000));
-    EXPECT_EQ(EmptyViewNote(List()), "数据获取失败 2024-02-07");
-    EXPECT_EQ(List()->RowCount(), 0);
+    const struct {
+        CannedAnswer answer;
+        const char* note;
+    } cases[] = {
+        {CannedAnswer{500, "", {}, "<html>error</html>"}, "数据获取失败 2024-02-07"},
+        {OkAnswer("<html>maintenance</html>"), "数据获取失败 2024-02-07"},
+        {OkAnswer(R"({"data":{"plate_list":{}}})"), "数据获取失败 2024-02-07"},
+        {OkAnswer(R"({"status_code":-1,"data":null})"), "数据获取失败 2024-02-07"},
+        {OkAnswer(R"({"status_code":0,"data":{"plate_list":[]}})"), "无数据"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.body);
+        server_.Answer("GET", ServerPath(HotConceptsUrl()), c.answer);
+        Tabs()->SetCurrent(0);
+        Tabs()->SetCurrent(4);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(List()); }, 5000));
+        EXPECT_EQ(EmptyViewNote(List()), c.note);
+        EXPECT_EQ(List()->RowCount(), 0);
+    }
 
     server_.Answer("GET", ServerPath(HotConceptsUrl()),
                    OkAnswer(R"({"data":{"plate_list":[{"name":"人工智能概念股票","hot_tag":"热"},{}]}})"));
@@ -139,6 +158,28 @@ TEST_F(PlateListViewTest, TheHotConceptsListTheirConceptsOrSayTheRequestFailed) 
     EXPECT_EQ(List()->RowCount(), 1);
     EXPECT_EQ(List()->Text(0, 1), "人工智能");
     EXPECT_FALSE(EmptyViewNoteShown(List()));
+}
+
+// Tab 4 on a day without a record of active plates shows no row of the list before it: neither the
+// change ranking's figures of tab 1 nor, on a second load of the tab, the concepts of the first.
+TEST_F(PlateListViewTest, TheActiveTabKeepsNoRowOfTheListBeforeIt) {
+    Tabs()->SetCurrent(1);
+    ASSERT_TRUE(WaitForRows(2));
+    ASSERT_EQ(List()->Text(0, 3), "3.45%");
+    Tabs()->SetCurrent(4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List()->Text(0, 1) == "人工智能"; }, 5000));
+    QTest::qWait(50);
+    ASSERT_EQ(List()->RowCount(), 1) << "no row of the ranking stays under the tab's titles";
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(List()->Text(0, c).find('%'), std::string::npos) << c;
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window_->grab().save(dir + QStringLiteral("/sector_active_tab_after_ranking.png"));
+
+    // The same tab loaded again for the day (a day step lands here too): the concepts once.
+    LoadActiveSectorsAndHotConcepts(*window_);
+    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List()->RowCount() == 1; }, 5000));
+    EXPECT_EQ(List()->Text(0, 1), "人工智能");
+    EXPECT_EQ(List()->Text(0, 0), "2");
 }
 
 TEST_F(PlateListViewTest, AnUnreadableCustomFileStillEndsTheOlderLoad) {

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/plate_directory.h"
@@ -110,6 +111,26 @@ TEST_F(PlateOverlayWindowTest, PicksPutPlatesOnTheButtonsOnce) {
     EXPECT_EQ(bar->Caption(2), "点击选择板块");
     EXPECT_FALSE(bar->Selected(2));
     EXPECT_EQ(overlayPlatesText.Get(), "减速器#JSQ@机器人|801101\r\n809999|809999\r\n");
+}
+
+// The day's hot plates that did not come (an error status whatever its body, an answer without the list)
+// leave the pick list empty with the failed-load note; an answer whose list is empty says "无数据".
+TEST_F(PlateOverlayWindowTest, AnEmptyPickListSaysWhy) {
+    const std::string path = "/" + KaiPanLaHostName(KaiPanLaHost::kList) + "/w1/api/index.php";
+    for (const CannedAnswer& failed : {CannedAnswer{500, "", {}, R"({"list":[{"ID":"801001"}]})"},
+                                       OkAnswer(R"({"list":{}})"), OkAnswer("<html>error</html>")}) {
+        SCOPED_TRACE(failed.body);
+        server_.Answer("GET", path, "a=TodayTopList", OkAnswer(R"({"errcode":"0","list":[]})"));
+        LoadHotPlatePicksThread(*window_);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return EmptyViewNoteShown(List()) && EmptyViewNote(List()) == kNoDataNote; }, 5000));
+        EXPECT_EQ(List()->RowCount(), 0);
+        server_.Answer("GET", path, "a=TodayTopList", failed);
+        LoadHotPlatePicksThread(*window_);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(List()) == "数据获取失败"; }, 5000));
+        EXPECT_TRUE(EmptyViewNoteShown(List()));
+        EXPECT_EQ(List()->RowCount(), 0);
+    }
 }
 
 TEST_F(PlateOverlayWindowTest, ThePickClosesWhenTheFocusLeavesIt) {

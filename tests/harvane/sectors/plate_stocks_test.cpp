@@ -9,7 +9,9 @@
 #include "common/data_file.h"
 #include "common/gbk.h"
 #include "common/program_folder.h"
+#include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/auction_list.h"
 #include "harvane/sectors/sector_review.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
@@ -62,10 +64,20 @@ TEST(PlateStocksTextTest, ViewModesAdmitTheirStocks) {
         const char* seal;
         bool admitted;
     } cases[] = {
-        {"1", "600001", "0", true},  {"2", "300001", "0", true},  {"2", "688001", "0", true},
-        {"2", "600001", "0", false}, {"3", "000001", "0", true},  {"3", "600001", "0", true},
-        {"3", "688001", "0", false}, {"3", "300001", "0", false}, {"4", "600001", "5", true},
-        {"4", "600001", "0", false}, {"5", "600001", "5", false}, {"", "600001", "5", false},
+        {"1", "600001", "0", true},
+        {"2", "300001", "0", true},
+        {"2", "688001", "0", true},
+        {"2", "600001", "0", false},
+        {"3", "000001", "0", true},
+        {"3", "600001", "0", true},
+        {"3", "688001", "0", false},
+        {"3", "300001", "0", false},
+        {"4", "600001", "5", true},
+        {"4", "600001", "0", false},
+        {"5", "600001", "5", false},
+        {"", "600001", "5", false},
+        // A stock without its seal amount does not say it is sealed at limit-up.
+        {"4", "600001", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ViewModeAdmits(c.mode, Stock(c.code, "1", c.seal)), c.admitted) << c.mode << c.code;
@@ -145,6 +157,34 @@ TEST(PlateStocksRowTest, ARepeatedStockIsNoNewRow) {
     ASSERT_EQ(reviewed->size(), 2u);
     EXPECT_EQ((*reviewed)[0].code, "600001");
     EXPECT_EQ((*reviewed)[1].code, "600002");
+}
+
+// A stock whose figures the answer lacks (only its code and name came, or nulls) shows none of them: no
+// "0", no "0.00" and no lone "%" or sign, in the day list, the auction list and the range review alike.
+TEST(PlateStocksRowTest, FiguresTheAnswerLacksShowNothing) {
+    const auto lines = [](const std::string& cell) { return ReplaceTextChain(cell, "\r\n", ""); };
+    for (const std::string& entry : {std::string(R"(["300001","丁"])"),
+                                     std::string(R"(["300001","丁",null,null,null,null,null,null,null,null,)"
+                                                 R"(null,null,null,null,null,null,null,null,null,null,null,)"
+                                                 R"(null,null,null,null,null,null,null,null,null,null,null,)"
+                                                 R"(null,null,null,null,null,null,null,null,null,null])")}) {
+        SCOPED_TRACE(entry);
+        const auto stocks = ParsePlateStocks(R"({"list":[)" + entry + "]}");
+        ASSERT_TRUE(stocks);
+        ASSERT_EQ(stocks->size(), 1u);
+        const StockListRow day = BuildPlateStockRow(stocks->front(), 0, "", "09:31:00", StockRowLook{});
+        for (int c = 3; c <= 11; ++c) EXPECT_EQ(lines(day.row.Text(c)), "") << "day list, column " << c;
+        for (const CellElement& e : day.elements) EXPECT_EQ(e.text, "") << e.column << "," << e.element;
+        EXPECT_FALSE(ViewModeAdmits("4", stocks->front())) << "no seal amount: no limit-up stock";
+        const StockListRow auction = BuildAuctionRow(stocks->front(), 0);
+        for (int c = 3; c <= 9; ++c) EXPECT_EQ(lines(auction.row.Text(c)), "") << "auction, column " << c;
+        const auto reviewed = ParseReviewStocks(R"({"List":[)" + entry + "]}");
+        ASSERT_TRUE(reviewed);
+        ASSERT_EQ(reviewed->size(), 1u);
+        const StockListRow review = BuildReviewRow(reviewed->front(), 0, "", false, 0, 0);
+        for (int c = 3; c <= 10; ++c) EXPECT_EQ(lines(review.row.Text(c)), "") << "review, column " << c;
+    }
+    EXPECT_EQ(SignedAmountText("-"), "") << "a sign without an amount";
 }
 
 TEST(PlateStocksRowTest, LastLimitUpTimesInSecondsOrMilliseconds) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "common/hosts.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/sectors/plate_stock_query.h"
@@ -57,7 +58,10 @@ TEST(StockChangesTest, RequestRecordsAndValues) {
                                                           {"0", "+0"},
                                                           {"1,-0.1", "-10"},
                                                           {"1,0.12345", "+12.35"},
-                                                          {"", "+0"}};
+                                                          // No value in the answer: no "+0".
+                                                          {"", ""},
+                                                          {"1,", ""},
+                                                          {"null", ""}};
     for (const auto& [i, value] : values) EXPECT_EQ(StockChangeValue(i), value) << i;
 
     EXPECT_EQ(StockChangeRecords(ReadFixture("sectors/stock_changes.json")),
@@ -178,7 +182,9 @@ TEST(SectorPlaybackTest, RankingPagesAndCodes) {
                   R"({"list":[["300001","丁",0,0,"机器人、芯片"],["688001","乙",0,0,""]]})", ranking),
               2);
     EXPECT_EQ(ReadPlaybackRankingPage(R"({"list":[]})", ranking), 0);
-    EXPECT_EQ(ReadPlaybackRankingPage("", ranking), 0);
+    // A page that did not come (no answer, not JSON, another shape) is told apart from an empty one.
+    for (const char* failed : {"", "<html>", R"({"list":{}})", R"({"errcode":"1"})"})
+        EXPECT_EQ(ReadPlaybackRankingPage(failed, ranking), std::nullopt) << failed;
     EXPECT_EQ(ranking, "300001^机器人、芯片\r\n688001^\r\n");
     EXPECT_EQ(RankingCodes(ranking + "\r\n  \r\n"), (std::vector<std::string>{"300001", "688001"}));
     EXPECT_EQ(
@@ -320,6 +326,38 @@ TEST_F(SectorPlaybackWindowTest, PlaysThePlatesChangesLatestFirst) {
     EXPECT_EQ(ReadDataFile(DataFilePath("开盘啦数据/ab/2024-02-08.txt")),
               "300001^机器人、芯片\r\n688001^减速器\r\n600000^银行");
     EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+// A playback whose plate's stocks did not come (an error status whatever its body, an answer without the
+// list) leaves the list empty with the failed-load note and the trading date; a plate without stocks says
+// "无数据"; a playback with rows shows no note.
+TEST_F(SectorPlaybackWindowTest, AnEmptyPlaybackSaysWhy) {
+    window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-08");
+    auto* label = window_->Control<KitLabel>("标签_板块整理");
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    const struct {
+        CannedAnswer page;
+        const char* note;
+    } cases[] = {
+        {CannedAnswer{500, "", {}, "<html>error</html>"}, "数据获取失败 2024-02-08"},
+        {CannedAnswer{500, "", {}, R"({"list":[["300001","丁",0,0,"机器人"]]})"}, "数据获取失败 2024-02-08"},
+        {OkAnswer(R"({"list":{},"errcode":"0"})"), "数据获取失败 2024-02-08"},
+        {OkAnswer(R"({"list":[],"errcode":"0"})"), "无数据"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page.body);
+        server_.Answer("GET", live, "a=ZhiShuStockList_W8&Index=000&PlateID=801001", c.page);
+        Play();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !label->isVisible() && EmptyViewNoteShown(Stocks()); }, 5000));
+        EXPECT_EQ(EmptyViewNote(Stocks()), c.note);
+        EXPECT_EQ(Stocks()->RowCount(), 0);
+    }
+    server_.Answer("GET", live, "a=ZhiShuStockList_W8&Index=000&PlateID=801001",
+                   OkAnswer(R"({"list":[["300001","丁",0,0,"机器人、芯片"],["688001","乙",0,0,"减速器"]]})"));
+    Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Stocks()->RowCount() == 4 && !label->isVisible(); }, 5000));
+    EXPECT_FALSE(EmptyViewNoteShown(Stocks()));
 }
 
 }  // namespace

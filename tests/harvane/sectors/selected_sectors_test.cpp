@@ -5,6 +5,7 @@
 #include <QTest>
 #include <map>
 
+#include "common/kit/empty_view.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/plate_directory.h"
@@ -65,9 +66,14 @@ TEST(SelectedSectorsTest, StrengthPassAddsStrongSubPlatesBeforeTheirPlate) {
               "801101|减速器\r\n801001|机器人\r\n801101|减速器\r\n801002|自动化\r\n801301|光刻胶\r\n"
               "801005|新\r\n801401|不会到\r\n");
 
+    // A ranking that did not come (no answer, not JSON, another shape) is told apart from an empty one.
     std::string none;
-    CollectStrengthCandidates("broken", source, none);
-    CollectChangeCandidates("", source, none);
+    EXPECT_FALSE(CollectStrengthCandidates("broken", source, none));
+    EXPECT_FALSE(CollectChangeCandidates("", source, none));
+    EXPECT_FALSE(CollectStrengthCandidates(R"({"list":{}})", source, none));
+    EXPECT_FALSE(CollectChangeCandidates(R"({"List":{"a":1}})", source, none));
+    EXPECT_TRUE(CollectStrengthCandidates(R"({"list":[]})", source, none));
+    EXPECT_TRUE(CollectChangeCandidates(R"({"List":[]})", source, none));
     EXPECT_EQ(none, "");
 }
 
@@ -119,28 +125,48 @@ TEST(SelectedSectorsTest, VolumeJumpOfTheDay) {
     const std::string daily =
         Daily({{"2024-02-06", 10, 100}, {"2024-02-07", 11, 150}, {"2024-02-08", 12.1, 600}});
     const std::string beforeToday = Daily({{"2024-02-06", 10, 100}, {"2024-02-07", 11, 150}});
+    // The day 2024-02-07 with its close, its volume or both null.
+    const auto nullOn07 = [&](const std::string& what) {
+        std::string answer = Daily({{"2024-02-06", 10, 100}, {"2024-02-07", 11, 150}});
+        if (what != "volume") answer.replace(answer.find("11.000000"), 9, "null");
+        if (what != "close") answer.replace(answer.find("\"150.000000\""), 12, "null");
+        return answer;
+    };
     const struct {
         std::string today, daily, day;
-        std::optional<std::pair<double, double>> jump;
+        std::optional<double> ratio;  // none: no jump at all
+        std::optional<double> change;
     } cases[] = {
         // The trading day's bar is there: the daily data alone.
-        {Today(99, 999), daily, "2024-02-08", std::pair{4.0, 10.0}},
+        {Today(99, 999), daily, "2024-02-08", 4.0, 10.0},
         // Before the day's bar exists: today's live candle over the newest bar.
-        {Today(12.1, 300), beforeToday, "2024-02-08", std::pair{2.0, 10.0}},
-        {"", beforeToday, "2024-02-08", std::pair{0.0, -100.0}},
+        {Today(12.1, 300), beforeToday, "2024-02-08", 2.0, 10.0},
+        // Today's candle failed: no volume and no close, so no jump (not a ratio of 0 and -100 %).
+        {"", beforeToday, "2024-02-08", std::nullopt, std::nullopt},
+        {R"({"y":[[0,null,0,0]],"vol":[null]})", beforeToday, "2024-02-08", std::nullopt, std::nullopt},
+        {R"({"y":[[0,null,0,0]],"vol":["300"]})", beforeToday, "2024-02-08", 2.0, std::nullopt},
         // Another day: its bar over the bar before.
-        {"", daily, "2024-02-07", std::pair{1.5, 10.0}},
-        {"", daily, "2024-02-06", std::nullopt},
-        {"", daily, "2024-02-05", std::nullopt},
-        {"", "", "2024-02-07", std::nullopt},
-        {"", Daily({{"2024-02-06", 10, 0}, {"2024-02-07", 11, 150}}), "2024-02-07", std::nullopt},
+        {"", daily, "2024-02-07", 1.5, 10.0},
+        {"", daily, "2024-02-06", std::nullopt, std::nullopt},
+        {"", daily, "2024-02-05", std::nullopt, std::nullopt},
+        {"", "", "2024-02-07", std::nullopt, std::nullopt},
+        {"", Daily({{"2024-02-06", 10, 0}, {"2024-02-07", 11, 150}}), "2024-02-07", std::nullopt,
+         std::nullopt},
+        // A day whose close the answer lacks has its ratio but no change; one without its volume no jump.
+        {"", nullOn07("close"), "2024-02-07", 1.5, std::nullopt},
+        {"", nullOn07("volume"), "2024-02-07", std::nullopt, std::nullopt},
+        {"", nullOn07("both"), "2024-02-07", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.day + " " + c.today + " " + c.daily);
         const auto jump = PlateVolumeJump(c.today, c.daily, c.day, "2024-02-08");
-        ASSERT_EQ(jump.has_value(), c.jump.has_value()) << c.day << " " << c.daily;
+        ASSERT_EQ(jump.has_value(), c.ratio.has_value());
         if (!jump) continue;
-        EXPECT_DOUBLE_EQ(jump->ratio, c.jump->first) << c.day;
-        EXPECT_DOUBLE_EQ(jump->change, c.jump->second) << c.day;
+        EXPECT_DOUBLE_EQ(jump->ratio, *c.ratio);
+        ASSERT_EQ(jump->change.has_value(), c.change.has_value());
+        if (c.change) {
+            EXPECT_DOUBLE_EQ(*jump->change, *c.change);
+        }
     }
 }
 
@@ -151,6 +177,9 @@ TEST(SelectedSectorsTest, LimitUpOfTheFirstStockAndTheRow) {
         {R"({"list":[["300001","丁",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"0"]]})", false},
         {R"({"list":[]})", false},
         {"no canned answer", false},
+        // A first stock without its seal amount does not say it is sealed.
+        {R"({"list":[["300001","丁",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,null]]})", false},
+        {R"({"list":[["300001","丁"]]})", false},
     };
     for (const auto& [answer, sealed] : answers) EXPECT_EQ(PlateHasLimitUp(answer), sealed) << answer;
 
@@ -162,6 +191,10 @@ TEST(SelectedSectorsTest, LimitUpOfTheFirstStockAndTheRow) {
     EXPECT_EQ(row.row.Colour(1), 0xFFFF8C00u);
     EXPECT_EQ(row.row.Colour(3), 0xFFFF0000u);
     EXPECT_EQ(row.code, "801101");
+    EXPECT_EQ(BuildSelectedSectorRow(0, "801101", "减速器", VolumeJump{2.5, std::nullopt}, "2024-02-08")
+                  .row.Text(3),
+              "")
+        << "a change the answer lacks: no figure and no lone \"%\"";
 
     EXPECT_EQ(ThemeRankingUrl("2024-02-08", "2024-02-08", 100),
               KaiPanLaUrl(KaiPanLaHost::kLive,
@@ -228,6 +261,34 @@ TEST_F(SelectedSectorsWindowTest, TabThreeListsTheDaysJumpingPlatesWithALimitUp)
         << "the superseded run still hides its label";
     QTest::qWait(100);
     EXPECT_EQ(list->RowCount(), 0) << "the custom sectors (none) show, no selected-sector row";
+}
+
+// A run left without a row says why: a ranking that did not come (an error page, an answer of another
+// shape) gives the failed-load note with the day, rankings that came without a plate to keep "无数据".
+TEST_F(SelectedSectorsWindowTest, AnEmptyListSaysWhetherARankingFailed) {
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    const CannedAnswer noRanking = OkAnswer(R"({"list":[]})"), changes = OkAnswer(R"({"List":[]})");
+    const struct {
+        CannedAnswer strength, change;
+        std::string note;
+    } cases[] = {
+        {CannedAnswer{500, "", {}, "<html>error</html>"}, changes, "数据获取失败 2024-02-08"},
+        {OkAnswer(R"({"list":{}})"), changes, "数据获取失败 2024-02-08"},
+        {noRanking, OkAnswer(R"({"List":{"a":1}})"), "数据获取失败 2024-02-08"},
+        {noRanking, changes, "无数据"},
+    };
+    auto* list = window_->Control<SuperList>("超级列表框_题材列表");
+    auto* tabs = window_->Control<KitTabs>("选择夹_连板标识");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strength.body + " " + c.change.body);
+        server_.Answer("GET", live, "a=RealRankingInfo&st=100", c.strength);
+        server_.Answer("GET", live, "a=GetInterviewsByDateZS&st=100", c.change);
+        tabs->SetCurrent(2);
+        tabs->SetCurrent(3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(list); }, 5000));
+        EXPECT_EQ(EmptyViewNote(list), c.note);
+        EXPECT_EQ(list->RowCount(), 0);
+    }
 }
 
 }  // namespace

@@ -113,8 +113,9 @@ TEST_F(StockListViewTest, LoadFillsTheListAndMakesTheFirstStockCurrent) {
     EXPECT_EQ(KitThreadViolations(), 0);
 }
 
-// A failed ranking request leaves the list empty with one line saying so and the day; a day whose
-// ranking holds no stocks says "无数据"; a list with stocks shows no line.
+// A failed ranking request (an error status whatever its body, an answer without the list) leaves the
+// list empty with one line saying so and the day; a day whose ranking holds no stocks says "无数据"; a
+// list with stocks shows no line.
 TEST_F(StockListViewTest, AFailedLoadSaysSoAnEmptyDaySaysNoData) {
     const struct {
         CannedAnswer answer;
@@ -122,6 +123,9 @@ TEST_F(StockListViewTest, AFailedLoadSaysSoAnEmptyDaySaysNoData) {
     } cases[] = {
         {CannedAnswer{500, "", {}, "<html>error</html>"}, "数据获取失败 2024-02-07"},
         {OkAnswer(R"({"list":[],"errcode":"0"})"), "无数据"},
+        {CannedAnswer{500, "", {}, ReadFixture("sectors/plate_stocks.json")}, "数据获取失败 2024-02-07"},
+        {OkAnswer(R"({"list":{},"errcode":"0"})"), "数据获取失败 2024-02-07"},
+        {OkAnswer(R"({"data":{}})"), "数据获取失败 2024-02-07"},
     };
     auto* label = window_->Control<KitLabel>("标签_板块整理");
     for (const auto& c : cases) {
@@ -138,6 +142,17 @@ TEST_F(StockListViewTest, AFailedLoadSaysSoAnEmptyDaySaysNoData) {
     AnswerPlateStockRequests(server_);
     LoadAndWait("2024-02-08");
     EXPECT_FALSE(EmptyViewNoteShown(Stocks()));
+}
+
+// A load for no plate (a hot concept's row has no code) asks nothing, and no row of the plate before stays
+// under the new plate.
+TEST_F(StockListViewTest, ALoadForNoPlateLeavesNoRowOfThePlateBefore) {
+    LoadAndWait("2024-02-08");
+    ASSERT_EQ(Stocks()->RowCount(), 4);
+    LoadPlateStocksThread(*window_, "", "2024-02-08", "1", "1", "6");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Stocks()->RowCount() == 0 && EmptyViewNoteShown(Stocks()); }, 5000));
+    EXPECT_EQ(EmptyViewNote(Stocks()), "无数据");
 }
 
 // A stock's hot plates stand one a line in 热门板块: a row holding three grows so that the third shows

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include "common/kit/empty_view.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/plate_directory.h"
+#include "harvane/sectors/plate_views.h"
+#include "sector_test_env.h"
 
 namespace {
 
@@ -82,6 +87,37 @@ TEST(SubPlatesTest, ARepeatedSubPlateIsNoNewRow) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].id, "2");
     EXPECT_EQ(records[1], (SubPlateRecord{"1", "甲", "1.5", "56789", "3"}));
+}
+
+class SubPlatesWindowTest : public SectorWindowFixture {
+  protected:
+    void SetUp() override {
+        SectorWindowFixture::SetUp();
+        sectorWindowOpenMode.store(2);
+        window_ = OpenSectorWindow();
+        window_->PlateListLoads().Begin();  // the set-up's theme-list load must not land in a test
+    }
+    SectorWindow* window_ = nullptr;
+};
+
+// A sub-plate list of another shape (an object, a null or nothing where the list stands) did not come:
+// the list says so with its day, and never "无数据", which only a plate without sub-plates says.
+TEST_F(SubPlatesWindowTest, AListOfAnotherShapeSaysItFailed) {
+    SuperList* subs = window_->Control<SuperList>("超级列表框_子版块");
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    for (const char* other : {R"({"List":{}})", R"({"errcode":"0"})", R"({"List":null})"}) {
+        SCOPED_TRACE(other);
+        server_.Answer("GET", history, "a=SonPlate_Info", OkAnswer(R"({"List":[]})"));
+        LoadSubPlatesThread(*window_, "801001", "2024-02-05");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return EmptyViewNoteShown(subs) && EmptyViewNote(subs) == kNoDataNote; }, 5000));
+        server_.Answer("GET", history, "a=SonPlate_Info", OkAnswer(other));
+        LoadSubPlatesThread(*window_, "801001", "2024-02-05");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(subs) != kNoDataNote; }, 5000));
+        EXPECT_EQ(EmptyViewNote(subs), "数据获取失败 2024-02-05");
+        EXPECT_TRUE(EmptyViewNoteShown(subs));
+        EXPECT_EQ(subs->RowCount(), 0);
+    }
 }
 
 }  // namespace

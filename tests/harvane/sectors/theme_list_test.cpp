@@ -52,8 +52,16 @@ TEST(PlateStockQueryTest, LimitUpsAreCountedUpToTheFirstUnsealedRow) {
     EXPECT_EQ(CountLeadingLimitUps(
                   R"({"list":[["1","a",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"5"]]})"),
               1);
-    EXPECT_EQ(CountLeadingLimitUps("{broken"), 0);
-    EXPECT_EQ(CountLeadingLimitUps(""), 0);
+    // An answer that did not bring the list is no count, not a count of 0.
+    EXPECT_EQ(CountLeadingLimitUps("{broken"), std::nullopt);
+    EXPECT_EQ(CountLeadingLimitUps(""), std::nullopt);
+    EXPECT_EQ(CountLeadingLimitUps(R"({"list":{}})"), std::nullopt);
+    // A row without its seal amount does not say it is sealed: the count stops there.
+    EXPECT_EQ(
+        CountLeadingLimitUps(R"({"list":[["1","a",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"5"],)"
+                             R"(["2","b",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,null],)"
+                             R"(["3","c",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"5"]]})"),
+        1);
 }
 
 // A limit-up counts once however often its stock comes, a row without a code not at all, and only
@@ -310,13 +318,35 @@ TEST_F(ThemeListLoadTest, CountsComeFromTheStockRankingAndAreFetchedAgainForACac
         EXPECT_NE(r.query.find("a=ZhiShuStockList_W8"), std::string::npos);
 
     currentTradingDate.Set(kToday);
-    EXPECT_EQ(CountPlateLimitUps("801001", kToday), "0");
+    // The live host has no answer now (404): a failed request is no count, not a count of 0.
+    EXPECT_EQ(CountPlateLimitUps("801001", kToday), "");
     EXPECT_EQ(server_.LastRequest().target,
               Path(KaiPanLaHost::kLive) +
                   "?Order=1&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&old=1&DeviceID=7a3e5c10-"
                   "91bd-4f62-"
                   "8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index=0&apiv=w29&Type=20&UserID=0&PlateID=801001&");
-    EXPECT_EQ(CountPlateLimitUps("801001", "2024-01-01"), "0") << "404: a failed request";
+    EXPECT_EQ(CountPlateLimitUps("801001", "2024-01-01"), "0") << "an answer whose first stock is not sealed";
+}
+
+// With the counts on, a count that did not come (an error status, an answer without the list) shows no
+// figure in column 0, from the web and from the cache alike; the other themes keep theirs.
+TEST_F(ThemeListLoadTest, ACountThatDidNotComeShowsNoFigure) {
+    const std::string history = Path(KaiPanLaHost::kHistory);
+    for (const CannedAnswer& failed : {CannedAnswer{500, "", {}, ReadFixture("sectors/limit_up_count.json")},
+                                       OkAnswer(R"({"list":{}})"), OkAnswer("<html>error</html>")}) {
+        SCOPED_TRACE(failed.body);
+        server_.Answer("GET", history, "a=ZhiShuStockList_W8&PlateID=801002", failed);
+        for (const bool fromCache : {false, true}) {
+            const ThemeListResult result = LoadThemeListOfDate(Request(kPastDay, false, true));
+            EXPECT_EQ(result.fromCache, fromCache);
+            ASSERT_EQ(result.rows.size(), 3u);
+            EXPECT_EQ(result.rows[0].row.Text(0), "2");
+            EXPECT_EQ(result.rows[1].row.Text(0), "") << "no \"0\" for a count that did not come";
+            EXPECT_EQ(result.rows[2].row.Text(0), "2");
+        }
+        EXPECT_EQ(ReadCachedThemeDay(kPastDay)->at(1).ztsl, "") << "no count stored for it either";
+        ASSERT_TRUE(WriteDataFile(ThemeListCachePath(), "{}"));
+    }
 }
 
 TEST_F(ThemeListLoadTest, FailedAnswersAndABrokenCache) {
@@ -329,13 +359,16 @@ TEST_F(ThemeListLoadTest, FailedAnswersAndABrokenCache) {
     EXPECT_FALSE(failed.firstTheme);
     EXPECT_EQ(ReadDataFile(ThemeListCachePath()), R"({"题材列表":{}})");
 
-    // A failed sub-plate request (a 500, also with a body that parses): the row is shown without the
-    // marker, but the day is not stored, so the next showing asks again and stores the real count.
+    // A failed sub-plate request (a 500, also with a body that parses; an answer without the list): the
+    // row is shown without the marker, but the day is not stored, so the next showing asks again and
+    // stores the real count.
     server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo",
                    OkAnswer(ReadFixture("sectors/theme_ranking.json")));
-    for (const std::string body : {"", R"({"List":[]})"}) {
-        server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=SonPlate_Info&PlateID=801001",
-                       CannedAnswer{500, "", {}, body});
+    for (const CannedAnswer& subFailed :
+         {CannedAnswer{500, "", {}, ""}, CannedAnswer{500, "", {}, R"({"List":[]})"},
+          OkAnswer(R"({"List":{}})"), OkAnswer(R"({"errcode":"0"})")}) {
+        SCOPED_TRACE(subFailed.body);
+        server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=SonPlate_Info&PlateID=801001", subFailed);
         const ThemeListResult web = LoadThemeListOfDate(Request(kPastDay));
         EXPECT_FALSE(web.failed);
         ASSERT_EQ(web.rows.size(), 3u) << "shown with what came";

@@ -265,6 +265,46 @@ TEST_F(ThemeListViewTest, AnEmptyListSaysWhetherItsRankingFailedOrHeldNoTheme) {
     EXPECT_EQ(currentPlateCode.Get(), "801001");
 }
 
+// A ranking of another shape (an object, a null or nothing where the list stands) did not come: the list
+// says "数据获取失败" with its day, as for an error page, and never "无数据", which is said only of a
+// ranking whose list is empty. The current plate stays. HV_SCREENSHOT_DIR set: the window with the
+// note of the first answer is saved there as sector_theme_list_other_shape.png.
+TEST_F(ThemeListViewTest, ARankingOfAnotherShapeSaysItFailed) {
+    sectorWindowOpenMode.store(2);
+    currentPlateCode.Set("old");
+    SectorWindow* w = OpenSectorWindow();
+    w->PlateListLoads().Begin();  // the set-up's load must not land in the cases
+    SuperList* list = Themes(*w);
+    const std::string day = w->Control<KitMultiButton>("多功能按钮_时间")->Caption();
+    ASSERT_FALSE(day.empty());
+    const struct {
+        std::string body;
+        std::string note;
+    } cases[] = {
+        {R"({"data":{}})", "数据获取失败 " + day},
+        {R"({"list":[]})", "无数据"},
+        {R"({"list":{"a":1},"errcode":"0"})", "数据获取失败 " + day},
+        {R"({"list":[]})", "无数据"},
+        {R"({"list":null})", "数据获取失败 " + day},
+    };
+    bool saved = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+            server_.Answer("GET", Path(host), "a=RealRankingInfo", OkAnswer(c.body));
+        LoadThemeListThread(*w);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(list); }, 5000));
+        EXPECT_EQ(EmptyViewNote(list), c.note);
+        EXPECT_EQ(list->RowCount(), 0);
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty() && !saved) {
+            w->resize(1600, 920);
+            QApplication::processEvents();
+            saved = w->grab().save(dir + QStringLiteral("/sector_theme_list_other_shape.png"));
+        }
+    }
+    EXPECT_EQ(currentPlateCode.Get(), "old");
+}
+
 // The marker's click changes no selection either: the highlight stays on the row of the plate that the
 // window shows.
 TEST_F(ThemeListViewTest, AClickOnTheSubPlateMarkerKeepsTheHighlightedRow) {
