@@ -296,7 +296,7 @@ void DailyReviewPage::LoadKaiPanLaBoardLists(int button) {
     // Every click empties the list and supersedes whatever was loading into it.
     const auto token = listLoads_.Begin();
     limitUpList_->DeleteAllRows();
-    SetEmptyViewNote(limitUpList_, "");  // the board lists say nothing of a limit-up load's outcome
+    SetEmptyViewNote(limitUpList_, "");  // no note of the list before stays
     if (!kaiPanLaRadio_->Checked()) return;
     if (button == kButtonLimitUp) {
         SelectKaiPanLaSource();
@@ -308,12 +308,16 @@ void DailyReviewPage::LoadKaiPanLaBoardLists(int button) {
     auto pending = pending_;
     ++*pending;
     QPointer<DailyReviewPage> self(this);
+    const std::string day = currentTradingDate.Get();
     ThreadHandle started = StartThread([=](int) {
-        auto result = std::make_shared<std::vector<ListRow>>(LoadBoardList(button));
+        auto failed = std::make_shared<bool>(false);
+        auto result = std::make_shared<std::vector<ListRow>>(LoadBoardList(button, failed.get()));
         RunOnWindowThread([=] {
             --*pending;
             if (!self || !rows.IsCurrent(token)) return;
             WriteListRows(self->limitUpList_, *result);
+            // A list left without rows says whether its answer failed or held no stock.
+            if (result->empty()) NoteLoadOutcome(self->limitUpList_, *failed, day);
             emit self->BoardListShown(button);
         });
     });

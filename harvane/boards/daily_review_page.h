@@ -35,7 +35,9 @@ class DailyReviewPage : public QWidget {
     // 2 KaiPanLa, 3 TongHuaShun; another value only empties the lists). `theme` empty or "标记全部":
     // all stocks; any other text: only that theme's stocks. A XuanGuBao or TongHuaShun list left
     // without rows says why: "数据获取失败" with the trading day, or "无数据"; so does the XuanGuBao theme
-    // list of a load of all stocks, from its own answer. Window thread.
+    // list of a load of all stocks, from its own answer. A KaiPanLa answer that did not come says
+    // "数据获取失败" with the day over both lists (one without a plate says it with its message).
+    // Window thread.
     void LoadLimitUpListThread(const std::string& theme);
 
     // Handlers of the source radios: `themeComboOpened` = 0, the source, a load of all stocks, and
@@ -50,7 +52,7 @@ class DailyReviewPage : public QWidget {
 
     // Click of button `button` (0-11) of `工具条_板块叠加`: moves the pressed state, empties the list
     // and, with the KaiPanLa source ticked, loads the button's board list (button 1: the KaiPanLa
-    // limit-up list).
+    // limit-up list). A board list left without rows says why, as the limit-up lists do.
     void LoadKaiPanLaBoardLists(int button);
 
     // Loads started and not yet shown or superseded (tests wait for 0).

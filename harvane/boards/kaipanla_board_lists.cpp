@@ -73,12 +73,14 @@ std::string BoardListQuery(int button) {
     }
 }
 
-std::vector<ListRow> BuildBoardListRows(int button, const std::string& answer) {
+std::vector<ListRow> BuildBoardListRows(int button, const std::string& answer, bool* failed) {
     std::vector<ListRow> rows;
+    if (failed) *failed = false;
     if (!IsBoardListButton(button)) return rows;
     JsonReader reader;
     reader.ParseJsonText(answer);
     const std::string array = button == kButtonSharpDrop ? "info" : "list";
+    if (failed) *failed = reader.GetType(array) != kJsonArray;
     // No more rows than the request's st= asks for; a row without its code or name is no stock, and a
     // code listed again is the same stock.
     const int count = std::min(reader.GetCount(array), KaiPanLaRowsAsked(BoardListQuery(button), 0));
@@ -167,11 +169,12 @@ std::string BoardListUrl(int button) {
     return KaiPanLaUrl(KaiPanLaHost::kLive, query.substr(query.find('?') + 1));
 }
 
-std::vector<ListRow> LoadBoardList(int button) {
+std::vector<ListRow> LoadBoardList(int button, bool* failed) {
+    if (failed) *failed = false;
     std::string url = BoardListUrl(button);
     if (url.empty()) return {};
     // These answers are read as they arrive (their Chinese text comes as JSON escapes).
-    return BuildBoardListRows(button, HttpRequest(url));
+    return BuildBoardListRows(button, HttpRequest(url), failed);
 }
 
 std::vector<ListRow> LoadOneWordBoards() {

@@ -41,8 +41,9 @@ std::string BoardListUrl(int button);
 
 // Rows of a board list from its answer (JSON as received; an empty or broken answer gives no rows): no
 // more than the query's st= asks for, each code once (its first row), rows without a code or a name left
-// out, numbered from 1 as shown.
-std::vector<ListRow> BuildBoardListRows(int button, const std::string& answer);
+// out, numbered from 1 as shown. `failed`, when given, tells whether the answer did not come (none, not
+// JSON, or no list where its list stands: an object, a text, nothing); a real answer without a stock did.
+std::vector<ListRow> BuildBoardListRows(int button, const std::string& answer, bool* failed = nullptr);
 
 // Requests and rows on the calling (worker) thread.
 std::vector<ListRow> LoadOneWordBoards();
@@ -50,5 +51,6 @@ std::vector<ListRow> LoadBrokenBoards();
 std::vector<ListRow> LoadAuctionBoards();
 std::vector<ListRow> LoadLimitDownBoards();
 std::vector<ListRow> LoadSharpWithdrawals();
-// The loader of a board-list button; no rows (and no request) for any other.
-std::vector<ListRow> LoadBoardList(int button);
+// The loader of a board-list button; no rows (and no request) for any other. `failed` as for
+// BuildBoardListRows (false for a button without a list).
+std::vector<ListRow> LoadBoardList(int button, bool* failed = nullptr);

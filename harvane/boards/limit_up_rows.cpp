@@ -25,6 +25,12 @@ JsonReader ParseAnswer(const std::string& answer) {
     return reader;
 }
 
+// Whether the answer came: it is JSON with its list where the list stands. No answer, a text that is not
+// JSON, and an answer of another shape (an object, a text or nothing where the list stands) did not.
+bool HoldsList(const std::string& answer, std::string_view list) {
+    return ParseAnswer(answer).GetType(list) == kJsonArray;
+}
+
 }  // namespace
 
 bool IsAllThemes(const std::string& theme) {
@@ -62,7 +68,7 @@ LimitUpListResult BuildXuanGuBaoLimitUpList(const std::string& poolAnswer, const
                                             const std::string& theme, bool filterSt) {
     LimitUpListResult result;
     result.notesOutcome = true;
-    result.answerFailed = !JsonReader().ParseJsonText(poolAnswer);
+    result.answerFailed = !HoldsList(poolAnswer, "data");
     const bool all = IsAllThemes(theme);
     int shown = 0;
     // The pool's stocks: each once, with its symbol and name, no more than the pool can hold.
@@ -85,7 +91,7 @@ LimitUpListResult BuildXuanGuBaoLimitUpList(const std::string& poolAnswer, const
         result.replaceThemeItems = true;
         result.themeItems.push_back(kAllThemes);
         result.themesNoteOutcome = true;
-        result.themesAnswerFailed = !JsonReader().ParseJsonText(platesAnswer);
+        result.themesAnswerFailed = !HoldsList(platesAnswer, "data.items");
         // Each named theme once, read no further than a day could hold (ParseXuanGuBaoSurgePlates).
         for (const XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(platesAnswer)) {
             const std::string& themeName = plate.name;
@@ -107,6 +113,11 @@ LimitUpListResult BuildKaiPanLaLimitUpList(const std::string& answer, const std:
     JsonReader reader = ParseAnswer(answer);
     const int plateCount = std::min(reader.GetCount("list"), kKaiPanLaLimitUpPlates);  // what st= asks for
     if (plateCount == 0) result.showNotUpdatedMessage = true;
+    // An answer that did not come also says so over both lists (one without a plate says it with its
+    // message alone).
+    const bool failed = reader.GetType("list") != kJsonArray;
+    result.notesOutcome = result.themesNoteOutcome = failed;
+    result.answerFailed = result.themesAnswerFailed = failed;
     const bool all = IsAllThemes(theme);
     int shown = 0;
     // A plate without its name or listed again is no new plate; a stock is listed once, under the first
@@ -173,9 +184,9 @@ LimitUpListResult BuildTongHuaShunLimitUpList(const std::string& answer, const s
     LimitUpListResult result;
     result.replaceThemeItems = true;
     if (theme.empty()) result.themeItems.push_back(kAllThemes);
-    JsonReader reader;
+    JsonReader reader = ParseAnswer(answer);
     result.notesOutcome = true;
-    result.answerFailed = !reader.ParseJsonText(answer);
+    result.answerFailed = reader.GetType("data.info") != kJsonArray;
     const bool all = IsAllThemes(theme);
     int shown = 0;
     const int count = std::min(reader.GetCount("data.info"), kThsLimitUpPoolRows);  // what limit= asks for

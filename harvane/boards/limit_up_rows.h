@@ -48,13 +48,16 @@ struct LimitUpListResult {
     std::vector<std::string> themeItems;  // the picker's new items when replaceThemeItems
     bool showNotUpdatedMessage = false;   // KaiPanLa answered no plate
     // XuanGuBao and TongHuaShun: a list left without rows says why, the answer failed or it held no
-    // stock (KaiPanLa says it with its message).
+    // stock. KaiPanLa says an answer without a plate with its message and notes only an answer that
+    // did not come.
     bool notesOutcome = false;
-    bool answerFailed = false;  // the stock answer did not come (no answer, or one that is not JSON)
+    // The stock answer did not come: no answer, one that is not JSON, or one of another shape (an
+    // object, a text or nothing where its list stands).
+    bool answerFailed = false;
     // XuanGuBao with the theme empty: the theme list left without rows says why in the same way, from
-    // the surge-theme answer.
+    // the surge-theme answer; KaiPanLa's from its one answer, as above.
     bool themesNoteOutcome = false;
-    bool themesAnswerFailed = false;  // the surge-theme answer did not come
+    bool themesAnswerFailed = false;  // the theme answer did not come
 };
 
 // True for the empty theme and "标记全部": the load shows all stocks.

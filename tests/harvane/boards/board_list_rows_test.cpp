@@ -110,11 +110,34 @@ TEST(BoardLists, SharpWithdrawalsColourPriceAndChangeByTheChange) {
     EXPECT_EQ(rows[0].Colour(11), kCellDefault);
 }
 
+// A board list that did not come (no answer, not JSON, another shape where its list stands) gives no rows
+// and says it failed; a real answer without a stock gives none and did not fail.
 TEST(BoardLists, FailedAnswersGiveNoRows) {
-    for (int b : {0, 2, 3, 4, 6}) {
-        EXPECT_TRUE(BuildBoardListRows(b, "").empty());
-        EXPECT_TRUE(BuildBoardListRows(b, "{\"list\":5,\"info\":null}").empty());
-    }
+    struct Case {
+        const char* what;
+        std::string answer;
+        bool failed;
+    } cases[] = {
+        {"no answer", "", true},
+        {"not JSON", "<html>busy</html>", true},
+        {"a number and a null", R"({"list":5,"info":null})", true},
+        {"objects for the lists", R"({"list":{},"info":{}})", true},
+        {"no list", R"({"errcode":"0"})", true},
+        {"empty lists", R"({"list":[],"info":[]})", false},
+    };
+    for (const Case& c : cases)
+        for (int b : {0, 2, 3, 4, 6}) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(b));
+            bool failed = !c.failed;
+            EXPECT_TRUE(BuildBoardListRows(b, c.answer, &failed).empty());
+            EXPECT_EQ(failed, c.failed);
+        }
+    bool failed = true;
+    EXPECT_EQ(
+        BuildBoardListRows(kButtonOneWord, ReadFixture("boards/daily_review/kaipanla_one_word.json"), &failed)
+            .size(),
+        2u);
+    EXPECT_FALSE(failed);
 }
 
 TEST(ThemeLimitUpRows, XuanGuBaoLayout) {

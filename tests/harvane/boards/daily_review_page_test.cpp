@@ -250,8 +250,9 @@ TEST_F(DailyReviewPageTest, XuanGuBaoListAndThemes) {
     EXPECT_EQ(Column(List(), 0), (Texts{"1", "2", "3", "4"}));
 }
 
-// A XuanGuBao or TongHuaShun list left empty says why: the answer failed (a status other than 2xx, or a
-// text that is not JSON) or held no stock (rows all without a name count as none). The next list with
+// A XuanGuBao or TongHuaShun list left empty says why: the answer failed (a status other than 2xx, a
+// text that is not JSON, or an answer of another shape: an object where the list stands) or held no stock
+// (rows all without a name count as none). The next list with
 // rows shows no note, and KaiPanLa keeps its message box without a note.
 TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoOrTongHuaShunListSaysWhy) {
     const std::string xgb = RedirectedPath(XuanGuBaoLimitUpPoolUrl());
@@ -266,6 +267,8 @@ TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoOrTongHuaShunListSaysWhy) {
         {"XuanGuBao 500", kSourceXuanGuBao, WithStatus(500, "error"), failed},
         {"XuanGuBao 502 with JSON", kSourceXuanGuBao, WithStatus(502, R"({"code":20000,"data":[]})"), failed},
         {"XuanGuBao not JSON", kSourceXuanGuBao, WithStatus(200, "<html>busy</html>"), failed},
+        {"XuanGuBao an object for the list", kSourceXuanGuBao, WithStatus(200, R"({"code":20000,"data":{}})"),
+         failed},
         {"XuanGuBao no stock", kSourceXuanGuBao, WithStatus(200, R"({"code":20000,"data":[]})"), "无数据"},
         {"XuanGuBao no named stock", kSourceXuanGuBao,
          WithStatus(200, R"({"code":20000,"data":[{"symbol":"600001.SS"},)"
@@ -273,6 +276,8 @@ TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoOrTongHuaShunListSaysWhy) {
          "无数据"},
         {"TongHuaShun 500", kSourceTongHuaShun, WithStatus(500, "error"), failed},
         {"TongHuaShun not JSON", kSourceTongHuaShun, WithStatus(200, "<html>busy</html>"), failed},
+        {"TongHuaShun an object for the list", kSourceTongHuaShun,
+         WithStatus(200, R"({"data":{"info":{"code":"600001","name":"甲"}}})"), failed},
         {"TongHuaShun no stock", kSourceTongHuaShun, WithStatus(200, R"({"data":{"info":[]}})"), "无数据"},
         {"TongHuaShun no named stock", kSourceTongHuaShun,
          WithStatus(200, R"({"data":{"info":[{"code":"600001"},{"code":"600002","name":null}]}})"), "无数据"},
@@ -291,6 +296,8 @@ TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoOrTongHuaShunListSaysWhy) {
         EXPECT_TRUE(EmptyViewNoteShown(List()));
         EXPECT_EQ(EmptyViewNote(List()), c.note);
         if (&c == cases) SaveScreenshot("daily_review_failed");
+        if (c.what == std::string("XuanGuBao an object for the list"))
+            SaveScreenshot("daily_review_wrong_shape");
 
         // The same source answering again shows its rows and no note.
         server.Answer("GET", path, query,
@@ -318,7 +325,8 @@ TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoOrTongHuaShunListSaysWhy) {
 }
 
 // The XuanGuBao theme list beside it says why it is empty in the same way, from the surge-theme answer:
-// failed (a status other than 2xx, or a text that is not JSON) or without a theme. A load with themes
+// failed (a status other than 2xx, a text that is not JSON, an object where the list stands) or without a
+// theme. A load with themes
 // shows no note, nor does a list that KaiPanLa or TongHuaShun fills.
 TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoThemeListSaysWhy) {
     const std::string surge = RedirectedPath(XuanGuBaoSurgePlatesUrl("2026-12-11"));
@@ -332,6 +340,8 @@ TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoThemeListSaysWhy) {
         {"502 with JSON", WithStatus(502, R"({"code":20000,"data":{"items":[{"id":1,"name":"机器人"}]}})"),
          failed},
         {"not JSON", WithStatus(200, "<html>busy</html>"), failed},
+        {"an object for the list",
+         WithStatus(200, R"({"code":20000,"data":{"items":{"id":1,"name":"机器人"}}})"), failed},
         {"no theme", WithStatus(200, R"({"code":20000,"data":{"items":[]}})"), "无数据"},
         {"no named theme",
          WithStatus(200, R"({"code":20000,"data":{"items":[{"id":1},{"id":2,"name":""}]}})"), "无数据"},
@@ -371,6 +381,117 @@ TEST_F(DailyReviewPageTest, AnEmptyXuanGuBaoThemeListSaysWhy) {
     page->SelectTongHuaShunSource();
     WaitIdle();
     EXPECT_EQ(EmptyViewNote(Themes()), "");
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A KaiPanLa answer that did not come (a status other than 2xx, a text that is not JSON, an object where
+// the list of plates stands) says so with the day over the list and over the theme list, beside its
+// message; an answer without a plate keeps its message alone; the next answer with plates shows no note.
+TEST_F(DailyReviewPageTest, AFailedKaiPanLaListSaysSoWithItsDay) {
+    const std::string path = RedirectedPath(LimitUpPlatesQueryUrl());
+    const std::string failed = "数据获取失败 2026-12-11";
+    struct Case {
+        const char* what;
+        CannedAnswer answer;
+        std::string note;
+    } cases[] = {
+        {"500", WithStatus(500, "error"), failed},
+        {"not JSON", WithStatus(200, "<html>busy</html>"), failed},
+        {"an object for the list", WithStatus(200, R"({"list":{"ZSName":"机器人"},"errcode":"0"})"), failed},
+        {"no plate", Body("boards/daily_review/kaipanla_limit_up_empty.json"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        server.Answer("GET", path, "a=GetPlateInfo", c.answer);
+        page->SelectKaiPanLaSource();
+        WaitIdle();
+        EXPECT_EQ(List()->RowCount(), 0);
+        EXPECT_EQ(Themes()->RowCount(), 0);
+        EXPECT_EQ(EmptyViewNote(List()), c.note);
+        EXPECT_EQ(EmptyViewNote(Themes()), c.note);
+        EXPECT_EQ(EmptyViewNoteShown(List()), !c.note.empty());
+        EXPECT_EQ(EmptyViewNoteShown(Themes()), !c.note.empty());
+        EXPECT_EQ(boxes.size(), 1u);
+        if (&c == cases) SaveScreenshot("daily_review_kaipanla_failed");
+
+        server.Answer("GET", path, "a=GetPlateInfo", Body("boards/daily_review/kaipanla_limit_up.json"));
+        page->LoadLimitUpListThread("");
+        WaitIdle();
+        EXPECT_EQ(List()->RowCount(), 5);
+        EXPECT_FALSE(EmptyViewNoteShown(List()));
+        EXPECT_FALSE(EmptyViewNoteShown(Themes()));
+    }
+}
+
+// A board list that did not come (a status other than 2xx, not JSON, an object where its list stands)
+// says so with the day; a real answer without a stock says "无数据"; the next list with rows, another
+// button and a change of source show no note of it.
+TEST_F(DailyReviewPageTest, AnEmptyBoardListSaysWhy) {
+    page->SelectKaiPanLaSource();
+    WaitIdle();
+    const std::string path = RedirectedPath(LimitUpPlatesQueryUrl());
+    const std::string failed = "数据获取失败 2026-12-11";
+    struct Case {
+        const char* what;
+        int button;
+        const char* query;
+        CannedAnswer answer;
+        std::string note;
+    } cases[] = {
+        {"一字板 500", kButtonOneWord, "Type=25", WithStatus(500, "error"), failed},
+        {"炸扳 not JSON", kButtonBroken, "Type=4", WithStatus(200, "<html>busy</html>"), failed},
+        {"竞价 an object for the list", kButtonAuction, "Type=18", WithStatus(200, R"({"list":{}})"), failed},
+        {"跌停 no list", kButtonLimitDown, "Type=6", WithStatus(200, R"({"errcode":"0"})"), failed},
+        {"大面 an object for the list", kButtonSharpDrop, "a=SharpWithdrawalList",
+         WithStatus(200, R"({"info":{"0":["600001","甲"]}})"), failed},
+        {"跌停 no stock", kButtonLimitDown, "Type=6", WithStatus(200, R"({"list":[],"errcode":"0"})"),
+         "无数据"},
+        {"大面 no stock", kButtonSharpDrop, "a=SharpWithdrawalList", WithStatus(200, R"({"info":[]})"),
+         "无数据"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Answer("GET", path, c.query, c.answer);
+        page->LoadKaiPanLaBoardLists(c.button);
+        WaitIdle();
+        EXPECT_EQ(List()->RowCount(), 0);
+        EXPECT_TRUE(EmptyViewNoteShown(List()));
+        EXPECT_EQ(EmptyViewNote(List()), c.note);
+        if (&c == cases) SaveScreenshot("daily_review_board_list_failed");
+
+        // The same list answering again shows its rows and no note.
+        AnswerBoardLists();
+        page->LoadKaiPanLaBoardLists(c.button);
+        WaitIdle();
+        EXPECT_GT(List()->RowCount(), 0);
+        EXPECT_FALSE(EmptyViewNoteShown(List()));
+    }
+
+    // A failed list, then a button without a list, another source, and the KaiPanLa limit-up list: no note
+    // of it stays.
+    server.Answer("GET", path, "Type=25", WithStatus(500, "error"));
+    page->LoadKaiPanLaBoardLists(kButtonOneWord);
+    WaitIdle();
+    ASSERT_EQ(EmptyViewNote(List()), failed);
+    page->LoadKaiPanLaBoardLists(kButtonNewStocks);
+    EXPECT_FALSE(EmptyViewNoteShown(List()));
+    page->LoadKaiPanLaBoardLists(kButtonOneWord);
+    WaitIdle();
+    ASSERT_TRUE(EmptyViewNoteShown(List()));
+    page->SelectTongHuaShunSource();
+    WaitIdle();
+    EXPECT_GT(List()->RowCount(), 0);
+    EXPECT_FALSE(EmptyViewNoteShown(List()));
+    page->SelectKaiPanLaSource();
+    WaitIdle();
+    page->LoadKaiPanLaBoardLists(kButtonOneWord);
+    WaitIdle();
+    ASSERT_TRUE(EmptyViewNoteShown(List()));
+    page->LoadKaiPanLaBoardLists(kButtonLimitUp);
+    WaitIdle();
+    EXPECT_EQ(List()->RowCount(), 5);
+    EXPECT_FALSE(EmptyViewNoteShown(List()));
     EXPECT_TRUE(boxes.empty());
 }
 

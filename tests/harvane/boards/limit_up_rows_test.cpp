@@ -233,8 +233,10 @@ TEST(LimitUpRows, XuanGuBaoFailedAnswers) {
     EXPECT_FALSE(r.showNotUpdatedMessage);
 }
 
-// What an empty list says: XuanGuBao and TongHuaShun tell a stock answer that did not come from one that
-// held no stock; KaiPanLa says it with its message alone.
+// What an empty list says: XuanGuBao and TongHuaShun tell a stock answer that did not come (none, not
+// JSON, or another shape: an object, a null or nothing where the list stands) from one that held no
+// stock; KaiPanLa says a real answer without a plate with its message alone, and notes one that did not
+// come.
 TEST(LimitUpRows, AnEmptyListKnowsWhetherItsAnswerFailed) {
     struct Case {
         const char* what;
@@ -252,7 +254,28 @@ TEST(LimitUpRows, AnEmptyListKnowsWhetherItsAnswerFailed) {
         {"TongHuaShun no answer", BuildTongHuaShunLimitUpList("", "", false), true, true},
         {"TongHuaShun no stock", BuildTongHuaShunLimitUpList(R"({"data":{"info":[]}})", "", false), true,
          false},
-        {"KaiPanLa no answer", BuildKaiPanLaLimitUpList("", "", false), false, false},
+        {"XuanGuBao an object for the list", BuildXuanGuBaoLimitUpList(R"({"data":{}})", "", "", false), true,
+         true},
+        {"XuanGuBao a null list", BuildXuanGuBaoLimitUpList(R"({"code":20000,"data":null})", "", "", false),
+         true, true},
+        {"XuanGuBao no list", BuildXuanGuBaoLimitUpList(R"({"code":20000})", "", "", false), true, true},
+        {"TongHuaShun an object for the list",
+         BuildTongHuaShunLimitUpList(R"({"data":{"info":{"code":"600001"}}})", "", false), true, true},
+        {"TongHuaShun no list", BuildTongHuaShunLimitUpList(R"({"data":{}})", "", false), true, true},
+        {"TongHuaShun a list for the data", BuildTongHuaShunLimitUpList(R"({"data":[]})", "", false), true,
+         true},
+        {"KaiPanLa no answer", BuildKaiPanLaLimitUpList("", "", false), true, true},
+        {"KaiPanLa not JSON", BuildKaiPanLaLimitUpList("<html>busy</html>", "", false), true, true},
+        {"KaiPanLa an object for the list", BuildKaiPanLaLimitUpList(R"({"list":{}})", "", false), true,
+         true},
+        {"KaiPanLa a null list", BuildKaiPanLaLimitUpList(R"({"list":null,"errcode":"0"})", "", false), true,
+         true},
+        {"KaiPanLa no plate",
+         BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up_empty.json"), "", false),
+         false, false},
+        {"KaiPanLa plates",
+         BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up.json"), "", false),
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,7 +285,8 @@ TEST(LimitUpRows, AnEmptyListKnowsWhetherItsAnswerFailed) {
 }
 
 // The XuanGuBao theme list, filled from the surge-theme answer when the theme is empty, tells that
-// answer not coming from one without a theme; a load of one theme writes no theme rows and says nothing.
+// answer not coming (none, not JSON, another shape) from one without a theme; a load of one theme writes
+// no theme rows and says nothing. The KaiPanLa theme list notes the answer that did not come.
 TEST(LimitUpRows, AnEmptyThemeListKnowsWhetherItsAnswerFailed) {
     const std::string pool = ReadFixture("boards/daily_review/xuangubao_pool.json");
     struct Case {
@@ -280,9 +304,17 @@ TEST(LimitUpRows, AnEmptyThemeListKnowsWhetherItsAnswerFailed) {
         {"themes",
          BuildXuanGuBaoLimitUpList(pool, ReadFixture("boards/daily_review/xuangubao_plates.json"), "", false),
          true, false, 4},
+        {"an object for the list", BuildXuanGuBaoLimitUpList(pool, R"({"data":{"items":{}}})", "", false),
+         true, true, 0},
+        {"no list", BuildXuanGuBaoLimitUpList(pool, R"({"code":20000,"data":{}})", "", false), true, true, 0},
         {"one theme", BuildXuanGuBaoLimitUpList(pool, "", "机器人", false), false, false, 0},
         {"TongHuaShun", BuildTongHuaShunLimitUpList("", "", false), false, false, 0},
-        {"KaiPanLa", BuildKaiPanLaLimitUpList("", "", false), false, false, 0},
+        {"KaiPanLa no answer", BuildKaiPanLaLimitUpList("", "", false), true, true, 0},
+        {"KaiPanLa an object for the list", BuildKaiPanLaLimitUpList(R"({"list":{}})", "", false), true, true,
+         0},
+        {"KaiPanLa no plate",
+         BuildKaiPanLaLimitUpList(ReadFixture("boards/daily_review/kaipanla_limit_up_empty.json"), "", false),
+         false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
