@@ -166,6 +166,9 @@ void ApplyView(const ThemeAuctionView& view) {
     QFont font(QStringLiteral("微软雅黑"));
     font.setPixelSize(11);
     list->DefineCellSlot(0, kElementSlot, SuperList::SlotKind::Text, QRect(3, 9, 20, 20));
+    // The board count stands on the code's line: it keeps clear of the code, as in the sector
+    // window's lists.
+    list->SetCellSlotClearsFigures(0, kElementSlot, true);
     list->DefineCellSlot(2, kElementSlot, SuperList::SlotKind::Text, QRect(5, 19, 60, 20), font);
     list->DeleteAllRows();
     list->LockDrawing();

@@ -12,6 +12,7 @@
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/mining/auctions.h"
 #include "mining_page_fixture.h"
+#include "support/ink.h"
 
 using namespace mining_test;
 
@@ -233,6 +234,56 @@ TEST_F(ThemeAuctionTest, ShownOnThePageFromTheGlobalsAndTheLists) {
     }
     EXPECT_EQ(list->RowCount(), 2);
     EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+// The red board count stands on the code's line of the stock cell: its ink keeps a digit's width clear of
+// the code's digits, and it shows whole inside the cell.
+TEST_F(ThemeAuctionTest, TheBoardCountKeepsClearOfTheCode) {
+    themeDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+    selectedMoodDayIndex.store(2);
+    tradingDaysText.Set(Input().tradingDays);
+    plateAuctionText.Set(Input().plateAuction);
+    page_->ThemeNameLabel()->SetText("机器人");
+    page_->ApplyLeaderGrid(LayOutLeaderGrid({"2024-05-08", "2024-05-09", "2024-05-10"}));
+    page_->Grid()->setCurrentCell(3, 2);
+    FillThemeLimitUpList({"机器人、芯片@600001$2|甲|1715218000", "灵巧手@600003$3|丙|1715218100",
+                          "减速器@600002$1|乙|1715218200"},
+                         0);
+    page_->ShowAsCurrentPage();
+    page_->Grid()->setFixedHeight(250);  // room for the rows below the grid
+    page_->CompareTabs()->SetCurrent(1);
+    ShowThemeAuction();
+    SuperList* list = page_->AuctionList();
+    ASSERT_EQ(list->RowCount(), 3);
+    list->SetCurrentRow(-1);
+    QApplication::processEvents();
+    ASSERT_GE(list->viewport()->height(), 3 * 40);
+    const QImage image = list->viewport()->grab().toImage();
+    const QColor red(0xFF, 0, 0);
+    const int gap = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('0'));
+    for (int row = 0; row < list->RowCount(); ++row) {
+        SCOPED_TRACE(list->Text(row, 0));
+        const QRect cell = list->visualRect(list->Model()->index(row, 0));
+        const QColor back = image.pixelColor(cell.bottomRight() - QPoint(1, 1));
+        const QColor text = QColor::fromRgba(list->TextColor(row, 0) ? list->TextColor(row, 0) : 0xffffffffu);
+        // The board count's ink, and the code's on the lines the count takes.
+        const ink::Span boards = ink::Columns(image, cell, red, back);
+        ASSERT_FALSE(boards.Empty());
+        int top = cell.bottom(), bottom = cell.top();
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = boards.left; x <= boards.right; ++x)
+                if (ink::Inked(image.pixelColor(x, y), red, back)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const ink::Span code =
+            ink::Columns(image, QRect(cell.left(), top, cell.width(), bottom - top + 1), text, back);
+        ASSERT_FALSE(code.Empty());
+        EXPECT_GE(boards.left - code.right, gap - 2) << "the board count covers the code";
+        // One digit, whole: no "…" in its place.
+        EXPECT_LE(boards.right, cell.right());
+        EXPECT_LT(boards.right - boards.left, 2 * gap);
+    }
 }
 
 }  // namespace
