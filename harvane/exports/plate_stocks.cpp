@@ -11,6 +11,7 @@
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -133,11 +134,14 @@ void DownloadPlateStocks(PlateStockKind kind, const std::string& plateId, const 
     const int asked = PlateStockRowCount(kind, live);
     auto rows = std::make_shared<std::vector<PlateStockRow>>(
         v.limitUps ? LimitUpPlateStockRows(answer, groups, asked) : AllPlateStockRows(answer, groups, asked));
-    stockLoads.Post(qApp, load, [rows] {
+    // A list left empty says whether the plate's stocks failed to come or the plate has none that day.
+    const bool failed = !AnswerHoldsArray(answer, "list");
+    stockLoads.Post(qApp, load, [rows, failed, day] {
         auto* list = stockListTarget.As<SuperList>();
         if (!list) return;
         list->DeleteAllRows();  // the all-stock list is empty already; the limit-up list empties now
         WriteStockRows(list, *rows);
+        NoteLoadOutcome(list, failed, day);
     });
     SetLoadLabel(load, "");
 }

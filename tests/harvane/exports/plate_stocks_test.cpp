@@ -11,6 +11,7 @@
 
 #include "common/clock.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -415,6 +416,41 @@ TEST_F(PlateStockDownloadTest, TheLaterOfTwoDownloadsWins) {
     QTest::qWait(50);
     EXPECT_EQ(Codes(), std::vector<std::string>{"600009"});
     EXPECT_TRUE(label_->Text().empty());
+}
+
+// A download that fails (no answer, an error page, an answer of another shape) leaves the list empty
+// and says so with its day; a plate without a stock that day says that it has none. The next good
+// download takes the line away.
+TEST_F(PlateStockDownloadTest, AnEmptyListSaysWhetherTheDownloadFailed) {
+    struct Case {
+        const char* what;
+        CannedAnswer answer;
+        const char* note;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a server error", CannedAnswer{500, "", {}, "error"}, "数据获取失败 2024-05-09"},
+             {"an error page", OkAnswer("<html>502 Bad Gateway</html>"), "数据获取失败 2024-05-09"},
+             {"another shape", OkAnswer(R"({"list":{"0":["600001","甲"]},"errcode":"0"})"),
+              "数据获取失败 2024-05-09"},
+             {"no stock", OkAnswer(R"({"list":[],"errcode":"0"})"), "无数据"},
+         }) {
+        SCOPED_TRACE(c.what);
+        server_.Answer("GET", kHistoryPath, "Date=2024-05-09", c.answer);
+        list_->AddRow({"1", "旧", "", "", "", "", "000000"});
+        for (PlateStockKind kind : {PlateStockKind::kTop100, PlateStockKind::kAll}) {
+            label_->SetText("x");
+            ASSERT_TRUE(StartPlateStockDownload(kind, "2024-05-09"));
+            ASSERT_TRUE(PumpUntil([&] { return label_->Text().empty(); }));
+            EXPECT_EQ(list_->RowCount(), 0);
+            EXPECT_EQ(EmptyViewNote(list_), c.note);
+            EXPECT_TRUE(EmptyViewNoteShown(list_));
+        }
+    }
+    server_.Answer("GET", kHistoryPath, "Date=2024-05-09",
+                   OkAnswer(StockListAnswer({Stock("600001", "甲", "首板", "龙一")})));
+    ASSERT_TRUE(StartPlateStockDownload(PlateStockKind::kTop100, "2024-05-09"));
+    ASSERT_TRUE(PumpUntil([&] { return Codes() == std::vector<std::string>{"600001"}; }));
+    EXPECT_FALSE(EmptyViewNoteShown(list_));
 }
 
 TEST_F(PlateStockDownloadTest, SubPlateTable) {
