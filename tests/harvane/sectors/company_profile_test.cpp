@@ -162,7 +162,7 @@ TEST(CompanyProfileTest, MainBusinessOfTheLastPeriod) {
     for (const char* broken : {"", R"({"data":{"product":[]}})"}) {
         const MainBusinessStructure none = BuildMainBusinessStructure(broken, 1);
         EXPECT_TRUE(none.rows.empty() && none.sliceValues.empty());
-        EXPECT_EQ(none.totalCaption, "0亿  \r\n主营收入");
+        EXPECT_EQ(none.totalCaption, "") << "no total without a business";
     }
 
     // The ten colours in order, then from the first again.
@@ -274,6 +274,100 @@ TEST(CompanyProfileTest, AMissingNumberShowsNoFigure) {
     EXPECT_EQ(structure.sliceValues, (std::vector<double>{10000}));
     EXPECT_EQ(structure.colours, (std::vector<std::uint32_t>{0xFFFF0000u, 0xFFFF8C00u, 0xFFFFFF00u}));
     EXPECT_EQ(structure.totalCaption, "1亿  \r\n主营收入");
+}
+
+// An answer that is none of its kind (a failed request gives "", an error page is no JSON, and JSON of
+// another shape holds something else where the data stands) is a failed one; an answer of its kind
+// that holds nothing (its list empty, null or absent; entries without a name) is not. Neither gives a
+// row, a slice or a main-business total.
+TEST(CompanyProfileTest, FailedAnswersAndAnswersThatHoldNothing) {
+    const char* const failedEverywhere[] = {"",
+                                            "<html><body>404 Not Found</body></html>",
+                                            "Internal Server Error",
+                                            "[1,2]",
+                                            "null",
+                                            R"({"data":null})",
+                                            R"({"status_code":-1,"status_msg":"error"})"};
+    struct AnswerCase {
+        const char* answer;
+        bool failed;
+    };
+    const AnswerCase mainBusiness[] = {
+        {R"({"data":[]})", true},
+        {R"({"data":{"product":{"list":[]}}})", true},
+        {R"({"data":{"product":"none"}})", true},
+        {R"({"data":{"product":[{"list":{"name":"甲","income":1}}]}})", true},
+        {R"({"data":{}})", false},
+        {R"({"data":{"product":null,"industry":[{"list":[{"name":"甲","income":1}]}]}})", false},
+        {R"({"data":{"product":[]}})", false},
+        {R"({"data":{"product":[{"list":null}]}})", false},
+        {R"({"data":{"product":[{}]}})", false},
+        {R"({"data":{"product":[{"list":[]}]}})", false},
+        {R"({"data":{"product":[{"list":[null,{"name":null,"income":null,"gross_margin":null}]}]}})", false},
+    };
+    const auto expectNoBusiness = [](const char* answer, bool failed) {
+        const MainBusinessStructure structure = BuildMainBusinessStructure(answer, 1);
+        EXPECT_EQ(structure.failed, failed) << answer;
+        EXPECT_TRUE(structure.rows.empty() && structure.colours.empty() && structure.sliceValues.empty())
+            << answer;
+        EXPECT_EQ(structure.totalCaption, "") << answer;
+    };
+    for (const char* answer : failedEverywhere) expectNoBusiness(answer, true);
+    for (const auto& c : mainBusiness) expectNoBusiness(c.answer, c.failed);
+    // Named entries none of which has its income: their rows without figures, and no total.
+    const MainBusinessStructure noIncome = BuildMainBusinessStructure(
+        R"({"data":{"product":[{"list":[{"name":"甲","income":null,"gross_margin":"3"},{"name":"乙"}]}]}})",
+        1);
+    EXPECT_FALSE(noIncome.failed);
+    ASSERT_EQ(noIncome.rows.size(), 2u);
+    EXPECT_EQ(noIncome.rows[0].Text(1), "  \r\n3%");
+    EXPECT_TRUE(noIncome.sliceValues.empty());
+    EXPECT_EQ(noIncome.totalCaption, "");
+    EXPECT_FALSE(BuildMainBusinessStructure(ReadFixture("sectors/company_main_business.json"), 1).failed);
+
+    const AnswerCase competitors[] = {
+        {R"({"data":{}})", true},
+        {R"({"data":[{"top_company_list":{"company_name":"甲","code":"1"}}]})", true},
+        {R"({"data":[]})", false},
+        {R"({"data":[{"top_company_list":null}]})", false},
+        {R"({"data":[{"top_company_list":[]}]})", false},
+        {R"({"data":[{"top_company_list":[null,{"company_name":null,"code":null}]}]})", false},
+    };
+    for (int mode : {kCompetitorsByIncome, kCompetitorsByGrossProfit}) {
+        for (const char* answer : failedEverywhere) {
+            const CompetitorList list = BuildCompetitorList(answer, mode, "丁");
+            EXPECT_TRUE(list.failed && list.rows.empty()) << answer;
+        }
+        for (const auto& c : competitors) {
+            const CompetitorList list = BuildCompetitorList(c.answer, mode, "丁");
+            EXPECT_EQ(list.failed, c.failed) << c.answer;
+            EXPECT_TRUE(list.rows.empty()) << c.answer;
+        }
+        EXPECT_FALSE(BuildCompetitorList(ReadFixture("sectors/company_competitors.json"), mode, "丁").failed);
+    }
+
+    const AnswerCase businesses[] = {
+        {R"({"data":[]})", true},
+        {R"({"data":{"business_name_list":{"name":"甲","id":"1"}}})", true},
+        {R"({"data":{}})", false},
+        {R"({"data":{"business_name_list":null}})", false},
+        {R"({"data":{"business_name_list":[]}})", false},
+        {R"({"data":{"business_name_list":[{"name":null,"id":null}]}})", false},
+    };
+    for (const char* answer : failedEverywhere) EXPECT_TRUE(BusinessListAnswerFailed(answer)) << answer;
+    for (const auto& c : businesses) {
+        EXPECT_EQ(BusinessListAnswerFailed(c.answer), c.failed) << c.answer;
+        EXPECT_TRUE(ParseCompanyBusinesses(c.answer).empty()) << c.answer;
+    }
+    EXPECT_FALSE(BusinessListAnswerFailed(ReadFixture("sectors/company_business_list.json")));
+
+    for (const char* answer : failedEverywhere) EXPECT_TRUE(CompanyInfoAnswerFailed(answer)) << answer;
+    EXPECT_TRUE(CompanyInfoAnswerFailed(R"({"data":[]})"));
+    for (const char* answer : {R"({"data":{}})", R"({"data":{"industry":null}})"}) {
+        EXPECT_FALSE(CompanyInfoAnswerFailed(answer)) << answer;
+        for (const ListCell& cell : CompanyInfoCells(answer)) EXPECT_EQ(cell.text, "") << answer;
+    }
+    EXPECT_FALSE(CompanyInfoAnswerFailed(ReadFixture("sectors/company_base_info.json")));
 }
 
 TEST(CompanyProfileTest, SliceTipShares) {
