@@ -595,15 +595,19 @@ class StockProfileTipTest : public CompanyPanelsTest {
     }
     SuperList* Stocks() const { return Get<SuperList>("超级列表框_涨停"); }
     QLabel* Picture() const { return Get<QLabel>("图片框EX1"); }
-    // A picture of `width` x 10 answered for the URL.
-    void AnswerPicture(const std::string& url, int width) {
+    // A picture of `width` x 10.
+    static std::string PictureBytes(int width) {
         QImage image(width, 10, QImage::Format_RGB32);
         image.fill(Qt::red);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        server_.Answer("GET", ServerPath(url), OkAnswer(bytes.toStdString()));
+        return bytes.toStdString();
+    }
+    // A picture of `width` x 10 answered for the URL.
+    void AnswerPicture(const std::string& url, int width) {
+        server_.Answer("GET", ServerPath(url), OkAnswer(PictureBytes(width)));
     }
 };
 
@@ -709,6 +713,88 @@ TEST_F(StockProfileTipTest, PicturesBesideTheListFollowTheSetting) {
     ShowStockProfileTip(*window_, 0, 8, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleTip().startsWith(QStringLiteral("丁(300001)")); }, 5000));
     EXPECT_EQ(RequestsTo("/newchart/").size(), pictures);
+    EXPECT_FALSE(Picture()->isVisible());
+}
+
+// Answers that do not come say so in the tip, never as a stock without highlights or plates.
+TEST_F(StockProfileTipTest, FailedAnswersSaySoInTheTip) {
+    CannedAnswer error;
+    error.status = 502;
+    error.body = "<html>502 Bad Gateway</html>";
+    server_.Answer("GET", ServerPath(ProfileTipBaseInfoUrl("x")), "code=300001", error);
+    server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php",
+                   "a=GetStockIDPlate&StockID=300001", error);
+    window_->resize(1600, 920);
+    window_->show();
+    ShowStockProfileTip(*window_, 0, 8, 0);
+    const bool shown =
+        QTest::qWaitFor([&] { return VisibleTip().startsWith(QStringLiteral("丁(300001)")); }, 5000);
+    // HV_SCREENSHOT_DIR set: the window and the tip as drawn are saved there as profile_tip_failed.png.
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); shown && !dir.isEmpty()) {
+        QPixmap shot = window_->grab();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible()) {
+                QPainter painter(&shot);
+                painter.drawPixmap(Stocks()->mapTo(window_, QPoint(kPictureLeft, kPictureTop)), w->grab());
+            }
+        EXPECT_TRUE(shot.save(dir + QStringLiteral("/profile_tip_failed.png")));
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(VisibleTip(),
+              QStringLiteral("丁(300001)\r\n公司亮点:数据获取失败\r\n主营业务:数据获取失败\r\n\r\n"
+                             "核心题材:数据获取失败\r\n\r\n"));
+}
+
+// The tip and the picture are of the stock under the pointer: over another stock's row nothing of the
+// stock before stays while that stock's own is on its way, and a picture that does not come shows no
+// empty box.
+TEST_F(StockProfileTipTest, NothingOfTheStockBeforeStaysOverAnotherStock) {
+    window_->resize(1600, 920);
+    window_->show();
+    ShowStockProfileTip(*window_, 0, 8, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleTip().startsWith(QStringLiteral("丁(300001)")); }, 5000));
+    HeldAnswer plates;
+    server_.Handle("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php",
+                   "a=GetStockIDPlate&StockID=600001",
+                   plates.Handler(ReadFixture("sectors/stock_plates.json")));
+    ShowStockProfileTip(*window_, 1, 8, 0);
+    EXPECT_FALSE(QToolTip::isVisible()) << "the tip of the stock before";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plates.Arrived() == 1; }, 5000));
+    plates.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleTip().contains(QStringLiteral("(600001)")); }, 5000));
+
+    ASSERT_TRUE(WriteSetting(settings::kSectorShowKLine, "真"));
+    AnswerPicture(StockPictureUrl("sz300001", false), 30);
+    HeldAnswer picture;
+    server_.Handle("GET", ServerPath(StockPictureUrl("sh600001", false)), picture.Handler(PictureBytes(40)));
+    CannedAnswer error;
+    error.status = 500;
+    error.body = "<html>error</html>";
+    server_.Answer("GET", ServerPath(StockPictureUrl("sh688001", false)), error);
+
+    ShowStockProfileTip(*window_, 0, 2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Picture()->isVisible(); }, 5000));
+    ASSERT_EQ(Picture()->pixmap().width(), 30);
+    ShowStockProfileTip(*window_, 1, 2, 0);  // its picture on its way
+    EXPECT_FALSE(Picture()->isVisible()) << "the picture of the stock before";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.Arrived() == 1; }, 5000));
+    picture.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Picture()->isVisible(); }, 5000));
+    EXPECT_EQ(Picture()->pixmap().width(), 40);
+
+    // A picture that does not come.
+    const std::size_t asked = RequestsTo("/newchart/min/n/sh688001").size();
+    ShowStockProfileTip(*window_, 2, 2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RequestsTo("/newchart/min/n/sh688001").size() > asked; }, 5000));
+    QTest::qWait(200);
+    EXPECT_FALSE(Picture()->isVisible()) << "an empty picture";
+
+    // Onto another stock's row in a column that asks no picture.
+    ShowStockProfileTip(*window_, 0, 2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Picture()->isVisible(); }, 5000));
+    ShowStockProfileTip(*window_, 0, 5, 0);
+    EXPECT_TRUE(Picture()->isVisible()) << "the same stock's row keeps its picture";
+    ShowStockProfileTip(*window_, 1, 5, 0);
     EXPECT_FALSE(Picture()->isVisible());
 }
 

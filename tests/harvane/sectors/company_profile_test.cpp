@@ -381,6 +381,9 @@ TEST(CompanyProfileTest, SliceTipShares) {
               "其他\r\n收入占比:0%");
 }
 
+// A base-information answer without highlights or main business.
+constexpr const char* kNoBaseInfo = R"({"data":{}})";
+
 TEST(StockProfileTipTextTest, PlateNamesArePaddedToTwelveBytes) {
     const std::pair<const char*, const char*> names[] = {{"机器人", "机器人      "},
                                                          {"AI", "AI          "},
@@ -402,17 +405,46 @@ TEST(StockProfileTipTextTest, TipTextWithCoreThemesAndSortedPlates) {
               "AI           -0.5%\r\n");
     // The extra blank line of a cell with the industry line changes nothing.
     EXPECT_EQ(StockProfileTipText("丁\r\n300001\r\n\r\n", base, plates).substr(0, 13), "丁(300001)\r\n");
-    // Fewer plates, fewer themes; failed answers leave their parts empty.
+    // Fewer plates, fewer themes.
     EXPECT_EQ(
-        StockProfileTipText("甲\r\n600001\r\n", "", R"({"ListJX":[["1","AI",2]]})"),
+        StockProfileTipText("甲\r\n600001\r\n", kNoBaseInfo, R"({"ListJX":[["1","AI",2]]})"),
         "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:AI           \r\n\r\nAI           2%\r\n");
-    EXPECT_EQ(StockProfileTipText("甲\r\n600001\r\n", "", ""),
-              "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:\r\n\r\n");
+}
+
+// A failed answer says so in its part of the tip, never as a stock without highlights or plates: the
+// base information in the highlights and the main business, the plates in the core themes, with no
+// plate line. A plates answer holding no plate says 无数据.
+TEST(StockProfileTipTextTest, FailedAnswersSaySo) {
+    const std::string plates = R"({"ListJX":[["1","AI",2]]})";
+    const std::string base = ReadFixture("sectors/company_base_info.json");
+    const std::string failedBase = "甲(600001)\r\n公司亮点:数据获取失败\r\n主营业务:数据获取失败\r\n\r\n";
+    const std::string goodBase =
+        "甲(600001)\r\n公司亮点:国内工业机器人龙头\r\n主营业务:工业机器人及核心部件\r\n\r\n";
+    const std::string aiPlate = "核心题材:AI           \r\n\r\nAI           2%\r\n";
+    const std::string failedPlates = "核心题材:数据获取失败\r\n\r\n";
+    const struct {
+        std::string base, plates, text;
+    } cases[] = {
+        {"", plates, failedBase + aiPlate},
+        {"<html>502 Bad Gateway</html>", plates, failedBase + aiPlate},
+        {R"({"data":null})", plates, failedBase + aiPlate},
+        {R"({"data":[]})", plates, failedBase + aiPlate},
+        {base, "", goodBase + failedPlates},
+        {base, "<html>error</html>", goodBase + failedPlates},
+        {base, R"({"errcode":"1001"})", goodBase + failedPlates},
+        {base, R"({"ListJX":{"1":"AI"}})", goodBase + failedPlates},
+        {"", "", failedBase + failedPlates},
+        {base, R"({"ListJX":[]})", goodBase + "核心题材:无数据\r\n\r\n"},
+        {base, R"({"ListJX":[[null,"AI",2],["1",null,1]]})", goodBase + "核心题材:无数据\r\n\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StockProfileTipText("甲\r\n600001\r\n", c.base, c.plates), c.text)
+            << c.base << " | " << c.plates;
 }
 
 TEST(StockProfileTipTextTest, APlateOnceAndBlankPlatesNotAtAll) {
     EXPECT_EQ(StockProfileTipText(
-                  "甲\r\n600001\r\n", "",
+                  "甲\r\n600001\r\n", kNoBaseInfo,
                   R"({"ListJX":[["1","AI",2],[null,"空",9],["1","AI",2],["2",null,8],["3","芯片",1]]})"),
               "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:AI           芯片         \r\n\r\n"
               "AI           2%\r\n芯片         1%\r\n");
@@ -422,7 +454,7 @@ TEST(StockProfileTipTextTest, APlateOnceAndBlankPlatesNotAtAll) {
 // with one; a figure of 0 is still a figure.
 TEST(StockProfileTipTextTest, APlateWithoutItsFigureShowsItsNameAlone) {
     EXPECT_EQ(
-        StockProfileTipText("甲\r\n600001\r\n", "",
+        StockProfileTipText("甲\r\n600001\r\n", kNoBaseInfo,
                             R"({"ListJX":[["1","AI",null],["2","芯片",-1],["3","算力"],["4","光模块",""],)"
                             R"(["5","机器人","--"],["6","储能",0],["7","液冷","2.5"]]})"),
         "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:AI           芯片         算力         \r\n\r\n"
