@@ -244,6 +244,39 @@ TEST_F(HotRankWindowTest, FailedListsSaySoEmptyListsSayNoData) {
     EXPECT_TRUE(EmptyViewNoteShown(Ranking()));
 }
 
+// A reload that fails, by the refresh button or a change of tab, keeps no row of the load before and
+// says so; the next good load takes the word away.
+TEST_F(HotRankWindowTest, AFailedReloadKeepsNoRowOfTheLoadBefore) {
+    HotRankWindow& w = Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
+    ASSERT_TRUE(WaitForHotItems(12));
+    server_.Answer("GET", kRankPath, "a=GetHotPHB", CannedAnswer{500, "", {}, "<html>error</html>"});
+    server_.Answer("GET", kHotListPath, CannedAnswer{502, "", {}, "bad gateway"});
+    RefreshHotRank(w);  // tab 0
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(Ranking()); }, 5000));
+    EXPECT_EQ(EmptyViewNote(Ranking()), "数据获取失败 2024-02-08");
+    EXPECT_EQ(Ranking()->RowCount(), 0);
+    w.Tabs()->SetCurrent(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(HotList()); }, 5000));
+    EXPECT_EQ(EmptyViewNote(HotList()), "数据获取失败 2024-02-08");
+    EXPECT_EQ(HotList()->EntryCount(), 0);
+    const std::size_t loads = Targets(kRankingRequest).size();
+    w.Tabs()->SetCurrent(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets(kRankingRequest).size() > loads; }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(Ranking()->RowCount(), 0);
+    EXPECT_TRUE(EmptyViewNoteShown(Ranking()));
+
+    server_.Answer("GET", kRankPath, "a=GetHotPHB", OkAnswer(ReadFixture("rankings/kaipanla_hot_rank.json")));
+    server_.Answer("GET", kHotListPath, ReadFixture("rankings/ths_hot_list_12.json"));
+    RefreshHotRank(w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
+    EXPECT_FALSE(EmptyViewNoteShown(Ranking()));
+    w.Tabs()->SetCurrent(1);
+    ASSERT_TRUE(WaitForHotItems(12));
+    EXPECT_FALSE(EmptyViewNoteShown(HotList()));
+}
+
 TEST_F(HotRankWindowTest, TabsAndRefresh) {
     HotRankWindow& w = Show();
     ASSERT_TRUE(WaitForHotItems(12));
