@@ -126,10 +126,13 @@ TEST(HotRankRows, KaiPanLaRankingRows) {
 TEST(HotRankRows, BlankAndRepeatedEntriesAreNoRows) {
     const std::vector<ListRow> rows = HotRankKaiPanLaRows(
         R"({"List":[["600001","甲","1.5","2"],[null,null,null,null],["600002","乙",null,"0"],)"
-        R"(["","丙","1","1"],["600003",null,"1","1"],["600001","甲","1.5","2"]]})");
-    ASSERT_EQ(rows.size(), 2u);
+        R"(["","丙","1","1"],["600003",null,"1","1"],["600001","甲","1.5","2"],["600004","丁"],)"
+        R"(["600005","戊","",null]]})");
+    ASSERT_EQ(rows.size(), 4u);
     const std::vector<std::vector<std::string>> texts = {{"1", "600001", "甲", "2", "1.5%"},
-                                                         {"2", "600002", "乙", "", ""}};
+                                                         {"2", "600002", "乙", "", ""},
+                                                         {"3", "600004", "丁", "", ""},
+                                                         {"4", "600005", "戊", "", ""}};
     for (std::size_t r = 0; r < texts.size(); ++r)
         for (int c = 0; c < 5; ++c) EXPECT_EQ(rows[r].Text(c), texts[r][std::size_t(c)]) << r << "," << c;
 }
@@ -250,8 +253,10 @@ TEST_F(HotRankWindowTest, AFailedReloadKeepsNoRowOfTheLoadBefore) {
     HotRankWindow& w = Show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
     ASSERT_TRUE(WaitForHotItems(12));
-    server_.Answer("GET", kRankPath, "a=GetHotPHB", CannedAnswer{500, "", {}, "<html>error</html>"});
-    server_.Answer("GET", kHotListPath, CannedAnswer{502, "", {}, "bad gateway"});
+    // Answers of another shape: an object where the list stands.
+    server_.Answer("GET", kRankPath, "a=GetHotPHB",
+                   OkAnswer(R"({"List":{"0":["600519","贵州茅台",1.25,0]}})"));
+    server_.Answer("GET", kHotListPath, OkAnswer(R"({"data":{"stock_list":{"code":"600519"}}})"));
     RefreshHotRank(w);  // tab 0
     ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(Ranking()); }, 5000));
     EXPECT_EQ(EmptyViewNote(Ranking()), "数据获取失败 2024-02-08");
