@@ -5,12 +5,14 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 
 #include "common/client_link.h"
 #include "common/http_request.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -62,18 +64,40 @@ void ShowPanelTip(const std::string& text, QWidget* owner) {
     ShowTip(text, kTipMs, std::nullopt, owner, kTipText, kTipBack);
 }
 
-void ApplyCompetitors(SectorWindow& window, const CompetitorList& competitors) {
+// The line a panel left empty by a load shows: the answer failed, or it held nothing.
+std::string LoadNote(bool failed, bool empty) {
+    if (failed) return FailedLoadNote();
+    return empty ? std::string(kNoDataNote) : std::string();
+}
+
+// Each apply below also takes the line its panel shows while empty ("" for none): a load begins by
+// emptying its panel without a line, so that nothing of the stock or the choice before stays.
+
+void ApplyCompanyInfo(SectorWindow& window, const std::array<ListCell, 8>& cells, const std::string& note) {
+    auto* list = window.Control<SuperList>("超级列表框_公司资料");
+    if (!list) return;
+    for (int row = 0; row < int(cells.size()) && row < list->RowCount(); ++row) {
+        list->SetText(row, 1, cells[std::size_t(row)].text);
+        list->SetTextColor(row, 1, cells[std::size_t(row)].colour);
+    }
+    SetEmptyViewNote(list, note, false);  // the list keeps its row titles
+}
+
+void ApplyCompetitors(SectorWindow& window, const CompetitorList& competitors, const std::string& note) {
     auto* list = window.Control<SuperList>("超级列表框_业务竞争力");
     if (!list) return;
     list->DeleteAllRows();
+    SetEmptyViewNote(list, note);
     for (const ListRow& row : competitors.rows) AddListRow(*list, row);
     if (!competitors.rows.empty()) list->ScrollToRow(competitors.shownRow);
 }
 
-void ApplyBusinesses(SectorWindow& window, const std::vector<CompanyBusiness>& businesses) {
+void ApplyBusinesses(SectorWindow& window, const std::vector<CompanyBusiness>& businesses,
+                     const std::string& note) {
     companyBusinessLines.Set(CompanyBusinessLinesText(businesses));
     auto* table = window.Control<KitTable>("高级表格EX1");
     if (!table) return;
+    SetEmptyViewNote(table, note);
     table->DeleteAllRows();
     table->DeleteAllColumns();
     for (std::size_t i = 0; i < businesses.size(); ++i) {
@@ -86,10 +110,14 @@ void ApplyBusinesses(SectorWindow& window, const std::vector<CompanyBusiness>& b
     if (!businesses.empty()) table->setCurrentCell(0, 0);
 }
 
-void ApplyMainBusiness(SectorWindow& window, const MainBusinessStructure& structure) {
+void ApplyMainBusiness(SectorWindow& window, const MainBusinessStructure& structure,
+                       const std::string& note) {
     auto* list = window.Control<SuperList>("超级列表框_主营结构");
     auto* pie = window.Control<PieChart>("饼型图_主营结构");
-    if (list) list->DeleteAllRows();
+    if (list) {
+        list->DeleteAllRows();
+        SetEmptyViewNote(list, note);
+    }
     if (pie) pie->ClearSlices();
     for (std::size_t i = 0; i < structure.rows.size(); ++i)
         if (list) list->SetCellSlotColor(AddListRow(*list, structure.rows[i]), 0, 0, structure.colours[i]);
@@ -115,14 +143,14 @@ void FetchCompanyPanels(SectorWindow& window, const std::string& code) {
 void FetchCompanyBaseInfo(SectorWindow& window, const std::string& code) {
     CheckWindowThread("FetchCompanyBaseInfo");
     if (code.empty()) return;
+    ApplyCompanyInfo(window, CompanyInfoCells({}), {});
     StartSectorLoad(window, StateOf(window).baseInfo, [code](const SectorPost& post) {
-        post([cells = CompanyInfoCells(HttpRequest(CompanyBaseInfoUrl(code)))](SectorWindow& w) {
-            auto* list = w.Control<SuperList>("超级列表框_公司资料");
-            if (!list) return;
-            for (int row = 0; row < int(cells.size()) && row < list->RowCount(); ++row) {
-                list->SetText(row, 1, cells[std::size_t(row)].text);
-                list->SetTextColor(row, 1, cells[std::size_t(row)].colour);
-            }
+        const std::string answer = HttpRequest(CompanyBaseInfoUrl(code));
+        const auto cells = CompanyInfoCells(answer);
+        const bool empty =
+            std::all_of(cells.begin(), cells.end(), [](const ListCell& c) { return c.text.empty(); });
+        post([cells, note = LoadNote(CompanyInfoAnswerFailed(answer), empty)](SectorWindow& w) {
+            ApplyCompanyInfo(w, cells, note);
         });
     });
 }
@@ -138,21 +166,32 @@ void FetchBusinessCompetitiveness(SectorWindow& window, const std::string& code)
     const bool newStock = code != state.competitorsCode;
     LoadGeneration competitorLoads = state.competitors;
     const LoadGeneration::Token competitorToken = mode || newStock ? competitorLoads.Begin() : 0;
-    if (competitorToken) state.competitorsCode = code;
+    if (competitorToken) {
+        state.competitorsCode = code;
+        ApplyCompetitors(window, {}, {});
+    }
+    ApplyBusinesses(window, {}, {});
     const std::string currentName = currentStockName.Get();
     const QPointer<SectorWindow> target(&window);
     StartSectorLoad(window, state.businesses, [=](const SectorPost& post) {
-        const auto businesses = ParseCompanyBusinesses(HttpRequest(CompanyBusinessListUrl(code)));
-        post([businesses](SectorWindow& w) { ApplyBusinesses(w, businesses); });
+        const std::string answer = HttpRequest(CompanyBusinessListUrl(code));
+        const auto businesses = ParseCompanyBusinesses(answer);
+        const bool failed = BusinessListAnswerFailed(answer);
+        post([businesses, note = LoadNote(failed, businesses.empty())](SectorWindow& w) {
+            ApplyBusinesses(w, businesses, note);
+        });
         if (!competitorToken || !competitorLoads.IsCurrent(competitorToken)) return;
         CompetitorList competitors;
-        if (mode && !businesses.empty())
+        std::string note;  // without a ranking asked for (a new stock under 业务毛利率) the list stays empty
+        if (mode && !businesses.empty()) {
             competitors = BuildCompetitorList(
                 HttpRequest(CompetitorCompaniesUrl(code, mode, businesses.front().id)), mode, currentName);
-        else if (!newStock)
-            return;  // the same stock without businesses: the list stays as it was
+            note = LoadNote(competitors.failed, competitors.rows.empty());
+        } else if (mode) {
+            note = LoadNote(failed, true);  // no business to rank the competitors in: why, as the table says
+        }
         PostToSectorWindow(target, competitorLoads, competitorToken,
-                           [competitors](SectorWindow& w) { ApplyCompetitors(w, competitors); });
+                           [competitors, note](SectorWindow& w) { ApplyCompetitors(w, competitors, note); });
     });
 }
 
@@ -161,22 +200,29 @@ void FetchCompetitorCompanies(SectorWindow& window, const std::string& code, int
     CheckWindowThread("FetchCompetitorCompanies");
     PanelState& state = StateOf(window);
     state.competitorsCode = code;
+    ApplyCompetitors(window, {}, {});
     const std::string currentName = currentStockName.Get();
     StartSectorLoad(window, state.competitors, [=](const SectorPost& post) {
         CompetitorList competitors;
-        if (mode == kCompetitorsByIncome || mode == kCompetitorsByGrossProfit)
+        std::string note;
+        if (mode == kCompetitorsByIncome || mode == kCompetitorsByGrossProfit) {
             competitors = BuildCompetitorList(HttpRequest(CompetitorCompaniesUrl(code, mode, businessId)),
                                               mode, currentName);
-        post([competitors](SectorWindow& w) { ApplyCompetitors(w, competitors); });
+            note = LoadNote(competitors.failed, competitors.rows.empty());
+        }
+        post([competitors, note](SectorWindow& w) { ApplyCompetitors(w, competitors, note); });
     });
 }
 
 void FetchMainBusinessStructure(SectorWindow& window, const std::string& code, int category) {
     CheckWindowThread("FetchMainBusinessStructure");
     if (code.empty()) return;
+    ApplyMainBusiness(window, {}, {});
     StartSectorLoad(window, StateOf(window).mainBusiness, [code, category](const SectorPost& post) {
-        post([structure = BuildMainBusinessStructure(HttpRequest(MainBusinessStructureUrl(code)), category)](
-                 SectorWindow& w) { ApplyMainBusiness(w, structure); });
+        auto structure = BuildMainBusinessStructure(HttpRequest(MainBusinessStructureUrl(code)), category);
+        post([structure, note = LoadNote(structure.failed, structure.rows.empty())](SectorWindow& w) {
+            ApplyMainBusiness(w, structure, note);
+        });
     });
 }
 

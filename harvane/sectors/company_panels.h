@@ -6,7 +6,9 @@
 //
 // Every fetch runs on a worker and hands its result to the window thread. Each panel keeps its own
 // loads: a newer fetch of a panel drops the late result of an older one, so a panel never shows a stock
-// that a newer fetch has replaced. All routines here are called on the window thread.
+// that a newer fetch has replaced. A fetch empties its panel at once, and a panel its answer leaves
+// empty says why ("数据获取失败" for a failed answer, "无数据" for one that holds nothing), with no
+// main-business total. All routines here are called on the window thread.
 #include <string>
 
 class SectorWindow;

@@ -25,6 +25,18 @@ JsonPath Data() {
     return JsonPath().Key("data");
 }
 
+// Reads a company-data answer: false when it is a failed one, whose `data` is no `dataKind`.
+bool ReadCompanyAnswer(JsonReader& reader, std::string_view answer, int dataKind) {
+    return reader.ParseJsonText(answer) && reader.GetType(Data()) == dataKind;
+}
+
+// Whether an answer holds a list at `path`, or nothing there (absent or null: a list without entries);
+// anything else there is an answer of another shape.
+bool ListOrNothing(const JsonReader& reader, const JsonPath& path) {
+    const int kind = reader.GetType(path);
+    return kind == kJsonArray || kind == kJsonNone;
+}
+
 }  // namespace
 
 // ---- requests --------------------------------------------------------------------------------------------
@@ -82,6 +94,11 @@ std::array<ListCell, 8> CompanyInfoCells(std::string_view baseInfoAnswer) {
     return cells;
 }
 
+bool CompanyInfoAnswerFailed(std::string_view baseInfoAnswer) {
+    JsonReader reader;
+    return !ReadCompanyAnswer(reader, baseInfoAnswer, kJsonObject);
+}
+
 // ---- businesses and competitors ------------------------------------------------------------------------
 
 std::vector<CompanyBusiness> ParseCompanyBusinesses(std::string_view businessListAnswer) {
@@ -100,6 +117,12 @@ std::vector<CompanyBusiness> ParseCompanyBusinesses(std::string_view businessLis
         businesses.push_back(std::move(business));
     }
     return businesses;
+}
+
+bool BusinessListAnswerFailed(std::string_view businessListAnswer) {
+    JsonReader reader;
+    return !ReadCompanyAnswer(reader, businessListAnswer, kJsonObject) ||
+           !ListOrNothing(reader, Data().Key("business_name_list"));
 }
 
 std::string CompanyBusinessLinesText(const std::vector<CompanyBusiness>& businesses) {
@@ -130,8 +153,11 @@ CompetitorList BuildCompetitorList(std::string_view answer, int mode, std::strin
     CompetitorList competitors;
     if (mode != kCompetitorsByIncome && mode != kCompetitorsByGrossProfit) return competitors;
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return competitors;
     const JsonPath list = Data().Index(0).Key("top_company_list");
+    if (!ReadCompanyAnswer(reader, answer, kJsonArray) || !ListOrNothing(reader, list)) {
+        competitors.failed = true;
+        return competitors;
+    }
     const char* amountKey = mode == kCompetitorsByIncome ? "income" : "gross_profit";
     const int n = std::min(reader.GetCount(list), kCompanyDataRows);
     bool matched = false;
@@ -179,16 +205,19 @@ std::uint32_t MainBusinessColour(int entry) {
 MainBusinessStructure BuildMainBusinessStructure(std::string_view answer, int category) {
     MainBusinessStructure structure;
     double total = 0;
+    bool anyIncome = false;
     JsonReader reader;
     const char* key = category == 1   ? "product"
                       : category == 2 ? "industry"
                       : category == 3 ? "area"
                                       : nullptr;
-    if (key && reader.ParseJsonText(answer)) {
+    if (key) {
         const JsonPath periods = Data().Key(key);
+        const bool read = ReadCompanyAnswer(reader, answer, kJsonObject) && ListOrNothing(reader, periods);
         const int n = reader.GetCount(periods);
         const JsonPath entries = JsonPath(periods).Index(std::size_t(std::max(n - 1, 0))).Key("list");
-        const int m = n > 0 ? std::min(reader.GetCount(entries), kCompanyDataRows) : 0;
+        structure.failed = !read || (n > 0 && !ListOrNothing(reader, entries));
+        const int m = n > 0 && !structure.failed ? std::min(reader.GetCount(entries), kCompanyDataRows) : 0;
         std::unordered_set<std::string> names;
         for (int i = 0; i < m; ++i) {
             const JsonPath entry = JsonPath(entries).Index(std::size_t(i));
@@ -198,6 +227,7 @@ MainBusinessStructure BuildMainBusinessStructure(std::string_view answer, int ca
             // without its income takes no slice.
             const std::optional<double> foundIncome = reader.FindNumber(JsonPath(entry).Key("income"));
             const bool hasIncome = foundIncome.has_value();
+            anyIncome = anyIncome || hasIncome;
             const double income = foundIncome.value_or(0);
             const std::string margin = reader.GetText(JsonPath(entry).Key("gross_margin"));
             total += std::round(income / 100000000.0 * 100) / 100;
@@ -216,7 +246,8 @@ MainBusinessStructure BuildMainBusinessStructure(std::string_view answer, int ca
             structure.colours.push_back(MainBusinessColour(int(structure.colours.size())));
         }
     }
-    structure.totalCaption = ShortNumberText(total) + "亿  " + kCrlf + "主营收入";
+    // No total without an income: a failed answer or one without a business shows no "0亿".
+    if (anyIncome) structure.totalCaption = ShortNumberText(total) + "亿  " + kCrlf + "主营收入";
     return structure;
 }
 

@@ -20,6 +20,12 @@ inline constexpr int kCompetitorsByGrossProfit = 2;
 std::string CompetitorCompaniesUrl(std::string_view code, int mode, std::string_view businessId);
 std::string MainBusinessStructureUrl(std::string_view code);
 
+// ---- answers --------------------------------------------------------------------------------------------
+
+// A failed answer is none of its kind: a failed request gives "", an error page is no JSON, and JSON of
+// another shape holds something else where the data stands (`data` of another kind, an object where a
+// list stands). An answer of its kind may hold nothing: a list that is empty, null or absent.
+
 // ---- base information ------------------------------------------------------------------------------------
 
 // The titles of the eight rows of 超级列表框_公司资料.
@@ -30,6 +36,8 @@ inline constexpr std::array<const char*, 8> kCompanyInfoTitles = {
 // from the answer, or every value of an answer that does not parse, is an empty cell; a controller or a
 // profitable business without its share shows its name alone.
 std::array<ListCell, 8> CompanyInfoCells(std::string_view baseInfoAnswer);
+// Whether a base-information answer is a failed one (its `data` is no object).
+bool CompanyInfoAnswerFailed(std::string_view baseInfoAnswer);
 
 // The rows any one list of the company data is read up to: a company has a few dozen businesses,
 // competitors or main-business entries at most, so an answer longer than this is cut here, on the
@@ -46,6 +54,8 @@ struct CompanyBusiness {
 // (none when it does not parse). An entry without a name or an id is no business; an id met before
 // is no new one.
 std::vector<CompanyBusiness> ParseCompanyBusinesses(std::string_view businessListAnswer);
+// Whether a business-list answer is a failed one (its `data` is no object, or its list no list).
+bool BusinessListAnswerFailed(std::string_view businessListAnswer);
 // companyBusinessLines of the businesses: name "|" id CRLF each.
 std::string CompanyBusinessLinesText(const std::vector<CompanyBusiness>& businesses);
 // The business id of a column of the business table: the text after "|" on line column + 1 of the
@@ -62,6 +72,7 @@ inline constexpr std::uint32_t kCurrentCompetitorColour = 0xFFFF8C00u;
 struct CompetitorList {
     std::vector<ListRow> rows;  // rank, name, amount, code; height 25
     int shownRow = 0;           // the current stock's row, else the first
+    bool failed = false;        // a failed answer (its `data` no list, or the companies no list)
 };
 // The competitors of an answer of the given mode (1 income, 2 gross profit; any other mode: none), of
 // its first kCompanyDataRows entries, ranked from 1 in answer order. An entry without a company name or
@@ -85,13 +96,15 @@ struct MainBusinessStructure {
     // income ÷ 10,000, truncated.
     std::vector<int> sliceRows;
     std::vector<double> sliceValues;
-    std::string totalCaption;  // total "亿  " CRLF "主营收入"
+    // total "亿  " CRLF "主营收入", the total of the incomes the entries hold; "" when none holds one
+    // (a failed answer, one without a business, or businesses without their incomes): no "0亿".
+    std::string totalCaption;
+    bool failed = false;  // a failed answer (its `data` no object, the periods or the entries no list)
 };
 // The last report period of the category in a main-business answer, of its first kCompanyDataRows
-// entries (no rows when it has none or the answer does not parse; the caption then shows a total of 0).
-// An entry without a name is no row and a name met before is no new one; neither counts in the total.
-// An income or a gross margin missing from an entry shows no figure (no "0万", no lone "%"), and an
-// entry without its income takes no slice.
+// entries (no rows when it has none or the answer failed). An entry without a name is no row and a
+// name met before is no new one; neither counts in the total. An income or a gross margin missing from
+// an entry shows no figure (no "0万", no lone "%"), and an entry without its income takes no slice.
 MainBusinessStructure BuildMainBusinessStructure(std::string_view answer, int category);
 
 // The tip of a slice: the name cell without spaces, CRLF, "收入占比:" and its share of the total

@@ -11,6 +11,7 @@
 #include "common/hosts.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/list_rows.h"
@@ -20,6 +21,7 @@
 #include "common/wininet.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/ladder_rows.h"
+#include "harvane/sectors/company_profile.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sectors/window_companion.h"
@@ -68,16 +70,20 @@ std::string ProfileTitle(std::string_view nameCell) {
 
 std::string StockProfileTipText(std::string_view nameCell, std::string_view baseInfoAnswer,
                                 std::string_view platesAnswer) {
+    // A failed answer says so in its part of the tip, never as a stock without highlights or plates.
     JsonReader base;
     base.ParseJsonText(baseInfoAnswer);
-    const JsonPath data = JsonPath().Key("data");
-    std::string text = ProfileTitle(nameCell) +
-                       "\r\n公司亮点:" + base.GetText(JsonPath(data).Key("describe")) +
-                       "\r\n主营业务:" + base.GetText(JsonPath(data).Key("base_business")) + "\r\n\r\n";
+    const bool baseFailed = CompanyInfoAnswerFailed(baseInfoAnswer);
+    const auto baseText = [&](const char* key) {
+        return baseFailed ? FailedLoadNote() : base.GetText(JsonPath().Key("data").Key(key));
+    };
+    std::string text = ProfileTitle(nameCell) + "\r\n公司亮点:" + baseText("describe") +
+                       "\r\n主营业务:" + baseText("base_business") + "\r\n\r\n";
 
     JsonReader plates;
-    plates.ParseJsonText(platesAnswer);
     const JsonPath list = JsonPath().Key("ListJX");
+    if (!plates.ParseJsonText(platesAnswer) || plates.GetType(list) != kJsonArray)
+        return text + "核心题材:" + FailedLoadNote() + "\r\n\r\n";
     const int n = std::min(plates.GetCount(list), kProfileTipPlateRows);
     std::string coreThemes;
     std::vector<std::string> entries;
@@ -95,6 +101,7 @@ std::string StockProfileTipText(std::string_view nameCell, std::string_view base
         else
             withoutFigure.push_back(name);
     }
+    if (coreThemes.empty()) coreThemes = kNoDataNote;  // an answer without a plate
     text += "核心题材:" + coreThemes + "\r\n\r\n";
     SortTextArrayByNumber(entries, true);
     for (const std::string& entry : entries) {
@@ -117,10 +124,16 @@ class HoverState : public QObject {
   public:
     using QObject::QObject;
     LoadGeneration loads;
+    // The picture last asked for, shown once it comes: its URL and the stock's symbol.
+    std::string pictureUrl, pictureSymbol;
 };
 
-LoadGeneration& HoverLoads(SectorWindow& window) {
-    return WindowCompanion<HoverState>(window).loads;
+HoverState& StateOf(SectorWindow& window) {
+    return WindowCompanion<HoverState>(window);
+}
+
+void HidePicture(SectorWindow& window) {
+    if (auto* picture = window.Control<QLabel>("图片框EX1")) picture->hide();
 }
 
 void ShowPicture(SectorWindow& window, const std::string& bytes) {
@@ -129,8 +142,12 @@ void ShowPicture(SectorWindow& window, const std::string& bytes) {
     if (!picture || !list) return;
     QPixmap pixmap;
     pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), uint(bytes.size()));
+    if (pixmap.isNull()) {  // the picture did not come (nothing, an error page): no empty box
+        picture->hide();
+        return;
+    }
     picture->setPixmap(pixmap);
-    if (!pixmap.isNull()) picture->resize(pixmap.size());
+    picture->resize(pixmap.size());
     picture->move(list->mapTo(&window, QPoint(kPictureLeft, kPictureTop)));
     picture->raise();
     picture->show();
@@ -141,15 +158,23 @@ void ShowPicture(SectorWindow& window, const std::string& bytes) {
 void ShowStockProfileTip(SectorWindow& window, int row, int column, int flag) {
     CheckWindowThread("ShowStockProfileTip");
     const bool pictures = ReadSettingFlag(settings::kSectorShowKLine);
-    LoadGeneration loads = HoverLoads(window);
+    HoverState& state = StateOf(window);
+    LoadGeneration loads = state.loads;
     const LoadGeneration::Token hover = loads.Begin();
     auto* list = window.Control<SuperList>("超级列表框_涨停");
     if (flag == 1) {
-        if (auto* picture = window.Control<QLabel>("图片框EX1")) picture->hide();
+        HidePicture(window);
         return;
     }
     if (!list || row < 0 || row >= list->RowCount()) return;
     const std::string code = list->Text(row, 1);
+    // Nothing of another cell stays while this one's is on its way: the tip goes at once, and so does
+    // the picture of another stock, or another picture than the one this cell asks for.
+    HideTip();
+    const std::string symbol = StockPictureSymbol(code);
+    const bool asksPicture = (column == 2 || column == 0) && pictures;
+    const std::string pictureUrl = asksPicture ? StockPictureUrl(symbol, column == 0) : std::string();
+    if (asksPicture ? pictureUrl != state.pictureUrl : symbol != state.pictureSymbol) HidePicture(window);
     const QPointer<SectorWindow> target(&window);
     const auto post = [target, loads, hover](std::function<void(SectorWindow&)> work) {
         PostToSectorWindow(target, loads, hover, std::move(work));
@@ -165,20 +190,18 @@ void ShowStockProfileTip(SectorWindow& window, int row, int column, int flag) {
                         kTipBack, kProfileTipWidth);
             });
         });
-    } else {
-        HideTip();
     }
 
-    if ((column == 2 || column == 0) && pictures) {
-        const std::string symbol = StockPictureSymbol(code);
+    if (asksPicture) {
         stockPictureSymbol.Set(symbol);
-        const std::string url = StockPictureUrl(symbol, column == 0);
-        StartThread([url, post](int) {
-            post([bytes = WinInetRequest(url)](SectorWindow& w) { ShowPicture(w, bytes); });
+        state.pictureUrl = pictureUrl;
+        state.pictureSymbol = symbol;
+        StartThread([pictureUrl, post](int) {
+            post([bytes = WinInetRequest(pictureUrl)](SectorWindow& w) { ShowPicture(w, bytes); });
         });
     }
 }
 
 void ForgetStockProfileHover(SectorWindow& window) {
-    HoverLoads(window).Begin();
+    StateOf(window).loads.Begin();
 }

@@ -31,7 +31,9 @@ std::string PaddedPlateName(std::string_view name);
 // plate with its figure (2 places) + "%", largest first (equal figures in answer order); a plate whose
 // figure is missing (absent, null, no number) shows its name alone, after those with one. The plates are
 // read up to kProfileTipPlateRows; a plate without a code or a name is none and a code met before no new
-// one. A failed answer leaves its parts empty.
+// one. A failed answer says "数据获取失败" in its parts (the base information in the highlights and the
+// main business, the plates in the core themes, with no plate line); an answer without a plate has
+// "无数据" as its core themes.
 inline constexpr int kProfileTipPlateRows = 100;  // the request names no count; a stock has a few dozen
 std::string StockProfileTipText(std::string_view nameCell, std::string_view baseInfoAnswer,
                                 std::string_view platesAnswer);
@@ -47,7 +49,9 @@ inline constexpr int kPictureTop = 50;
 
 // The pointer moved onto a cell of the stock list (flag 0) or onto no cell (flag 1: the picture is
 // hidden). Column 8 asks for the profile tip, any other column closes it; column 2 (intraday) and
-// column 0 (daily) ask for the picture when the setting is "真". Window thread.
+// column 0 (daily) ask for the picture when the setting is "真". The tip of another cell goes at once;
+// a picture stays only on its own stock's row and goes while another picture is asked for, and a
+// picture that does not come shows nothing. Window thread.
 void ShowStockProfileTip(SectorWindow& window, int row, int column, int flag);
 // The pointer left the list: results still on their way are dropped.
 void ForgetStockProfileHover(SectorWindow& window);

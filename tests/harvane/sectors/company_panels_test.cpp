@@ -15,6 +15,7 @@
 
 #include "common/client_link.h"
 #include "common/kit/charts.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
 #include "common/platform/window_system.h"
 #include "harvane/boards/kaipanla_form.h"
@@ -93,6 +94,21 @@ class CompanyPanelsTest : public SectorWindowFixture {
         ClearCompanyPanels(*window_);
         FetchCompanyPanels(*window_, code);
         ASSERT_TRUE(QTest::qWaitFor([&] { return CompanyPanelsFilled(*window_); }, 5000));
+    }
+    // The line each list or table of the panels says about why it is empty ("" when it says none).
+    std::vector<std::string> Notes() const {
+        std::vector<std::string> notes;
+        for (QWidget* view :
+             std::initializer_list<QWidget*>{Profile(), Businesses(), Competitors(), Income()})
+            notes.push_back(EmptyViewNoteShown(view) ? EmptyViewNote(view) : std::string());
+        return notes;
+    }
+    // HV_SCREENSHOT_DIR set: the company panels as drawn are saved there as `file`.
+    void SavePanels(const char* file) const {
+        const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        QWidget* column = Get<KitLabel>("标签_股票名称")->parentWidget();
+        EXPECT_TRUE(column->grab().save(dir + QStringLiteral("/") + QString::fromUtf8(file)));
     }
     // The recorded requests whose path contains `part`.
     std::vector<RecordedRequest> RequestsTo(const std::string& part) const {
@@ -223,24 +239,195 @@ TEST_F(CompanyPanelsTest, ToolbarsAndTheBusinessTableRefillTheirParts) {
     EXPECT_EQ(incomeBar->Pressed(), 2);
 }
 
+// Failed answers empty every panel and each says so; none keeps a figure of the stock before, and there
+// is no total. Answers that hold nothing say 无数据. The next load takes the words away.
 TEST_F(CompanyPanelsTest, FailedAnswersEmptyThePanels) {
+    window_->resize(1600, 920);
+    window_->show();
     FetchAndWait("300001");
     CannedAnswer missing;
     missing.status = 404;
     server_.Answer("GET", ServerPath(CompanyBaseInfoUrl("x")), "code=000009", missing);
     server_.Answer("GET", ServerPath(CompanyBusinessListUrl("x")), "code=000009", missing);
+    server_.Answer("GET", ServerPath(MainBusinessStructureUrl("000009")), missing);
     currentStockName.Set("癸");
     FetchCompanyPanels(*window_, "000009");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return Total()->Text() == "0亿  \r\n主营收入" && Businesses()->ColumnCount() == 0 &&
-                   Competitors()->RowCount() == 0 && Profile()->Text(0, 1).empty();
-        },
-        5000));
+    const std::vector<std::string> failed(4, "数据获取失败");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notes() == failed; }, 5000))
+        << Notes()[0] << "|" << Notes()[1] << "|" << Notes()[2] << "|" << Notes()[3];
+    SavePanels("company_panels_failed.png");
     for (int row = 0; row < 8; ++row) EXPECT_EQ(Profile()->Text(row, 1), "") << row;
+    EXPECT_EQ(Businesses()->ColumnCount(), 0);
+    EXPECT_EQ(Competitors()->RowCount(), 0);
     EXPECT_EQ(Income()->RowCount(), 0);
     EXPECT_EQ(Pie()->SliceCount(), 0);
+    EXPECT_EQ(Total()->Text(), "") << "no total of a failed answer";
     EXPECT_EQ(companyBusinessLines.Get(), "");
+
+    // Answers that hold nothing.
+    server_.Answer("GET", ServerPath(CompanyBaseInfoUrl("x")), "code=000008",
+                   OkAnswer(R"({"status_code":0,"data":{"industry":null}})"));
+    server_.Answer("GET", ServerPath(CompanyBusinessListUrl("x")), "code=000008",
+                   OkAnswer(R"({"status_code":0,"data":{"business_name_list":[]}})"));
+    server_.Answer("GET", ServerPath(MainBusinessStructureUrl("000008")),
+                   OkAnswer(R"({"status_code":0,"data":{"product":[]}})"));
+    FetchCompanyPanels(*window_, "000008");
+    const std::vector<std::string> none(4, "无数据");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notes() == none; }, 5000));
+    EXPECT_EQ(Total()->Text(), "");
+
+    FetchAndWait("300001");
+    EXPECT_EQ(Notes(), std::vector<std::string>(4)) << "the next load takes the words away";
+}
+
+// A main-business answer that failed (an error status, garbage, an error page, an answer of another
+// shape) says 数据获取失败, one that holds no business 无数据; neither shows a total ("0亿"), a row or a
+// slice, nor any of the stock before. The next load takes the word away.
+TEST_F(CompanyPanelsTest, AFailedOrEmptyMainBusinessSaysSoWithoutATotal) {
+    window_->resize(1600, 920);
+    window_->show();
+    Get<KitLabel>("标签_股票名称")->SetText("丁");
+    FetchAndWait("300001");
+    CannedAnswer error;
+    error.status = 500;
+    error.body = "Internal Server Error";
+    CannedAnswer notFound;
+    notFound.status = 404;
+    notFound.body = "<html><body><h1>404 Not Found</h1></body></html>";
+    const std::string failed = "数据获取失败", none = "无数据";
+    const struct {
+        const char* name;
+        CannedAnswer answer;
+        std::string note;
+    } cases[] = {
+        {"500", error, failed},
+        {"404", notFound, failed},
+        {"garbage", OkAnswer("\x1f\x8b{garbage"), failed},
+        {"an error page", OkAnswer("<!DOCTYPE html><html><body>系统维护中</body></html>"), failed},
+        {"an object where the periods stand", OkAnswer(R"({"data":{"product":{"list":[]}}})"), failed},
+        {"an object where the entries stand", OkAnswer(R"({"data":{"product":[{"list":{"name":"x"}}]}})"),
+         failed},
+        {"no data", OkAnswer(R"({"status_code":-1,"status_msg":"error"})"), failed},
+        {"no period", OkAnswer(R"({"status_code":0,"data":{"product":[]}})"), none},
+        {"no category", OkAnswer(R"({"status_code":0,"data":{"product":null,"industry":null}})"), none},
+        {"all null",
+         OkAnswer(R"({"status_code":0,"data":{"product":[{"report_date":null,"list":[{"name":null,)"
+                  R"("income":null,"gross_margin":null},null]}]}})"),
+         none},
+    };
+    bool saved = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FetchMainBusinessStructure(*window_, "300001", 1);  // the figures of a stock first
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Income()->RowCount() == 3; }, 5000));
+        server_.Answer("GET", ServerPath(MainBusinessStructureUrl("000009")), c.answer);
+        const std::size_t asked = RequestsTo("/mapp/000009/").size();
+        FetchMainBusinessStructure(*window_, "000009", 1);
+        const bool said = QTest::qWaitFor([&] { return EmptyViewNoteShown(Income()); }, 3000);
+        if (!saved) {  // the panels after the first failed answer, before any check
+            ASSERT_TRUE(QTest::qWaitFor([&] { return RequestsTo("/mapp/000009/").size() > asked; }, 5000));
+            QTest::qWait(200);
+            SavePanels("company_panels_main_business_failed.png");
+            saved = true;
+        }
+        ASSERT_TRUE(said);
+        EXPECT_EQ(EmptyViewNote(Income()), c.note);
+        EXPECT_EQ(Income()->RowCount(), 0);
+        EXPECT_EQ(Pie()->SliceCount(), 0);
+        EXPECT_EQ(Total()->Text(), "") << "no total";
+    }
+    SavePanels("company_panels_main_business_none.png");
+
+    FetchMainBusinessStructure(*window_, "300001", 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Income()->RowCount() == 3; }, 5000));
+    EXPECT_FALSE(EmptyViewNoteShown(Income())) << "the next load takes the word away";
+    EXPECT_EQ(Total()->Text(), "2亿  \r\n主营收入");
+}
+
+// While the answers of a newly chosen stock, or of another category, are on their way, the panels
+// show nothing of the stock or the category before.
+TEST_F(CompanyPanelsTest, ASwitchOfStockShowsNoFigureOfTheStockBefore) {
+    FetchAndWait("300001");
+    HeldAnswer held;
+    server_.Handle("GET", ServerPath(CompanyBaseInfoUrl("x")), "code=600001",
+                   held.Handler(ReadFixture("sectors/company_base_info.json")));
+    server_.Handle("GET", ServerPath(CompanyBusinessListUrl("x")), "code=600001",
+                   held.Handler(ReadFixture("sectors/company_business_list.json")));
+    server_.Handle("GET", ServerPath(MainBusinessStructureUrl("600001")),
+                   held.Handler(ReadFixture("sectors/company_main_business.json")));
+    currentStockName.Set("甲");
+    FetchCompanyPanels(*window_, "600001");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Arrived() == 3; }, 5000));
+    QApplication::processEvents();
+    for (int row = 0; row < 8; ++row) EXPECT_EQ(Profile()->Text(row, 1), "") << row;
+    EXPECT_EQ(Businesses()->ColumnCount(), 0);
+    EXPECT_EQ(Competitors()->RowCount(), 0);
+    EXPECT_EQ(Income()->RowCount(), 0);
+    EXPECT_EQ(Pie()->SliceCount(), 0);
+    EXPECT_EQ(Total()->Text(), "");
+    EXPECT_EQ(Notes(), std::vector<std::string>(4)) << "no word while the answers are on their way";
+    held.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CompanyPanelsFilled(*window_); }, 5000));
+    EXPECT_EQ(Income()->RowCount(), 3);
+
+    // 按行业 pressed: the products are gone while the industries are on their way.
+    HeldAnswer industries;
+    server_.Handle("GET", ServerPath(MainBusinessStructureUrl("600001")),
+                   industries.Handler(ReadFixture("sectors/company_main_business.json")));
+    currentStockCode.Set("600001");
+    Get<KitToolBar>("工具条_主营结构")->Button(1)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return industries.Arrived() == 1; }, 5000));
+    QApplication::processEvents();
+    EXPECT_EQ(Income()->RowCount(), 0);
+    EXPECT_EQ(Pie()->SliceCount(), 0);
+    EXPECT_EQ(Total()->Text(), "");
+    industries.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Income()->RowCount() == 1; }, 5000));
+    EXPECT_EQ(Income()->Text(0, 0), "  专用设备");
+
+    // Another business clicked in the table: the competitors in the one before go while its own are on
+    // their way.
+    ASSERT_EQ(Competitors()->RowCount(), 3);
+    HeldAnswer competitors;
+    server_.Handle("GET", ServerPath(CompetitorCompaniesUrl("x", kCompetitorsByIncome, "2")), "business_id=2",
+                   competitors.Handler(ReadFixture("sectors/company_competitors.json")));
+    const QRect cell = Businesses()->visualItemRect(Businesses()->item(0, 1));
+    QTest::mouseClick(Businesses()->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return competitors.Arrived() == 1; }, 5000));
+    QApplication::processEvents();
+    EXPECT_EQ(Competitors()->RowCount(), 0);
+    competitors.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Competitors()->RowCount() == 3; }, 5000));
+}
+
+// The competitors asked for do not come: the list keeps no ranking of before (another business's, or
+// by income under 业务总利润) and says why it is empty.
+TEST_F(CompanyPanelsTest, ACompetitorRankingThatDoesNotComeLeavesNoneOfBefore) {
+    FetchAndWait("300001");
+    ASSERT_EQ(Competitors()->Text(0, 2), "0.12亿");
+    CannedAnswer error;
+    error.status = 500;
+    error.body = "error";
+
+    // A business clicked in the table.
+    server_.Answer("GET", ServerPath(CompetitorCompaniesUrl("x", kCompetitorsByIncome, "2")), "business_id=2",
+                   error);
+    const QRect cell = Businesses()->visualItemRect(Businesses()->item(0, 1));
+    QTest::mouseClick(Businesses()->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(Competitors()); }, 5000));
+    EXPECT_EQ(EmptyViewNote(Competitors()), "数据获取失败");
+    EXPECT_EQ(Competitors()->RowCount(), 0);
+
+    // 业务总利润 pressed while the businesses do not come.
+    FetchAndWait("300001");
+    EXPECT_FALSE(EmptyViewNoteShown(Competitors()));
+    server_.Answer("GET", ServerPath(CompanyBusinessListUrl("x")), "code=300001", error);
+    Get<KitToolBar>("工具条_业务竞争力")->Button(1)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(Competitors()); }, 5000));
+    EXPECT_EQ(EmptyViewNote(Competitors()), "数据获取失败");
+    EXPECT_EQ(Competitors()->RowCount(), 0);
+    EXPECT_EQ(EmptyViewNote(Businesses()), "数据获取失败");
+    EXPECT_EQ(Businesses()->ColumnCount(), 0);
 }
 
 TEST_F(CompanyPanelsTest, ANewerStockSupersedesTheAnswersOfAnOlderOne) {
@@ -408,15 +595,19 @@ class StockProfileTipTest : public CompanyPanelsTest {
     }
     SuperList* Stocks() const { return Get<SuperList>("超级列表框_涨停"); }
     QLabel* Picture() const { return Get<QLabel>("图片框EX1"); }
-    // A picture of `width` x 10 answered for the URL.
-    void AnswerPicture(const std::string& url, int width) {
+    // A picture of `width` x 10.
+    static std::string PictureBytes(int width) {
         QImage image(width, 10, QImage::Format_RGB32);
         image.fill(Qt::red);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        server_.Answer("GET", ServerPath(url), OkAnswer(bytes.toStdString()));
+        return bytes.toStdString();
+    }
+    // A picture of `width` x 10 answered for the URL.
+    void AnswerPicture(const std::string& url, int width) {
+        server_.Answer("GET", ServerPath(url), OkAnswer(PictureBytes(width)));
     }
 };
 
@@ -522,6 +713,88 @@ TEST_F(StockProfileTipTest, PicturesBesideTheListFollowTheSetting) {
     ShowStockProfileTip(*window_, 0, 8, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleTip().startsWith(QStringLiteral("丁(300001)")); }, 5000));
     EXPECT_EQ(RequestsTo("/newchart/").size(), pictures);
+    EXPECT_FALSE(Picture()->isVisible());
+}
+
+// Answers that do not come say so in the tip, never as a stock without highlights or plates.
+TEST_F(StockProfileTipTest, FailedAnswersSaySoInTheTip) {
+    CannedAnswer error;
+    error.status = 502;
+    error.body = "<html>502 Bad Gateway</html>";
+    server_.Answer("GET", ServerPath(ProfileTipBaseInfoUrl("x")), "code=300001", error);
+    server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php",
+                   "a=GetStockIDPlate&StockID=300001", error);
+    window_->resize(1600, 920);
+    window_->show();
+    ShowStockProfileTip(*window_, 0, 8, 0);
+    const bool shown =
+        QTest::qWaitFor([&] { return VisibleTip().startsWith(QStringLiteral("丁(300001)")); }, 5000);
+    // HV_SCREENSHOT_DIR set: the window and the tip as drawn are saved there as profile_tip_failed.png.
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); shown && !dir.isEmpty()) {
+        QPixmap shot = window_->grab();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible()) {
+                QPainter painter(&shot);
+                painter.drawPixmap(Stocks()->mapTo(window_, QPoint(kPictureLeft, kPictureTop)), w->grab());
+            }
+        EXPECT_TRUE(shot.save(dir + QStringLiteral("/profile_tip_failed.png")));
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(VisibleTip(),
+              QStringLiteral("丁(300001)\r\n公司亮点:数据获取失败\r\n主营业务:数据获取失败\r\n\r\n"
+                             "核心题材:数据获取失败\r\n\r\n"));
+}
+
+// The tip and the picture are of the stock under the pointer: over another stock's row nothing of the
+// stock before stays while that stock's own is on its way, and a picture that does not come shows no
+// empty box.
+TEST_F(StockProfileTipTest, NothingOfTheStockBeforeStaysOverAnotherStock) {
+    window_->resize(1600, 920);
+    window_->show();
+    ShowStockProfileTip(*window_, 0, 8, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleTip().startsWith(QStringLiteral("丁(300001)")); }, 5000));
+    HeldAnswer plates;
+    server_.Handle("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php",
+                   "a=GetStockIDPlate&StockID=600001",
+                   plates.Handler(ReadFixture("sectors/stock_plates.json")));
+    ShowStockProfileTip(*window_, 1, 8, 0);
+    EXPECT_FALSE(QToolTip::isVisible()) << "the tip of the stock before";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plates.Arrived() == 1; }, 5000));
+    plates.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleTip().contains(QStringLiteral("(600001)")); }, 5000));
+
+    ASSERT_TRUE(WriteSetting(settings::kSectorShowKLine, "真"));
+    AnswerPicture(StockPictureUrl("sz300001", false), 30);
+    HeldAnswer picture;
+    server_.Handle("GET", ServerPath(StockPictureUrl("sh600001", false)), picture.Handler(PictureBytes(40)));
+    CannedAnswer error;
+    error.status = 500;
+    error.body = "<html>error</html>";
+    server_.Answer("GET", ServerPath(StockPictureUrl("sh688001", false)), error);
+
+    ShowStockProfileTip(*window_, 0, 2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Picture()->isVisible(); }, 5000));
+    ASSERT_EQ(Picture()->pixmap().width(), 30);
+    ShowStockProfileTip(*window_, 1, 2, 0);  // its picture on its way
+    EXPECT_FALSE(Picture()->isVisible()) << "the picture of the stock before";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.Arrived() == 1; }, 5000));
+    picture.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Picture()->isVisible(); }, 5000));
+    EXPECT_EQ(Picture()->pixmap().width(), 40);
+
+    // A picture that does not come.
+    const std::size_t asked = RequestsTo("/newchart/min/n/sh688001").size();
+    ShowStockProfileTip(*window_, 2, 2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RequestsTo("/newchart/min/n/sh688001").size() > asked; }, 5000));
+    QTest::qWait(200);
+    EXPECT_FALSE(Picture()->isVisible()) << "an empty picture";
+
+    // Onto another stock's row in a column that asks no picture.
+    ShowStockProfileTip(*window_, 0, 2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Picture()->isVisible(); }, 5000));
+    ShowStockProfileTip(*window_, 0, 5, 0);
+    EXPECT_TRUE(Picture()->isVisible()) << "the same stock's row keeps its picture";
+    ShowStockProfileTip(*window_, 1, 5, 0);
     EXPECT_FALSE(Picture()->isVisible());
 }
 

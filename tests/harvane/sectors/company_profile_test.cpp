@@ -162,7 +162,7 @@ TEST(CompanyProfileTest, MainBusinessOfTheLastPeriod) {
     for (const char* broken : {"", R"({"data":{"product":[]}})"}) {
         const MainBusinessStructure none = BuildMainBusinessStructure(broken, 1);
         EXPECT_TRUE(none.rows.empty() && none.sliceValues.empty());
-        EXPECT_EQ(none.totalCaption, "0亿  \r\n主营收入");
+        EXPECT_EQ(none.totalCaption, "") << "no total without a business";
     }
 
     // The ten colours in order, then from the first again.
@@ -276,6 +276,100 @@ TEST(CompanyProfileTest, AMissingNumberShowsNoFigure) {
     EXPECT_EQ(structure.totalCaption, "1亿  \r\n主营收入");
 }
 
+// An answer that is none of its kind (a failed request gives "", an error page is no JSON, and JSON of
+// another shape holds something else where the data stands) is a failed one; an answer of its kind
+// that holds nothing (its list empty, null or absent; entries without a name) is not. Neither gives a
+// row, a slice or a main-business total.
+TEST(CompanyProfileTest, FailedAnswersAndAnswersThatHoldNothing) {
+    const char* const failedEverywhere[] = {"",
+                                            "<html><body>404 Not Found</body></html>",
+                                            "Internal Server Error",
+                                            "[1,2]",
+                                            "null",
+                                            R"({"data":null})",
+                                            R"({"status_code":-1,"status_msg":"error"})"};
+    struct AnswerCase {
+        const char* answer;
+        bool failed;
+    };
+    const AnswerCase mainBusiness[] = {
+        {R"({"data":[]})", true},
+        {R"({"data":{"product":{"list":[]}}})", true},
+        {R"({"data":{"product":"none"}})", true},
+        {R"({"data":{"product":[{"list":{"name":"甲","income":1}}]}})", true},
+        {R"({"data":{}})", false},
+        {R"({"data":{"product":null,"industry":[{"list":[{"name":"甲","income":1}]}]}})", false},
+        {R"({"data":{"product":[]}})", false},
+        {R"({"data":{"product":[{"list":null}]}})", false},
+        {R"({"data":{"product":[{}]}})", false},
+        {R"({"data":{"product":[{"list":[]}]}})", false},
+        {R"({"data":{"product":[{"list":[null,{"name":null,"income":null,"gross_margin":null}]}]}})", false},
+    };
+    const auto expectNoBusiness = [](const char* answer, bool failed) {
+        const MainBusinessStructure structure = BuildMainBusinessStructure(answer, 1);
+        EXPECT_EQ(structure.failed, failed) << answer;
+        EXPECT_TRUE(structure.rows.empty() && structure.colours.empty() && structure.sliceValues.empty())
+            << answer;
+        EXPECT_EQ(structure.totalCaption, "") << answer;
+    };
+    for (const char* answer : failedEverywhere) expectNoBusiness(answer, true);
+    for (const auto& c : mainBusiness) expectNoBusiness(c.answer, c.failed);
+    // Named entries none of which has its income: their rows without figures, and no total.
+    const MainBusinessStructure noIncome = BuildMainBusinessStructure(
+        R"({"data":{"product":[{"list":[{"name":"甲","income":null,"gross_margin":"3"},{"name":"乙"}]}]}})",
+        1);
+    EXPECT_FALSE(noIncome.failed);
+    ASSERT_EQ(noIncome.rows.size(), 2u);
+    EXPECT_EQ(noIncome.rows[0].Text(1), "  \r\n3%");
+    EXPECT_TRUE(noIncome.sliceValues.empty());
+    EXPECT_EQ(noIncome.totalCaption, "");
+    EXPECT_FALSE(BuildMainBusinessStructure(ReadFixture("sectors/company_main_business.json"), 1).failed);
+
+    const AnswerCase competitors[] = {
+        {R"({"data":{}})", true},
+        {R"({"data":[{"top_company_list":{"company_name":"甲","code":"1"}}]})", true},
+        {R"({"data":[]})", false},
+        {R"({"data":[{"top_company_list":null}]})", false},
+        {R"({"data":[{"top_company_list":[]}]})", false},
+        {R"({"data":[{"top_company_list":[null,{"company_name":null,"code":null}]}]})", false},
+    };
+    for (int mode : {kCompetitorsByIncome, kCompetitorsByGrossProfit}) {
+        for (const char* answer : failedEverywhere) {
+            const CompetitorList list = BuildCompetitorList(answer, mode, "丁");
+            EXPECT_TRUE(list.failed && list.rows.empty()) << answer;
+        }
+        for (const auto& c : competitors) {
+            const CompetitorList list = BuildCompetitorList(c.answer, mode, "丁");
+            EXPECT_EQ(list.failed, c.failed) << c.answer;
+            EXPECT_TRUE(list.rows.empty()) << c.answer;
+        }
+        EXPECT_FALSE(BuildCompetitorList(ReadFixture("sectors/company_competitors.json"), mode, "丁").failed);
+    }
+
+    const AnswerCase businesses[] = {
+        {R"({"data":[]})", true},
+        {R"({"data":{"business_name_list":{"name":"甲","id":"1"}}})", true},
+        {R"({"data":{}})", false},
+        {R"({"data":{"business_name_list":null}})", false},
+        {R"({"data":{"business_name_list":[]}})", false},
+        {R"({"data":{"business_name_list":[{"name":null,"id":null}]}})", false},
+    };
+    for (const char* answer : failedEverywhere) EXPECT_TRUE(BusinessListAnswerFailed(answer)) << answer;
+    for (const auto& c : businesses) {
+        EXPECT_EQ(BusinessListAnswerFailed(c.answer), c.failed) << c.answer;
+        EXPECT_TRUE(ParseCompanyBusinesses(c.answer).empty()) << c.answer;
+    }
+    EXPECT_FALSE(BusinessListAnswerFailed(ReadFixture("sectors/company_business_list.json")));
+
+    for (const char* answer : failedEverywhere) EXPECT_TRUE(CompanyInfoAnswerFailed(answer)) << answer;
+    EXPECT_TRUE(CompanyInfoAnswerFailed(R"({"data":[]})"));
+    for (const char* answer : {R"({"data":{}})", R"({"data":{"industry":null}})"}) {
+        EXPECT_FALSE(CompanyInfoAnswerFailed(answer)) << answer;
+        for (const ListCell& cell : CompanyInfoCells(answer)) EXPECT_EQ(cell.text, "") << answer;
+    }
+    EXPECT_FALSE(CompanyInfoAnswerFailed(ReadFixture("sectors/company_base_info.json")));
+}
+
 TEST(CompanyProfileTest, SliceTipShares) {
     const char* total = "2亿  \r\n主营收入";
     EXPECT_EQ(MainBusinessSliceTip("  工业 机器人", "1亿  \r\n30.5%", total), "工业机器人\r\n收入占比:50%");
@@ -286,6 +380,9 @@ TEST(CompanyProfileTest, SliceTipShares) {
     EXPECT_EQ(MainBusinessSliceTip("  其他", "1.23万  \r\n-3.2%", "0亿  \r\n主营收入"),
               "其他\r\n收入占比:0%");
 }
+
+// A base-information answer without highlights or main business.
+constexpr const char* kNoBaseInfo = R"({"data":{}})";
 
 TEST(StockProfileTipTextTest, PlateNamesArePaddedToTwelveBytes) {
     const std::pair<const char*, const char*> names[] = {{"机器人", "机器人      "},
@@ -308,17 +405,46 @@ TEST(StockProfileTipTextTest, TipTextWithCoreThemesAndSortedPlates) {
               "AI           -0.5%\r\n");
     // The extra blank line of a cell with the industry line changes nothing.
     EXPECT_EQ(StockProfileTipText("丁\r\n300001\r\n\r\n", base, plates).substr(0, 13), "丁(300001)\r\n");
-    // Fewer plates, fewer themes; failed answers leave their parts empty.
+    // Fewer plates, fewer themes.
     EXPECT_EQ(
-        StockProfileTipText("甲\r\n600001\r\n", "", R"({"ListJX":[["1","AI",2]]})"),
+        StockProfileTipText("甲\r\n600001\r\n", kNoBaseInfo, R"({"ListJX":[["1","AI",2]]})"),
         "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:AI           \r\n\r\nAI           2%\r\n");
-    EXPECT_EQ(StockProfileTipText("甲\r\n600001\r\n", "", ""),
-              "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:\r\n\r\n");
+}
+
+// A failed answer says so in its part of the tip, never as a stock without highlights or plates: the
+// base information in the highlights and the main business, the plates in the core themes, with no
+// plate line. A plates answer holding no plate says 无数据.
+TEST(StockProfileTipTextTest, FailedAnswersSaySo) {
+    const std::string plates = R"({"ListJX":[["1","AI",2]]})";
+    const std::string base = ReadFixture("sectors/company_base_info.json");
+    const std::string failedBase = "甲(600001)\r\n公司亮点:数据获取失败\r\n主营业务:数据获取失败\r\n\r\n";
+    const std::string goodBase =
+        "甲(600001)\r\n公司亮点:国内工业机器人龙头\r\n主营业务:工业机器人及核心部件\r\n\r\n";
+    const std::string aiPlate = "核心题材:AI           \r\n\r\nAI           2%\r\n";
+    const std::string failedPlates = "核心题材:数据获取失败\r\n\r\n";
+    const struct {
+        std::string base, plates, text;
+    } cases[] = {
+        {"", plates, failedBase + aiPlate},
+        {"<html>502 Bad Gateway</html>", plates, failedBase + aiPlate},
+        {R"({"data":null})", plates, failedBase + aiPlate},
+        {R"({"data":[]})", plates, failedBase + aiPlate},
+        {base, "", goodBase + failedPlates},
+        {base, "<html>error</html>", goodBase + failedPlates},
+        {base, R"({"errcode":"1001"})", goodBase + failedPlates},
+        {base, R"({"ListJX":{"1":"AI"}})", goodBase + failedPlates},
+        {"", "", failedBase + failedPlates},
+        {base, R"({"ListJX":[]})", goodBase + "核心题材:无数据\r\n\r\n"},
+        {base, R"({"ListJX":[[null,"AI",2],["1",null,1]]})", goodBase + "核心题材:无数据\r\n\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StockProfileTipText("甲\r\n600001\r\n", c.base, c.plates), c.text)
+            << c.base << " | " << c.plates;
 }
 
 TEST(StockProfileTipTextTest, APlateOnceAndBlankPlatesNotAtAll) {
     EXPECT_EQ(StockProfileTipText(
-                  "甲\r\n600001\r\n", "",
+                  "甲\r\n600001\r\n", kNoBaseInfo,
                   R"({"ListJX":[["1","AI",2],[null,"空",9],["1","AI",2],["2",null,8],["3","芯片",1]]})"),
               "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:AI           芯片         \r\n\r\n"
               "AI           2%\r\n芯片         1%\r\n");
@@ -328,7 +454,7 @@ TEST(StockProfileTipTextTest, APlateOnceAndBlankPlatesNotAtAll) {
 // with one; a figure of 0 is still a figure.
 TEST(StockProfileTipTextTest, APlateWithoutItsFigureShowsItsNameAlone) {
     EXPECT_EQ(
-        StockProfileTipText("甲\r\n600001\r\n", "",
+        StockProfileTipText("甲\r\n600001\r\n", kNoBaseInfo,
                             R"({"ListJX":[["1","AI",null],["2","芯片",-1],["3","算力"],["4","光模块",""],)"
                             R"(["5","机器人","--"],["6","储能",0],["7","液冷","2.5"]]})"),
         "甲(600001)\r\n公司亮点:\r\n主营业务:\r\n\r\n核心题材:AI           芯片         算力         \r\n\r\n"

@@ -126,10 +126,13 @@ TEST(HotRankRows, KaiPanLaRankingRows) {
 TEST(HotRankRows, BlankAndRepeatedEntriesAreNoRows) {
     const std::vector<ListRow> rows = HotRankKaiPanLaRows(
         R"({"List":[["600001","甲","1.5","2"],[null,null,null,null],["600002","乙",null,"0"],)"
-        R"(["","丙","1","1"],["600003",null,"1","1"],["600001","甲","1.5","2"]]})");
-    ASSERT_EQ(rows.size(), 2u);
+        R"(["","丙","1","1"],["600003",null,"1","1"],["600001","甲","1.5","2"],["600004","丁"],)"
+        R"(["600005","戊","",null]]})");
+    ASSERT_EQ(rows.size(), 4u);
     const std::vector<std::vector<std::string>> texts = {{"1", "600001", "甲", "2", "1.5%"},
-                                                         {"2", "600002", "乙", "", ""}};
+                                                         {"2", "600002", "乙", "", ""},
+                                                         {"3", "600004", "丁", "", ""},
+                                                         {"4", "600005", "戊", "", ""}};
     for (std::size_t r = 0; r < texts.size(); ++r)
         for (int c = 0; c < 5; ++c) EXPECT_EQ(rows[r].Text(c), texts[r][std::size_t(c)]) << r << "," << c;
 }
@@ -242,6 +245,41 @@ TEST_F(HotRankWindowTest, FailedListsSaySoEmptyListsSayNoData) {
     Show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(Ranking()) == "无数据"; }, 5000));
     EXPECT_TRUE(EmptyViewNoteShown(Ranking()));
+}
+
+// A reload that fails, by the refresh button or a change of tab, keeps no row of the load before and
+// says so; the next good load takes the word away.
+TEST_F(HotRankWindowTest, AFailedReloadKeepsNoRowOfTheLoadBefore) {
+    HotRankWindow& w = Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
+    ASSERT_TRUE(WaitForHotItems(12));
+    // Answers of another shape: an object where the list stands.
+    server_.Answer("GET", kRankPath, "a=GetHotPHB",
+                   OkAnswer(R"({"List":{"0":["600519","贵州茅台",1.25,0]}})"));
+    server_.Answer("GET", kHotListPath, OkAnswer(R"({"data":{"stock_list":{"code":"600519"}}})"));
+    RefreshHotRank(w);  // tab 0
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(Ranking()); }, 5000));
+    EXPECT_EQ(EmptyViewNote(Ranking()), "数据获取失败 2024-02-08");
+    EXPECT_EQ(Ranking()->RowCount(), 0);
+    w.Tabs()->SetCurrent(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(HotList()); }, 5000));
+    EXPECT_EQ(EmptyViewNote(HotList()), "数据获取失败 2024-02-08");
+    EXPECT_EQ(HotList()->EntryCount(), 0);
+    const std::size_t loads = Targets(kRankingRequest).size();
+    w.Tabs()->SetCurrent(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets(kRankingRequest).size() > loads; }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(Ranking()->RowCount(), 0);
+    EXPECT_TRUE(EmptyViewNoteShown(Ranking()));
+
+    server_.Answer("GET", kRankPath, "a=GetHotPHB", OkAnswer(ReadFixture("rankings/kaipanla_hot_rank.json")));
+    server_.Answer("GET", kHotListPath, ReadFixture("rankings/ths_hot_list_12.json"));
+    RefreshHotRank(w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
+    EXPECT_FALSE(EmptyViewNoteShown(Ranking()));
+    w.Tabs()->SetCurrent(1);
+    ASSERT_TRUE(WaitForHotItems(12));
+    EXPECT_FALSE(EmptyViewNoteShown(HotList()));
 }
 
 TEST_F(HotRankWindowTest, TabsAndRefresh) {
