@@ -241,7 +241,9 @@ void RunSectorPlayback(SectorWindow& window) {
             // A failed ranking is no list of the day: an earlier file stays.
             const std::string path = PlaybackDayFilePath(plateName, tradingDate);
             if (!ranking.empty() && !path.empty()) WriteDataFile(path, RemoveBlankLines(ranking));
-            // An empty playback says why: the plate's stocks did not come, or none changed.
+            // An empty playback says why: the plate's stocks or the day's changes did not come, or
+            // none of the stocks changed.
+            if (playback.rows.empty() && stockChangesFailed.load()) failed = true;
             post([rows = std::move(playback.rows), failed, tradingDate](SectorWindow& w) {
                 if (auto* list = w.Control<SuperList>("超级列表框_涨停")) {
                     list->LockDrawing();

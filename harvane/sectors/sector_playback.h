@@ -65,5 +65,5 @@ void SetupPlaybackColumns(SectorWindow& window);
 // the message "板块回放功能暂时只能查询最后一天的信息" and nothing more; otherwise the ranking pages,
 // the changes and the rows on a worker (a newer stock-list load supersedes it), and the day file. A
 // playback left empty says why: the failed-load note with the trading date when the plate's first
-// ranking page did not come, else the no-data note.
+// ranking page or the day's last change fetch (stockChangesFailed) did not come, else the no-data note.
 void RunSectorPlayback(SectorWindow& window);

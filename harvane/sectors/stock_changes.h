@@ -37,7 +37,7 @@ std::string StockChangesDayFilePath(std::string_view tradingDate);
 void FetchLatestTradeDate();
 // Asks the changes of currentTradingDate; their records are appended to stockChangesText (then a CRLF
 // put in front of it) and written to the day file. A failed or empty answer adds nothing and leaves the
-// day file as it is.
+// day file as it is; stockChangesFailed tells whether the answer came.
 void FetchStockChanges();
 // Start each on a worker of its own (the window's set-up, in this order).
 void FetchLatestTradeDateThread();

@@ -228,15 +228,20 @@ TEST_F(DateViewsTest, TheAuctionListSaysWhyItIsEmptyAndKeepsNoEarlierAuction) {
         SCOPED_TRACE(failed.body);
         server_.Answer("GET", history, "a=ZhiShuStockList_W8&RStart=0925", failed);
         reopen("2024-02-06");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(auction); }, 5000));
+        const bool said = QTest::qWaitFor([&] { return EmptyViewNoteShown(auction); }, 5000);
+        // HV_SCREENSHOT_DIR set: the window as drawn is saved there as sector_auction_failed.png.
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
+            !dir.isEmpty() && failed.status == 500) {
+            QTest::qWait(300);
+            window_->grab().save(dir + QStringLiteral("/sector_auction_failed.png"));
+        }
+        ASSERT_TRUE(said);
         EXPECT_EQ(EmptyViewNote(auction), "数据获取失败 2024-02-07");
         EXPECT_EQ(auction->RowCount(), 0);
     }
     server_.Answer("GET", history, "a=ZhiShuStockList_W8&RStart=0925", OkAnswer(R"({"list":[]})"));
     reopen("2024-02-06");
     ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(auction) == kNoDataNote; }, 5000));
-    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
-        window_->grab().save(dir + QStringLiteral("/sector_auction_empty.png"));
 }
 
 // A range review says why it is empty (a range names no one day), and a stock whose change the answer
@@ -267,7 +272,10 @@ TEST_F(DateViewsTest, TheReviewSaysWhyItIsEmptyAndShowsNoMissingChange) {
                    OkAnswer(R"({"List":[["300001","丁","",null,"","","1","2","3","4","a","","","1"]]})"));
     SectorReviewThread(*window_, "2", "1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return stocks->RowCount() == 1; }, 5000));
-    EXPECT_EQ(stocks->Text(0, 4), "\r\n\r\n") << "no \"0.00%\" for a change the answer lacks";
+    // HV_SCREENSHOT_DIR set: the window as drawn is saved there as sector_review_missing_change.png.
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window_->grab().save(dir + QStringLiteral("/sector_review_missing_change.png"));
+    EXPECT_EQ(stocks->Text(0, 4), "\r\n\r\n") << "no \"0%\" for a change the answer lacks";
     EXPECT_FALSE(EmptyViewNoteShown(stocks));
 }
 

@@ -167,12 +167,20 @@ TEST_F(PlateListViewTest, TheActiveTabKeepsNoRowOfTheListBeforeIt) {
     ASSERT_TRUE(WaitForRows(2));
     ASSERT_EQ(List()->Text(0, 3), "3.45%");
     Tabs()->SetCurrent(4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return List()->Text(0, 1) == "人工智能"; }, 5000));
+    // The concept comes last, after whatever the list holds then.
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            const int n = List()->RowCount();
+            return n > 0 && List()->Text(n - 1, 1) == "人工智能";
+        },
+        5000);
     QTest::qWait(50);
-    ASSERT_EQ(List()->RowCount(), 1) << "no row of the ranking stays under the tab's titles";
-    for (int c = 0; c < 6; ++c) EXPECT_EQ(List()->Text(0, c).find('%'), std::string::npos) << c;
+    // HV_SCREENSHOT_DIR set: the window as drawn is saved there as sector_active_tab_after_ranking.png.
     if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
         window_->grab().save(dir + QStringLiteral("/sector_active_tab_after_ranking.png"));
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(List()->RowCount(), 1) << "no row of the ranking stays under the tab's titles";
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(List()->Text(0, c).find('%'), std::string::npos) << c;
 
     // The same tab loaded again for the day (a day step lands here too): the concepts once.
     LoadActiveSectorsAndHotConcepts(*window_);

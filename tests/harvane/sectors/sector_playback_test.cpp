@@ -131,11 +131,17 @@ TEST_F(SectorFeedsTest, ChangesGrowTheTextAndTheDayFileHoldsThemOnce) {
     EXPECT_EQ("?" + asked.query,
               StockChangesUrl("2024-05-17").substr(StockChangesUrl("2024-05-17").find('?')));
 
-    // A failed answer adds nothing and leaves the day file.
+    EXPECT_EQ(stockChangesFailed.load(), 0);
+
+    // A failed answer adds nothing, leaves the day file and is told to the playback.
     server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")), CannedAnswer{500, "", {}, "oops"});
     FetchStockChanges();
     EXPECT_EQ(stockChangesText.Get().Size(), 4 + 2 * records.size());
     EXPECT_EQ(DayFile(), records);
+    EXPECT_EQ(stockChangesFailed.load(), 1);
+    server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")), OkAnswer(R"({"data":{"allstock":[]}})"));
+    FetchStockChanges();
+    EXPECT_EQ(stockChangesFailed.load(), 0) << "an answer without changes came";
 }
 
 TEST_F(SectorFeedsTest, OpeningTheWindowStartsBothFeeds) {
@@ -344,6 +350,7 @@ TEST_F(SectorPlaybackWindowTest, AnEmptyPlaybackSaysWhy) {
         {OkAnswer(R"({"list":{},"errcode":"0"})"), "数据获取失败 2024-02-08"},
         {OkAnswer(R"({"list":[],"errcode":"0"})"), "无数据"},
     };
+    ASSERT_EQ(stockChangesFailed.load(), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page.body);
         server_.Answer("GET", live, "a=ZhiShuStockList_W8&Index=000&PlateID=801001", c.page);
@@ -358,6 +365,14 @@ TEST_F(SectorPlaybackWindowTest, AnEmptyPlaybackSaysWhy) {
     Play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Stocks()->RowCount() == 4 && !label->isVisible(); }, 5000));
     EXPECT_FALSE(EmptyViewNoteShown(Stocks()));
+
+    // The day's changes did not come: the stocks that did find none, and the list says the load failed.
+    stockChangesText.Set({});
+    stockChangesFailed.store(1);
+    Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->isVisible() && EmptyViewNoteShown(Stocks()); }, 5000));
+    EXPECT_EQ(EmptyViewNote(Stocks()), "数据获取失败 2024-02-08");
+    EXPECT_EQ(Stocks()->RowCount(), 0);
 }
 
 }  // namespace
