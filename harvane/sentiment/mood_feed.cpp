@@ -35,7 +35,7 @@ std::string RowPath(int row, int column) {
 std::optional<std::vector<MoodDay>> ParseMarketMoodFeed(std::string_view answer) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return std::nullopt;
-    return ReadMarketMoodDays(reader);
+    return ReadMarketMoodAnswer(reader);
 }
 
 std::vector<MoodDay> ReadMarketMoodDays(const JsonReader& reader) {

@@ -35,7 +35,8 @@ struct MoodDay {
 };
 
 // The days of an answer, OLDEST FIRST (the feed lists the newest first). nullopt when the answer does
-// not parse; an empty list when it parses without data.infoList rows. A row whose [0] is not a date
+// not parse or is of another shape (as ReadMarketMoodAnswer); an empty list when its data.infoList is
+// an empty list. A row whose [0] is not a date
 // is left out (it cannot be placed on the day axis), and so is a row of a day listed before it.
 std::optional<std::vector<MoodDay>> ParseMarketMoodFeed(std::string_view answer);
 // The same from a parsed answer.

@@ -253,6 +253,13 @@ TEST(LeaderGridDays, LastTenOldestFirst) {
     EXPECT_EQ(*two, (std::vector<std::string>{"2024-05-09", "2024-05-10"}));
     EXPECT_FALSE(LeaderGridDays("<html>502</html>"));
     EXPECT_FALSE(LeaderGridDays(""));
+    // An answer of another shape failed like an error page; an empty list is a feed without days.
+    EXPECT_FALSE(LeaderGridDays(R"({"data":{"infoList":{}}})"));
+    EXPECT_FALSE(LeaderGridDays(R"({"code":500,"msg":"busy"})"));
+    EXPECT_FALSE(LeaderGridDays(R"({"data":{"infoList":[{"day":"2024-05-10"}]}})"));
+    const auto none = LeaderGridDays(R"({"data":{"infoList":[]}})");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
 }
 
 }  // namespace

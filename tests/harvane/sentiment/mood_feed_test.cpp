@@ -179,9 +179,11 @@ TEST(MarketMoodFeed, ADayListedAgainIsOneDay) {
 }
 
 TEST(MarketMoodFeed, BrokenAnswers) {
-    for (const char* bad : {"", "{", "<html>502 Bad Gateway</html>", "null", "{\"data\":"})
+    // An answer of another shape (no list of day rows where the days stand) failed as well.
+    for (const char* bad : {"", "{", "<html>502 Bad Gateway</html>", "null", "{\"data\":", "{}",
+                            "{\"data\":{\"infoList\":{}}}", "[]", "{\"data\":{\"infoList\":[{\"a\":1}]}}"})
         EXPECT_FALSE(ParseMarketMoodFeed(bad).has_value()) << bad;
-    for (const char* empty : {"{}", "{\"data\":{\"infoList\":[]}}", "{\"data\":{\"infoList\":{}}}", "[]"}) {
+    for (const char* empty : {"{\"data\":{\"infoList\":[]}}"}) {
         auto days = ParseMarketMoodFeed(empty);
         ASSERT_TRUE(days.has_value()) << empty;
         EXPECT_TRUE(days->empty()) << empty;
