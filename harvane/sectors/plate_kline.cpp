@@ -96,6 +96,7 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
     if (n == 0) m.newestHistoryDay.clear();
     const bool holdsToday = KLineHistoryHoldsToday(m.newestHistoryDay, tradingDate);
     m.todaySeparate = !holdsToday;
+    m.firstDaySlot = std::max(0, (holdsToday ? kKLineSlots : kKLineSlots - 1) - n);
 
     // Sums of the closes and volumes of the row at `r` and the rows before it (rows before the first
     // count 0). An average over a listed row without that figure is none (NaN): no point is drawn from

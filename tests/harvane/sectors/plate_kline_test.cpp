@@ -214,6 +214,33 @@ TEST(PlateKLineTest, ARowListedWithoutItsPricesOrVolumeIsNoCandleBarOrTip) {
     EXPECT_EQ(today.candles[38].close, 1005);
 }
 
+// The first slot a day fills: a history shorter than the slots leaves the slots before it without a
+// day, with or without today's candle after it.
+TEST(PlateKLineTest, AShortHistoryLeavesTheSlotsBeforeItsFirstDayWithoutADay) {
+    const std::string today =
+        R"({"x":["2024-02-08"],"y":[[1140,1160,1170,1130]],"vol":["2500000"],"bal":["260000000"]})";
+    const struct {
+        const char* what;
+        std::string history, tradingDate;
+        int firstDaySlot;
+    } cases[] = {
+        {"3 days holding today", HistoryAnswer(Flat(3)), DayText(2), 37},
+        {"5 days and today", HistoryAnswer(Flat(5)), "2024-02-08", 34},
+        {"39 days and today", HistoryAnswer(Flat(39)), "2024-02-08", 0},
+        {"45 days holding today", HistoryAnswer(Flat(45)), DayText(44), 0},
+        {"no day, today alone", R"({"x":[],"y":[],"vol":[],"bal":[]})", "2024-02-08", 39},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlateKLineModel m = BuildPlateKLine(c.history, today, c.tradingDate);
+        EXPECT_EQ(m.firstDaySlot, c.firstDaySlot);
+        EXPECT_FALSE(m.labels[size_t(c.firstDaySlot)].empty());
+        if (c.firstDaySlot > 0) {
+            EXPECT_TRUE(m.labels[size_t(c.firstDaySlot - 1)].empty());
+        }
+    }
+}
+
 // A history none of whose rows read has its prices ("y" empty beside its dates, every price null, a
 // few dates without prices, no row at all): today's candle is drawn, and the price axis, which no
 // history row started, starts from it as from the newest history row; so does a volume axis no history

@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 #include <cmath>
@@ -224,6 +225,38 @@ TEST_F(PlateViewsTest, AHistoryWithoutPricesDrawsTodaysCandleInsideItsRange) {
         EXPECT_EQ(ShowsValueFigures(chart), c.drawn);
         for (int slot = 0; slot < 39; ++slot) EXPECT_FALSE(chart->HasCandleAt(slot)) << slot;
     }
+}
+
+// A history of five days: the slots before its first day hold no candle (the pointer finds none, so
+// no tip of zeros and no click on a day of none) and no point of any average (no line along the foot
+// of the plot); the five days and today are drawn.
+TEST_F(PlateViewsTest, SlotsBeforeAShortHistoryHoldNothing) {
+    window_->resize(1600, 920);
+    window_->show();
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", history, "a=GetPlateKLineDay",
+                   OkAnswer(ReadFixture("sectors/kline_history_5_days.json")));
+    DrawAndWait();
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    // HV_SCREENSHOT_DIR set: the chart as drawn is saved there as kline_5_days.png.
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        EXPECT_TRUE(chart->grab().save(dir + "/kline_5_days.png"));
+    }
+    ASSERT_EQ(chart->CandleCount(), 40);
+    for (int slot = 0; slot < 40; ++slot) {
+        EXPECT_EQ(chart->HasCandleAt(slot), slot >= 34) << slot;
+        for (int line = 0; line < 6; ++line)
+            EXPECT_EQ(std::isnan(chart->Average(line)[size_t(slot)]), slot < 34) << slot << " " << line;
+    }
+    EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), 34, true)), "2024-01-26");
+    EXPECT_TRUE(ShowsValueFigures(chart));
+
+    // The pointer over an empty slot finds no candle and gives no tip.
+    QSignalSpy hovered(chart, &CandleChart::CandleHovered);
+    const QRectF plot = chart->chart()->plotArea();
+    const QPointF over10(plot.left() + 10.5 * plot.width() / kKLineSlots, plot.top() + plot.height() / 3);
+    QTest::mouseMove(chart->viewport(), chart->mapFromScene(chart->chart()->mapToScene(over10)));
+    EXPECT_EQ(hovered.count(), 0);
 }
 
 // The pointer on a candle: the day's figures, black on white like the window's panel tips.
