@@ -202,16 +202,21 @@ TEST(PlateKLineTest, ARowListedWithoutItsPricesOrVolumeIsNoCandleBarOrTip) {
         EXPECT_EQ(m.volumeMax, all.volumeMax);
     }
 
-    // Today's answer without its prices: no candle, bar or tip in slot 39; the history stays.
-    const PlateKLineModel today = BuildPlateKLine(
-        HistoryAnswer(Flat(65)), R"({"x":["2024-02-08"],"y":[],"vol":["500000"],"bal":["1"]})", "2024-02-08");
-    EXPECT_TRUE(today.todaySeparate);
-    EXPECT_TRUE(std::isnan(today.candles[39].close));
-    EXPECT_EQ(today.risingVolume[39] + today.fallingVolume[39], 0);
-    EXPECT_TRUE(std::isnan(today.priceAverages[0][39]));
-    EXPECT_EQ(KLineTipLineOfSlot(today.tipLines, 39, true), "");
-    EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(today.tipLines, 38, true)), DayText(64));
-    EXPECT_EQ(today.candles[38].close, 1005);
+    // Today's answer without its prices, or today's request failed: no candle, bar or tip in slot 39;
+    // the history stays, its axes too.
+    for (const char* answer : {R"({"x":["2024-02-08"],"y":[],"vol":["500000"],"bal":["1"]})", ""}) {
+        SCOPED_TRACE(answer);
+        const PlateKLineModel today = BuildPlateKLine(HistoryAnswer(Flat(65)), answer, "2024-02-08");
+        EXPECT_TRUE(today.todaySeparate);
+        EXPECT_TRUE(std::isnan(today.candles[39].close));
+        EXPECT_EQ(today.risingVolume[39] + today.fallingVolume[39], 0);
+        EXPECT_TRUE(std::isnan(today.priceAverages[0][39]));
+        EXPECT_EQ(KLineTipLineOfSlot(today.tipLines, 39, true), "");
+        EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(today.tipLines, 38, true)), DayText(64));
+        EXPECT_EQ(today.candles[38].close, 1005);
+        EXPECT_EQ(today.priceMax, 1020 + 30);
+        EXPECT_EQ(today.volumeMax, 20);
+    }
 }
 
 // The first slot a day fills: a history shorter than the slots leaves the slots before it without a

@@ -9,7 +9,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
@@ -225,6 +228,51 @@ TEST_F(PlateViewsTest, AHistoryWithoutPricesDrawsTodaysCandleInsideItsRange) {
         EXPECT_EQ(ShowsValueFigures(chart), c.drawn);
         for (int slot = 0; slot < 39; ++slot) EXPECT_FALSE(chart->HasCandleAt(slot)) << slot;
     }
+}
+
+// Today's request fails: the history is drawn without a candle, bar or tip for today, and no day is
+// put in front of the trading days.
+TEST_F(PlateViewsTest, AFailedRequestForTodayDrawsTheHistoryAlone) {
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    server_.Answer("GET", live, "a=GetKLineToday", CannedAnswer{500, "", {}, "<html>error</html>"});
+    DrawAndWait();
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    EXPECT_TRUE(chart->HasCandleAt(38));
+    EXPECT_FALSE(chart->HasCandleAt(39));
+    EXPECT_EQ(chart->VolumeBars(true)[39] + chart->VolumeBars(false)[39], 0);
+    EXPECT_EQ(KLineTipLineOfSlot(kLineTipLines.Get(), 39, true), "");
+    EXPECT_EQ(tradingDaysText.Get(), "2024-02-07\r\n2024-02-06\r\n");
+    EXPECT_TRUE(ShowsValueFigures(chart));
+}
+
+// Another plate chosen while the earlier plate's history is on its way: the earlier answer, coming
+// after the newer plate's chart is drawn, changes nothing of it (candles, range, tips).
+TEST_F(PlateViewsTest, TheEarlierPlatesLateHistoryDrawsNothing) {
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    std::atomic<bool> newerDrawn{false};
+    server_.Handle("GET", history, "a=GetPlateKLineDay&StockID=801001",
+                   [&](const RecordedRequest&, TestConnection& c) {
+                       for (int i = 0; i < 500 && !newerDrawn.load(); ++i)
+                           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                       c.Send(OkAnswer(ReadFixture("sectors/kline_history.json")));
+                   });
+    server_.Answer("GET", history, "a=GetPlateKLineDay&StockID=801002",
+                   OkAnswer(ReadFixture("sectors/kline_history_no_prices.json")));
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    const std::size_t before = server_.RequestCount();
+    DrawPlateKLineThread(*window_);
+    ASSERT_TRUE(server_.WaitForRequests(before + 1));
+    currentPlateCode.Set("801002");
+    DrawAndWait();
+    const std::string tips = kLineTipLines.Get();
+    newerDrawn.store(true);
+    // The earlier load ends with its request for today.
+    ASSERT_TRUE(server_.WaitForRequests(before + 4));
+    QTest::qWait(50);
+    EXPECT_FALSE(chart->HasCandleAt(38));
+    EXPECT_TRUE(chart->HasCandleAt(39));
+    EXPECT_EQ(chart->PriceRange(), (std::pair<double, double>{1130 - 30, 1170 + 30}));
+    EXPECT_EQ(kLineTipLines.Get(), tips);
 }
 
 // A history of five days: the slots before its first day hold no candle (the pointer finds none, so
