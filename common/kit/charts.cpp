@@ -558,8 +558,12 @@ class CandleItem : public QGraphicsItem {
         p->setClipRect(plot);
         auto at = [&](double x, double y) { return chart->mapToPosition(QPointF(x, y), owner_->closes_); };
         const double step = at(1, 0).x() - at(0, 0).x();
+        // A value axis without a span (an empty range, min == max) or a plot without room maps every
+        // slot to one place: there is no slot to put a candle in, so none is drawn.
+        if (!std::isfinite(step) || step <= 0) return;
         const double body = std::max(1.0, step * 0.7);
-        const int first = std::max(0, int(std::floor((plot.left() - at(0, 0).x()) / step)) - 1);
+        const double firstShown = std::floor((plot.left() - at(0, 0).x()) / step) - 1;
+        const int first = int(std::clamp(firstShown, 0.0, double(candles.size())));
         for (int i = first; i < int(candles.size()); ++i) {
             const CandleChart::Candle& c = candles[size_t(i)];
             if (!IsDrawnCandle(c)) continue;

@@ -96,6 +96,7 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
     if (n == 0) m.newestHistoryDay.clear();
     const bool holdsToday = KLineHistoryHoldsToday(m.newestHistoryDay, tradingDate);
     m.todaySeparate = !holdsToday;
+    m.firstDaySlot = std::max(0, (holdsToday ? kKLineSlots : kKLineSlots - 1) - n);
 
     // Sums of the closes and volumes of the row at `r` and the rows before it (rows before the first
     // count 0). An average over a listed row without that figure is none (NaN): no point is drawn from
@@ -143,26 +144,50 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
         label(slot, row);
     };
 
+    double largestVolume = 0;
+    bool axisStarted = false;  // the newest listed row with its figures starts the price axis
+    // The price axis takes in a row (the first one taken starts it); the volume axis its volume.
+    const auto widenPriceAxis = [&](const Row& row, const std::array<double, 3>& closes) {
+        if (!axisStarted) {
+            m.priceMax = std::trunc(row.high) + 30;
+            m.priceMin = std::trunc(row.low) - 30;
+            axisStarted = true;
+        }
+        if (row.high - m.priceMax > kMargin) m.priceMax = std::trunc(row.high) + 10;
+        if (row.hasLow) {  // (an average that is none lowers nothing)
+            if (closes[2] + 100 - row.low > kMargin && closes[2] < m.priceMin)
+                m.priceMin = std::trunc(closes[2]) - 10;
+            if (row.low < m.priceMin) m.priceMin = std::trunc(row.low) - 10;
+        }
+    };
+    const auto widenVolumeAxis = [&](const Row& row) {
+        if (row.volume > largestVolume) {
+            largestVolume = row.volume;
+            m.volumeMax = std::trunc(row.volume) + 10;
+        }
+    };
+
     std::string todayLine;
+    Row todayRow;  // listed only when today was drawn separately with its figures
+    std::array<double, 3> todayCloses{};
     if (m.todaySeparate) {
         JsonReader today;
         today.ParseJsonText(todayAnswer);
         Row row = ReadRow(today, 0);
         // Today's sums take the newest history rows as the rows before it.
-        std::array<double, 3> closes{}, volumes{};
-        averages(n, row, closes, volumes);
+        std::array<double, 3> volumes{};
+        averages(n, row, todayCloses, volumes);
         m.today = DayText(row.day);
         if (row.Whole()) {
-            place(kKLineSlots - 1, row, closes, volumes);
+            place(kKLineSlots - 1, row, todayCloses, volumes);
             todayLine = KLineDayLine(row.day, row.open, row.close, row.high, row.low, row.volumeText,
                                      ReadRow(history, n - 1).close, row.amountText);
+            todayRow = row;
         } else {
             leaveOut(kKLineSlots - 1, row);
         }
     }
 
-    double largestVolume = 0;
-    bool axisStarted = false;  // the newest row read starts the price axis
     for (int j = 1; j <= kKLineSlots; ++j) {
         const int r = n - j;
         const Row row = ReadRow(history, r);
@@ -177,27 +202,20 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
         }
         std::array<double, 3> closes{}, volumes{};
         averages(r, row, closes, volumes);
-        // The price axis.
-        if (!axisStarted) {
-            m.priceMax = std::trunc(row.high) + 30;
-            m.priceMin = std::trunc(row.low) - 30;
-            axisStarted = true;
-        }
-        if (row.high - m.priceMax > kMargin) m.priceMax = std::trunc(row.high) + 10;
-        if (row.hasLow) {  // (an average that is none lowers nothing)
-            if (closes[2] + 100 - row.low > kMargin && closes[2] < m.priceMin)
-                m.priceMin = std::trunc(closes[2]) - 10;
-            if (row.low < m.priceMin) m.priceMin = std::trunc(row.low) - 10;
-        }
-        // The volume axis.
-        if (row.volume > largestVolume) {
-            largestVolume = row.volume;
-            m.volumeMax = std::trunc(row.volume) + 10;
-        }
+        // A row before the first has no figures to start the price axis with (once started, its zeros
+        // move no axis).
+        if (row.listed || axisStarted) widenPriceAxis(row, closes);
+        widenVolumeAxis(row);
         if (slot >= 0) place(slot, row, closes, volumes);
         m.tipLines = KLineDayLine(row.day, row.open, row.close, row.high, row.low, row.volumeText,
                                   previous.close, row.amountText) +
                      "\r\n" + m.tipLines;
+    }
+    // The axes come from the history rows. Only an axis that no history row started (none read has
+    // its prices, or none a volume) is started by today's candle, which is then drawn inside it.
+    if (todayRow.listed) {
+        if (!axisStarted) widenPriceAxis(todayRow, todayCloses);
+        if (largestVolume == 0) widenVolumeAxis(todayRow);
     }
     if (m.todaySeparate) m.tipLines += todayLine;
     return m;

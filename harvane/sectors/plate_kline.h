@@ -26,6 +26,11 @@ struct PlateKLineModel {
     // Lines 0, 1, 2: the 5-, 10- and 20-day averages of the close and of the volume.
     std::array<std::array<double, kKLineSlots>, 3> priceAverages{}, volumeAverages{};
     std::array<std::string, kKLineSlots> labels{};  // "MM-dd" of each slot
+    // The first slot a day of the answers fills. A history shorter than the slots leaves the slots
+    // before it without a day: their figures read 0 here, and the chart draws nothing there.
+    int firstDaySlot = 0;
+    // The axes come from the history rows read; an axis that none of them starts (none has its
+    // prices, or none a volume) starts from today's candle when it is drawn separately.
     double priceMin = 0, priceMax = 0, volumeMax = 0;
     // One day line per history row read, oldest first, each CRLF-ended; today's line last without CRLF
     // when today was drawn from its own answer.

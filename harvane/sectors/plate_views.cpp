@@ -2,6 +2,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
@@ -54,16 +56,23 @@ void ApplyPlateKLine(SectorWindow& window, const PlateKLineModel& m) {
         chart->update();
         return;
     }
+    // A slot before the first day of a short history holds no day: no candle and no average point.
+    const double none = std::nan("");
+    const auto ofDays = [&](const std::array<double, kKLineSlots>& values) {
+        std::vector<double> out(values.begin(), values.end());
+        std::fill_n(out.begin(), m.firstDaySlot, none);
+        return out;
+    };
     std::vector<CandleChart::Candle> candles;
     for (const KLineCandle& c : m.candles) candles.push_back({c.open, c.high, c.low, c.close, 0});
+    std::fill_n(candles.begin(), m.firstDaySlot, CandleChart::Candle{none, none, none, none, 0});
     chart->setUpdatesEnabled(false);
     chart->SetCandles(candles, std::vector<std::string>(m.labels.begin(), m.labels.end()));
     chart->SetVolumeBars(std::vector<double>(m.risingVolume.begin(), m.risingVolume.end()),
                          std::vector<double>(m.fallingVolume.begin(), m.fallingVolume.end()));
     for (int p = 0; p < 3; ++p) {
-        chart->SetAverageValues(p, std::vector<double>(m.priceAverages[p].begin(), m.priceAverages[p].end()));
-        chart->SetAverageValues(3 + p,
-                                std::vector<double>(m.volumeAverages[p].begin(), m.volumeAverages[p].end()));
+        chart->SetAverageValues(p, ofDays(m.priceAverages[p]));
+        chart->SetAverageValues(3 + p, ofDays(m.volumeAverages[p]));
     }
     chart->SetPriceRange(m.priceMin, m.priceMax);
     chart->SetVolumeRange(m.volumeMax);

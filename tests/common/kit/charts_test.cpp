@@ -391,4 +391,35 @@ TEST_F(ChartsTest, ASlotWithoutPricesIsNoCandle) {
     EXPECT_FALSE(ShowsValueFigures(chart)) << "no drawable candle";
 }
 
+// Pixels of the colour of a rising candle.
+int RisingCandleInk(const QImage& image) {
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == QColor(0xF0, 0x3C, 0x3C)) ++ink;
+    return ink;
+}
+
+// A value range without a span (empty, min == max) has no place for a price: the chart paints no
+// candle (none at the plot's corner) and paints without fault. A range of no number is not taken: the
+// candles stay on the range they had.
+TEST_F(ChartsTest, ACandleChartOnARangeWithoutASpanPaintsNoCandle) {
+    const std::vector<CandleChart::Candle> candles(4, {10, 12, 9, 11, 5});
+    const double none = std::nan("");
+    const struct {
+        double minimum, maximum;
+        bool drawn;
+    } ranges[] = {{0, 0, false}, {11, 11, false}, {none, none, true}, {none, 30, true}, {8, 13, true}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(std::to_string(r.minimum) + " " + std::to_string(r.maximum));
+        CandleChart chart;
+        chart.resize(700, 400);
+        chart.show();
+        chart.SetCandles(candles, {"a", "b", "c", "d"});
+        chart.SetVolumeRange(0);
+        chart.SetPriceRange(r.minimum, r.maximum);
+        EXPECT_EQ(RisingCandleInk(chart.grab().toImage()) > 0, r.drawn);
+    }
+}
+
 }  // namespace

@@ -202,16 +202,92 @@ TEST(PlateKLineTest, ARowListedWithoutItsPricesOrVolumeIsNoCandleBarOrTip) {
         EXPECT_EQ(m.volumeMax, all.volumeMax);
     }
 
-    // Today's answer without its prices: no candle, bar or tip in slot 39; the history stays.
-    const PlateKLineModel today = BuildPlateKLine(
-        HistoryAnswer(Flat(65)), R"({"x":["2024-02-08"],"y":[],"vol":["500000"],"bal":["1"]})", "2024-02-08");
-    EXPECT_TRUE(today.todaySeparate);
-    EXPECT_TRUE(std::isnan(today.candles[39].close));
-    EXPECT_EQ(today.risingVolume[39] + today.fallingVolume[39], 0);
-    EXPECT_TRUE(std::isnan(today.priceAverages[0][39]));
-    EXPECT_EQ(KLineTipLineOfSlot(today.tipLines, 39, true), "");
-    EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(today.tipLines, 38, true)), DayText(64));
-    EXPECT_EQ(today.candles[38].close, 1005);
+    // Today's answer without its prices, or today's request failed: no candle, bar or tip in slot 39;
+    // the history stays, its axes too.
+    for (const char* answer : {R"({"x":["2024-02-08"],"y":[],"vol":["500000"],"bal":["1"]})", ""}) {
+        SCOPED_TRACE(answer);
+        const PlateKLineModel today = BuildPlateKLine(HistoryAnswer(Flat(65)), answer, "2024-02-08");
+        EXPECT_TRUE(today.todaySeparate);
+        EXPECT_TRUE(std::isnan(today.candles[39].close));
+        EXPECT_EQ(today.risingVolume[39] + today.fallingVolume[39], 0);
+        EXPECT_TRUE(std::isnan(today.priceAverages[0][39]));
+        EXPECT_EQ(KLineTipLineOfSlot(today.tipLines, 39, true), "");
+        EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(today.tipLines, 38, true)), DayText(64));
+        EXPECT_EQ(today.candles[38].close, 1005);
+        EXPECT_EQ(today.priceMax, 1020 + 30);
+        EXPECT_EQ(today.volumeMax, 20);
+    }
+}
+
+// The first slot a day fills: a history shorter than the slots leaves the slots before it without a
+// day, with or without today's candle after it.
+TEST(PlateKLineTest, AShortHistoryLeavesTheSlotsBeforeItsFirstDayWithoutADay) {
+    const std::string today =
+        R"({"x":["2024-02-08"],"y":[[1140,1160,1170,1130]],"vol":["2500000"],"bal":["260000000"]})";
+    const struct {
+        const char* what;
+        std::string history, tradingDate;
+        int firstDaySlot;
+    } cases[] = {
+        {"3 days holding today", HistoryAnswer(Flat(3)), DayText(2), 37},
+        {"5 days and today", HistoryAnswer(Flat(5)), "2024-02-08", 34},
+        {"39 days and today", HistoryAnswer(Flat(39)), "2024-02-08", 0},
+        {"45 days holding today", HistoryAnswer(Flat(45)), DayText(44), 0},
+        {"no day, today alone", R"({"x":[],"y":[],"vol":[],"bal":[]})", "2024-02-08", 39},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlateKLineModel m = BuildPlateKLine(c.history, today, c.tradingDate);
+        EXPECT_EQ(m.firstDaySlot, c.firstDaySlot);
+        EXPECT_FALSE(m.labels[size_t(c.firstDaySlot)].empty());
+        if (c.firstDaySlot > 0) {
+            EXPECT_TRUE(m.labels[size_t(c.firstDaySlot - 1)].empty());
+        }
+    }
+}
+
+// A history none of whose rows read has its prices ("y" empty beside its dates, every price null, a
+// few dates without prices, no row at all): today's candle is drawn, and the price axis, which no
+// history row started, starts from it as from the newest history row; so does a volume axis no history
+// volume started. A history with its prices keeps its own price axis.
+TEST(PlateKLineTest, TodayStartsTheAxesNoHistoryRowStarted) {
+    const std::string today =
+        R"({"x":["2024-02-08"],"y":[[1140,1160,1170,1130]],"vol":["2500000"],"bal":["260000000"]})";
+    const std::string noPrices = HistoryAnswer(Flat(60), 0, 0);
+    std::string nullPrices = noPrices;
+    std::string nulls;
+    for (int i = 0; i < 60; ++i) nulls += std::string(i ? "," : "") + "[null,null,null,null]";
+    nullPrices.replace(nullPrices.find("\"y\":[]"), 6, "\"y\":[" + nulls + "]");
+    std::vector<Day> silent = Flat(60);
+    for (Day& d : silent) d.volume = "0";
+    const struct {
+        const char* what;
+        std::string history;
+        double priceMin, priceMax, volumeMax;
+    } cases[] = {
+        {"\"y\": [] beside 60 dates", noPrices, 1130 - 30, 1170 + 30, 25 + 10},
+        {"null prices", nullPrices, 1130 - 30, 1170 + 30, 25 + 10},
+        {"prices and volumes of none of 60 dates", HistoryAnswer(Flat(60), 0, 0, 0), 1130 - 30, 1170 + 30,
+         25 + 10},
+        {"5 dates without prices", HistoryAnswer(Flat(5), 0, 0), 1130 - 30, 1170 + 30, 25 + 10},
+        {"no date", R"({"x":[],"y":[],"vol":[],"bal":[]})", 1130 - 30, 1170 + 30, 25 + 10},
+        // The history's own price axis (today's candle lies above it); only the volume is today's.
+        {"history volumes of 0", HistoryAnswer(silent), 980 - 30, 1020 + 30, 25 + 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlateKLineModel m = BuildPlateKLine(c.history, today, "2024-02-08");
+        ASSERT_TRUE(m.todaySeparate);
+        EXPECT_EQ(m.candles[39].open, 1140);
+        EXPECT_EQ(m.candles[39].high, 1170);
+        EXPECT_EQ(m.candles[39].low, 1130);
+        EXPECT_EQ(m.candles[39].close, 1160);
+        EXPECT_EQ(m.risingVolume[39], 25);
+        EXPECT_EQ(m.priceMin, c.priceMin);
+        EXPECT_EQ(m.priceMax, c.priceMax);
+        EXPECT_EQ(m.volumeMax, c.volumeMax);
+        EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(m.tipLines, 39, true)), "2024-02-08");
+    }
 }
 
 }  // namespace

@@ -6,9 +6,13 @@
 #include <QChart>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
@@ -143,6 +147,164 @@ TEST_F(PlateViewsTest, DaysListedWithoutTheirFiguresAreNoCandles) {
     EXPECT_EQ(KLineTipLineOfSlot(kLineTipLines.Get(), 38, true), "");
     EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), 36, true)), "2024-01-30");
     EXPECT_TRUE(ShowsValueFigures(chart));
+}
+
+// The pixels of a colour in the painted chart's column of a slot (of 40), at their top (-1 when none)
+// and in number.
+struct ColumnInk {
+    int top = -1, count = 0;
+};
+// Where a point of the chart's plot lies in the chart's grab.
+QPoint InGrab(CandleChart* chart, QPointF p) {
+    return chart->viewport()->mapTo(chart, chart->mapFromScene(chart->chart()->mapToScene(p)));
+}
+ColumnInk InkOfSlot(CandleChart* chart, const QImage& image, int slot, const QColor& colour) {
+    const QRectF plot = chart->chart()->plotArea();
+    const QPoint top = InGrab(chart, {plot.left() + (slot + 0.5) * plot.width() / kKLineSlots, plot.top()});
+    const QPoint bottom = InGrab(chart, plot.bottomLeft());
+    ColumnInk ink;
+    for (int y = top.y(); y <= bottom.y(); ++y)
+        for (int x = top.x() - 1; x <= top.x() + 1; ++x)
+            if (image.pixelColor(x, y) == colour) {
+                if (ink.top < 0) ink.top = y;
+                ++ink.count;
+            }
+    return ink;
+}
+
+// A history none of whose days drawn has its prices ("y" empty beside 60 dates, every price null),
+// after a plate whose history had them: today's candle is drawn inside the price range the window
+// gives the chart, its volume bar in the volume part of the plot (not the whole height), with value
+// figures. Today without its prices too: nothing is drawn, and the chart paints without fault on a
+// range of no price.
+TEST_F(PlateViewsTest, AHistoryWithoutPricesDrawsTodaysCandleInsideItsRange) {
+    window_->resize(1600, 920);
+    window_->show();
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    const std::string today = ReadFixture("sectors/kline_today.json");
+    const struct {
+        const char* what;
+        const char* history;
+        std::string today;
+        bool drawn;
+        const char* shot;
+    } cases[] = {
+        {"\"y\": [] beside 60 dates", "sectors/kline_history_no_prices.json", today, true,
+         "kline_no_prices.png"},
+        {"null prices", "sectors/kline_history_null_prices.json", today, true, "kline_null_prices.png"},
+        {"today without its prices too", "sectors/kline_history_no_prices.json",
+         R"({"x":["2024-02-08"],"y":[],"vol":["2500000"],"bal":["260000000"]})", false,
+         "kline_no_price_at_all.png"},
+    };
+    const QColor candle(0xF0, 0x3C, 0x3C), risingVolume(0xDC, 0x14, 0x3C);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Answer("GET", history, "a=GetPlateKLineDay",
+                       OkAnswer(ReadFixture("sectors/kline_history.json")));
+        server_.Answer("GET", live, "a=GetKLineToday", OkAnswer(today));
+        DrawAndWait();
+        server_.Answer("GET", history, "a=GetPlateKLineDay", OkAnswer(ReadFixture(c.history)));
+        server_.Answer("GET", live, "a=GetKLineToday", OkAnswer(c.today));
+        DrawAndWait();
+        const QImage image = chart->grab().toImage();
+        // HV_SCREENSHOT_DIR set: the chart as drawn is saved there.
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            EXPECT_TRUE(image.save(dir + "/" + c.shot));
+        }
+        EXPECT_EQ(chart->HasCandleAt(39), c.drawn);
+        EXPECT_EQ(InkOfSlot(chart, image, 39, candle).count > 0, c.drawn) << "today's candle";
+        const ColumnInk bar = InkOfSlot(chart, image, 39, risingVolume);
+        const QRectF plot = chart->chart()->plotArea();
+        if (c.drawn) {
+            // The volume bars keep the lowest quarter of the plot.
+            ASSERT_GE(bar.top, 0) << "today's volume bar";
+            EXPECT_GT(bar.top, InkOfSlot(chart, image, 39, candle).top);
+            EXPECT_GE(bar.top + 2, InGrab(chart, {plot.left(), plot.bottom() - plot.height() / 4}).y());
+        } else {
+            EXPECT_EQ(bar.count, 0);
+        }
+        EXPECT_EQ(ShowsValueFigures(chart), c.drawn);
+        for (int slot = 0; slot < 39; ++slot) EXPECT_FALSE(chart->HasCandleAt(slot)) << slot;
+    }
+}
+
+// Today's request fails: the history is drawn without a candle, bar or tip for today, and no day is
+// put in front of the trading days.
+TEST_F(PlateViewsTest, AFailedRequestForTodayDrawsTheHistoryAlone) {
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    server_.Answer("GET", live, "a=GetKLineToday", CannedAnswer{500, "", {}, "<html>error</html>"});
+    DrawAndWait();
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    EXPECT_TRUE(chart->HasCandleAt(38));
+    EXPECT_FALSE(chart->HasCandleAt(39));
+    EXPECT_EQ(chart->VolumeBars(true)[39] + chart->VolumeBars(false)[39], 0);
+    EXPECT_EQ(KLineTipLineOfSlot(kLineTipLines.Get(), 39, true), "");
+    EXPECT_EQ(tradingDaysText.Get(), "2024-02-07\r\n2024-02-06\r\n");
+    EXPECT_TRUE(ShowsValueFigures(chart));
+}
+
+// Another plate chosen while the earlier plate's history is on its way: the earlier answer, coming
+// after the newer plate's chart is drawn, changes nothing of it (candles, range, tips).
+TEST_F(PlateViewsTest, TheEarlierPlatesLateHistoryDrawsNothing) {
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    std::atomic<bool> newerDrawn{false};
+    server_.Handle("GET", history, "a=GetPlateKLineDay&StockID=801001",
+                   [&](const RecordedRequest&, TestConnection& c) {
+                       for (int i = 0; i < 500 && !newerDrawn.load(); ++i)
+                           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                       c.Send(OkAnswer(ReadFixture("sectors/kline_history.json")));
+                   });
+    server_.Answer("GET", history, "a=GetPlateKLineDay&StockID=801002",
+                   OkAnswer(ReadFixture("sectors/kline_history_no_prices.json")));
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    const std::size_t before = server_.RequestCount();
+    DrawPlateKLineThread(*window_);
+    ASSERT_TRUE(server_.WaitForRequests(before + 1));
+    currentPlateCode.Set("801002");
+    DrawAndWait();
+    const std::string tips = kLineTipLines.Get();
+    newerDrawn.store(true);
+    // The earlier load ends with its request for today.
+    ASSERT_TRUE(server_.WaitForRequests(before + 4));
+    QTest::qWait(50);
+    EXPECT_FALSE(chart->HasCandleAt(38));
+    EXPECT_TRUE(chart->HasCandleAt(39));
+    EXPECT_EQ(chart->PriceRange(), (std::pair<double, double>{1130 - 30, 1170 + 30}));
+    EXPECT_EQ(kLineTipLines.Get(), tips);
+}
+
+// A history of five days: the slots before its first day hold no candle (the pointer finds none, so
+// no tip of zeros and no click on a day of none) and no point of any average (no line along the foot
+// of the plot); the five days and today are drawn.
+TEST_F(PlateViewsTest, SlotsBeforeAShortHistoryHoldNothing) {
+    window_->resize(1600, 920);
+    window_->show();
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", history, "a=GetPlateKLineDay",
+                   OkAnswer(ReadFixture("sectors/kline_history_5_days.json")));
+    DrawAndWait();
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    // HV_SCREENSHOT_DIR set: the chart as drawn is saved there as kline_5_days.png.
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        EXPECT_TRUE(chart->grab().save(dir + "/kline_5_days.png"));
+    }
+    ASSERT_EQ(chart->CandleCount(), 40);
+    for (int slot = 0; slot < 40; ++slot) {
+        EXPECT_EQ(chart->HasCandleAt(slot), slot >= 34) << slot;
+        for (int line = 0; line < 6; ++line)
+            EXPECT_EQ(std::isnan(chart->Average(line)[size_t(slot)]), slot < 34) << slot << " " << line;
+    }
+    EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), 34, true)), "2024-01-26");
+    EXPECT_TRUE(ShowsValueFigures(chart));
+
+    // The pointer over an empty slot finds no candle and gives no tip.
+    QSignalSpy hovered(chart, &CandleChart::CandleHovered);
+    const QRectF plot = chart->chart()->plotArea();
+    const QPointF over10(plot.left() + 10.5 * plot.width() / kKLineSlots, plot.top() + plot.height() / 3);
+    QTest::mouseMove(chart->viewport(), chart->mapFromScene(chart->chart()->mapToScene(over10)));
+    EXPECT_EQ(hovered.count(), 0);
 }
 
 // The pointer on a candle: the day's figures, black on white like the window's panel tips.
