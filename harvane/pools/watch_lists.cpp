@@ -69,7 +69,7 @@ std::vector<WatchEntry> DeviationWatchEntries(std::string_view answer) {
             {f[4] + "%", f[4].find('-') == std::string::npos ? kCellRed : kWatchFallColour},
             {f[5] + "日涨幅偏离值", kWatchTextColour},
             {f[6] + "%", kCellRed},
-            {"收盘涨幅达到            将触发严重异动", kWatchTextColour},
+            {kTriggerSentence, kWatchTextColour},
             {f[8] + "%", kCellRed},
             {triggered ? "已触发严重异动（是否停牌还要看监管情况）" : "未达到严重异动情况",
              triggered ? kCellRed : kWatchTextColour},
