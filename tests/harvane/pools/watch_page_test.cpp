@@ -89,14 +89,44 @@ TEST(WatchLists, DeviationEntries) {
     EXPECT_EQ(entries[1][9], (ListCell{"当日", 0xFFFFA500}));
     EXPECT_EQ(entries[2][1], (ListCell{"0%", 0xFFFF0000}));
     EXPECT_EQ(entries[2][9].text, "当日");
-    // Missing fields read as empty texts; empty changes count as 0.
-    const std::vector<WatchEntry> shortRow = DeviationWatchEntries(R"({"List":[["600001","甲"]]})");
-    ASSERT_EQ(shortRow.size(), 1u);
-    EXPECT_EQ(shortRow[0][1].text, "%");
-    EXPECT_EQ(shortRow[0][6].text, "未达到严重异动情况");
-    for (const char* bad : {"", "<html>", R"({"list":[]})", R"({"List":null})"}) {
+    for (const char* bad : {"", "<html>", R"({"list":[]})", R"({"List":null})", R"({"List":{}})"}) {
         EXPECT_TRUE(DeviationWatchEntries(bad).empty());
         EXPECT_TRUE(YiDongWatchRows(bad, "2024-05-10").empty());
+    }
+}
+
+// A figure the answer lacks (a missing, null or empty field) shows nothing: no lone "%" or "日涨幅偏离值",
+// and no verdict drawn from a change or a trigger that is not there (it would count as 0).
+TEST(WatchLists, AMissingFigureShowsNothing) {
+    struct Case {
+        const char* what;
+        const char* row;
+        std::vector<std::string> parts;  // parts 1, 2, 3, 5 and 6
+    } cases[] = {
+        {"short row", R"(["600001","甲"])", {"", "", "", "", ""}},
+        {"nulls", R"(["600001","甲","1","",null,null,null,"x",null])", {"", "", "", "", ""}},
+        {"no trigger",
+         R"(["600001","甲","1","","5.2","10","92.61","x",""])",
+         {"5.2%", "10日涨幅偏离值", "92.61%", "", ""}},
+        {"no change",
+         R"(["600001","甲","1","",null,"10","92.61","x","-3.5"])",
+         {"", "10日涨幅偏离值", "92.61%", "-3.5%", ""}},
+        {"no window",
+         R"(["600001","甲","1","","5.2","",null,"x","4"])",
+         {"5.2%", "", "", "4%", "已触发严重异动（是否停牌还要看监管情况）"}},
+        {"zeros",
+         R"(["600001","甲","1","","0","0","0","x","0"])",
+         {"0%", "0日涨幅偏离值", "0%", "0%", "未达到严重异动情况"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<WatchEntry> entries =
+            DeviationWatchEntries(std::string(R"({"List":[)") + c.row + "]}");
+        ASSERT_EQ(entries.size(), 1u);
+        const WatchEntry& e = entries[0];
+        EXPECT_EQ((std::vector<std::string>{e[1].text, e[2].text, e[3].text, e[5].text, e[6].text}), c.parts);
+        EXPECT_EQ(e[0].text, "甲");
+        EXPECT_EQ(e[8].text, "600001");
     }
 }
 
@@ -155,8 +185,9 @@ TEST_F(WatchPageTest, OpeningFillsBothListsFromTheLiveHost) {
     EXPECT_EQ(KitThreadViolations(), 0);
 }
 
-// A failed request leaves the lists empty and says so in one line with the day; a day without rows says
-// "无数据"; a filled list shows no line; clearing the lists for the next opening removes the line.
+// A failed request (a status other than 2xx, not JSON, an object where the List stands) leaves the lists
+// empty and says so in one line with the day; a day without rows says "无数据"; a filled list shows no line;
+// clearing the lists for the next opening removes the line.
 TEST_F(WatchPageTest, AFailedRequestSaysSoAnEmptyDaySaysNoData) {
     const struct {
         CannedAnswer answer;
@@ -164,6 +195,7 @@ TEST_F(WatchPageTest, AFailedRequestSaysSoAnEmptyDaySaysNoData) {
     } cases[] = {
         {CannedAnswer{502, "", {}, "<html>bad gateway</html>"}, "数据获取失败 2024-05-10"},
         {OkAnswer("<html>maintenance</html>"), "数据获取失败 2024-05-10"},
+        {OkAnswer(R"({"List":{"0":["600519","贵州茅台"]},"errcode":"0"})"), "数据获取失败 2024-05-10"},
         {OkAnswer(R"({"List":[]})"), "无数据"},
     };
     for (const auto& c : cases) {
