@@ -215,6 +215,7 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
     if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate))
         result.ladderWritten = WriteLadderDay(day, built);
     result.poolOk = true;
+    result.surgeOk = built.surgeOk;
     result.themeCells = built.themeCells;
     return result;
 }
@@ -230,6 +231,7 @@ LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
         ComposeLimitUpDay(FetchLimitUpDay(day, dates.tradingDate, how.historyBoardQuery));
     if (!built.poolOk) return result;
     result.poolOk = true;
+    result.surgeOk = built.surgeOk;
     result.themeCells = built.themeCells;
     const std::string mark = DayMark(day, built, dates);
     bool wanted = true;

@@ -94,6 +94,7 @@ struct LimitUpDayResult {
     bool complete = false;  // stored as "真"
     bool ladderWritten = false;
     bool poolOk = false;                  // the pool answered (the day could be built)
+    bool surgeOk = false;                 // the surge themes answered too (the theme list came)
     std::vector<std::string> themeCells;  // the day's theme list, for a grid column (also when the
                                           // limit-up file refused the write)
 };

@@ -159,7 +159,9 @@ void OpenThemesTableCell(int row, int column, int clickCode) {
     limitUpListTheme.Set(theme);
     for (int r = 1; r <= 10 && r < grid->RowCount(); ++r)
         for (int c = 1; c <= 10 && c < grid->ColumnCount(); ++c) grid->SetCellColor(r, c, 0);
-    if (text.empty()) return;
+    // A cell that names no theme (an empty one, or one saying that its day's themes did not come) only
+    // clears the theme and the marks.
+    if (theme.empty()) return;
 
     const std::string name = ThemeNameOfCell(text);
     for (int c = 1; c <= 10 && c < grid->ColumnCount(); ++c)

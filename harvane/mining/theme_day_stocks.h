@@ -72,6 +72,7 @@ int PendingThemeDayLoads();
 
 // Click on a cell of 高级表格_题材列表 with the kit's click code (window thread; acts on a left click):
 // the cell's theme becomes limitUpListTheme, its cells are marked, the list is emptied and refilled, and
-// button 0 of 工具条_梯队切换 is pressed. The theme already shown changes nothing; an empty cell clears the
-// theme and the marks and keeps the list.
+// button 0 of 工具条_梯队切换 is pressed. The theme already shown changes nothing; a cell that names no
+// theme (empty, or saying that its day's themes did not come) clears the theme and the marks and keeps the
+// list.
 void OpenThemesTableCell(int row, int column, int clickCode);

@@ -9,6 +9,7 @@
 #include "common/datetime.h"
 #include "common/http_request.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/xuangubao_requests.h"
@@ -94,6 +95,7 @@ void StockPoolPage::SelectModeQuietly(int tab) {
 void StockPoolPage::ClearPoolList() {
     poolToken_ = poolRows_.Begin();
     poolList_->DeleteAllRows();
+    SetEmptyViewNote(poolList_, "");
 }
 
 void StockPoolPage::ClearHistoryList() {
@@ -150,6 +152,13 @@ ThreadHandle StockPoolPage::StartAuctionPool(const AuctionPoolRules& rules) {
                 if (self) WriteListRows(self->poolList_, *copy);
             });
         });
+        // A run that lists nothing says whether it failed or found no pick, with its day (the clock's
+        // when the feed named none).
+        const bool failed = run.failed, none = run.rows.empty();
+        const std::string day = run.d0.empty() ? FormatDateTime(Now(), 1, 1) : run.d0;
+        rows.Post(self, token, [self, failed, none, day] {
+            if (self && none) NoteLoadOutcome(self->poolList_, failed, day);
+        });
         const bool stored = run.stored;
         RunOnWindowThread(self, [self, stored] {
             if (self) emit self->AuctionPoolFinished(stored);
@@ -167,14 +176,22 @@ void StockPoolPage::BuildWeakToStrongPool() {
     // Newest first: pair k is (day k, day k + 1).
     const std::vector<std::string> days =
         MarketMoodFeedDays(FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "6"));
+    // The feed failed, or a pool of a pair did not come.
+    bool failed = days.size() < 2;
     for (std::size_t k = 0; k + 1 < days.size(); ++k) {
         if (!self || !poolRows_.IsCurrent(token)) return;  // the page went, or a newer run cleared the list
         const std::string older = HttpRequest(XuanGuBaoLimitUpPoolUrl(days[k + 1]));
         const std::string newer = HttpRequest(XuanGuBaoLimitUpPoolUrl(days[k]));
         if (!self || !poolRows_.IsCurrent(token)) return;
-        WriteListRows(poolList_, WeakToStrongRows(days[k], older, newer));
+        bool pairFailed = false;
+        WriteListRows(poolList_, WeakToStrongRows(days[k], older, newer, &pairFailed));
+        failed = failed || pairFailed;
     }
-    if (self) emit WeakToStrongFinished();
+    if (!self) return;
+    // A run that lists nothing says whether it failed or found no stock, with its newest day.
+    if (poolList_->RowCount() == 0)
+        NoteLoadOutcome(poolList_, failed, days.empty() ? FormatDateTime(Now(), 1, 1) : days[0]);
+    emit WeakToStrongFinished();
 }
 
 ThreadHandle FirstToSecondPoolThread(StockPoolPage& page) {

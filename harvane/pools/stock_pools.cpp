@@ -265,10 +265,13 @@ std::string WeakToStrongPlateText(const std::vector<std::string>& plates) {
 }
 
 std::vector<ListRow> WeakToStrongRows(std::string_view newerDay, std::string_view olderPool,
-                                      std::string_view newerPool) {
+                                      std::string_view newerPool, bool* failed) {
     std::vector<ListRow> rows;
-    const std::vector<XuanGuBaoPoolStock> older = FirstOfEachCode(ParseXuanGuBaoPool(olderPool));
-    const std::vector<XuanGuBaoPoolStock> newer = FirstOfEachCode(ParseXuanGuBaoPool(newerPool));
+    std::vector<XuanGuBaoPoolStock> older, newer;
+    const bool came = ReadPool(olderPool, older) && ReadPool(newerPool, newer);
+    if (failed) *failed = !came;
+    older = FirstOfEachCode(std::move(older));
+    newer = FirstOfEachCode(std::move(newer));
     for (const XuanGuBaoPoolStock& s : older) {
         if (HasSt(s.name) || SealTimeOfDay(s.lastLimitUp) < 110000) continue;
         const std::string code = StockCodeOfSymbol(s.symbol);

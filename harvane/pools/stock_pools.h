@@ -162,6 +162,7 @@ std::string WeakToStrongPlateText(const std::vector<std::string>& plates);
 
 // The rows of one pair of days: older-day stocks without "ST" last sealed at 11:00:00 or later whose
 // code is in the newer pool with a last seal before 10:00:00; older pool order, then newer pool order.
-// A stock repeated by a pool answer counts once (its first row).
+// A stock repeated by a pool answer counts once (its first row). `failed`, when given, tells whether a
+// pool answer did not come (none, not JSON, or no list where its "data" stands).
 std::vector<ListRow> WeakToStrongRows(std::string_view newerDay, std::string_view olderPool,
-                                      std::string_view newerPool);
+                                      std::string_view newerPool, bool* failed = nullptr);

@@ -61,17 +61,25 @@ std::vector<WatchEntry> DeviationWatchEntries(std::string_view answer) {
     std::vector<WatchEntry> entries;
     std::vector<std::vector<std::string>> list;
     if (!ReadList(answer, 9, list)) return entries;
+    // A figure the answer lacks shows nothing (no lone unit), and no verdict is drawn without both the
+    // change and the trigger (a missing one would count as 0).
+    const auto withUnit = [](const std::string& figure, const char* unit) {
+        return HoldsNumber(figure) ? figure + unit : std::string();
+    };
     for (const auto& f : list) {
-        const bool triggered = TextToNumber(f[4]) - TextToNumber(f[8]) > 0.0000001;
+        const bool judged = HoldsNumber(f[4]) && HoldsNumber(f[8]);
+        const bool triggered = judged && TextToNumber(f[4]) - TextToNumber(f[8]) > 0.0000001;
         const bool nextDay = f[2] == "1";
         entries.push_back(WatchEntry{{
             {f[1], kWatchNameColour},
-            {f[4] + "%", f[4].find('-') == std::string::npos ? kCellRed : kWatchFallColour},
-            {f[5] + "日涨幅偏离值", kWatchTextColour},
-            {f[6] + "%", kCellRed},
-            {"收盘涨幅达到            将触发严重异动", kWatchTextColour},
-            {f[8] + "%", kCellRed},
-            {triggered ? "已触发严重异动（是否停牌还要看监管情况）" : "未达到严重异动情况",
+            {withUnit(f[4], "%"), f[4].find('-') == std::string::npos ? kCellRed : kWatchFallColour},
+            {withUnit(f[5], "日涨幅偏离值"), kWatchTextColour},
+            {withUnit(f[6], "%"), kCellRed},
+            {kTriggerSentence, kWatchTextColour},
+            {withUnit(f[8], "%"), kCellRed},
+            {!judged     ? ""
+             : triggered ? "已触发严重异动（是否停牌还要看监管情况）"
+                         : "未达到严重异动情况",
              triggered ? kCellRed : kWatchTextColour},
             {f[3], kWatchTextColour},
             {f[0], kWatchTextColour},

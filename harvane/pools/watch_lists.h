@@ -34,7 +34,10 @@ std::vector<ListRow> YiDongWatchRows(std::string_view answer, std::string_view t
 
 // One entry of `列表框_异动监管_严重异动`: the text and colour of each of its ten parts (0 name, 1 change,
 // 2 window days, 3 deviation, 4 the trigger sentence, 5 trigger change, 6 verdict, 7 the service's line,
-// 8 code, 9 当日/次日).
+// 8 code, 9 当日/次日). A figure the answer lacks (missing, null, empty) leaves its part empty, without its
+// unit, and the verdict is empty unless both the change and the trigger are there.
+// The trigger sentence: its twelve blanks are the gap where part 5 stands.
+inline constexpr const char* kTriggerSentence = "收盘涨幅达到            将触发严重异动";
 using WatchEntry = std::array<ListCell, kWatchEntryParts>;
 std::vector<WatchEntry> DeviationWatchEntries(std::string_view answer);
 

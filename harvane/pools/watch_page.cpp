@@ -1,7 +1,9 @@
 #include "harvane/pools/watch_page.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QPointer>
+#include <algorithm>
 #include <memory>
 
 #include "common/clock.h"
@@ -11,6 +13,61 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/daily_review_page.h"  // WriteListRows
+
+namespace {
+
+QFont FieldFont(int pixelSize) {
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// The fields of the ten parts of a severe-movement entry: place and font size.
+struct Field {
+    int left, top, width, height, size;
+};
+constexpr Field kFields[kWatchEntryParts] = {
+    {10, 3, 80, 18, 12},    {70, 5, 60, 18, 12},    {150, 5, 140, 20, 12}, {250, 5, 70, 20, 12},
+    {40, 25, 300, 20, 14},  {125, 25, 200, 20, 14}, {30, 50, 200, 20, 12}, {10, 75, 300, 20, 12},
+    {220, 50, 300, 20, 12}, {1, 25, 50, 20, 14},
+};
+constexpr int kSentencePart = 4;
+constexpr int kTriggerFigureField = 5;
+constexpr const Field& kSentenceField = kFields[kSentencePart];
+
+// Where the trigger sentence's gap begins (its first blank) and where the rest after it begins, in bytes.
+std::pair<std::size_t, std::size_t> SentenceGap(const std::string& sentence) {
+    const std::size_t gap = std::min(sentence.find(' '), sentence.size());
+    return {gap, std::min(sentence.find_first_not_of(' ', gap), sentence.size())};
+}
+
+// The rest of the trigger sentence in its place: where it stands in the whole sentence, up to the end of
+// the sentence's field.
+void DefineTriggerRestField(KitListBox& list) {
+    const Field& f = kSentenceField;
+    const std::string whole = kTriggerSentence;
+    const int rest =
+        f.left +
+        QFontMetrics(FieldFont(f.size)).horizontalAdvance(ToQ(whole.substr(0, SentenceGap(whole).second)));
+    list.DefineField(kTriggerSentenceRestField,
+                     QRect(rest, f.top, std::max(1, f.left + f.width - rest), f.height), FieldFont(f.size));
+}
+
+// Where `figure`, shown in the sentence's gap, needs more room than the gap gives, the rest of the sentence
+// moves right (for every entry, not back while they stay) until it stands a digit's width clear of the
+// figure, as the list keeps a figure clear of the next field of its line. Only the rest moves: the
+// fields beside and below it keep their places.
+void MakeRoomForTriggerFigure(KitListBox& list, const std::string& figure) {
+    const QFont font = FieldFont(kSentenceField.size);
+    const QFontMetrics metrics(font);
+    const QRect rest = list.FieldRect(kTriggerSentenceRestField);
+    const int clear = list.FieldRect(kTriggerFigureField).left() + metrics.horizontalAdvance(ToQ(figure)) +
+                      metrics.horizontalAdvance(QLatin1Char('0'));
+    if (clear > rest.left())
+        list.DefineField(kTriggerSentenceRestField, rest.translated(clear - rest.left(), 0), font);
+}
+
+}  // namespace
 
 WatchPage::WatchPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("WatchPage"));
@@ -36,6 +93,7 @@ WatchPage::WatchPage(QWidget* parent) : QWidget(parent) {
     right->addWidget(Named(new KitLabel("严重异动", this), "标签_异动监管_严重异动"));
     serious_ = Named(new KitListBox(this), "列表框_异动监管_严重异动");
     serious_->setMinimumWidth(360);
+    DefineDeviationWatchFields(*serious_);
     right->addWidget(serious_, 1);
     row->addLayout(right, 2);
 }
@@ -44,6 +102,7 @@ void WatchPage::ClearLists() {
     token_ = loads_.Begin();
     keyWatch_->DeleteAllRows();
     serious_->DeleteAllEntries();
+    DefineTriggerRestField(*serious_);  // back in its place, as the list's other fields
     SetEmptyViewNote(keyWatch_, "");
     SetEmptyViewNote(serious_, "");
 }
@@ -87,14 +146,30 @@ ThreadHandle WatchPage::StartDeviationWatch() {
                           });
 }
 
+void DefineDeviationWatchFields(KitListBox& list) {
+    for (int i = 0; i < kWatchEntryParts; ++i) {
+        const Field& f = kFields[i];
+        list.DefineField(i, QRect(f.left, f.top, f.width, f.height), FieldFont(f.size));
+    }
+    DefineTriggerRestField(list);
+    list.SetEntryHeight(100);
+}
+
 void AddYiDongWatchRow(SuperList& list, const ListRow& row) {
     WriteListRows(&list, {row});
 }
 
 void AddDeviationWatchEntry(KitListBox& list, const WatchEntry& entry) {
+    MakeRoomForTriggerFigure(list, entry[kTriggerFigureField].text);
     const int e = list.AddEntry();
     for (int part = 0; part < kWatchEntryParts; ++part)
-        list.SetFieldText(e, part, entry[std::size_t(part)].text, entry[std::size_t(part)].colour);
+        if (part != kSentencePart)
+            list.SetFieldText(e, part, entry[std::size_t(part)].text, entry[std::size_t(part)].colour);
+    // The trigger sentence in its two fields, either side of the gap that holds part 5.
+    const ListCell& sentence = entry[kSentencePart];
+    const auto [gap, rest] = SentenceGap(sentence.text);
+    list.SetFieldText(e, kSentencePart, sentence.text.substr(0, gap), sentence.colour);
+    list.SetFieldText(e, kTriggerSentenceRestField, sentence.text.substr(rest), sentence.colour);
 }
 
 ThreadHandle LoadYiDongWatchThread(WatchPage& page) {

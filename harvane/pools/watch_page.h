@@ -39,6 +39,14 @@ class WatchPage : public QWidget {
     LoadGeneration::Token token_ = 0;
 };
 
+// The fields of a severe-movement entry, one per part (0-9), and one more that draws the rest of the
+// trigger sentence after its gap: part 4's field shows the sentence up to the gap and this field, laid out
+// where the rest stands in the whole sentence, shows the rest. The trigger figure (part 5) set in the gap
+// then keeps a digit's width before the rest: where it is wider than the gap, the list moves the rest.
+inline constexpr int kTriggerSentenceRestField = kWatchEntryParts;
+// Lays out those fields and the entry height (the page does it when it makes the list).
+void DefineDeviationWatchFields(KitListBox& list);
+
 // Window thread: append one close-watch row / one severe-movement entry.
 void AddYiDongWatchRow(SuperList& list, const ListRow& row);
 void AddDeviationWatchEntry(KitListBox& list, const WatchEntry& entry);

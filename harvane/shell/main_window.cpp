@@ -347,21 +347,8 @@ void InitLimitUpListMenu(MainWindow& window) {
 void InitWatchListColumns(MainWindow& window) {
     keyWatchLabelObject.Bind(window.Control<QWidget>("标签_异动监管_重点监管"));
     auto* serious = window.Control<KitListBox>("列表框_异动监管_严重异动");
+    // The watch page lays out the fields of its entries itself (DefineDeviationWatchFields).
     seriousMoveListObject.Bind(serious);
-    if (!serious) return;
-    struct Field {
-        int left, top, width, height, size;
-    };
-    static constexpr Field kFields[10] = {
-        {10, 3, 80, 18, 12},    {70, 5, 60, 18, 12},    {150, 5, 140, 20, 12}, {250, 5, 70, 20, 12},
-        {40, 25, 300, 20, 14},  {125, 25, 200, 20, 14}, {30, 50, 200, 20, 12}, {10, 75, 300, 20, 12},
-        {220, 50, 300, 20, 12}, {1, 25, 50, 20, 14},
-    };
-    for (int i = 0; i < 10; ++i) {
-        const Field& f = kFields[i];
-        serious->DefineField(i, QRect(f.left, f.top, f.width, f.height), KitFont("微软雅黑", f.size));
-    }
-    serious->SetEntryHeight(100);
 }
 
 void InitToolbarDropMenu(MainWindow& window) {

@@ -14,6 +14,7 @@
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/sorting.h"
@@ -27,9 +28,12 @@
 
 // ---- plain rows ---------------------------------------------------------------------------------------
 
-std::vector<LimitUpReason> ComposeLimitUpReasons(std::string_view poolAnswer, std::string_view boardAnswer) {
+std::vector<LimitUpReason> ComposeLimitUpReasons(std::string_view poolAnswer, std::string_view boardAnswer,
+                                                 bool* failed) {
     SortingJsonReader pool;
-    if (!pool.ParseJsonText(poolAnswer) || pool.GetType("data") != kJsonArray) return {};
+    const bool came = pool.ParseJsonText(poolAnswer) && pool.GetType("data") == kJsonArray;
+    if (failed) *failed = !came;
+    if (!came) return {};
     pool.SortArray("data", "last_limit_up");
 
     JsonReader board;
@@ -87,11 +91,11 @@ AddStockRequests AddStockRequestUrls(std::string_view day, std::string_view cloc
     return {today ? XuanGuBaoLimitUpPoolUrl() : XuanGuBaoLimitUpPoolUrl(day), BoardListUrl(today, day)};
 }
 
-std::vector<LimitUpReason> FetchLimitUpReasons(std::string_view day) {
+std::vector<LimitUpReason> FetchLimitUpReasons(std::string_view day, bool* failed) {
     const AddStockRequests urls = AddStockRequestUrls(day, FormatDateTime(Now(), 1, 1));
     const std::string board = HttpRequest(urls.board);
     const std::string pool = HttpRequest(urls.pool);
-    return ComposeLimitUpReasons(pool, board);
+    return ComposeLimitUpReasons(pool, board, failed);
 }
 
 std::string AddedStockRecord(std::string_view day, const AddedStock& stock) {
@@ -183,17 +187,19 @@ void AddStockWindow::FetchLimitUpReasonsThread() {
     ++*pending_;
     // The worker holds a weak handle only: the window may be closed while it waits for its answers.
     const QPointer<AddStockWindow> self(this);
-    const ThreadHandle started =
-        StartThread([self, fetch, fetches = fetches_, pending = pending_, day = day_](int) mutable {
-            std::vector<LimitUpReason> stocks = FetchLimitUpReasons(day);
-            fetches.Post(QCoreApplication::instance(), fetch, [self, stocks = std::move(stocks)] {
-                if (!self) return;
-                self->list_->LockDrawing();
-                for (const LimitUpReason& stock : stocks) self->FillLimitUpReasonRow(stock);
-                self->list_->UnlockDrawing();
-            });
-            RunOnWindowThread([pending] { --*pending; });
+    const ThreadHandle started = StartThread([self, fetch, fetches = fetches_, pending = pending_,
+                                              day = day_](int) mutable {
+        bool failed = false;
+        std::vector<LimitUpReason> stocks = FetchLimitUpReasons(day, &failed);
+        fetches.Post(QCoreApplication::instance(), fetch, [self, failed, day, stocks = std::move(stocks)] {
+            if (!self) return;
+            self->list_->LockDrawing();
+            for (const LimitUpReason& stock : stocks) self->FillLimitUpReasonRow(stock);
+            self->list_->UnlockDrawing();
+            if (self->list_->RowCount() == 0) NoteLoadOutcome(self->list_, failed, day);
         });
+        RunOnWindowThread([pending] { --*pending; });
+    });
     if (!started) --*pending_;
 }
 
@@ -213,6 +219,7 @@ void AddStockWindow::DrawLimitUpReasonCell(int event, int row, int column, int e
 
 void AddStockWindow::RefetchLimitUpReasons() {
     list_->DeleteAllRows();
+    SetEmptyViewNote(list_, "");
     FetchLimitUpReasonsThread();
 }
 

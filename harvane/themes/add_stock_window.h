@@ -64,9 +64,11 @@ struct LimitUpReason {
 // The stocks of a pool answer in the order of their last limit-up, earliest first (equal times keep the
 // answer's order), each with its market value from the board-list answer (read up to kAddStockBoardRows
 // rows, what its history form asks for). None when the pool does not parse. A stock without its name, or
-// whose code an earlier stock had, is no new row.
+// whose code an earlier stock had, is no new row. `failed`, when given, tells whether the pool answer
+// did not come (none, not JSON, or no list where its "data" stands).
 inline constexpr int kAddStockBoardRows = 150;
-std::vector<LimitUpReason> ComposeLimitUpReasons(std::string_view poolAnswer, std::string_view boardAnswer);
+std::vector<LimitUpReason> ComposeLimitUpReasons(std::string_view poolAnswer, std::string_view boardAnswer,
+                                                 bool* failed = nullptr);
 // Whether a stock is listed: never a name with "ST"; with `ladderOnly`, only two or more boards.
 bool ListsLimitUpReason(const LimitUpReason& stock, bool ladderOnly);
 // The row of a listed stock: 30 high, the texts and colours of the columns above, column 6 "0".
@@ -78,8 +80,8 @@ struct AddStockRequests {
     std::string board;  // KaiPanLa board list: live today, else history with 150 rows
 };
 AddStockRequests AddStockRequestUrls(std::string_view day, std::string_view clockDate);
-// Sends both (the board list first) and composes the stocks.
-std::vector<LimitUpReason> FetchLimitUpReasons(std::string_view day);
+// Sends both (the board list first) and composes the stocks; `failed` as for ComposeLimitUpReasons.
+std::vector<LimitUpReason> FetchLimitUpReasons(std::string_view day, bool* failed = nullptr);
 
 // A ticked row as it is added.
 struct AddedStock {
@@ -112,7 +114,8 @@ class AddStockWindow : public QWidget {
     KitButton* AddButton() const { return addButton_; }         // 按钮_添加股票
 
     // Starts a fetch of the day's stocks (FetchLimitUpReasonsThread): a newer fetch supersedes an older
-    // one. Nothing is asked without a day.
+    // one. Nothing is asked without a day. A list left without rows says why: "数据获取失败" with the
+    // day when the pool did not come, else "无数据".
     void FetchLimitUpReasonsThread();
     // Writes one fetched stock as a row, unless it is not listed (window thread).
     void FillLimitUpReasonRow(const LimitUpReason& stock);

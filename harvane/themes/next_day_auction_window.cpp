@@ -11,6 +11,7 @@
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/sorting.h"
@@ -56,6 +57,7 @@ class StockListAnswer {
     StockListAnswer(std::string_view answer, int rows) {
         JsonReader reader;
         reader.ParseJsonText(answer);
+        came_ = reader.GetType("list") == kJsonArray;
         const int count = std::min(reader.GetCount("list"), rows);
         for (int j = 0; j < count; ++j) {
             const JsonPath row = JsonPath().Key("list").Index(std::size_t(j));
@@ -77,7 +79,11 @@ class StockListAnswer {
         return out;
     }
 
+    // Whether the answer came: JSON with its list.
+    bool Came() const { return came_; }
+
   private:
+    bool came_ = false;
     std::vector<std::vector<std::string>> rows_;
     std::unordered_map<std::string, std::vector<std::size_t>> byCode_;
 };
@@ -126,6 +132,8 @@ NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::str
 
     const StockListAnswer close(closeAnswer, kNextDayCloseRows), auction(auctionAnswer, kNextDayAuctionRows);
     NextDayAuctionLists lists;
+    lists.closeFailed = !close.Came();
+    lists.auctionFailed = !auction.Came();
     std::vector<AuctionMatch> sealed, open;
     struct CloseRow {
         ListRow row;
@@ -175,8 +183,11 @@ NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::str
             ListRow row = NewRow();
             row.Set(0, std::to_string(lists.auction.size() + 1), kAuctionSoftWhite);
             row.Set(1, m.name + "\r\n" + m.code, isSealed ? kCellRed : kAuctionSoftWhite);
-            row.Set(2, m.change + "%", isSealed ? kCellRed : SignColour(m.change));
-            row.Set(3, RoundedText(TextToNumber(m.price), 2), kAuctionSoftWhite);
+            // A change or a price the answer lacks shows nothing (no lone "%", no 0).
+            row.Set(2, HoldsNumber(m.change) ? m.change + "%" : std::string(),
+                    isSealed ? kCellRed : SignColour(m.change));
+            row.Set(3, HoldsNumber(m.price) ? RoundedText(TextToNumber(m.price), 2) : std::string(),
+                    kAuctionSoftWhite);
             row.Set(4, isSealed ? WanOrYiAmountText(m.seal, 0) : std::string(), kAuctionSoftWhite);
             row.Set(5, WanOrYiAmountText(m.amount, 0), kAuctionSoftWhite);
             lists.auction.push_back(std::move(row));
@@ -260,15 +271,19 @@ void NextDayAuctionWindow::OpenNextDayAuctionWindow() {
     const std::string closeAnswer = HttpRequest(urls.close);
     const std::string auctionAnswer = HttpRequest(urls.auction);
     if (!self) return;  // closed while the requests ran
-    ApplyLists(BuildNextDayAuction(cache, day, theme, closeAnswer, auctionAnswer));
+    ApplyLists(BuildNextDayAuction(cache, day, theme, closeAnswer, auctionAnswer), nextDay);
 }
 
-void NextDayAuctionWindow::ApplyLists(const NextDayAuctionLists& lists) {
+void NextDayAuctionWindow::ApplyLists(const NextDayAuctionLists& lists, const std::string& nextDay) {
     for (auto [list, rows] : {std::pair{yesterday_, &lists.yesterday}, std::pair{auction_, &lists.auction},
                               std::pair{close_, &lists.close}}) {
         list->DeleteAllRows();
+        SetEmptyViewNote(list, "");
         WriteListRows(list, *rows);
     }
+    if (nextDay.empty()) return;  // nothing was asked
+    if (lists.auction.empty()) NoteLoadOutcome(auction_, lists.auctionFailed, nextDay);
+    if (lists.close.empty()) NoteLoadOutcome(close_, lists.closeFailed, nextDay);
 }
 
 void NextDayAuctionWindow::MarkStock(SuperList* clicked, int row) {

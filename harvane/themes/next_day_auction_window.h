@@ -42,10 +42,14 @@ struct NextDayAuctionLists {
         auction;  // 超级列表框_今早竞价: sealed matches by seal amount, then open ones by change
     std::vector<ListRow>
         close;  // 超级列表框_今日收盘: by change, largest first; 序号 the stock's place above
+    // The answer of the close / of the auction did not come (none, not JSON, or no list where its list
+    // stands).
+    bool closeFailed = false;
+    bool auctionFailed = false;
 };
 // Builds the lists from the cache (the records of 选股宝[day][theme]) and the two answers (UTF-8 JSON,
 // "" for a failed request). A stock gets the first row of its code in each answer: an answer that
-// repeats a stock lists it once.
+// repeats a stock lists it once. A figure an answer lacks leaves its cell empty.
 NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::string_view day,
                                         std::string_view theme, std::string_view closeAnswer,
                                         std::string_view auctionAnswer);
@@ -73,8 +77,9 @@ class NextDayAuctionWindow : public QWidget {
     // it and the theme limitUpListTheme; without a day D (the first column, or a column outside the
     // list) the lists stay empty and nothing is asked. Window thread; the requests run here.
     void OpenNextDayAuctionWindow();
-    // Writes the lists (replacing what they held).
-    void ApplyLists(const NextDayAuctionLists& lists);
+    // Writes the lists (replacing what they held). With the day `nextDay` whose answers they hold, the
+    // auction and close lists left without rows say why: "数据获取失败" with the day, or "无数据".
+    void ApplyLists(const NextDayAuctionLists& lists, const std::string& nextDay = {});
 
     // The click handlers (AuctionListClickHandler): row `row` clicked with `clickCode`. The auction and
     // yesterday lists act on a left click (3) only, the close list on every click.

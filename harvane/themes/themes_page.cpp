@@ -233,9 +233,14 @@ void LimitUpPageThread(const std::string& dateText) {
                         ShowLimitUpDay(int(r) + 1, column, cells[r]);
                 });
             };
+            bool dayFailed = false;
+            output.showFailedDay = [load, &dayFailed](int column, const std::string& day) {
+                dayFailed = true;
+                PostToPage(load, [column, day](ThemesPage&) { ShowFailedLimitUpDay(column, day); });
+            };
             const LimitUpPageLoad result = LoadLimitUpPage(text, output);
             // A grid without a theme on any day says why in one line over its layout.
-            const bool failed = !result.feedOk || !result.failed.empty();
+            const bool failed = !result.feedOk || !result.failed.empty() || dayFailed;
             // A load that got no day still names the day it was asked for on the date button, the day
             // the grid's note names: the button never goes blank nor keeps a day the grid no longer shows.
             double when = 0;
@@ -282,6 +287,14 @@ void ShowLimitUpDay(int row, int column, const std::string& text) {
     if (!page) return;
     page->Grid()->SetText(row, column, text);
     page->Grid()->SetTextColor(row, column, kThemePageTextColor);
+}
+
+void ShowFailedLimitUpDay(int column, const std::string& day) {
+    ThemesPage* page = ThemesPage::Current();
+    if (!page) return;
+    page->Grid()->SetText(1, column, FailedLoadNote(DayMonthText(day)));
+    page->Grid()->SetTextColor(1, column, kThemePageNoteColor);
+    for (int row = 2; row <= kThemeGridRows; ++row) page->Grid()->SetText(row, column, "");
 }
 
 void RefreshLimitUpPage() {

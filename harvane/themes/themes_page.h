@@ -78,6 +78,10 @@ void LimitUpPageThread(const std::string& dateText);
 void ShowLimitUpPage(const std::string& day, int column);
 // Writes one grid cell (row 1-10, column 1-10) in the page's text colour.
 void ShowLimitUpDay(int row, int column, const std::string& text);
+// Column `column` (1-10) of the grid says that the themes of `day` did not come: "数据获取失败" with the
+// day ("MM-dd") in its first theme row, in the note colour, the other rows empty. Such a cell names no
+// theme.
+void ShowFailedLimitUpDay(int column, const std::string& day);
 // Click of 按钮_刷新1: lays the grid out and loads the page up to now.
 void RefreshLimitUpPage();
 

@@ -56,12 +56,15 @@ bool StillCurrent(const LimitUpPageOutput& output) {
 }  // namespace
 
 bool BuildLimitUpDay(int column, std::string_view day, const CacheDates& dates,
-                     const LimitUpPageOutput& output) {
+                     const LimitUpPageOutput& output, bool* themesFailed) {
     // A load that a newer one has overtaken stores nothing more (the newer one may be writing the day).
     const LimitUpDayResult result = UpdateLimitUpDay(day, dates, output.isCurrent, kThemesPageDayBuild);
+    if (themesFailed) *themesFailed = !result.poolOk || !result.surgeOk;
     if (!result.poolOk) return false;
-    // The day shows what was built even when the limit-up file refused the write (it is not JSON).
-    if (output.showThemes && StillCurrent(output)) output.showThemes(column, GridColumn(result.themeCells));
+    // The day shows what was built even when the limit-up file refused the write (it is not JSON); themes
+    // that did not come are no empty day.
+    if (result.surgeOk && output.showThemes && StillCurrent(output))
+        output.showThemes(column, GridColumn(result.themeCells));
     return result.built;
 }
 
@@ -94,7 +97,13 @@ LimitUpPageLoad LoadLimitUpPage(std::string_view dateText, const LimitUpPageOutp
         const auto cached = CachedXuanGuBaoCells(cache, day);
         if (cached && output.showThemes) output.showThemes(i, GridColumn(*cached));
         if (cached && !IsCalendarToday(day, dates.tradingDate, dates.clockDate)) continue;
-        (BuildLimitUpDay(i, day, dates, output) ? load.built : load.failed).push_back(day);
+        bool themesFailed = false;
+        (BuildLimitUpDay(i, day, dates, output, &themesFailed) ? load.built : load.failed).push_back(day);
+        // A column left without a theme because its themes did not come says so.
+        const bool cachedThemes = cached && std::any_of(cached->begin(), cached->end(),
+                                                        [](const std::string& c) { return !c.empty(); });
+        if (themesFailed && !cachedThemes && output.showFailedDay && StillCurrent(output))
+            output.showFailedDay(i, day);
     }
     return load;
 }

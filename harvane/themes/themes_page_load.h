@@ -22,6 +22,8 @@ inline constexpr int kThemeGridNumberColumnWidth = 40;
 inline constexpr int kThemeGridHeaderRowHeight = 25;
 // The colour of the grid's row numbers, day headers and theme cells, and of the list's day titles.
 inline constexpr unsigned kThemePageTextColor = 0xB2FFFFFFu;
+// The colour of a grid cell that says a day's themes did not come.
+inline constexpr unsigned kThemePageNoteColor = 0xFF808080u;
 
 // trunc((W - 40) / 10 - 1): a day column of a grid W wide.
 int ThemeGridDayColumnWidth(int gridWidth);
@@ -45,6 +47,9 @@ struct LimitUpPageOutput {
     std::function<void(int column, const std::string& day)> showDay;
     // The ten theme cells of a column, row 1 first ("" empties a row).
     std::function<void(int column, const std::vector<std::string>& cells)> showThemes;
+    // The themes of the column's day did not come (its pool or its surge themes failed) and the column
+    // shows none from the cache: the column says so instead of standing empty.
+    std::function<void(int column, const std::string& day)> showFailedDay;
 };
 
 // What a load did.
@@ -65,9 +70,10 @@ LimitUpPageLoad LoadLimitUpPage(std::string_view dateText, const LimitUpPageOutp
 
 // Builds `day` from the web (the XuanGuBao pool and surge themes, KaiPanLa's board list with 30 history
 // rows), stores it in both cache files and shows its themes in grid column `column`. A failed pool
-// request stores and shows nothing. True when the day was built.
+// request stores and shows nothing; failed surge themes show nothing (the column keeps what it shows).
+// True when the day was built; `themesFailed`, when given, tells whether the day's themes did not come.
 bool BuildLimitUpDay(int column, std::string_view day, const CacheDates& dates,
-                     const LimitUpPageOutput& output);
+                     const LimitUpPageOutput& output, bool* themesFailed = nullptr);
 
 // ---- market ladder view -------------------------------------------------------------------------------
 

@@ -110,6 +110,21 @@ TEST(BoardLists, SharpWithdrawalsColourPriceAndChangeByTheChange) {
     EXPECT_EQ(rows[0].Colour(11), kCellDefault);
 }
 
+// A figure a board-list row lacks (null or missing) leaves its cell empty: no "0亿", "0万", lone "%" or
+// time; the stock itself still shows.
+TEST(BoardLists, AFigureTheRowLacksLeavesItsCellEmpty) {
+    const std::string row = R"(["600001","甲",null,null,null,null,null,null,null,null,null,null,null,null])";
+    for (int b : {kButtonBroken, kButtonAuction, kButtonLimitDown, kButtonSharpDrop}) {
+        SCOPED_TRACE(b);
+        const std::vector<ListRow> rows =
+            BuildBoardListRows(b, std::string(R"({"list":[)") + row + R"(],"info":[)" + row + "]}");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].Text(kColCode), "600001");
+        EXPECT_EQ(rows[0].Text(kColName), "甲");
+        for (int c = kColPrice; c < kLimitUpColumnCount; ++c) EXPECT_EQ(rows[0].Text(c), "") << c;
+    }
+}
+
 // A board list that did not come (no answer, not JSON, another shape where its list stands) gives no rows
 // and says it failed; a real answer without a stock gives none and did not fail.
 TEST(BoardLists, FailedAnswersGiveNoRows) {

@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "common/clock.h"
 #include "common/data_file.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -61,6 +63,16 @@ class StockPoolPageTest : public ::testing::Test {
         page_->HistoryList()->AddRow({"h"});
     }
     int PoolRows() { return page_->PoolList()->RowCount(); }
+    // With HV_SCREENSHOT_DIR set, the page as shown, saved there as `name`.png.
+    void SaveScreenshot(const char* name) {
+        const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        page_->show();
+        QTest::qWait(300);
+        EXPECT_TRUE(
+            page_->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+        page_->hide();
+    }
     int HistoryRows() { return page_->HistoryList()->RowCount(); }
 
     TempFolder folder_;
@@ -128,6 +140,115 @@ TEST_F(StockPoolPageTest, RowsOfARunStartedBeforeAClearNeverAppear) {
     QApplication::processEvents();
     EXPECT_EQ(PoolRows(), 0);
     EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+// An auction pool run that lists nothing says why over the pool list: the run failed (the feed, the pool
+// or the auction did not come: a status other than 2xx, not JSON, an object where a list stands) with
+// its day, the clock's when the feed named none; or it found no pick. Another tab, or a run that lists
+// picks, shows no note of it.
+TEST_F(StockPoolPageTest, AnAuctionPoolThatListsNothingSaysWhy) {
+    const std::string feed = R"({"data":{"infoList":[["2024-05-10"],["2024-05-09"]]}})";
+    const std::string pool = Pool("2024-05-09", 133000);
+    std::string row = "[\"600001\",\"甲科技\",0,0,\"机器人\",3.5,5.2,0,0.8,0,2500000000";
+    for (int k = 11; k <= 28; ++k) row += ",0";
+    const std::string auction = R"({"list":[)" + row + "]]}";
+    const std::string failed = "数据获取失败 2024-05-10";
+    struct Case {
+        const char* what;
+        CannedAnswer feed, pool, auction;
+        int tab;
+        std::string note;
+    } cases[] = {
+        {"feed 500", CannedAnswer{500, "", {}, "error"}, OkAnswer(pool), OkAnswer(auction),
+         kPoolFirstToSecondTab, failed},
+        {"pool 500", OkAnswer(feed), CannedAnswer{500, "", {}, "error"}, OkAnswer(auction),
+         kPoolFirstToSecondTab, failed},
+        {"pool not JSON", OkAnswer(feed), OkAnswer("<html>busy</html>"), OkAnswer(auction), kPoolRelayTab,
+         failed},
+        {"pool an object for the list", OkAnswer(feed), OkAnswer(R"({"code":20000,"data":{}})"),
+         OkAnswer(auction), kPoolFirstToSecondTab, failed},
+        {"auction an object for the list", OkAnswer(feed), OkAnswer(pool), OkAnswer(R"({"list":{}})"),
+         kPoolFirstToSecondTab, failed},
+        {"auction 502", OkAnswer(feed), OkAnswer(pool), CannedAnswer{502, "", {}, "bad gateway"},
+         kPoolRelayTab, failed},
+        {"no pick", OkAnswer(feed), OkAnswer(pool), OkAnswer(auction), kPoolRelayTab, "无数据"},
+        {"no stock", OkAnswer(feed), OkAnswer(R"({"code":20000,"data":[]})"), OkAnswer(auction),
+         kPoolFirstToSecondTab, "无数据"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Reset();
+        server_.Answer("GET", kMood, c.feed);
+        server_.Answer("GET", kPool, c.pool);
+        server_.Answer("GET", kLive, c.auction);
+        QSignalSpy finished(page_.get(), &StockPoolPage::AuctionPoolFinished);
+        page_->SelectModeQuietly(kPoolCatchUpTab);
+        page_->ModeTabs()->SetCurrent(c.tab);
+        ASSERT_TRUE(finished.wait(5000));
+        QApplication::processEvents();
+        EXPECT_EQ(PoolRows(), 0);
+        EXPECT_EQ(EmptyViewNote(page_->PoolList()), c.note);
+        EXPECT_TRUE(EmptyViewNoteShown(page_->PoolList()));
+        if (&c == cases) SaveScreenshot("stock_pool_failed");
+
+        // Another tab takes the note away.
+        page_->ModeTabs()->SetCurrent(kPoolPositionTab);
+        EXPECT_FALSE(EmptyViewNoteShown(page_->PoolList()));
+        EXPECT_EQ(EmptyViewNote(page_->PoolList()), "");
+    }
+
+    // A run that lists its picks after a failed one shows them and no note.
+    server_.Reset();
+    server_.Answer("GET", kMood, CannedAnswer{500, "", {}, "error"});
+    QSignalSpy finished(page_.get(), &StockPoolPage::AuctionPoolFinished);
+    page_->RefreshButton()->click();
+    page_->ModeTabs()->SetCurrent(kPoolFirstToSecondTab);
+    ASSERT_TRUE(finished.wait(5000));
+    QApplication::processEvents();
+    ASSERT_EQ(EmptyViewNote(page_->PoolList()), failed);
+    server_.Reset();
+    server_.Answer("GET", kMood, feed);
+    server_.Answer("GET", kPool, pool);
+    server_.Answer("GET", kLive, auction);
+    page_->RefreshButton()->click();
+    ASSERT_TRUE(finished.wait(5000));
+    QApplication::processEvents();
+    EXPECT_EQ(PoolRows(), 1);
+    EXPECT_FALSE(EmptyViewNoteShown(page_->PoolList()));
+}
+
+// The weak-to-strong pool that lists nothing says why: the feed or a pool did not come, with the newest
+// day (the clock's when the feed named none), or no stock turned from weak to strong.
+TEST_F(StockPoolPageTest, AWeakToStrongPoolThatListsNothingSaysWhy) {
+    const std::string feed = R"({"data":{"infoList":[["2024-05-10"],["2024-05-09"],["2024-05-08"]]}})";
+    struct Case {
+        const char* what;
+        CannedAnswer feed, pool;
+        std::string note;
+    } cases[] = {
+        {"feed 500", CannedAnswer{500, "", {}, "error"}, OkAnswer(R"({"data":[]})"),
+         "数据获取失败 2024-05-11"},
+        {"feed not JSON", OkAnswer("<html>busy</html>"), OkAnswer(R"({"data":[]})"),
+         "数据获取失败 2024-05-11"},
+        {"pools 500", OkAnswer(feed), CannedAnswer{500, "", {}, "error"}, "数据获取失败 2024-05-10"},
+        {"pools an object for the list", OkAnswer(feed), OkAnswer(R"({"code":20000,"data":{}})"),
+         "数据获取失败 2024-05-10"},
+        {"no stock", OkAnswer(feed), OkAnswer(R"({"code":20000,"data":[]})"), "无数据"},
+    };
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 20, 0));  // a Saturday: the newest day is the feed's
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Reset();
+        server_.Answer("GET", kMood, c.feed);
+        server_.Answer("GET", kPool, c.pool);
+        page_->SelectModeQuietly(kPoolCatchUpTab);
+        page_->ModeTabs()->SetCurrent(kPoolWeakToStrongTab);
+        EXPECT_EQ(PoolRows(), 0);
+        EXPECT_EQ(EmptyViewNote(page_->PoolList()), c.note);
+        EXPECT_TRUE(EmptyViewNoteShown(page_->PoolList()));
+        page_->ModeTabs()->SetCurrent(kPoolLeaderTab);
+        EXPECT_EQ(EmptyViewNote(page_->PoolList()), "");
+    }
 }
 
 TEST_F(StockPoolPageTest, WeakToStrongListsEachPairNewestFirst) {

@@ -443,6 +443,26 @@ TEST(WeakToStrong, LateOnTheOlderDayEarlyOnTheNewer) {
               1u);
     EXPECT_EQ(WeakToStrongPlateText({"P1"}), "P1");
     EXPECT_EQ(WeakToStrongPlateText({}), "");
+    // A pool that did not come (none, not JSON, no list where its data stands) fails the pair; a pool
+    // without a stock does not.
+    const std::string olderPool = PoolAnswer({late}), newerPool = PoolAnswer({early});
+    for (const std::string& bad :
+         {std::string(), std::string("<html>busy</html>"), std::string(R"({"code":20000,"data":{}})"),
+          std::string(R"({"code":20000})")})
+        for (bool olderBad : {true, false}) {
+            SCOPED_TRACE(bad + (olderBad ? " older" : " newer"));
+            bool failed = false;
+            EXPECT_TRUE(
+                WeakToStrongRows(newer, olderBad ? bad : olderPool, olderBad ? newerPool : bad, &failed)
+                    .empty());
+            EXPECT_TRUE(failed);
+        }
+    bool failed = true;
+    EXPECT_EQ(WeakToStrongRows(newer, olderPool, newerPool, &failed).size(), 1u);
+    EXPECT_FALSE(failed);
+    failed = true;
+    EXPECT_TRUE(WeakToStrongRows(newer, R"({"data":[]})", newerPool, &failed).empty());
+    EXPECT_FALSE(failed);
     // Sealed at 09:40 and again at 10:20 on the newer day: its last seal is not early.
     EXPECT_TRUE(WeakToStrongRows(newer, PoolAnswer({{"600001.SS", "甲", "1", Ts(older, "11:30:00")}}),
                                  PoolAnswer({{"600001.SS", "甲", "2", Ts(newer, "10:20:00"), 1}}))

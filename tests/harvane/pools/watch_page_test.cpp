@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <condition_variable>
 #include <mutex>
@@ -86,14 +89,44 @@ TEST(WatchLists, DeviationEntries) {
     EXPECT_EQ(entries[1][9], (ListCell{"当日", 0xFFFFA500}));
     EXPECT_EQ(entries[2][1], (ListCell{"0%", 0xFFFF0000}));
     EXPECT_EQ(entries[2][9].text, "当日");
-    // Missing fields read as empty texts; empty changes count as 0.
-    const std::vector<WatchEntry> shortRow = DeviationWatchEntries(R"({"List":[["600001","甲"]]})");
-    ASSERT_EQ(shortRow.size(), 1u);
-    EXPECT_EQ(shortRow[0][1].text, "%");
-    EXPECT_EQ(shortRow[0][6].text, "未达到严重异动情况");
-    for (const char* bad : {"", "<html>", R"({"list":[]})", R"({"List":null})"}) {
+    for (const char* bad : {"", "<html>", R"({"list":[]})", R"({"List":null})", R"({"List":{}})"}) {
         EXPECT_TRUE(DeviationWatchEntries(bad).empty());
         EXPECT_TRUE(YiDongWatchRows(bad, "2024-05-10").empty());
+    }
+}
+
+// A figure the answer lacks (a missing, null or empty field) shows nothing: no lone "%" or "日涨幅偏离值",
+// and no verdict drawn from a change or a trigger that is not there (it would count as 0).
+TEST(WatchLists, AMissingFigureShowsNothing) {
+    struct Case {
+        const char* what;
+        const char* row;
+        std::vector<std::string> parts;  // parts 1, 2, 3, 5 and 6
+    } cases[] = {
+        {"short row", R"(["600001","甲"])", {"", "", "", "", ""}},
+        {"nulls", R"(["600001","甲","1","",null,null,null,"x",null])", {"", "", "", "", ""}},
+        {"no trigger",
+         R"(["600001","甲","1","","5.2","10","92.61","x",""])",
+         {"5.2%", "10日涨幅偏离值", "92.61%", "", ""}},
+        {"no change",
+         R"(["600001","甲","1","",null,"10","92.61","x","-3.5"])",
+         {"", "10日涨幅偏离值", "92.61%", "-3.5%", ""}},
+        {"no window",
+         R"(["600001","甲","1","","5.2","",null,"x","4"])",
+         {"5.2%", "", "", "4%", "已触发严重异动（是否停牌还要看监管情况）"}},
+        {"zeros",
+         R"(["600001","甲","1","","0","0","0","x","0"])",
+         {"0%", "0日涨幅偏离值", "0%", "0%", "未达到严重异动情况"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<WatchEntry> entries =
+            DeviationWatchEntries(std::string(R"({"List":[)") + c.row + "]}");
+        ASSERT_EQ(entries.size(), 1u);
+        const WatchEntry& e = entries[0];
+        EXPECT_EQ((std::vector<std::string>{e[1].text, e[2].text, e[3].text, e[5].text, e[6].text}), c.parts);
+        EXPECT_EQ(e[0].text, "甲");
+        EXPECT_EQ(e[8].text, "600001");
     }
 }
 
@@ -112,6 +145,11 @@ class WatchPageTest : public ::testing::Test {
 
     TestServer server_;
     ScopedBaseUrl redirect_{server_};
+    // The page is made with the kit's look in place, as the program makes it.
+    const bool kitReady_ = [] {
+        InitKit();
+        return true;
+    }();
     WatchPage page_;
 };
 
@@ -147,8 +185,9 @@ TEST_F(WatchPageTest, OpeningFillsBothListsFromTheLiveHost) {
     EXPECT_EQ(KitThreadViolations(), 0);
 }
 
-// A failed request leaves the lists empty and says so in one line with the day; a day without rows says
-// "无数据"; a filled list shows no line; clearing the lists for the next opening removes the line.
+// A failed request (a status other than 2xx, not JSON, an object where the List stands) leaves the lists
+// empty and says so in one line with the day; a day without rows says "无数据"; a filled list shows no line;
+// clearing the lists for the next opening removes the line.
 TEST_F(WatchPageTest, AFailedRequestSaysSoAnEmptyDaySaysNoData) {
     const struct {
         CannedAnswer answer;
@@ -156,6 +195,7 @@ TEST_F(WatchPageTest, AFailedRequestSaysSoAnEmptyDaySaysNoData) {
     } cases[] = {
         {CannedAnswer{502, "", {}, "<html>bad gateway</html>"}, "数据获取失败 2024-05-10"},
         {OkAnswer("<html>maintenance</html>"), "数据获取失败 2024-05-10"},
+        {OkAnswer(R"({"List":{"0":["600519","贵州茅台"]},"errcode":"0"})"), "数据获取失败 2024-05-10"},
         {OkAnswer(R"({"List":[]})"), "无数据"},
     };
     for (const auto& c : cases) {
@@ -185,6 +225,118 @@ TEST_F(WatchPageTest, AFailedRequestSaysSoAnEmptyDaySaysNoData) {
     WaitForLoads(finished, 2);
     EXPECT_FALSE(EmptyViewNoteShown(page_.KeyWatchList()));
     EXPECT_FALSE(EmptyViewNoteShown(page_.SeriousMoveList()));
+}
+
+// The columns of `band` (a row range of `image`) that hold ink of `pick` (a test on a pixel's colour),
+// from `from` on: the first and the last, or {-1, -1}.
+template <class Pick>
+std::pair<int, int> InkColumns(const QImage& image, int top, int bottom, int from, Pick pick) {
+    std::pair<int, int> ink{-1, -1};
+    for (int x = std::max(0, from); x < image.width(); ++x)
+        for (int y = std::max(0, top); y < bottom && y < image.height(); ++y)
+            if (pick(image.pixelColor(x, y))) {
+                if (ink.first < 0) ink.first = x;
+                ink.second = x;
+                break;
+            }
+    return ink;
+}
+
+// The trigger figure stands in the gap of its sentence "收盘涨幅达到            将触发严重异动": a figure
+// that fits the gap keeps its place there, and "将" where the whole sentence puts it; a wider one
+// ("-12.35%", "-10.00%", a six-character one) shows whole and its ink ends a digit's width before "将"
+// (the rest of the sentence makes room, nothing else moves), on the page as the loader fills it, each
+// opening from the places as laid out. With HV_SCREENSHOT_DIR set each case is saved there as
+// watch_trigger_<figure>.png.
+TEST_F(WatchPageTest, TheTriggerFigureKeepsItsGapBeforeTheRestOfItsSentence) {
+    KitListBox* list = page_.SeriousMoveList();
+    page_.resize(900, 500);
+    page_.show();
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPixelSize(14);
+    const QFontMetrics metrics(font);
+    const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
+    const QString sentence = QString::fromUtf8("收盘涨幅达到            将触发严重异动");
+    const QRect figureField(125, 25, 200, 20);
+    std::vector<QRect> designed;
+    for (int f = 0; f <= kTriggerSentenceRestField; ++f) designed.push_back(list->FieldRect(f));
+    const QRect designedRest = designed[std::size_t(kTriggerSentenceRestField)];
+    // The sentence's words up to its gap end left of the figure's field.
+    const int headEnd = 40 + metrics.horizontalAdvance(sentence.left(sentence.indexOf(QLatin1Char(' '))));
+    ASSERT_LE(headEnd, figureField.left());
+    // Where "将" stands in the whole sentence drawn as one text in the field at x 40.
+    QImage whole(400, 20, QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    {
+        QPainter p(&whole);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRect(40, 0, 360, 20), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, sentence);
+    }
+    const int designedJiang =
+        InkColumns(whole, 0, 20, headEnd + 2, [](const QColor& c) { return c.green() > 110; }).first;
+    ASSERT_GT(designedJiang, figureField.left());
+
+    const auto red = [](const QColor& c) { return c.red() > 150 && c.red() - c.green() > 80; };
+    const auto white = [](const QColor& c) { return c.green() > 110 && std::abs(c.red() - c.green()) < 40; };
+    struct Case {
+        const char* trigger;
+        bool fitsTheGap;
+    } cases[] = {{"-12.35", false}, {"-10.00", false}, {"-3.50", false}, {"12.35", false}, {"7.5", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        // The entry under test, and one with a figure that fits the gap: there "将" shows unhidden.
+        const std::string answer =
+            std::string(R"({"List":[["603005","晶方科技","1","","-3.50","10","92.61","x",")") + c.trigger +
+            R"("],["002717","岭南股份","0","","1.01","3","18.20","x","7.5"]]})";
+        server_.Reset();
+        server_.Answer("GET", kLive, OkAnswer(answer));
+        QSignalSpy finished(&page_, &WatchPage::WatchLoadFinished);
+        page_.ClearLists();
+        LoadDeviationWatchThread(page_);
+        WaitForLoads(finished, 1);
+        ASSERT_EQ(list->EntryCount(), 2);
+        EXPECT_EQ(list->FieldText(0, 5), std::string(c.trigger) + "%");
+        QApplication::processEvents();
+        const QImage image = list->viewport()->grab().toImage();
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            EXPECT_TRUE(page_.grab().save(dir + QStringLiteral("/watch_trigger_") +
+                                          QString::fromLatin1(c.trigger) + QStringLiteral(".png")));
+        }
+
+        const QRect tested = list->visualRect(list->model()->index(0, 0));
+        const QRect reference = list->visualRect(list->model()->index(1, 0));
+        const int line = figureField.top(), lineEnd = figureField.bottom() + 1;
+        const auto figure =
+            InkColumns(image, tested.top() + line, tested.top() + lineEnd, tested.left() + headEnd, red);
+        const auto rest = InkColumns(image, reference.top() + line, reference.top() + lineEnd,
+                                     reference.left() + headEnd + 2, white);
+        ASSERT_GE(figure.first, 0);
+        ASSERT_GE(rest.first, 0);
+        // The whole figure shows, and its ink ends a digit's width before "将".
+        EXPECT_GE(figure.second - figure.first + 2,
+                  metrics.horizontalAdvance(QString::fromLatin1(c.trigger) + '%') - 2);
+        EXPECT_GE(rest.first - figure.second - 1, gap)
+            << "figure ink ends at " << figure.second << ", 将 starts at " << rest.first;
+        // Only the rest of the sentence makes room: every other field keeps its place, and the list
+        // does not scroll for it.
+        for (int f = 0; f < kTriggerSentenceRestField; ++f)
+            EXPECT_EQ(list->FieldRect(f), designed[std::size_t(f)]) << f;
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        // "将" of the entry under test stands where it stands in the reference entry.
+        const auto restHere =
+            InkColumns(image, tested.top() + line, tested.top() + lineEnd, figure.second + 1, white);
+        EXPECT_EQ(restHere.first - tested.left(), rest.first - reference.left());
+        if (c.fitsTheGap) {
+            // What the gap holds keeps its place: the figure's field and the rest of the sentence as laid
+            // out, "将" where the whole sentence puts it, the figure's ink starting in the gap after "到".
+            EXPECT_EQ(list->FieldRect(5), figureField);
+            EXPECT_EQ(list->FieldRect(kTriggerSentenceRestField), designedRest);
+            EXPECT_NEAR(rest.first - reference.left(), designedJiang, 1);
+            EXPECT_GE(figure.first - tested.left(), figureField.left() - 1);
+            EXPECT_LE(figure.first - tested.left(), figureField.left() + gap);
+        }
+    }
 }
 
 TEST_F(WatchPageTest, ReopeningShowsOnlyTheLatestOpening) {

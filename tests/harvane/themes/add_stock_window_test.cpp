@@ -14,6 +14,7 @@
 #include "common/data_file.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "harvane/boards/limit_up_cache.h"
@@ -277,6 +278,58 @@ TEST_F(AddStockWindowTest, ListsTheDaysStocksAndRefetchesForTheLadderOnlyBox) {
     w->RefetchLimitUpReasons();
     WaitIdle();
     EXPECT_EQ(Column(list, kAddStockName), (Texts{"丁", "甲"}));
+}
+
+// A list left without rows says why: the pool did not come (a status other than 2xx, not JSON, an object
+// where its list stands) with the day, or it lists no stock (none, or only ones the box hides); a fetch
+// that lists stocks shows no note. A failed board list only leaves the market values empty.
+TEST_F(AddStockWindowTest, AnEmptyListSaysWhy) {
+    struct Case {
+        const char* what;
+        CannedAnswer pool;
+        bool ladderOnly;
+        std::string note;
+    } cases[] = {
+        {"500", CannedAnswer{500, "", {}, "error"}, false, "数据获取失败 2024-05-09"},
+        {"not JSON", OkAnswer("<html>busy</html>"), false, "数据获取失败 2024-05-09"},
+        {"an object for the list", OkAnswer(R"({"code":20000,"data":{}})"), false, "数据获取失败 2024-05-09"},
+        {"no stock", OkAnswer(R"({"code":20000,"data":[]})"), false, "无数据"},
+        {"none on the ladder",
+         OkAnswer(R"({"data":[{"symbol":"600001.SS","stock_chi_name":"甲","limit_up_days":1}]})"), true,
+         "无数据"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Answer("GET", kPool, c.pool);
+        AddStockWindow* w = Open();
+        if (c.ladderOnly) {
+            QTest::mouseClick(w->LadderOnlyBox(), Qt::LeftButton);
+            WaitIdle();
+        }
+        EXPECT_EQ(w->List()->RowCount(), 0);
+        EXPECT_EQ(EmptyViewNote(w->List()), c.note);
+        EXPECT_TRUE(EmptyViewNoteShown(w->List()));
+        if (&c == cases) {
+            if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+                w->show();
+                QTest::qWait(200);
+                EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/add_stock_failed.png")));
+            }
+        }
+        // The pool answering again: its stocks and no note.
+        server_.Answer("GET", kPool, Fixture("add_stock_pool.json"));
+        if (c.ladderOnly) QTest::mouseClick(w->LadderOnlyBox(), Qt::LeftButton);
+        w->RefetchLimitUpReasons();
+        WaitIdle();
+        EXPECT_GT(w->List()->RowCount(), 0);
+        EXPECT_FALSE(EmptyViewNoteShown(w->List()));
+        delete window_.data();
+    }
+    server_.Answer("GET", kHistory, "a=HisDaBanList", CannedAnswer{500, "", {}, "error"});
+    AddStockWindow* w = Open();
+    ASSERT_EQ(w->List()->RowCount(), 3);
+    EXPECT_EQ(w->List()->Text(0, kAddStockValueYi), "");
+    EXPECT_FALSE(EmptyViewNoteShown(w->List()));
 }
 
 TEST_F(AddStockWindowTest, TheClocksDayAsksTheLiveFormsAndNoDayAsksNothing) {

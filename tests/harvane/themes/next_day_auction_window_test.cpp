@@ -13,6 +13,7 @@
 #include "common/data_file.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "harvane/boards/limit_up_cache.h"
@@ -236,6 +237,59 @@ TEST(NextDayAuction, RowsPastTheRequestOrWithoutTheirStockMatchNothing) {
         EXPECT_EQ(lists.close.size(), c.closeRows);
         EXPECT_EQ(lists.auction.size(), c.auctionRows);
     }
+}
+
+// The close and the auction lists left without rows say why: their answer did not come (a status other
+// than 2xx, not JSON, an object where its list stands) with the column's day, or it lists none of the
+// theme's stocks. Filled lists show no note; the list from the cache never has one.
+TEST_F(NextDayAuctionWindowTest, AnEmptyAuctionOrCloseListSaysWhy) {
+    const std::string failed = "数据获取失败 2024-05-10";
+    struct Case {
+        const char* what;
+        CannedAnswer close, auction;
+        std::string closeNote, auctionNote;
+    } cases[] = {
+        {"both 500", CannedAnswer{500, "", {}, "error"}, CannedAnswer{502, "", {}, "error"}, failed, failed},
+        {"close not JSON", OkAnswer("<html>busy</html>"), OkAnswer(Fixture("auction_open.json")), failed, ""},
+        {"auction an object for the list", OkAnswer(Fixture("auction_close.json")),
+         OkAnswer(R"({"list":{}})"), "", failed},
+        {"none of the stocks", OkAnswer(R"({"list":[["600999","别的"]]})"), OkAnswer(R"({"list":[]})"),
+         "无数据", "无数据"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Answer("GET", kHistory, "Type=6", c.close);
+        server_.Answer("GET", kHistory, "Type=9", c.auction);
+        window_ = OpenNextDayAuctionWindow();
+        ASSERT_TRUE(window_);
+        EXPECT_EQ(window_->YesterdayList()->RowCount(), 6);
+        EXPECT_EQ(EmptyViewNote(window_->YesterdayList()), "");
+        EXPECT_EQ(EmptyViewNote(window_->CloseList()), c.closeNote);
+        EXPECT_EQ(EmptyViewNote(window_->AuctionList()), c.auctionNote);
+        EXPECT_EQ(window_->CloseList()->RowCount() == 0, !c.closeNote.empty());
+        EXPECT_EQ(window_->AuctionList()->RowCount() == 0, !c.auctionNote.empty());
+        if (&c == cases) {
+            if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+                QTest::qWait(200);
+                EXPECT_TRUE(window_->grab().save(dir + QStringLiteral("/next_day_auction_failed.png")));
+            }
+        }
+        delete window_.data();
+    }
+}
+
+// A change or a price the auction answer lacks shows nothing: no lone "%", no 0.
+TEST(NextDayAuction, AFigureTheAuctionLacksShowsNothing) {
+    const std::string row = R"({"list":[["600301","甲",null,null,null,null,null,null,null,null,null,null]]})";
+    const NextDayAuctionLists lists = BuildNextDayAuction(AuctionCache(), "2024-05-09", "机器人", row, row);
+    ASSERT_EQ(lists.auction.size(), 1u);
+    EXPECT_EQ(lists.auction[0].Text(2), "");
+    EXPECT_EQ(lists.auction[0].Text(3), "");
+    EXPECT_EQ(lists.auction[0].Text(5), "");
+    ASSERT_EQ(lists.close.size(), 1u);
+    for (int c : {2, 3, 4}) EXPECT_EQ(lists.close[0].Text(c), "") << c;
+    EXPECT_FALSE(lists.auctionFailed);
+    EXPECT_FALSE(lists.closeFailed);
 }
 
 TEST_F(NextDayAuctionWindowTest, OpensOnlyWithTheExtraFeaturesAndFillsItsThreeLists) {

@@ -114,6 +114,11 @@ class ThemesPageTest : public ::testing::Test {
                                    [&](JsonReader& doc) { StoreLimitUpDay(doc, day, built, mark); }));
     }
 
+    void RemoveCaches() {
+        for (const char* name : {kLimitUpCacheFile, kMarketLadderCacheFile})
+            std::filesystem::remove(std::filesystem::u8path(DataFilePath(name)));
+    }
+
     TempFolder folder_;
     TestServer server_;
     ScopedBaseUrl redirect_{server_};
@@ -319,8 +324,13 @@ TEST_F(ThemesPageTest, AFailedPoolLeavesTheDayOutOfBothFilesUntilTheNextLoad) {
     EXPECT_EQ(RequestsTo(kPool).size(), 1u);
     EXPECT_FALSE(ReadCache(kLimitUpCacheFile).HasPath(JsonPath().Key("选股宝").Key("2024-05-08")));
     EXPECT_FALSE(folder_.Has("数据/市场梯队.json"));
-    EXPECT_EQ(GridColumn(8), Texts(10));
+    // The day's column says that its themes did not come, in the note colour, and names no theme.
+    Texts failedColumn(10);
+    failedColumn[0] = "数据获取失败 05-08";
+    EXPECT_EQ(GridColumn(8), failedColumn);
+    EXPECT_EQ(page_->Grid()->TextColor(1, 8), kThemePageNoteColor);
     EXPECT_EQ(page_->Grid()->Text(0, 8), "05-08");
+    EXPECT_EQ(EmptyViewNote(page_->Grid()), "");  // the other days show their themes
 
     server_.Reset();
     AnswerEverything();
@@ -328,6 +338,60 @@ TEST_F(ThemesPageTest, AFailedPoolLeavesTheDayOutOfBothFilesUntilTheNextLoad) {
     EXPECT_EQ(RequestsTo(kPool).size(), 1u);
     EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-08"), "真");
     EXPECT_EQ(GridColumn(8)[0], "芯片[2]");
+}
+
+// The themes of a day come with its surge-theme answer: where it did not come (a status other than 2xx,
+// not JSON, an object where the list of themes stands) a day without cached themes says so in its column
+// instead of standing empty, and the live day keeps the themes it showed from the cache. A grid whose
+// every day failed so says 数据获取失败, not 无数据. A click on a failed cell picks no theme.
+TEST_F(ThemesPageTest, ADayWhoseThemesDidNotComeSaysSo) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 10, 30, 0));
+    currentTradingDate.Set("2024-05-10");
+    for (const CannedAnswer& failure :
+         {CannedAnswer{500, "", {}, "error"}, OkAnswer("<html>busy</html>"),
+          OkAnswer(R"({"code":20000,"data":{"items":{"id":1,"name":"芯片"}}})")}) {
+        SCOPED_TRACE(failure.body);
+        RemoveCaches();
+        for (const std::string& day : kTenDays)
+            if (day != "2024-05-08") StoreDay(day, {"旧题材[5]"});
+        server_.Reset();
+        AnswerEverything();
+        server_.Answer("GET", kSurge, failure);
+        Load("2024-05-10 10:30:00");
+        Texts failedColumn(10);
+        failedColumn[0] = "数据获取失败 05-08";
+        EXPECT_EQ(GridColumn(8), failedColumn);
+        EXPECT_EQ(page_->Grid()->TextColor(1, 8), kThemePageNoteColor);
+        // The live day, rebuilt with themes that did not come, keeps what the cache showed.
+        EXPECT_EQ(GridColumn(10)[0], "旧题材[5]");
+        EXPECT_EQ(GridColumn(7)[0], "旧题材[5]");
+        EXPECT_EQ(EmptyViewNote(page_->Grid()), "");
+        if (failure.status == 500) {
+            page_->show();
+            QTest::qWait(200);
+            if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+                EXPECT_TRUE(page_->grab().save(dir + QStringLiteral("/themes_failed_day.png")));
+            }
+            page_->hide();
+        }
+
+        // A click on the failed cell picks no theme and leaves the list as it is.
+        limitUpListTheme.Set("旧题材");
+        page_->List()->AddRow({"1"});
+        emit page_->Grid()->CellEvent(1, 8, KitTable::kLeftClick);
+        EXPECT_EQ(limitUpListTheme.Get(), "");
+        EXPECT_EQ(page_->List()->RowCount(), 1);
+        page_->List()->DeleteAllRows();
+    }
+
+    // Every day's themes failed: the grid says so with the day asked for.
+    RemoveCaches();
+    server_.Reset();
+    AnswerEverything();
+    server_.Answer("GET", kSurge, CannedAnswer{500, "", {}, "error"});
+    Load("2024-05-10 10:30:00");
+    EXPECT_EQ(GridColumn(1)[0], "数据获取失败 04-24");
+    EXPECT_EQ(EmptyViewNote(page_->Grid()), "数据获取失败 2024-05-10");
 }
 
 TEST_F(ThemesPageTest, AFeedThatDoesNotParseLeavesTheGridLaidOutAndEmpty) {
