@@ -189,6 +189,11 @@ TEST(AuctionPoolPicks, RowsAndRecords) {
     EXPECT_EQ(AuctionPoolRow(kRelayRules, "2024-05-10", zero).Text(5), "0");
     EXPECT_EQ(AuctionPoolRow(kRelayRules, "2024-05-10", zero).Text(6), "0亿");
     EXPECT_EQ(AuctionPoolRow(kRelayRules, "2024-05-10", zero).Text(1), "接力模式");
+    // A seal or a circulating value the auction row lacks (null or missing) leaves its cell empty.
+    AuctionRow lacking;
+    lacking.change = "5.2";
+    EXPECT_EQ(AuctionPoolRow(kRelayRules, "2024-05-10", lacking).Text(5), "");
+    EXPECT_EQ(AuctionPoolRow(kRelayRules, "2024-05-10", lacking).Text(6), "");
 }
 
 // Answers that repeat their rows, or hold more than the auction's request asks for, give each pick once:
