@@ -280,6 +280,11 @@ TEST_F(CacheTest, AFailedPoolLeavesThePastDayUnmarkedAndAnEmptyPoolIsARealDay) {
 TEST_F(CacheTest, AFailedSurgeAnswerStoresTheStocksButLeavesTheDayToBeFetchedAgain) {
     SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
     AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
+    // A first run brings the day's theme list.
+    ASSERT_TRUE(UpdateLimitUpDay("2024-05-09", {"2024-05-10", "2024-05-11"}).complete);
+    const JsonPath themes = JsonPath().Key(kLimitUpThemesMember).Key("2024-05-09");
+    const int stored = ReadCache(kLimitUpCacheFile).GetCount(themes);
+    ASSERT_GT(stored, 0);
     server_.Answer("GET", kSurge, CannedAnswer{504, "", {}, ""});
     const LimitUpDayResult r = UpdateLimitUpDay("2024-05-09", {"2024-05-10", "2024-05-11"});
     EXPECT_TRUE(r.built);
@@ -287,6 +292,8 @@ TEST_F(CacheTest, AFailedSurgeAnswerStoresTheStocksButLeavesTheDayToBeFetchedAga
     JsonReader cache = ReadCache(kLimitUpCacheFile);
     EXPECT_EQ(cache.GetCount(JsonPath().Key("选股宝").Key("2024-05-09").Key("芯片")), 3);
     EXPECT_EQ(LimitUpDayMark(cache, "2024-05-09"), "假");
+    // The theme list that did not come leaves the one stored before.
+    EXPECT_EQ(cache.GetCount(themes), stored);
 }
 
 TEST_F(CacheTest, TheWorkerAndASecondWriterKeepEachOthersDays) {
