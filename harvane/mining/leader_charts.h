@@ -84,14 +84,16 @@ LeaderCurvesModel ComputeXuanGuBaoCurves(const JsonReader& limitUpCache, std::st
 
 // A theme day of the KaiPanLa drawing.
 struct ThemeHistoryDay {
-    int count = 0;      // limit-up stocks
-    int height = 0;     // highest board count
-    int broken = 0;     // broken boards
-    int pullbacks = 0;  // sharp pullbacks
+    int count = 0;                     // limit-up stocks
+    int height = 0;                    // highest board count
+    int broken = 0;                    // broken boards
+    std::optional<int> pullbacks = 0;  // sharp pullbacks; none when their list failed
 };
 // The KaiPanLa drawing: a day that ThemeInfoCache holds for the theme is read from it (broken and
 // pullback counts from the theme limit-up cache); any other day comes from `build(dayIndex)` (1-based),
-// which returns nullopt when the day failed (plotted as 0). `ticked(row)`: the boxes at the start.
+// which returns nullopt when the day's stocks could not be had: such a day has no point on any chart
+// and no bar (and no part in the axis), nor has a day without its pullbacks a bar. `ticked(row)`: the
+// boxes at the start.
 LeaderCurvesModel ComputeThemeHistoryCurves(
     const JsonReader& infoCache, const JsonReader& limitUpCache, std::string_view theme,
     const std::vector<std::string>& days, const std::function<bool(int row)>& ticked,
