@@ -25,6 +25,9 @@ const QColor kLabel(0xB8, 0xBE, 0xC8);
 const QColor kUp(0xF0, 0x3C, 0x3C);
 const QColor kDown(0x1E, 0xC8, 0x5A);
 
+// The property of a bar set that lists its places without a value.
+constexpr const char* kMissingBars = "kitMissingBars";
+
 void StyleChart(QChart* chart) {
     chart->setTheme(QChart::ChartThemeDark);
     chart->setBackgroundBrush(kBackground);
@@ -426,11 +429,23 @@ void BarChart::ApplyStyle() {
 }
 
 void BarChart::SetValues(int set, const std::vector<double>& values) {
+    SetSparseValues(set, std::vector<std::optional<double>>(values.begin(), values.end()));
+}
+
+void BarChart::SetSparseValues(int set, const std::vector<std::optional<double>>& values) {
     CheckWindowThread("BarChart::SetValues");
     if (set < 0 || set >= bars_->count()) return;
     QBarSet* s = bars_->barSets().at(set);
     s->remove(0, s->count());
-    QList<qreal> list(values.begin(), values.end());
+    // A place without a value holds a bar of no height, which draws neither a bar nor a value label; the
+    // set remembers which places those are.
+    QList<qreal> list;
+    QList<int> missing;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        list.append(values[i].value_or(0));
+        if (!values[i]) missing.append(int(i));
+    }
+    s->setProperty(kMissingBars, QVariant::fromValue(missing));
     s->append(list);
     FitY();
 }
@@ -438,9 +453,18 @@ void BarChart::SetValues(int set, const std::vector<double>& values) {
 std::vector<double> BarChart::Values(int set) const {
     CheckWindowThread("BarChart::Values");
     std::vector<double> out;
+    for (const std::optional<double>& v : SparseValues(set)) out.push_back(v.value_or(0));
+    return out;
+}
+
+std::vector<std::optional<double>> BarChart::SparseValues(int set) const {
+    CheckWindowThread("BarChart::Values");
+    std::vector<std::optional<double>> out;
     if (set < 0 || set >= bars_->count()) return out;
     QBarSet* s = bars_->barSets().at(set);
-    for (int i = 0; i < s->count(); ++i) out.push_back(s->at(i));
+    const QList<int> missing = s->property(kMissingBars).value<QList<int>>();
+    for (int i = 0; i < s->count(); ++i)
+        out.push_back(missing.contains(i) ? std::nullopt : std::optional<double>(s->at(i)));
     return out;
 }
 

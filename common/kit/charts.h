@@ -137,7 +137,12 @@ class BarChart : public KitChartView {
     void SetSetColor(int set, std::uint32_t argb);
     std::uint32_t SetColor(int set) const;
     void SetValues(int set, const std::vector<double>& values);
+    // Bar i at label i for every value there is; a missing value leaves its place without a bar (and
+    // without a value label).
+    void SetSparseValues(int set, const std::vector<std::optional<double>>& values);
+    // The values of the set's places (a place without a bar counts 0), and with the places that have none.
     std::vector<double> Values(int set) const;
+    std::vector<std::optional<double>> SparseValues(int set) const;
     int SetCount() const;
     void ClearSets();
     void SetValueLabelsVisible(bool visible);

@@ -137,6 +137,9 @@ qsizetype CountEndLength(const QString& text) {
     return text.size() - open;
 }
 
+// The note an empty cell shows (KitTable::SetCellNote).
+constexpr int kCellNoteRole = Qt::UserRole + 2;
+
 // A selected cell keeps its text colour and its mark (see PrepareSelectedCell). A counted text too long
 // for its cell is drawn with its name cut and its count whole.
 class KitTableDelegate : public QStyledItemDelegate {
@@ -194,6 +197,15 @@ class KitTableDelegate : public QStyledItemDelegate {
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
+        // An empty cell with a note shows the note, grey.
+        if (option->text.isEmpty()) {
+            const QString note = index.data(kCellNoteRole).toString();
+            if (!note.isEmpty()) {
+                option->text = note;
+                option->features |= QStyleOptionViewItem::HasDisplay;
+                option->palette.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
+            }
+        }
         option->text = CutText(*option);
     }
 };
@@ -323,6 +335,16 @@ void KitTable::SetRowHeight(int row, int height) {
 void KitTable::SetCellAlignment(int row, int column, Qt::Alignment alignment) {
     CheckWindowThread("KitTable::SetCellAlignment");
     if (QTableWidgetItem* it = Item(row, column)) it->setTextAlignment(alignment);
+}
+void KitTable::SetCellNote(int row, int column, const std::string& note) {
+    CheckWindowThread("KitTable::SetCellNote");
+    QTableWidgetItem* it = note.empty() ? item(row, column) : Item(row, column);
+    if (it) it->setData(kCellNoteRole, note.empty() ? QVariant() : QVariant(ToQ(note)));
+}
+std::string KitTable::CellNote(int row, int column) const {
+    CheckWindowThread("KitTable::CellNote");
+    QTableWidgetItem* it = item(row, column);
+    return it ? FromQ(it->data(kCellNoteRole).toString()) : std::string();
 }
 QString KitTable::ShownText(int row, int column) const {
     CheckWindowThread("KitTable::ShownText");

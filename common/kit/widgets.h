@@ -48,6 +48,10 @@ class KitTable : public QTableWidget {
     void SetColumnFont(int column, const QFont& font);
     void SetRowHeight(int row, int height);
     void SetCellAlignment(int row, int column, Qt::Alignment alignment);
+    // A note the cell shows in grey while it holds no text (why it is empty); "" removes it. The cell's
+    // text stays what SetText gave it.
+    void SetCellNote(int row, int column, const std::string& note);
+    std::string CellNote(int row, int column) const;
     // A counted text ("{name}[{count}]") too long for its cell keeps its count: the name is cut.
     // The text as the cell draws it.
     QString ShownText(int row, int column) const;

@@ -18,6 +18,7 @@
 #include "common/text.h"
 #include "common/threads.h"
 #include "harvane/boards/limit_up_cache.h"
+#include "harvane/mining/leader_grid.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/theme_day_view.h"
 #include "harvane/mining/theme_limit_up_cache.h"
@@ -88,8 +89,6 @@ void ApplyDrawing(MiningPage& page, const LeaderCurvesModel& m) {
     for (int c = 0; c < kLeaderOptionCount; ++c) {
         const LeaderChartSetup& setup = setups[size_t(c)];
         KitChartView* view = page.LeaderChartAt(c);
-        std::vector<double> values;
-        for (const auto& p : m.points[size_t(c)]) values.push_back(p.value_or(0));
         if (auto* curve = qobject_cast<CurveChart*>(view)) {
             curve->ClearSeries();
             for (int s = 0; s < setup.seriesCount; ++s) curve->AddSeries({}, 0);
@@ -103,7 +102,7 @@ void ApplyDrawing(MiningPage& page, const LeaderCurvesModel& m) {
             bars->ClearSets();
             for (int s = 0; s < setup.seriesCount; ++s) bars->AddSet({}, 0);
             if (m.setUp[size_t(c)]) bars->SetSetColor(setup.series, setup.argb);
-            if (!values.empty()) bars->SetValues(PointSeries(c), values);
+            if (!m.points[size_t(c)].empty()) bars->SetSparseValues(PointSeries(c), m.points[size_t(c)]);
         }
         if (m.styled[size_t(c)]) view->SetDisplayStyle(kLeaderOptions[size_t(c)].tickedStyle);
         if (m.axis[size_t(c)]) view->SetYRange(0, m.axisMaximum);
@@ -160,21 +159,27 @@ LeaderCurvesModel ComputeXuanGuBaoCurves(const JsonReader& cache, std::string_vi
     auto& heights = m.points[kLadderHeightChart];
     std::vector<int> dayCounts;
     for (std::size_t i = 0; i < days.size(); ++i) {
-        const JsonPath stocks = JsonPath().Key(kLimitUpCacheMember).Key(days[i]).Key(theme);
+        // A day the cache does not hold (its download failed or never ran) has no count: no point.
+        const JsonPath dayPath = JsonPath().Key(kLimitUpCacheMember).Key(days[i]);
+        const bool held = cache.GetType(dayPath) == kJsonObject;
+        const JsonPath stocks = JsonPath(dayPath).Key(theme);
         const int n = cache.GetCount(stocks);
-        int height = 0;
-        for (int s = 0; s < n; ++s)
-            height = std::max<int>(
-                height, int(BoardCountValue(cache.GetText(JsonPath(stocks).Index(size_t(s)).Key("zt")))));
-        dayCounts.push_back(n);
+        // The highest board count among the stocks that give one; stocks without any give no height.
+        std::optional<int> height;
+        if (n == 0) height = 0;
+        for (int s = 0; s < n; ++s) {
+            const std::string zt = cache.GetText(JsonPath(stocks).Index(size_t(s)).Key("zt"));
+            if (!zt.empty()) height = std::max<int>(height.value_or(0), int(BoardCountValue(zt)));
+        }
+        if (held) dayCounts.push_back(n);
         if (tickedNow(kLimitUpCountChart)) {
             counts.resize(days.size());
-            counts[i] = n;
+            if (held) counts[i] = n;
         }
         if (tickedNow(kLadderHeightChart)) {
             m.styled[kLadderHeightChart] = true;
             heights.resize(days.size());
-            heights[i] = height;
+            if (held) heights[i] = height;
         }
     }
     m.axisMaximum = LargestCount(dayCounts) + 3;
@@ -214,19 +219,20 @@ LeaderCurvesModel ComputeThemeHistoryCurves(
     for (std::size_t i = 0; i < days.size(); ++i) {
         const std::string& day = days[i];
         const JsonPath info = JsonPath().Key(theme).Key(day);
-        ThemeHistoryDay d;
+        std::optional<ThemeHistoryDay> d;
         if (infoCache.HasPath(info)) {
             d = ReadThemeInfoText(infoCache.GetText(info));
-            d.broken = ThemeDayRecordCount(limitUpCache, day, kBrokenBoardMember, theme);
-            d.pullbacks = ThemeDayRecordCount(limitUpCache, day, kPullbackMember, theme);
+            d->broken = ThemeDayRecordCount(limitUpCache, day, kBrokenBoardMember, theme);
+            d->pullbacks = ThemeDayRecordCount(limitUpCache, day, kPullbackMember, theme);
         } else if (build) {
-            d = build(int(i) + 1).value_or(ThemeHistoryDay{});
+            d = build(int(i) + 1);
         }
-        m.points[kLimitUpCountChart][i] = d.count;
-        m.points[kLadderHeightChart][i] = d.height;
-        m.points[kBrokenCountChart][i] = d.broken;
-        m.points[kLimitDownCountChart][i] = d.pullbacks;
-        dayCounts.push_back(d.count);
+        if (!d) continue;  // a day that could not be had is no point and no bar
+        m.points[kLimitUpCountChart][i] = d->count;
+        m.points[kLadderHeightChart][i] = d->height;
+        m.points[kBrokenCountChart][i] = d->broken;
+        if (d->pullbacks) m.points[kLimitDownCountChart][i] = *d->pullbacks;
+        dayCounts.push_back(d->count);
     }
     m.axisMaximum = LargestCount(dayCounts) + 3;
     m.axis[kLimitUpCountChart] = m.axis[kLadderHeightChart] = m.axis[kBrokenCountChart] = true;
@@ -284,19 +290,26 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
         }
         if (pullbacks.forShownDay) {
             auto rows = std::make_shared<std::vector<ListRow>>(std::move(pullbacks.rows));
-            PostDrawing(token, [rows] {
-                if (MiningPage* page = MiningPage::Current()) ShowThemePullbackRows(page, *rows);
+            PostDrawing(token, [rows, failed = pullbacks.failed, header = DayMonthText(day)] {
+                if (MiningPage* page = MiningPage::Current())
+                    ShowThemePullbackRows(page, *rows, failed, header);
             });
         }
-        changes.push_back(std::move(limitUp.change));
-        changes.push_back(std::move(pullbacks.change));
-        if (limitUp.failed) return std::nullopt;  // plotted as 0, not stored: built again next time
+        // Only a day whose two lists both came is stored: it is never built again, and a day stored
+        // without its pullbacks would show none for good. Any other day is built again next time.
+        const bool whole = !limitUp.failed && !pullbacks.failed;
+        if (whole) {
+            changes.push_back(std::move(limitUp.change));
+            changes.push_back(std::move(pullbacks.change));
+        }
+        if (limitUp.failed) return std::nullopt;  // no point, no bar
         ThemeHistoryDay d;
         d.count = int(limitUp.boardCounts.size());
         for (std::int64_t b : limitUp.boardCounts) d.height = std::max<int>(d.height, int(b));
         d.broken = int(BoardCountValue(limitUp.brokenCount));
-        d.pullbacks = pullbacks.failed ? 0 : pullbacks.count;
-        if (day != clockDate) builtInfo.emplace_back(day, ThemeInfoText(d.count, d.height));
+        // Every pullback stock of the day, also on the clock's day, whose records are not stored.
+        d.pullbacks = pullbacks.failed ? std::nullopt : std::optional<int>(pullbacks.found);
+        if (whole && day != clockDate) builtInfo.emplace_back(day, ThemeInfoText(d.count, d.height));
         return d;
     };
     LeaderCurvesModel model = ComputeThemeHistoryCurves(
@@ -356,6 +369,19 @@ void StartThemeHistoryCurves(const std::string& theme) {
 void StartXuanGuBaoThemeCurves(const std::string& theme) {
     const LoadGeneration::Token token = LeaderChartDrawings().Begin();
     StartThreadWithArgs([token](const std::string& copy) { DrawXuanGuBaoThemeCurves(copy, token); }, theme);
+}
+
+void ClearLeaderCharts() {
+    LeaderChartDrawings().Begin();
+    leaderChartReady.store(0);
+    MiningPage* page = MiningPage::Current();
+    if (!page) return;
+    for (int c = 0; c < kLeaderOptionCount; ++c) {
+        KitChartView* view = page->LeaderChartAt(c);
+        if (auto* curve = qobject_cast<CurveChart*>(view)) curve->ClearSeries();
+        if (auto* bars = qobject_cast<BarChart*>(view)) bars->ClearSets();
+    }
+    page->LoadHintLabel()->SetText({});
 }
 
 void SetLeaderCurveAxisMax(int m) {

@@ -84,14 +84,16 @@ LeaderCurvesModel ComputeXuanGuBaoCurves(const JsonReader& limitUpCache, std::st
 
 // A theme day of the KaiPanLa drawing.
 struct ThemeHistoryDay {
-    int count = 0;      // limit-up stocks
-    int height = 0;     // highest board count
-    int broken = 0;     // broken boards
-    int pullbacks = 0;  // sharp pullbacks
+    int count = 0;                     // limit-up stocks
+    int height = 0;                    // highest board count
+    int broken = 0;                    // broken boards
+    std::optional<int> pullbacks = 0;  // sharp pullbacks; none when their list failed
 };
 // The KaiPanLa drawing: a day that ThemeInfoCache holds for the theme is read from it (broken and
 // pullback counts from the theme limit-up cache); any other day comes from `build(dayIndex)` (1-based),
-// which returns nullopt when the day failed (plotted as 0). `ticked(row)`: the boxes at the start.
+// which returns nullopt when the day's stocks could not be had: such a day has no point on any chart
+// and no bar (and no part in the axis), nor has a day without its pullbacks a bar. `ticked(row)`: the
+// boxes at the start.
 LeaderCurvesModel ComputeThemeHistoryCurves(
     const JsonReader& infoCache, const JsonReader& limitUpCache, std::string_view theme,
     const std::vector<std::string>& days, const std::function<bool(int row)>& ticked,
@@ -117,6 +119,11 @@ void DrawXuanGuBaoThemeCurvesThread(const std::string& theme);
 // Start a drawing on a worker, begun at once so that any later drawing supersedes it.
 void StartThemeHistoryCurves(const std::string& theme);
 void StartXuanGuBaoThemeCurves(const std::string& theme);
+
+// Empties the five leader charts for a page that shows another source or date (window thread): every
+// drawing still running is superseded, the charts lose their series (their day labels stay), the load
+// hint empties and the count chart's tip is off (leaderChartReady 0).
+void ClearLeaderCharts();
 
 // The value axes of the three curve charts end at m + 3 (window thread); the Thread form, from any
 // thread, hands a decimal m over to the window thread.

@@ -25,6 +25,18 @@ const std::string& LeaderGridModel::Text(int row, int column) const {
     return InGrid(row, column) ? cells[size_t(row)][size_t(column)].text : kNone;
 }
 
+bool LeaderGridModel::SaysFailed(int column) const {
+    if (column < 1 || column > kLeaderGridDays || !failed[size_t(column)]) return false;
+    bool shown = false, anyTheme = false;
+    for (int row = 1; row <= kLeaderGridThemes; ++row)
+        for (int c = 1; c <= kLeaderGridDays; ++c) {
+            const bool theme = !Text(row, c).empty();
+            anyTheme = anyTheme || theme;
+            if (c == column) shown = shown || theme;
+        }
+    return anyTheme && !shown;
+}
+
 void LeaderGridModel::SetCell(int row, int column, std::string text, std::uint32_t color) {
     if (!InGrid(row, column)) return;
     cells[size_t(row)][size_t(column)] = GridCell{std::move(text), color};
@@ -104,6 +116,7 @@ LeaderGridModel RunLeaderGridLoad(const std::optional<std::vector<std::string>>&
         if (superseded && superseded()) return model;
         if (!source.fetch) break;
         const auto fetched = source.fetch(model.days[size_t(f.column - 1)], f.live);
+        model.failed[size_t(f.column)] = !fetched;
         if (!fetched) continue;
         WriteThemeColumn(model, f.column, *fetched);
         if (publish) publish(model);

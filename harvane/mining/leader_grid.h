@@ -60,10 +60,15 @@ struct LeaderGridModel {
     std::vector<std::string> days;  // the grid's days, "yyyy-MM-dd", oldest first (column k = days[k-1])
     std::string dayLabels;          // the five leader charts' label text: "MM-dd&&" per day
     bool finished = false;          // the load has ended: its buttons and tab state follow
+    // Day columns whose download failed this load ([column], 1-10): a column that shows no theme says so.
+    std::array<bool, kLeaderGridDays + 1> failed{};
     // Captions of theme buttons 0 to size-1 (the carried-over themes, at most four); set at the end.
     std::vector<std::string> carriedOver;
 
     const std::string& Text(int row, int column) const;
+    // Whether day column `column` says its download failed (in its first theme cell): it failed and shows
+    // no theme, while other days show themes (a grid without any says why in one line over it).
+    bool SaysFailed(int column) const;
     void SetCell(int row, int column, std::string text, std::uint32_t color);
 };
 
@@ -95,7 +100,8 @@ struct LeaderDaySource {
     // The day's theme cells as its cache holds them; nullopt when the cache lacks the day.
     std::function<std::optional<std::vector<std::string>>(const std::string& day)> cached;
     // Fetches the day (live: today's live trading day), stores it and returns its theme cells;
-    // nullopt when the download failed (nothing stored: the column keeps what it shows).
+    // nullopt when the download failed (nothing stored: the column keeps what it shows, and the model
+    // marks it failed).
     std::function<std::optional<std::vector<std::string>>(const std::string& day, bool live)> fetch;
     // Whether a day the cache holds is fetched again; default: only the live day.
     std::function<bool(const std::string& day, bool live)> refetchCached;

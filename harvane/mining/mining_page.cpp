@@ -10,6 +10,7 @@
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -301,6 +302,8 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
             grid_->SetTextColor(row, column, cell.color);
         }
     }
+    for (int column = 1; column <= kLeaderGridDays; ++column)
+        grid_->SetCellNote(1, column, model.SaysFailed(column) ? FailedLoadNote() : "");
     for (int chart = 0; chart < kLeaderChartCount && chart < model.style.labelledCharts; ++chart)
         LeaderChartAt(chart)->SetXLabelText(model.dayLabels);
     if (!model.finished) return;

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "harvane/boards/daily_review_page.h"
@@ -50,13 +51,14 @@ KitLabel* CreateBoomReasonLabel(QWidget* parent) {
     return label;
 }
 
-void ShowThemePullbackRows(QWidget* window, std::vector<ListRow> rows) {
+void ShowThemePullbackRows(QWidget* window, std::vector<ListRow> rows, bool failed, std::string day) {
     QPointer<QWidget> target(window);
-    WriteNowOrPost(pullbackWrites, window, [target, rows = std::move(rows)] {
+    WriteNowOrPost(pullbackWrites, window, [target, rows = std::move(rows), failed, day = std::move(day)] {
         auto* list = FindIn<SuperList>(target.data(), kPullbackListName);
         if (!list) return;
         list->DeleteAllRows();
         WriteListRows(list, rows);
+        NoteLoadOutcome(list, failed, day);
     });
 }
 

@@ -24,7 +24,9 @@ SuperList* CreatePullbackList(QWidget* parent);
 // `标签_题材上涨理由`: one line of text, empty at start.
 KitLabel* CreateBoomReasonLabel(QWidget* parent);
 
-// Empties `超级列表框_大面` and writes the rows.
-void ShowThemePullbackRows(QWidget* window, std::vector<ListRow> rows);
+// Empties `超级列表框_大面` and writes the rows. Without rows the list says why: "数据获取失败" and the
+// day ("MM-dd") when its answer failed, else "无数据".
+void ShowThemePullbackRows(QWidget* window, std::vector<ListRow> rows, bool failed = false,
+                           std::string day = {});
 // Sets the caption of `标签_题材上涨理由`.
 void ShowBoomReason(QWidget* window, std::string reason);

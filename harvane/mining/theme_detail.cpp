@@ -7,6 +7,7 @@
 #include "common/datetime.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
@@ -94,6 +95,10 @@ std::string ThemeStockCaption(std::string_view theme, std::string_view header, s
            std::to_string(count) + "只";
 }
 
+std::string FailedThemeStockCaption(std::string_view theme, std::string_view header) {
+    return std::string(theme) + "板块 " + std::string(header) + "  " + FailedLoadNote();
+}
+
 LoadGeneration& ThemeDetailLoads() {
     static LoadGeneration loads;
     return loads;
@@ -138,9 +143,19 @@ ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& rawTheme) 
             return d;
         }
         d.groups = std::move(built.groups);
-        if (pullbacks.forShownDay) d.pullbackRows = std::move(pullbacks.rows);
-        // Only a successful build is stored; a failed one leaves the day uncached.
-        if (!built.failed) StoreThemeDayChanges({built.change, pullbacks.change});
+        d.failed = built.failed;
+        if (pullbacks.forShownDay) {
+            d.pullbackRows = std::move(pullbacks.rows);
+            d.pullbacksFailed = pullbacks.failed;
+        }
+        // Only a day whose two lists both came is stored: a day stored without its pullbacks would
+        // show none for good.
+        if (!built.failed && !pullbacks.failed) StoreThemeDayChanges({built.change, pullbacks.change});
+    }
+    d.header = header;
+    if (d.failed) {
+        d.caption = FailedThemeStockCaption(d.theme, header);
+        return d;  // the cell keeps what it shows
     }
     const int count = int(d.groups[5].size());
     d.caption = ThemeStockCaption(d.theme, header, "股票涨停数量", count);
@@ -158,14 +173,29 @@ void BeginThemeDetail(const std::string& theme, void (*startCurves)(const std::s
         if (startCurves) startCurves(theme);
         page->ThemeNameLabel()->SetText(theme);
     }
-    if (auto* list = themeLimitUpListObject.As<SuperList>()) list->DeleteAllRows();
+    if (auto* list = themeLimitUpListObject.As<SuperList>()) {
+        list->DeleteAllRows();
+        SetEmptyViewNote(list, "");
+    }
     themeStockGroups.Set({});
+}
+
+void ClearThemeDay() {
+    ThemeDetailLoads().Begin();
+    if (auto* list = themeLimitUpListObject.As<SuperList>()) SetEmptyViewNote(list, "");
+    MiningPage* page = MiningPage::Current();
+    if (!page) return;
+    if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))) caption->SetText({});
+    ShowThemePullbackRows(page, {});
+    SetEmptyViewNote(page->findChild<SuperList*>(QString::fromUtf8(kPullbackListName)), "");
+    ShowBoomReason(page, {});
 }
 
 void ShowThemeDetail(const ThemeDetail& d, int sourceTab) {
     MiningPage* page = MiningPage::Current();
     themeStockGroups.Set(d.groups);
     FillThemeLimitUpList(d.groups[5], sourceTab);
+    if (auto* list = themeLimitUpListObject.As<SuperList>()) NoteLoadOutcome(list, d.failed, d.header);
     if (!page) return;
     ShowLadderGroupBadges(d.groups);
     if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))) {
@@ -181,7 +211,7 @@ void ShowThemeDetail(const ThemeDetail& d, int sourceTab) {
         int pullbacks = 0;
         if (d.pullbackRows) {
             pullbacks = int(d.pullbackRows->size());
-            ShowThemePullbackRows(page, *d.pullbackRows);
+            ShowThemePullbackRows(page, *d.pullbackRows, d.pullbacksFailed, d.header);
         } else if (auto* list = page->findChild<SuperList*>(QString::fromUtf8(kPullbackListName))) {
             pullbacks = list->RowCount();
         }

@@ -43,20 +43,28 @@ void ShowPullbackCountBadge(int rows);
 // "<theme>板块 <header>  <what>:<count>只" (what: 股票涨停数量, or 股票新高数量 on the new-highs tab).
 std::string ThemeStockCaption(std::string_view theme, std::string_view header, std::string_view what,
                               int count);
+// The caption of a day whose stocks could not be had: "<theme>板块 <header>  数据获取失败" (the failure
+// stands where the count would).
+std::string FailedThemeStockCaption(std::string_view theme, std::string_view header);
 
 struct ThemeDetail {
     std::string theme;         // trimmed
     int dayIndex = 0;          // 1-based into themeDayList
     ThemeLadderGroups groups;  // member 5 is shown; themeStockGroups becomes it
     std::string caption;       // 标签_股票涨停
+    std::string header;        // the day as "MM-dd", for the lists' notes
+    // The day's stocks could not be had (a failed answer, or a day no source holds): the caption says
+    // so in place of the count, the list says so with the day, and no cell is rewritten.
+    bool failed = false;
     // The grid cell rewritten (row, column) and its text; none when opened outside the grid.
     std::optional<std::pair<int, int>> cell;
     std::string cellText;
     // The pullback rows of 超级列表框_大面; none: the list keeps its rows.
     std::optional<std::vector<ListRow>> pullbackRows;
-    std::string reason;          // 标签_题材上涨理由
-    bool showsPullbacks = true;  // the pullback list and its badge belong to the detail (KaiPanLa)
-    bool superseded = false;     // the globals changed under the build: nothing is shown
+    bool pullbacksFailed = false;  // the rows could not be had: the list says so with the day
+    std::string reason;            // 标签_题材上涨理由
+    bool showsPullbacks = true;    // the pullback list and its badge belong to the detail (KaiPanLa)
+    bool superseded = false;       // the globals changed under the build: nothing is shown
 };
 
 // The generation of the theme details (both sources): Begin() supersedes every earlier one.
@@ -67,18 +75,24 @@ void PostThemeDetailWork(LoadGeneration::Token token, std::function<void()> work
 
 // The KaiPanLa detail of theme day `dayIndex`: a day that "数据/题材涨停.json" holds is read from it
 // (except the current trading day while the clock shows it, which is built again); any other day is
-// built from the web and merged into the file after a successful build. Runs on this thread.
+// built from the web and merged into the file once both its lists (stocks and pullbacks) came. Runs on
+// this thread.
 ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& theme);
 
 // Shows a detail on the mining page (window thread): list, strip, caption, cell, pullbacks, badge,
 // reason; themeStockGroups becomes its groups; then the theme auction of the day starts with the codes
-// of its stocks.
+// of its stocks. An empty list says why: "数据获取失败 <header>" for a failed day, else "无数据".
 void ShowThemeDetail(const ThemeDetail& detail, int sourceTab);
 
 // The first steps of a pick (window thread): a theme other than the caption of 标签_题材名 starts its
-// history curves (`startCurves`) and becomes the caption; the theme list and themeStockGroups are
-// emptied.
+// history curves (`startCurves`) and becomes the caption; the theme list (and its note) and
+// themeStockGroups are emptied.
 void BeginThemeDetail(const std::string& theme, void (*startCurves)(const std::string&));
+
+// Empties the theme day for a page that shows another source or date (window thread): every detail
+// still running is superseded; the caption of 标签_股票涨停, the pullback list, the rise reason and the
+// notes of the two lists empty.
+void ClearThemeDay();
 
 // The KaiPanLa detail on this thread (window thread or worker), shown on the window thread.
 void LoadKaiPanLaTheme(int dayIndex, const std::string& theme);

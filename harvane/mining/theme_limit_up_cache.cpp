@@ -420,6 +420,7 @@ ThemePullbackResult LoadThemePullbacks(int dayIndex, const std::string& theme, J
 
     result.failed = false;
     result.count = pullbacks.stored;
+    result.found = int(pullbacks.rows.size());
     if (result.forShownDay) result.rows = std::move(pullbacks.rows);
     ApplyThemeDayChange(cache, pullbacks.change);
     result.change = std::move(pullbacks.change);

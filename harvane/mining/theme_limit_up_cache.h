@@ -220,6 +220,7 @@ ThemeLimitUpDayResult BuildThemeLimitUpDay(int dayIndex, std::string& theme, int
 struct ThemePullbackResult {
     bool failed = true;
     int count = 0;              // pullback records added to the cache (0 on the current trading day)
+    int found = 0;              // the day's pullback stocks, stored or not
     bool forShownDay = false;   // dayIndex is selectedMoodDayIndex: `超级列表框_大面` shows `rows`
     std::vector<ListRow> rows;  // the rows for `超级列表框_大面` (none when not the shown day)
     ThemeDayChange change;

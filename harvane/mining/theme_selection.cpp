@@ -224,7 +224,11 @@ void LoadXuanGuBaoTheme(const std::string& theme, int dayIndex, int) {
     d.dayIndex = dayIndex;
     d.showsPullbacks = false;
     d.groups = XuanGuBaoLadderGroups(cache, day, theme);
-    d.caption = ThemeStockCaption(theme, DayMonthText(day), "股票涨停数量", int(d.groups[5].size()));
+    d.header = DayMonthText(day);
+    // A day the cache does not hold (its download failed or never ran) has no count.
+    d.failed = day.empty() || cache.GetType(JsonPath().Key(kLimitUpCacheMember).Key(day)) != kJsonObject;
+    d.caption = d.failed ? FailedThemeStockCaption(theme, d.header)
+                         : ThemeStockCaption(theme, d.header, "股票涨停数量", int(d.groups[5].size()));
     if (!day.empty())
         for (const XuanGuBaoSurgePlate& plate :
              ParseXuanGuBaoSurgePlates(HttpRequest(XuanGuBaoSurgePlatesUrl(day))))

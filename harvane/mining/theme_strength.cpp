@@ -91,12 +91,16 @@ std::optional<RankedTheme> FindRankedTheme(std::string_view answer, std::string_
     return std::nullopt;
 }
 
-StrengthCurve StrengthCurveOf(const std::vector<std::string>& strengths) {
+StrengthCurve StrengthCurveOf(const std::vector<std::optional<std::string>>& strengths) {
     StrengthCurve curve;
-    for (const std::string& s : strengths) curve.points.push_back(double(BoardCountValue(s)));
-    if (curve.points.empty()) return curve;
-    curve.axisMinimum = *std::min_element(curve.points.begin(), curve.points.end());
-    curve.axisMaximum = *std::max_element(curve.points.begin(), curve.points.end()) + 10;
+    std::vector<double> values;
+    for (const std::optional<std::string>& s : strengths) {
+        if (s && !s->empty()) values.push_back(double(BoardCountValue(*s)));
+        curve.points.push_back(s && !s->empty() ? std::optional<double>(values.back()) : std::nullopt);
+    }
+    if (values.empty()) return curve;
+    curve.axisMinimum = *std::min_element(values.begin(), values.end());
+    curve.axisMaximum = *std::max_element(values.begin(), values.end()) + 10;
     return curve;
 }
 
@@ -104,6 +108,7 @@ void LoadThemeStrengthCurves() {
     MiningPage* page = MiningPage::Current();
     if (!page) return;
     const LoadGeneration::Token token = LeaderChartDrawings().Begin();
+    leaderChartReady.store(0);
     for (int chart : {kBrokenCountChart, kLadderHeightChart, kLimitDownHeightChart, kLimitDownCountChart})
         page->LeaderChartAt(chart)->SetDisplayStyle(kStrengthStyle);
     for (const LeaderOption& option : kLeaderOptions)
@@ -118,7 +123,7 @@ void LoadThemeStrengthCurves() {
     const std::string tradingDate = currentTradingDate.Get();
     const std::string clockDate = FormatDateTime(Now(), 1, 1);
 
-    std::vector<std::string> strengths;
+    std::vector<std::optional<std::string>> strengths;
     std::vector<StrengthChange> changes;
     for (const std::string& day : days) {
         if (auto cached = CachedThemeStrength(cache, day, theme)) {
@@ -130,7 +135,8 @@ void LoadThemeStrengthCurves() {
         JsonReader parsed;
         const bool answered = parsed.ParseJsonText(answer);
         const std::optional<RankedTheme> ranked = FindRankedTheme(answer, theme);
-        strengths.push_back(ranked ? ranked->strength : "0");
+        // A failed answer, or one without the theme's strength, gives the day no point.
+        strengths.push_back(ranked ? std::optional<std::string>(ranked->strength) : std::nullopt);
         // A failed live request keeps today's cached list; a real answer replaces it.
         if ((live && answered) || (!live && ranked))
             changes.push_back(
@@ -144,7 +150,7 @@ void LoadThemeStrengthCurves() {
     CurveChart* chart = page->LimitUpCountChart();
     chart->SetTitle("题材强度");
     if (chart->SeriesCount() == 0) chart->AddSeries({}, 0xff1e90ffu);
-    chart->SetPoints(0, curve.points);
+    chart->SetSparsePoints(0, curve.points);
     chart->SetYRange(curve.axisMinimum, curve.axisMaximum);
 }
 

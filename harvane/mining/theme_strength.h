@@ -29,18 +29,20 @@ struct RankedTheme {
 };
 std::optional<RankedTheme> FindRankedTheme(std::string_view answer, std::string_view theme);
 
-// The points and axis of the strength curve: the integer part of each day's strength (0 for none);
-// the axis from the smallest point to the largest + 10.
+// The points and axis of the strength curve: the integer part of each day's strength; a day without
+// one (its ranking failed, does not hold the theme or gives it no strength) has no point. The axis runs
+// from the smallest point to the largest + 10 (0 to 10 without points).
 struct StrengthCurve {
-    std::vector<double> points;
+    std::vector<std::optional<double>> points;
     double axisMinimum = 0;
     double axisMaximum = 10;
 };
-StrengthCurve StrengthCurveOf(const std::vector<std::string>& strengths);
+StrengthCurve StrengthCurveOf(const std::vector<std::optional<std::string>>& strengths);
 
 // The strength of the loaded theme (the caption of 标签_题材名) over themeDayList, on this thread (window
-// thread): the four other charts take style 15 and the five option boxes are hidden. Days that the cache
-// lacks are asked and merged into the cache file under its lock.
+// thread): the four other charts take style 15 and the five option boxes are hidden; the count chart's
+// tip stays off (leaderChartReady 0), for its curve holds no counts now. Days that the cache lacks are
+// asked and merged into the cache file under its lock.
 void LoadThemeStrengthCurves();
 // The tab change of 选择夹_Harvane_曲线图导航: 0 restarts the history curves of the current source
 // (XuanGuBao on tab 0, KaiPanLa on tab 1, none on the others), 1 draws the strength.

@@ -12,6 +12,7 @@
 #include "common/datetime.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
@@ -286,6 +287,8 @@ void OnLimitUpCountChartPoint(QWidget& window, int point) {
     if (source == 1) LoadKaiPanLaTheme(point + 1, theme);
     auto* themeList = FindControl<SuperList>(window, "超级列表框_Harvane_涨停列表");
     if (themeList && themeList->RowCount() > 0) return;
+    // A day whose stocks could not be had has no counts: its list says so, the strip shows no 0.
+    if (themeList && EmptyViewNote(themeList).starts_with(FailedLoadNote())) return;
     if (auto* counts = boardCountTabObject.As<KitTabs>())
         for (int element = 6; element <= 11; ++element)
             counts->SetElementText(element, "0", kCountLabelColor);

@@ -106,6 +106,7 @@ TEST_F(ChartsTest, LabelTextDisplayStylesAndCurveAttributes) {
     EXPECT_EQ(line->points()[1], QPointF(2, 5));
     // A point is found by its label, not by its place among the points.
     EXPECT_EQ(curve.PointAt(0, 2), 5.0);
+    EXPECT_EQ(curve.PointAt(0, 0), 3.0);
     EXPECT_EQ(curve.PointAt(0, 1), std::nullopt);
     EXPECT_EQ(curve.PointAt(0, 3), std::nullopt);
     EXPECT_EQ(curve.PointAt(7, 0), std::nullopt);
@@ -238,6 +239,8 @@ TEST_F(ChartsTest, BarsAndPie) {
     EXPECT_EQ(bars.Values(s), (std::vector<double>{40, 12, 5}));
     ExpectOneSharedXAxis(bars.chart());
     bars.grab();
+    EXPECT_EQ(bars.SparseValues(s), (std::vector<std::optional<double>>{40, 12, 5}));
+    EXPECT_TRUE(bars.SparseValues(s + 1).empty());
 
     PieChart pie;
     pie.AddSlice("上涨", 3200, 0xFFFF0000);
@@ -245,6 +248,43 @@ TEST_F(ChartsTest, BarsAndPie) {
     EXPECT_EQ(pie.SliceCount(), 2);
     EXPECT_EQ(pie.SliceValue(1), 1800);
     pie.grab();
+}
+
+// A place without a value has no bar and no value label, where a value beside it has both.
+TEST_F(ChartsTest, APlaceWithoutAValueIsNoBar) {
+    BarChart bars;
+    bars.resize(400, 300);
+    bars.SetXLabels({"05-08", "05-09", "05-10"});
+    bars.AddSet({}, 0);
+    const int s = bars.AddSet({}, 0);
+    bars.SetSetColor(s, 0xffff00ffu);
+    bars.SetDisplayStyle(49159);  // with value labels
+    bars.SetSparseValues(s, {3, std::nullopt, 2});
+    EXPECT_EQ(bars.SparseValues(s), (std::vector<std::optional<double>>{3, std::nullopt, 2}));
+    EXPECT_EQ(bars.Values(s), (std::vector<double>{3, 0, 2}));
+    EXPECT_EQ(bars.SparseValues(0), (std::vector<std::optional<double>>{}));
+    bars.show();
+    QApplication::processEvents();
+    const QImage image = bars.grab().toImage();
+    const QRectF plot = bars.chart()->plotArea();
+    // What the column of place i, above the axis, shows besides the background and its grid lines.
+    const auto drawn = [&](int i) {
+        const int centre = int(plot.left() + (i + 0.5) * plot.width() / 3);
+        const QColor back = image.pixelColor(int(plot.left()) + 2, int(plot.top()) + 2);
+        int marks = 0;
+        for (int x = centre - 12; x <= centre + 12; ++x)
+            for (int y = int(plot.top()) - 20; y < int(plot.bottom()) - 1; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - back.red()) + std::abs(c.green() - back.green()) +
+                        std::abs(c.blue() - back.blue()) >
+                    150)
+                    ++marks;
+            }
+        return marks;
+    };
+    EXPECT_GT(drawn(0), 50);
+    EXPECT_GT(drawn(2), 50);
+    EXPECT_EQ(drawn(1), 0);
 }
 
 TEST_F(ChartsTest, CandlesVolumeAndAveragesOverlayOnOneAxis) {

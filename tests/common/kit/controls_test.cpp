@@ -395,6 +395,42 @@ TEST_F(ControlsTest, CutTableCellKeepsItsCount) {
     HideTip();
 }
 
+// An empty cell with a note shows the note, grey, while the cell's own text stays empty; a text set
+// later shows instead, and "" removes the note.
+TEST_F(ControlsTest, EmptyCellShowsItsNote) {
+    KitTable table;
+    table.resize(300, 120);
+    table.SetSize(2, 2);
+    table.SetColumnWidth(0, 120);
+    table.SetColumnWidth(1, 120);
+    table.SetCellNote(1, 0, "数据获取失败");
+    table.SetCellNote(1, 1, "数据获取失败");
+    table.SetText(1, 1, "机器人[3]");
+    table.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.Text(1, 0), "");
+    EXPECT_EQ(table.CellNote(1, 0), "数据获取失败");
+    EXPECT_EQ(FromQ(table.ShownText(1, 0)), "数据获取失败");
+    EXPECT_EQ(FromQ(table.ShownText(1, 1)), "机器人[3]");
+    EXPECT_EQ(FromQ(table.ShownText(0, 0)), "");
+    // Drawn: the note's grey marks in its cell.
+    const QImage image = table.viewport()->grab().toImage();
+    const QRect cell = table.visualRect(table.model()->index(1, 0));
+    int grey = 0;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - 0x80) < 24 && std::abs(c.green() - 0x80) < 24 &&
+                std::abs(c.blue() - 0x80) < 24)
+                ++grey;
+        }
+    EXPECT_GT(grey, 10);
+    table.SetCellNote(1, 0, "");
+    EXPECT_EQ(table.CellNote(1, 0), "");
+    EXPECT_EQ(FromQ(table.ShownText(1, 0)), "");
+    table.SetCellNote(0, 7, "");  // beyond the table: nothing
+}
+
 TEST_F(ControlsTest, ListBoxFieldTextsStayReadable) {
     QFont font("WenQuanYi Micro Hei");
     font.setPixelSize(12);

@@ -13,6 +13,8 @@
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
+#include "common/kit/super_list.h"
 #include "harvane/mining/theme_day_view.h"
 #include "harvane/mining/theme_limit_up_cache.h"
 #include "harvane/state/settings.h"
@@ -75,6 +77,19 @@ TEST(XuanGuBaoCurves, CountsHeightsAndTheAxis) {
     EXPECT_EQ(none.axisMaximum, 3);
 }
 
+TEST(XuanGuBaoCurves, ADayTheCacheLacksOrABoardCountNoStockGivesIsNoPoint) {
+    // 05-09 is not in the cache (its download failed): no point, no part of the axis. On 05-10 no
+    // stock gives its board count: a count but no height. 05-08 holds the day without the theme: 0.
+    const JsonReader cache = Parse(R"({"选股宝":{
+        "2024-05-08":{"芯片":[{"zt":"3"}],"zdxz":"真"},
+        "2024-05-10":{"机器人":[{"zt":null},{}]}}})");
+    const LeaderCurvesModel m = ComputeXuanGuBaoCurves(cache, "机器人", kThreeDays, [](int) { return true; });
+    using Points = std::vector<std::optional<double>>;
+    EXPECT_EQ(m.points[kLimitUpCountChart], (Points{0, std::nullopt, 2}));
+    EXPECT_EQ(m.points[kLadderHeightChart], (Points{0, std::nullopt, std::nullopt}));
+    EXPECT_EQ(m.axisMaximum, 5);
+}
+
 TEST(ThemeHistoryCurves, CachedDaysAreReadAndMissingDaysBuilt) {
     const JsonReader info = Parse(R"({"机器人":{"2024-05-08":"4|3","2024-05-10":"0|0"}})");
     const JsonReader limitUps =
@@ -100,12 +115,27 @@ TEST(ThemeHistoryCurves, CachedDaysAreReadAndMissingDaysBuilt) {
     EXPECT_EQ(m.styled, (std::array<bool, 5>{true, false, false, false, false}));
     EXPECT_FALSE(m.readyAfter);
 
-    // A failed build plots 0; no stock at all gives the axes 3.
+    // A day whose stocks failed is no point on any chart and no bar, and no part of the axis; a day
+    // without its pullbacks has no bar; a real day without stocks is 0 everywhere.
+    const auto none = std::nullopt;
     const LeaderCurvesModel failed = ComputeThemeHistoryCurves(
         JsonReader(), JsonReader(), "机器人", kThreeDays, [](int) { return false; },
+        [](int dayIndex) -> std::optional<ThemeHistoryDay> {
+            if (dayIndex == 1) return ThemeHistoryDay{9, 4, 2, std::nullopt};
+            if (dayIndex == 2) return std::nullopt;
+            return ThemeHistoryDay{};
+        });
+    using Points = std::vector<std::optional<double>>;
+    EXPECT_EQ(failed.points[kLimitUpCountChart], (Points{9, none, 0}));
+    EXPECT_EQ(failed.points[kLadderHeightChart], (Points{4, none, 0}));
+    EXPECT_EQ(failed.points[kBrokenCountChart], (Points{2, none, 0}));
+    EXPECT_EQ(failed.points[kLimitDownCountChart], (Points{none, none, 0}));
+    EXPECT_EQ(failed.axisMaximum, 12);
+    const LeaderCurvesModel allFailed = ComputeThemeHistoryCurves(
+        JsonReader(), JsonReader(), "机器人", kThreeDays, [](int) { return false; },
         [](int) -> std::optional<ThemeHistoryDay> { return std::nullopt; });
-    EXPECT_EQ(failed.points[kLimitUpCountChart], Values({0, 0, 0}));
-    EXPECT_EQ(failed.axisMaximum, 3);
+    EXPECT_EQ(allFailed.points[kLimitUpCountChart], (Points{none, none, none}));
+    EXPECT_EQ(allFailed.axisMaximum, 3);
 }
 
 TEST(ThemeInfoText, CountAndHeight) {
@@ -194,8 +224,11 @@ TEST_F(LeaderChartsTest, XuanGuBaoDrawingFromTheCache) {
     QSignalSpy drawn(page_, &MiningPage::LeaderChartsDrawn);
     DrawXuanGuBaoThemeCurves("机器人");
     ASSERT_EQ(drawn.count(), 1);
-    EXPECT_EQ(Curve(kLimitUpCountChart)->Points(0), (std::vector<double>{3, 0, 5}));
-    EXPECT_EQ(Curve(kLadderHeightChart)->Points(0), (std::vector<double>{2, 0, 5}));
+    // 05-09, which the cache lacks, is no point.
+    EXPECT_EQ(Curve(kLimitUpCountChart)->Points(0), (std::vector<double>{3, 5}));
+    EXPECT_EQ(Curve(kLadderHeightChart)->Points(0), (std::vector<double>{2, 5}));
+    EXPECT_FALSE(Curve(kLimitUpCountChart)->PointAt(0, 1));
+    EXPECT_EQ(Curve(kLimitUpCountChart)->PointAt(0, 2), 5);
     EXPECT_EQ(AxisMax(kLimitUpCountChart), 8);
     EXPECT_EQ(AxisMax(kLadderHeightChart), 8);
     EXPECT_EQ(Curve(kLadderHeightChart)->DisplayStyle(), 49159);
@@ -205,6 +238,15 @@ TEST_F(LeaderChartsTest, XuanGuBaoDrawingFromTheCache) {
     EXPECT_EQ(Bars(kLimitDownHeightChart)->SetColor(0), 0xff3cb371u);
     EXPECT_EQ(leaderChartReady.load(), 1);
     EXPECT_EQ(KitThreadViolations(), 0);
+
+    // The tip of a point tells that point's own figures, though a day before it has none.
+    page_->ThemeNameLabel()->SetText("机器人");
+    lastTipText.Set({});
+    ShowThemeCountCurveTip(2, true);
+    EXPECT_EQ(lastTipText.Get(), "机器人\r\n涨停数量：5\r\n连板高度：5");
+    ShowThemeCountCurveTip(0, true);
+    EXPECT_EQ(lastTipText.Get(), "机器人\r\n涨停数量：3\r\n连板高度：2");
+    ShowThemeCountCurveTip(-1, false);
 }
 
 // The plate lists of the KaiPanLa drawing: 05-09 from the history host, 05-10 (today) live.
@@ -292,12 +334,48 @@ TEST_F(ThemeHistoryTest, CachedThemeAsksNothingAndAFailedDayIsNotStored) {
     EXPECT_EQ(Curve(kLimitUpCountChart)->Points(0), (std::vector<double>{1, 2, 0}));
     EXPECT_EQ(AxisMax(kLimitUpCountChart), 5);
 
+    // 05-09's stocks fail: no point on the three curves and no bar, nothing stored; the axis holds the
+    // other days only.
     WriteCache("题材信息.json", R"({"机器人":{"2024-05-08":"1|1"}})");
     server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&Order=1&Date=2024-05-09",
                    CannedAnswer{502, "", {}, "busy"});
     DrawThemeHistoryCurves("机器人");
-    EXPECT_EQ(Curve(kLimitUpCountChart)->Points(0), (std::vector<double>{1, 0, 1}));
+    for (int chart : {kLimitUpCountChart, kLadderHeightChart, kBrokenCountChart}) {
+        EXPECT_EQ(Curve(chart)->Points(0).size(), 2u) << chart;
+        EXPECT_FALSE(Curve(chart)->PointAt(0, 1)) << chart;
+    }
+    EXPECT_EQ(Curve(kLimitUpCountChart)->PointAt(0, 0), 1);
+    EXPECT_EQ(Curve(kLimitUpCountChart)->PointAt(0, 2), 1);
+    EXPECT_EQ(Bars(kLimitDownCountChart)->SparseValues(1),
+              (std::vector<std::optional<double>>{1, std::nullopt, 0}));
+    EXPECT_EQ(AxisMax(kLimitUpCountChart), 4);
     EXPECT_FALSE(ReadCache("题材信息.json").HasPath(JsonPath().Key("机器人").Key("2024-05-09")));
+    EXPECT_FALSE(ReadCache("题材涨停.json").HasPath(JsonPath().Key("2024-05-09")));
+}
+
+TEST_F(ThemeHistoryTest, FailedPullbacksLeaveTheDayUnstoredAndTodaysBarCountsItsPullbacks) {
+    // 05-09's stocks come, its pullbacks fail: its points stand, it has no bar, and neither cache takes
+    // the day (stored without its pullbacks it would show none for good). 05-09 is the shown day: its
+    // pullback list says why it is empty. Today's pullbacks, never stored, still make its bar.
+    selectedMoodDayIndex.store(2);
+    server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&Order=0&Date=2024-05-09",
+                   CannedAnswer{500, "", {}, "error"});
+    server_.Answer("GET", kLive, "a=ZhiShuStockList_W8&Order=0",
+                   OkAnswer(PlateList(
+                       {{"600007", "己", "机器人", "\"-9.5\""}, {"600008", "戊", "机器人", "\"-8.2\""}})));
+    QSignalSpy drawn(page_, &MiningPage::LeaderChartsDrawn);
+    DrawThemeHistoryCurves("机器人");
+    ASSERT_EQ(drawn.count(), 1);
+    EXPECT_EQ(Curve(kLimitUpCountChart)->Points(0), (std::vector<double>{4, 3, 1}));
+    EXPECT_EQ(Bars(kLimitDownCountChart)->SparseValues(1),
+              (std::vector<std::optional<double>>{1, std::nullopt, 2}));
+    EXPECT_FALSE(ReadCache("题材信息.json").HasPath(JsonPath().Key("机器人").Key("2024-05-09")));
+    EXPECT_FALSE(ReadCache("题材涨停.json").HasPath(JsonPath().Key("2024-05-09")));
+    QApplication::processEvents();
+    auto* pullbacks = page_->findChild<SuperList*>(QString::fromUtf8(kPullbackListName));
+    EXPECT_EQ(pullbacks->RowCount(), 0);
+    EXPECT_EQ(EmptyViewNote(pullbacks), "数据获取失败 05-09");
+    EXPECT_TRUE(EmptyViewNoteShown(pullbacks));
 }
 
 TEST_F(ThemeHistoryTest, LoadingHintAndAConcurrentWriterOfTheThemeCache) {

@@ -201,6 +201,21 @@ TEST(LeaderGridLoad, FailedFetchKeepsTheColumnFailedFeedGivesTheLayout) {
     EXPECT_EQ(m.Text(1, 10), "A");
     EXPECT_EQ(m.Text(1, 1), "");
     EXPECT_TRUE(m.finished);
+    // Every fetch failed: each column is marked; those without a theme say so, the live one keeps its
+    // cached themes.
+    for (int column = 1; column <= 10; ++column) EXPECT_TRUE(m.failed[size_t(column)]) << column;
+    EXPECT_TRUE(m.SaysFailed(1));
+    EXPECT_FALSE(m.SaysFailed(10));
+    f.web["2024-05-13"] = {"C"};
+    const LeaderGridModel again = RunLeaderGridLoad(TenDays(), f.Source(), {}, {});
+    EXPECT_FALSE(again.failed[9]);
+    EXPECT_FALSE(again.SaysFailed(9));
+    EXPECT_TRUE(again.SaysFailed(8));
+    // A grid without any theme says nothing per column (its one line over the grid says why).
+    FakeSource nothing;
+    const LeaderGridModel empty = RunLeaderGridLoad(TenDays(), nothing.Source(), {}, {});
+    EXPECT_TRUE(empty.failed[1]);
+    EXPECT_FALSE(empty.SaysFailed(1));
 
     FakeSource g;
     int publishes = 0;

@@ -209,6 +209,10 @@ TEST_F(LeaderLoadTest, KaiPanLaFailedDayIsLeftOutAndAskedAgain) {
     EXPECT_TRUE(cache.HasPath(JsonPath().Key("开盘啦精选").Key("2024-05-07")));
     EXPECT_EQ(Column(8)[0], "");
     EXPECT_EQ(Column(9)[0], "机器人");
+    // The failed day says so in its first theme cell; the real empty day says nothing.
+    EXPECT_EQ(page_->Grid()->CellNote(1, 8), "数据获取失败");
+    EXPECT_EQ(FromQ(page_->Grid()->ShownText(1, 8)), "数据获取失败");
+    EXPECT_EQ(page_->Grid()->CellNote(1, 7), "");
 
     server_.Reset();
     AnswerMood12();
@@ -218,6 +222,7 @@ TEST_F(LeaderLoadTest, KaiPanLaFailedDayIsLeftOutAndAskedAgain) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].query.find("Date=2024-05-08"), std::string::npos);
     EXPECT_EQ(Column(8)[0], "芯片");
+    EXPECT_EQ(page_->Grid()->CellNote(1, 8), "");
     EXPECT_EQ(Column(7)[0], "");
     EXPECT_EQ(ReadCache("题材列表.json")
                   .GetText(JsonPath().Key("开盘啦精选").Key("2024-05-08").Index(0).Key("tcmc")),

@@ -12,6 +12,7 @@
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "harvane/mining/leader_loads.h"
 #include "mining_page_fixture.h"
@@ -62,9 +63,45 @@ TEST_F(PageActionsTest, ClearLeaderPageEmptiesThePageAndResetsTheBadges) {
     page_->CompareTabs()->SetElementColor(kPullbackBadgeBox, kBadgeBoxColor);
     page_->CompareTabs()->SetElementText(kPullbackBadgeText, "3");
     page_->BoardTabs()->SetElementText(7, "9");
+    // The theme day and the charts of the source or date before.
+    page_->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))
+        ->SetText("机器人板块 05-09  股票涨停数量:3只");
+    SetEmptyViewNote(list, "数据获取失败 05-09");
+    auto* pullbacks = page_->findChild<SuperList*>(QStringLiteral("超级列表框_大面"));
+    pullbacks->AddRow({"1", "丁"});
+    page_->findChild<KitLabel*>(QStringLiteral("标签_题材上涨理由"))->SetText("机器人大会召开");
+    page_->LoadHintLabel()->SetText("正在载入 2024-05-09 数据请耐心等候");
+    for (CurveChart* curve :
+         {page_->LimitUpCountChart(), page_->LadderHeightChart(), page_->BrokenCountChart()}) {
+        curve->AddSeries({}, 0);
+        curve->SetPoints(0, {3, 5});
+    }
+    for (BarChart* bars : {page_->LimitDownCountChart(), page_->LimitDownHeightChart()}) {
+        bars->AddSet({}, 0);
+        bars->SetValues(0, {1, 2});
+    }
+    leaderChartReady.store(1);
+    const LoadGeneration::Token drawing = LeaderChartDrawings().Begin();
+    const LoadGeneration::Token detail = ThemeDetailLoads().Begin();
 
     ClearLeaderPage();
     QApplication::processEvents();
+
+    EXPECT_EQ(page_->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))->Text(), "");
+    EXPECT_FALSE(EmptyViewNoteShown(list));
+    EXPECT_EQ(pullbacks->RowCount(), 0);
+    EXPECT_FALSE(EmptyViewNoteShown(pullbacks));
+    EXPECT_EQ(page_->findChild<KitLabel*>(QStringLiteral("标签_题材上涨理由"))->Text(), "");
+    EXPECT_EQ(page_->LoadHintLabel()->Text(), "");
+    for (CurveChart* curve :
+         {page_->LimitUpCountChart(), page_->LadderHeightChart(), page_->BrokenCountChart()})
+        EXPECT_EQ(curve->SeriesCount(), 0);
+    for (BarChart* bars : {page_->LimitDownCountChart(), page_->LimitDownHeightChart()})
+        EXPECT_EQ(bars->SetCount(), 0);
+    EXPECT_EQ(leaderChartReady.load(), 0);
+    // A drawing or a detail still running never reaches the emptied page.
+    EXPECT_FALSE(LeaderChartDrawings().IsCurrent(drawing));
+    EXPECT_FALSE(ThemeDetailLoads().IsCurrent(detail));
 
     EXPECT_EQ(page_->LimitUpCountChart()->XLabelText(), "");
     EXPECT_EQ(page_->LadderHeightChart()->XLabelText(), "");

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "harvane/mining/theme_limit_up_cache.h"
@@ -45,6 +46,33 @@ TEST(ThemeDayView, WorkersHandRowsAndReasonToTheNamedControls) {
     EXPECT_EQ(list->RowCount(), 0);
     EXPECT_EQ(label->Text(), "");
     EXPECT_EQ(KitThreadViolations(), 0);
+}
+
+TEST(ThemeDayView, AnEmptyPullbackListSaysWhy) {
+    InitKit();
+    QWidget page;
+    SuperList* list = CreatePullbackList(&page);
+    page.show();
+    struct Case {
+        std::vector<ListRow> rows;
+        bool failed;
+        const char* note;  // what the list says ("" for nothing shown)
+    };
+    const Case cases[] = {
+        {{}, true, "数据获取失败 05-09"},
+        {{ThemePullbackRow(1, {"300001", "跌1", "-9.10", "机器人"})}, false, ""},
+        {{}, false, "无数据"},
+    };
+    for (const Case& c : cases) {
+        std::thread worker([&] { ShowThemePullbackRows(&page, c.rows, c.failed, "05-09"); });
+        worker.join();
+        QApplication::processEvents();
+        EXPECT_EQ(list->RowCount(), int(c.rows.size())) << c.note;
+        EXPECT_EQ(EmptyViewNoteShown(list), *c.note != '\0') << c.note;
+        if (*c.note) {
+            EXPECT_EQ(EmptyViewNote(list), c.note);
+        }
+    }
 }
 
 }  // namespace

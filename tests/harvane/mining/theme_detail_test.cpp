@@ -8,7 +8,9 @@
 #include <future>
 #include <thread>
 
+#include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "harvane/mining/auctions.h"
 #include "harvane/mining/leader_charts.h"
@@ -248,15 +250,100 @@ TEST_F(ThemeDetailTest, CurrentDayIsRebuiltAndAFailedBuildStoresNothing) {
     EXPECT_EQ(page_->Grid()->Text(1, 3), "机器人[2]");
     EXPECT_EQ(Text("标签_题材上涨理由"), "今日");
 
-    // A failed build: the count 0 in caption and cell, nothing written.
+    // A failed build: the failure where the count would stand, the cell as it was, nothing written.
     const std::string before = folder_.Read("数据/题材涨停.json");
     server_.Answer("GET", kHistory, "Type=21&Date=2024-05-08", CannedAnswer{502, "", {}, "busy"});
     selectedMoodDayIndex.store(1);
     LoadKaiPanLaTheme(1, "机器人");
-    EXPECT_EQ(Text("标签_股票涨停"), "机器人板块 05-08  股票涨停数量:0只");
-    EXPECT_EQ(page_->Grid()->Text(1, 1), "机器人[0]");
+    EXPECT_EQ(Text("标签_股票涨停"), "机器人板块 05-08  数据获取失败");
+    EXPECT_EQ(page_->Grid()->Text(1, 1), "");
     EXPECT_EQ(List("超级列表框_Harvane_涨停列表")->RowCount(), 0);
     EXPECT_EQ(folder_.Read("数据/题材涨停.json"), before);
+}
+
+// A theme day whose answers fail says so where its figures would stand, and is no figure anywhere: the
+// caption, the grid cell, the two lists, the count strip, the history curves and the pullback bars; a
+// real empty answer is a day of 0 that says 无数据. The curves are drawn anew (05-09 is not in the
+// information cache), so they build 05-09 from the same answers.
+TEST_F(ThemeDetailTest, AFailedThemeDayIsNoFigure) {
+    const CannedAnswer rows = OkAnswer(PlateList({{"600001", "甲", "机器人", "\"1\"", "\"2\"", "龙一"},
+                                                  {"600002", "乙", "机器人", "\"1\"", "\"1\"", "龙二"},
+                                                  {"600003", "丙", "机器人", "\"1\"", "\"1\""}}));
+    const CannedAnswer pullback = OkAnswer(PlateList({{"300001", "丁", "人形机器人", "\"-9.5\""}}));
+    const CannedAnswer empty = OkAnswer(PlateList({}));
+    const CannedAnswer error{500, "", {}, "error"};
+    const CannedAnswer missing{404, "", {}, "none"};  // how the recorded answers lack a day
+    const auto none = std::nullopt;
+    struct Case {
+        const char* name;
+        CannedAnswer stocks, pullbacks;
+        const char* caption;
+        const char* cell;  // grid cell (3, 2) afterwards; it shows "机器人" before
+        int stockRows;
+        const char* stockNote;  // the note over the empty stock list ("" when it has rows)
+        int pullbackRows;
+        const char* pullbackNote;
+        std::optional<double> count, bar;  // 05-09 on 曲线图_涨停数量 and 柱状图_大面数量
+        bool stored;
+    };
+    const Case cases[] = {
+        {"stocks 500", error, pullback, "机器人板块 05-09  数据获取失败", "机器人", 0, "数据获取失败 05-09",
+         1, "", none, none, false},
+        {"both 404", missing, missing, "机器人板块 05-09  数据获取失败", "机器人", 0, "数据获取失败 05-09", 0,
+         "数据获取失败 05-09", none, none, false},
+        {"pullbacks 500", rows, error, "机器人板块 05-09  股票涨停数量:3只", "机器人[3]", 3, "", 0,
+         "数据获取失败 05-09", 3, none, false},
+        {"real and empty", empty, empty, "机器人板块 05-09  股票涨停数量:0只", "机器人[0]", 0, "无数据", 0,
+         "无数据", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(fs::u8path(DataFilePath("题材涨停.json")));
+        WriteCache("题材信息.json", R"({"机器人":{"2024-05-08":"1|1","2024-05-10":"2|1"}})");
+        page_->Grid()->SetText(3, 2, "机器人");
+        page_->ThemeNameLabel()->SetText({});
+        page_->BoardTabs()->SetElementText(6, "9");
+        server_.Answer("GET", kHistory, "Type=21&Date=2024-05-09", c.stocks);
+        server_.Answer("GET", kHistory, "Type=6&Date=2024-05-09", c.pullbacks);
+        QSignalSpy curves(page_, &MiningPage::LeaderChartsDrawn);
+        LoadKaiPanLaTheme(2, "机器人");
+        ASSERT_TRUE(curves.count() == 1 || curves.wait(5000));
+        QApplication::processEvents();
+
+        EXPECT_EQ(Text("标签_股票涨停"), c.caption);
+        EXPECT_EQ(page_->Grid()->Text(3, 2), c.cell);
+        SuperList* stocks = List("超级列表框_Harvane_涨停列表");
+        EXPECT_EQ(stocks->RowCount(), c.stockRows);
+        EXPECT_EQ(EmptyViewNoteShown(stocks), c.stockRows == 0);
+        if (c.stockRows == 0) {
+            EXPECT_EQ(EmptyViewNote(stocks), c.stockNote);
+        }
+        EXPECT_EQ(page_->BoardTabs()->ElementText(6), c.stockRows ? std::to_string(c.stockRows) : "");
+        SuperList* pullbacks = List("超级列表框_大面");
+        EXPECT_EQ(pullbacks->RowCount(), c.pullbackRows);
+        EXPECT_EQ(EmptyViewNoteShown(pullbacks), c.pullbackRows == 0);
+        if (c.pullbackRows == 0) {
+            EXPECT_EQ(EmptyViewNote(pullbacks), c.pullbackNote);
+        }
+
+        // The curves: 05-08 and 05-10 from the cache, 05-09 only when its stocks came.
+        auto* count = page_->LimitUpCountChart();
+        EXPECT_EQ(count->PointAt(0, 0), 1);
+        EXPECT_EQ(count->PointAt(0, 1), c.count);
+        EXPECT_EQ(count->PointAt(0, 2), 2);
+        for (CurveChart* curve : {page_->LadderHeightChart(), page_->BrokenCountChart()})
+            EXPECT_EQ(curve->PointAt(0, 1).has_value(), c.count.has_value());
+        EXPECT_EQ(page_->LimitDownCountChart()->SparseValues(1),
+                  (std::vector<std::optional<double>>{0, c.bar, 0}));
+        // A day is stored only when both its lists came.
+        EXPECT_EQ(ReadCache("题材信息.json").HasPath(JsonPath().Key("机器人").Key("2024-05-09")), c.stored);
+        EXPECT_EQ(
+            HasFile("题材涨停.json") && ReadCache("题材涨停.json").HasPath(JsonPath().Key("2024-05-09")),
+            c.stored);
+    }
+    // The next pick never shows this day's note while it loads.
+    BeginThemeDetail("芯片", nullptr);
+    EXPECT_FALSE(EmptyViewNoteShown(List("超级列表框_Harvane_涨停列表")));
 }
 
 TEST_F(ThemeDetailTest, NewerPickSupersedesAnOlderOneBuildingOnAWorker) {

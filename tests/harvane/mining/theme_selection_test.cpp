@@ -12,6 +12,7 @@
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "harvane/mining/leader_charts.h"
@@ -287,18 +288,20 @@ TEST_F(ThemeSelectionTest, ThemeButtonsMarkAndOpenByTab) {
     EXPECT_EQ(page_->ThemeButtons()->Pressed(), 0);
     EXPECT_EQ(themeOpenedOutsideGrid.load(), 0);
 
-    // Before any cell click: the latest day of the grid.
+    // Before any cell click: the latest day of the grid, which the cache lacks (no count).
     QSignalSpy curves(page_, &MiningPage::LeaderChartsDrawn);
     SelectThemeButton(0);
     EXPECT_EQ(themeOpenedOutsideGrid.load(), 1);
-    EXPECT_EQ(Caption(), "机器人板块 05-10  股票涨停数量:0只");
+    EXPECT_EQ(Caption(), "机器人板块 05-10  数据获取失败");
+    EXPECT_EQ(EmptyViewNote(ThemeList()), "数据获取失败 05-10");
     EXPECT_TRUE(Marked(3, 2) && Marked(1, 3));
     EXPECT_EQ(page_->ThemeButtons()->Pressed(), 0);
     ASSERT_TRUE(curves.count() == 1 || curves.wait(5000));
 
     selectedThemeDayIndex.store(2);
-    SelectThemeButton(1);  // on the XuanGuBao tab: loaded here
-    EXPECT_EQ(Caption(), "芯片板块 05-09  股票涨停数量:0只");
+    SelectThemeButton(1);                                      // on the XuanGuBao tab: loaded here
+    EXPECT_EQ(Caption(), "芯片板块 05-09  股票涨停数量:0只");  // the day holds no 芯片
+    EXPECT_EQ(EmptyViewNote(ThemeList()), "无数据");
     EXPECT_TRUE(Marked(1, 2) && Marked(4, 2) && Marked(2, 3));
     EXPECT_FALSE(Marked(3, 2));
     EXPECT_EQ(page_->ThemeButtons()->Pressed(), 1);
@@ -313,7 +316,7 @@ TEST_F(ThemeSelectionTest, ThemeButtonsMarkAndOpenByTab) {
     SelectThemeButton(0);
     EXPECT_EQ(selectedThemeCode.Get(), "801235");
     ASSERT_TRUE(shown.wait(5000));
-    EXPECT_EQ(Caption(), "机器人板块 05-09  股票涨停数量:0只");
+    EXPECT_EQ(Caption(), "机器人板块 05-09  数据获取失败");  // the server knows no such list
     EXPECT_FALSE(RequestsTo(kHistory, "PlateID=801235").empty());
 
     // The new-highs and money-flow tabs only mark.
@@ -323,7 +326,7 @@ TEST_F(ThemeSelectionTest, ThemeButtonsMarkAndOpenByTab) {
         SelectThemeButton(1);
         EXPECT_EQ(RequestsTo(kSurge).size() + RequestsTo(kHistory, "Type=21&").size(), before);
         EXPECT_TRUE(Marked(1, 2));
-        EXPECT_EQ(Caption(), "机器人板块 05-09  股票涨停数量:0只");
+        EXPECT_EQ(Caption(), "机器人板块 05-09  数据获取失败");
     }
 }
 

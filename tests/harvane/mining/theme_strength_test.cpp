@@ -49,13 +49,24 @@ TEST(ThemeStrength, RequestsPointsAndAxis) {
         "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=RealRankingInfo&st=1000&apiv=w28&Type=1&"
         "c=ZhiShuRanking&PhoneOSNew=1&Index=0&ZSType=7&Date=2024-05-09");
 
+    using Points = std::vector<std::optional<double>>;
     const StrengthCurve curve = StrengthCurveOf({"1234.5", "0.9", "-3.7"});
-    EXPECT_EQ(curve.points, (std::vector<double>{1234, 0, -3}));
+    EXPECT_EQ(curve.points, (Points{1234, 0, -3}));
     EXPECT_EQ(curve.axisMinimum, -3);
     EXPECT_EQ(curve.axisMaximum, 1244);
     const StrengthCurve zeros = StrengthCurveOf({"0", "0", "0"});
     EXPECT_EQ(zeros.axisMinimum, 0);
     EXPECT_EQ(zeros.axisMaximum, 10);
+    // A day without a strength (failed, not ranked, or ranked without one) is no point and no part of
+    // the axis; none at all leaves the axis at 0 to 10.
+    const StrengthCurve gaps = StrengthCurveOf({"50", std::nullopt, "", "20.5"});
+    EXPECT_EQ(gaps.points, (Points{50, std::nullopt, std::nullopt, 20}));
+    EXPECT_EQ(gaps.axisMinimum, 20);
+    EXPECT_EQ(gaps.axisMaximum, 60);
+    const StrengthCurve nothing = StrengthCurveOf({std::nullopt, std::nullopt});
+    EXPECT_EQ(nothing.points, (Points{std::nullopt, std::nullopt}));
+    EXPECT_EQ(nothing.axisMinimum, 0);
+    EXPECT_EQ(nothing.axisMaximum, 10);
 
     EXPECT_EQ(
         FindRankedTheme(Ranking({{"芯片", "9"}, {"机器人", "77.5"}, {"机器人", "1"}}), "机器人")->strength,
@@ -101,8 +112,11 @@ TEST_F(ThemeStrengthTest, CachedEveryDayAsksNothingAndStillWritesTheFile) {
         ++writes;
         return true;
     });
+    leaderChartReady.store(1);  // an earlier drawing's tip
     LoadThemeStrengthCurves();
     SetDataFileWriteHook({});
+    // The count chart holds strengths now: its tip, which tells counts, stays off.
+    EXPECT_EQ(leaderChartReady.load(), 0);
     EXPECT_EQ(server_.RequestCount(), 0u);
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{1234, 0, 12}));
@@ -130,13 +144,19 @@ TEST_F(ThemeStrengthTest, MissingDaysAreAskedAndKeptOnlyWhereTheDayHasAList) {
               R"({"tcmc":"机器人","tcdm":"801001","tcqd":"88.8"})");
     EXPECT_FALSE(cache.HasPath(Day("2024-05-09")));  // drawn, not stored
 
-    // The next run finds 05-08 in the cache; 05-09 is asked again.
-    server_.Reset();
-    server_.Answer("GET", kHistory, "a=RealRankingInfo&st=1000", OkAnswer(Ranking({})));
-    LoadThemeStrengthCurves();
-    ASSERT_EQ(RequestsTo(kHistory, "st=1000").size(), 1u);
-    EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{88, 0, 3}));
-    EXPECT_EQ(ReadCache("题材列表.json").GetCount(Day("2024-05-08")), 17);
+    // The next run finds 05-08 in the cache; 05-09 is asked again. A ranking without the theme, a
+    // failed one, or the theme without its strength gives the day no point.
+    for (const CannedAnswer& answer :
+         {OkAnswer(Ranking({})), CannedAnswer{500, "", {}, "error"}, OkAnswer(Ranking({{"机器人", ""}}))}) {
+        server_.Reset();
+        server_.Answer("GET", kHistory, "a=RealRankingInfo&st=1000", answer);
+        LoadThemeStrengthCurves();
+        ASSERT_EQ(RequestsTo(kHistory, "st=1000").size(), 1u);
+        EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{88, 3})) << answer.body;
+        EXPECT_FALSE(page_->LimitUpCountChart()->PointAt(0, 1)) << answer.body;
+        EXPECT_EQ(Axis(false), 3);
+        EXPECT_EQ(ReadCache("题材列表.json").GetCount(Day("2024-05-08")), 17);
+    }
 }
 
 TEST_F(ThemeStrengthTest, LiveDayListIsReplacedOnlyByARealAnswer) {

@@ -327,7 +327,8 @@ TEST_F(MainWindowTest, CutCaptionsAndGridCellsKeepTheirCounts) {
         int width, height;
         std::string theme;
         int count;
-        bool whole;  // the caption shows whole
+        bool whole;           // the caption shows whole
+        bool failed = false;  // the day could not be had: the failure stands where the count would
     };
     const Case cases[] = {
         {1480, 900, "算力", 0, true},
@@ -335,12 +336,14 @@ TEST_F(MainWindowTest, CutCaptionsAndGridCellsKeepTheirCounts) {
         {1480, 900, long_texts::kThemeName, 0, true},
         {1264, 680, long_texts::kThemeName, 17, false},
         {1264, 680, long_texts::kThemeName, 0, false},
+        {1480, 900, long_texts::kThemeName, 0, true, true},
+        {1264, 680, long_texts::kThemeName, 0, false, true},
     };
     auto* caption = w.Control<KitLabel>("标签_股票涨停");
     ASSERT_NE(caption, nullptr);
     std::array<int, 2> wholeTabWidths{};  // the pullback and auction tabs on the designed window
     for (const Case& c : cases) {
-        const std::string where = std::to_string(c.width) + " " + c.theme;
+        const std::string where = std::to_string(c.width) + " " + c.theme + (c.failed ? " failed" : "");
         w.resize(c.width, c.height);
         w.Container()->SetCurrent(kMiningPage);
         long_texts::Settle(w);
@@ -348,11 +351,14 @@ TEST_F(MainWindowTest, CutCaptionsAndGridCellsKeepTheirCounts) {
         ThemeDetail detail;
         detail.theme = c.theme;
         detail.dayIndex = 1;
-        detail.caption = ThemeStockCaption(c.theme, "12-10", "股票涨停数量", c.count);
+        detail.failed = c.failed;
+        detail.caption = c.failed ? FailedThemeStockCaption(c.theme, "12-10")
+                                  : ThemeStockCaption(c.theme, "12-10", "股票涨停数量", c.count);
         ShowThemeDetail(detail, kKaiPanLaSource);
         long_texts::Settle(w);
         long_texts::ExpectKeepsWidth(w, c.width, w, where);
-        const QString end = QStringLiteral("板块 12-10  股票涨停数量:%1只").arg(c.count);
+        const QString end = c.failed ? QStringLiteral("板块 12-10  数据获取失败")
+                                     : QStringLiteral("板块 12-10  股票涨停数量:%1只").arg(c.count);
         EXPECT_EQ(caption->Text(), detail.caption) << where;
         if (c.whole) {
             EXPECT_EQ(FromQ(caption->ShownText()), caption->Text()) << where;
@@ -395,14 +401,18 @@ TEST_F(MainWindowTest, CutCaptionsAndGridCellsKeepTheirCounts) {
             }
             HideTip();
         }
-        // The first tab keeps its whole width; on the short window the auction tab is the one cut.
+        // The first tab keeps its whole width; on the short window the auction tab is the one cut (the
+        // shorter failure caption may leave it whole).
         EXPECT_EQ(bar->tabRect(0).width(), wholeTabWidths[0]) << where;
-        if (c.width == 1264) {
+        if (c.width == 1264 && !c.failed) {
             EXPECT_LT(bar->tabRect(1).width(), wholeTabWidths[1]) << where;
         }
         if (const char* dir = std::getenv("HV_SCREENSHOT_DIR"))
             w.grab().save(QString::fromUtf8(dir) +
-                          QStringLiteral("/mining_caption_%1_%2.png").arg(c.width).arg(c.count));
+                          QStringLiteral("/mining_caption_%1_%2%3.png")
+                              .arg(c.width)
+                              .arg(c.count)
+                              .arg(c.failed ? QStringLiteral("_failed") : QString()));
 
         w.Container()->SetCurrent(kThemesPage);
         long_texts::Settle(w);

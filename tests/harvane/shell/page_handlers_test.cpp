@@ -12,6 +12,7 @@
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
@@ -201,6 +202,9 @@ TEST_F(PageHandlersTest, ChartPointFillsTheThemeBarAndSelectsTheDay) {
     Get<SuperList>("超级列表框_Harvane_涨停列表")->DeleteAllRows();
     boardCountTabObject.Bind(boards);
     Get<KitTabs>("选择夹_题材切换")->SetCurrent(0);
+    // The XuanGuBao cache holds day 2 without the theme's stocks, and lacks day 3.
+    themeDayList.Set(TenDays());
+    ASSERT_TRUE(WriteDataFile(DataFilePath("选股宝涨停.json"), R"({"选股宝":{"2024-05-02":{"zdxz":"真"}}})"));
 
     emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 1);
     EXPECT_EQ(boards->Current(), 0);
@@ -216,6 +220,10 @@ TEST_F(PageHandlersTest, ChartPointFillsTheThemeBarAndSelectsTheDay) {
         EXPECT_EQ(boards->ElementText(element), "0") << element;
         EXPECT_EQ(boards->ElementColor(element), 0xFF0000FFu) << element;
     }
+    // A day whose stocks could not be had has no count: its list says so, the labels read no 0.
+    emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 2);
+    EXPECT_EQ(EmptyViewNote(Get<SuperList>("超级列表框_Harvane_涨停列表")), "数据获取失败 05-03");
+    for (int element = 6; element <= 11; ++element) EXPECT_EQ(boards->ElementText(element), "") << element;
 
     // Point 0 compares day 1 with the row numbers: the captions stay.
     for (int b = 0; b < bar->ButtonCount(); ++b) bar->SetCaption(b, "旧");
