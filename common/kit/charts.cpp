@@ -93,6 +93,8 @@ KitChartView::KitChartView(QWidget* parent) : QChartView(parent) {
     connect(y_, &QValueAxis::rangeChanged, this, [this](qreal lo, qreal hi) {
         y_->setLabelFormat(std::max(std::fabs(lo), std::fabs(hi)) >= 10000 ? QStringLiteral("%.0f")
                                                                            : QStringLiteral("%.4g"));
+        // An axis that ClearYRange has hidden shows again with its next range.
+        if (hi > lo && !y_->isVisible()) y_->setVisible(true);
     });
     chart->addAxis(x_, Qt::AlignBottom);
     chart->addAxis(y_, Qt::AlignLeft);
@@ -189,6 +191,14 @@ void KitChartView::AutoYRange() {
     CheckWindowThread("KitChartView::AutoYRange");
     fixedY_ = false;
     FitY();
+}
+
+void KitChartView::ClearYRange() {
+    CheckWindowThread("KitChartView::ClearYRange");
+    fixedY_ = false;
+    y_->setRange(0, 0);
+    // The chart keeps drawing the axis of its last range: it is hidden until it has a range again.
+    y_->setVisible(false);
 }
 
 void KitChartView::SetDisplayStyle(int style) {
@@ -333,6 +343,19 @@ std::vector<double> CurveChart::Points(int series) const {
     std::vector<double> out;
     if (series < 0 || series >= int(series_.size())) return out;
     for (const QPointF& p : series_[series]->points()) out.push_back(p.y());
+    return out;
+}
+
+std::vector<std::optional<double>> CurveChart::SparsePoints(int series) const {
+    CheckWindowThread("CurveChart::SparsePoints");
+    std::vector<std::optional<double>> out;
+    if (series < 0 || series >= int(series_.size())) return out;
+    for (const QPointF& p : series_[series]->points()) {
+        const long place = std::lround(p.x());
+        if (place < 0) continue;
+        if (std::size_t(place) >= out.size()) out.resize(std::size_t(place) + 1);
+        out[std::size_t(place)] = p.y();
+    }
     return out;
 }
 
