@@ -378,10 +378,13 @@ std::string ThemeCountTipText(const std::string& theme, const std::string& count
 
 namespace {
 
+// The value of curve 0 at the point's place; "" where the curve has none there (a day without a value, or
+// a chart without that curve): no figure stands for a missing value.
 std::string CountChartPointText(const CurveChart* chart, int point) {
-    if (!chart) return "0";
-    const std::vector<double> points = chart->Points(0);
-    return ShortNumberText(point >= 0 && point < int(points.size()) ? points[std::size_t(point)] : 0);
+    if (!chart) return {};
+    const std::vector<std::optional<double>> points = chart->SparsePoints(0);
+    if (point < 0 || point >= int(points.size()) || !points[std::size_t(point)]) return {};
+    return ShortNumberText(*points[std::size_t(point)]);
 }
 
 }  // namespace

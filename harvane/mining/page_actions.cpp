@@ -13,6 +13,7 @@
 #include "harvane/mining/leader_loads.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/new_highs.h"
+#include "harvane/mining/theme_detail.h"
 #include "harvane/mining/theme_limit_up_cache.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/state/globals.h"
@@ -44,6 +45,8 @@ std::vector<std::string> MiningCacheFilesOfTab(int tab) {
 
 void ClearLeaderPage() {
     LeaderGridLoads().Begin();
+    LeaderChartDrawings().Begin();
+    ThemeDetailLoads().Begin();
     if (MiningPage* page = MiningPage::Current()) page->ClearLeaderPage();
 }
 

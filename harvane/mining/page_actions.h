@@ -10,7 +10,8 @@
 // 百日新高.json; none on any other tab.
 std::vector<std::string> MiningCacheFilesOfTab(int tab);
 
-// Empties the page (MiningPage::ClearLeaderPage) and supersedes every running grid load.
+// Empties the page (MiningPage::ClearLeaderPage) and supersedes every running grid load, chart drawing
+// and theme detail: nothing of the earlier source or day shows up on the page afterwards.
 void ClearLeaderPage();
 // Starts the index and ladder refresh, captions 多功能按钮EX2 with currentTradingDate, empties
 // 标签_题材名, takes the highlight off theme button selectedThemeButton, empties the grid and starts the
