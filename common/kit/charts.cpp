@@ -96,6 +96,8 @@ KitChartView::KitChartView(QWidget* parent) : QChartView(parent) {
     connect(y_, &QValueAxis::rangeChanged, this, [this](qreal lo, qreal hi) {
         y_->setLabelFormat(std::max(std::fabs(lo), std::fabs(hi)) >= 10000 ? QStringLiteral("%.0f")
                                                                            : QStringLiteral("%.4g"));
+        // An axis that ClearYRange has hidden shows again with its next range.
+        if (hi > lo && !y_->isVisible()) y_->setVisible(true);
     });
     chart->addAxis(x_, Qt::AlignBottom);
     chart->addAxis(y_, Qt::AlignLeft);
@@ -192,6 +194,14 @@ void KitChartView::AutoYRange() {
     CheckWindowThread("KitChartView::AutoYRange");
     fixedY_ = false;
     FitY();
+}
+
+void KitChartView::ClearYRange() {
+    CheckWindowThread("KitChartView::ClearYRange");
+    fixedY_ = false;
+    y_->setRange(0, 0);
+    // The chart keeps drawing the axis of its last range: it is hidden until it has a range again.
+    y_->setVisible(false);
 }
 
 void KitChartView::SetDisplayStyle(int style) {
@@ -345,6 +355,19 @@ std::optional<double> CurveChart::PointAt(int series, int index) const {
     for (const QPointF& p : series_[series]->points())
         if (std::lround(p.x()) == index) return p.y();
     return std::nullopt;
+}
+
+std::vector<std::optional<double>> CurveChart::SparsePoints(int series) const {
+    CheckWindowThread("CurveChart::SparsePoints");
+    std::vector<std::optional<double>> out;
+    if (series < 0 || series >= int(series_.size())) return out;
+    for (const QPointF& p : series_[series]->points()) {
+        const long place = std::lround(p.x());
+        if (place < 0) continue;
+        if (std::size_t(place) >= out.size()) out.resize(std::size_t(place) + 1);
+        out[std::size_t(place)] = p.y();
+    }
+    return out;
 }
 
 void CurveChart::SetSeriesVisible(int series, bool visible) {

@@ -32,6 +32,9 @@ class KitChartView : public QChartView {
     // Fixed y range; AutoYRange goes back to fitting the data.
     void SetYRange(double minimum, double maximum);
     void AutoYRange();
+    // No value range, as a new chart has: the value axis shows no figures until data or SetYRange give
+    // it a range again, and fits the data it gets next.
+    void ClearYRange();
     void SetLegendVisible(bool visible);
     // The display style, in the numbers the programs use: 8 a plain line; 15 a line with point
     // marks; 16431 a thin plain line (bars without values); 49152 point marks with their values;
@@ -106,6 +109,9 @@ class CurveChart : public KitChartView {
     std::vector<double> Points(int series) const;
     // The value of the series' point at label `index`; none where the series has no point there.
     std::optional<double> PointAt(int series, int index) const;
+    // The points by their places, as SetSparsePoints takes them: up to the last point, a place without
+    // a point is none.
+    std::vector<std::optional<double>> SparsePoints(int series) const;
     void SetSeriesVisible(int series, bool visible);
     void SetSeriesName(int series, const std::string& name);
     // Shows each point as a dot with its value above it.

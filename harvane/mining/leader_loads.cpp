@@ -63,6 +63,8 @@ bool IsSuperseded(LoadGeneration::Token token) {
     return !LeaderGridLoads().IsCurrent(token);
 }
 
+}  // namespace
+
 // After a grid load that shows no theme on any day, the grid says why in one line over its layout: the
 // request of the days or of the days' themes failed, or the days have none.
 void NoteEmptyLeaderGrid(LoadGeneration::Token token, const LeaderGridModel& model, bool failed,
@@ -78,6 +80,8 @@ void NoteEmptyLeaderGrid(LoadGeneration::Token token, const LeaderGridModel& mod
 void ClearLeaderGridNote(LoadGeneration::Token token) {
     PostToMiningPage(token, [](MiningPage& page) { SetEmptyViewNote(page.Grid(), ""); });
 }
+
+namespace {
 
 using GridLoad = void (*)(const std::string&, LoadGeneration::Token);
 

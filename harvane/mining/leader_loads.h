@@ -61,6 +61,13 @@ LeaderGridModel RunLeaderGridLoadOnPage(LoadGeneration::Token token,
                                         const std::optional<std::vector<std::string>>& days,
                                         const LeaderDaySource& source, const std::string& tradingDate);
 
+// After grid load `token` whose model shows no theme on any day, the grid says why in one line over its
+// layout: the request of the days or of the days' themes failed (`failed`, with the day of `date`), or
+// the days have none. ClearLeaderGridNote removes the line when a load begins.
+void NoteEmptyLeaderGrid(LoadGeneration::Token token, const LeaderGridModel& model, bool failed,
+                         const std::string& date);
+void ClearLeaderGridNote(LoadGeneration::Token token);
+
 // Grid from the KaiPanLa ranking. Advances currentTradingDate to the feed's newest day when that is
 // later, empties selectedThemeCode, replaces themeDayList (with the grid), and enables 选择夹_题材切换 at its
 // end.

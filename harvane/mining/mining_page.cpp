@@ -18,6 +18,7 @@
 #include "harvane/mining/leader_charts.h"
 #include "harvane/mining/leader_grid.h"
 #include "harvane/mining/page_actions.h"
+#include "harvane/mining/theme_auction.h"
 #include "harvane/mining/theme_day_view.h"
 #include "harvane/state/globals.h"
 
@@ -314,8 +315,22 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
 }
 
 void MiningPage::ClearLeaderPage() {
-    limitUpCount_->SetXLabelText({});
-    ladderHeight_->SetXLabelText({});
+    // Nothing of the earlier load stays: no curve, bar, day label or value range of the five charts, no
+    // caption, list or reason of its theme, no note over its grid.
+    for (int chart = 0; chart < kLeaderChartCount; ++chart) {
+        KitChartView* view = LeaderChartAt(chart);
+        if (auto* curve = qobject_cast<CurveChart*>(view)) curve->ClearSeries();
+        if (auto* bars = qobject_cast<BarChart*>(view)) bars->ClearSets();
+        view->SetXLabelText({});
+        view->ClearYRange();
+    }
+    limitUpCount_->SetTitle("涨停数量");
+    leaderChartReady.store(0);
+    if (auto* caption = findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))) caption->SetText({});
+    ShowThemePullbackRows(this, {});
+    ShowBoomReason(this, {});
+    ClearThemeAuction();
+    SetEmptyViewNote(grid_, "");
     EmptyGrid();
     for (int i = 0; i < kThemeButtonCount && i < themeButtons_->ButtonCount(); ++i)
         themeButtons_->SetCaption(i, {});

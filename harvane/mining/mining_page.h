@@ -86,8 +86,9 @@ class MiningPage : public QWidget {
     void ApplyLeaderGrid(const LeaderGridModel& model);
     // Makes this page the current page of the tab control that holds it.
     void ShowAsCurrentPage();
-    // Empties the page before a load: the day labels of the first two charts, the grid, the theme
-    // buttons' captions, the theme's stock list, the pullback badge and the count strip.
+    // Empties the page before a load: the five charts (curves, bars, day labels, value ranges), the
+    // grid and its note, the theme buttons' captions, the theme's stock list with its caption, the
+    // pullback list and badge, the rise reason, the auction list and the count strip.
     void ClearLeaderPage();
     KitTabs* BoardTabs() const { return boardTabs_; }        // 选择夹EX2
     KitTabs* CompareTabs() const { return compareTabs_; }    // 选择夹_对比

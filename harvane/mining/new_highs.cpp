@@ -91,6 +91,19 @@ std::optional<std::vector<std::string>> CachedNewHighsCells(const JsonReader& ca
     return cells;
 }
 
+std::vector<std::optional<int>> NewHighCounts(const JsonReader& cache, std::string_view group,
+                                              const std::vector<std::string>& days) {
+    std::vector<std::optional<int>> counts;
+    for (const std::string& day : days) {
+        if (!CachedNewHighsCells(cache, day)) {
+            counts.emplace_back();
+            continue;
+        }
+        counts.emplace_back(cache.GetCount(JsonPath(StocksPath(day)).Key(group)));
+    }
+    return counts;
+}
+
 void StoreNewHighsDay(JsonReader& cache, std::string_view day, const std::vector<NewHighsGroup>& groups) {
     EnsureObject(cache, kNewHighsStocksMember);
     EnsureObject(cache, kNewHighsGroupsMember);
@@ -122,6 +135,7 @@ void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token) {
     style.enablesSourceTabs = false;
     style.labelledCharts = 1;
     selectedThemeCode.Set({});
+    ClearLeaderGridNote(token);
     LeaderGridModel empty = LayOutLeaderGrid({});
     empty.style = style;
     PublishLeaderGrid(token, empty);
@@ -135,11 +149,13 @@ void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token) {
     source.cached = [&](const std::string& day) { return CachedNewHighsCells(cache, day); };
     // A stored day is shown from the cache, also when it is the live day.
     source.refetchCached = [](const std::string&, bool) { return false; };
+    bool failed = !days;
     source.fetch = [&](const std::string& day, bool live) -> std::optional<std::vector<std::string>> {
         std::vector<NewHighsGroup> groups;
         // The live day is asked like any other, but its groups are taken only once the market has closed.
-        if (auto read = ReadNewHighsGroups(HttpRequest(NewHighsUrl(live, day))))
-            if (!live || IsNewHighsLiveDayClosed(Now())) groups = std::move(*read);
+        auto read = ReadNewHighsGroups(HttpRequest(NewHighsUrl(live, day)));
+        failed = failed || !read;
+        if (read && (!live || IsNewHighsLiveDayClosed(Now()))) groups = std::move(*read);
         UpdateDataFile(path, [&](JsonReader& doc) {
             if (!LeaderGridLoads().IsCurrent(token)) return false;
             StoreNewHighsDay(doc, day, groups);
@@ -151,5 +167,7 @@ void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token) {
     };
     // The file is written also without feed (a missing file becomes "{}").
     if (!days) UpdateDataFile(path, [](JsonReader&) { return true; });
-    RunLeaderGridLoadOnPage(token, days, source, currentTradingDate.Get());
+    const LeaderGridModel model = RunLeaderGridLoadOnPage(token, days, source, currentTradingDate.Get());
+    // A grid left empty says why, as the other sources' grids do.
+    if (LeaderGridLoads().IsCurrent(token)) NoteEmptyLeaderGrid(token, model, failed, date);
 }

@@ -57,6 +57,10 @@ std::optional<std::vector<NewHighsGroup>> ReadNewHighsGroups(std::string_view an
 
 // The day's cells when it is cached (tcmc of its entries, blanks trimmed, at most ten); nullopt else.
 std::optional<std::vector<std::string>> CachedNewHighsCells(const JsonReader& cache, std::string_view day);
+// The count of `group`'s new-high stocks on each of `days`: 0 on a stored day without the group; none on
+// a day the cache does not hold (its request failed, or the live day before 15:31), which is no count.
+std::vector<std::optional<int>> NewHighCounts(const JsonReader& cache, std::string_view group,
+                                              const std::vector<std::string>& days);
 // Replaces the day in the cache document by these groups (none: two empty objects, asked again).
 void StoreNewHighsDay(JsonReader& cache, std::string_view day, const std::vector<NewHighsGroup>& groups);
 
@@ -66,4 +70,6 @@ bool IsNewHighsLiveDayClosed(double now);
 // The grid of new highs for a load of `date` (any date text): the feed's last ten days, each from the
 // cache or fetched and stored. Only 曲线图_涨停数量 gets the day labels; no carried-over themes;
 // selectedThemeCode is emptied, currentTradingDate is not changed.
+// A grid without any group says in one line why: "数据获取失败" and the day of `date` when the feed or
+// a day's request failed, else "无数据".
 void LoadMiningNewHighs(const std::string& date);

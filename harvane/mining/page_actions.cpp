@@ -45,6 +45,8 @@ std::vector<std::string> MiningCacheFilesOfTab(int tab) {
 
 void ClearLeaderPage() {
     LeaderGridLoads().Begin();
+    LeaderChartDrawings().Begin();
+    ThemeDetailLoads().Begin();
     if (MiningPage* page = MiningPage::Current()) page->ClearLeaderPage();
     // No figure of the source or date before stays: the theme day and the leader charts empty too.
     ClearThemeDay();

@@ -11,7 +11,8 @@
 std::vector<std::string> MiningCacheFilesOfTab(int tab);
 
 // Empties the page (MiningPage::ClearLeaderPage, the theme day and the leader charts) and supersedes
-// every running grid load, theme detail and chart drawing.
+// every running grid load, theme detail and chart drawing: nothing of the earlier source or day shows
+// up on the page afterwards.
 void ClearLeaderPage();
 // Starts the index and ladder refresh, captions 多功能按钮EX2 with currentTradingDate, empties
 // 标签_题材名, takes the highlight off theme button selectedThemeButton, empties the grid and starts the

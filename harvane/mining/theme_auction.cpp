@@ -9,6 +9,7 @@
 #include "common/data_file.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -163,6 +164,7 @@ void ApplyView(const ThemeAuctionView& view) {
     if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_竞价")))
         caption->SetText(view.caption);
     SuperList* list = page->AuctionList();
+    SetEmptyViewNote(list, view.note);
     QFont font(QStringLiteral("微软雅黑"));
     font.setPixelSize(11);
     list->DefineCellSlot(0, kElementSlot, SuperList::SlotKind::Text, QRect(3, 9, 20, 20));
@@ -201,17 +203,21 @@ ThemeAuctionView BuildThemeAuction(const ThemeAuctionInput& input) {
     const std::string day = RemoveBlanks(GetLineAt(input.tradingDays, line));
     const std::string next = line > 1 ? RemoveBlanks(GetLineAt(input.tradingDays, line - 1)) : std::string();
     const std::size_t dash = next.find('-');
-    view.caption = input.themeCaption + "板块  " +
-                   (dash == std::string::npos ? std::string() : next.substr(dash + 1)) + " 股票集合竞价情况";
+    const std::string nextDay = dash == std::string::npos ? std::string() : next.substr(dash + 1);
+    view.caption = input.themeCaption + "板块  " + nextDay + " 股票集合竞价情况";
     if (day.empty()) return view;  // no day to show or to keep rows under
 
     const std::string theme = ThemeCacheKey(input.theme);
     std::vector<AuctionStock> stocks;
     JsonReader answer;
+    bool asked = false, failed = false;
     if (theme.empty()) {
         // No theme to keep them under: shown from the answer, never cached.
-        if (input.hasCurrentRow && answer.ParseJsonText(input.plateAuction))
-            stocks = StocksFromAnswer(answer, input.themeRows);
+        if (input.hasCurrentRow) {
+            asked = true;
+            failed = !answer.ParseJsonText(input.plateAuction);
+            if (!failed) stocks = StocksFromAnswer(answer, input.themeRows);
+        }
     } else {
         UpdateDataFile(DataFilePath(kThemeLimitUpCacheFile), [&](JsonReader& doc) {
             const JsonPath member = AuctionMember(day, theme);
@@ -225,9 +231,13 @@ ThemeAuctionView BuildThemeAuction(const ThemeAuctionInput& input) {
                             break;
                         }
                 }
+                asked = true;
                 return false;  // shown from the cache: nothing to write
             }
-            if (!input.hasCurrentRow || !answer.ParseJsonText(input.plateAuction)) return false;
+            if (!input.hasCurrentRow) return false;
+            asked = true;
+            failed = !answer.ParseJsonText(input.plateAuction);
+            if (failed) return false;
             stocks = StocksFromAnswer(answer, input.themeRows);
             doc.DeleteMember(member);
             if (doc.GetType(JsonPath().Key(day)) != kJsonObject) doc.SetExpression(JsonPath().Key(day), "{}");
@@ -237,6 +247,8 @@ ThemeAuctionView BuildThemeAuction(const ThemeAuctionInput& input) {
             return true;
         });
     }
+
+    if (asked) view.note = failed ? FailedLoadNote(nextDay) : std::string(kNoDataNote);
 
     // Highest opening change first; changes within the tolerance keep their order.
     std::vector<std::string> keys;
@@ -251,6 +263,11 @@ void ShowThemeAuction() {
     const LoadGeneration::Token token = AuctionListWrites().Begin();
     const ThemeAuctionView view = BuildThemeAuction(CurrentInput());
     if (AuctionListWrites().IsCurrent(token)) ApplyView(view);
+}
+
+void ClearThemeAuction() {
+    AuctionListWrites().Begin();
+    ApplyView({});
 }
 
 void ShowThemeAuctionThread(int) {

@@ -44,6 +44,10 @@ struct ThemeAuctionRow {
 struct ThemeAuctionView {
     std::string caption;  // 标签_竞价
     std::vector<ThemeAuctionRow> rows;
+    // What the list says while it has no rows: "数据获取失败" with the next day ("MM-dd") when the
+    // auction answer is missing or not JSON, "无数据" when none of its stocks is the theme's; "" when
+    // nothing was asked (no day, no grid row).
+    std::string note;
 };
 
 // "12345万" for an amount of at most 9 bytes, "12亿" above (integer parts).
@@ -58,6 +62,8 @@ ThemeAuctionView BuildThemeAuction(const ThemeAuctionInput& input);
 
 // The list for the current selection, on the window thread (the tab 1 of 选择夹_对比).
 void ShowThemeAuction();
+// Empties the list and its caption; a build still on its way never shows (window thread).
+void ClearThemeAuction();
 // The same build on a worker, its rows handed to the window thread (the board tabs while the auction
 // tab is shown); callable from any thread, the argument is ignored.
 void ShowThemeAuctionThread(int argument);

@@ -278,19 +278,19 @@ void DrawThemeNewHighCurve(const std::string& theme) {
     LeaderChartDrawings().Begin();  // an earlier drawing's points never come after these
     JsonReader cache;
     LoadJsonDataFile(DataFilePath(kNewHighsCacheFile), cache);
-    std::vector<double> counts;
+    // A day the cache does not hold has no count: no point, never a 0.
+    std::vector<std::optional<double>> points;
     int largest = 0;
-    for (const std::string& day : themeDayList.Get()) {
-        const int n = cache.GetCount(JsonPath().Key(kNewHighsStocksMember).Key(day).Key(theme));
-        counts.push_back(n);
-        largest = std::max(largest, n);
+    for (const std::optional<int>& n : NewHighCounts(cache, theme, themeDayList.Get())) {
+        points.push_back(n);
+        largest = std::max(largest, n.value_or(0));
     }
     CurveChart* chart = page->LimitUpCountChart();
     chart->SetTitle("新高数量");
     chart->ClearSeries();
     chart->AddSeries({}, 0);
     chart->SetCurveAttributes(0, 0xff1e90ffu, CurveAttributes{0, 0, 0, 5, 13});
-    chart->SetPoints(0, counts);
+    chart->SetSparsePoints(0, points);
     chart->SetYRange(0, largest + 3);
     leaderChartReady.store(1);
 }

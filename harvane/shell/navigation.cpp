@@ -23,6 +23,8 @@
 #include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/mining/leader_loads.h"
+#include "harvane/mining/mining_page.h"
+#include "harvane/mining/page_actions.h"
 #include "harvane/pools/stock_pool_page.h"
 #include "harvane/pools/watch_page.h"
 #include "harvane/sectors/hot_rank_window.h"
@@ -128,6 +130,12 @@ void ShowSentimentPage(MainWindow& window) {
 void ShowMiningPage(MainWindow& window) {
     ShowPage(window, kMiningPage);
     if (auto* sourceTabs = window.Control<KitTabs>("选择夹_题材切换")) {
+        // Coming from another source, nothing of its theme stays beside the KaiPanLa grid (as on a
+        // change of the tab by hand).
+        if (sourceTabs->Current() != kKaiPanLaSource) {
+            ClearLeaderPage();
+            if (auto* themeName = window.Control<KitLabel>("标签_题材名")) themeName->SetText({});
+        }
         // The program's switch: the tab's handler (a second load of the page) does not run.
         const QSignalBlocker quiet(sourceTabs);
         sourceTabs->SetCurrent(1);

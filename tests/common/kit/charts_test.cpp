@@ -110,6 +110,11 @@ TEST_F(ChartsTest, LabelTextDisplayStylesAndCurveAttributes) {
     EXPECT_EQ(curve.PointAt(0, 1), std::nullopt);
     EXPECT_EQ(curve.PointAt(0, 3), std::nullopt);
     EXPECT_EQ(curve.PointAt(7, 0), std::nullopt);
+    // They are read back by their places.
+    EXPECT_EQ(curve.SparsePoints(0), (std::vector<std::optional<double>>{3.0, std::nullopt, 5.0}));
+    curve.SetSparsePoints(0, {std::nullopt, 4.0, std::nullopt});
+    EXPECT_EQ(curve.SparsePoints(0), (std::vector<std::optional<double>>{std::nullopt, 4.0}));
+    EXPECT_TRUE(curve.SparsePoints(7).empty());
 
     BarChart bars;
     bars.AddSet("a", 0);
@@ -229,6 +234,58 @@ TEST_F(ChartsTest, ManyRepeatedLabelsStayLinear) {
     QCoreApplication::processEvents();
     EXPECT_EQ(chart.ShownXLabels(), (std::vector<std::string>{"12-10", "12-11"}));
     EXPECT_DOUBLE_EQ(axis->max(), 1.5);
+}
+
+// A chart emptied of its drawing (no series, no labels, no value range) shows no figure of its earlier
+// range on its value axis, as a new chart shows none; its next data gets a range and figures again.
+TEST_F(ChartsTest, AClearedValueRangeShowsNoFiguresUntilTheNextData) {
+    // The strip left of the plot, where the value axis writes its figures.
+    const auto figures = [](KitChartView& chart) {
+        chart.resize(320, 200);
+        QApplication::processEvents();
+        return chart.grab().toImage().copy(0, 40, 30, 140);
+    };
+    const auto axisShown = [](KitChartView& chart) {
+        return chart.chart()->axes(Qt::Vertical).at(0)->isVisible();
+    };
+    CurveChart fresh, curves;
+    BarChart bars;
+    for (KitChartView* chart : std::initializer_list<KitChartView*>{&fresh, &curves, &bars})
+        chart->SetTitle("数量");
+    const QImage none = figures(fresh);
+    curves.SetXLabelText("09-26&&09-27&&");
+    curves.SetCurveAttributes(curves.AddSeries({}, 0), 0xff1e90ffu, CurveAttributes{0, 0, 0, 5, 13});
+    curves.SetPoints(0, {4, 9});
+    curves.SetYRange(0, 12);
+    bars.SetXLabelText("09-26&&09-27&&");
+    bars.SetValues(bars.AddSet({}, 0xfef79902u), {2, 3});
+    EXPECT_NE(figures(curves), none);
+    EXPECT_NE(figures(bars), none);
+
+    curves.ClearSeries();
+    bars.ClearSets();
+    for (KitChartView* chart : std::initializer_list<KitChartView*>{&curves, &bars}) {
+        chart->SetXLabelText({});
+        chart->ClearYRange();
+        EXPECT_EQ(figures(*chart), none);
+        EXPECT_FALSE(axisShown(*chart));
+    }
+
+    // Not fixed any more: the next points set the range, and the axis shows it.
+    curves.AddSeries({}, 0);
+    curves.SetPoints(0, {20, 30});
+    bars.SetValues(bars.AddSet({}, 0), {5, 8});
+    for (KitChartView* chart : std::initializer_list<KitChartView*>{&curves, &bars}) {
+        auto* axis = qobject_cast<QValueAxis*>(chart->chart()->axes(Qt::Vertical).at(0));
+        EXPECT_GE(axis->max(), 8);
+        EXPECT_LT(axis->min(), axis->max());
+        EXPECT_TRUE(axisShown(*chart));
+        EXPECT_NE(figures(*chart), none);
+    }
+    // A fixed range shows too.
+    curves.ClearYRange();
+    curves.SetYRange(0, 6);
+    EXPECT_TRUE(axisShown(curves));
 }
 
 TEST_F(ChartsTest, BarsAndPie) {

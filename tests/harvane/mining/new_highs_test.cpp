@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/kit/charts.h"
+#include "common/kit/empty_view.h"
 #include "harvane/mining/leader_loads.h"
 #include "mining_page_fixture.h"
 
@@ -168,6 +169,31 @@ TEST_F(NewHighsTest, FailedDayIsAskedAgainAndAFailedFeedStillWritesTheFile) {
     EXPECT_EQ(page_->Grid()->Text(0, 0), "序号");
     EXPECT_EQ(page_->Grid()->Text(0, 1), "");
     EXPECT_EQ(folder_.Read("数据/百日新高.json"), "{}");
+}
+
+// A grid without any group says why in one line over its layout, as the other sources' grids do; a
+// load that shows groups takes the line away.
+TEST_F(NewHighsTest, AnEmptyGridSaysWhy) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    const struct {
+        CannedAnswer mood, day;
+        const char* note;
+    } cases[] = {
+        {OkAnswer("<html>"), OkAnswer(OneGroup("存")), "数据获取失败 2024-05-11"},
+        {OkAnswer(ReadFixture("mining/mood_12.json")), CannedAnswer{500, "", {}, "oops"},
+         "数据获取失败 2024-05-11"},
+        {OkAnswer(ReadFixture("mining/mood_12.json")), OkAnswer(R"({"GroupList":[]})"), "无数据"},
+        {OkAnswer(ReadFixture("mining/mood_12.json")), OkAnswer(OneGroup("存")), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        fs::remove(fs::u8path(DataFilePath("百日新高.json")));
+        server_.Answer("GET", kMood, c.mood);
+        server_.Answer("GET", kHistory, "a=GroupStock_W28", c.day);
+        LoadMiningNewHighs("2024-05-11");
+        QApplication::processEvents();
+        EXPECT_EQ(EmptyViewNote(page_->Grid()), c.note);
+    }
 }
 
 TEST_F(NewHighsTest, OvertakenLoadDoesNotUndoTheNewerStore) {

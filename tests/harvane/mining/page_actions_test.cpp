@@ -16,6 +16,8 @@
 #include "common/kit/super_list.h"
 #include "harvane/mining/leader_loads.h"
 #include "mining_page_fixture.h"
+#include "support/chart_reads.h"
+#include "support/ended_workers.h"
 
 using namespace mining_test;
 
@@ -63,50 +65,53 @@ TEST_F(PageActionsTest, ClearLeaderPageEmptiesThePageAndResetsTheBadges) {
     page_->CompareTabs()->SetElementColor(kPullbackBadgeBox, kBadgeBoxColor);
     page_->CompareTabs()->SetElementText(kPullbackBadgeText, "3");
     page_->BoardTabs()->SetElementText(7, "9");
-    // The theme day and the charts of the source or date before.
-    page_->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))
-        ->SetText("机器人板块 05-09  股票涨停数量:3只");
-    SetEmptyViewNote(list, "数据获取失败 05-09");
-    auto* pullbacks = page_->findChild<SuperList*>(QStringLiteral("超级列表框_大面"));
-    pullbacks->AddRow({"1", "丁"});
-    page_->findChild<KitLabel*>(QStringLiteral("标签_题材上涨理由"))->SetText("机器人大会召开");
-    page_->LoadHintLabel()->SetText("正在载入 2024-05-09 数据请耐心等候");
+    // A theme's drawing, captions and lists, as a source's theme detail leaves them.
     for (CurveChart* curve :
          {page_->LimitUpCountChart(), page_->LadderHeightChart(), page_->BrokenCountChart()}) {
-        curve->AddSeries({}, 0);
-        curve->SetPoints(0, {3, 5});
+        curve->SetPoints(curve->AddSeries({}, 0xff1e90ffu), {3, 7});
+        curve->SetYRange(0, 10);
     }
-    for (BarChart* bars : {page_->LimitDownCountChart(), page_->LimitDownHeightChart()}) {
-        bars->AddSet({}, 0);
-        bars->SetValues(0, {1, 2});
-    }
+    page_->LimitUpCountChart()->SetTitle("新高数量");
+    page_->LimitDownCountChart()->SetValues(page_->LimitDownCountChart()->AddSet({}, 0xfef79902u), {3, 3});
+    page_->LimitDownHeightChart()->SetValues(page_->LimitDownHeightChart()->AddSet({}, 0), {1, 2});
     leaderChartReady.store(1);
+    auto* pullbacks = page_->findChild<SuperList*>(QStringLiteral("超级列表框_大面"));
+    pullbacks->AddRow({"1", "大面甲\r\n600201", "-10.02"});
+    page_->AuctionList()->AddRow({"甲\r\n600001\r\n1", "0.33", "10.00"});
+    const char* captions[] = {"标签_股票涨停", "标签_竞价", "标签_题材上涨理由"};
+    for (const char* name : captions)
+        page_->findChild<KitLabel*>(QString::fromUtf8(name))->SetText("机器人板块 09-27");
+    SetEmptyViewNote(page_->Grid(), FailedLoadNote("2023-09-28"), false);
+    SetEmptyViewNote(list, "数据获取失败 05-09");
+    page_->LoadHintLabel()->SetText("正在载入 2024-05-09 数据请耐心等候");
     const LoadGeneration::Token drawing = LeaderChartDrawings().Begin();
     const LoadGeneration::Token detail = ThemeDetailLoads().Begin();
 
     ClearLeaderPage();
     QApplication::processEvents();
 
-    EXPECT_EQ(page_->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))->Text(), "");
-    EXPECT_FALSE(EmptyViewNoteShown(list));
+    // No figure of the earlier load: no curve, bar, day label or value range, the count chart's own
+    // title, no caption, row, reason or note.
+    for (int chart = 0; chart < kLeaderChartCount; ++chart) {
+        SCOPED_TRACE(chart);
+        KitChartView* view = page_->LeaderChartAt(chart);
+        EXPECT_EQ(view->XLabelText(), "");
+        EXPECT_FALSE(ShowsValueAxis(view)) << "figures of the earlier range";
+        EXPECT_EQ(DrawnSeries(view), 0);
+    }
+    EXPECT_EQ(page_->LimitUpCountChart()->chart()->title(), "涨停数量");
+    EXPECT_EQ(leaderChartReady.load(), 0);
     EXPECT_EQ(pullbacks->RowCount(), 0);
     EXPECT_FALSE(EmptyViewNoteShown(pullbacks));
-    EXPECT_EQ(page_->findChild<KitLabel*>(QStringLiteral("标签_题材上涨理由"))->Text(), "");
+    EXPECT_EQ(page_->AuctionList()->RowCount(), 0);
+    for (const char* name : captions)
+        EXPECT_EQ(page_->findChild<KitLabel*>(QString::fromUtf8(name))->Text(), "") << name;
+    EXPECT_EQ(EmptyViewNote(page_->Grid()), "");
+    EXPECT_FALSE(EmptyViewNoteShown(list));
     EXPECT_EQ(page_->LoadHintLabel()->Text(), "");
-    for (CurveChart* curve :
-         {page_->LimitUpCountChart(), page_->LadderHeightChart(), page_->BrokenCountChart()})
-        EXPECT_EQ(curve->SeriesCount(), 0);
-    for (BarChart* bars : {page_->LimitDownCountChart(), page_->LimitDownHeightChart()})
-        EXPECT_EQ(bars->SetCount(), 0);
-    EXPECT_EQ(leaderChartReady.load(), 0);
     // A drawing or a detail still running never reaches the emptied page.
     EXPECT_FALSE(LeaderChartDrawings().IsCurrent(drawing));
     EXPECT_FALSE(ThemeDetailLoads().IsCurrent(detail));
-
-    EXPECT_EQ(page_->LimitUpCountChart()->XLabelText(), "");
-    EXPECT_EQ(page_->LadderHeightChart()->XLabelText(), "");
-    for (int chart : {kBrokenCountChart, kLimitDownCountChart, kLimitDownHeightChart})
-        EXPECT_EQ(page_->LeaderChartAt(chart)->XLabelText(), "05-09&&05-10&&");
     EXPECT_EQ(page_->Grid()->RowCount(), 0);
     EXPECT_EQ(page_->Grid()->ColumnCount(), 0);
     EXPECT_EQ(Buttons(), (std::vector<std::string>{"", "", "", ""}));
@@ -130,6 +135,20 @@ TEST_F(PageActionsTest, ClearLeaderPageEmptiesThePageAndResetsTheBadges) {
             EXPECT_EQ(strip->ElementColor(6 + k), 0xFF0000FFu);
         }
     }
+}
+
+// A chart drawing and a theme detail still on their way when the page is emptied never show on it.
+TEST_F(PageActionsTest, ClearLeaderPageDropsTheDrawingsAndDetailsOnTheirWay) {
+    themeDayList.Set(GridDays());
+    WriteCache("选股宝涨停.json", R"({"选股宝":{"2024-05-10":{"机器人":[{"gpdm":"600001.SS","zt":"2"}]}}})");
+    StartXuanGuBaoThemeCurves("机器人");
+    StartKaiPanLaThemeThread(10, "机器人");
+    ClearLeaderPage();
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    for (int chart = 0; chart < kLeaderChartCount; ++chart)
+        EXPECT_EQ(DrawnSeries(page_->LeaderChartAt(chart)), 0) << chart;
+    EXPECT_EQ(page_->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))->Text(), "");
+    EXPECT_EQ(page_->ThemeNameLabel()->Text(), "");
 }
 
 TEST_F(PageActionsTest, ClearingTheCachesAsksFirstAndEmptiesTheTabsFiles) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/mining/auctions.h"
@@ -152,16 +153,19 @@ TEST_F(ThemeAuctionTest, NothingBuiltOrWrittenWithoutDayRowOrAnswer) {
         const char* what;
         std::function<void(ThemeAuctionInput&)> change;
         const char* caption;
+        const char* note;  // what the empty list says: a failed answer is no empty day
     };
     const Case cases[] = {
         {"no current grid row", [](ThemeAuctionInput& in) { in.hasCurrentRow = false; },
-         "机器人板块  05-10 股票集合竞价情况"},
+         "机器人板块  05-10 股票集合竞价情况", ""},
         {"answer not JSON", [](ThemeAuctionInput& in) { in.plateAuction = "<html>"; },
-         "机器人板块  05-10 股票集合竞价情况"},
+         "机器人板块  05-10 股票集合竞价情况", "数据获取失败 05-10"},
+        {"no answer (the request failed)", [](ThemeAuctionInput& in) { in.plateAuction.clear(); },
+         "机器人板块  05-10 股票集合竞价情况", "数据获取失败 05-10"},
         {"day not among the trading days", [](ThemeAuctionInput& in) { in.pickedDay = "2024-05-01"; },
-         "机器人板块   股票集合竞价情况"},
+         "机器人板块   股票集合竞价情况", ""},
         {"no theme rows", [](ThemeAuctionInput& in) { in.themeRows.clear(); },
-         "机器人板块  05-10 股票集合竞价情况"},
+         "机器人板块  05-10 股票集合竞价情况", "无数据"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,6 +174,7 @@ TEST_F(ThemeAuctionTest, NothingBuiltOrWrittenWithoutDayRowOrAnswer) {
         const ThemeAuctionView view = BuildThemeAuction(in);
         EXPECT_EQ(view.caption, c.caption);
         EXPECT_TRUE(view.rows.empty());
+        EXPECT_EQ(view.note, c.note);
     }
     // Only the case with an answer but no rows wrote: an empty day member, rebuilt next time.
     const JsonReader cache = ReadCache("题材涨停.json");
@@ -224,6 +229,21 @@ TEST_F(ThemeAuctionTest, ShownOnThePageFromTheGlobalsAndTheLists) {
     EXPECT_EQ(list->CellSlotColor(1, 2, 1), 0xff00ff00u);
     EXPECT_EQ(list->TextColor(0, 0), 0xffffff00u);
     EXPECT_EQ(list->Text(1, 6), "灵巧手");
+
+    EXPECT_FALSE(EmptyViewNoteShown(list));
+    // A failed auction request says so over the empty list; the page's clearing takes the line away.
+    plateAuctionText.Set("");
+    selectedThemeName.Set("算力");
+    page_->ThemeNameLabel()->SetText("算力");
+    ShowThemeAuction();
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(EmptyViewNote(list), "数据获取失败 05-10");
+    EXPECT_TRUE(EmptyViewNoteShown(list));
+    ClearThemeAuction();
+    EXPECT_EQ(EmptyViewNote(list), "");
+    EXPECT_EQ(page_->findChild<KitLabel*>(QStringLiteral("标签_竞价"))->Text(), "");
+    plateAuctionText.Set(Input().plateAuction);
+    page_->ThemeNameLabel()->SetText("机器人");
 
     // The worker form hands the same rows over.
     list->DeleteAllRows();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <functional>
 #include <thread>
 
@@ -249,7 +250,8 @@ TEST_F(ThemeSelectionTest, NewHighsTabListsTheThemesNewHighsAndDrawsItsCurve) {
     caption->resize(caption->minimumSizeHint().width(), caption->height());
     EXPECT_EQ(FromQ(caption->ShownText()), "机…板块 05-09  股票新高数量:3只");
     EXPECT_EQ(ThemeList()->RowCount(), 0);
-    EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{0, 0, 0}));
+    // Without a stored day there is no count: no point, never a 0.
+    EXPECT_TRUE(page_->LimitUpCountChart()->SparsePoints(0).empty());
     EXPECT_EQ(leaderChartReady.load(), 1);
 
     JsonReader doc;
@@ -271,10 +273,27 @@ TEST_F(ThemeSelectionTest, NewHighsTabListsTheThemesNewHighsAndDrawsItsCurve) {
     EXPECT_EQ(list->Text(0, 3), "减速器");
     EXPECT_EQ(list->TextColor(0, 3), 0xff00ffffu);
     EXPECT_EQ(list->Text(0, 5), "600001");
+    // 05-08 is not stored (its request failed): no point there; the stored days count their stocks, and
+    // a stored day without the group counts 0.
     CurveChart* chart = page_->LimitUpCountChart();
-    EXPECT_EQ(chart->Points(0), (std::vector<double>{0, 2, 1}));
+    EXPECT_EQ(chart->SparsePoints(0), (std::vector<std::optional<double>>{std::nullopt, 2.0, 1.0}));
     EXPECT_EQ(chart->SeriesColor(0), 0xff1e90ffu);
     EXPECT_EQ(chart->SeriesCount(), 1);
+    StoreNewHighsDay(doc, "2024-05-08",
+                     {{"芯片", 1, {R"({"gpdm":"600009","gpmc":"庚","lb":"1","gptc":"芯片"})"}}});
+    WriteCache("百日新高.json", doc.ToJsonText());
+    OpenThemeGridCell(3, 2, KitTable::kLeftClick);
+    EXPECT_EQ(chart->SparsePoints(0), (std::vector<std::optional<double>>{0.0, 2.0, 1.0}));
+
+    // The tip of a point after a day without a count tells that point's count; the board height, which
+    // the new highs do not have, is no figure.
+    StoreNewHighsDay(doc, "2024-05-08", {});
+    WriteCache("百日新高.json", doc.ToJsonText());
+    OpenThemeGridCell(3, 2, KitTable::kLeftClick);
+    ShowThemeCountCurveTip(2, true);
+    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string(),
+              "\n涨停数量：1\n连板高度：");
+    ShowThemeCountCurveTip(-1, false);
 }
 
 TEST_F(ThemeSelectionTest, ThemeButtonsMarkAndOpenByTab) {

@@ -9,7 +9,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "common/clock.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
 #include "common/kit/empty_view.h"
@@ -18,10 +22,15 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/daily_review_page.h"
+#include "harvane/mining/leader_charts.h"
 #include "harvane/mining/mining_page.h"
+#include "harvane/mining/theme_selection.h"
 #include "harvane/shell/main_window.h"
+#include "harvane/shell/navigation.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
+#include "support/chart_reads.h"
+#include "support/ended_workers.h"
 #include "support/fixtures.h"
 #include "support/harvane_test.h"
 
@@ -295,6 +304,135 @@ TEST_F(PageHandlersTest, SourceTabsClearThePageAndNewHighsLoadOnAWorker) {
     EXPECT_EQ(Get<KitTable>("高级表格EX1")->Text(0, 10), "09-28");
     EXPECT_EQ(Get<CurveChart>("曲线图_涨停数量")->XLabels().size(), 10u);
     EXPECT_TRUE(Get<CurveChart>("曲线图_涨停高度")->XLabels().empty());
+}
+
+// The demo's recorded answers (tests/fixtures/demo/routes.txt) on the test server: every request the
+// mining page makes on its three sources gets the answer the demo gives it.
+void AnswerDemoRoutes(TestServer& server) {
+    namespace fs = std::filesystem;
+    std::ifstream file(fs::path(HV_FIXTURES_DIR) / "demo" / "routes.txt");
+    std::vector<std::vector<std::string>> routes;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.size() >= 4 && w.size() <= 5 && (w[0] == "GET" || w[0] == "POST")) routes.push_back(w);
+    }
+    // On a tie the demo's earlier line wins, the server's later route: added from the last line up.
+    for (auto r = routes.rbegin(); r != routes.rend(); ++r) {
+        const std::vector<std::string>& w = *r;
+        const std::string query = w.size() == 5 ? w[3] : std::string();
+        const std::string answer = (fs::path("demo") / w.back()).lexically_normal().generic_string();
+        server.Answer(w[0], "/" + w[1] + w[2], query, CannedAnswer{200, "", {}, ReadFixture(answer)});
+    }
+}
+
+// The page after a theme of one source was open, switched to another source: nothing of the earlier
+// source shows. Its grid's day labels stand on the charts the new source labels (all five for
+// XuanGuBao and KaiPanLa, the count chart for the new highs, none for the fund flow).
+class SourceSwitchTest : public PageHandlersTest {
+  protected:
+    void SetUp() override {
+        PageHandlersTest::SetUp();
+        SetTestClock(MakeDateTime(2023, 9, 29, 20, 0));
+        AnswerDemoRoutes(server_);
+        window_->show();
+        page_ = window_->findChild<MiningPage*>();
+        tabs_ = Get<KitTabs>("选择夹_题材切换");
+    }
+    void TearDown() override {
+        EXPECT_TRUE(WaitForWorkersToEnd());
+        ClearTestClock();
+        PageHandlersTest::TearDown();
+    }
+    // Turns the source tab (a load on a worker is waited for) and lets every worker end.
+    void Switch(int tab) {
+        QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+        tabs_->SetCurrent(tab);
+        if (tab == kNewHighsSource) {
+            ASSERT_TRUE(!finished.isEmpty() || finished.wait(10000));
+        }
+        ASSERT_TRUE(WaitForWorkersToEnd());
+    }
+    // Opens the theme of grid cell (row, 09-27) on the current source, with its auction list where the
+    // source has one, and checks that the page shows it.
+    void OpenTheme(int row) {
+        QSignalSpy drawn(page_, &MiningPage::LeaderChartsDrawn);
+        OpenThemeGridCell(row, 9, KitTable::kLeftClick);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        ASSERT_NE(Get<KitLabel>("标签_股票涨停")->Text(), "");
+        ASSERT_GE(page_->LimitUpCountChart()->SeriesCount(), 1);
+        if (tabs_->Current() != kKaiPanLaSource) return;
+        ASSERT_FALSE(drawn.isEmpty());
+        ASSERT_GT(page_->LadderHeightChart()->Points(0).size(), 0u);
+        ASSERT_GT(Get<SuperList>("超级列表框_大面")->RowCount(), 0);
+        // The trading days, newest first, as the start-up load keeps them.
+        std::string tradingDays;
+        for (const std::string& day : themeDayList.Get()) tradingDays = day + "\r\n" + tradingDays;
+        tradingDaysText.Set(tradingDays);
+        Get<KitTabs>("选择夹_对比")->SetCurrent(1);
+        ASSERT_GT(page_->AuctionList()->RowCount(), 0) << (messages_.empty() ? "" : messages_.back());
+        ASSERT_NE(Get<KitLabel>("标签_题材上涨理由")->Text(), "");
+    }
+    void ExpectNothingOfTheSourceBefore(int labelledCharts) {
+        const std::string days = page_->Grid()->RowCount() > 0 ? DayLabels() : std::string();
+        for (int chart = 0; chart < kLeaderChartCount; ++chart) {
+            SCOPED_TRACE(chart);
+            KitChartView* view = page_->LeaderChartAt(chart);
+            EXPECT_EQ(view->XLabelText(), chart < labelledCharts ? days : std::string());
+            EXPECT_FALSE(ShowsValueAxis(view)) << "value figures";
+            EXPECT_EQ(DrawnSeries(view), 0);
+        }
+        EXPECT_EQ(page_->LimitUpCountChart()->chart()->title(), "涨停数量");
+        for (const char* label : {"标签_题材名", "标签_股票涨停", "标签_竞价", "标签_题材上涨理由"})
+            EXPECT_EQ(Get<KitLabel>(label)->Text(), "") << label;
+        for (const char* list : {"超级列表框_Harvane_涨停列表", "超级列表框_大面", "超级列表框_竞价"})
+            EXPECT_EQ(Get<SuperList>(list)->RowCount(), 0) << list;
+        EXPECT_EQ(EmptyViewNote(page_->Grid()), "");
+    }
+    // The grid's days as the charts write them ("09-15&&...&&09-28&&").
+    std::string DayLabels() {
+        std::string text;
+        for (int column = 1; column < page_->Grid()->ColumnCount(); ++column)
+            text += page_->Grid()->Text(0, column) + "&&";
+        return text;
+    }
+
+    MiningPage* page_ = nullptr;
+    KitTabs* tabs_ = nullptr;
+};
+
+TEST_F(SourceSwitchTest, NoSourceShowsAFigureOfTheSourceBefore) {
+    const int labelled[] = {5, 5, 1, 0};  // by source
+    const struct {
+        int from, to;
+    } cases[] = {
+        {kKaiPanLaSource, kNewHighsSource},   {kKaiPanLaSource, kMoneyFlowSource},
+        {kKaiPanLaSource, kXuanGuBaoSource},  {kNewHighsSource, kKaiPanLaSource},
+        {kNewHighsSource, kXuanGuBaoSource},  {kXuanGuBaoSource, kNewHighsSource},
+        {kXuanGuBaoSource, kMoneyFlowSource}, {kMoneyFlowSource, kKaiPanLaSource},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        Get<KitTabs>("选择夹_对比")->SetCurrent(0);
+        Switch(c.from);
+        if (c.from != kMoneyFlowSource) OpenTheme(1);
+        Switch(c.to);
+        ExpectNothingOfTheSourceBefore(labelled[c.to]);
+    }
+}
+
+// Navigation button 1 turns the page back to KaiPanLa from any source: the source's theme goes too.
+TEST_F(SourceSwitchTest, TheMiningButtonShowsNothingOfAnotherSource) {
+    for (int from : {kNewHighsSource, kXuanGuBaoSource}) {
+        SCOPED_TRACE(from);
+        Switch(from);
+        OpenTheme(1);
+        OnNavToolbar(*window_, kMiningPage);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        EXPECT_EQ(tabs_->Current(), kKaiPanLaSource);
+        ExpectNothingOfTheSourceBefore(5);
+    }
 }
 
 // ---- layout ------------------------------------------------------------------------------------------
