@@ -33,6 +33,29 @@ class SuperListTest : public ::testing::Test {
         list->InsertColumn("涨幅", 60);
     }
     void TearDown() override { delete list; }
+    // Row 0 alone as drawn, no row current: `text` in its second cell in red and the text of that cell's
+    // slot 0 in blue; where each has ink in the cell from `fromTop` down.
+    struct DrawnCell {
+        QRect cell;
+        ink::Span text, slot;
+    };
+    DrawnCell DrawCell(const std::string& text, const std::string& slotText, int fromTop = 0) {
+        list->DeleteAllRows();
+        list->AddRow({"1", text});
+        list->SetTextColor(0, 1, 0xFFFF0000u);
+        list->SetCellSlotText(0, 1, 0, slotText, 0xFF0000FFu);
+        list->show();
+        list->SetCurrentRow(-1);
+        QApplication::processEvents();
+        const QImage image = list->viewport()->grab().toImage();
+        DrawnCell drawn;
+        drawn.cell = list->visualRect(list->Model()->index(0, 1));
+        const QColor back = image.pixelColor(drawn.cell.bottomRight() - QPoint(1, 1));
+        const QRect area = drawn.cell.adjusted(0, fromTop, 0, 0);
+        drawn.text = ink::Columns(image, area, QColor(0xFF, 0, 0), back);
+        drawn.slot = ink::Columns(image, area, QColor(0, 0, 0xFF), back);
+        return drawn;
+    }
     SuperList* list = nullptr;
     int violationsBefore = 0;
 };
@@ -531,6 +554,45 @@ TEST_F(SuperListTest, CellTextKeepsItsGapBeforeTheInkOfARightAlignedSlot) {
     EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text() == name) << "the name is cut before the boards";
 }
 
+// On the drawn row a left-aligned cell text ends its ink at least a digit's width before the ink of a slot
+// its cell shows on its line: a name that would come closer is cut. The slot is a left-aligned one, or a
+// right-aligned one whose text runs on left past its rectangle; either starts its ink 2 px after where the
+// whole name's ink ends.
+TEST_F(SuperListTest, TheDrawnCellTextEndsADigitsWidthBeforeTheSlotsInk) {
+    list->SetColumnWidth(1, 200);
+    list->SetRowHeight(24);
+    const QFont font = list->font();
+    const QFontMetrics metrics(font);
+    const std::string name = "人形机器人减速器", boards = "5天3板";
+    // Where the whole name's ink ends in the cell, drawn while the slot does not show (no text).
+    list->DefineCellSlot(1, 0, SuperList::SlotKind::Text, QRect(150, 0, 40, 24), font);
+    const DrawnCell whole = DrawCell(name, "");
+    ASSERT_FALSE(whole.text.Empty());
+    ASSERT_TRUE(whole.slot.Empty());
+    const int wholeEnds = whole.text.right - whole.cell.left();
+    const int boardsWidth = metrics.horizontalAdvance(QString::fromStdString(boards));
+    ASSERT_LT(wholeEnds + 2 + boardsWidth, whole.cell.width());
+    const struct {
+        const char* what;
+        QRect rect;
+        int flags;
+    } cases[] = {
+        {"a left-aligned slot", QRect(wholeEnds + 2, 0, 60, 24), SuperList::kSlotTextFlags},
+        {"a right-aligned slot running on left", QRect(wholeEnds + 2 + boardsWidth - 20, 0, 20, 24),
+         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->DefineCellSlot(1, 0, SuperList::SlotKind::Text, c.rect, font, c.flags);
+        const auto [cell, text, slot] = DrawCell(name, boards);
+        ASSERT_FALSE(text.Empty());
+        ASSERT_FALSE(slot.Empty());
+        EXPECT_LE(slot.left - cell.left(), wholeEnds + 3) << "the slot's ink starts where it was laid out";
+        EXPECT_GE(slot.left - text.right - 1, metrics.horizontalAdvance(QLatin1Char('0')))
+            << "the name's ink runs into the slot's";
+    }
+}
+
 // A cell text that starts after a slot (a colour swatch before a name) begins its ink a digit's width
 // after the slot's, the blanks it begins with counted in the gap; a name too long for the rest of the
 // cell is cut with "…" and shows whole as a tip. Without the setting the text lies where it always did,
@@ -598,7 +660,6 @@ TEST_F(SuperListTest, ASlotKeepsClearOfTheFigureOnItsLine) {
     const QFontMetrics metrics(font);
     const int gap = metrics.horizontalAdvance(QLatin1Char('0'));
     list->DefineCellSlot(1, 0, SuperList::SlotKind::Text, QRect(42, 15, 60, 20), font);
-    const QColor red(0xFF, 0, 0), blue(0, 0, 0xFF);  // the cell's text, the slot's
     struct Case {
         const char* text;
         const char* slot;
@@ -612,20 +673,8 @@ TEST_F(SuperListTest, ASlotKeepsClearOfTheFigureOnItsLine) {
                           Case{"丁\r\n300001\r\n", "龙头", false, 42, false}}) {
         SCOPED_TRACE(std::string(c.text) + c.slot + (c.clears ? " clear" : ""));
         list->SetCellSlotClearsFigures(1, 0, c.clears);
-        list->DeleteAllRows();
-        list->AddRow({"1", c.text});
-        list->SetTextColor(0, 1, 0xFFFF0000u);
-        list->SetCellSlotText(0, 1, 0, c.slot, 0xFF0000FFu);
-        list->show();
-        list->SetCurrentRow(-1);
-        QApplication::processEvents();
-        const QImage image = list->viewport()->grab().toImage();
-        const QRect cell = list->visualRect(list->Model()->index(0, 1));
-        const QRect secondLine(cell.left(), cell.top() + metrics.lineSpacing() + 1, cell.width(),
-                               cell.height() - metrics.lineSpacing() - 1);
-        const QColor back = image.pixelColor(cell.bottomRight() - QPoint(1, 1));
-        const ink::Span text = ink::Columns(image, secondLine, red, back);
-        const ink::Span slot = ink::Columns(image, secondLine, blue, back);
+        // The cell's second line.
+        const auto [cell, text, slot] = DrawCell(c.text, c.slot, metrics.lineSpacing() + 1);
         ASSERT_FALSE(text.Empty());
         ASSERT_FALSE(slot.Empty());
         EXPECT_LE(slot.right, cell.right());
