@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps imagemagick fonts-wqy-microhei unicode-data
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  libxcb1-dev libx11-dev xdotool
+  libxcb1-dev libx11-dev xdotool openbox
   g++-mingw-w64-x86-64-posix wine wine64
   python3 openssl
 )

@@ -34,6 +34,11 @@ phase "tests"
 (cd build && ctest --output-on-failure -j "$JOBS")
 phase "global hot key on X11 (Xvfb, xdotool)"
 QT_QPA_PLATFORM=xcb xvfb-run -a build/tests/test_quelline --gtest_filter='*OnX11*' --gtest_brief=1
+phase "window placing under a window manager (Xvfb, openbox, xdotool)"
+# The kit's window tests that need a real window manager; they wait for openbox to frame a window.
+xvfb-run -a -s '-screen 0 1280x720x24' bash -c 'openbox >/dev/null 2>&1 & wm=$!
+  QT_QPA_PLATFORM=xcb build/tests/test_kit --gtest_filter="*OnX11*" --gtest_brief=1; rc=$?
+  kill "$wm"; exit "$rc"'
 
 if [ "$FULL" = 1 ]; then
   phase "sanitizer build (ASan + UBSan)"

@@ -6,18 +6,17 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
 #include <QTime>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <mutex>
 
@@ -44,15 +43,17 @@ QPoint PlaceInside(const QRect& frame, const QRect& room) {
                   std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
 }
 
-// Keeps a window that the desktop places inside the available geometry of its screen. The desktop's place
-// is known only once the window is on the screen: the keeper looks right after the window is shown and at
-// every move the window system reports while the desktop places it, and moves the window only as far as
-// it must be. It leaves the window to the user at the first press on it, or kPlacingMs after showing. A
-// window that the program placed before showing it keeps that place; so does a maximised one.
+// Keeps a window that the desktop places inside the available geometry of its screen, moving it only as
+// far as it must be. The desktop places a new window before it shows it on the screen, so the place the
+// window has when it is first exposed is the desktop's: the keeper looks then, once, and retires. Every
+// move after that is the user's or the program's (on X11 a drag on a window manager's title bar never
+// reaches the window as a press, so only the first exposure tells the two apart), and the keeper has
+// gone. It retires without moving anything at a change of window state before that (maximised,
+// minimised, full screen or restored: the window's place is no longer the desktop's first one) and at
+// the showing of a window that the program placed.
 class DesktopPlaceKeeper : public QObject {
   public:
     static constexpr const char* kName = "kit_desktop_place_keeper";
-    static constexpr qint64 kPlacingMs = 2000;
 
     explicit DesktopPlaceKeeper(QWidget& window) : QObject(&window), window_(window) {
         setObjectName(QString::fromLatin1(kName));
@@ -61,54 +62,40 @@ class DesktopPlaceKeeper : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &window_) return false;
-        switch (event->type()) {
-            case QEvent::Show:
-                if (window_.testAttribute(Qt::WA_Moved)) {
+        if (watched == &window_) {
+            if (event->type() == QEvent::WindowStateChange) {
+                Retire();
+            } else if (event->type() == QEvent::Show) {
+                if (window_.testAttribute(Qt::WA_Moved))
                     Retire();
-                    break;
-                }
-                shown_.start();
-                // After the window system has taken the shown window.
-                QMetaObject::invokeMethod(
-                    this, [this] { MoveInside(); }, Qt::QueuedConnection);
-                break;
-            case QEvent::Move:
-                // The program's own moves (not spontaneous) are its place.
-                if (!event->spontaneous() || !shown_.isValid()) break;
-                if (shown_.elapsed() > kPlacingMs)
-                    Retire();
-                else
-                    MoveInside();
-                break;
-            case QEvent::MouseButtonPress:
-            case QEvent::NonClientAreaMouseButtonPress:
-                if (shown_.isValid()) Retire();
-                break;
-            default:
-                break;
+                else if (QWindow* shown = window_.windowHandle())
+                    shown->installEventFilter(this);  // once: a filter installed again only moves up
+            }
+        } else if (event->type() == QEvent::Expose && watched == window_.windowHandle() &&
+                   window_.windowHandle()->isExposed()) {
+            MoveInside();
+            Retire();
         }
         return false;
     }
 
   private:
+    // The frame as the window system has it: the widget's own idea of its frame can lag behind on X11.
     void MoveInside() {
-        if (!window_.isVisible() ||
-            (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-            return;
+        QWindow* shown = window_.windowHandle();
         const QScreen* screen = window_.screen();
-        if (!screen) return;
-        const QRect frame = window_.frameGeometry();
+        if (!shown || !screen) return;
+        const QRect frame = shown->frameGeometry();
         const QPoint inside = PlaceInside(frame, screen->availableGeometry());
-        if (inside != frame.topLeft()) window_.move(inside);
+        if (inside != frame.topLeft()) shown->setFramePosition(inside);
     }
     void Retire() {
         window_.removeEventFilter(this);
+        if (QWindow* shown = window_.windowHandle()) shown->removeEventFilter(this);
         deleteLater();
     }
 
     QWidget& window_;
-    QElapsedTimer shown_;
 };
 }  // namespace
 

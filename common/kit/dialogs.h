@@ -56,8 +56,10 @@ QRect WindowRectInside(QSize size, std::optional<QPoint> at, const QRect& room, 
 // as much as that geometry holds, and keeps it inside that geometry. A window with a place of its own
 // (moved, or shown) is moved only as far as it must be to lie inside. A window without one is not
 // moved before it is shown: it opens where the desktop puts it (or where the program puts it before
-// showing it), and once the desktop has placed it, it is moved only as far as it must be to lie inside.
-// Windows call this instead of resize() with their designed size.
+// showing it), and when it first shows on the screen it is moved only as far as it must be to lie inside;
+// the moves after that are the user's and are left alone, and so is a window whose state (maximised,
+// minimised, full screen) changed before it first showed. Windows call this instead of resize() with
+// their designed size.
 void SizeWindowInScreen(QWidget& window, QSize designed);
 
 // Opens the date dialog: a month calendar starting at `startDate` ("yyyy-MM-dd"; today when it is not

@@ -6,17 +6,22 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
 
 #include "common/kit/kit.h"
+#include "kit_test_util.h"
 
 namespace {
 
@@ -212,48 +217,246 @@ TEST(WindowPlacing, WindowsLieInsideTheAvailableGeometry) {
     EXPECT_EQ(WindowRectInside({1600, 920}, std::nullopt, room, QMargins()), room);
 }
 
-// A window without a place of its own is not moved before it is shown: it opens where the desktop puts
-// it, as a window that was never sized would, and once the desktop has placed it, it is moved only as far
-// as it must be to lie inside the available geometry (the popularity window's size here).
+// Puts a window's frame at `frameAt` through the window system, not through the widget: as a window
+// manager places a new window, or moves a shown one at a user's drag on its title bar (the widget hears of
+// it only as a move the window system reports). Offscreen a shown window is exposed again as well.
+void DesktopPlaces(QWidget& window, QPoint frameAt) {
+    window.winId();
+    window.windowHandle()->setFramePosition(frameAt);
+}
+
+// A window without a place of its own, as a window of the popularity window's size opens. The available
+// geometry of its screen and the extent of a frame are those of `reference`, a plain window shown.
+struct PlacingRoom {
+    static constexpr QSize kDesigned{420, 720};
+    PlacingRoom() {
+        reference.resize(kDesigned);
+        reference.show();
+        QApplication::processEvents();
+        room = reference.screen()->availableGeometry();
+        frame = reference.frameGeometry().size();
+        lowest = room.bottom() + 1 - frame.height();
+        rightmost = room.right() + 1 - frame.width();
+    }
+    QWidget reference{nullptr, Qt::Window};
+    QRect room;
+    QSize frame;
+    int lowest = 0, rightmost = 0;
+};
+
+// The desktop places a new window before it shows it on the screen: a window without a place of its own
+// is not moved before it is shown, opens where the desktop puts it, and is moved, once it shows, only as
+// far as it must be to lie inside the available geometry. A window that the program placed before
+// showing it keeps that place.
 TEST(WindowPlacing, AWindowWithoutAPlaceKeepsTheDesktopsPlaceMovedOnlyInside) {
-    const QSize designed(420, 720);
-    QWidget reference(nullptr, Qt::Window);
-    reference.resize(designed);
-    reference.show();
-    QApplication::processEvents();
-    const QPoint desktopsPlace = reference.frameGeometry().topLeft();
-    const QRect room = reference.screen()->availableGeometry();
-    const QSize frame = reference.frameGeometry().size();
-    ASSERT_TRUE(room.contains(reference.frameGeometry()));
-    const int lowest = room.bottom() + 1 - frame.height();
-    const int rightmost = room.right() + 1 - frame.width();
+    const PlacingRoom r;
+    ASSERT_TRUE(r.room.contains(r.reference.frameGeometry()));
     const struct {
         const char* what;
-        QPoint placedAt;  // where the desktop puts the frame
+        std::optional<QPoint> placedAt;  // where the desktop puts the frame; none: where it puts any window
+        bool byProgram;                  // the program moved the window there before showing it
         QPoint expected;
     } cases[] = {
-        {"inside: kept", room.topLeft() + QPoint(30, 40), room.topLeft() + QPoint(30, 40)},
-        {"the bottom 15 px below the screen: moved up those 15 px", QPoint(room.left() + 30, lowest + 15),
-         QPoint(room.left() + 30, lowest)},
-        {"20 px past the right edge: moved left those 20 px", QPoint(rightmost + 20, room.top() + 40),
-         QPoint(rightmost, room.top() + 40)},
-        {"above and left of the screen: moved to its edges", room.topLeft() - QPoint(10, 5), room.topLeft()},
+        {"no place of the desktop's own: where any window opens", std::nullopt, false,
+         r.reference.frameGeometry().topLeft()},
+        {"inside: kept", r.room.topLeft() + QPoint(30, 40), false, r.room.topLeft() + QPoint(30, 40)},
+        {"the bottom 15 px below the screen: moved up those 15 px", QPoint(r.room.left() + 30, r.lowest + 15),
+         false, QPoint(r.room.left() + 30, r.lowest)},
+        {"20 px past the right edge: moved left those 20 px", QPoint(r.rightmost + 20, r.room.top() + 40),
+         false, QPoint(r.rightmost, r.room.top() + 40)},
+        {"above and left of the screen: moved to its edges", r.room.topLeft() - QPoint(10, 5), false,
+         r.room.topLeft()},
+        {"placed by the program 15 px below the screen: kept", QPoint(r.room.left() + 30, r.lowest + 15),
+         true, QPoint(r.room.left() + 30, r.lowest + 15)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QWidget window(nullptr, Qt::Window);
-        SizeWindowInScreen(window, designed);
-        EXPECT_EQ(window.size(), designed);
+        SizeWindowInScreen(window, PlacingRoom::kDesigned);
+        EXPECT_EQ(window.size(), PlacingRoom::kDesigned);
         EXPECT_FALSE(window.testAttribute(Qt::WA_Moved));
+        if (c.placedAt && c.byProgram) window.move(*c.placedAt);
+        if (c.placedAt && !c.byProgram) DesktopPlaces(window, *c.placedAt);
         window.show();
         QApplication::processEvents();
-        EXPECT_EQ(window.frameGeometry().topLeft(), desktopsPlace);
-        // The desktop places the shown window, as a window manager does.
-        window.windowHandle()->setFramePosition(c.placedAt);
-        QApplication::processEvents();
         EXPECT_EQ(window.frameGeometry().topLeft(), c.expected);
-        EXPECT_EQ(window.size(), designed);
+        EXPECT_EQ(window.size(), PlacingRoom::kDesigned);
     }
+}
+
+// Once a window shows, every move is the user's: a drag that leaves it partly off the screen is not
+// pulled back, when the window system reports it or when the window is shown on the screen again; a
+// quick maximise and restore brings the window back where it was, at its size.
+TEST(WindowPlacing, TheUsersMovesAndWindowStatesAreLeftAlone) {
+    const PlacingRoom r;
+    const QPoint offTheScreen(r.room.left() + 30, r.lowest + 60);
+    const struct {
+        const char* what;
+        bool drag, maximise;
+    } cases[] = {
+        {"a drag partly off the screen", true, false},
+        {"a quick maximise and restore", false, true},
+        {"a drag partly off the screen, then a maximise and restore", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window(nullptr, Qt::Window);
+        SizeWindowInScreen(window, PlacingRoom::kDesigned);
+        window.show();
+        QApplication::processEvents();
+        QPoint place = window.frameGeometry().topLeft();
+        if (c.drag) {
+            DesktopPlaces(window, offTheScreen);
+            QApplication::processEvents();
+            place = offTheScreen;
+        }
+        if (c.maximise) {
+            window.setWindowState(Qt::WindowMaximized);
+            QApplication::processEvents();
+            window.setWindowState(Qt::WindowNoState);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(window.windowState(), Qt::WindowNoState);
+        EXPECT_EQ(window.frameGeometry().topLeft(), place);
+        EXPECT_EQ(window.size(), PlacingRoom::kDesigned);
+    }
+}
+
+// A change of window state before the window first shows (the desktop maximises it and restores it, or
+// shows it minimised) makes its place no longer the desktop's first one: it is left where it is.
+TEST(WindowPlacing, AChangeOfStateBeforeShowingLeavesThePlace) {
+    const PlacingRoom r;
+    const QPoint offTheScreen(r.room.left() + 30, r.lowest + 15);
+    QWidget window(nullptr, Qt::Window);
+    SizeWindowInScreen(window, PlacingRoom::kDesigned);
+    DesktopPlaces(window, offTheScreen);
+    window.show();
+    window.setWindowState(Qt::WindowMaximized);
+    window.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry().topLeft(), offTheScreen);
+    EXPECT_EQ(window.size(), PlacingRoom::kDesigned);
+}
+
+// ---- under a window manager ---------------------------------------------------------------------------
+// A window manager places, frames, maximises and moves the windows itself: scripts/test.sh runs these tests
+// on X11 (QT_QPA_PLATFORM=xcb) under Xvfb and openbox, and xdotool works the pointer as a user does;
+// elsewhere, or without a window manager, they are skipped.
+class WindowPlacingOnX11 : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server (xcb)";
+        if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+        static const bool managed = [] {
+            // A window manager frames the windows it manages.
+            QWidget probe(nullptr, Qt::Window);
+            probe.resize(200, 100);
+            probe.show();
+            return PumpUntil([&] { return probe.frameGeometry() != probe.geometry(); }, 5000);
+        }();
+        if (!managed) GTEST_SKIP() << "needs a window manager";
+    }
+    // Opens a window without a place of its own, as SizeWindowInScreen leaves it, and waits until it
+    // shows framed on the screen.
+    void Open(QWidget& window, QSize designed = QSize(420, 300)) {
+        SizeWindowInScreen(window, designed);
+        window.show();
+        ASSERT_TRUE(PumpUntil([&] {
+            return window.windowHandle()->isExposed() && window.frameGeometry() != window.geometry();
+        }));
+        room = window.screen()->availableGeometry();
+    }
+    // A point on the window's title bar.
+    static QPoint OnTitle(const QWidget& window) {
+        const QRect frame = window.frameGeometry();
+        return QPoint(frame.left() + 60, (frame.top() + window.geometry().top()) / 2);
+    }
+    static void Pointer(const QStringList& steps) { ASSERT_EQ(QProcess::execute("xdotool", steps), 0); }
+    static QStringList At(QPoint p) {
+        return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())};
+    }
+    // Events run for a while after the window system has settled: a move the keeper makes shows here.
+    static void Settle() {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QRect room;
+};
+
+// The window manager puts the window where it asks to be, its frame past the screen's bottom (a place of
+// the window system's, not of the widget): once it shows, it is moved up only as far as it must be.
+TEST_F(WindowPlacingOnX11, TheDesktopsPlaceIsMovedInside) {
+    QWidget window(nullptr, Qt::Window);
+    SizeWindowInScreen(window, QSize(420, 300));
+    const QRect screen = window.screen()->availableGeometry();
+    const QPoint asked(screen.left() + 100, screen.bottom() + 1 - 300 + 40);
+    DesktopPlaces(window, asked);
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return window.windowHandle()->isExposed(); }));
+    EXPECT_TRUE(PumpUntil([&] { return window.frameGeometry().bottom() == screen.bottom(); }))
+        << window.frameGeometry().bottom() << " against " << screen.bottom();
+    Settle();
+    EXPECT_NEAR(window.frameGeometry().left(), asked.x(), 1);  // openbox puts it a border's width off
+    EXPECT_EQ(window.frameGeometry().bottom(), screen.bottom());
+    EXPECT_EQ(window.size(), QSize(420, 300));
+}
+
+// Maximised right after it shows and restored at once, by double clicks on its title bar or as a task
+// bar asks the window manager (a window-state request, what the program's own call sends too), the window
+// comes back where it was, at its size, and is not moved afterwards.
+TEST_F(WindowPlacingOnX11, AQuickMaximiseAndRestoreComesBackInPlace) {
+    for (const bool byTitleBar : {false, true}) {
+        SCOPED_TRACE(byTitleBar ? "double clicks on the title bar" : "window-state requests");
+        QWidget window(nullptr, Qt::Window);
+        Open(window, QSize(1480, 900));
+        const QRect before = window.frameGeometry();
+        const QSize size = window.size();
+        const auto toggle = [&](Qt::WindowState state) {
+            if (byTitleBar)
+                Pointer(At(OnTitle(window)) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
+                                                          QStringLiteral("2"), QStringLiteral("--delay"),
+                                                          QStringLiteral("80"), QStringLiteral("1")});
+            else
+                window.setWindowState(state);
+        };
+        toggle(Qt::WindowMaximized);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return (window.windowState() & Qt::WindowMaximized) && window.width() > size.width(); },
+            5000));
+        toggle(Qt::WindowNoState);
+        EXPECT_TRUE(PumpUntil(
+            [&] { return window.windowState() == Qt::WindowNoState && window.frameGeometry() == before; },
+            5000))
+            << "came back at " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+            << window.width() << "x" << window.height();
+        Settle();
+        EXPECT_EQ(window.windowState(), Qt::WindowNoState);
+        EXPECT_EQ(window.frameGeometry(), before);
+        EXPECT_EQ(window.size(), size);
+    }
+}
+
+// Dragged by its title bar right after it shows, partly off the screen, the window stays where the user
+// left it.
+TEST_F(WindowPlacingOnX11, AUsersDragIsNotPulledBack) {
+    QWidget window(nullptr, Qt::Window);
+    Open(window);
+    const QPoint from = OnTitle(window);
+    const int by = room.bottom() - window.frameGeometry().bottom() + 80;  // 80 px past the screen's bottom
+    QStringList drag = At(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= 10; ++step)
+        drag += At(from + QPoint(0, by * step / 10)) +
+                QStringList{QStringLiteral("sleep"), QStringLiteral("0.02")};
+    Pointer(drag + QStringList{QStringLiteral("mouseup"), QStringLiteral("1")});
+    EXPECT_TRUE(PumpUntil([&] { return window.frameGeometry().bottom() > room.bottom(); }, 5000))
+        << "pulled back: the frame's bottom at " << window.frameGeometry().bottom();
+    Settle();
+    const QRect dragged = window.frameGeometry();
+    EXPECT_GT(dragged.bottom(), room.bottom() + 40);
+    Settle();
+    EXPECT_EQ(window.frameGeometry(), dragged);
 }
 
 }  // namespace
