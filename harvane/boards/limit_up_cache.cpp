@@ -171,9 +171,9 @@ void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& 
     }
     cache.SetText(JsonPath(dayPath).Key("zdxz"), mark);
 
-    // A theme list that did not come replaces none stored before: the day stays marked to be asked
-    // again, and its themes stay until a run brings them.
-    if (!built.surgeOk) return;
+    // A theme list that did not come (a failed surge answer brings no cell) replaces none stored before:
+    // the day stays marked to be asked again, and its themes stay until a run brings them.
+    if (!built.surgeOk && built.themeCells.empty()) return;
     std::vector<std::string> cells;
     cells.reserve(built.themeCells.size());
     for (const std::string& cell : built.themeCells) {

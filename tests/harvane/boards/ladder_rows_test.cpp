@@ -132,7 +132,11 @@ TEST(FailedPromotions, RowsCaptionAndUrls) {
     EXPECT_EQ(first.colors[3], 0xff00ffffu);
     EXPECT_EQ(first.colors[0], 0xffffffffu);
     EXPECT_FALSE(ParseFailedPromotions("<html>"));
-    EXPECT_TRUE(ParseFailedPromotions(R"({"info":[]})")->empty());
+    // An answer without its list of stocks is of another shape: it failed. An empty list holds no stock.
+    EXPECT_FALSE(ParseFailedPromotions(R"({"info":[]})"));
+    const auto none = ParseFailedPromotions(R"({"info":[[]]})");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
 
     EXPECT_EQ(FailedPromotionCaption("2024-05-10", 2, 2), "05-10 昨日三板晋级失败的股票(2)");
     EXPECT_EQ(FailedPromotionCaption("2024-05-10", 0, 0), "05-10 昨日首板晋级失败的股票(0)");
@@ -167,8 +171,9 @@ TEST(IndexStrip, CellsAndColours) {
     EXPECT_EQ((*cells)[1].color, 0xff00fa9au);
     EXPECT_EQ((*cells)[2].color, 0xffff0000u);
     EXPECT_FALSE(IndexStripCells(""));
-    // Missing entries read as empty texts.
-    const auto empty = IndexStripCells(R"({"info":{}})");
+    // Missing entries read as empty texts; an answer without the list of indexes failed.
+    EXPECT_FALSE(IndexStripCells(R"({"info":{}})"));
+    const auto empty = IndexStripCells(R"({"info":{"americas":[]}})");
     ASSERT_TRUE(empty);
     EXPECT_EQ((*empty)[2].text, "\r\n  ");
 }
