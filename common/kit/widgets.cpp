@@ -724,6 +724,19 @@ int KitTabs::AddTab(const std::string& caption, QWidget* page) {
     layer_->raise();
     return i;
 }
+QSize KitTabs::minimumSizeHint() const {
+    QSize least = QTabWidget::minimumSizeHint();
+    // QTabWidget counts the strip's least size even while the strip is hidden (as it bounds it).
+    if (!tabBar()->isVisibleTo(this) && !tabBarAutoHide()) {
+        QSize strip = tabBar()->minimumSizeHint();
+        if (usesScrollButtons()) strip = strip.boundedTo(QSize(200, 200));
+        if (tabPosition() == North || tabPosition() == South)
+            least.rheight() -= strip.height();
+        else
+            least.rwidth() -= strip.width();
+    }
+    return least;
+}
 int KitTabs::Current() const {
     CheckWindowThread("KitTabs::Current");
     return currentIndex();

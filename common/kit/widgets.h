@@ -175,6 +175,8 @@ class KitTabs : public QTabWidget {
     void SetElementColor(int element, std::uint32_t argb);
     std::uint32_t ElementColor(int element) const;
     QRect ElementRect(int element) const;  // empty for an element never defined
+    // A hidden tab strip takes no room: the pages then fill the control, and its least size is theirs.
+    QSize minimumSizeHint() const override;
 
   signals:
     void TabChanged(int tab);

@@ -68,8 +68,11 @@ SentimentPage::SentimentPage(QWidget* parent) : QWidget(parent), badges_(4) {
     top->addWidget(legendHolder_, 1);
     root->addLayout(top);
 
+    // Each chart's least height shows the five figures of its value axis whole; together they leave the
+    // window's least height room for a frame on a 1280 x 720 screen with a task bar.
+    constexpr int kLeastChartHeight = 128;
     moodChart_ = Named(new CurveChart(this), "曲线图Ex1");
-    moodChart_->setMinimumHeight(180);
+    moodChart_->setMinimumHeight(kLeastChartHeight);
     moodChart_->SetLegendVisible(false);
     root->addWidget(moodChart_, 3);
 
@@ -92,7 +95,7 @@ SentimentPage::SentimentPage(QWidget* parent) : QWidget(parent), badges_(4) {
     sentimentBoxes->addStretch(1);
     root->addLayout(sentimentBoxes);
     sentimentChart_ = Named(new CurveChart(this), "曲线图_短线情绪");
-    sentimentChart_->setMinimumHeight(110);
+    sentimentChart_->setMinimumHeight(kLeastChartHeight);
     sentimentChart_->SetLegendVisible(false);
     connect(sentimentChart_, &CurveChart::PointHovered, this,
             [](int, int point, bool entered) { ShowSentimentChartTip(point, entered); });

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -741,6 +742,30 @@ TEST_F(ControlsTest, WidenedFiguresAreDrawnWholeClearOfTheNextField) {
         bar.show();
         QCoreApplication::processEvents();
         expectWholeAndClear(bar.Button(0)->grab().toImage());
+    }
+}
+
+// Tabs whose strip is hidden (pages switched by other buttons) ask no room for the strip: at their least
+// size the page has its own least height, and no more than the strip's height would give. A shown strip
+// keeps its room.
+TEST_F(ControlsTest, HiddenTabStripTakesNoRoom) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden strip" : "shown strip");
+        KitTabs tabs;
+        auto* page = new QWidget;
+        page->setMinimumHeight(200);
+        tabs.AddTab("市场情绪", page);
+        tabs.AddTab("龙头挖掘");
+        tabs.setDocumentMode(true);
+        if (hidden) tabs.tabBar()->hide();
+        tabs.resize(400, tabs.minimumSizeHint().height());
+        tabs.show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(page->height(), 200);
+        if (hidden)
+            EXPECT_LT(page->height(), 200 + tabs.tabBar()->minimumSizeHint().height()) << "room for no strip";
+        else
+            EXPECT_GE(tabs.minimumSizeHint().height(), 200 + tabs.tabBar()->minimumSizeHint().height());
     }
 }
 

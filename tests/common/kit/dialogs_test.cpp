@@ -348,12 +348,19 @@ class WindowPlacingOnX11 : public ::testing::Test {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server (xcb)";
         if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+        // A window manager frames the windows it manages: a window shown once it runs gets a frame (one
+        // shown before it started may never learn of its frame).
         static const bool managed = [] {
-            // A window manager frames the windows it manages.
-            QWidget probe(nullptr, Qt::Window);
-            probe.resize(200, 100);
-            probe.show();
-            return PumpUntil([&] { return probe.frameGeometry() != probe.geometry(); }, 5000);
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < 5000) {
+                QWidget probe(nullptr, Qt::Window);
+                probe.resize(200, 100);
+                probe.show();
+                if (PumpUntil([&] { return !probe.windowHandle()->frameMargins().isNull(); }, 500))
+                    return true;
+            }
+            return false;
         }();
         if (!managed) GTEST_SKIP() << "needs a window manager";
     }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAxis>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 
 #include "common/clock.h"
 #include "common/data_file.h"
+#include "common/kit/charts.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
 #include "common/kit/kit.h"
@@ -241,12 +244,14 @@ TEST_F(MainWindowTest, LadderTabBadgesSitInsideTheirTabs) {
 }
 
 // On a laptop screen (1280 x 700 free) the window fits, and the market-mood page still stacks its parts
-// one under the other: no chart lies under the boxes or tabs below it, every part stays on the page.
+// one under the other: no chart lies under the boxes or tabs below it, every part stays on the page; so
+// it does at the window's least height.
 TEST_F(MainWindowTest, MoodPagePartsStackWithoutOverlapOnSmallScreens) {
     MainWindow& w = Open();
     const char* const kColumn[] = {"曲线图Ex1",       "选择框_大肉情绪", "曲线图_短线情绪",
                                    "选择夹_连板标识", "超级列表框_指数", "超级列表框_连板"};
-    for (const QSize size : {QSize(1280, 700), QSize(1366, 740), QSize(1480, 900)}) {
+    for (const QSize size :
+         {QSize(1280, w.minimumSizeHint().height()), QSize(1280, 700), QSize(1366, 740), QSize(1480, 900)}) {
         w.resize(size);
         QCoreApplication::processEvents();
         // The window really takes the size: its parts do not ask for more than a laptop screen holds.
@@ -265,8 +270,9 @@ TEST_F(MainWindowTest, MoodPagePartsStackWithoutOverlapOnSmallScreens) {
 }
 
 // The window opens at its designed 1480 x 900 only where its screen holds that (the test screen is
-// smaller): else as large as the screen, or as its filled pages need at the least, which a
-// 1280 x 720 screen holds.
+// smaller): else as large as the screen, or as its filled pages need at the least. Its least size with a
+// window manager's frame around it (a 31-px title and 8-px borders, as much as a desktop draws) fits a
+// 1280 x 720 screen less a 40-px panel, on every page.
 TEST_F(MainWindowTest, OpensNoLargerThanItsScreen) {
     // As the program starts it: shown, filled, then fitted to its screen again.
     MainWindow window;
@@ -276,10 +282,50 @@ TEST_F(MainWindowTest, OpensNoLargerThanItsScreen) {
     QCoreApplication::processEvents();
     const QRect room = window.screen()->availableGeometry();
     const QSize least = window.minimumSizeHint();
-    EXPECT_LE(least.width(), 1280);
-    EXPECT_LE(least.height(), 720);
+    const QMargins frame(8, 31, 8, 8);
+    const QRect screen(0, 0, 1280, 720 - 40);
+    for (int page = 0; page < window.Container()->count(); ++page) {
+        window.Container()->SetCurrent(page);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.minimumSizeHint(), least) << page;
+    }
+    EXPECT_LE(least.width() + frame.left() + frame.right(), screen.width());
+    EXPECT_LE(least.height() + frame.top() + frame.bottom(), screen.height());
     EXPECT_LE(window.width(), std::max(room.width(), least.width()));
     EXPECT_LE(window.height(), std::max(room.height(), least.height()));
+}
+
+// At the window's least size every chart of every page shows its figures whole: no value or day label
+// of the axes is cut to "...", with 22 days and a value axis up to 100 as the sentiment history draws.
+TEST_F(MainWindowTest, ChartFiguresShowWholeAtTheLeastSize) {
+    MainWindow& w = Open();
+    std::vector<std::string> days;
+    for (int day = 1; day <= 22; ++day)
+        days.push_back(QStringLiteral("09-%1").arg(day, 2, 10, QLatin1Char('0')).toStdString());
+    for (KitChartView* chart : w.findChildren<KitChartView*>()) {
+        chart->SetXLabels(days);
+        chart->SetYRange(0, 100);
+        for (QAbstractAxis* axis : chart->chart()->axes()) axis->setLabelsVisible(true);
+    }
+    w.resize(1280, w.minimumSizeHint().height());
+    int charts = 0;
+    for (int page = 0; page < w.Container()->count(); ++page) {
+        w.Container()->SetCurrent(page);
+        QCoreApplication::processEvents();
+        for (KitChartView* chart : w.Page(page)->findChildren<KitChartView*>()) {
+            if (!chart->isVisibleTo(w.Page(page))) continue;
+            ++charts;
+            chart->grab();  // lays the labels out
+            for (QGraphicsItem* item : chart->scene()->items()) {
+                const auto* label = dynamic_cast<QGraphicsTextItem*>(item);
+                if (!label || !label->isVisible()) continue;
+                EXPECT_FALSE(label->toPlainText().contains(QStringLiteral("...")))
+                    << FromQ(chart->objectName()) << " " << chart->height()
+                    << " px high: " << FromQ(label->toPlainText());
+            }
+        }
+    }
+    EXPECT_GE(charts, 7);
 }
 
 // What the loads write into the pages' labels and theme buttons (a ten-character theme, a caption
