@@ -25,12 +25,6 @@ JsonReader ParseAnswer(const std::string& answer) {
     return reader;
 }
 
-// Whether the answer came: it is JSON with its list where the list stands. No answer, a text that is not
-// JSON, and an answer of another shape (an object, a text or nothing where the list stands) did not.
-bool HoldsList(const std::string& answer, std::string_view list) {
-    return ParseAnswer(answer).GetType(list) == kJsonArray;
-}
-
 }  // namespace
 
 bool IsAllThemes(const std::string& theme) {
@@ -68,7 +62,7 @@ LimitUpListResult BuildXuanGuBaoLimitUpList(const std::string& poolAnswer, const
                                             const std::string& theme, bool filterSt) {
     LimitUpListResult result;
     result.notesOutcome = true;
-    result.answerFailed = !HoldsList(poolAnswer, "data");
+    result.answerFailed = !AnswerHoldsArray(poolAnswer, "data");
     const bool all = IsAllThemes(theme);
     int shown = 0;
     // The pool's stocks: each once, with its symbol and name, no more than the pool can hold.
@@ -91,7 +85,7 @@ LimitUpListResult BuildXuanGuBaoLimitUpList(const std::string& poolAnswer, const
         result.replaceThemeItems = true;
         result.themeItems.push_back(kAllThemes);
         result.themesNoteOutcome = true;
-        result.themesAnswerFailed = !HoldsList(platesAnswer, "data.items");
+        result.themesAnswerFailed = !AnswerHoldsArray(platesAnswer, "data.items");
         // Each named theme once, read no further than a day could hold (ParseXuanGuBaoSurgePlates).
         for (const XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(platesAnswer)) {
             const std::string& themeName = plate.name;

@@ -31,13 +31,6 @@ QPointer<HotRankWindow> openWindow;
 // The kit object of 列表框_热股 in the open window.
 QPointer<KitListBox> hotRankStockBoxObject;
 
-// Whether the answer holds the list at `path`: a failed request, an error page or another answer
-// does not.
-bool HoldsList(std::string_view answer, std::string_view path) {
-    JsonReader reader;
-    return reader.ParseJsonText(answer) && reader.GetType(path) == kJsonArray;
-}
-
 std::string TodayText() {
     return FormatDateTime(Now(), 1, 1);
 }
@@ -69,7 +62,7 @@ void StartHotListLoad(HotRankWindow& window, bool empty) {
         const std::string answer = HttpRequest(ThsHotStockListUrl());
         // The list shows the stocks of the hot places at their positions; a failed request says so, and
         // an answer without a stock among them says that there is none.
-        const bool failed = !HoldsList(answer, "data['stock_list']");
+        const bool failed = !AnswerHoldsArray(answer, "data['stock_list']");
         const std::vector<std::pair<int, ThsHotStock>> items =
             failed ? std::vector<std::pair<int, ThsHotStock>>{} : ThsHotStockItems(answer, kHotListItems);
         if (items.empty()) {
@@ -211,7 +204,7 @@ void LoadHotRankKaiPanLaThread(HotRankWindow& window) {
     });
     StartThread([target, loads, load](int) {
         const std::string answer = HttpRequest(HotRankKaiPanLaUrl());
-        const bool failed = !HoldsList(answer, "List");
+        const bool failed = !AnswerHoldsArray(answer, "List");
         std::vector<ListRow> rows = HotRankKaiPanLaRows(answer);
         PostToWindow(target, loads, load, [rows = std::move(rows), failed](HotRankWindow& w) {
             auto* list = w.Control<SuperList>("超级列表框_涨停");
