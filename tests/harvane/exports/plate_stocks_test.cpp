@@ -16,6 +16,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/state/globals.h"
+#include "support/ended_workers.h"
 #include "support/test_server.h"
 
 namespace {
@@ -413,7 +414,7 @@ TEST_F(PlateStockDownloadTest, TheLaterOfTwoDownloadsWins) {
     }
     cv.notify_all();
     ASSERT_TRUE(server_.WaitForRequests(4));
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitForWorkersToEnd());
     EXPECT_EQ(Codes(), std::vector<std::string>{"600009"});
     EXPECT_TRUE(label_->Text().empty());
 }
@@ -505,7 +506,7 @@ TEST_F(PlateStockDownloadTest, AnOlderSubPlateLoadAnsweringLateLeavesTheNewerRec
     }
     cv.notify_all();
     ASSERT_TRUE(PumpUntil([&] { return answered.load(); }));
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitForWorkersToEnd());
     // A click on the table's sub-plate column downloads the sub-plate the table shows.
     EXPECT_EQ(subPlateCodes.Get(), newer);
     EXPECT_EQ(table_->ColumnCount(), 2);

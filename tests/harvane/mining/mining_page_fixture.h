@@ -20,6 +20,7 @@
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/theme_detail.h"
 #include "harvane/state/globals.h"
+#include "support/ended_workers.h"
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
@@ -77,6 +78,9 @@ class MiningPageTest : public ::testing::Test {
         LeaderGridLoads().Begin();
         LeaderChartDrawings().Begin();
         ThemeDetailLoads().Begin();
+        // Nor may a worker still running ask the next test's server (every test's server is reached
+        // through the same redirect).
+        EXPECT_TRUE(WaitForWorkersToEnd()) << "a worker of this test still runs";
         container_.reset();
         ClearTestClock();
         SetProgramFolder("");

@@ -218,7 +218,7 @@ TEST_F(CompanyPanelsTest, ToolbarsAndTheBusinessTableRefillTheirParts) {
     const std::size_t competitorQueries = RequestsTo("company_competitiveness_list").size();
     businessBar->Button(2)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Businesses()->ColumnCount() == 2; }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitForWorkersToEnd());
     EXPECT_EQ(RequestsTo("company_competitiveness_list").size(), competitorQueries);
     EXPECT_EQ(Competitors()->Text(0, 2), "234.57万");
 

@@ -23,8 +23,7 @@ class DateViewsTest : public SectorWindowFixture {
         AnswerPlateStockRequests(server_);
         tradingDaysText.Set("2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n2024-02-05\r\n");
         sectorWindowOpenMode.store(2);
-        window_ = OpenSectorWindow();
-        window_->PlateListLoads().Begin();  // the set-up's theme-list load must not land in a test
+        window_ = OpenSettledSectorWindow();
         currentPlateCode.Set("801001");
         currentPlateName.Set("机器人");
     }

@@ -189,7 +189,7 @@ TEST_F(KeyboardWizardWindowTest, EnterPicksThePlateAndLoadsItsViewsOfTheTradingD
     TypeIntoTheWindow("dm");
     QTest::keyClick(Box(), Qt::Key_Return);
     EXPECT_EQ(currentPlateCode.Get(), "80105");
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitForWorkersToEnd());
     EXPECT_FALSE(Asked("80105"));
 
     // Enter without a result keeps the plate.

@@ -39,8 +39,7 @@ class PlateListViewTest : public SectorWindowFixture {
         server_.Answer("GET", ServerPath(HotConceptsUrl()),
                        OkAnswer(R"({"data":{"plate_list":[{"name":"人工智能概念股票","hot_tag":"热"}]}})"));
         sectorWindowOpenMode.store(2);
-        window_ = OpenSectorWindow();
-        window_->PlateListLoads().Begin();  // the set-up's theme-list load must not land in a test
+        window_ = OpenSettledSectorWindow();
         Day()->SetCaption("2024-02-07");
     }
     SuperList* List() const { return window_->Control<SuperList>("超级列表框_题材列表"); }
@@ -267,7 +266,7 @@ TEST_F(PlateListViewTest, AHotConceptRowHasNoPlateAndRefreshOnlyResetsTheDatesOn
     RefreshSectorLists(*window_);
     for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"})
         EXPECT_EQ(Caption(name), "2024-02-08");
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitForWorkersToEnd());
     EXPECT_EQ(server_.RequestCount(), before) << "tab 4 is not reloaded";
 
     SelectThemeRow(*window_, 0);

@@ -51,9 +51,7 @@ class PlateViewsTest : public SectorWindowFixture {
                        OkAnswer(ReadFixture("sectors/boom_reason_history.json")));
         server_.Answer("GET", live, "a=GetBaseFaceListZDEvnArtNew", OkAnswer(R"({"BoomReason":"今日"})"));
         sectorWindowOpenMode.store(2);
-        window_ = OpenSectorWindow();
-        // Nothing of the set-up's theme-list load may land in the middle of a test.
-        window_->PlateListLoads().Begin();
+        window_ = OpenSettledSectorWindow();
         currentPlateCode.Set("801001");
         currentPlateName.Set("机器人");
         tradingDaysText.Set("2024-02-07\r\n2024-02-06\r\n");
@@ -268,7 +266,7 @@ TEST_F(PlateViewsTest, TheEarlierPlatesLateHistoryDrawsNothing) {
     newerDrawn.store(true);
     // The earlier load ends with its request for today.
     ASSERT_TRUE(server_.WaitForRequests(before + 4));
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitForWorkersToEnd());
     EXPECT_FALSE(chart->HasCandleAt(38));
     EXPECT_TRUE(chart->HasCandleAt(39));
     EXPECT_EQ(chart->PriceRange(), (std::pair<double, double>{1130 - 30, 1170 + 30}));

@@ -150,7 +150,7 @@ TEST_F(SectorMenusTest, FiltersAfterARangeReview) {
     Stocks()->AddRow({"1", "999999", "x"});
     const std::size_t before = RankingRequests();
     Menus().viewFilter->Choose(3);
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitForWorkersToEnd());
     EXPECT_EQ(RankingRequests(), before) << "查看涨停股票 reloads nothing";
     EXPECT_EQ(Stocks()->RowCount(), 1);
     EXPECT_EQ(stockListPage.load(), 4);

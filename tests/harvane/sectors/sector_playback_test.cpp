@@ -302,7 +302,7 @@ TEST_F(SectorPlaybackWindowTest, OnlyTheLatestTradingDayPlays) {
     EXPECT_EQ(Stocks()->ColumnTitle(2), "异动时间");
     EXPECT_EQ(Stocks()->ColumnTitle(7), "异动提示");
     EXPECT_FALSE(window_->Control<KitLabel>("标签_板块整理")->isVisible());
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitForWorkersToEnd());
     EXPECT_EQ(PagesAsked(), 0u);
 }
 

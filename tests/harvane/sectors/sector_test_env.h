@@ -55,6 +55,16 @@ class SectorWindowFixture : public HarvaneTest {
         HarvaneTest::TearDown();
     }
 
+    // Opens the window with its set-up's own loads ended unseen: the theme-list load is superseded, and
+    // the test starts once no worker of the set-up runs, so that no request of the set-up comes in
+    // among the requests a test counts, however slowly the set-up's workers run.
+    SectorWindow* OpenSettledSectorWindow() {
+        SectorWindow* window = OpenSectorWindow();
+        window->PlateListLoads().Begin();
+        EXPECT_TRUE(WaitForWorkersToEnd()) << "a worker of the window's set-up still runs";
+        return window;
+    }
+
     // The newest request to `path` (a test's window asks this server for others too).
     RecordedRequest LastRequestTo(const std::string& path) const {
         RecordedRequest last;

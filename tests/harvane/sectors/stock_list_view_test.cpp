@@ -58,9 +58,7 @@ class StockListViewTest : public SectorWindowFixture {
         SectorWindowFixture::SetUp();
         AnswerPlateStockRequests(server_);
         sectorWindowOpenMode.store(2);
-        window_ = OpenSectorWindow();
-        // Nothing of the set-up's theme-list load may land in the middle of a test.
-        window_->PlateListLoads().Begin();
+        window_ = OpenSettledSectorWindow();
         currentPlateCode.Set("801001");
         currentPlateName.Set("机器人");
     }
@@ -399,7 +397,7 @@ TEST_F(StockListViewTest, ANewerLoadSupersedesTheOlderOneAndTheFileKeepsBoth) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return ReadDataFile(PlateStocksCachePath("机器人")).find("002011@") != std::string::npos; },
         5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitForWorkersToEnd());
     ASSERT_EQ(Stocks()->RowCount(), 4);
     EXPECT_EQ(Stocks()->Text(0, 1), "300001");
     const std::string file = ReadDataFile(PlateStocksCachePath("机器人"));

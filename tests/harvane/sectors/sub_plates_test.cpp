@@ -94,8 +94,7 @@ class SubPlatesWindowTest : public SectorWindowFixture {
     void SetUp() override {
         SectorWindowFixture::SetUp();
         sectorWindowOpenMode.store(2);
-        window_ = OpenSectorWindow();
-        window_->PlateListLoads().Begin();  // the set-up's theme-list load must not land in a test
+        window_ = OpenSettledSectorWindow();
     }
     SectorWindow* window_ = nullptr;
 };

@@ -55,6 +55,8 @@ class ThemeListViewTest : public SectorWindowFixture {
         Themes(*w)->SetCurrentRow(-1);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return Themes(*w)->RowCount() == 3 && Themes(*w)->CurrentRow() == 0; }, 5000));
+        // The plate views the list's close started end before a test counts requests of its own.
+        EXPECT_TRUE(WaitForWorkersToEnd());
         return *w;
     }
     static SuperList* Themes(SectorWindow& w) { return w.Control<SuperList>("超级列表框_题材列表"); }
@@ -159,7 +161,7 @@ TEST_F(ThemeListViewTest, ANewerLoadSupersedesTheOlderOne) {
     newerDone.store(true);
     // The older load ends with its sub-plate request; nothing of it may appear afterwards.
     ASSERT_TRUE(server_.WaitForRequests(before + 4));
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitForWorkersToEnd());
     ASSERT_EQ(Themes(w)->RowCount(), 1);
     EXPECT_EQ(Themes(w)->Text(0, 5), "801009");
     EXPECT_EQ(currentPlateCode.Get(), "801009");
@@ -272,8 +274,7 @@ TEST_F(ThemeListViewTest, AnEmptyListSaysWhetherItsRankingFailedOrHeldNoTheme) {
 TEST_F(ThemeListViewTest, ARankingOfAnotherShapeSaysItFailed) {
     sectorWindowOpenMode.store(2);
     currentPlateCode.Set("old");
-    SectorWindow* w = OpenSectorWindow();
-    w->PlateListLoads().Begin();  // the set-up's load must not land in the cases
+    SectorWindow* w = OpenSettledSectorWindow();
     SuperList* list = Themes(*w);
     const std::string day = w->Control<KitMultiButton>("多功能按钮_时间")->Caption();
     ASSERT_FALSE(day.empty());

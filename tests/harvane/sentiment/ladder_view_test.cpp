@@ -21,6 +21,7 @@
 #include "harvane/boards/ladder_rows.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
+#include "support/ended_workers.h"
 #include "support/fixtures.h"
 #include "support/test_server.h"
 
@@ -58,6 +59,9 @@ class LadderViewTest : public ::testing::Test {
         server_.Answer("GET", kLive, "a=AllGlobaIndex", OkAnswer(ReadFixture("caches/global_index.json")));
     }
     void TearDown() override {
+        // A worker still running would ask the next test's server (every test's server is reached
+        // through the same redirect).
+        EXPECT_TRUE(WaitForWorkersToEnd()) << "a worker of this test still runs";
         page_.reset();
         InitGlobals();
     }
@@ -429,7 +433,6 @@ TEST_F(LadderViewTest, AFailedIndexRefreshLeavesNoEarlierQuote) {
         EXPECT_TRUE(EmptyViewNoteShown(index));
         EXPECT_EQ(EmptyViewNote(index), "数据获取失败");
     }
-    PumpUntil([] { return false; }, 100);  // the ladder loads the refreshes started
 }
 }  // namespace
 
