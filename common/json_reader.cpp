@@ -1511,7 +1511,15 @@ std::string KeepFirstAnswerItems(std::string_view json, std::string_view path, s
     return reader.ToJsonText();
 }
 
+bool ReadListAnswer(JsonReader& reader, std::string_view answer, std::string_view path) {
+    return reader.ParseJsonText(answer) && reader.GetType(path) == kJsonArray;
+}
+
+bool ReadListAnswer(JsonReader& reader, std::string_view answer, const JsonPath& path) {
+    return reader.ParseJsonText(answer) && reader.GetType(path) == kJsonArray;
+}
+
 bool AnswerHoldsArray(std::string_view answer, std::string_view path) {
     JsonReader reader;
-    return reader.ParseJsonText(answer) && reader.GetType(path) == kJsonArray;
+    return ReadListAnswer(reader, answer, path);
 }

@@ -215,7 +215,11 @@ class SortingJsonReader : public JsonReader {
 // request asked for); the text as it is when it does not parse or holds no more items.
 std::string KeepFirstAnswerItems(std::string_view json, std::string_view path, std::size_t count);
 
-// Whether the answer parses and holds an array at `path`: a failed request (""), an error page or an
-// answer of another shape (an object where the list stands) does not. A view tells such an answer as
-// failed, and a list that is there but empty as holding nothing.
+// Parses `answer` into `reader` and tells whether it holds a list at `path`: the answer is JSON and the
+// member there is an array (an empty one too: a day or a plate without rows). A failed request (""), an
+// error page, a text that is not JSON and an answer of another shape (an object, a null or nothing where
+// the list stands) hold none: the list did not come, and a view says so instead of showing an empty day.
+bool ReadListAnswer(JsonReader& reader, std::string_view answer, std::string_view path);
+bool ReadListAnswer(JsonReader& reader, std::string_view answer, const JsonPath& path);
+// The same for a caller that reads nothing more of the answer.
 bool AnswerHoldsArray(std::string_view answer, std::string_view path);

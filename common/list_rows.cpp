@@ -74,6 +74,10 @@ bool HoldsNumber(const std::string& text) {
     return end != begin && std::isfinite(value);
 }
 
+std::string FigureWithUnit(const std::string& figure, std::string_view unit) {
+    return HoldsNumber(figure) ? figure + std::string(unit) : std::string();
+}
+
 std::string RoundedPercentText(const std::string& number, int decimals) {
     if (!HoldsNumber(number)) return {};
     return RoundedText(TextToNumber(number), decimals) + "%";

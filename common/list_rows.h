@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // An answer that lists stocks without naming a count is read no further than this: more than every
@@ -65,6 +66,9 @@ std::string RoundedText(double value, int decimals);
 // True when the text starts with a finite number (leading blanks skipped): a figure the answer holds.
 // A null or missing member reads as "" and holds none: its cell stays empty instead of showing 0.
 bool HoldsNumber(const std::string& text);
+// The figure as the answer gives it, then `unit` ("5.2" and "%" -> "5.2%"); "" for a text that holds no
+// number: a figure the answer lacks shows no lone unit.
+std::string FigureWithUnit(const std::string& figure, std::string_view unit);
 // The number rounded to `decimals` places, then "%" ("12.345" -> "12.35%" with 2); "" for a text that
 // holds no number.
 std::string RoundedPercentText(const std::string& number, int decimals);

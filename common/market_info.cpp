@@ -29,7 +29,7 @@ std::optional<std::vector<ActivePlate>> ReadActivePlates(const std::string& answ
     JsonReader reader;
     const JsonPath list = JsonPath().Key("BaceFaceList");
     // An answer of another shape (no list of plates where it stands) brought no plates either.
-    if (!reader.ParseJsonText(answer) || reader.GetType(list) != kJsonArray) return std::nullopt;
+    if (!ReadListAnswer(reader, answer, list)) return std::nullopt;
     const int n = std::min(reader.GetCount(list), kActivePlatesMaxRows);
     std::vector<ActivePlate> plates;
     std::unordered_set<std::string> seen;

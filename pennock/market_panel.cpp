@@ -166,7 +166,7 @@ void FetchMarketMoodHistory() {
 std::vector<TurnoverEntry> ParseTurnover(std::string_view answer, bool* holdsList) {
     std::vector<TurnoverEntry> entries;
     JsonReader reader;
-    const bool holds = reader.ParseJsonText(answer) && reader.GetType("info.trends") == kJsonArray;
+    const bool holds = ReadListAnswer(reader, answer, "info.trends");
     if (holdsList) *holdsList = holds;
     if (!holds) return entries;
     const int count = std::min(reader.GetCount("info.trends"), kTurnoverEntriesRead);

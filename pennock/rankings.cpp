@@ -73,12 +73,6 @@ void AskHotQuotes(LoadGeneration loads) {
     }
 }
 
-QFont TemplateFont(int pixelSize) {
-    QFont font(QString::fromUtf8(kTemplateFont));
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 std::uint32_t BoardNameColour(const std::string& code) {
     if (code.rfind("30", 0) == 0) return 0xFFFF4500;
     if (code.rfind("68", 0) == 0) return 0xFFFF8C00;
@@ -146,9 +140,12 @@ std::vector<std::pair<int, ThsHotStock>> HotStockItems(std::string_view answer) 
 void LayoutRankingLists(QWidget&) {
     if (SuperList* list = dragonTigerListObject) {
         list->SetRowHeight(kDragonTigerRowHeight);
-        list->DefineCellSlot(0, 0, SuperList::SlotKind::Text, QRect(5, 20, 70, 20), TemplateFont(12));
-        list->DefineCellSlot(0, 1, SuperList::SlotKind::Text, QRect(50, 20, 70, 20), TemplateFont(10));
-        list->DefineCellSlot(2, 0, SuperList::SlotKind::Text, QRect(2, 20, 70, 20), TemplateFont(12));
+        list->DefineCellSlot(0, 0, SuperList::SlotKind::Text, QRect(5, 20, 70, 20),
+                             PixelFont(kTemplateFont, 12));
+        list->DefineCellSlot(0, 1, SuperList::SlotKind::Text, QRect(50, 20, 70, 20),
+                             PixelFont(kTemplateFont, 10));
+        list->DefineCellSlot(2, 0, SuperList::SlotKind::Text, QRect(2, 20, 70, 20),
+                             PixelFont(kTemplateFont, 12));
         QObject::connect(list, &SuperList::ItemEvent, list, [](int row, int, int clickCode) {
             if (clickCode == SuperList::kLeftClick) LinkDragonTigerStock(row);
         });

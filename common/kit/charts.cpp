@@ -456,7 +456,7 @@ void BarChart::SetValues(int set, const std::vector<double>& values) {
 }
 
 void BarChart::SetSparseValues(int set, const std::vector<std::optional<double>>& values) {
-    CheckWindowThread("BarChart::SetValues");
+    CheckWindowThread("BarChart::SetSparseValues");
     if (set < 0 || set >= bars_->count()) return;
     QBarSet* s = bars_->barSets().at(set);
     s->remove(0, s->count());
@@ -481,7 +481,7 @@ std::vector<double> BarChart::Values(int set) const {
 }
 
 std::vector<std::optional<double>> BarChart::SparseValues(int set) const {
-    CheckWindowThread("BarChart::Values");
+    CheckWindowThread("BarChart::SparseValues");
     std::vector<std::optional<double>> out;
     if (set < 0 || set >= bars_->count()) return out;
     QBarSet* s = bars_->barSets().at(set);

@@ -124,6 +124,12 @@ bool PlaceFigureFields(std::vector<Field>& fields, int& right) {
 }
 }  // namespace
 
+QFont PixelFont(const char* family, int pixelSize) {
+    QFont font(QString::fromUtf8(family));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 // ================================================================================================
 // KitTable
 namespace {

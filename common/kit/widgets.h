@@ -23,6 +23,9 @@ class QToolButton;
 
 // ---- table ------------------------------------------------------------------------------------------
 // A small grid of text cells (a QTableWidget): a few dozen rows and columns of themes and days.
+// A font of `family` ("微软雅黑"...) whose size is given in pixels, as the windows give their fonts.
+QFont PixelFont(const char* family, int pixelSize);
+
 class KitTable : public QTableWidget {
     Q_OBJECT
   public:

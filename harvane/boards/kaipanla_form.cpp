@@ -78,6 +78,11 @@ std::string KaiPanLaGet(KaiPanLaHost host, std::string_view query) {
     return url.empty() ? std::string() : HttpRequest(url);
 }
 
+std::string KaiPanLaDownload(KaiPanLaHost host, std::string_view query) {
+    const std::string url = KaiPanLaUrl(host, query);
+    return url.empty() ? std::string() : DownloadText(url);
+}
+
 std::string KaiPanLaPostForm(std::string_view formBody) {
     const std::string url = KaiPanLaFormUrl();
     if (url.empty()) return {};

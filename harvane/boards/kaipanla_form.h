@@ -34,6 +34,9 @@ std::string KaiPanLaUrl(KaiPanLaHost host, std::string_view query);
 
 // Sends a GET of KaiPanLaUrl(host, query); the answer as it came (UTF-8), "" on any failure.
 std::string KaiPanLaGet(KaiPanLaHost host, std::string_view query);
+// The same for a list whose failure a view shows: only a complete 2xx answer is the list, and an error
+// status gives "" whatever its body holds.
+std::string KaiPanLaDownload(KaiPanLaHost host, std::string_view query);
 
 // The two device identifiers, 36-character UUID texts: the settings KaiPanLaDeviceId and
 // KaiPanLaRankingDeviceId of the hosts/keys table, whose defaults are these.

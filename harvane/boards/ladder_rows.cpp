@@ -225,7 +225,7 @@ std::optional<std::string> FailedPromotionCaption(std::string_view selectedDay, 
 
 std::optional<std::array<IndexCell, 3>> IndexStripCells(std::string_view answer) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer) || reader.GetType("info.americas") != kJsonArray) return std::nullopt;
+    if (!ReadListAnswer(reader, answer, "info.americas")) return std::nullopt;
     std::array<IndexCell, 3> cells;
     for (int i = 0; i < 3; ++i) {
         const JsonPath e = JsonPath().Key("info").Key("americas").Index(static_cast<size_t>(i));

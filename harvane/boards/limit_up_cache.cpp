@@ -94,7 +94,7 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
     LimitUpDay day;
     // An answer counts when it parses and holds its list; an empty list is a real, empty day.
     JsonReader probe;
-    day.poolOk = probe.ParseJsonText(answers.pool) && probe.GetType("data") == kJsonArray;
+    day.poolOk = ReadListAnswer(probe, answers.pool, "data");
     if (!day.poolOk) return day;
     const std::vector<XuanGuBaoPoolStock> pool = ParseXuanGuBaoPool(answers.pool);
     // A pool whose rows all lack their key is no answer (an empty pool is a real, empty day).
@@ -106,7 +106,7 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
     // Board-list fields 11 and 15 of the first row of each code.
     std::unordered_map<std::string, std::pair<std::string, std::string>> boardFields;
     JsonReader board;
-    day.boardOk = board.ParseJsonText(answers.board) && board.GetType("list") == kJsonArray;
+    day.boardOk = ReadListAnswer(board, answers.board, "list");
     if (day.boardOk) {
         const int rows = std::min(board.GetCount("list"), answers.boardRows);
         for (int i = 0; i < rows; ++i) {
@@ -138,7 +138,7 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
 
     // Theme list: the surge themes by the number of stocks filed under them.
     JsonReader surge;
-    day.surgeOk = surge.ParseJsonText(answers.surge) && surge.GetType("data.items") == kJsonArray;
+    day.surgeOk = ReadListAnswer(surge, answers.surge, "data.items");
     if (day.surgeOk) {
         std::vector<std::pair<std::string, std::size_t>> counts;
         // Each named theme once, no more than a day could hold (ParseXuanGuBaoSurgePlates).

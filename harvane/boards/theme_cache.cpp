@@ -24,7 +24,7 @@ std::string ThemeRankingUrl(bool live, std::string_view day) {
 std::optional<std::vector<ThemeRecord>> ReadThemeRanking(std::string_view answer, int rows,
                                                          bool trimStrength) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer) || reader.GetType("list") != kJsonArray) return std::nullopt;
+    if (!ReadListAnswer(reader, answer, "list")) return std::nullopt;
     std::vector<ThemeRecord> records;
     const int n = std::min(reader.GetCount("list"), rows);
     int keyless = 0;

@@ -371,19 +371,6 @@ void StartXuanGuBaoThemeCurves(const std::string& theme) {
     StartThreadWithArgs([token](const std::string& copy) { DrawXuanGuBaoThemeCurves(copy, token); }, theme);
 }
 
-void ClearLeaderCharts() {
-    LeaderChartDrawings().Begin();
-    leaderChartReady.store(0);
-    MiningPage* page = MiningPage::Current();
-    if (!page) return;
-    for (int c = 0; c < kLeaderOptionCount; ++c) {
-        KitChartView* view = page->LeaderChartAt(c);
-        if (auto* curve = qobject_cast<CurveChart*>(view)) curve->ClearSeries();
-        if (auto* bars = qobject_cast<BarChart*>(view)) bars->ClearSets();
-    }
-    page->LoadHintLabel()->SetText({});
-}
-
 void SetLeaderCurveAxisMax(int m) {
     MiningPage* page = MiningPage::Current();
     if (!page) return;

@@ -120,11 +120,6 @@ void DrawXuanGuBaoThemeCurvesThread(const std::string& theme);
 void StartThemeHistoryCurves(const std::string& theme);
 void StartXuanGuBaoThemeCurves(const std::string& theme);
 
-// Empties the five leader charts for a page that shows another source or date (window thread): every
-// drawing still running is superseded, the charts lose their series (their day labels stay), the load
-// hint empties and the count chart's tip is off (leaderChartReady 0).
-void ClearLeaderCharts();
-
 // The value axes of the three curve charts end at m + 3 (window thread); the Thread form, from any
 // thread, hands a decimal m over to the window thread.
 void SetLeaderCurveAxisMax(int m);

@@ -328,14 +328,17 @@ void MiningPage::ClearLeaderPage() {
     leaderChartReady.store(0);
     if (auto* caption = findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))) caption->SetText({});
     ShowThemePullbackRows(this, {});
+    SetEmptyViewNote(findChild<SuperList*>(QString::fromUtf8(kPullbackListName)), "");
     ShowBoomReason(this, {});
     ClearThemeAuction();
     SetEmptyViewNote(grid_, "");
+    loadHint_->SetText({});
     EmptyGrid();
     for (int i = 0; i < kThemeButtonCount && i < themeButtons_->ButtonCount(); ++i)
         themeButtons_->SetCaption(i, {});
     themeList_->DeleteAllRows();
     FillThemeLimitUpList({}, sourceTabs_->Current());  // drops a fill still on its way
+    SetEmptyViewNote(themeList_, "");
 
     compareTabs_->DefineElement(kPullbackBadgeBox, KitTabs::ElementKind::ColorBlock, QRect(230, 5, 20, 15));
     compareTabs_->DefineElement(kPullbackBadgeText, KitTabs::ElementKind::Text, QRect(237, 7, 20, 15));

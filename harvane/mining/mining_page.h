@@ -88,7 +88,8 @@ class MiningPage : public QWidget {
     void ShowAsCurrentPage();
     // Empties the page before a load: the five charts (curves, bars, day labels, value ranges), the
     // grid and its note, the theme buttons' captions, the theme's stock list with its caption, the
-    // pullback list and badge, the rise reason, the auction list and the count strip.
+    // pullback list and badge, the rise reason, the auction list, the count strip and the load hint;
+    // the lists keep no note.
     void ClearLeaderPage();
     KitTabs* BoardTabs() const { return boardTabs_; }        // 选择夹EX2
     KitTabs* CompareTabs() const { return compareTabs_; }    // 选择夹_对比

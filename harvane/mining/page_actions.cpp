@@ -48,9 +48,6 @@ void ClearLeaderPage() {
     LeaderChartDrawings().Begin();
     ThemeDetailLoads().Begin();
     if (MiningPage* page = MiningPage::Current()) page->ClearLeaderPage();
-    // No figure of the source or date before stays: the theme day and the leader charts empty too.
-    ClearThemeDay();
-    ClearLeaderCharts();
 }
 
 void RefreshMiningPage() {

@@ -10,9 +10,9 @@
 // 百日新高.json; none on any other tab.
 std::vector<std::string> MiningCacheFilesOfTab(int tab);
 
-// Empties the page (MiningPage::ClearLeaderPage, the theme day and the leader charts) and supersedes
-// every running grid load, theme detail and chart drawing: nothing of the earlier source or day shows
-// up on the page afterwards.
+// Supersedes every running grid load, theme detail and chart drawing and empties the page
+// (MiningPage::ClearLeaderPage: the grid, the theme day and the leader charts): nothing of the earlier
+// source or day shows up on the page afterwards.
 void ClearLeaderPage();
 // Starts the index and ladder refresh, captions 多功能按钮EX2 with currentTradingDate, empties
 // 标签_题材名, takes the highlight off theme button selectedThemeButton, empties the grid and starts the

@@ -180,17 +180,6 @@ void BeginThemeDetail(const std::string& theme, void (*startCurves)(const std::s
     themeStockGroups.Set({});
 }
 
-void ClearThemeDay() {
-    ThemeDetailLoads().Begin();
-    if (auto* list = themeLimitUpListObject.As<SuperList>()) SetEmptyViewNote(list, "");
-    MiningPage* page = MiningPage::Current();
-    if (!page) return;
-    if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))) caption->SetText({});
-    ShowThemePullbackRows(page, {});
-    SetEmptyViewNote(page->findChild<SuperList*>(QString::fromUtf8(kPullbackListName)), "");
-    ShowBoomReason(page, {});
-}
-
 void ShowThemeDetail(const ThemeDetail& d, int sourceTab) {
     MiningPage* page = MiningPage::Current();
     themeStockGroups.Set(d.groups);

@@ -89,11 +89,6 @@ void ShowThemeDetail(const ThemeDetail& detail, int sourceTab);
 // themeStockGroups are emptied.
 void BeginThemeDetail(const std::string& theme, void (*startCurves)(const std::string&));
 
-// Empties the theme day for a page that shows another source or date (window thread): every detail
-// still running is superseded; the caption of 标签_股票涨停, the pullback list, the rise reason and the
-// notes of the two lists empty.
-void ClearThemeDay();
-
 // The KaiPanLa detail on this thread (window thread or worker), shown on the window thread.
 void LoadKaiPanLaTheme(int dayIndex, const std::string& theme);
 // The same as pick `token`, begun by the caller (ThemeDetailLoads().Begin()).

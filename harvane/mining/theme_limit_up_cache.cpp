@@ -81,11 +81,6 @@ int DropOfChange(std::string_view change) {
     return drop;
 }
 
-// The answer's "list" when it parsed and holds one.
-bool ReadPlateList(std::string_view answer, JsonReader& reader) {
-    return reader.ParseJsonText(answer) && reader.GetType("list") == kJsonArray;
-}
-
 std::string Element(const JsonReader& row, std::size_t k) {
     return row.GetText(JsonPath().Index(k));
 }
@@ -270,7 +265,7 @@ ThemeLimitUpDay ComposeThemeLimitUpDay(std::string_view plateList, std::string_v
     ThemeLimitUpDay result;
     JsonReader list;
     JsonReader poolProbe;
-    if (!ReadPlateList(plateList, list)) return result;
+    if (!ReadListAnswer(list, plateList, "list")) return result;
     if (!poolProbe.ParseJsonText(pool) || poolProbe.GetType("data") != kJsonArray) return result;
     result.failed = false;
 
@@ -341,7 +336,7 @@ ThemePullbacks ComposeThemePullbacks(std::string_view plateList, std::string_vie
                                      const ThemeDayDates& dates) {
     ThemePullbacks result;
     JsonReader list;
-    if (!ReadPlateList(plateList, list)) return result;
+    if (!ReadListAnswer(list, plateList, "list")) return result;
     result.failed = false;
     result.change.kind = ThemeDayChange::Kind::kPullback;
     result.change.day = std::string(dates.day);

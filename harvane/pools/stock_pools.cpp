@@ -64,8 +64,7 @@ std::vector<XuanGuBaoPoolStock> FirstOfEachCode(std::vector<XuanGuBaoPoolStock> 
 
 // The pool answer's stocks, or nullopt-like false when it is not a pool answer.
 bool ReadPool(std::string_view answer, std::vector<XuanGuBaoPoolStock>& stocks) {
-    JsonReader probe;
-    if (!probe.ParseJsonText(answer) || probe.GetType("data") != kJsonArray) return false;
+    if (!AnswerHoldsArray(answer, "data")) return false;
     stocks = ParseXuanGuBaoPool(answer);
     return true;
 }
@@ -133,7 +132,7 @@ AuctionPoolPicks ComposeAuctionPool(const AuctionPoolRules& rules, std::string_v
     picks.poolOk = ReadPool(pool, stocks);
 
     JsonReader list;
-    picks.auctionOk = list.ParseJsonText(auction) && list.GetType("list") == kJsonArray;
+    picks.auctionOk = ReadListAnswer(list, auction, "list");
     // The rows the request asks for, each stock once: a row repeating an earlier code, or without its
     // code or name, is no row.
     std::vector<AuctionRow> rows;

@@ -7,6 +7,7 @@
 #include "common/datetime.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
+#include "common/list_rows.h"
 #include "harvane/boards/kaipanla_form.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // False when the answer has no List.
 bool ReadList(std::string_view answer, std::size_t fields, std::vector<std::vector<std::string>>& rows) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer) || reader.GetType("List") != kJsonArray) return false;
+    if (!ReadListAnswer(reader, answer, "List")) return false;
     const int n = std::min(reader.GetCount("List"), kWatchMaxRows);
     std::unordered_set<std::string> seen;
     for (int i = 0; i < n && fields >= 2; ++i) {
@@ -63,20 +64,17 @@ std::vector<WatchEntry> DeviationWatchEntries(std::string_view answer) {
     if (!ReadList(answer, 9, list)) return entries;
     // A figure the answer lacks shows nothing (no lone unit), and no verdict is drawn without both the
     // change and the trigger (a missing one would count as 0).
-    const auto withUnit = [](const std::string& figure, const char* unit) {
-        return HoldsNumber(figure) ? figure + unit : std::string();
-    };
     for (const auto& f : list) {
         const bool judged = HoldsNumber(f[4]) && HoldsNumber(f[8]);
         const bool triggered = judged && TextToNumber(f[4]) - TextToNumber(f[8]) > 0.0000001;
         const bool nextDay = f[2] == "1";
         entries.push_back(WatchEntry{{
             {f[1], kWatchNameColour},
-            {withUnit(f[4], "%"), f[4].find('-') == std::string::npos ? kCellRed : kWatchFallColour},
-            {withUnit(f[5], "日涨幅偏离值"), kWatchTextColour},
-            {withUnit(f[6], "%"), kCellRed},
+            {FigureWithUnit(f[4], "%"), f[4].find('-') == std::string::npos ? kCellRed : kWatchFallColour},
+            {FigureWithUnit(f[5], "日涨幅偏离值"), kWatchTextColour},
+            {FigureWithUnit(f[6], "%"), kCellRed},
             {kTriggerSentence, kWatchTextColour},
-            {withUnit(f[8], "%"), kCellRed},
+            {FigureWithUnit(f[8], "%"), kCellRed},
             {!judged     ? ""
              : triggered ? "已触发严重异动（是否停牌还要看监管情况）"
                          : "未达到严重异动情况",

@@ -16,11 +16,7 @@
 
 namespace {
 
-QFont FieldFont(int pixelSize) {
-    QFont font(QStringLiteral("微软雅黑"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
+constexpr const char* kFieldFont = "微软雅黑";
 
 // The fields of the ten parts of a severe-movement entry: place and font size.
 struct Field {
@@ -46,11 +42,11 @@ std::pair<std::size_t, std::size_t> SentenceGap(const std::string& sentence) {
 void DefineTriggerRestField(KitListBox& list) {
     const Field& f = kSentenceField;
     const std::string whole = kTriggerSentence;
-    const int rest =
-        f.left +
-        QFontMetrics(FieldFont(f.size)).horizontalAdvance(ToQ(whole.substr(0, SentenceGap(whole).second)));
+    const int rest = f.left + QFontMetrics(PixelFont(kFieldFont, f.size))
+                                  .horizontalAdvance(ToQ(whole.substr(0, SentenceGap(whole).second)));
     list.DefineField(kTriggerSentenceRestField,
-                     QRect(rest, f.top, std::max(1, f.left + f.width - rest), f.height), FieldFont(f.size));
+                     QRect(rest, f.top, std::max(1, f.left + f.width - rest), f.height),
+                     PixelFont(kFieldFont, f.size));
 }
 
 // Where `figure`, shown in the sentence's gap, needs more room than the gap gives, the rest of the sentence
@@ -58,7 +54,7 @@ void DefineTriggerRestField(KitListBox& list) {
 // figure, as the list keeps a figure clear of the next field of its line. Only the rest moves: the
 // fields beside and below it keep their places.
 void MakeRoomForTriggerFigure(KitListBox& list, const std::string& figure) {
-    const QFont font = FieldFont(kSentenceField.size);
+    const QFont font = PixelFont(kFieldFont, kSentenceField.size);
     const QFontMetrics metrics(font);
     const QRect rest = list.FieldRect(kTriggerSentenceRestField);
     const int clear = list.FieldRect(kTriggerFigureField).left() + metrics.horizontalAdvance(ToQ(figure)) +
@@ -149,7 +145,7 @@ ThreadHandle WatchPage::StartDeviationWatch() {
 void DefineDeviationWatchFields(KitListBox& list) {
     for (int i = 0; i < kWatchEntryParts; ++i) {
         const Field& f = kFields[i];
-        list.DefineField(i, QRect(f.left, f.top, f.width, f.height), FieldFont(f.size));
+        list.DefineField(i, QRect(f.left, f.top, f.width, f.height), PixelFont(kFieldFont, f.size));
     }
     DefineTriggerRestField(list);
     list.SetEntryHeight(100);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "common/http_request.h"
 #include "common/list_rows.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
@@ -50,7 +49,7 @@ StockListRow BuildAuctionRow(const PlateStock& s, int index) {
     r.row.Set(2, s.name + kCrlf + s.code, kAuctionText);
     r.row.Set(3, s.price, changeColour);
     // A change the answer does not hold is no figure: no lone "%".
-    r.row.Set(4, (HoldsNumber(s.change) ? s.change + "%" : std::string()) + kCrlf + kCrlf, changeColour);
+    r.row.Set(4, FigureWithUnit(s.change, "%") + kCrlf + kCrlf, changeColour);
     r.row.Set(5, WanOrYiAmountText(s.amount) + kCrlf + kCrlf, kAuctionText);
     r.row.Set(6, s.sealAmount == "0" ? std::string("0") : WholeAmountText(s.sealAmount), kAuctionText);
     r.row.Set(7, ReplaceTextChain(s.hotPlates, "、", kCrlf), 0xFF00FFFFu);
@@ -71,8 +70,8 @@ std::vector<StockListRow> LoadAuctionStocks(std::string_view plateCode, std::str
     const bool live = IsTradingDateToday(day, tradingDate);
     // Only a 2xx answer holding the list is the auction's list; an error status is a failed request.
     const auto stocks =
-        ParsePlateStocks(DownloadText(KaiPanLaUrl(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
-                                                  AuctionStockListQuery(live, plateCode, day, slot, type))),
+        ParsePlateStocks(KaiPanLaDownload(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
+                                          AuctionStockListQuery(live, plateCode, day, slot, type)),
                          100);  // what st= asks for
     if (failed) *failed = !stocks;
     std::vector<StockListRow> rows;

@@ -8,6 +8,7 @@
 #include "common/gbk.h"
 #include "common/hosts.h"
 #include "common/json_reader.h"
+#include "common/list_rows.h"
 #include "common/sorting.h"
 #include "common/text.h"
 
@@ -236,7 +237,7 @@ MainBusinessStructure BuildMainBusinessStructure(std::string_view answer, int ca
             row.Set(0, "  " + name, kValueColour);
             row.Set(1,
                     (hasIncome ? MainBusinessIncomeText(income) : std::string()) + "  " + kCrlf +
-                        (HoldsNumber(margin) ? margin + "%" : std::string()),
+                        FigureWithUnit(margin, "%"),
                     kValueColour);
             if (hasIncome) {
                 structure.sliceRows.push_back(int(structure.rows.size()));

@@ -16,6 +16,7 @@
 #include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "common/list_rows.h"
 #include "common/stock_rankings.h"
 #include "common/text.h"
 #include "common/threads.h"
@@ -185,7 +186,7 @@ std::vector<ListRow> HotRankKaiPanLaRows(std::string_view answer) {
         row.Set(2, field(1), kCellWhite);
         const std::string figure = field(3);
         row.Set(3, figure == "0" ? std::string() : figure, SignColour(figure));
-        const std::string change = HoldsNumber(field(2)) ? field(2) + "%" : std::string();
+        const std::string change = FigureWithUnit(field(2), "%");
         row.Set(4, change, SignColour(change));
         rows.push_back(std::move(row));
     }

@@ -11,7 +11,6 @@
 #include "common/regex_matcher.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
-#include "harvane/sectors/list_answer.h"
 #include "harvane/sectors/plate_stocks.h"
 
 namespace {

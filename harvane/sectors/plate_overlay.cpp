@@ -18,7 +18,6 @@
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
-#include "harvane/sectors/list_answer.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 

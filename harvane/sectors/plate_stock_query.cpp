@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/list_rows.h"
 #include "harvane/boards/kaipanla_form.h"
-#include "harvane/sectors/list_answer.h"
 #include "harvane/state/globals.h"
 
 std::string PlateStockListQuery(bool live, std::string_view plateCode, std::string_view day,
@@ -68,9 +66,9 @@ std::string CountPlateLimitUps(std::string_view plateCode, std::string_view day)
     const std::string tradingDate = currentTradingDate.Get();
     const bool live = IsTradingDateToday(day, tradingDate);
     const std::string answer =
-        DownloadText(KaiPanLaUrl(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
-                                 PlateStockListQuery(live, plateCode, day, std::to_string(kLimitUpCountRows),
-                                                     "1", kRankLimitUpsFirst)));
+        KaiPanLaDownload(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
+                         PlateStockListQuery(live, plateCode, day, std::to_string(kLimitUpCountRows), "1",
+                                             kRankLimitUpsFirst));
     const std::optional<int> count = CountLeadingLimitUps(answer);
     return count ? std::to_string(*count) : std::string();
 }

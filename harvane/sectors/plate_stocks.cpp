@@ -9,10 +9,10 @@
 #include "common/hosts.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
+#include "common/list_rows.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/sectors/company_profile.h"
-#include "harvane/sectors/list_answer.h"
 #include "harvane/sectors/plate_stock_query.h"
 #include "harvane/state/settings.h"
 
@@ -137,8 +137,7 @@ StockListRow BuildPlateStockRow(const PlateStock& s, int index, const std::strin
     r.row.Set(1, s.code, kRowText);
     r.row.Set(2, s.name + kCrlf + s.code + kCrlf + extra, nameColour);
     r.row.Set(3, s.price + tail, changeColour);
-    const std::string change = NormalisedChange(s.change);
-    r.row.Set(4, (change.empty() ? change : change + "%") + tail, changeColour);
+    r.row.Set(4, FigureWithUnit(NormalisedChange(s.change), "%") + tail, changeColour);
     r.row.Set(5, WanOrYiAmountText(s.netFlow) + tail, SignColour(s.netFlow));
     r.row.Set(6, RoundedPercentText(s.turnoverRate, 2) + tail, kRowText);
     r.row.Set(7, (s.sealAmount == "0" ? std::string("0") : WanOrYiAmountText(s.sealAmount)) + tail, kRowText);
@@ -272,9 +271,9 @@ std::vector<StockListRow> LoadPlateStocks(const PlateStocksRequest& request, con
     if (sink.status) sink.status("正在载入股票...");
     // Only a 2xx answer is the plate's list: an error status is a failed request, whatever its body.
     const auto stocks = ParsePlateStocks(
-        DownloadText(KaiPanLaUrl(
+        KaiPanLaDownload(
             live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
-            PlateStockListQuery(live, request.plateCode, request.day, rows, request.order, request.type))),
+            PlateStockListQuery(live, request.plateCode, request.day, rows, request.order, request.type)),
         PlateStockRows(rows));
     if (!stocks && sink.failed) sink.failed();
     look.chiNextColour = ReadSettingColor(settings::kChiNextColor);

@@ -6,7 +6,6 @@
 
 #include "common/data_file.h"
 #include "common/file_name.h"
-#include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/kit/controls.h"
 #include "common/kit/empty_view.h"
@@ -17,7 +16,6 @@
 #include "common/regex_matcher.h"  // RemoveBlankLines
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
-#include "harvane/sectors/list_answer.h"
 #include "harvane/sectors/plate_stock_query.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -225,7 +223,7 @@ void RunSectorPlayback(SectorWindow& window) {
             bool failed = false;  // the plate's first page did not come
             for (int page = 0; page < kPlaybackPages; ++page) {
                 const std::string answer =
-                    DownloadText(KaiPanLaUrl(KaiPanLaHost::kLive, PlaybackStockListQuery(plateCode, page)));
+                    KaiPanLaDownload(KaiPanLaHost::kLive, PlaybackStockListQuery(plateCode, page));
                 const std::optional<int> read = ReadPlaybackRankingPage(answer, ranking);
                 if (page == 0) failed = !read;
                 if (read.value_or(0) == 0) break;  // an empty or failed page ends it

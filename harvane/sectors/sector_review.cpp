@@ -4,12 +4,10 @@
 #include <unordered_set>
 
 #include "common/data_file.h"
-#include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/list_rows.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
-#include "harvane/sectors/list_answer.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -91,7 +89,7 @@ StockListRow BuildReviewRow(const ReviewStock& s, int index, const std::string& 
     r.row.Set(0, std::to_string(index + 1), kReviewText);
     r.row.Set(1, s.code, kReviewText);
     r.row.Set(2, s.name + kCrlf + s.code + tail, nameColour);
-    r.row.Set(4, (change.empty() ? change : change + "%") + tail,
+    r.row.Set(4, FigureWithUnit(change, "%") + tail,
               ContainsText(change, "-") ? kStockFallColour : 0xFFFF00FFu);
     r.row.Set(5, flow + tail, ContainsText(flow, "-") ? kStockFallColour : kCellRed);
     r.row.Set(6, RoundedPercentText(s.actualTurnover, 2) + tail, kCellLightGrey);
@@ -126,9 +124,9 @@ std::vector<StockListRow> LoadSectorReview(const SectorReviewRequest& request,
     const int asked = PlateStockRows(rows);
     // Only a 2xx answer holding the list is the range's list; an error status is a failed request.
     if (IsTradingDateToday(request.end, request.tradingDate))
-        stocks = ParseReviewStocks(DownloadText(KaiPanLaUrl(KaiPanLaHost::kLive, query)), asked);
+        stocks = ParseReviewStocks(KaiPanLaDownload(KaiPanLaHost::kLive, query), asked);
     if (!stocks || stocks->empty())
-        stocks = ParseReviewStocks(DownloadText(KaiPanLaUrl(KaiPanLaHost::kHistory, query)), asked);
+        stocks = ParseReviewStocks(KaiPanLaDownload(KaiPanLaHost::kHistory, query), asked);
     if (failed) *failed = !stocks;
 
     std::vector<StockListRow> shown;

@@ -50,13 +50,6 @@ constexpr std::uint32_t kTitleColor = 0xFFC0C0C0u;
 constexpr std::uint32_t kDateElementColor = 0xFFFF0000u;
 constexpr const char* kRefreshTip = "只刷新盘中行情列表";
 
-// The window's fonts are given in pixels.
-QFont PixelFont(const char* family, int size) {
-    QFont font(QString::fromUtf8(family));
-    font.setPixelSize(size);
-    return font;
-}
-
 QFont ElementFont(int size) {
     return PixelFont(kElementFont, size);
 }

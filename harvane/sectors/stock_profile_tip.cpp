@@ -82,7 +82,7 @@ std::string StockProfileTipText(std::string_view nameCell, std::string_view base
 
     JsonReader plates;
     const JsonPath list = JsonPath().Key("ListJX");
-    if (!plates.ParseJsonText(platesAnswer) || plates.GetType(list) != kJsonArray)
+    if (!ReadListAnswer(plates, platesAnswer, list))
         return text + "核心题材:" + FailedLoadNote() + "\r\n\r\n";
     const int n = std::min(plates.GetCount(list), kProfileTipPlateRows);
     std::string coreThemes;

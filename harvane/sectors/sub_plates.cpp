@@ -8,7 +8,6 @@
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/plate_directory.h"
-#include "harvane/sectors/list_answer.h"
 
 namespace {
 constexpr std::uint32_t kNameColour = 0xFFFF8C00u;
@@ -95,10 +94,7 @@ std::vector<SubPlateRow> LoadSubPlates(std::string_view plateCode, std::string_v
                                        std::string_view tradingDate, bool* failed) {
     const std::string subs = DownloadText(SubPlateListUrl(plateCode, day, tradingDate));
     const std::string figures = DownloadText(SubPlateFiguresUrl(plateCode, day, tradingDate));
-    if (failed) {
-        JsonReader list;
-        *failed = !ReadListAnswer(list, subs, JsonPath().Key("List"));
-    }
+    if (failed) *failed = !AnswerHoldsArray(subs, "List");
     std::vector<SubPlateRow> rows;
     for (const SubPlateRecord& record : BuildSubPlateRecords(subs, figures))
         rows.push_back(BuildSubPlateRow(record));

@@ -8,10 +8,10 @@
 #include "common/datetime.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
+#include "common/list_rows.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/plate_directory.h"
-#include "harvane/sectors/list_answer.h"
 #include "harvane/sectors/plate_stock_query.h"
 
 namespace {
@@ -123,7 +123,7 @@ ThemeListRow BuildThemeListRow(const ThemeListRecord& record, const std::string&
     r.row.Set(0, position, kCellLightGrey);
     r.row.Set(1, record.tcmc + "\r\n\r\n", kCellDarkOrange);
     r.row.Set(2, record.tcqd, kCellLightGrey);
-    r.row.Set(3, HoldsNumber(record.zf) ? record.zf + "%" : std::string(), SignColour(record.zf));
+    r.row.Set(3, FigureWithUnit(record.zf, "%"), SignColour(record.zf));
     r.row.Set(4, record.zlje, SignColour(record.zlje));
     r.row.Set(5, record.tcdm);
     r.code = record.tcdm;

@@ -146,11 +146,6 @@ std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::stri
     return LadderAuctionDays{moodDays[i - 1], i < moodDays.size() ? moodDays[i] : std::string()};
 }
 
-bool LadderAuctionAnswerCame(std::string_view answer) {
-    JsonReader reader;
-    return reader.ParseJsonText(answer) && reader.GetType("list") == kJsonArray;
-}
-
 LadderAuctionFetch FetchLadderAuction(const std::vector<LadderAuctionStock>& ladder,
                                       const LadderAuctionDays& days) {
     const std::string selectedDay =
@@ -165,7 +160,7 @@ LadderAuctionFetch FetchLadderAuction(const std::vector<LadderAuctionStock>& lad
         if (!probe.ParseJsonText(nextDay)) return {{}, true};
     }
     // No match in an answer that did not come is no day without matches.
-    if (!LadderAuctionAnswerCame(selectedDay) || !LadderAuctionAnswerCame(nextDay)) return {{}, true};
+    if (!AnswerHoldsArray(selectedDay, "list") || !AnswerHoldsArray(nextDay, "list")) return {{}, true};
     return {BuildLadderAuctionRows(ladder, selectedDay, nextDay, nextDayRows), false};
 }
 

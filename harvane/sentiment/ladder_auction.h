@@ -69,9 +69,6 @@ struct LadderAuctionDays {
 std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::string>& moodDays,
                                                      int selectedIndex);
 
-// Whether an auction answer came: it parses and holds its list (an answer of another shape failed).
-bool LadderAuctionAnswerCame(std::string_view answer);
-
 // Asks the selected day's auction and the next day's (the live one when that does not parse) and builds
 // the rows; none when there is no next day (the selected day's auction is asked all the same). `failed`
 // when the selected day's answer, or the next day's in both forms, did not come.

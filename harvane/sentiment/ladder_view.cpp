@@ -298,9 +298,8 @@ void LoadLimitUpLadder() {
     const bool live = LadderPoolIsLive(day, days.back(), currentTradingDate.Get());
 
     const std::string answer = DownloadText(LadderPoolUrl(live, day));
-    JsonReader probe;
     // A pool of another shape (no list of stocks) did not come: it is no day without a ladder.
-    const bool poolCame = probe.ParseJsonText(answer) && probe.GetType("data") == kJsonArray;
+    const bool poolCame = AnswerHoldsArray(answer, "data");
     ladderPoolFailed = !poolCame;
     if (!poolCame) NoteListOutcome(ladderListObject, load, true, day);
     if (poolCame && LadderLoads().IsCurrent(load)) {

@@ -74,7 +74,7 @@ SentimentChartModel BuildSentimentChart(const SentimentIndexAnswers& answers, in
     JsonReader daily, month;
     const bool dailyCame = daily.ParseJsonText(answers.daily);
     // The 30-day document names the days: without its list of them it is an answer of another shape.
-    const bool monthCame = month.ParseJsonText(answers.month) && month.GetType(kDate30Path) == kJsonArray;
+    const bool monthCame = ReadListAnswer(month, answers.month, kDate30Path);
     model.failed = !dailyCame || !monthCame;
     model.axisMaximum = axisMaximum;
     model.seriesCount = seriesCount;

@@ -61,12 +61,6 @@ void StartStartupWorker(const char* name, void (*routine)(int), int argument = 0
     StartThread(routine, argument);
 }
 
-QFont KitFont(const char* family, int pixelSize) {
-    QFont font(QString::fromUtf8(family));
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 void TickWhenTrue(MainWindow& window, SettingKey key, const char* box) {
     if (ReadSetting(key) != "真") return;
     if (auto* b = window.Control<KitCheckBox>(box)) b->SetChecked(true);
@@ -254,7 +248,7 @@ void InitMainWindow(MainWindow& window) {
         themeLimitUpListObject.Bind(themeList);
         themeList->DefineCellSlot(0, 1, SuperList::SlotKind::ColorBlock, QRect(2, 20, 60, 15));
         themeList->DefineCellSlot(0, 2, SuperList::SlotKind::Text, QRect(2, 20, 60, 18),
-                                  KitFont("微软雅黑", 12));
+                                  PixelFont("微软雅黑", 12));
     }
 
     navPageIndex.store(0);
@@ -289,7 +283,7 @@ void InitMainWindow(MainWindow& window) {
     if (auto* moodAuction = window.Control<SuperList>("超级列表框_情绪竞价")) {
         moodAuctionListObject.Bind(moodAuction);
         moodAuction->DefineCellSlot(2, 0, SuperList::SlotKind::Text, QRect(2, 19, 60, 20),
-                                    KitFont("微软雅黑", 11));
+                                    PixelFont("微软雅黑", 11));
     }
 
     StartStartupWorker("RefreshIndexAndLadderThread", RefreshIndexAndLadderThread);
@@ -335,7 +329,7 @@ void InitLimitUpListMenu(MainWindow& window) {
     delete window.limitUpListMenu_;
     auto* menu = new KitMenu(&window);
     menu->setObjectName(QStringLiteral("limitUpListMenu"));
-    menu->setFont(KitFont("微软雅黑", 12));
+    menu->setFont(PixelFont("微软雅黑", 12));
     menu->AddItem("手动添加股票", addStockMenuItem, 0xFF000000u, 0xFF808080u, 100, 22);
     menu->AddItem("复制股票到剪辑版", copyCodesMenuItem, 0xFF000000u, 0xFF808080u, 100, 22);
     menu->AddItem("查看第二天竞价", nextDayAuctionMenuItem, 0xFF000000u, 0xFF808080u, 100, 22);

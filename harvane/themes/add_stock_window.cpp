@@ -31,7 +31,7 @@
 std::vector<LimitUpReason> ComposeLimitUpReasons(std::string_view poolAnswer, std::string_view boardAnswer,
                                                  bool* failed) {
     SortingJsonReader pool;
-    const bool came = pool.ParseJsonText(poolAnswer) && pool.GetType("data") == kJsonArray;
+    const bool came = ReadListAnswer(pool, poolAnswer, "data");
     if (failed) *failed = !came;
     if (!came) return {};
     pool.SortArray("data", "last_limit_up");

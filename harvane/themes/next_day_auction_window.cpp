@@ -14,6 +14,7 @@
 #include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
+#include "common/list_rows.h"
 #include "common/sorting.h"
 #include "common/text.h"
 #include "harvane/boards/daily_review_page.h"
@@ -184,8 +185,7 @@ NextDayAuctionLists BuildNextDayAuction(const JsonReader& limitUpCache, std::str
             row.Set(0, std::to_string(lists.auction.size() + 1), kAuctionSoftWhite);
             row.Set(1, m.name + "\r\n" + m.code, isSealed ? kCellRed : kAuctionSoftWhite);
             // A change or a price the answer lacks shows nothing (no lone "%", no 0).
-            row.Set(2, HoldsNumber(m.change) ? m.change + "%" : std::string(),
-                    isSealed ? kCellRed : SignColour(m.change));
+            row.Set(2, FigureWithUnit(m.change, "%"), isSealed ? kCellRed : SignColour(m.change));
             row.Set(3, HoldsNumber(m.price) ? RoundedText(TextToNumber(m.price), 2) : std::string(),
                     kAuctionSoftWhite);
             row.Set(4, isSealed ? WanOrYiAmountText(m.seal, 0) : std::string(), kAuctionSoftWhite);

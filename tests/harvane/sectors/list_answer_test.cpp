@@ -1,4 +1,3 @@
-#include "harvane/sectors/list_answer.h"
 
 #include <gtest/gtest.h>
 
