@@ -13,6 +13,8 @@ std::atomic<bool> showLimitUpReason{false};
 
 Guarded<JsonReader> rankingReader;
 Guarded<TextList> MoodVolumeHistory;
+Guarded<TextList> MoodVolumeDays;
+std::atomic<bool> moodFeedFailed{false};
 Guarded<TextList> ThemeButtonList;
 std::atomic<bool> hotThemesFailed{false};
 std::atomic<bool> brokenPoolFailed{false};
@@ -62,6 +64,8 @@ void InitBoardGlobals() {
     showLimitUpReason = false;
     rankingReader.Update([](JsonReader& reader) { reader.ClearDocument(); });
     MoodVolumeHistory.Set({});
+    MoodVolumeDays.Set({});
+    moodFeedFailed = false;
     ThemeButtonList.Set({});
     hotThemesFailed = false;
     brokenPoolFailed = false;
@@ -80,6 +84,7 @@ void InitBoardGlobals() {
 void FreeBoardGlobals() {
     rankingReader.Update([](JsonReader& reader) { reader.ClearDocument(); });
     MoodVolumeHistory.Set({});
+    MoodVolumeDays.Set({});
     ThemeButtonList.Set({});
     for (Guarded<std::string>* text : kTexts) text->Set(std::string());
 }

@@ -44,6 +44,10 @@ extern std::atomic<bool> showLimitUpReason;
 extern Guarded<JsonReader> rankingReader;
 // The earlier days' turnover answers, oldest first (filled once, at window creation).
 extern Guarded<TextList> MoodVolumeHistory;
+// Their trading days ("yyyy-MM-dd"), oldest first, each entered before its answer; a fifth, the newest,
+// has no answer. The market-mood feed that names them failed: no day, and the panel says so.
+extern Guarded<TextList> MoodVolumeDays;
+extern std::atomic<bool> moodFeedFailed;
 // One entry per hot theme: its name, "[", its limit-up count, "]".
 extern Guarded<TextList> ThemeButtonList;
 // The last hot-theme fetch failed (the surge plates or the limit-up pool did not come), and the last

@@ -141,23 +141,21 @@ std::vector<std::string> MoodHistoryDays(std::string_view moodAnswer) {
 }
 
 void FetchMarketMoodHistory() {
-    const std::vector<std::string> moodDays =
-        MoodHistoryDays(FetchMarketMoodFeed(FormatDateTime(Today(), 3, 1), std::to_string(kVolumeBars)));
-    std::vector<std::string> dates;
+    const std::string mood = FetchMarketMoodFeed(FormatDateTime(Today(), 3, 1), std::to_string(kVolumeBars));
+    moodFeedFailed = !AnswerHoldsArray(mood, "data.infoList");
+    const std::vector<std::string> moodDays = MoodHistoryDays(mood);
     for (size_t j = 1; j <= moodDays.size(); ++j) {
         const std::string& day = moodDays[j - 1];
-        dates.push_back(day);
+        // The day goes in before its answer: a panel shown meanwhile finds the day of every answer.
+        MoodVolumeDays.Update([&](TextList& days) { days.push_back(day); });
         if (j == size_t(kVolumeBars)) break;
         const std::string turnover = HttpRequest(PastMarketCapacityUrl(day));
         MoodVolumeHistory.Update([&](TextList& days) { days.push_back(turnover); });
     }
     // The date labels, oldest first from 标签EX5, are written on the window thread.
-    RunOnWindowThread([dates] {
+    RunOnWindowThread([] {
         QWidget* window = MarketPanelWindow() ? MarketPanelWindow()() : nullptr;
-        if (!window) return;
-        for (size_t j = 0; j < dates.size() && j < size_t(kVolumeBars); ++j)
-            if (auto* label = FindControl<KitLabel>(window, kBars[kVolumeBars - 1 - j].dateLabel))
-                label->SetText(dates[j]);
+        if (window) WriteMoodDayLabels(*window, MoodVolumeHistory.Get().size());
     });
 }
 
@@ -227,9 +225,14 @@ VolumePanel BuildVolumePanel(std::string_view todayAnswer, const std::vector<std
     panel.maximum = todayBar.second;
     const size_t days = std::min<size_t>(history.size(), kVolumeBars - 1);
     for (size_t k = 0; k < days; ++k) {
-        const std::vector<TurnoverEntry> day = ParseTurnover(history[k]);
-        if (day.empty()) continue;  // a day whose answer failed or held no minute shows no turnover
+        bool dayCame = false;
+        const std::vector<TurnoverEntry> day = ParseTurnover(history[k], &dayCame);
         VolumeBar& bar = panel.bars[kVolumeBars - 1 - k];  // the oldest on the bar of four days before
+        // A day whose answer failed or held no minute shows no turnover, and its total says why.
+        if (day.empty()) {
+            bar.totalText = dayCame ? std::string(kNoDataNote) : FailedLoadNote();
+            continue;
+        }
         const double total = day.back().today;
         bar.second = TurnoverYi(total);
         bar.totalText = YiText(total) + "亿";
@@ -323,6 +326,18 @@ void LayoutSummaryToolbar(QWidget& window) {
                          [&window](int position) { RedrawVolumeAtTime(window, position); });
 }
 
+void WriteMoodDayLabels(QWidget& window, size_t answers) {
+    const std::vector<std::string> days = MoodVolumeDays.Get();
+    // Bar b of an earlier day labelled by day kVolumeBars - 1 - b; today's bar by the fifth day, once the
+    // four before it came.
+    for (int b = 0; b < kVolumeBars; ++b) {
+        const size_t day = size_t(kVolumeBars - 1 - b);
+        const bool dated = day < days.size() && (b == 0 ? answers >= size_t(kVolumeBars - 1) : day < answers);
+        if (auto* label = FindControl<KitLabel>(&window, kBars[b].dateLabel))
+            label->SetText(dated ? days[day] : std::string());
+    }
+}
+
 namespace {
 
 // Writes the parts of the panel that every minute changes.
@@ -349,14 +364,19 @@ void ShowMarketVolumePanel(QWidget& window) {
     const std::vector<std::string> history = MoodVolumeHistory.Get();
     const VolumePanel panel = BuildVolumePanel(marketCapacityText.Get(), history);
     const size_t days = std::min<size_t>(history.size(), kVolumeBars - 1);
+    // Each bar drawn stands over its day: the labels name the days of the answers drawn, no other.
+    WriteMoodDayLabels(window, history.size());
+    // Without the feed that names the earlier days their bars say that it failed.
+    const bool noDays = history.empty() && moodFeedFailed.load();
     for (int b = 0; b < kVolumeBars; ++b) {
         if (auto* slider = FindControl<KitSlider>(&window, kBars[b].slider)) {
             slider->SetRange(0, int(panel.maximum));
             slider->SetSecondPosition(int(panel.bars[b].second));
         }
         const bool filled = b == 0 || size_t(kVolumeBars - b) <= days;
+        const std::string note = b > 0 && noDays ? FailedLoadNote() : std::string();
         if (auto* total = FindControl<KitLabel>(&window, kBars[b].totalLabel))
-            total->SetText(filled ? panel.bars[b].totalText : std::string());
+            total->SetText(filled ? panel.bars[b].totalText : note);
     }
     if (auto* axis = FindControl<KitSlider>(&window, "滑块条_时间轴")) {
         const QSignalBlocker quiet(axis);  // the panel is drawn here, not by the axis handler

@@ -34,6 +34,10 @@ void FetchMarketMoodHistory();  // the five date labels and MoodVolumeHistory (w
 // The trading days of a mood-feed answer for the five bars, OLDEST FIRST: of its newest five dated
 // rows, each day once (a row without a date, or with the date of a newer row, is no day).
 std::vector<std::string> MoodHistoryDays(std::string_view moodAnswer);
+// The date labels of the five bars from MoodVolumeDays: an earlier day's only while its answer is among
+// the first `answers` of MoodVolumeHistory, today's once the four before it came; the others emptied.
+// Window thread.
+void WriteMoodDayLabels(QWidget& window, size_t answers);
 // The window whose date labels FetchMarketMoodHistory writes (asked on the window thread; nullptr: none).
 // The strip window sets it as it opens.
 void SetMarketPanelWindow(std::function<QWidget*()> window);
@@ -70,7 +74,7 @@ struct VolumeBar {
     long long position = 0;  // the turnover up to the chosen minute, 亿
     long long second = 0;    // the day's total so far, 亿
     std::string minuteText;  // its turnover-at-minute label
-    std::string totalText;   // its day-total label ("" for a day without an answer)
+    std::string totalText;  // its day-total label; for a day without a minute why ("数据获取失败", "无数据")
 };
 inline constexpr int kVolumeBars = 5;
 

@@ -88,6 +88,25 @@ void CallSlot(const std::function<void(QWidget&)>& slot, BoardStripWindow& windo
     if (slot) slot(window);
 }
 
+// Page 4 for theme button `button`: the reason emptied, the stocks of the theme its caption names.
+void ShowThemePage(BoardStripWindow& window, int button, bool tip) {
+    if (reasonLabelObject) reasonLabelObject->SetText({});
+    window.Pages()->SetCurrent(kThemeStockPage);
+    const std::string caption = window.NavBar()->Caption(button);
+    if (tip) ShowTip(caption, BoardStripWindow::kViewTipMs);
+    const std::string theme = TextLeftOfSeparator(caption, "[");
+    const BoardRoutines& routines = CurrentBoardRoutines();
+    if (routines.showThemeLimitUpStocks) routines.showThemeLimitUpStocks(window, theme);
+    if (routines.showThemeBrokenStocks) routines.showThemeBrokenStocks(window, theme);
+}
+
+// The theme button whose stocks the unfolded strip shows now; -1 when it shows none.
+int ShownThemeButton(BoardStripWindow& window) {
+    const int pressed = window.NavBar()->Pressed();
+    if (pressed < BoardStripWindow::kViewButtonCount || pressed != boardViewIndex.load()) return -1;
+    return window.Pages()->Current() == kThemeStockPage ? pressed : -1;
+}
+
 }  // namespace
 
 // ---- the window ---------------------------------------------------------------------------------------
@@ -277,10 +296,16 @@ void OpenBoardStripWindow(BoardStripWindow& window) {
     SetThemeCaptionsHandler([](const std::vector<std::string>& captions) {
         BoardStripWindow* strip = CurrentStripWindow();
         if (!strip) return;
+        const int shown = ShownThemeButton(*strip);
+        const std::string before = shown >= 0 ? strip->NavBar()->Caption(shown) : std::string();
         // The buttons past the run's captions are emptied: none keeps a theme of an earlier run.
         for (int i = 0; i < BoardStripWindow::kThemeButtonCount; ++i)
             SetNavButtonText(*strip, size_t(i) < captions.size() ? captions[size_t(i)] : std::string(),
                              BoardStripWindow::kViewButtonCount + i);
+        // The pressed button names the theme whose stocks the open page lists: when its caption changes
+        // the page lists the stocks of the new caption (a failed run's empty caption: none, and says why),
+        // never the earlier theme's under it.
+        if (shown >= 0 && strip->NavBar()->Caption(shown) != before) ShowThemePage(*strip, shown, false);
     });
     SetMarketPanelWindow([]() -> QWidget* { return CurrentStripWindow(); });
     // 1. Whether the width is remembered, and the width.
@@ -386,16 +411,9 @@ void SwitchBoardView(BoardStripWindow& window, int button) {
         case kYesterdayView:
             pages->SetCurrent(kYesterdayPage);
             break;
-        default: {
-            if (reasonLabelObject) reasonLabelObject->SetText({});
-            pages->SetCurrent(kThemeStockPage);
-            const std::string caption = bar->Caption(button);
-            ShowTip(caption, BoardStripWindow::kViewTipMs);
-            const std::string theme = TextLeftOfSeparator(caption, "[");
-            if (routines.showThemeLimitUpStocks) routines.showThemeLimitUpStocks(window, theme);
-            if (routines.showThemeBrokenStocks) routines.showThemeBrokenStocks(window, theme);
+        default:
+            ShowThemePage(window, button, true);
             break;
-        }
     }
 }
 

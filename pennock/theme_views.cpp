@@ -139,5 +139,11 @@ void ShowThemeLimitUpStocks(QWidget&, const std::string& theme) {
 }
 
 void ShowThemeBrokenStocks(QWidget&, const std::string& theme) {
-    AppendListRows(themeStockListObject, ThemeBrokenRows(BrokenLimitThemeTable.Get(), theme));
+    KitListBox* list = themeStockListObject;
+    AppendListRows(list, ThemeBrokenRows(BrokenLimitThemeTable.Get(), theme));
+    // Limit-up rows without the broken-limit ones that failed: the label under them says what is missing
+    // (an empty list says it over the list).
+    if (!brokenPoolFailed.load() || !list || list->EntryCount() == 0 || !reasonLabelObject) return;
+    const std::string reason = reasonLabelObject->Text();
+    reasonLabelObject->SetText(reason + (reason.empty() ? "" : "\n") + "炸扳 " + FailedLoadNote());
 }

@@ -24,5 +24,6 @@ void LayoutThemeStockList(QWidget& window);
 // Window thread, on a theme button: the list emptied and filled with the theme's limit-up stocks
 // (sorted by [涨停排序] 排序, read again here), the label set to the theme's reason.
 void ShowThemeLimitUpStocks(QWidget& window, const std::string& theme);
-// Right after it: the theme's broken-limit stocks appended.
+// Right after it: the theme's broken-limit stocks appended; when they failed while the theme has limit-up
+// rows, the reason label says so on a line of its own.
 void ShowThemeBrokenStocks(QWidget& window, const std::string& theme);

@@ -124,9 +124,12 @@ TEST(MarketPanel, AFailedOrMissingTurnoverIsNoFigure) {
         EXPECT_EQ(panel.time, "");
         for (int b : {0, 3, 4}) {
             EXPECT_EQ(panel.bars[b].minuteText, "") << b;
-            EXPECT_EQ(panel.bars[b].totalText, "") << b;
             EXPECT_EQ(panel.bars[b].second, 0) << b;
         }
+        // Today's failure is told by the turnover line, an earlier day's by its total.
+        EXPECT_EQ(panel.bars[0].totalText, "");
+        EXPECT_EQ(panel.bars[3].totalText, "无数据");
+        EXPECT_EQ(panel.bars[4].totalText, "数据获取失败");
         EXPECT_EQ(panel.bars[2].totalText, "900亿");
         EXPECT_EQ(panel.maxText, "MAX 900亿");
         // Nothing came at all: not even a scale.
@@ -365,6 +368,52 @@ TEST_F(MarketPanelTest, FetchesAskTheirAddressesAndFillTheTexts) {
     EXPECT_EQ(Targets("POST").size(), 3u);
 }
 
+// Each earlier bar the panel draws stands under its day. Shown while the earlier days still come, the
+// panel labels the days whose answers it draws and no other; a day whose answer failed keeps its date
+// and says so on its bar.
+TEST_F(MarketPanelTest, EveryEarlierBarStandsUnderItsDayAndSaysWhenItFailed) {
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    server_.Answer("GET", kHistory, "Date=2024-05-15", OkAnswer("<html>502 Bad Gateway</html>"));
+    server_.Handle("GET", kHistory, "Date=2024-05-16", [release](const RecordedRequest&, TestConnection& c) {
+        while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        c.Send(OkAnswer(Turnover({{"09:30", 10000, 0}, {"15:00", 5000000, 0}})));
+    });
+    Open();
+    const auto asked = [this](const std::string& day) {
+        for (const RecordedRequest& r : server_.Requests())
+            if (r.target.find("Date=" + day) != std::string::npos) return true;
+        return false;
+    };
+    for (int i = 0; i < 5000 && !asked("2024-05-16"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(asked("2024-05-16"));
+    for (BoardFetch f : kStartFetchOrder)
+        if (f != BoardFetch::MarketMoodHistory) ReleaseFetch(f);
+    Hover(kMarketPanelView);
+    EXPECT_EQ(LabelText("标签EX5"), "2024-05-14");
+    EXPECT_EQ(LabelText("标签EX10"), "900亿");
+    EXPECT_EQ(LabelText("标签EX4"), "2024-05-15");
+    EXPECT_EQ(LabelText("标签EX9"), "数据获取失败");
+    EXPECT_EQ(Slider("滑块条_第四天")->SecondPosition(), 0);
+    for (const char* date : {"标签EX3", "标签EX2", "标签EX1"}) EXPECT_EQ(LabelText(date), "") << date;
+    for (const char* total : {"标签EX8", "标签EX7"}) EXPECT_EQ(LabelText(total), "") << total;
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window_->grab().save(dir + QStringLiteral("/pennock_panel_days_loading.png"));
+
+    *release = true;
+    ReleaseFetch(BoardFetch::MarketMoodHistory);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LabelText("标签EX3"), "2024-05-16");
+    EXPECT_EQ(LabelText("标签EX1"), "2024-05-20");
+    Hover(kMarketPanelView);
+    EXPECT_EQ(LabelText("标签EX3"), "2024-05-16");
+    EXPECT_EQ(LabelText("标签EX8"), "500亿");
+    EXPECT_EQ(LabelText("标签EX2"), "2024-05-17");
+    EXPECT_EQ(LabelText("标签EX7"), "700亿");
+    EXPECT_EQ(LabelText("标签EX1"), "2024-05-20");
+    EXPECT_EQ(LabelText("标签EX9"), "数据获取失败");
+}
+
 // A mood row that repeats a newer row's day or has no day asks for no turnover and labels no bar.
 TEST_F(MarketPanelTest, ARepeatedOrUndatedMoodRowIsNoDay) {
     server_.Answer(
@@ -474,7 +523,10 @@ TEST_F(MarketPanelTest, FailedRequestsShowNoTurnoverFundsOrRates) {
     EXPECT_EQ(LabelText("标签EX12"), "");
     if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
         window_->grab().save(dir + QStringLiteral("/pennock_panel_failed_requests.png"));
-    EXPECT_EQ(LabelText("标签EX7"), "");  // no earlier days
+    // No earlier day came: no date, no turnover, and each earlier bar says that the days failed.
+    for (const char* total : {"标签EX7", "标签EX8", "标签EX9", "标签EX10"})
+        EXPECT_EQ(LabelText(total), "数据获取失败") << total;
+    for (const char* date : {"标签EX1", "标签EX2", "标签EX5"}) EXPECT_EQ(LabelText(date), "") << date;
     EXPECT_EQ(Slider("滑块条_昨日成交量")->Position(), 0);
     EXPECT_EQ(window_->Control<KitToolBar>("工具条EX4")->ItemElementText(4, 6), "北向资金：");
     EXPECT_EQ(window_->Control<KitToolBar>("工具条EX4")->ItemElementText(4, 5), "炸 板 率：");

@@ -159,6 +159,68 @@ TEST_F(ThemeViewsTest, AFailedPoolShowsNoCountAndTheThemePageSaysSo) {
     EXPECT_EQ(EmptyViewNote(themeStockListObject), "无数据");
 }
 
+// The pressed theme button names the theme whose stocks its page lists. A tick that writes another
+// caption on it while the page is open lists the stocks of the new caption; a tick whose themes failed
+// leaves it without a caption and the page without rows, saying why: never the earlier theme's rows
+// under another theme's button.
+TEST_F(ThemeViewsTest, ATickThatRewritesTheShownThemesButtonListsWhatItNowNames) {
+    WriteSettings("[排序方式]\r\n排序=2\r\n");
+    BoardStripWindow& w = OpenAndFetch();
+    Hover(5);
+    ASSERT_EQ(window_->NavBar()->Caption(5), "机器人[2]");
+    EXPECT_EQ(Names(), (TextList{"机器人", "中科曙光", "埃斯顿"}));
+    // The same captions again: the page keeps its rows.
+    RefreshBoardData(w);
+    EndFetches();
+    EXPECT_EQ(Names(), (TextList{"机器人", "中科曙光", "埃斯顿"}));
+    EXPECT_EQ(reasonLabelObject->Text(), "人形机器人量产提速，产业链多股涨停");
+
+    server_.Answer("GET", kPlatesPath,
+                   R"({"data":{"items":[{"name":"光伏","description":"光伏装机超预期"},)"
+                   R"({"name":"芯片","description":"国产替代加速"}]}})");
+    RefreshBoardData(w);
+    EndFetches();
+    EXPECT_EQ(window_->NavBar()->Caption(5), "芯片[2]");
+    EXPECT_EQ(window_->NavBar()->Pressed(), 5);
+    EXPECT_EQ(Names(), (TextList{"寒武纪", "中科曙光"}));
+    EXPECT_EQ(reasonLabelObject->Text(), "国产替代加速");
+
+    server_.Answer("GET", kPlatesPath, "");
+    RefreshBoardData(w);
+    EndFetches();
+    EXPECT_EQ(window_->NavBar()->Caption(5), "");
+    EXPECT_TRUE(Names().empty());
+    EXPECT_EQ(reasonLabelObject->Text(), "");
+    EXPECT_EQ(EmptyViewNote(themeStockListObject), "数据获取失败");
+    EXPECT_TRUE(EmptyViewNoteShown(themeStockListObject));
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window_->grab().save(dir + QStringLiteral("/pennock_theme_tick_failed.png"));
+}
+
+// A theme whose limit-up stocks came while the broken-limit pool failed lists its limit-up rows and says
+// under them that the broken-limit ones failed; the next good pool lists them again without the line.
+TEST_F(ThemeViewsTest, AFailedBrokenPoolIsSaidUnderTheLimitUpRows) {
+    WriteSettings("[排序方式]\r\n排序=2\r\n[涨停排序]\r\n排序=1\r\n");
+    BoardStripWindow& w = OpenAndFetch();
+    server_.Answer("GET", kPoolPath, "pool_name=limit_up_broken", OkAnswer("<html>502 Bad Gateway</html>"));
+    RefreshBoardData(w);
+    EndFetches();
+    Hover(5);
+    EXPECT_EQ(Names(), (TextList{"机器人", "中科曙光"}));
+    EXPECT_EQ(reasonLabelObject->Text(), "人形机器人量产提速，产业链多股涨停\n炸扳 数据获取失败");
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window_->grab().save(dir + QStringLiteral("/pennock_theme_broken_failed.png"));
+
+    server_.Answer("GET", kPoolPath, "pool_name=limit_up_broken",
+                   OkAnswer(ReadFixture("pennock/broken_pool.json")));
+    RefreshBoardData(w);
+    EndFetches();
+    Hover(6);
+    Hover(5);
+    EXPECT_EQ(Names(), (TextList{"机器人", "中科曙光", "埃斯顿"}));
+    EXPECT_EQ(reasonLabelObject->Text(), "人形机器人量产提速，产业链多股涨停");
+}
+
 TEST_F(ThemeViewsTest, WithoutSortModeTheDesignCaptionsStay) {
     Open();
     window_->NavBar()->SetCaption(5, "设计");
