@@ -406,12 +406,15 @@ TEST_F(MarketPanelTest, EveryEarlierBarStandsUnderItsDayAndSaysWhenItFailed) {
     EXPECT_EQ(LabelText("标签EX3"), "2024-05-16");
     EXPECT_EQ(LabelText("标签EX1"), "2024-05-20");
     Hover(kMarketPanelView);
-    EXPECT_EQ(LabelText("标签EX3"), "2024-05-16");
-    EXPECT_EQ(LabelText("标签EX8"), "500亿");
-    EXPECT_EQ(LabelText("标签EX2"), "2024-05-17");
-    EXPECT_EQ(LabelText("标签EX7"), "700亿");
-    EXPECT_EQ(LabelText("标签EX1"), "2024-05-20");
-    EXPECT_EQ(LabelText("标签EX9"), "数据获取失败");
+    for (const auto& [label, text] : std::vector<std::pair<const char*, const char*>>{
+             {"标签EX3", "2024-05-16"},
+             {"标签EX8", "500亿"},
+             {"标签EX2", "2024-05-17"},
+             {"标签EX7", "700亿"},
+             {"标签EX1", "2024-05-20"},
+             {"标签EX9", "数据获取失败"},
+         })
+        EXPECT_EQ(LabelText(label), text) << label;
 }
 
 // A mood row that repeats a newer row's day or has no day asks for no turnover and labels no bar.
