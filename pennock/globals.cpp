@@ -33,6 +33,7 @@ Guarded<std::string> limitUpPoolText;
 Guarded<std::string> LimitUpThemeTable;
 Guarded<std::string> BrokenLimitThemeTable;
 Guarded<std::string> exportThemeTable;
+std::atomic<bool> exportThemeTableFailed{false};
 Guarded<std::string> blockFolderPath;
 
 QPointer<KitListBox> themeStockListObject;
@@ -69,6 +70,7 @@ void InitBoardGlobals() {
     ThemeButtonList.Set({});
     hotThemesFailed = false;
     brokenPoolFailed = false;
+    exportThemeTableFailed = false;
     for (Guarded<std::string>* text : kTexts) text->Set(std::string());
     themeStockListObject.clear();
     hotStockListObject.clear();

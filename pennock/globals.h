@@ -75,6 +75,8 @@ extern Guarded<std::string> BrokenLimitThemeTable;
 // The theme export: the day's surge stocks filed by plate ({"选股宝涨停": {plate: [record, ...]}}), and
 // the TongDaXin block folder.
 extern Guarded<std::string> exportThemeTable;
+// The surge stocks of the last fetch for exportThemeTable did not come (set before the table).
+extern std::atomic<bool> exportThemeTableFailed;
 extern Guarded<std::string> blockFolderPath;
 
 // ---- controls of the strip window (window thread only) -----------------------------------------------

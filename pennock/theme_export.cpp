@@ -150,7 +150,9 @@ std::string BuildExportThemeTable(std::string_view answer) {
 
 void FetchThemeListForExport() {
     const std::string day = FormatDateTime(Today(), 3, 1);
-    exportThemeTable.Set(BuildExportThemeTable(HttpRequest(SurgeStocksUrl(day))));
+    const std::string answer = HttpRequest(SurgeStocksUrl(day));
+    exportThemeTableFailed = !AnswerHoldsArray(answer, "data.items");
+    exportThemeTable.Set(BuildExportThemeTable(answer));
 }
 
 std::vector<std::string> ThemeBlockCodes(std::string_view exportTable, std::string_view brokenTable,
@@ -235,6 +237,12 @@ void ExportThemesToTdxBlocks(ThemeExportWindow& window) {
     }
     if (!IsFolderPresent(folder)) {
         ShowMessageBox(kChooseFolderFirst, &window);
+        return;
+    }
+    // Without the day's limit-up stocks a block would hold its broken-limit ones alone under a note of
+    // success: nothing is written and the failure is said (opening the window again asks again).
+    if (exportThemeTableFailed.load()) {
+        ShowMessageBox(FailedLoadNote(), &window);
         return;
     }
     // One whole table each for the whole export, whatever the fetches do meanwhile.

@@ -256,15 +256,27 @@ TEST_F(ThemeExportTest, ExportWritesRecordsAndBlkFilesAndAppendsLater) {
     EXPECT_EQ(Blk("LDC_XGB"), "\r\n1600000\r\n0000001\r\n2830001\r\n0300001");
 }
 
-TEST_F(ThemeExportTest, AFailedSurgeRequestExportsTheBrokenStocksOnly) {
+// Without the day's limit-up stocks the export writes no block of the broken-limit stocks alone and no
+// note of success: it says that the data failed, and the chosen themes stay for a later try.
+TEST_F(ThemeExportTest, AFailedSurgeRequestExportsNothingAndSaysSo) {
     ThemeButtonList.Set({"锂电池[2]"});
-    server_.Answer("GET", kSurgePath, CannedAnswer{502, "", {}, "bad gateway"});
     BrokenLimitThemeTable.Set(Broken({{"830001.BJ", "锂电池"}}));
     UseFolder();
-    Open();
-    Choose({"锂电池"});
-    Export();
-    EXPECT_EQ(Blk("LDC_XGB"), "\r\n2830001");
+    for (const CannedAnswer& failed :
+         {CannedAnswer{502, "", {}, "bad gateway"}, OkAnswer(R"({"data":{}})")}) {
+        messages_.clear();
+        server_.Answer("GET", kSurgePath, failed);
+        exportThemeTable.Set("");
+        ThemeExportWindow& w = Open();
+        Choose({"锂电池"});
+        Export();
+        EXPECT_EQ(messages_, std::vector<std::string>{"数据获取失败"});
+        EXPECT_FALSE(fs::exists(fs::u8path(blocks_.File("blocknew.cfg"))));
+        EXPECT_FALSE(fs::exists(fs::u8path(blocks_.File("LDC_XGB.blk"))));
+        EXPECT_TRUE(w.Control<KitLabel>("标签EX1")->isHidden());
+        EXPECT_EQ(Column0(w.ExportList()), std::vector<std::string>{"锂电池"});
+        delete window_.data();
+    }
 }
 
 TEST_F(ThemeExportTest, ChecksAndTheirMessages) {
