@@ -288,6 +288,7 @@ TEST_F(PageActionsTest, RefreshWithoutDaysKeepsTheChartsWithTheirDays) {
             EXPECT_EQ(page_->LeaderChartAt(chart)->XLabelText(), labels) << "while asking, chart " << chart;
         release.set_value();
         ASSERT_TRUE(WaitForFinishedLoad(finished));
+        ASSERT_TRUE(WaitForWorkersToEnd());  // the grid's note comes after its last model
         QApplication::processEvents();
 
         EXPECT_EQ(EmptyViewNote(page_->Grid()), c.note);
