@@ -238,26 +238,34 @@ TEST_F(PageActionsTest, RefreshLoadsTheCurrentTabForNow) {
     EXPECT_EQ(RequestsTo(kMood)[0].query.rfind("date=20240511&", 0), 0u);
 }
 
-// 刷新列表 whose feed fails or brings no day: the grid says so, and the leader charts keep the theme's
-// curves and bars with their day labels, while the load asks and after it, on every source.
+// 刷新列表 (or 清除缓存) whose feed fails or brings no day: the grid says so, and the leader charts keep the
+// theme's curves and bars with their day labels, while the load asks and after it, on every source.
 TEST_F(PageActionsTest, RefreshWithoutDaysKeepsTheChartsWithTheirDays) {
     SetTestClock(MakeDateTime(2024, 5, 11, 9, 0));
     currentTradingDate.Set("2024-05-10");
     const CannedAnswer failed{502, "", {}, "<html>Bad Gateway</html>"};
     const CannedAnswer empty = OkAnswer(MoodAnswer({}));
+    SetQuestionHook([](const std::string&, const std::string&) { return true; });
     struct Case {
         int tab;
         CannedAnswer feed;
         std::string note;
+        const char* button = "按钮_刷新";
     };
     const Case cases[] = {
-        {kKaiPanLaSource, failed, "数据获取失败 2024-05-11"},  {kKaiPanLaSource, empty, "无数据"},
-        {kXuanGuBaoSource, failed, "数据获取失败 2024-05-11"}, {kXuanGuBaoSource, empty, "无数据"},
-        {kNewHighsSource, failed, "数据获取失败 2024-05-11"},  {kNewHighsSource, empty, "无数据"},
+        {kKaiPanLaSource, failed, "数据获取失败 2024-05-11"},
+        {kKaiPanLaSource, empty, "无数据"},
+        {kXuanGuBaoSource, failed, "数据获取失败 2024-05-11"},
+        {kXuanGuBaoSource, empty, "无数据"},
+        {kNewHighsSource, failed, "数据获取失败 2024-05-11"},
+        {kNewHighsSource, empty, "无数据"},
+        {kKaiPanLaSource, failed, "数据获取失败 2024-05-11", "按钮_清除缓存"},
+        {kXuanGuBaoSource, empty, "无数据", "按钮_清除缓存"},
     };
     const std::string labels = "05-09&&05-10&&";
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.tab) + " " + std::to_string(c.feed.status));
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.tab) + " " +
+                     std::to_string(c.feed.status));
         server_.Reset();
         page_->SourceTabs()->SetCurrent(c.tab);
         // The theme's two days as its drawing left them.
@@ -280,7 +288,7 @@ TEST_F(PageActionsTest, RefreshWithoutDaysKeepsTheChartsWithTheirDays) {
             conn.Send(feed);
         });
         QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
-        page_->findChild<KitButton*>(QStringLiteral("按钮_刷新"))->click();
+        page_->findChild<KitButton*>(QString::fromUtf8(c.button))->click();
         for (int i = 0; i < 1000 && RequestsTo(kMood).empty(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         QApplication::processEvents();
