@@ -12,6 +12,7 @@
 #include "common/json_reader.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
 #include "common/list_rows.h"
@@ -53,6 +54,7 @@ const std::array<LeaderChartSetup, kLeaderOptionCount> kXuanGuBaoCurveSetup = {{
 namespace {
 
 std::array<std::atomic<bool>, kLeaderOptionCount> optionTicked{};
+bool themeHistoryLacksDays = false;  // window thread
 
 bool ValidRow(int row) {
     return row >= 0 && row < kLeaderOptionCount;
@@ -105,9 +107,28 @@ void ApplyDrawing(MiningPage& page, const LeaderCurvesModel& m) {
             if (!m.points[size_t(c)].empty()) bars->SetSparseValues(PointSeries(c), m.points[size_t(c)]);
         }
         if (m.styled[size_t(c)]) view->SetDisplayStyle(kLeaderOptions[size_t(c)].tickedStyle);
-        if (m.axis[size_t(c)]) view->SetYRange(0, m.axisMaximum);
+        // A chart without any point or bar shows no value figures (a range of no data would pass for
+        // one); where it draws the days and none came, it says their answers failed.
+        const auto& points = m.points[size_t(c)];
+        const bool anyPoint =
+            std::any_of(points.begin(), points.end(), [](const std::optional<double>& v) { return v; });
+        if (!anyPoint)
+            view->ClearYRange();
+        else if (m.axis[size_t(c)])
+            view->SetYRange(0, m.axisMaximum);
+        SetEmptyViewNote(view, !anyPoint && !points.empty() && m.lacksDays ? FailedLoadNote() : "");
     }
+    // The XuanGuBao drawing asks nothing: only a KaiPanLa history has days to ask again.
+    themeHistoryLacksDays = m.kaiPanLa && m.lacksDays;
     if (m.readyAfter) leaderChartReady.store(1);
+}
+
+// A drawing begins: the charts drop the earlier theme's figures while it runs.
+void BeginDrawing(LoadGeneration::Token token) {
+    PostDrawing(token, [] {
+        themeHistoryLacksDays = false;
+        if (MiningPage* page = MiningPage::Current()) EmptyLeaderCharts(*page);
+    });
 }
 
 void ShowLoadHint(LoadGeneration::Token token, const std::string& caption) {
@@ -172,6 +193,7 @@ LeaderCurvesModel ComputeXuanGuBaoCurves(const JsonReader& cache, std::string_vi
             if (!zt.empty()) height = std::max<int>(height.value_or(0), int(BoardCountValue(zt)));
         }
         if (held) dayCounts.push_back(n);
+        m.lacksDays = m.lacksDays || !held;
         if (tickedNow(kLimitUpCountChart)) {
             counts.resize(days.size());
             if (held) counts[i] = n;
@@ -227,6 +249,7 @@ LeaderCurvesModel ComputeThemeHistoryCurves(
         } else if (build) {
             d = build(int(i) + 1);
         }
+        m.lacksDays = m.lacksDays || !d || !d->pullbacks;
         if (!d) continue;  // a day that could not be had is no point and no bar
         m.points[kLimitUpCountChart][i] = d->count;
         m.points[kLadderHeightChart][i] = d->height;
@@ -247,6 +270,20 @@ LoadGeneration& LeaderChartDrawings() {
     return drawings;
 }
 
+void EmptyLeaderCharts(MiningPage& page) {
+    for (int chart = 0; chart < kLeaderChartCount; ++chart) {
+        KitChartView* view = page.LeaderChartAt(chart);
+        if (auto* curve = qobject_cast<CurveChart*>(view)) curve->ClearSeries();
+        if (auto* bars = qobject_cast<BarChart*>(view)) bars->ClearSets();
+        view->ClearYRange();
+        SetEmptyViewNote(view, "");
+    }
+}
+
+bool ThemeHistoryLacksDays() {
+    return themeHistoryLacksDays;
+}
+
 void DrawThemeHistoryCurves(const std::string& theme) {
     DrawThemeHistoryCurves(theme, LeaderChartDrawings().Begin());
 }
@@ -254,6 +291,7 @@ void DrawThemeHistoryCurves(const std::string& theme) {
 void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token token) {
     const std::string theme = RemoveBlanks(rawTheme);
     leaderChartReady.store(0);
+    BeginDrawing(token);
     ShowLoadHint(token, {});
     const auto superseded = [token] { return !LeaderChartDrawings().IsCurrent(token); };
 
@@ -326,7 +364,11 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
         });
     StoreThemeDayChanges(changes);
     ShowLoadHint(token, {});
-    if (stopped) return;
+    if (stopped) {
+        // Stopped for a grid or pick that changed under it: the charts lack this theme's days.
+        PostDrawing(token, [] { themeHistoryLacksDays = true; });
+        return;
+    }
     PostDrawing(token, [model = std::move(model)] {
         if (MiningPage* page = MiningPage::Current()) {
             ApplyDrawing(*page, model);
@@ -345,6 +387,7 @@ void DrawXuanGuBaoThemeCurves(const std::string& theme) {
 
 void DrawXuanGuBaoThemeCurves(const std::string& theme, LoadGeneration::Token token) {
     leaderChartReady.store(0);
+    BeginDrawing(token);
     JsonReader cache;
     LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), cache);
     LeaderCurvesModel model = ComputeXuanGuBaoCurves(cache, theme, themeDayList.Get(),

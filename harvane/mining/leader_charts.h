@@ -20,6 +20,7 @@
 #include "common/kit/kit.h"
 
 class JsonReader;
+class MiningPage;
 
 inline constexpr const char* kThemeInfoCacheFile = "题材信息.json";
 
@@ -73,6 +74,9 @@ struct LeaderCurvesModel {
     std::array<bool, kLeaderOptionCount> axis{};  // charts whose value axis becomes 0 .. axisMaximum
     int axisMaximum = 3;
     bool readyAfter = false;  // leaderChartReady becomes 1 once the drawing is shown
+    // Some day's figures could not be had (its answers failed, or no cache holds it): a chart left
+    // without any point says so, and the next pick of the same theme draws a KaiPanLa history again.
+    bool lacksDays = false;
 };
 
 // The XuanGuBao drawing from the limit-up cache (选股宝['<D>']['<T>']): per day the number of stocks
@@ -105,6 +109,13 @@ ThemeHistoryDay ReadThemeInfoText(std::string_view text);
 
 // The one generation of the leader-chart drawings (every source): Begin() supersedes all earlier ones.
 LoadGeneration& LeaderChartDrawings();
+// The five charts without the points, bars, value figures and note of an earlier drawing; their day
+// labels stay. Window thread.
+void EmptyLeaderCharts(MiningPage& page);
+// Whether the KaiPanLa theme history last shown lacks days whose answers failed (or its drawing stopped
+// before it was shown): the next pick of the same theme draws it again, where a whole history stays. A
+// drawing that begins clears it. Window thread.
+bool ThemeHistoryLacksDays();
 
 // KaiPanLa theme history (the theme trimmed of blanks): the days of themeDayList, missing days built
 // from the web (selectedThemeCode's plate) while 标签_Harvane_载入提示 says which, both caches merged at

@@ -305,8 +305,11 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
     }
     for (int column = 1; column <= kLeaderGridDays; ++column)
         grid_->SetCellNote(1, column, model.SaysFailed(column) ? FailedLoadNote() : "");
-    for (int chart = 0; chart < kLeaderChartCount && chart < model.style.labelledCharts; ++chart)
-        LeaderChartAt(chart)->SetXLabelText(model.dayLabels);
+    // A load that has brought no day (still asking, or its feed failed or was empty) writes nothing over
+    // the charts: they keep the days of the theme they draw.
+    if (!model.days.empty())
+        for (int chart = 0; chart < kLeaderChartCount && chart < model.style.labelledCharts; ++chart)
+            LeaderChartAt(chart)->SetXLabelText(model.dayLabels);
     if (!model.finished) return;
     for (std::size_t i = 0; i < model.carriedOver.size() && int(i) < themeButtons_->ButtonCount(); ++i)
         themeButtons_->SetCaption(int(i), model.carriedOver[i]);
@@ -316,14 +319,9 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
 
 void MiningPage::ClearLeaderPage() {
     // Nothing of the earlier load stays: no curve, bar, day label or value range of the five charts, no
-    // caption, list or reason of its theme, no note over its grid.
-    for (int chart = 0; chart < kLeaderChartCount; ++chart) {
-        KitChartView* view = LeaderChartAt(chart);
-        if (auto* curve = qobject_cast<CurveChart*>(view)) curve->ClearSeries();
-        if (auto* bars = qobject_cast<BarChart*>(view)) bars->ClearSets();
-        view->SetXLabelText({});
-        view->ClearYRange();
-    }
+    // caption, list or reason of its theme, no note over its grid or charts.
+    EmptyLeaderCharts(*this);
+    for (int chart = 0; chart < kLeaderChartCount; ++chart) LeaderChartAt(chart)->SetXLabelText({});
     limitUpCount_->SetTitle("涨停数量");
     leaderChartReady.store(0);
     if (auto* caption = findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))) caption->SetText({});

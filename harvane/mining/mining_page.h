@@ -82,7 +82,8 @@ class MiningPage : public QWidget {
     // Deletes every row and column of the grid.
     void EmptyGrid();
     // Lays the grid out anew for its current size and writes the model's cells, the charts' day
-    // labels and, once the load has finished, the carried-over themes into the theme buttons.
+    // labels (once the model has days) and, once the load has finished, the carried-over themes into the
+    // theme buttons.
     void ApplyLeaderGrid(const LeaderGridModel& model);
     // Makes this page the current page of the tab control that holds it.
     void ShowAsCurrentPage();

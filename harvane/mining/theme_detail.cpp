@@ -169,7 +169,8 @@ ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& rawTheme) 
 void BeginThemeDetail(const std::string& theme, void (*startCurves)(const std::string&)) {
     MiningPage* page = MiningPage::Current();
     if (!page) return;
-    if (page->ThemeNameLabel()->Text() != theme) {
+    // The same theme keeps its history, unless days of it failed: those are asked again.
+    if (page->ThemeNameLabel()->Text() != theme || ThemeHistoryLacksDays()) {
         if (startCurves) startCurves(theme);
         page->ThemeNameLabel()->SetText(theme);
     }

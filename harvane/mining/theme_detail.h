@@ -85,8 +85,8 @@ ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& theme);
 void ShowThemeDetail(const ThemeDetail& detail, int sourceTab);
 
 // The first steps of a pick (window thread): a theme other than the caption of 标签_题材名 starts its
-// history curves (`startCurves`) and becomes the caption; the theme list (and its note) and
-// themeStockGroups are emptied.
+// history curves (`startCurves`) and becomes the caption, as does the same theme whose history shown
+// lacks failed days; the theme list (and its note) and themeStockGroups are emptied.
 void BeginThemeDetail(const std::string& theme, void (*startCurves)(const std::string&));
 
 // The KaiPanLa detail on this thread (window thread or worker), shown on the window thread.

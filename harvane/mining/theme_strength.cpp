@@ -9,6 +9,7 @@
 #include "common/json_reader.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/plate_directory.h"
@@ -149,6 +150,7 @@ void LoadThemeStrengthCurves() {
     const StrengthCurve curve = StrengthCurveOf(strengths);
     CurveChart* chart = page->LimitUpCountChart();
     chart->SetTitle("题材强度");
+    SetEmptyViewNote(chart, "");  // a note of the history drawing is not of this curve
     if (chart->SeriesCount() == 0) chart->AddSeries({}, 0xff1e90ffu);
     chart->SetSparsePoints(0, curve.points);
     chart->SetYRange(curve.axisMinimum, curve.axisMaximum);

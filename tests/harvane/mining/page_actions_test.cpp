@@ -238,6 +238,84 @@ TEST_F(PageActionsTest, RefreshLoadsTheCurrentTabForNow) {
     EXPECT_EQ(RequestsTo(kMood)[0].query.rfind("date=20240511&", 0), 0u);
 }
 
+// 刷新列表 (or 清除缓存) whose feed fails or brings no day: the grid says so, and the leader charts keep the
+// theme's curves and bars with their day labels, while the load asks and after it, on every source.
+TEST_F(PageActionsTest, RefreshWithoutDaysKeepsTheChartsWithTheirDays) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0));
+    currentTradingDate.Set("2024-05-10");
+    const CannedAnswer failed{502, "", {}, "<html>Bad Gateway</html>"};
+    const CannedAnswer empty = OkAnswer(MoodAnswer({}));
+    SetQuestionHook([](const std::string&, const std::string&) { return true; });
+    struct Case {
+        int tab;
+        CannedAnswer feed;
+        std::string note;
+        const char* button = "按钮_刷新";
+    };
+    const Case cases[] = {
+        {kKaiPanLaSource, failed, "数据获取失败 2024-05-11"},
+        {kKaiPanLaSource, empty, "无数据"},
+        {kXuanGuBaoSource, failed, "数据获取失败 2024-05-11"},
+        {kXuanGuBaoSource, empty, "无数据"},
+        {kNewHighsSource, failed, "数据获取失败 2024-05-11"},
+        {kNewHighsSource, empty, "无数据"},
+        {kKaiPanLaSource, failed, "数据获取失败 2024-05-11", "按钮_清除缓存"},
+        {kXuanGuBaoSource, empty, "无数据", "按钮_清除缓存"},
+    };
+    const std::string labels = "05-09&&05-10&&";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.tab) + " " +
+                     std::to_string(c.feed.status));
+        server_.Reset();
+        page_->SourceTabs()->SetCurrent(c.tab);
+        // The theme's two days as its drawing left them.
+        for (int chart = 0; chart < kLeaderChartCount; ++chart) {
+            KitChartView* view = page_->LeaderChartAt(chart);
+            if (auto* curve = qobject_cast<CurveChart*>(view)) {
+                curve->ClearSeries();
+                curve->SetPoints(curve->AddSeries({}, 0xff1e90ffu), {3, 7});
+                curve->SetYRange(0, 10);
+            } else if (auto* bars = qobject_cast<BarChart*>(view)) {
+                bars->ClearSets();
+                bars->SetValues(bars->AddSet({}, 0xfef79902u), {1, 2});
+            }
+            view->SetXLabelText(labels);
+        }
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        server_.Handle("GET", kMood, [released, feed = c.feed](const RecordedRequest&, TestConnection& conn) {
+            released.wait_for(std::chrono::seconds(10));
+            conn.Send(feed);
+        });
+        QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+        page_->findChild<KitButton*>(QString::fromUtf8(c.button))->click();
+        for (int i = 0; i < 1000 && RequestsTo(kMood).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        QApplication::processEvents();
+        for (int chart = 0; chart < kLeaderChartCount; ++chart)
+            EXPECT_EQ(page_->LeaderChartAt(chart)->XLabelText(), labels) << "while asking, chart " << chart;
+        release.set_value();
+        ASSERT_TRUE(WaitForFinishedLoad(finished));
+        ASSERT_TRUE(WaitForWorkersToEnd());  // the grid's note comes after its last model
+        QApplication::processEvents();
+
+        EXPECT_EQ(EmptyViewNote(page_->Grid()), c.note);
+        EXPECT_TRUE(EmptyViewNoteShown(page_->Grid()));
+        for (int chart = 0; chart < kLeaderChartCount; ++chart) {
+            SCOPED_TRACE(chart);
+            KitChartView* view = page_->LeaderChartAt(chart);
+            EXPECT_EQ(view->XLabelText(), labels);
+            EXPECT_EQ(view->XLabels().size(), 2u);
+            if (auto* curve = qobject_cast<CurveChart*>(view)) {
+                EXPECT_EQ(curve->Points(0), (std::vector<double>{3, 7}));
+            }
+            if (auto* bars = qobject_cast<BarChart*>(view)) {
+                EXPECT_EQ(bars->Values(0), (std::vector<double>{1, 2}));
+            }
+        }
+    }
+}
+
 TEST_F(PageActionsTest, DatePickLoadsTheTenDaysUpToThePickedDay) {
     FillPage();
     page_->DateButton()->SetCaption("2024-05-10");

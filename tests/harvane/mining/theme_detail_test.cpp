@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QValueAxis>
 #include <future>
 #include <thread>
 
@@ -15,8 +16,10 @@
 #include "harvane/mining/auctions.h"
 #include "harvane/mining/leader_charts.h"
 #include "harvane/mining/theme_day_view.h"
+#include "harvane/mining/theme_selection.h"
 #include "mining_page_fixture.h"
 #include "plate_list_answers.h"
+#include "support/chart_reads.h"
 
 using namespace mining_test;
 
@@ -344,6 +347,126 @@ TEST_F(ThemeDetailTest, AFailedThemeDayIsNoFigure) {
     // The next pick never shows this day's note while it loads.
     BeginThemeDetail("芯片", nullptr);
     EXPECT_FALSE(EmptyViewNoteShown(List("超级列表框_Harvane_涨停列表")));
+}
+
+// Picks of grid cells on the KaiPanLa tab: 机器人 stands on 05-08 (row 1) and 05-09 (row 3), 芯片 on
+// 05-09 (row 1); the day ranking gives both their plates.
+class ThemeCellPickTest : public ThemeDetailTest {
+  protected:
+    void SetUp() override {
+        ThemeDetailTest::SetUp();
+        page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
+        page_->Grid()->SetText(1, 1, "机器人");
+        WriteCache("题材列表.json", R"({"开盘啦精选":{
+            "2024-05-08":[{"tcmc":"机器人","tcdm":"801235"}],
+            "2024-05-09":[{"tcmc":"芯片","tcdm":"801001"},{"tcmc":"机器人","tcdm":"801235"}]}})");
+    }
+    // Clicks the cell and waits for the curves it starts (false when none are drawn).
+    bool PickAndWaitForCurves(int row, int column) {
+        QSignalSpy curves(page_, &MiningPage::LeaderChartsDrawn);
+        OpenThemeGridCell(row, column, KitTable::kLeftClick);
+        return curves.count() >= 1 || curves.wait(5000);
+    }
+};
+
+// A theme whose history lacks a day that failed asks for it again on its next pick, on another day;
+// a whole history stays on the next pick.
+TEST_F(ThemeCellPickTest, HistoryWithFailedDaysIsAskedAgainOnThePickOfTheSameTheme) {
+    // 05-08 is not in the information cache, and its lists fail at first.
+    WriteCache("题材信息.json", R"({"机器人":{"2024-05-09":"3|2","2024-05-10":"2|1"}})");
+    page_->ThemeNameLabel()->SetText({});
+    ASSERT_TRUE(PickAndWaitForCurves(3, 2));
+    CurveChart* count = page_->LimitUpCountChart();
+    EXPECT_FALSE(count->PointAt(0, 0));
+    EXPECT_EQ(count->PointAt(0, 1), 3);
+
+    // The answers come again: the same theme on 05-08 draws the whole history.
+    server_.Answer("GET", kHistory, "Type=21&Date=2024-05-08",
+                   OkAnswer(PlateList({{"600005", "戊", "机器人", "\"1\"", "\"1\""}})));
+    server_.Answer("GET", kHistory, "Type=6&Date=2024-05-08", OkAnswer(PlateList({})));
+    ASSERT_TRUE(PickAndWaitForCurves(1, 1)) << "no history asked for the failed day";
+    EXPECT_EQ(Text("标签_股票涨停"), "机器人板块 05-08  股票涨停数量:1只");
+    EXPECT_EQ(count->PointAt(0, 0), 1);
+    EXPECT_EQ(count->PointAt(0, 1), 3);
+    EXPECT_EQ(page_->LimitDownCountChart()->SparseValues(1).at(0), 0);
+    EXPECT_TRUE(ReadCache("题材信息.json").HasPath(JsonPath().Key("机器人").Key("2024-05-08")));
+
+    // Whole now: the next pick of it keeps the curves.
+    QSignalSpy curves(page_, &MiningPage::LeaderChartsDrawn);
+    OpenThemeGridCell(3, 2, KitTable::kLeftClick);
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    QApplication::processEvents();
+    EXPECT_EQ(curves.count(), 0);
+}
+
+// A leader chart without any point or bar shows no value figures: while the theme's history loads, and
+// when every day of it failed, when it says so. Real zeros keep their 0-3 axis.
+TEST_F(ThemeCellPickTest, ALeaderChartWithoutAnyFigureShowsNoRangeAndSaysWhy) {
+    const std::string failed = FailedLoadNote();
+    struct Case {
+        const char* name;
+        const char* info;  // 题材信息.json; 芯片's days it lacks are built from the web
+        bool failing;      // 05-09's stocks fail as well (05-08 and 05-10 have no answer)
+        bool figures;
+        double axisMaximum;
+        std::string note;  // on the four charts the history fills (跌停高度 has no bar of it: no note)
+    };
+    const Case cases[] = {
+        {"every day failed", "{}", true, false, 0, failed},
+        {"real zeros", R"({"芯片":{"2024-05-08":"0|0","2024-05-09":"0|0","2024-05-10":"0|0"}})", false, true,
+         3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The page shows 机器人's whole history before.
+        page_->ThemeNameLabel()->SetText({});
+        ASSERT_TRUE(PickAndWaitForCurves(3, 2));
+        WriteCache("题材信息.json", c.info);
+        if (c.failing)
+            server_.Answer("GET", kHistory, "Type=21&Date=2024-05-09", CannedAnswer{502, "", {}, "busy"});
+        ASSERT_TRUE(PickAndWaitForCurves(1, 2));
+        EXPECT_EQ(page_->ThemeNameLabel()->Text(), "芯片");
+        for (int chart = 0; chart < kLeaderChartCount; ++chart) {
+            SCOPED_TRACE(chart);
+            KitChartView* view = page_->LeaderChartAt(chart);
+            const bool drawn = chart != kLimitDownHeightChart;
+            EXPECT_EQ(ShowsValueAxis(view), drawn && c.figures);
+            EXPECT_EQ(EmptyViewNote(view), drawn ? c.note : "");
+            EXPECT_EQ(EmptyViewNoteShown(view), drawn && !c.note.empty());
+            if (c.figures && chart != kLimitDownCountChart && drawn) {
+                auto* axis = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).at(0));
+                EXPECT_EQ(axis->max(), c.axisMaximum);
+            }
+        }
+        EXPECT_EQ(page_->LimitUpCountChart()->PointAt(0, 0).has_value(), c.figures);
+        WriteCache("题材信息.json",
+                   R"({"机器人":{"2024-05-08":"1|1","2024-05-09":"3|2","2024-05-10":"2|1"}})");
+    }
+
+    // While a history loads, the charts show neither the theme before nor its figures, nor a note.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server_.Handle("GET", kHistory, "Type=21&Date=2024-05-08",
+                   [released](const RecordedRequest&, TestConnection& conn) {
+                       released.wait_for(std::chrono::seconds(10));
+                       conn.Send(CannedAnswer{404, "", {}, "none"});
+                   });
+    WriteCache("题材信息.json", "{}");
+    OpenThemeGridCell(3, 2, KitTable::kLeftClick);
+    for (int i = 0; i < 2000 && page_->LoadHintLabel()->Text().empty(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(page_->LoadHintLabel()->Text(), "正在载入 2024-05-08 数据请耐心等候");
+    for (int chart = 0; chart < kLeaderChartCount; ++chart) {
+        SCOPED_TRACE(chart);
+        KitChartView* view = page_->LeaderChartAt(chart);
+        EXPECT_EQ(DrawnSeries(view), 0);
+        EXPECT_FALSE(ShowsValueAxis(view));
+        EXPECT_FALSE(EmptyViewNoteShown(view));
+        EXPECT_EQ(view->XLabelText(), "05-08&&05-09&&05-10&&");
+    }
+    release.set_value();
 }
 
 TEST_F(ThemeDetailTest, NewerPickSupersedesAnOlderOneBuildingOnAWorker) {

@@ -9,6 +9,7 @@
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "harvane/mining/leader_charts.h"
 #include "mining_page_fixture.h"
 
@@ -113,8 +114,11 @@ TEST_F(ThemeStrengthTest, CachedEveryDayAsksNothingAndStillWritesTheFile) {
         return true;
     });
     leaderChartReady.store(1);  // an earlier drawing's tip
-    LoadThemeStrengthCurves();
+    // The history drawing before found no day of its theme: its note is not of the strengths.
+    SetEmptyViewNote(page_->LimitUpCountChart(), FailedLoadNote());
+    SwitchThemeCurveTab(1);  // 题材强度
     SetDataFileWriteHook({});
+    EXPECT_FALSE(EmptyViewNoteShown(page_->LimitUpCountChart()));
     // The count chart holds strengths now: its tip, which tells counts, stays off.
     EXPECT_EQ(leaderChartReady.load(), 0);
     EXPECT_EQ(server_.RequestCount(), 0u);
