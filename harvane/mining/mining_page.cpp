@@ -306,10 +306,13 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
     for (int column = 1; column <= kLeaderGridDays; ++column)
         grid_->SetCellNote(1, column, model.SaysFailed(column) ? FailedLoadNote() : "");
     // A load that has brought no day (still asking, or its feed failed or was empty) writes nothing over
-    // the charts: they keep the days of the theme they draw.
-    if (!model.days.empty())
+    // the charts: they keep the days of the theme they draw. One that brought other days (a new trading
+    // day since the theme was drawn) drops the theme's curves and bars: they stood over the days before.
+    if (!model.days.empty()) {
+        if (LeaderChartAt(0)->XLabelText() != model.dayLabels) EmptyLeaderCharts(*this);
         for (int chart = 0; chart < kLeaderChartCount && chart < model.style.labelledCharts; ++chart)
             LeaderChartAt(chart)->SetXLabelText(model.dayLabels);
+    }
     if (!model.finished) return;
     for (std::size_t i = 0; i < model.carriedOver.size() && int(i) < themeButtons_->ButtonCount(); ++i)
         themeButtons_->SetCaption(int(i), model.carriedOver[i]);

@@ -316,6 +316,57 @@ TEST_F(PageActionsTest, RefreshWithoutDaysKeepsTheChartsWithTheirDays) {
     }
 }
 
+TEST_F(PageActionsTest, ARefreshThatBringsOtherDaysDropsTheCurvesDrawnOverTheDaysBefore) {
+    SetTestClock(MakeDateTime(2024, 5, 13, 9, 0));
+    currentTradingDate.Set("2024-05-10");
+    page_->SourceTabs()->SetCurrent(kXuanGuBaoSource);
+    const auto refresh = [this] {
+        QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+        page_->findChild<KitButton*>(QStringLiteral("按钮_刷新"))->click();
+        ASSERT_TRUE(WaitForFinishedLoad(finished));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+    };
+    AnswerMood12();
+    refresh();
+    const std::string before = page_->LeaderChartAt(0)->XLabelText();
+    ASSERT_EQ(before.substr(0, 7), "04-24&&");
+    // The theme's curves and bars, drawn over those ten days.
+    const auto draw = [this] {
+        for (int chart = 0; chart < kLeaderChartCount; ++chart) {
+            KitChartView* view = page_->LeaderChartAt(chart);
+            if (auto* curve = qobject_cast<CurveChart*>(view)) {
+                curve->ClearSeries();
+                curve->SetPoints(curve->AddSeries({}, 0xff1e90ffu), {3, 7});
+            } else if (auto* bars = qobject_cast<BarChart*>(view)) {
+                bars->ClearSets();
+                bars->SetValues(bars->AddSet({}, 0xfef79902u), {1, 2});
+            }
+        }
+    };
+    const auto drawn = [this](int chart) {
+        KitChartView* view = page_->LeaderChartAt(chart);
+        if (auto* curve = qobject_cast<CurveChart*>(view)) return curve->SeriesCount() > 0;
+        if (auto* bars = qobject_cast<BarChart*>(view)) return bars->SetCount() > 0;
+        return false;
+    };
+    draw();
+
+    // The same days again: the theme's figures stay over them.
+    refresh();
+    EXPECT_EQ(page_->LeaderChartAt(0)->XLabelText(), before);
+    for (int chart = 0; chart < kLeaderChartCount; ++chart) EXPECT_TRUE(drawn(chart)) << chart;
+
+    // A new trading day: the days move by one, and nothing drawn over the days before stays.
+    std::vector<std::string> days = GridDays();
+    days.push_back("2024-05-13");
+    server_.Answer("GET", kMood, OkAnswer(MoodAnswer({days.rbegin(), days.rend()})));
+    refresh();
+    const std::string after = page_->LeaderChartAt(0)->XLabelText();
+    EXPECT_EQ(after.substr(0, 7), "04-25&&");
+    for (int chart = 0; chart < kLeaderChartCount; ++chart) EXPECT_FALSE(drawn(chart)) << chart;
+}
+
 TEST_F(PageActionsTest, DatePickLoadsTheTenDaysUpToThePickedDay) {
     FillPage();
     page_->DateButton()->SetCaption("2024-05-10");
