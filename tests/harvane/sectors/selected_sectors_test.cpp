@@ -302,6 +302,9 @@ TEST_F(SelectedSectorsWindowTest, APartOfTheRunThatFailedIsSaid) {
     const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
     const CannedAnswer error{500, "", {}, "<html>error</html>"};
     const CannedAnswer goodCandles = OkAnswer(Daily({{"2024-02-06", 9, 80}, {"2024-02-07", 10, 100}}));
+    // The strength ranking of the set-up; a change ranking without a plate of 2 % or more.
+    const CannedAnswer strong = OkAnswer(R"({"list":[["801001","机器人",1500],["801002","芯片",800]]})");
+    const CannedAnswer slow = OkAnswer(R"({"List":[["801005","慢",1]]})");
     const CannedAnswer candlesOfAnotherShape = OkAnswer(R"({"x":{"0":"2024-02-07"},"vol":["100"]})");
     // Every stock list holds a limit-up: only the candles and the rankings decide here.
     server_.Answer("GET", live, "a=ZhiShuStockList_W8&Type=20",
@@ -315,8 +318,8 @@ TEST_F(SelectedSectorsWindowTest, APartOfTheRunThatFailedIsSaid) {
         std::string listNote, label;                                // "" label: hidden at the end
     } cases[] = {
         {"every plate's candles failed",
-         OkAnswer(R"({"list":[["801001","机器人",1500],["801002","芯片",800]]})"),
-         OkAnswer(R"({"List":[["801005","慢",1]]})"),
+         strong,
+         slow,
          {{"801101", error}, {"801102", candlesOfAnotherShape}, {"801001", error}},
          {},
          "数据获取失败 2024-02-08",
@@ -329,19 +332,13 @@ TEST_F(SelectedSectorsWindowTest, APartOfTheRunThatFailedIsSaid) {
          "数据获取失败 2024-02-08",
          "强度排行 数据获取失败 2024-02-08"},
         {"one plate's candles failed",
-         OkAnswer(R"({"list":[["801001","机器人",1500],["801002","芯片",800]]})"),
-         OkAnswer(R"({"List":[["801005","慢",1]]})"),
+         strong,
+         slow,
          {{"801102", error}},
          {"减速器"},
          "数据获取失败 2024-02-08",
          "1个板块的K线 数据获取失败 2024-02-08"},
-        {"nothing failed",
-         OkAnswer(R"({"list":[["801001","机器人",1500],["801002","芯片",800]]})"),
-         OkAnswer(R"({"List":[["801005","慢",1]]})"),
-         {},
-         {"减速器", "伺服"},
-         "无数据",
-         ""},
+        {"nothing failed", strong, slow, {}, {"减速器", "伺服"}, "无数据", ""},
     };
     auto* list = window_->Control<SuperList>("超级列表框_题材列表");
     auto* label = window_->Control<KitLabel>("标签_爆量板块");
