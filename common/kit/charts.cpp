@@ -134,11 +134,13 @@ void KitChartView::ApplyLabels() {
     for (const QString& old : x_->categoriesLabels()) x_->remove(old);
     x_->setStartValue(-0.5);
     // The axis keys its categories by text: a label shown again gets as many invisible marks as it
-    // was shown before (at most the few shown labels, never the point count).
+    // was shown before (at most the few shown labels, never the point count). An empty label gets one
+    // more: the axis takes a category without text as one starting at its minimum and lays the
+    // categories after it out from there, moving every label.
     std::unordered_map<QString, int> shown;
     for (int i = 0; i < n; i += step) {
         int& seen = shown[labels_[i]];
-        x_->append(labels_[i] + QString(seen, QChar(0x200B)), i);
+        x_->append(labels_[i] + QString(seen + (labels_[i].isEmpty() ? 1 : 0), QChar(0x200B)), i);
         ++seen;
     }
     x_->setRange(-0.5, std::max(0.5, n - 0.5));

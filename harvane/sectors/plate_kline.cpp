@@ -67,12 +67,13 @@ std::string KLineDayLine(std::string_view day, double open, double close, double
     const std::string d = DayText(day);
     double value = 0;
     const std::string weekday = ReadDateText(d, value) ? GetWeekdayName(value) : std::string();
-    const std::string change =
-        previousClose == 0 ? std::string() : RoundedText((close / previousClose - 1) * 100, 2);
+    // Without the previous close there is no change to tell: no 涨幅 line rather than a bare "%".
+    const std::string change = previousClose == 0
+                                   ? std::string()
+                                   : "|涨幅:" + RoundedText((close / previousClose - 1) * 100, 2) + "%";
     return d + "\\" + weekday + "|开盘价:" + RoundedText(open, 2) + "|收盘价:" + RoundedText(close, 2) +
            "|最高价:" + RoundedText(high, 2) + "|最低价:" + RoundedText(low, 2) +
-           "|成交量:" + WanOrYiAmountText(volume) + "|涨幅:" + change +
-           "%|成交额:" + WanOrYiAmountText(amount);
+           "|成交量:" + WanOrYiAmountText(volume) + change + "|成交额:" + WanOrYiAmountText(amount);
 }
 
 bool KLineHistoryHoldsToday(std::string_view newestHistoryDay, std::string_view tradingDate) {
@@ -87,7 +88,8 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
     for (auto& line : m.volumeAverages) line.fill(nan);
     const KLineCandle noCandle{nan, nan, nan, nan};
     JsonReader history;
-    if (!history.ParseJsonText(historyAnswer)) {
+    // An answer without its list of days (an object there too) is no history, not one without days.
+    if (!ReadListAnswer(history, historyAnswer, "x")) {
         m.failed = true;
         return m;
     }
@@ -171,9 +173,10 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
     Row todayRow;  // listed only when today was drawn separately with its figures
     std::array<double, 3> todayCloses{};
     if (m.todaySeparate) {
+        // Today's answer without its list of days (failed, or of another shape) brings no candle.
         JsonReader today;
-        today.ParseJsonText(todayAnswer);
-        Row row = ReadRow(today, 0);
+        const bool todayCame = ReadListAnswer(today, todayAnswer, "x");
+        Row row = todayCame ? ReadRow(today, 0) : Row{};
         // Today's sums take the newest history rows as the rows before it.
         std::array<double, 3> volumes{};
         averages(n, row, todayCloses, volumes);

@@ -37,20 +37,22 @@ struct PlateKLineModel {
     std::string tipLines;
     std::string newestHistoryDay;  // `x` of the newest history row
     bool todaySeparate = false;
-    std::string today;    // "yyyy-MM-dd" of today's candle when drawn separately
-    bool failed = false;  // the history did not come (a failed request, not JSON): nothing to draw
+    std::string today;  // "yyyy-MM-dd" of today's candle when drawn separately
+    bool failed =
+        false;  // the history did not come (a failed request, not JSON, no list `x`): nothing to draw
 };
 
 // The day line of the tip:
-// "yyyy-MM-dd\星期五|开盘价:..|收盘价:..|最高价:..|最低价:..|成交量:..|涨幅:..%|成交额:..". The change is
-// empty when the previous close is 0.
+// "yyyy-MM-dd\星期五|开盘价:..|收盘价:..|最高价:..|最低价:..|成交量:..|涨幅:..%|成交额:..". Without a
+// previous close (0: missing from the answers) the line has no 涨幅 part.
 std::string KLineDayLine(std::string_view day, double open, double close, double high, double low,
                          const std::string& volume, double previousClose, const std::string& amount);
 // Whether the history's newest day is the trading date.
 bool KLineHistoryHoldsToday(std::string_view newestHistoryDay, std::string_view tradingDate);
 // The model of a history answer and, when the history lacks the trading date, today's answer
-// (todayAnswer is only read then). A history answer that is not JSON gives a failed model: no candles,
-// no lines, no tip lines.
+// (todayAnswer is only read then). A history answer that is not JSON or holds no list of days `x` (an
+// object there too) gives a failed model: no candles, no lines, no tip lines. Today's answer without
+// that list gives no candle for today.
 PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view todayAnswer,
                                 std::string_view tradingDate);
 // The day line of a slot (empty when there is none).

@@ -232,6 +232,8 @@ std::vector<ThemeListRow> BuildHotConceptRows(std::string_view answer, int exist
     const bool came = ReadListAnswer(reader, answer, list);
     if (failed) *failed = !came;
     std::vector<ThemeListRow> rows;
+    // An answer of another shape lists nothing, though its members may look like concepts.
+    if (!came) return rows;
     std::unordered_set<std::string> listed;
     for (int i = 0; i < kHotConceptRows; ++i) {
         const std::string name = ReplaceTextChain(reader.GetText(JsonPath(list).Index(size_t(i)).Key("name")),

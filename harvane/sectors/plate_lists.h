@@ -81,6 +81,7 @@ std::string HotConceptsUrl();
 inline constexpr int kHotConceptRows = 20;
 // The concepts of the first kHotConceptRows entries, rows 30 high, numbered from existingRows + 2; names
 // without "概念" and "股票". An entry without a name is no row, and a name listed before no new one.
-// `failed`, when given, tells whether the answer holds no concept list (ReadListAnswer).
+// An answer that holds no concept list (ReadListAnswer; an object where the list stands too) gives no
+// row; `failed`, when given, tells so.
 std::vector<ThemeListRow> BuildHotConceptRows(std::string_view answer, int existingRows,
                                               bool* failed = nullptr);

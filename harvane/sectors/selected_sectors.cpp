@@ -1,6 +1,7 @@
 #include "harvane/sectors/selected_sectors.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <algorithm>
 #include <atomic>
@@ -30,6 +31,54 @@
 namespace {
 
 constexpr double kMargin = 1e-7;
+constexpr int kLabelLeft = 12, kLabelTop = 36, kLabelWidth = 300, kLabelHeight = 24;
+constexpr const char* kLabelPlacerName = "selected_sectors_label_placer";
+
+// Where 标签_爆量板块 stands over the plate list: the progress texts at its top, as they always were, a
+// run's closing note at its bottom edge over the list's own background (no row shows through it),
+// kept there as the list changes size.
+class LabelPlacer : public QObject {
+  public:
+    explicit LabelPlacer(KitLabel* label) : QObject(label), label_(label) {
+        setObjectName(QString::fromLatin1(kLabelPlacerName));
+        label->parentWidget()->installEventFilter(this);
+    }
+    void SetAtBottom(bool atBottom) {
+        atBottom_ = atBottom;
+        Place();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == label_->parentWidget() && event->type() == QEvent::Resize) Place();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    void Place() {
+        const QWidget* list = label_->parentWidget();
+        label_->setAutoFillBackground(atBottom_);
+        if (atBottom_) {
+            QPalette palette = label_->palette();
+            palette.setColor(QPalette::Window, list->palette().color(QPalette::Base));
+            label_->setPalette(palette);
+            // Above the list's scroll bar.
+            label_->setGeometry(kLabelLeft, list->height() - kLabelHeight - 20,
+                                std::max(kLabelWidth, list->width() - 2 * kLabelLeft), kLabelHeight);
+        } else {
+            label_->setGeometry(kLabelLeft, kLabelTop, kLabelWidth, kLabelHeight);
+        }
+    }
+    KitLabel* label_;
+    bool atBottom_ = false;
+};
+
+void PlaceLabel(KitLabel& label, bool atBottom) {
+    auto* placer = static_cast<LabelPlacer*>(
+        label.findChild<QObject*>(QString::fromLatin1(kLabelPlacerName), Qt::FindDirectChildrenOnly));
+    if (!placer) placer = new LabelPlacer(&label);
+    placer->SetAtBottom(atBottom);
+}
 constexpr std::uint32_t kRowGrey = 0xFFC0C0C0u;
 
 double Rounded(double value) {
@@ -91,10 +140,11 @@ std::optional<VolumeJump> JumpOf(const Bar& now, const Bar& before) {
 
 // The run's steps on its worker: the candidates, then each candidate's check; it stops early once
 // superseded.
-void RunSelectedSectors(const std::string& day, const std::string& tradingDate,
-                        const std::function<bool()>& superseded,
-                        const std::function<void(const std::string&)>& progress,
-                        const std::function<void(std::function<void(SectorWindow&)>)>& post) {
+// Returns the run's failure note when it kept rows (see SelectedSectorsFailureNote), else "".
+std::string RunSelectedSectors(const std::string& day, const std::string& tradingDate,
+                               const std::function<bool()>& superseded,
+                               const std::function<void(const std::string&)>& progress,
+                               const std::function<void(std::function<void(SectorWindow&)>)>& post) {
     post([](SectorWindow& w) {
         if (auto* list = w.Control<SuperList>("超级列表框_题材列表")) list->DeleteAllRows();
     });
@@ -104,15 +154,15 @@ void RunSelectedSectors(const std::string& day, const std::string& tradingDate,
         return superseded() ? std::string() : HttpRequest(ThemeSubPlateUrl(code, day, tradingDate));
     };
     std::string candidates;
-    // Either ranking not come: the candidates are not the day's, and an empty list says so.
-    bool failed = !CollectStrengthCandidates(
+    SelectedSectorFailures failures;
+    failures.strengthRanking = !CollectStrengthCandidates(
         HttpRequest(ThemeRankingUrl(day, tradingDate, kSelectedSectorRankingRows)), subPlates, candidates);
     progress("精选板块整理完毕...");
     const std::string changes =
         superseded() ? std::string()
                      : HttpRequest(PlateChangeRankingUrl(day, tradingDate, kSelectedSectorRankingRows));
     progress("开始整理涨幅板块...");
-    if (!CollectChangeCandidates(changes, subPlates, candidates)) failed = true;
+    failures.changeRanking = !CollectChangeCandidates(changes, subPlates, candidates);
     selectedSectorCandidates.Set(candidates);
     progress("涨幅板块整理完毕...");
     progress("准备插入题材列表...");
@@ -127,12 +177,17 @@ void RunSelectedSectors(const std::string& day, const std::string& tradingDate,
         start = end + 2;
         const std::string code = line.substr(0, line.find('|'));
         const std::string name = line.substr(line.find('|') + 1);
+        bool klineFailed = false;
         const auto jump = PlateVolumeJump(HttpRequest(KLineTodayUrl(code)),
-                                          HttpRequest(KLineHistoryUrl(code)), day, tradingDate);
-        if (!jump || IsHiddenRankingPlate(name) || jump->ratio - kVolumeJump <= kMargin) continue;
+                                          HttpRequest(KLineHistoryUrl(code)), day, tradingDate, &klineFailed);
+        // A plate the list never shows is no plate left unchecked.
+        if (IsHiddenRankingPlate(name)) continue;
+        if (klineFailed) ++failures.klinePlates;
+        if (!jump || jump->ratio - kVolumeJump <= kMargin) continue;
         const std::string stocks =
             KaiPanLaGet(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
                         PlateStockListQuery(live, code, day, "5", "1", kRankLimitUpsFirst));
+        if (!AnswerHoldsArray(stocks, "list")) ++failures.stockPlates;
         if (!PlateHasLimitUp(stocks)) continue;
         progress("正在插入" + name);
         post([row = BuildSelectedSectorRow(kept++, code, name, *jump, day)](SectorWindow& w) {
@@ -140,9 +195,12 @@ void RunSelectedSectors(const std::string& day, const std::string& tradingDate,
         });
     }
     progress("插入完毕");
-    post([failed, day](SectorWindow& w) {
+    // A list left empty says why: the failed-load note with the day when any part of the run failed,
+    // else the no-data note. One with rows names in the progress label what failed.
+    post([failed = failures.Any(), day](SectorWindow& w) {
         NoteLoadOutcome(w.Control<SuperList>("超级列表框_题材列表"), failed, day);
     });
+    return kept > 0 ? SelectedSectorsFailureNote(failures, day) : std::string();
 }
 
 }  // namespace
@@ -192,7 +250,8 @@ bool CollectChangeCandidates(std::string_view changeAnswer, const SubPlateSource
 }
 
 std::optional<VolumeJump> PlateVolumeJump(std::string_view todayAnswer, std::string_view dailyAnswer,
-                                          std::string_view day, std::string_view tradingDate) {
+                                          std::string_view day, std::string_view tradingDate, bool* failed) {
+    if (failed) *failed = !AnswerHoldsArray(dailyAnswer, "x");
     const std::vector<Bar> bars = ReadBars(dailyAnswer);
     const int n = int(bars.size());
     if (n == 0) return std::nullopt;
@@ -200,7 +259,10 @@ std::optional<VolumeJump> PlateVolumeJump(std::string_view todayAnswer, std::str
         if (bars.back().day != tradingDate) {
             // The day has no daily bar yet: today's live candle against the newest bar.
             JsonReader today;
-            today.ParseJsonText(todayAnswer);
+            if (!ReadListAnswer(today, todayAnswer, "vol")) {  // today's candle did not come
+                if (failed) *failed = true;
+                return std::nullopt;
+            }
             const Bar now{std::string(tradingDate), today.FindNumber(JsonPath().Key("y").Index(0).Index(1)),
                           today.FindNumber(JsonPath().Key("vol").Index(0))};
             return JumpOf(now, bars.back());
@@ -219,6 +281,18 @@ bool PlateHasLimitUp(std::string_view stockListAnswer) {
     const JsonPath first = JsonPath().Key("list").Index(0);
     if (!reader.HasPath(first)) return false;
     return IsSealedAtLimitUp(reader.GetText(JsonPath(first).Index(plate_stock_field::kSealAmount)));
+}
+
+std::string SelectedSectorsFailureNote(const SelectedSectorFailures& failures, std::string_view day) {
+    std::vector<std::string> parts;
+    if (failures.strengthRanking) parts.push_back("强度排行");
+    if (failures.changeRanking) parts.push_back("涨幅排行");
+    if (failures.klinePlates > 0) parts.push_back(std::to_string(failures.klinePlates) + "个板块的K线");
+    if (failures.stockPlates > 0) parts.push_back(std::to_string(failures.stockPlates) + "个板块的个股");
+    if (parts.empty()) return {};
+    std::string note;
+    for (const std::string& part : parts) note += (note.empty() ? "" : "、") + part;
+    return note + " " + FailedLoadNote(day);
 }
 
 ThemeListRow BuildSelectedSectorRow(int index, const std::string& code, const std::string& name,
@@ -258,16 +332,27 @@ void LoadSelectedSectors(SectorWindow& window) {
         const auto progress = [&](const std::string& text) {
             post([text](SectorWindow& w) {
                 if (auto* label = w.Control<KitLabel>("标签_爆量板块")) {
+                    PlaceLabel(*label, false);
                     label->SetText(text);
                     label->show();
                     label->raise();
                 }
             });
         };
-        RunSelectedSectors(day, tradingDate, superseded, progress, post);
-        RunOnWindowThread(QCoreApplication::instance(), [target, run] {
+        const std::string note = RunSelectedSectors(day, tradingDate, superseded, progress, post);
+        RunOnWindowThread(QCoreApplication::instance(), [target, run, loads, load, note] {
             if (!target || newestRun.load() != run) return;
-            if (auto* label = target->Control<KitLabel>("标签_爆量板块")) label->hide();
+            auto* label = target->Control<KitLabel>("标签_爆量板块");
+            if (!label) return;
+            // The rows of a run that failed in part stay under the label that says which part.
+            if (note.empty() || !loads.IsCurrent(load)) {
+                label->hide();
+                return;
+            }
+            label->SetText(note);
+            PlaceLabel(*label, true);
+            label->show();
+            label->raise();
         });
     });
 }

@@ -48,11 +48,23 @@ struct VolumeJump {
 // The jump of a plate on D from its daily candles (and, for D = the trading date before the day's bar
 // exists, today's candle against the newest daily bar); nullopt when D has no bar, no bar before it,
 // D's bar has no volume, or a divisor is 0 or missing. D's bar without a close gives no change.
+// `failed`, when given, tells whether an answer the jump needs did not come (no list of days `x` in
+// the daily answer, no volumes `vol` in today's): no jump then.
 std::optional<VolumeJump> PlateVolumeJump(std::string_view todayAnswer, std::string_view dailyAnswer,
-                                          std::string_view day, std::string_view tradingDate);
+                                          std::string_view day, std::string_view tradingDate,
+                                          bool* failed = nullptr);
 // Whether the first stock of a limit-ups-first stock list answer is sealed (IsSealedAtLimitUp); false
 // for a failed answer, one without stocks, or a first stock without its seal amount.
 bool PlateHasLimitUp(std::string_view stockListAnswer);
+// What of a run did not come: either ranking, and the plates whose candles or stock list could not be
+// had (each a candidate left unchecked; plates the list never shows are not counted).
+struct SelectedSectorFailures {
+    bool strengthRanking = false, changeRanking = false;
+    int klinePlates = 0, stockPlates = 0;
+    bool Any() const { return strengthRanking || changeRanking || klinePlates > 0 || stockPlates > 0; }
+};
+// The note that names what failed, "强度排行、3个板块的K线 数据获取失败 <day>"; "" when nothing did.
+std::string SelectedSectorsFailureNote(const SelectedSectorFailures& failures, std::string_view day);
 // The row of the `index`-th kept candidate (from 0); a jump without a change shows an empty cell.
 ThemeListRow BuildSelectedSectorRow(int index, const std::string& code, const std::string& name,
                                     const VolumeJump& jump, const std::string& day);
@@ -61,6 +73,8 @@ ThemeListRow BuildSelectedSectorRow(int index, const std::string& code, const st
 
 // The whole run for the day on 多功能按钮_时间, on a worker: the progress texts in order, the rows as
 // they pass; a newer plate-list load (another tab, another run) supersedes it. A list left empty says
-// why: the failed-load note with the day when either ranking did not come, else the no-data note.
+// why: the failed-load note with the day when any part of the run did not come (a ranking, a plate's
+// candles or stock list), else the no-data note. A list with rows of a run that failed in part keeps
+// 标签_爆量板块 showing the note that names what failed; otherwise the label hides at the end.
 // Window thread.
 void LoadSelectedSectors(SectorWindow& window);

@@ -61,6 +61,10 @@ std::optional<std::string> StockChangeRecords(std::string_view answer) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     const JsonPath changes = JsonPath().Key("data").Key("allstock");
+    // A day without changes may leave the list out; anything else where it stands (an object whose
+    // members look like changes too) is an answer of another shape, not the day's changes.
+    const int kind = reader.GetType(changes);
+    if (kind != kJsonArray && kind != kJsonNone) return std::nullopt;
     const int n = reader.GetCount(changes);
     std::string records;
     for (int j = 0; j < n; ++j) {

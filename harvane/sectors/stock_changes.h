@@ -22,7 +22,8 @@ std::string StockChangeLabel(std::string_view type);
 // "-" in front when that part holds a "-" and "+" otherwise ("...,-0.0325" -> "-3.25", "0" -> "+0"); ""
 // when that part holds no number (the answer lacks the value).
 std::string StockChangeValue(std::string_view values);
-// The records of a changes answer, each followed by CRLF; nullopt when the answer does not parse.
+// The records of a changes answer, each followed by CRLF (none when it has no data.allstock); nullopt
+// when the answer does not parse or holds something other than a list there.
 std::optional<std::string> StockChangeRecords(std::string_view answer);
 // The later of the trading date and the first day (data.infoList[0][0]) of a market-mood answer;
 // the trading date itself when the answer does not parse or names no day.

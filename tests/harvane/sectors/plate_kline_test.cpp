@@ -117,8 +117,10 @@ TEST(PlateKLineTest, AxesAveragesAndVolumeSets) {
         line,
         DayText(1) + "\\" + GetWeekdayName(MakeDateTime(2023, 12, 2)) +
             "|开盘价:1000|收盘价:1000|最高价:1100|最低价:900|成交量:1234.57万|涨幅:-0.5%|成交额:1.23亿");
-    // The oldest row has no previous close: no change.
-    EXPECT_NE(KLineTipLineOfSlot(m.tipLines, 37, false).find("|涨幅:%|"), std::string::npos);
+    // The oldest row has no previous close: no change, and no 涨幅 part at all.
+    const std::string oldest = KLineTipLineOfSlot(m.tipLines, 37, false);
+    EXPECT_EQ(oldest.find("涨幅"), std::string::npos) << oldest;
+    EXPECT_TRUE(oldest.ends_with("|最低价:980|成交量:100万|成交额:2亿")) << oldest;
 }
 
 TEST(PlateKLineTest, AnAverageLowersTheAxisOnlyWhenItIsWithin100OfTheLow) {

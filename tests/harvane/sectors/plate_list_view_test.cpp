@@ -135,6 +135,9 @@ TEST_F(PlateListViewTest, TheHotConceptsListTheirConceptsOrSayTheRequestFailed) 
         {CannedAnswer{500, "", {}, "<html>error</html>"}, "数据获取失败 2024-02-07"},
         {OkAnswer("<html>maintenance</html>"), "数据获取失败 2024-02-07"},
         {OkAnswer(R"({"data":{"plate_list":{}}})"), "数据获取失败 2024-02-07"},
+        // An object whose members look like concepts is no list of them either.
+        {OkAnswer(R"({"data":{"plate_list":{"0":{"name":"人工智能","hot_tag":"热"}}}})"),
+         "数据获取失败 2024-02-07"},
         {OkAnswer(R"({"status_code":-1,"data":null})"), "数据获取失败 2024-02-07"},
         {OkAnswer(R"({"status_code":0,"data":{"plate_list":[]}})"), "无数据"},
     };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -97,18 +98,27 @@ TEST_F(PlateViewsTest, AFailedHistoryDrawsNothingAndSaysSo) {
     DrawAndWait();
     auto* chart = window_->Control<CandleChart>("烛线图Ex1");
     const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
-    server_.Answer("GET", history, "a=GetPlateKLineDay", CannedAnswer{500, "", {}, "<html>error</html>"});
-    DrawPlateKLineThread(*window_);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(chart); }, 5000));
-    EXPECT_EQ(EmptyViewNote(chart), "数据获取失败");
-    EXPECT_EQ(chart->CandleCount(), 0);
-    for (int line = 0; line < 6; ++line) {
-        for (double v : chart->Average(line)) EXPECT_TRUE(std::isnan(v)) << line;
+    // An answer with objects where its lists stand is no history either.
+    for (const CannedAnswer& failed :
+         {CannedAnswer{500, "", {}, "<html>error</html>"},
+          OkAnswer(R"({"x":{"0":"2024-02-01"},"y":{"0":[1000,1005,1020,980]},"vol":{"0":"100"}})")}) {
+        SCOPED_TRACE(failed.body);
+        DrawAndWait();
+        server_.Answer("GET", history, "a=GetPlateKLineDay", failed);
+        DrawPlateKLineThread(*window_);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(chart); }, 5000));
+        EXPECT_EQ(EmptyViewNote(chart), "数据获取失败");
+        EXPECT_EQ(chart->CandleCount(), 0);
+        for (int line = 0; line < 6; ++line) {
+            for (double v : chart->Average(line)) EXPECT_TRUE(std::isnan(v)) << line;
+        }
+        EXPECT_TRUE(chart->VolumeBars(true).empty());
+        EXPECT_TRUE(chart->VolumeBars(false).empty());
+        EXPECT_TRUE(kLineTipLines.Get().empty());
+        EXPECT_FALSE(ShowsValueFigures(chart)) << "no figures of the earlier plate's range under the note";
+        server_.Answer("GET", history, "a=GetPlateKLineDay",
+                       OkAnswer(ReadFixture("sectors/kline_history.json")));
     }
-    EXPECT_TRUE(chart->VolumeBars(true).empty());
-    EXPECT_TRUE(chart->VolumeBars(false).empty());
-    EXPECT_TRUE(kLineTipLines.Get().empty());
-    EXPECT_FALSE(ShowsValueFigures(chart)) << "no figures of the earlier plate's range under the note";
 
     server_.Answer("GET", history, "a=GetPlateKLineDay", OkAnswer(ReadFixture("sectors/kline_history.json")));
     DrawAndWait();
@@ -229,12 +239,42 @@ TEST_F(PlateViewsTest, AHistoryWithoutPricesDrawsTodaysCandleInsideItsRange) {
 }
 
 // Today's request fails: the history is drawn without a candle, bar or tip for today, and no day is
-// put in front of the trading days.
+// put in front of the trading days. The history's days stay under their slots, as with today drawn:
+// the day axis lays its labels out in order, the empty slot of today moving none of them.
 TEST_F(PlateViewsTest, AFailedRequestForTodayDrawsTheHistoryAlone) {
+    window_->resize(1600, 920);
+    window_->show();
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    DrawAndWait();
+    const std::vector<std::string> withToday = chart->XLabels();
+    tradingDaysText.Set("2024-02-07\r\n2024-02-06\r\n");
     const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    // An answer with objects where its lists stand is no candle either.
+    server_.Answer(
+        "GET", live, "a=GetKLineToday",
+        OkAnswer(R"({"x":{"0":"2024-02-08"},"y":{"0":[1140,1160,1170,1130]},"vol":{"0":"2500000"}})"));
+    DrawAndWait();
+    EXPECT_FALSE(chart->HasCandleAt(39));
+    EXPECT_EQ(KLineTipLineOfSlot(kLineTipLines.Get(), 39, true), "");
     server_.Answer("GET", live, "a=GetKLineToday", CannedAnswer{500, "", {}, "<html>error</html>"});
     DrawAndWait();
-    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    // HV_SCREENSHOT_DIR set: the chart as drawn is saved there as kline_today_failed.png.
+    if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        EXPECT_TRUE(chart->grab().save(dir + "/kline_today_failed.png"));
+    }
+    std::vector<std::string> labels = withToday;
+    labels.back().clear();
+    EXPECT_EQ(chart->XLabels(), labels);
+    auto* days = qobject_cast<QCategoryAxis*>(chart->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(days, nullptr);
+    ASSERT_FALSE(days->categoriesLabels().isEmpty());
+    double end = days->startValue();
+    for (const QString& day : days->categoriesLabels()) {
+        EXPECT_EQ(days->startValue(day), end) << day.toStdString();
+        EXPECT_GT(days->endValue(day), end) << day.toStdString();
+        end = days->endValue(day);
+    }
+    EXPECT_EQ(end, 39);
     EXPECT_TRUE(chart->HasCandleAt(38));
     EXPECT_FALSE(chart->HasCandleAt(39));
     EXPECT_EQ(chart->VolumeBars(true)[39] + chart->VolumeBars(false)[39], 0);
@@ -296,6 +336,16 @@ TEST_F(PlateViewsTest, SlotsBeforeAShortHistoryHoldNothing) {
     }
     EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), 34, true)), "2024-01-26");
     EXPECT_TRUE(ShowsValueFigures(chart));
+
+    // The oldest day has no previous close: its tip tells no change (no bare "涨幅:%"); the day after
+    // it does.
+    emit chart->CandleHovered(true, 34);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("成交额:"))) << QToolTip::text().toStdString();
+    EXPECT_FALSE(QToolTip::text().contains(QStringLiteral("涨幅"))) << QToolTip::text().toStdString();
+    emit chart->CandleHovered(true, 35);
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("涨幅:"))) << QToolTip::text().toStdString();
+    emit chart->CandleHovered(false, 35);
 
     // The pointer over an empty slot finds no candle and gives no tip.
     QSignalSpy hovered(chart, &CandleChart::CandleHovered);

@@ -139,6 +139,15 @@ TEST_F(SectorFeedsTest, ChangesGrowTheTextAndTheDayFileHoldsThemOnce) {
     EXPECT_EQ(stockChangesText.Get().Size(), 4 + 2 * records.size());
     EXPECT_EQ(DayFile(), records);
     EXPECT_EQ(stockChangesFailed.load(), 1);
+    // So does an answer with an object where the list of changes stands.
+    server_.Answer(
+        "GET", ServerPath(StockChangesUrl("2024-05-17")),
+        OkAnswer(R"({"data":{"allstock":{"0":{"t":"4","c":"300001","n":"丁","i":"0.1","tm":1}}}})"));
+    stockChangesFailed.store(0);
+    FetchStockChanges();
+    EXPECT_EQ(stockChangesText.Get().Size(), 4 + 2 * records.size());
+    EXPECT_EQ(DayFile(), records);
+    EXPECT_EQ(stockChangesFailed.load(), 1);
     server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")), OkAnswer(R"({"data":{"allstock":[]}})"));
     FetchStockChanges();
     EXPECT_EQ(stockChangesFailed.load(), 0) << "an answer without changes came";

@@ -238,7 +238,10 @@ TEST_F(SelectedSectorsWindowTest, TabThreeListsTheDaysJumpingPlatesWithALimitUp)
     auto* list = window_->Control<SuperList>("超级列表框_题材列表");
     auto* label = window_->Control<KitLabel>("标签_爆量板块");
     window_->Control<KitTabs>("选择夹_连板标识")->SetCurrent(3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return label->Text() == "插入完毕" && label->isHidden(); }, 5000));
+    // The plate whose stock list failed is said, over the row that came.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return label->Text() == "1个板块的个股 数据获取失败 2024-02-08" && label->isVisible(); },
+        5000));
     ASSERT_EQ(list->RowCount(), 1);
     const std::vector<std::string> texts = {"0", "减速器\r\n\r\n", "2", "10%", "2024-02-08", "801101"};
     for (int c = 0; c < 6; ++c) EXPECT_EQ(list->Text(0, c), texts[std::size_t(c)]) << c;
@@ -288,6 +291,93 @@ TEST_F(SelectedSectorsWindowTest, AnEmptyListSaysWhetherARankingFailed) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(list); }, 5000));
         EXPECT_EQ(EmptyViewNote(list), c.note);
         EXPECT_EQ(list->RowCount(), 0);
+    }
+}
+
+// A part of the run that did not come is said. Every candidate's candles failed: the empty list says
+// "数据获取失败" with the day, not "无数据". A part failed while rows came: the rows stay, and the label
+// over them names what failed (a ranking, the plates whose candles did not come) with the day.
+TEST_F(SelectedSectorsWindowTest, APartOfTheRunThatFailedIsSaid) {
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    const CannedAnswer error{500, "", {}, "<html>error</html>"};
+    const CannedAnswer goodCandles = OkAnswer(Daily({{"2024-02-06", 9, 80}, {"2024-02-07", 10, 100}}));
+    // The strength ranking of the set-up; a change ranking without a plate of 2 % or more.
+    const CannedAnswer strong = OkAnswer(R"({"list":[["801001","机器人",1500],["801002","芯片",800]]})");
+    const CannedAnswer slow = OkAnswer(R"({"List":[["801005","慢",1]]})");
+    const CannedAnswer candlesOfAnotherShape = OkAnswer(R"({"x":{"0":"2024-02-07"},"vol":["100"]})");
+    // Every stock list holds a limit-up: only the candles and the rankings decide here.
+    server_.Answer("GET", live, "a=ZhiShuStockList_W8&Type=20",
+                   OkAnswer(ReadFixture("sectors/plate_stocks.json")));
+    const std::vector<std::string> codes = {"801101", "801102", "801001", "801003"};
+    const struct {
+        const char* what;
+        CannedAnswer strength, change;
+        std::vector<std::pair<std::string, CannedAnswer>> candles;  // the plates' daily candles
+        std::vector<std::string> rows;                              // names kept
+        std::string listNote, label;                                // "" label: hidden at the end
+    } cases[] = {
+        {"every plate's candles failed",
+         strong,
+         slow,
+         {{"801101", error}, {"801102", candlesOfAnotherShape}, {"801001", error}},
+         {},
+         "数据获取失败 2024-02-08",
+         ""},
+        {"the strength ranking failed",
+         error,
+         OkAnswer(R"({"List":[["801101","减速器",5],["801005","慢",1]]})"),
+         {},
+         {"减速器"},
+         "数据获取失败 2024-02-08",
+         "强度排行 数据获取失败 2024-02-08"},
+        {"one plate's candles failed",
+         strong,
+         slow,
+         {{"801102", error}},
+         {"减速器"},
+         "数据获取失败 2024-02-08",
+         "1个板块的K线 数据获取失败 2024-02-08"},
+        {"nothing failed", strong, slow, {}, {"减速器", "伺服"}, "无数据", ""},
+    };
+    auto* list = window_->Control<SuperList>("超级列表框_题材列表");
+    auto* label = window_->Control<KitLabel>("标签_爆量板块");
+    auto* tabs = window_->Control<KitTabs>("选择夹_连板标识");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Answer("GET", live, "a=RealRankingInfo&st=100", c.strength);
+        server_.Answer("GET", live, "a=GetInterviewsByDateZS&st=100", c.change);
+        for (const std::string& code : codes)
+            server_.Answer("GET", history, "a=GetPlateKLineDay&StockID=" + code, goodCandles);
+        for (const auto& [code, answer] : c.candles)
+            server_.Answer("GET", history, "a=GetPlateKLineDay&StockID=" + code, answer);
+        tabs->SetCurrent(2);
+        tabs->SetCurrent(3);
+        // The run has ended once the list's note is set (shown over an empty list only) and the label
+        // is hidden or says what failed (no progress text does).
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !EmptyViewNote(list).empty() &&
+                       (label->isHidden() || label->Text().find("数据获取失败") != std::string::npos);
+            },
+            5000));
+        std::vector<std::string> names;
+        for (int row = 0; row < list->RowCount(); ++row) {
+            const std::string cell = list->Text(row, 1);
+            names.push_back(cell.substr(0, cell.find("\r\n")));
+        }
+        EXPECT_EQ(names, c.rows);
+        EXPECT_EQ(EmptyViewNote(list), c.listNote);
+        EXPECT_EQ(EmptyViewNoteShown(list), c.rows.empty());
+        EXPECT_EQ(label->isVisible(), !c.label.empty());
+        if (!c.label.empty()) {
+            EXPECT_EQ(label->Text(), c.label);
+        }
+        // HV_SCREENSHOT_DIR set: the window as drawn is saved there, one picture per case.
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            EXPECT_TRUE(
+                window_->grab().save(dir + QStringLiteral("/selected_sectors_%1.png").arg(&c - cases)));
+        }
     }
 }
 
