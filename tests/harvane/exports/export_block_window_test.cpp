@@ -108,6 +108,16 @@ class ExportBlockWindowTest : public HarvaneTest {
     bool ListShows(const std::vector<std::string>& codes) {
         return PumpUntil([&] { return Codes() == codes && Get<KitLabel>("标签_载入股票")->Text().empty(); });
     }
+    // Opens the KaiPanLa tab on plate 801235 and waits until its stock and its two sub-plates show.
+    void OpenOnThePlateAndItsSubPlates(KitTable*& table) {
+        server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801235", OkAnswer(StockList({"600001"})));
+        server_.Answer("GET", kHistoryPath, "a=SonPlate_Info",
+                       OkAnswer("{\"List\":[[\"801002\",\"大模型\",3.5],[\"801003\",\"机器视觉\",-1]]}"));
+        Open(kExportKaiPanLaTab);
+        ASSERT_TRUE(ListShows({"600001"}));
+        table = Get<KitTable>("高级表格EX1");
+        ASSERT_TRUE(PumpUntil([&] { return table->ColumnCount() == 3; }));
+    }
     void AddSourceRow(const std::string& stock, const std::string& boards, const std::string& reason) {
         source_->AddRow({std::to_string(source_->RowCount() + 1), stock, boards, reason, "09:30:00", ""});
     }
@@ -262,13 +272,8 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
 // strengths of the day before away at once; when its loads fail both say so with the picked day, and a
 // day whose plate has no sub-plate says 无数据.
 TEST_F(ExportBlockWindowTest, APickedDayShowsNothingOfTheDayBefore) {
-    server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801235", OkAnswer(StockList({"600001"})));
-    server_.Answer("GET", kHistoryPath, "a=SonPlate_Info",
-                   OkAnswer("{\"List\":[[\"801002\",\"大模型\",3.5],[\"801003\",\"机器视觉\",-1]]}"));
-    Open(kExportKaiPanLaTab);
-    ASSERT_TRUE(ListShows({"600001"}));
-    auto* table = Get<KitTable>("高级表格EX1");
-    ASSERT_TRUE(PumpUntil([&] { return table->ColumnCount() == 3; }));
+    KitTable* table = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenOnThePlateAndItsSubPlates(table));
     SetDateDialogHook([](const DateDialogRequest&) { return std::string("2024-05-08 10:20:30"); });
 
     struct Case {
@@ -306,13 +311,8 @@ TEST_F(ExportBlockWindowTest, APickedDayShowsNothingOfTheDayBefore) {
 // before leave the list at once too (an export meanwhile would write them under the new name), and a
 // download that fails says so with the day.
 TEST_F(ExportBlockWindowTest, APlateClickedShowsNothingOfThePlateBefore) {
-    server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801235", OkAnswer(StockList({"600001"})));
-    server_.Answer("GET", kHistoryPath, "a=SonPlate_Info",
-                   OkAnswer("{\"List\":[[\"801002\",\"大模型\",3.5],[\"801003\",\"机器视觉\",-1]]}"));
-    Open(kExportKaiPanLaTab);
-    ASSERT_TRUE(ListShows({"600001"}));
-    auto* table = Get<KitTable>("高级表格EX1");
-    ASSERT_TRUE(PumpUntil([&] { return table->ColumnCount() == 3; }));
+    KitTable* table = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenOnThePlateAndItsSubPlates(table));
     for (int column : {2, 0}) {
         SCOPED_TRACE(column);
         server_.Reset();

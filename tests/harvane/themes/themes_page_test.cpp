@@ -473,17 +473,21 @@ TEST_F(ThemesPageTest, ARefreshTakesTheEarlierDaysRowsOffTheList) {
         ASSERT_EQ(limitUpListTheme.Get(), "芯片");
         ASSERT_GT(list->RowCount(), 0);
     };
+    // A click of 刷新 with every answer there, or with the feed failing.
+    const auto refreshWith = [&](bool feedFails) {
+        server_.Reset();
+        AnswerEverything();
+        if (feedFails) server_.Answer("GET", kMood, CannedAnswer{500, "", {}, "error"});
+        refresh->click();
+        WaitIdle();
+    };
     AnswerEverything();
     Load("2024-05-11 09:00:00");
     pickTheme();
 
     for (bool feedFails : {true, false}) {
         SCOPED_TRACE(feedFails);
-        server_.Reset();
-        AnswerEverything();
-        if (feedFails) server_.Answer("GET", kMood, CannedAnswer{500, "", {}, "error"});
-        refresh->click();
-        WaitIdle();
+        refreshWith(feedFails);
         EXPECT_EQ(list->RowCount(), 0);
         EXPECT_EQ(limitUpListTheme.Get(), "");
         EXPECT_EQ(limitUpListThemeCodes.Get(), "");
@@ -503,11 +507,7 @@ TEST_F(ThemesPageTest, ARefreshTakesTheEarlierDaysRowsOffTheList) {
     ASSERT_EQ(list->RowCount(), 3);
     for (bool feedFails : {false, true}) {
         SCOPED_TRACE(feedFails);
-        server_.Reset();
-        AnswerEverything();
-        if (feedFails) server_.Answer("GET", kMood, CannedAnswer{500, "", {}, "error"});
-        refresh->click();
-        WaitIdle();
+        refreshWith(feedFails);
         EXPECT_EQ(ladderViewButton.load(), 1);
         EXPECT_EQ(list->RowCount(), feedFails ? 0 : 3);
         if (!feedFails) {
