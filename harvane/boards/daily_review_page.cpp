@@ -201,8 +201,7 @@ void DailyReviewPage::LoadLimitUpListThread(const std::string& theme) {
     const auto rowsToken = listLoads_.Begin();
     const auto restToken = limitUpLoads_.Begin();
     themeComboOpened = 0;
-    limitUpList_->DeleteAllRows();
-    SetEmptyViewNote(limitUpList_, "");
+    EmptyLimitUpList();
     themeList_->DeleteAllRows();
     SetEmptyViewNote(themeList_, "");
 
@@ -224,6 +223,13 @@ void DailyReviewPage::LoadLimitUpListThread(const std::string& theme) {
         });
     });
     if (started == 0) --*pending;
+}
+
+void DailyReviewPage::EmptyLimitUpList() {
+    limitUpList_->DeleteAllRows();
+    SetEmptyViewNote(limitUpList_, "");  // no note of the list before stays
+    // Nor the reason of a stock clicked in it: the box never speaks of a row the list no longer shows.
+    reasonEdit_->clear();
 }
 
 void DailyReviewPage::ApplyLimitUpResult(const LimitUpListResult& result, const std::string& theme,
@@ -295,8 +301,7 @@ void DailyReviewPage::LoadKaiPanLaBoardLists(int button) {
 
     // Every click empties the list and supersedes whatever was loading into it.
     const auto token = listLoads_.Begin();
-    limitUpList_->DeleteAllRows();
-    SetEmptyViewNote(limitUpList_, "");  // no note of the list before stays
+    EmptyLimitUpList();
     if (!kaiPanLaRadio_->Checked()) return;
     if (button == kButtonLimitUp) {
         SelectKaiPanLaSource();

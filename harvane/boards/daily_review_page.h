@@ -66,6 +66,8 @@ class DailyReviewPage : public QWidget {
   private:
     void ApplyLimitUpResult(const struct LimitUpListResult& result, const std::string& theme,
                             const std::string& day, bool rowsCurrent, bool restCurrent);
+    // Empties 超级列表框_涨停 for a new load, with its note and the reason box beside it.
+    void EmptyLimitUpList();
     void SetThemeItems(const std::vector<std::string>& items, const std::string& keep);
     void SelectSource(int source);
 

@@ -6,6 +6,7 @@
 
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
@@ -61,6 +62,15 @@ void DownloadShownDay(ExportBlockWindow& window, bool subPlate) {
     const PlateStockKind kind = subPlate ? (limitUps ? PlateStockKind::kTop150 : PlateStockKind::kWide)
                                          : (limitUps ? PlateStockKind::kTop100 : PlateStockKind::kAll);
     StartPlateStockDownload(kind, day);
+}
+
+// Empties the stock list at once, for a download of another day or plate: until it comes, no stock of
+// the one before stands there to be exported under the new block name or day.
+void EmptyStockList(ExportBlockWindow& window) {
+    if (auto* list = window.Control<SuperList>("超级列表框_个股")) {
+        list->DeleteAllRows();
+        SetEmptyViewNote(list, "");
+    }
 }
 
 void SetBlockName(ExportBlockWindow& window, const std::string& name) {
@@ -213,7 +223,14 @@ void PickExportDate(ExportBlockWindow& window) {
     if (!dayButton) return;
     const std::string answer = ShowDateDialog(kDatePickerTitle, "确定&&取消", dayButton->Caption(), &window);
     if (answer.empty()) return;  // cancelled: the day and the list stay
-    dayButton->SetCaption(answer.substr(0, answer.find(' ')));
+    const std::string day = answer.substr(0, answer.find(' '));
+    dayButton->SetCaption(day);
+    // The stocks and the sub-plate strengths shown are of the day before: none of them stands under the
+    // picked day while it loads or when it fails. The sub-plates are asked for the picked day, as for the
+    // day the window opened on.
+    EmptyStockList(window);
+    if (auto* table = window.Control<KitTable>("高级表格EX1"); table && table->isVisibleTo(&window))
+        StartSubPlateTable(day);
     DownloadShownDay(window, false);
 }
 
@@ -233,6 +250,7 @@ void DownloadClickedPlate(ExportBlockWindow& window, int row, int column, int cl
     const std::string plate = column == 0 ? cell : cell.substr(0, cell.find("\r\n"));
     SetBlockName(window, kKaiPanLaPrefix + plate);
     if (column != 0) clickedSubPlateColumn.store(column);
+    EmptyStockList(window);
     DownloadShownDay(window, column != 0);
 }
 

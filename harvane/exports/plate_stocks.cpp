@@ -153,10 +153,17 @@ void ShowSubPlates(const std::string& plateId, const std::string& plateName, con
     if (subPlateLoads.IsCurrent(load)) subPlateCodes.Set({});
     const SubPlateForm form =
         IsCalendarToday(day) ? SubPlateForm::kLiveWithDevice : SubPlateForm::kHistoryWithDevice;
-    const std::vector<PlateRow> subPlates =
-        ParseSubPlates(HttpRequest(SubPlateUrl(form, plateId, day))).value_or(std::vector<PlateRow>{});
-    const std::vector<std::string> records = SubPlateRecords(subPlates);
-    if (records.empty()) return;
+    const std::string answer = HttpRequest(SubPlateUrl(form, plateId, day));
+    const std::vector<std::string> records =
+        SubPlateRecords(ParseSubPlates(answer).value_or(std::vector<PlateRow>{}));
+    if (records.empty()) {
+        // The table, emptied when the load began, says whether the sub-plates failed (no list of them came)
+        // or the plate has none.
+        subPlateLoads.Post(qApp, load, [failed = !AnswerHoldsArray(answer, "List"), day] {
+            if (auto* table = subPlateTableTarget.As<KitTable>()) NoteLoadOutcome(table, failed, day);
+        });
+        return;
+    }
     subPlateLoads.Post(qApp, load, [records, cells = SubPlateCells(plateName, records)] {
         subPlateCodes.Set(records);
         auto* table = subPlateTableTarget.As<KitTable>();
@@ -355,6 +362,12 @@ bool StartPlateStockDownload(PlateStockKind kind, const std::string& day) {
 
 void StartSubPlateTable(const std::string& day) {
     const LoadGeneration::Token load = subPlateLoads.Begin();
+    // No strength of another day or plate stands while the table is asked for this one.
+    if (auto* table = subPlateTableTarget.As<KitTable>()) {
+        table->DeleteAllRows();
+        table->DeleteAllColumns();
+        SetEmptyViewNote(table, "");
+    }
     StartThreadWithArgs([load](const std::string& plate, const std::string& name,
                                const std::string& d) { ShowSubPlates(plate, name, d, load); },
                         selectedThemeCode.Get(), selectedThemeName.Get(), day);

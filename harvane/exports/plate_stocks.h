@@ -120,5 +120,6 @@ void BindPlateStockTargets(SuperList* stockList, QWidget* loadLabel, KitTable* s
 // (selectedThemeCode), or the sub-plate of column clickedSubPlateColumn of subPlateCodes, whose
 // absence starts nothing (false). Window thread.
 bool StartPlateStockDownload(PlateStockKind kind, const std::string& day);
-// Starts the sub-plate table of the selected plate for `day` on its own worker. Window thread.
+// Starts the sub-plate table of the selected plate for `day` on its own worker, the table emptied at
+// once; a table left without sub-plates says whether they failed or the plate has none. Window thread.
 void StartSubPlateTable(const std::string& day);

@@ -186,14 +186,20 @@ void WriteAuctionRows(SuperList* list, const std::vector<LadderAuctionRow>& rows
     }
 }
 
+// On the window thread: a new run, the list emptied (no word of an earlier run while this one runs).
+LoadGeneration::Token BeginLadderAuction() {
+    const LoadGeneration::Token load = AuctionLoads().Begin();
+    if (SuperList* auction = PageList("超级列表框_情绪竞价")) {
+        auction->DeleteAllRows();
+        SetEmptyViewNote(auction, "");
+    }
+    return load;
+}
+
 // On the window thread: empty the list, take the ladder rows and the days, fetch on a worker.
 void StartLadderAuction() {
-    const LoadGeneration::Token load = AuctionLoads().Begin();
+    const LoadGeneration::Token load = BeginLadderAuction();
     SuperList* auction = PageList("超级列表框_情绪竞价");
-    if (auction) {
-        auction->DeleteAllRows();
-        SetEmptyViewNote(auction, "");  // no word of an earlier load while this one runs
-    }
     const auto days = LadderAuctionDaysOf(moodDayList.Get(), selectedMoodDayIndex.load());
     if (!auction || !days) return;  // no such day: the list stays empty
     std::vector<LadderAuctionStock> ladder;
@@ -221,6 +227,10 @@ void LoadLadderAuctionThread(int) {
         StartLadderAuction();
     else
         RunOnWindowThread(StartLadderAuction);
+}
+
+void ClearLadderAuction() {
+    BeginLadderAuction();
 }
 
 int PendingLadderAuctions() {

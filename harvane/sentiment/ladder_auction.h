@@ -86,5 +86,8 @@ LadderAuctionFetch FetchLadderAuction(const std::vector<LadderAuctionStock>& lad
 // A list left without rows says why: "数据获取失败" with the selected day when an answer did not come,
 // else "无数据".
 void LoadLadderAuctionThread(int argument);
+// Empties 超级列表框_情绪竞价 and supersedes the run still filling it (window thread): the ladder its rows
+// were read from is going.
+void ClearLadderAuction();
 // Runs started and not yet shown or superseded (tests wait for 0).
 int PendingLadderAuctions();

@@ -165,6 +165,7 @@ void AddLadderLists(SentimentPage* page) {
     KitTabs* tabs = page->LadderTabs();
     selectedLadderTab = tabs->Current();
     QObject::connect(page, &SentimentPage::LadderReloadRequested, ladder, [] {
+        LeaveLadderAuction();
         BeginLadderLoad();
         StartThread(LoadLimitUpLadderThread, 0);
     });
@@ -175,7 +176,9 @@ void AddLadderLists(SentimentPage* page) {
     QObject::connect(page->MoodChart(), &CurveChart::PointHovered, ladder,
                      [](int, int point, bool entered) { ShowMoodChartTip(point, entered); });
     QObject::connect(page->MoodTabs(), &KitTabs::TabChanged, ladder, [](int tab) {
-        if (tab == 1) ClearBoardList();
+        if (tab != 1) return;
+        ClearBoardList();
+        LeaveLadderAuction();
     });
 }
 
@@ -358,6 +361,12 @@ void OnBoardTabChanged(int tab) {
     });
 }
 
+void LeaveLadderAuction() {
+    if (SentimentPage* page = SentimentPage::Current())
+        if (auto* views = page->findChild<KitTabs*>(QStringLiteral("选择夹EX6"))) views->SetCurrent(0);
+    ClearLadderAuction();
+}
+
 void PickSentimentDay(int point) {
     SentimentPage* page = SentimentPage::Current();
     if (!page || point < 0 || page->MoodTabs()->Current() != 0) return;
@@ -367,7 +376,7 @@ void PickSentimentDay(int point) {
     selectedMoodDay.Set(day);
     if (auto* label = statusLabelObjects[0].As<KitLabel>()) label->SetText(day);
     selectedMoodDayIndex.store(point + 1);
-    if (auto* views = page->findChild<KitTabs*>(QStringLiteral("选择夹EX6"))) views->SetCurrent(0);
+    LeaveLadderAuction();
     BeginLadderLoad();
     StartThread(LoadLimitUpLadderThread, 0);
 }

@@ -48,6 +48,10 @@ void LoadLadderGroupThread(int tab);
 // group `tab` with its concept plates and then, by the tab of 选择夹EX6, the failed promotions of height tab
 // + 2 (the tab handler's own request forms) or the ladder auction.
 void OnBoardTabChanged(int tab);
+// The ladder is reloaded for another day (window thread): 选择夹EX6 goes back to the failed promotions, as
+// on a point chosen on the chart, and the ladder auction of the ladder before is emptied; opening its tab
+// asks it for the new ladder.
+void LeaveLadderAuction();
 // A point chosen on 曲线图Ex1 (window thread, ladder mode only): its day becomes the selected day (标签EX1,
 // selectedMoodDayIndex point + 1), 选择夹EX6 shows the failed promotions and the ladder reloads.
 void PickSentimentDay(int point);

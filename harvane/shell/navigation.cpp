@@ -120,6 +120,7 @@ void ShowSentimentPage(MainWindow& window) {
     LoadMarketMoodChart(0, today, dayCount);
     EmptyList(window, "超级列表框_连板");
     EmptyList(window, "超级列表框_失败");
+    LeaveLadderAuction();
     StartThread(LoadLimitUpLadderThread, 0);
     // The window keeps working while the chart's request waits: a page the user has gone on to
     // meanwhile stays shown.

@@ -217,6 +217,15 @@ void LayoutThemeTable() {
 void LimitUpPageThread(const std::string& dateText) {
     const LoadGeneration::Token load = PageLoads().Begin();
     PostToPage(load, [](ThemesPage& page) { SetEmptyViewNote(page.Grid(), ""); });
+    // The list's rows are a theme's stocks, or the market ladder, of the days shown before: none of them
+    // stands under the days this load titles the columns with. The theme goes with them, so that a click
+    // on its cell in the new grid lists it again.
+    if (ThemesPage* page = ThemesPage::Current()) {
+        SupersedeThemeDayLoads();
+        page->List()->DeleteAllRows();
+        limitUpListTheme.Set({});
+        limitUpListThemeCodes.Set({});
+    }
     ++pendingLoads;
     const ThreadHandle started = StartThreadWithArgs(
         [load](const std::string& text) {
@@ -252,6 +261,8 @@ void LimitUpPageThread(const std::string& dateText) {
                     SetEmptyViewNote(page.Grid(), "");
                 else
                     NoteLoadOutcome(page.Grid(), failed, day, false);
+                // The market ladder view lists the new days' ladders under their titles.
+                if (ladderViewButton.load() == 1) LoadMarketLadderView();
             });
             // Behind everything the load handed over.
             RunOnWindowThread([] { --pendingLoads; });

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "common/kit/controls.h"
@@ -421,6 +422,45 @@ TEST_F(DailyReviewPageTest, AFailedKaiPanLaListSaysSoWithItsDay) {
         EXPECT_EQ(List()->RowCount(), 5);
         EXPECT_FALSE(EmptyViewNoteShown(List()));
         EXPECT_FALSE(EmptyViewNoteShown(Themes()));
+    }
+}
+
+// The reason box speaks of the stock clicked in the list. A new load of the list (a click of a source
+// radio or of a board-list button) empties the list and the box with it, also when the load fails: no
+// reason of a stock the list no longer shows stands beside its failure.
+TEST_F(DailyReviewPageTest, ANewLoadOfTheListTakesTheClickedStocksReasonAway) {
+    const std::string path = RedirectedPath(LimitUpPlatesQueryUrl());
+    auto* reason = Find<QPlainTextEdit>("编辑框_涨停原因");
+    struct Trigger {
+        const char* what;
+        std::function<void()> press;
+    } triggers[] = {
+        {"the KaiPanLa radio", [&] { Find<KitRadio>("单选框_开盘啦")->click(); }},
+        {"the XuanGuBao radio", [&] { Find<KitRadio>("单选框_选股宝")->click(); }},
+        {"a board-list button",
+         [&] { emit Find<KitToolBar>("工具条_板块叠加")->ButtonClicked(kButtonOneWord); }},
+    };
+    for (const Trigger& t : triggers) {
+        SCOPED_TRACE(t.what);
+        server.Reset();
+        server.Answer("GET", path, "a=GetPlateInfo", Body("boards/daily_review/kaipanla_limit_up.json"));
+        page->SelectKaiPanLaSource();
+        WaitIdle();
+        ASSERT_EQ(List()->RowCount(), 5);
+        // As a click on the first row shows it.
+        reason->setPlainText(QString::fromUtf8(List()->Text(0, 14)));
+        ASSERT_FALSE(reason->toPlainText().isEmpty());
+
+        server.Reset();
+        server.Answer("GET", path, WithStatus(500, "error"));
+        server.Answer("GET", RedirectedPath(XuanGuBaoLimitUpPoolUrl()), WithStatus(500, "error"));
+        t.press();
+        EXPECT_TRUE(reason->toPlainText().isEmpty());
+        WaitIdle();
+        EXPECT_EQ(List()->RowCount(), 0);
+        EXPECT_EQ(EmptyViewNote(List()), "数据获取失败 2026-12-11");
+        EXPECT_TRUE(reason->toPlainText().isEmpty());
+        if (&t == triggers) SaveScreenshot("daily_review_reason_after_failed_load");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "common/clock.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
@@ -106,6 +107,16 @@ class ExportBlockWindowTest : public HarvaneTest {
     // Waits until the downloads have answered and the list shows `codes`.
     bool ListShows(const std::vector<std::string>& codes) {
         return PumpUntil([&] { return Codes() == codes && Get<KitLabel>("标签_载入股票")->Text().empty(); });
+    }
+    // Opens the KaiPanLa tab on plate 801235 and waits until its stock and its two sub-plates show.
+    void OpenOnThePlateAndItsSubPlates(KitTable*& table) {
+        server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801235", OkAnswer(StockList({"600001"})));
+        server_.Answer("GET", kHistoryPath, "a=SonPlate_Info",
+                       OkAnswer("{\"List\":[[\"801002\",\"大模型\",3.5],[\"801003\",\"机器视觉\",-1]]}"));
+        Open(kExportKaiPanLaTab);
+        ASSERT_TRUE(ListShows({"600001"}));
+        table = Get<KitTable>("高级表格EX1");
+        ASSERT_TRUE(PumpUntil([&] { return table->ColumnCount() == 3; }));
     }
     void AddSourceRow(const std::string& stock, const std::string& boards, const std::string& reason) {
         source_->AddRow({std::to_string(source_->RowCount() + 1), stock, boards, reason, "09:30:00", ""});
@@ -226,7 +237,8 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
     ASSERT_TRUE(ListShows({"600001", "600002"}));
     EXPECT_EQ(StockQueries().size(), 8u);
 
-    // A picked day downloads that day; the table is not rebuilt; a cancelled pick changes nothing.
+    // A picked day downloads that day and asks the sub-plates of that day; a cancelled pick changes
+    // nothing.
     std::vector<std::pair<std::string, std::string>> asked;
     std::string answer = "2024-05-08 10:20:30";
     SetDateDialogHook([&](const DateDialogRequest& request) {
@@ -248,10 +260,73 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
     ASSERT_TRUE(ListShows({"600001"}));
     QTest::qWait(20);
     EXPECT_EQ(server_.RequestCount(), sent);
-    int subPlateRequests = 0;
+    std::vector<std::string> subPlateQueries;
     for (const RecordedRequest& r : server_.Requests())
-        subPlateRequests += r.query.find("SonPlate_Info") != std::string::npos;
-    EXPECT_EQ(subPlateRequests, 1);
+        if (r.query.find("SonPlate_Info") != std::string::npos) subPlateQueries.push_back(r.query);
+    ASSERT_EQ(subPlateQueries.size(), 2u);
+    EXPECT_NE(subPlateQueries[1].find("2024-05-08"), std::string::npos) << subPlateQueries[1];
+    ASSERT_TRUE(PumpUntil([&] { return table->ColumnCount() == 3; }));
+}
+
+// The stock list and the sub-plate table show the day on 多功能按钮_时间. A picked day takes the rows and
+// strengths of the day before away at once; when its loads fail both say so with the picked day, and a
+// day whose plate has no sub-plate says 无数据.
+TEST_F(ExportBlockWindowTest, APickedDayShowsNothingOfTheDayBefore) {
+    KitTable* table = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenOnThePlateAndItsSubPlates(table));
+    SetDateDialogHook([](const DateDialogRequest&) { return std::string("2024-05-08 10:20:30"); });
+
+    struct Case {
+        const char* what;
+        CannedAnswer subPlates;
+        std::string tableNote;
+    } cases[] = {
+        {"both fail", CannedAnswer{500, "", {}, "error"}, "数据获取失败 2024-05-08"},
+        {"an object for the sub-plates", OkAnswer(R"({"List":{"a":1}})"), "数据获取失败 2024-05-08"},
+        {"no sub-plate", OkAnswer(R"({"List":[]})"), "无数据"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Reset();
+        server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801235", CannedAnswer{500, "", {}, "error"});
+        server_.Answer("GET", kHistoryPath, "a=SonPlate_Info", c.subPlates);
+        emit Get<KitMultiButton>("多功能按钮_时间")->PartClicked(KitMultiButton::kBody);
+        EXPECT_EQ(List()->RowCount(), 0);
+        EXPECT_EQ(table->ColumnCount(), 0);
+        ASSERT_TRUE(PumpUntil([&] { return EmptyViewNoteShown(List()) && EmptyViewNoteShown(table); }));
+        EXPECT_EQ(EmptyViewNote(List()), "数据获取失败 2024-05-08");
+        EXPECT_EQ(EmptyViewNote(table), c.tableNote);
+        EXPECT_EQ(table->ColumnCount(), 0);
+        EXPECT_TRUE(subPlateCodes.Get().empty());
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty() && &c == cases) {
+            window_->show();
+            QTest::qWait(300);
+            EXPECT_TRUE(window_->grab().save(dir + QStringLiteral("/export_picked_day_failed.png")));
+            window_->hide();
+        }
+    }
+}
+
+// A click on a plate or sub-plate cell names the block after it at once: the stocks of the plate listed
+// before leave the list at once too (an export meanwhile would write them under the new name), and a
+// download that fails says so with the day.
+TEST_F(ExportBlockWindowTest, APlateClickedShowsNothingOfThePlateBefore) {
+    KitTable* table = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenOnThePlateAndItsSubPlates(table));
+    for (int column : {2, 0}) {
+        SCOPED_TRACE(column);
+        server_.Reset();
+        server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801235", OkAnswer(StockList({"600001"})));
+        Get<KitRadio>("单选框_涨停数量")->click();
+        ASSERT_TRUE(PumpUntil([&] { return server_.RequestCount() >= 2; }));
+        ASSERT_TRUE(ListShows({"600001"}));
+        server_.Reset();
+        server_.Answer("GET", kHistoryPath, CannedAnswer{500, "", {}, "error"});
+        emit table->CellEvent(0, column, KitTable::kLeftClick);
+        EXPECT_EQ(List()->RowCount(), 0);
+        ASSERT_TRUE(PumpUntil([&] { return EmptyViewNoteShown(List()); }));
+        EXPECT_EQ(EmptyViewNote(List()), "数据获取失败 2024-05-09");
+    }
 }
 
 TEST_F(ExportBlockWindowTest, ExportWantsABlockNewFolder) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QToolTip>
+#include <functional>
 
 #include "common/clock.h"
 #include "common/kit/charts.h"
@@ -394,6 +395,61 @@ TEST_F(SentimentPageViewsTest, AFailedAuctionSaysSoWithTheDay) {
         QCoreApplication::processEvents();
         EXPECT_EQ(auction->RowCount(), c.rows);
         EXPECT_EQ(EmptyViewNoteShown(auction) ? EmptyViewNote(auction) : std::string(), c.note);
+    }
+}
+
+// The auction lists the ladder of the day it was asked for. A step of the end day, or a switch of the
+// chart's mode, reloads the chart and the ladder for another day (or empties the ladder): the auction of
+// the ladder before leaves with it, also when the new loads fail, and 选择夹EX6 goes back to the failed
+// promotions as on a pick on the chart. Opening the auction tab again asks it anew.
+TEST_F(SentimentPageViewsTest, ADayStepOrModeSwitchTakesTheAuctionOfTheLadderBeforeAway) {
+    const std::string kMood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+    auto* views = Find<KitTabs>("选择夹EX6");
+    SuperList* auction = Find<SuperList>("超级列表框_情绪竞价");
+    const CannedAnswer good = OkAnswer(AuctionAnswer({{"600004", "四板甲", "1.0", "10000", "1", "1", "0"}}));
+    const CannedAnswer failed{500, "", {}, "error"};
+    struct Trigger {
+        const char* what;
+        std::function<void()> press;
+    } triggers[] = {
+        {"the end day one day back",
+         [&] {
+             page_->StartDayButton()->SetCaption("2024-05-08");
+             page_->EndDayButton()->SetCaption("2024-05-10");
+             emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart);
+         }},
+        {"the board-type mode", [&] { page_->MoodTabs()->SetCurrent(1); }},
+        {"back to the ladder mode", [&] { page_->MoodTabs()->SetCurrent(0); }},
+    };
+    tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07");
+    for (const Trigger& t : triggers) {
+        SCOPED_TRACE(t.what);
+        // The auction of the ladder of 2024-05-09, shown.
+        server_.Reset();
+        moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        selectedMoodDay.Set("2024-05-09");
+        selectedMoodDayIndex.store(2);
+        SuperList* ladder = Find<SuperList>("超级列表框_连板");
+        ladder->DeleteAllRows();
+        ladder->AddRow({"四板甲\r\n600004", "4", "机器人", "", "", "", "600004"});
+        server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8", good);
+        views->SetCurrent(1);
+        LoadLadderAuctionThread(0);
+        ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0 && auction->RowCount() == 1; }));
+
+        // The loads after the trigger fail.
+        server_.Reset();
+        for (const std::string& path : {kMood, kPool, kLive, kHistory}) server_.Answer("GET", path, failed);
+        t.press();
+        EXPECT_EQ(views->Current(), 0);
+        ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0; }));
+        QTest::qWait(100);
+        EXPECT_EQ(auction->RowCount(), 0);
+        EXPECT_FALSE(EmptyViewNoteShown(auction));
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty() && &t == triggers) {
+            QTest::qWait(200);
+            EXPECT_TRUE(page_->grab().save(dir + QStringLiteral("/sentiment_auction_after_step.png")));
+        }
     }
 }
 

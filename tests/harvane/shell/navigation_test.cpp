@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -203,6 +204,26 @@ TEST_F(NavigationTest, SentimentButtonRedrawsTheMoodChartForTheSavedDayCount) {
     OnNavToolbar(w, kSentimentPage);
     ClearTestClock();
     EXPECT_EQ(chartRequests("date=20240510&page=1&is_filter=0&page_count=60&"), 1);
+}
+
+// The ladder auction lists the ladder of the day shown before: the sentiment button, which reloads the
+// chart and the ladder, takes it away and shows the failed promotions, also when its loads fail.
+TEST_F(NavigationTest, SentimentButtonTakesTheAuctionOfTheLadderBeforeAway) {
+    MainWindow& w = *window_;
+    auto* views = w.Control<KitTabs>("选择夹EX6");
+    auto* auction = w.Control<SuperList>("超级列表框_情绪竞价");
+    ASSERT_NE(views, nullptr);
+    ASSERT_NE(auction, nullptr);
+    {
+        const QSignalBlocker quiet(views);
+        views->SetCurrent(1);
+    }
+    auction->AddRow({"旧甲\r\n600001", "", "", "", "", "600001"});
+    server_.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood",
+                   CannedAnswer{500, "", {}, "error"});
+    OnNavToolbar(w, kSentimentPage);
+    EXPECT_EQ(views->Current(), 0);
+    EXPECT_EQ(auction->RowCount(), 0);
 }
 
 TEST_F(NavigationTest, PageLeftWhileTheMoodChartLoadsStaysLeft) {

@@ -25,6 +25,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/limit_up_cache.h"
+#include "harvane/mining/theme_day_stocks.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/limit_up_records.h"
@@ -451,6 +452,66 @@ TEST_F(ThemesPageTest, AFailedRefreshNamesTheDayItAskedForOnTheDateButton) {
             EXPECT_EQ(page_->Grid()->Text(0, 10), "");
             EXPECT_EQ(EmptyViewNote(page_->Grid()), "数据获取失败 2024-05-11");
             EXPECT_EQ(page_->DayButton()->Caption(), "2024-05-11");
+        }
+    }
+}
+
+// The list's rows are of the days the page showed before a refresh: whether the refresh brings its days
+// or fails, no theme's stocks stand under the new load's titles or beside its failed grid, and the theme
+// is forgotten with its rows, so that a click on its cell lists it again. The market ladder view lists
+// the ladders of the days the load brought, none when it brought no day.
+TEST_F(ThemesPageTest, ARefreshTakesTheEarlierDaysRowsOffTheList) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    currentTradingDate.Set("2024-05-10");
+    QPushButton* refresh = page_->findChild<QPushButton*>(QStringLiteral("按钮_刷新1"));
+    ASSERT_NE(refresh, nullptr);
+    SuperList* list = page_->List();
+    const auto pickTheme = [&] {
+        emit page_->Grid()->CellEvent(1, 1, KitTable::kLeftClick);
+        ASSERT_TRUE(QTest::qWaitFor([] { return PendingThemeDayLoads() == 0; }, 10000));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(limitUpListTheme.Get(), "芯片");
+        ASSERT_GT(list->RowCount(), 0);
+    };
+    // A click of 刷新 with every answer there, or with the feed failing.
+    const auto refreshWith = [&](bool feedFails) {
+        server_.Reset();
+        AnswerEverything();
+        if (feedFails) server_.Answer("GET", kMood, CannedAnswer{500, "", {}, "error"});
+        refresh->click();
+        WaitIdle();
+    };
+    AnswerEverything();
+    Load("2024-05-11 09:00:00");
+    pickTheme();
+
+    for (bool feedFails : {true, false}) {
+        SCOPED_TRACE(feedFails);
+        refreshWith(feedFails);
+        EXPECT_EQ(list->RowCount(), 0);
+        EXPECT_EQ(limitUpListTheme.Get(), "");
+        EXPECT_EQ(limitUpListThemeCodes.Get(), "");
+        EXPECT_EQ(EmptyViewNote(page_->Grid()), feedFails ? "数据获取失败 2024-05-11" : "");
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty() && feedFails) {
+            page_->show();
+            QTest::qWait(300);
+            EXPECT_TRUE(page_->grab().save(dir + QStringLiteral("/themes_refresh_failed_list.png")));
+            page_->hide();
+        }
+    }
+    // The same theme's cell in the new grid lists it again.
+    pickTheme();
+
+    // The market ladder view: refilled for the days a refresh brings, empty when it brings none.
+    page_->LadderBar()->Button(1)->click();
+    ASSERT_EQ(list->RowCount(), 3);
+    for (bool feedFails : {false, true}) {
+        SCOPED_TRACE(feedFails);
+        refreshWith(feedFails);
+        EXPECT_EQ(ladderViewButton.load(), 1);
+        EXPECT_EQ(list->RowCount(), feedFails ? 0 : 3);
+        if (!feedFails) {
+            EXPECT_EQ(list->ColumnTitle(10), "05-10");
         }
     }
 }
