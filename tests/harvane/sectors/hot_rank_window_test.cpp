@@ -297,12 +297,15 @@ TEST_F(HotRankWindowTest, AFailedRefreshOfTheHotListSaysSoOverTheItemsItKeeps) {
         SCOPED_TRACE(failed.body);
         server_.Answer("GET", kHotListPath, failed);
         refresh->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(HotList()); }, 5000));
+        const bool said = QTest::qWaitFor([&] { return EmptyViewNoteShown(HotList()); }, 5000);
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
+            !dir.isEmpty() && failed.status == 500) {
+            ASSERT_TRUE(WaitForWorkersToEnd());
+            w.grab().save(dir + QStringLiteral("/hot_list_refresh_failed.png"));
+        }
+        ASSERT_TRUE(said);
         EXPECT_EQ(EmptyViewNote(HotList()), "数据获取失败 2024-02-08");
         EXPECT_EQ(HotList()->EntryCount(), 12);
-        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
-            !dir.isEmpty() && failed.status == 500)
-            w.grab().save(dir + QStringLiteral("/hot_list_refresh_failed.png"));
     }
     server_.Answer("GET", kHotListPath, ReadFixture("rankings/ths_hot_list_12.json"));
     refresh->click();
