@@ -675,6 +675,8 @@ void StartPlateViews(SectorWindow& window, const std::string& day) {
     LoadSubPlatesThread(window, currentPlateCode.Get(), day);
     LoadPlateStocksThread(window, currentPlateCode.Get(), day, "1", "1", "6");
     DrawPlateKLineThread(window);
+    // With the auction view open, the new plate's auction: none of the plate before stays beside it.
+    if (AuctionViewOpen(window)) ReloadAuctionForStart(window, day, false);
 }
 
 void FinishPlateListLoad(SectorWindow& window) {

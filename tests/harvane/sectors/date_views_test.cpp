@@ -131,12 +131,12 @@ TEST_F(DateViewsTest, AStepToADayWithoutAPlateKeepsTheStocksUnderTheirDay) {
                        stocks->HeaderText(2, 1) == "02-07";
             },
             5000));
-        ASSERT_TRUE(WaitForWorkersToEnd());
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
         if (c.tab == 1) {
             server_.Answer("GET", history, "a=GetInterviewsByDateZS", OkAnswer(R"({"List":[]})"));
             tabs->SetCurrent(1);
             ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(themes); }, 5000));
-            ASSERT_TRUE(WaitForWorkersToEnd());
+            ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
             server_.Answer("GET", history, "a=GetInterviewsByDateZS&DEnd=2024-02-06", c.ranking);
         } else {
             server_.Answer("GET", history, "a=RealRankingInfo&Date=2024-02-06", c.ranking);
@@ -146,7 +146,7 @@ TEST_F(DateViewsTest, AStepToADayWithoutAPlateKeepsTheStocksUnderTheirDay) {
         EXPECT_EQ(Caption("多功能按钮_时间"), "2024-02-06");
         EXPECT_EQ(stocks->HeaderText(2, 1), "02-07") << "the header stays on the day of its rows";
         ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(themes) == c.note; }, 5000));
-        ASSERT_TRUE(WaitForWorkersToEnd());
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
         EXPECT_TRUE(EmptyViewNoteShown(themes));
         EXPECT_EQ(stocks->HeaderText(2, 1), "02-07");
         EXPECT_EQ(stocks->RowCount(), 4);
@@ -174,7 +174,7 @@ TEST_F(DateViewsTest, AStepShowsNoStockOfTheDayBeforeUnderTheNewDay) {
     Button("多功能按钮_时间")->SetCaption("2024-02-07");
     LoadThemeListThread(*window_);
     ASSERT_TRUE(QTest::qWaitFor([&] { return stocks->RowCount() == 4; }, 5000));
-    ASSERT_TRUE(WaitForWorkersToEnd());
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
 
     // The new day's limit-up pool is held until the test has looked; then its stocks fail.
     std::atomic<bool> looked{false};
@@ -195,6 +195,34 @@ TEST_F(DateViewsTest, AStepShowsNoStockOfTheDayBeforeUnderTheNewDay) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(stocks); }, 5000));
     EXPECT_EQ(EmptyViewNote(stocks), "数据获取失败 2024-02-06");
     EXPECT_EQ(stocks->HeaderText(2, 1), "02-06");
+}
+
+// With the auction view open, a step whose day brings another plate brings that plate's auction too: no
+// auction of the plate before stays beside it, and an auction that fails says so with its day.
+TEST_F(DateViewsTest, AStepToAnotherPlateWithTheAuctionOpenShowsNoAuctionOfThePlateBefore) {
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", history, "a=RealRankingInfo", OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+    server_.Answer("GET", history, "a=RealRankingInfo&Date=2024-02-06",
+                   OkAnswer(ReadFixture("sectors/theme_ranking_other.json")));
+    auto* auction = window_->Control<SuperList>("超级列表框_竞价");
+    Button("多功能按钮_时间")->SetCaption("2024-02-07");
+    SetRange("2024-02-07", "2024-02-07");
+    LoadThemeListThread(*window_);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentPlateCode.Get() == "801001"; }, 5000));
+    ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return auction->RowCount() == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+
+    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+        server_.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php",
+                       "a=ZhiShuStockList_W8&RStart=0925&PlateID=801009",
+                       CannedAnswer{500, "", {}, "<html>error</html>"});
+    StepSectorDate(*window_, KitMultiButton::kPreviousPart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentPlateCode.Get() == "801009"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(auction); }, 5000));
+    EXPECT_EQ(EmptyViewNote(auction), "数据获取失败 2024-02-07");
+    EXPECT_EQ(auction->RowCount(), 0);
+    EXPECT_EQ(auction->HeaderText(2, 0), "02-07");
 }
 
 TEST_F(DateViewsTest, CalendarChecksThePickedDay) {

@@ -290,7 +290,7 @@ TEST_F(HotRankWindowTest, AFailedRefreshOfTheHotListSaysSoOverTheItemsItKeeps) {
     ASSERT_TRUE(WaitForHotItems(12));
     w.Tabs()->SetCurrent(1);
     ASSERT_TRUE(WaitForHotItems(12));
-    ASSERT_TRUE(WaitForWorkersToEnd());
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
     auto* refresh = w.Control<KitButton>("按钮_刷新列表");
     for (const CannedAnswer& failed : {CannedAnswer{500, "", {}, "<html>error</html>"},
                                        OkAnswer(R"({"data":{"stock_list":{"code":"600519"}}})")}) {
@@ -300,7 +300,7 @@ TEST_F(HotRankWindowTest, AFailedRefreshOfTheHotListSaysSoOverTheItemsItKeeps) {
         const bool said = QTest::qWaitFor([&] { return EmptyViewNoteShown(HotList()); }, 5000);
         if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
             !dir.isEmpty() && failed.status == 500) {
-            ASSERT_TRUE(WaitForWorkersToEnd());
+            ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
             w.grab().save(dir + QStringLiteral("/hot_list_refresh_failed.png"));
         }
         ASSERT_TRUE(said);

@@ -299,12 +299,12 @@ TEST_F(PlateListViewTest, ANewDayOnTheActiveTabShowsNoPlateOfTheDayBefore) {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return List()->RowCount() == 4 && EmptyViewNote(List()) == "数据获取失败 2024-02-07"; },
             5000));
-        ASSERT_TRUE(WaitForWorkersToEnd());
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
         c.press();
         EXPECT_EQ(Caption("多功能按钮_时间"), c.day);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return EmptyViewNote(List()) == std::string("数据获取失败 ") + c.day; }, 5000));
-        ASSERT_TRUE(WaitForWorkersToEnd());
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
         EXPECT_EQ(List()->RowCount(), 0) << "no plate of 2024-02-07";
         EXPECT_TRUE(EmptyViewNoteShown(List()));
     }
@@ -314,7 +314,7 @@ TEST_F(PlateListViewTest, ANewDayOnTheActiveTabShowsNoPlateOfTheDayBefore) {
     ASSERT_EQ(List()->RowCount(), 1);
     const std::size_t before = server_.RequestCount();
     RefreshSectorLists(*window_);
-    ASSERT_TRUE(WaitForWorkersToEnd());
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
     EXPECT_EQ(server_.RequestCount(), before) << "tab 2 is not reloaded";
     EXPECT_EQ(List()->RowCount(), 1);
 }
