@@ -48,8 +48,6 @@ void SetOpenGeometry(SectorWindow& window, bool open) {
 }
 
 void ShowStocksOfDay(SectorWindow& window, const std::string& day) {
-    if (auto* stocks = window.Control<SuperList>("超级列表框_涨停"))
-        stocks->SetHeaderText(2, 1, MonthDayOfDate(day), kDateElementColour);
     LoadPlateStocksThread(window, currentPlateCode.Get(), day, "1", "1", "6");
 }
 
@@ -217,6 +215,7 @@ void SectorReviewThread(SectorWindow& window, const std::string& type, const std
     if (auto* stocks = window.Control<SuperList>("超级列表框_涨停"))
         for (const ReviewColumn& c : ReviewColumns())
             SetSectorColumnTitle(*stocks, c.column, c.title, c.width);
+    ShowStockListDay(window, "");  // a range names no one day: no day list's date over its rows
     SectorReviewRequest request{currentPlateCode.Get(),
                                 currentPlateName.Get(),
                                 ButtonCaption(window, "多功能按钮_开始时间"),

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::uint32_t kDateElementColour = 0xFFFF0000u;
 constexpr const char* kLiftedLimit = "3000-03-31";
 
 const char* ButtonOf(int owner) {
@@ -42,11 +41,6 @@ void ShowTabZeroQuietly(SectorWindow& window) {
         tabs->SetCurrent(0);
         SetThemeListTitles(window, 0);
     }
-}
-
-void ShowDayInStockHeader(SectorWindow& window, const std::string& day) {
-    if (auto* stocks = window.Control<SuperList>("超级列表框_涨停"))
-        stocks->SetHeaderText(2, 1, MonthDayOfDate(day), kDateElementColour);
 }
 
 }  // namespace
@@ -86,28 +80,11 @@ void StepSectorDate(SectorWindow& window, int part) {
         day = TradingDayAfter(days, day);
     }
     button->SetCaption(day);
-    ShowDayInStockHeader(window, day);
+    // The stock list keeps the header of the day its rows are of: the load of the new day's stocks,
+    // when the day's themes bring a plate, writes the new day there.
     sectorChosenDay.Set(day);
-    switch (CurrentTab(window)) {
-        case 0:
-            LoadThemeListThread(window);
-            break;
-        case 1:
-            LoadPlatesByDateRangeThread(window);
-            break;
-        case 2:
-            ShowTabZeroQuietly(window);
-            LoadThemeListThread(window);
-            break;
-        case 3:
-            LoadSelectedSectors(window);
-            break;
-        case 4:
-            LoadActiveSectorsAndHotConcepts(window);
-            break;
-        default:
-            break;
-    }
+    if (CurrentTab(window) == 2) ShowTabZeroQuietly(window);
+    ReloadDayPlateList(window);
     SetButtonCaption(window, "多功能按钮_开始时间", day);
     SetButtonCaption(window, "多功能按钮_结束时间", day);
 }
@@ -164,7 +141,6 @@ void StepStartDate(SectorWindow& window, int part) {
         start = TradingDayBefore(days, start);
     }
     SetButtonCaption(window, "多功能按钮_开始时间", start);
-    ShowDayInStockHeader(window, start);
     LoadPlateStocksThread(window, currentPlateCode.Get(), start, "1", "1", "6");
     auctionDay.Set(AuctionDayOf(days, start, tradingDate));
     LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");
@@ -202,23 +178,12 @@ void ApplyCalendarDate(SectorWindow& window, const std::string& day) {
     SetButtonCaption(window, "多功能按钮_开始时间", day);
     SetButtonCaption(window, "多功能按钮_结束时间", day);
     sectorChosenDay.Set(day);
-    switch (CurrentTab(window)) {
-        case 0:
-            LoadThemeListThread(window);
-            break;
-        case 1:
-            LoadPlatesByDateRangeThread(window);
-            break;
-        case 2:
-            // The new day's themes show once: the switch to tab 0 loads them.
-            if (auto* tabs = window.Control<KitTabs>("选择夹_连板标识")) tabs->SetCurrent(0);
-            break;
-        case 3:
-            LoadSelectedSectors(window);
-            break;
-        default:
-            break;
+    // On tab 2 the new day's themes show once: the switch to tab 0 loads them.
+    if (CurrentTab(window) == 2) {
+        if (auto* tabs = window.Control<KitTabs>("选择夹_连板标识")) tabs->SetCurrent(0);
+        return;
     }
+    ReloadDayPlateList(window);
 }
 
 void ClearCalendarDateLimit(SectorWindow& window) {

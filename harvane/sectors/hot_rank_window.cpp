@@ -67,8 +67,9 @@ void StartHotListLoad(HotRankWindow& window, bool empty) {
         const std::vector<std::pair<int, ThsHotStock>> items =
             failed ? std::vector<std::pair<int, ThsHotStock>>{} : ThsHotStockItems(answer, kHotListItems);
         if (items.empty()) {
+            // A refresh that appends and fails says so over the items it keeps.
             PostToWindow(target, loads, load, [failed](HotRankWindow& w) {
-                NoteLoadOutcome(w.Control<KitListBox>("列表框_热股"), failed, TodayText());
+                NoteLoadOutcome(w.Control<KitListBox>("列表框_热股"), failed, TodayText(), !failed);
             });
             return;
         }

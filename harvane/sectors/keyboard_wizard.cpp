@@ -28,7 +28,6 @@ constexpr int kUp = 38;
 constexpr int kDown = 40;
 constexpr int kRowHeight = 25;
 constexpr std::uint32_t kRowText = 0xFFC0C0C0u;
-constexpr std::uint32_t kDateElementColour = 0xFFFF0000u;
 
 QWidget* Panel(SectorWindow& window) {
     return window.Control<QWidget>("分组框EX1");
@@ -71,8 +70,6 @@ void PickPlate(SectorWindow& window, const std::string& codeAndName, bool needsF
         // A one-day list of the trading date: its titles, as a plate row's pick gives them.
         stockListMode.store(1);
         SetupSectorLimitUpColumns(window);
-        if (auto* stocks = window.Control<SuperList>("超级列表框_涨停"))
-            stocks->SetHeaderText(2, 1, MonthDayOfDate(tradingDate), kDateElementColour);
         LoadSubPlatesThread(window, code, tradingDate);
         LoadPlateStocksThread(window, code, tradingDate, "1", "1", "6");
         DrawPlateKLineThread(window);

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr std::uint32_t kDateElementColour = 0xFFFF0000u;
-
 SuperList* PlateList(SectorWindow& window) {
     return window.Control<SuperList>("超级列表框_题材列表");
 }
@@ -162,19 +160,15 @@ void SelectThemeRow(SectorWindow& window, int row) {
     if (auto* label = window.Control<KitLabel>("标签_爆发原因")) label->SetText(name);
     DrawPlateKLineThread(window);
     // 5. The stocks (the auction view closed).
-    auto* stocks = window.Control<SuperList>("超级列表框_涨停");
+    // Each list's header names the day its own load asks: the sub-plates' the day's.
     if (!AuctionViewOpen(window)) {
         if (CurrentTab(window) == 2) {
             const std::string added = list->Text(row, 4);
             LoadPlateStocksThread(window, code, added, "1", "1", "6");
-            if (stocks) stocks->SetHeaderText(2, 1, MonthDayOfDate(added), kDateElementColour);
-            if (auto* subs = window.Control<SuperList>("超级列表框_子版块"))
-                subs->SetHeaderText(0, 0, MonthDayOfDate(added), kDateElementColour);
             SetButtonCaption(window, "多功能按钮_开始时间", added);
             SetButtonCaption(window, "多功能按钮_结束时间", added);
         } else {
             LoadPlateStocksThread(window, code, day, "1", "1", "6");
-            if (stocks) stocks->SetHeaderText(2, 1, MonthDayOfDate(day), kDateElementColour);
         }
     }
     // 6.-7.
@@ -204,7 +198,24 @@ void RefreshSectorLists(SectorWindow& window) {
     const std::string tradingDate = currentTradingDate.Get();
     for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"})
         SetButtonCaption(window, name, tradingDate);
-    const int tab = CurrentTab(window);
-    if (tab == 0) LoadThemeListThread(window);
-    if (tab == 1) LoadPlatesByDateRangeThread(window);
+    ReloadDayPlateList(window);
+}
+
+bool ReloadDayPlateList(SectorWindow& window) {
+    switch (CurrentTab(window)) {
+        case 0:
+            LoadThemeListThread(window);
+            return true;
+        case 1:
+            LoadPlatesByDateRangeThread(window);
+            return true;
+        case 3:
+            LoadSelectedSectors(window);
+            return true;
+        case 4:
+            LoadActiveSectorsAndHotConcepts(window);
+            return true;
+        default:
+            return false;
+    }
 }

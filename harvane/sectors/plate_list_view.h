@@ -19,8 +19,12 @@ void SelectThemeRow(SectorWindow& window, int row);
 void RememberThemeListRow(int row);
 // A right click on a row: prepares its custom-sector line (the add or remove menu pops there).
 void ShowThemeRowMenu(SectorWindow& window, int row);
-// 按钮_刷新列表: the three date captions take the trading date; tabs 0 and 1 reload.
+// 按钮_刷新列表: the three date captions take the trading date and the list of a day reloads for it.
 void RefreshSectorLists(SectorWindow& window);
+// Reloads the current tab's list for the day on 多功能按钮_时间: the lists of a day (tabs 0, 1, 3 and
+// 4) load, so that none of them stays under a day it is not of; false on tab 2, whose custom sectors
+// name their own days.
+bool ReloadDayPlateList(SectorWindow& window);
 
 // Tab 1's ranking of the day on 多功能按钮_时间.
 void LoadPlatesByDateRangeThread(SectorWindow& window);

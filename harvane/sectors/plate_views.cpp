@@ -146,7 +146,6 @@ void SelectKLineDay(SectorWindow& window) {
         KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), kLineHoverIndex.load(), separate));
     sectorChosenDay.Set(day);
     auto* stocks = window.Control<SuperList>("超级列表框_涨停");
-    if (stocks) stocks->SetHeaderText(2, 1, MonthDayOfDate(day), kDateElementColour);
     LoadBoomReasonThread(window, currentPlateCode.Get(), currentPlateName.Get(), day);
     SetButtonCaption(window, "多功能按钮_开始时间", day);
     SetButtonCaption(window, "多功能按钮_结束时间", day);
@@ -180,21 +179,23 @@ void MoveVolumeCrosshair(SectorWindow& window, int x, int y) {
 void LoadSubPlatesThread(SectorWindow& window, const std::string& plateCode, const std::string& day) {
     CheckWindowThread("LoadSubPlatesThread");
     const std::string tradingDate = currentTradingDate.Get();
+    // The header names the day this load asks, over no row or note of an earlier load.
+    if (auto* list = window.Control<SuperList>("超级列表框_子版块")) {
+        list->DeleteAllRows();
+        SetEmptyViewNote(list, "");
+        list->SetHeaderText(0, 0, MonthDayOfDate(day), kDateElementColour);
+    }
     StartSectorLoad(window, window.SubPlateLoads(), [plateCode, day, tradingDate](const SectorPost& post) {
-        post([](SectorWindow& w) {
-            if (auto* list = w.Control<SuperList>("超级列表框_子版块")) list->DeleteAllRows();
-        });
         bool failed = false;
         std::vector<SubPlateRow> rows = LoadSubPlates(plateCode, day, tradingDate, &failed);
         // An empty list says why: its request failed, or the plate has no sub-plates that day.
         post([failed, day](SectorWindow& w) {
             NoteLoadOutcome(w.Control<SuperList>("超级列表框_子版块"), failed, day);
         });
-        if (rows.empty()) return;  // the header keeps its date
-        post([rows = std::move(rows), day](SectorWindow& w) {
+        if (rows.empty()) return;
+        post([rows = std::move(rows)](SectorWindow& w) {
             auto* list = w.Control<SuperList>("超级列表框_子版块");
             if (!list) return;
-            list->SetHeaderText(0, 0, MonthDayOfDate(day), kDateElementColour);
             for (const SubPlateRow& r : rows) {
                 const int row = AddListRow(*list, r.row);
                 for (const CellElement& e : r.elements)
@@ -224,8 +225,6 @@ void OpenSubPlate(SectorWindow& window, int row) {
         const std::string day = ButtonCaption(window, "多功能按钮_时间");
         if (day == currentTradingDate.Get()) {
             stockListBaseDay.Set(TradingDayBefore(tradingDaysText.Get(), start));
-            if (auto* stocks = window.Control<SuperList>("超级列表框_涨停"))
-                stocks->SetHeaderText(2, 1, MonthDayOfDate(stockListBaseDay.Get()), kDateElementColour);
             LoadPlateStocksThread(window, currentPlateCode.Get(), stockListBaseDay.Get(), "1", "1", "6");
         } else {
             LoadPlateStocksThread(window, currentPlateCode.Get(), day, "1", "1", "6");

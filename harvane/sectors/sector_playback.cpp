@@ -19,6 +19,7 @@
 #include "harvane/sectors/plate_stock_query.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
+#include "harvane/sectors/stock_list_view.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
@@ -216,6 +217,7 @@ void RunSectorPlayback(SectorWindow& window) {
         if (label) label->hide();
         return;
     }
+    ShowStockListDay(window, tradingDate);  // the rows to come are of the trading date
     const std::string plateCode = currentPlateCode.Get(), plateName = currentPlateName.Get();
     StartSectorLoad(
         window, window.StockListLoads(), [plateCode, plateName, tradingDate](const SectorPost& post) {

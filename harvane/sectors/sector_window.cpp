@@ -673,12 +673,10 @@ void SetButtonCaption(SectorWindow& window, const char* name, const std::string&
 
 void StartPlateViews(SectorWindow& window, const std::string& day) {
     LoadSubPlatesThread(window, currentPlateCode.Get(), day);
-    // The stock list shows the day's stocks: its date element names that day.
-    if (auto* stocks = window.Control<SuperList>("超级列表框_涨停"))
-        stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement, MonthDayOfDate(day),
-                              kDateElementColor);
     LoadPlateStocksThread(window, currentPlateCode.Get(), day, "1", "1", "6");
     DrawPlateKLineThread(window);
+    // With the auction view open, the new plate's auction: none of the plate before stays beside it.
+    if (AuctionViewOpen(window)) ReloadAuctionForStart(window, day, false);
 }
 
 void FinishPlateListLoad(SectorWindow& window) {

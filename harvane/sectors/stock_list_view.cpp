@@ -27,6 +27,8 @@ void AddStockListRow(SuperList& list, const StockListRow& stock) {
 
 namespace {
 
+constexpr std::uint32_t kDateElementColour = 0xFFFF0000u;
+
 // The list fills with a day list: when a review's or the playback's columns are showing, the day list's
 // come back, column 4 titled by the view filter the load asks for, and the list is a day list again.
 void ShowDayListColumns(SectorWindow& window, const std::string& order, const std::string& viewMode) {
@@ -44,11 +46,21 @@ void ShowDayListColumns(SectorWindow& window, const std::string& order, const st
 
 }  // namespace
 
+void ShowStockListDay(SectorWindow& window, const std::string& day) {
+    if (auto* list = window.Control<SuperList>("超级列表框_涨停"))
+        list->SetHeaderText(2, 1, MonthDayOfDate(day), kDateElementColour);
+}
+
 void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, const std::string& day,
                            const std::string& order, const std::string& viewMode, const std::string& type) {
     CheckWindowThread("LoadPlateStocksThread");
     ShowDayListColumns(window, order, viewMode);
-    SetEmptyViewNote(window.Control<SuperList>("超级列表框_涨停"), "");
+    // The header names the day of the rows that follow: no row or note of an earlier load stays under it.
+    ShowStockListDay(window, day);
+    if (auto* list = window.Control<SuperList>("超级列表框_涨停")) {
+        list->DeleteAllRows();
+        SetEmptyViewNote(list, "");
+    }
     PlateStocksRequest request{plateCode, currentPlateName.Get(),  day, order, viewMode,
                                type,      currentTradingDate.Get()};
     LoadGeneration loads = window.StockListLoads();
@@ -59,18 +71,14 @@ void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, c
         const auto post = [&](std::function<void(SectorWindow&)> work) {
             PostToSectorWindow(target, loads, load, std::move(work));
         };
-        bool emptied = false;
         PlateStocksSink sink;
         sink.status = [&](const std::string& status) {
-            post([status, empty = !emptied](SectorWindow& w) {
-                if (empty)
-                    if (auto* list = w.Control<SuperList>("超级列表框_涨停")) list->DeleteAllRows();
+            post([status](SectorWindow& w) {
                 if (auto* label = w.Control<KitLabel>("标签_板块整理")) {
                     label->SetText(status);
                     label->show();
                 }
             });
-            emptied = true;
         };
         sink.firstStock = [&](const std::string& code, const std::string& name) {
             post([code, name](SectorWindow& w) {
@@ -88,12 +96,9 @@ void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, c
         bool failed = false;
         sink.failed = [&] { failed = true; };
         LoadPlateStocks(request, sink);
-        // A load that asked nothing (no plate or no day) still leaves no row of the plate or day before.
-        post([failed, emptied, day = request.day](SectorWindow& w) {
+        post([failed, day = request.day](SectorWindow& w) {
             if (auto* label = w.Control<KitLabel>("标签_板块整理")) label->hide();
-            auto* list = w.Control<SuperList>("超级列表框_涨停");
-            if (list && !emptied) list->DeleteAllRows();
-            NoteLoadOutcome(list, failed, day);
+            NoteLoadOutcome(w.Control<SuperList>("超级列表框_涨停"), failed, day);
         });
     });
 }

@@ -9,12 +9,15 @@ struct StockListRow;
 
 // Loads the stocks of `plateCode` on `day` into the stock list on a worker (order "1" highest first or
 // "0" lowest first; view mode "1"-"4"; type "6" by change or "8" by turnover amount). The list is
-// emptied, 标签_板块整理 tells the progress, each row appears as it is made, and the first stock of the
-// answer becomes the current stock (currentStockCode, currentStockName, 标签_股票名称, the company
-// panels). A newer load of the list supersedes this one.
-// Window thread.
+// emptied at once and its header's date element shows `day`, 标签_板块整理 tells the progress, each row
+// appears as it is made, and the first stock of the answer becomes the current stock (currentStockCode,
+// currentStockName, 标签_股票名称, the company panels). A newer load of the list supersedes this one. Window
+// thread.
 void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, const std::string& day,
                            const std::string& order, const std::string& viewMode, const std::string& type);
+
+// Shows the month and day of `day` in the date element of the stock list's header.
+void ShowStockListDay(SectorWindow& window, const std::string& day);
 
 // Appends one stock row with its item elements.
 void AddStockListRow(SuperList& list, const StockListRow& row);

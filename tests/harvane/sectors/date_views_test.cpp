@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "common/kit/controls.h"
 #include "common/kit/empty_view.h"
@@ -11,6 +14,7 @@
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/sector_dates.h"
 #include "harvane/sectors/stock_list_view.h"
+#include "harvane/sectors/theme_list_view.h"
 #include "sector_answers.h"
 #include "sector_test_env.h"
 
@@ -68,7 +72,8 @@ TEST_F(DateViewsTest, TheDayButtonStepsThroughTradingDaysAndReloadsTheTab) {
     EXPECT_EQ(Caption("多功能按钮_开始时间"), "2024-02-07");
     EXPECT_EQ(Caption("多功能按钮_结束时间"), "2024-02-07");
     EXPECT_EQ(sectorChosenDay.Get(), "2024-02-07");
-    EXPECT_EQ(window_->Control<SuperList>("超级列表框_涨停")->HeaderText(2, 1), "02-07");
+    // The stock list keeps the day of its rows until the new day's themes bring a plate.
+    EXPECT_EQ(window_->Control<SuperList>("超级列表框_涨停")->HeaderText(2, 1), "02-08");
     EXPECT_EQ(window_->Control<KitTabs>("选择夹_连板标识")->Current(), 0);
     ASSERT_TRUE(WaitFor("a=RealRankingInfo", stepped));
     QTest::qWait(30);
@@ -85,6 +90,139 @@ TEST_F(DateViewsTest, TheDayButtonStepsThroughTradingDaysAndReloadsTheTab) {
     ASSERT_TRUE(WaitFor("ZSType=7&Date=2024-02-06", picked));
     QTest::qWait(30);
     EXPECT_EQ(Count("ZSType=7&Date=2024-02-06", picked), 1);
+}
+
+// The day button steps to a day whose themes do not come or hold none, on the theme tab and on the change
+// ranking tab (which loads no stocks): no plate of the new day, so the stock list keeps its rows under the
+// header of their day, and the sub-plates emptied with the theme list say nothing of a day they did not
+// ask. HV_SCREENSHOT_DIR set: the window after the failed step is saved there as sector_step_failed.png.
+TEST_F(DateViewsTest, AStepToADayWithoutAPlateKeepsTheStocksUnderTheirDay) {
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", history, "a=RealRankingInfo", OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+    server_.Answer("GET", history, "a=SonPlate_Info", OkAnswer(ReadFixture("sectors/sub_plates.json")));
+    auto* tabs = window_->Control<KitTabs>("选择夹_连板标识");
+    auto* themes = window_->Control<SuperList>("超级列表框_题材列表");
+    auto* stocks = window_->Control<SuperList>("超级列表框_涨停");
+    auto* subs = window_->Control<SuperList>("超级列表框_子版块");
+    const struct {
+        int tab;
+        CannedAnswer ranking;
+        std::string note;
+    } cases[] = {
+        {0, CannedAnswer{500, "", {}, "<html>error</html>"}, "数据获取失败 2024-02-06"},
+        {0, OkAnswer(R"({"list":[]})"), "无数据"},
+        {0, OkAnswer(R"({"list":{"a":1}})"), "数据获取失败 2024-02-06"},
+        {1, CannedAnswer{500, "", {}, "<html>error</html>"}, "数据获取失败 2024-02-06"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        SCOPED_TRACE(c.ranking.body);
+        // 2024-02-07 shown whole: its themes, the first theme's stocks and sub-plates.
+        server_.Answer("GET", history, "a=RealRankingInfo&Date=2024-02-06",
+                       OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+        Button("多功能按钮_时间")->SetCaption("2024-02-07");
+        if (tabs->Current() != 0)
+            tabs->SetCurrent(0);
+        else
+            LoadThemeListThread(*window_);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return themes->RowCount() == 3 && stocks->RowCount() == 4 && subs->RowCount() == 2 &&
+                       stocks->HeaderText(2, 1) == "02-07";
+            },
+            5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        if (c.tab == 1) {
+            server_.Answer("GET", history, "a=GetInterviewsByDateZS", OkAnswer(R"({"List":[]})"));
+            tabs->SetCurrent(1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(themes); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+            server_.Answer("GET", history, "a=GetInterviewsByDateZS&DEnd=2024-02-06", c.ranking);
+        } else {
+            server_.Answer("GET", history, "a=RealRankingInfo&Date=2024-02-06", c.ranking);
+        }
+
+        StepSectorDate(*window_, KitMultiButton::kPreviousPart);
+        EXPECT_EQ(Caption("多功能按钮_时间"), "2024-02-06");
+        EXPECT_EQ(stocks->HeaderText(2, 1), "02-07") << "the header stays on the day of its rows";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(themes) == c.note; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        EXPECT_TRUE(EmptyViewNoteShown(themes));
+        EXPECT_EQ(stocks->HeaderText(2, 1), "02-07");
+        EXPECT_EQ(stocks->RowCount(), 4);
+        EXPECT_FALSE(EmptyViewNoteShown(stocks));
+        if (c.tab == 0) {
+            EXPECT_EQ(subs->RowCount(), 0);
+            EXPECT_FALSE(EmptyViewNoteShown(subs)) << "no note on a list that asked nothing";
+        }
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
+            !dir.isEmpty() && c.tab == 0 && c.ranking.status == 500) {
+            window_->resize(1600, 920);
+            QTest::qWait(300);
+            window_->grab().save(dir + QStringLiteral("/sector_step_failed.png"));
+        }
+    }
+}
+
+// A step to a day whose themes come: the day's stocks load under the new day's header, and no row of the
+// day before stays under it while they load; when they fail, the list says so with the day.
+TEST_F(DateViewsTest, AStepShowsNoStockOfTheDayBeforeUnderTheNewDay) {
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", history, "a=RealRankingInfo", OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+    server_.Answer("GET", history, "a=SonPlate_Info", OkAnswer(ReadFixture("sectors/sub_plates.json")));
+    auto* stocks = window_->Control<SuperList>("超级列表框_涨停");
+    Button("多功能按钮_时间")->SetCaption("2024-02-07");
+    LoadThemeListThread(*window_);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stocks->RowCount() == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+
+    // The new day's limit-up pool is held until the test has looked; then its stocks fail.
+    std::atomic<bool> looked{false};
+    server_.Handle("GET", ServerPath(ThsSectorLimitUpPoolUrl("2024-02-06")), "date=20240206",
+                   [&](const RecordedRequest&, TestConnection& connection) {
+                       for (int i = 0; i < 500 && !looked.load(); ++i)
+                           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                       connection.Send(CannedAnswer{500, "", {}, "<html>error</html>"});
+                   });
+    server_.Answer("GET", history, "a=ZhiShuStockList_W8&Date=2024-02-06",
+                   CannedAnswer{500, "", {}, "<html>error</html>"});
+    StepSectorDate(*window_, KitMultiButton::kPreviousPart);
+    const bool headed = QTest::qWaitFor([&] { return stocks->HeaderText(2, 1) == "02-06"; }, 5000);
+    const int rowsWhileLoading = stocks->RowCount();
+    looked.store(true);
+    ASSERT_TRUE(headed);
+    EXPECT_EQ(rowsWhileLoading, 0) << "no stock of 2024-02-07 under the header 02-06";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(stocks); }, 5000));
+    EXPECT_EQ(EmptyViewNote(stocks), "数据获取失败 2024-02-06");
+    EXPECT_EQ(stocks->HeaderText(2, 1), "02-06");
+}
+
+// With the auction view open, a step whose day brings another plate brings that plate's auction too: no
+// auction of the plate before stays beside it, and an auction that fails says so with its day.
+TEST_F(DateViewsTest, AStepToAnotherPlateWithTheAuctionOpenShowsNoAuctionOfThePlateBefore) {
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", history, "a=RealRankingInfo", OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+    server_.Answer("GET", history, "a=RealRankingInfo&Date=2024-02-06",
+                   OkAnswer(ReadFixture("sectors/theme_ranking_other.json")));
+    auto* auction = window_->Control<SuperList>("超级列表框_竞价");
+    Button("多功能按钮_时间")->SetCaption("2024-02-07");
+    SetRange("2024-02-07", "2024-02-07");
+    LoadThemeListThread(*window_);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentPlateCode.Get() == "801001"; }, 5000));
+    ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return auction->RowCount() == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+
+    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+        server_.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php",
+                       "a=ZhiShuStockList_W8&RStart=0925&PlateID=801009",
+                       CannedAnswer{500, "", {}, "<html>error</html>"});
+    StepSectorDate(*window_, KitMultiButton::kPreviousPart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentPlateCode.Get() == "801009"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(auction); }, 5000));
+    EXPECT_EQ(EmptyViewNote(auction), "数据获取失败 2024-02-07");
+    EXPECT_EQ(auction->RowCount(), 0);
+    EXPECT_EQ(auction->HeaderText(2, 0), "02-07");
 }
 
 TEST_F(DateViewsTest, CalendarChecksThePickedDay) {
@@ -134,13 +272,22 @@ TEST_F(DateViewsTest, CalendarChecksThePickedDay) {
     EXPECT_EQ(Caption("多功能按钮_时间"), "2024-02-02");
 }
 
+// A step of the range reviews it: the list shows the range's stocks under no one day's date, and says
+// when the review failed.
 TEST_F(DateViewsTest, StepsOfTheRangeSwapAndReview) {
     SetRange("2024-02-07", "2024-02-07");
+    auto* stocks = window_->Control<SuperList>("超级列表框_涨停");
+    ASSERT_EQ(stocks->HeaderText(2, 1), "02-08");
+    server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php",
+                   "a=InterviewsByDate", CannedAnswer{500, "", {}, "<html>error</html>"});
     const std::size_t before = server_.RequestCount();
     PickEndDate(*window_, KitMultiButton::kPreviousPart);
     EXPECT_EQ(Caption("多功能按钮_开始时间"), "2024-02-06");
     EXPECT_EQ(Caption("多功能按钮_结束时间"), "2024-02-07");
+    EXPECT_EQ(stocks->HeaderText(2, 1), "") << "no one day over a range";
     ASSERT_TRUE(WaitFor("DEnd=2024-02-07&Token=0&Index=0&DStart=2024-02-06&apiv=w28&Type=2", before));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(stocks); }, 5000));
+    EXPECT_EQ(EmptyViewNote(stocks), "数据获取失败");
 
     // After a review the turnover header reruns it by turnover amount.
     const std::size_t rerun = server_.RequestCount();

@@ -282,6 +282,38 @@ TEST_F(HotRankWindowTest, AFailedReloadKeepsNoRowOfTheLoadBefore) {
     EXPECT_FALSE(EmptyViewNoteShown(HotList()));
 }
 
+// 刷新列表 on the hot list appends the new load to the items shown; when that load fails, the list
+// keeps its items and says so over them, until a load that comes takes the word away.
+// HV_SCREENSHOT_DIR set: the window is saved there as hot_list_refresh_failed.png.
+TEST_F(HotRankWindowTest, AFailedRefreshOfTheHotListSaysSoOverTheItemsItKeeps) {
+    HotRankWindow& w = Show();
+    ASSERT_TRUE(WaitForHotItems(12));
+    w.Tabs()->SetCurrent(1);
+    ASSERT_TRUE(WaitForHotItems(12));
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+    auto* refresh = w.Control<KitButton>("按钮_刷新列表");
+    for (const CannedAnswer& failed : {CannedAnswer{500, "", {}, "<html>error</html>"},
+                                       OkAnswer(R"({"data":{"stock_list":{"code":"600519"}}})")}) {
+        SCOPED_TRACE(failed.body);
+        server_.Answer("GET", kHotListPath, failed);
+        refresh->click();
+        const bool said = QTest::qWaitFor([&] { return EmptyViewNoteShown(HotList()); }, 5000);
+        if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
+            !dir.isEmpty() && failed.status == 500) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+            w.grab().save(dir + QStringLiteral("/hot_list_refresh_failed.png"));
+        }
+        ASSERT_TRUE(said);
+        EXPECT_EQ(EmptyViewNote(HotList()), "数据获取失败 2024-02-08");
+        EXPECT_EQ(HotList()->EntryCount(), 12);
+    }
+    server_.Answer("GET", kHotListPath, ReadFixture("rankings/ths_hot_list_12.json"));
+    refresh->click();
+    EXPECT_FALSE(EmptyViewNoteShown(HotList())) << "the word goes when the next load starts";
+    ASSERT_TRUE(WaitForHotItems(24));
+    EXPECT_FALSE(EmptyViewNoteShown(HotList()));
+}
+
 TEST_F(HotRankWindowTest, TabsAndRefresh) {
     HotRankWindow& w = Show();
     ASSERT_TRUE(WaitForHotItems(12));

@@ -5,12 +5,14 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 
 #include "common/kit/controls.h"
 #include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "harvane/sectors/date_views.h"
 #include "harvane/sectors/plate_lists.h"
 #include "sector_answers.h"
 #include "sector_test_env.h"
@@ -240,15 +242,25 @@ TEST_F(PlateListViewTest, ARowClickMakesItsPlateCurrentForTheDay) {
     EXPECT_TRUE(window_->Control<QWidget>("多功能按钮_下拉列表")->isEnabled());
     ASSERT_TRUE(server_.WaitForRequests(before + 5));
 
-    // Tab 2: the stocks of the day the sector was added.
-    ASSERT_TRUE(WriteDataFile(DataFilePath(kCustomSectorFile), "A##2024-02-01|801001\r\n"));
+    // Tab 2: the stocks of the day the sector was added; the sub-plates are those of the day on the
+    // button, and their header says so, also over a plate without sub-plates.
+    ASSERT_TRUE(
+        WriteDataFile(DataFilePath(kCustomSectorFile), "A##2024-02-01|801001\r\nB##2024-02-01|801003\r\n"));
     Tabs()->SetCurrent(2);
+    auto* subs = window_->Control<SuperList>("超级列表框_子版块");
     SelectThemeRow(*window_, 0);
     EXPECT_EQ(Caption("多功能按钮_开始时间"), "2024-02-01");
     EXPECT_EQ(Caption("多功能按钮_结束时间"), "2024-02-01");
     EXPECT_EQ(sectorChosenDay.Get(), "2024-02-07");
     EXPECT_EQ(window_->Control<SuperList>("超级列表框_涨停")->HeaderText(2, 1), "02-01");
-    EXPECT_EQ(window_->Control<SuperList>("超级列表框_子版块")->HeaderText(0, 0), "02-01");
+    EXPECT_EQ(subs->HeaderText(0, 0), "02-07");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subs->RowCount() == 2; }, 5000));
+    EXPECT_EQ(subs->HeaderText(0, 0), "02-07");
+    SelectThemeRow(*window_, 1);
+    EXPECT_EQ(subs->HeaderText(0, 0), "02-07");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(subs) == kNoDataNote; }, 5000));
+    EXPECT_EQ(subs->RowCount(), 0);
+    EXPECT_EQ(subs->HeaderText(0, 0), "02-07") << "no sub-plate of 2024-02-01 was asked";
 
     // Right click: the line of the day on the button, on every tab.
     customSectorSource.store(1);
@@ -256,21 +268,68 @@ TEST_F(PlateListViewTest, ARowClickMakesItsPlateCurrentForTheDay) {
     EXPECT_EQ(pendingCustomSectorLine.Get(), "A##2024-02-07|801001");
     EXPECT_EQ(customSectorSource.load(), 1) << "tab 2 keeps the source";
     Tabs()->SetCurrent(1);
-    ASSERT_TRUE(WaitForRows(2));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return List()->RowCount() == 2 && List()->Text(1, 1).rfind("芯片", 0) == 0; }, 5000));
     ShowThemeRowMenu(*window_, 1);
     EXPECT_EQ(pendingCustomSectorLine.Get(), "芯片##2024-02-07|801003");
     EXPECT_EQ(customSectorSource.load(), 0);
 }
 
-TEST_F(PlateListViewTest, AHotConceptRowHasNoPlateAndRefreshOnlyResetsTheDatesOnOtherTabs) {
+// A new day on the 活跃 tab, picked in the calendar or set by 刷新列表, loads that day's list: no
+// recorded plate of the day before stays under the new day, and a concept list that fails says so with
+// the new day. The custom sectors of tab 2 name their own days: the refresh leaves them as they are.
+TEST_F(PlateListViewTest, ANewDayOnTheActiveTabShowsNoPlateOfTheDayBefore) {
+    ASSERT_TRUE(WriteDataFile(DataFilePath(kActiveSectorsFile), "2024-02-07=801001!机器人@3.45\r\n"));
+    server_.Answer("GET", ServerPath(HotConceptsUrl()), CannedAnswer{500, "", {}, "<html>error</html>"});
+    const struct {
+        const char* trigger;
+        std::function<void()> press;
+        const char* day;
+    } cases[] = {
+        {"calendar",
+         [&] {
+             calendarOwner.store(kDayButtonOwner);
+             ApplyCalendarDate(*window_, "2024-02-06");
+         },
+         "2024-02-06"},
+        {"refresh", [&] { RefreshSectorLists(*window_); }, "2024-02-08"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        Day()->SetCaption("2024-02-07");
+        Tabs()->SetCurrent(0);
+        Tabs()->SetCurrent(4);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return List()->RowCount() == 4 && EmptyViewNote(List()) == "数据获取失败 2024-02-07"; },
+            5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        c.press();
+        EXPECT_EQ(Caption("多功能按钮_时间"), c.day);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return EmptyViewNote(List()) == std::string("数据获取失败 ") + c.day; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        EXPECT_EQ(List()->RowCount(), 0) << "no plate of 2024-02-07";
+        EXPECT_TRUE(EmptyViewNoteShown(List()));
+    }
+
+    ASSERT_TRUE(WriteDataFile(DataFilePath(kCustomSectorFile), "A##2024-02-01|801001\r\n"));
+    Tabs()->SetCurrent(2);
+    ASSERT_EQ(List()->RowCount(), 1);
+    const std::size_t before = server_.RequestCount();
+    RefreshSectorLists(*window_);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+    EXPECT_EQ(server_.RequestCount(), before) << "tab 2 is not reloaded";
+    EXPECT_EQ(List()->RowCount(), 1);
+}
+
+TEST_F(PlateListViewTest, AHotConceptRowHasNoPlateAndRefreshReloadsTheTradingDatesLists) {
     Tabs()->SetCurrent(4);
     ASSERT_TRUE(WaitForRows(1));
-    const std::size_t before = server_.RequestCount();
     RefreshSectorLists(*window_);
     for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"})
         EXPECT_EQ(Caption(name), "2024-02-08");
     ASSERT_TRUE(WaitForWorkersToEnd());
-    EXPECT_EQ(server_.RequestCount(), before) << "tab 4 is not reloaded";
+    ASSERT_TRUE(WaitForRows(1));
 
     SelectThemeRow(*window_, 0);
     EXPECT_EQ(currentPlateCode.Get(), "");

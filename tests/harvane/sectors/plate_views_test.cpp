@@ -411,7 +411,15 @@ TEST_F(PlateViewsTest, SubPlatesAreRankedAndOpenOnAClick) {
     window_->Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-07");
     window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-06");
     sectorChosenDay.Set("");
+    // The sub-plate's stocks of the start day fail: the list says so under the header of that day.
+    server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php",
+                   "a=ZhiShuStockList_W8&PlateID=801102", CannedAnswer{500, "", {}, "<html>error</html>"});
+    SuperList* stocks = List("超级列表框_涨停");
     OpenSubPlate(*window_, 1);
+    EXPECT_EQ(stocks->HeaderText(2, 1), "02-06");
+    EXPECT_EQ(stocks->RowCount(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(stocks) == "数据获取失败 2024-02-06"; }, 5000));
+    EXPECT_EQ(stocks->HeaderText(2, 1), "02-06");
     EXPECT_EQ(currentPlateCode.Get(), "801102");
     EXPECT_EQ(currentPlateName.Get(), "减速器");
     EXPECT_EQ(sectorChosenDay.Get(), "2024-02-07");
@@ -425,12 +433,14 @@ TEST_F(PlateViewsTest, SubPlatesAreRankedAndOpenOnAClick) {
     EXPECT_EQ(pendingCustomSectorLine.Get(), "人形机器人##2024-02-07|801101");
     EXPECT_EQ(customSectorSource.load(), 1);
 
-    // A plate without sub-plates: an empty list, the header keeps its day.
+    // A plate without sub-plates: an empty list that says so under the day it asked.
     server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php",
                    "a=SonPlate_Info", OkAnswer(R"({"List":[]})"));
     LoadSubPlatesThread(*window_, "801102", "2024-02-05");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return subs->RowCount() == 0; }, 5000));
-    EXPECT_EQ(subs->HeaderText(0, 0), "02-07");
+    EXPECT_EQ(subs->RowCount(), 0) << "no sub-plate of another day under the new header";
+    EXPECT_EQ(subs->HeaderText(0, 0), "02-05");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(subs) == kNoDataNote; }, 5000));
+    EXPECT_EQ(subs->HeaderText(0, 0), "02-05");
 }
 
 // A sub-plate list whose request failed stays empty and says so with its day; a plate without

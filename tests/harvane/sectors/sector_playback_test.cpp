@@ -345,9 +345,11 @@ TEST_F(SectorPlaybackWindowTest, PlaysThePlatesChangesLatestFirst) {
 
 // A playback whose plate's stocks did not come (an error status whatever its body, an answer without the
 // list) leaves the list empty with the failed-load note and the trading date; a plate without stocks says
-// "无数据"; a playback with rows shows no note.
+// "无数据"; a playback with rows shows no note. The header names the trading date, whatever day the list
+// showed before.
 TEST_F(SectorPlaybackWindowTest, AnEmptyPlaybackSaysWhy) {
     window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-08");
+    Stocks()->SetHeaderText(2, 1, "02-07", 0xFFFF0000u);
     auto* label = window_->Control<KitLabel>("标签_板块整理");
     const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
     const struct {
@@ -368,6 +370,7 @@ TEST_F(SectorPlaybackWindowTest, AnEmptyPlaybackSaysWhy) {
             QTest::qWaitFor([&] { return !label->isVisible() && EmptyViewNoteShown(Stocks()); }, 5000));
         EXPECT_EQ(EmptyViewNote(Stocks()), c.note);
         EXPECT_EQ(Stocks()->RowCount(), 0);
+        EXPECT_EQ(Stocks()->HeaderText(2, 1), "02-08");
     }
     server_.Answer("GET", live, "a=ZhiShuStockList_W8&Index=000&PlateID=801001",
                    OkAnswer(R"({"list":[["300001","丁",0,0,"机器人、芯片"],["688001","乙",0,0,"减速器"]]})"));

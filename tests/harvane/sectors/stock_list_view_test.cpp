@@ -339,8 +339,10 @@ TEST_F(StockListViewTest, ADayListBringsItsColumnsBack) {
         const char* viewMode;
         const char* title;
         int page;
-    } cases[] = {
-        {"playback", "1", "1", "涨幅", 1}, {"review", "0", "1", "跌幅", 5}, {"20CM", "1", "2", "20CM", 2}};
+        int rows;
+    } cases[] = {{"playback", "1", "1", "涨幅", 1, 4},
+                 {"review", "0", "1", "跌幅", 5, 4},
+                 {"20CM", "1", "2", "20CM", 2, 2}};
     for (const Case& c : cases) {
         const std::string before = c.before;
         stockListMode.store(1);
@@ -360,7 +362,13 @@ TEST_F(StockListViewTest, ADayListBringsItsColumnsBack) {
         EXPECT_EQ(list->ColumnTitle(7), "涨停封单") << c.before;
         EXPECT_EQ(stockListMode.load(), 1) << c.before;
         EXPECT_EQ(stockListPage.load(), c.page) << c.before;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowCount() == 4; }, 5000)) << c.before;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !window_->Control<KitLabel>("标签_板块整理")->isVisible() &&
+                       list->RowCount() == c.rows;
+            },
+            5000))
+            << c.before;
     }
 }
 

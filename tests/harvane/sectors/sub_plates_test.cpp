@@ -112,7 +112,8 @@ TEST_F(SubPlatesWindowTest, AListOfAnotherShapeSaysItFailed) {
             [&] { return EmptyViewNoteShown(subs) && EmptyViewNote(subs) == kNoDataNote; }, 5000));
         server_.Answer("GET", history, "a=SonPlate_Info", OkAnswer(other));
         LoadSubPlatesThread(*window_, "801001", "2024-02-05");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(subs) != kNoDataNote; }, 5000));
+        EXPECT_FALSE(EmptyViewNoteShown(subs)) << "no note of the load before";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !EmptyViewNote(subs).empty(); }, 5000));
         EXPECT_EQ(EmptyViewNote(subs), "数据获取失败 2024-02-05");
         EXPECT_TRUE(EmptyViewNoteShown(subs));
         EXPECT_EQ(subs->RowCount(), 0);
