@@ -40,6 +40,15 @@ CandleChart* Chart(SectorWindow& window) {
     return window.Control<CandleChart>("烛线图Ex1");
 }
 
+void EmptyCandleChart(CandleChart& chart) {
+    chart.setUpdatesEnabled(false);
+    chart.SetCandles({}, {});
+    chart.SetVolumeBars({}, {});
+    for (int line = 0; line < 6; ++line) chart.SetAverageValues(line, {});
+    chart.setUpdatesEnabled(true);
+    chart.update();
+}
+
 void ApplyPlateKLine(SectorWindow& window, const PlateKLineModel& m) {
     kLineNewestHistoryDay.Set(m.newestHistoryDay);
     kLineTipLines.Set(m.tipLines);
@@ -48,12 +57,7 @@ void ApplyPlateKLine(SectorWindow& window, const PlateKLineModel& m) {
     SetEmptyViewNote(chart, m.failed ? FailedLoadNote() : std::string());
     if (m.failed) {
         // No candles and no lines: nothing of a history that did not come is drawn.
-        chart->setUpdatesEnabled(false);
-        chart->SetCandles({}, {});
-        chart->SetVolumeBars({}, {});
-        for (int line = 0; line < 6; ++line) chart->SetAverageValues(line, {});
-        chart->setUpdatesEnabled(true);
-        chart->update();
+        EmptyCandleChart(*chart);
         return;
     }
     // A slot before the first day of a short history holds no day: no candle and no average point.
@@ -113,6 +117,12 @@ void DrawPlateKLineThread(SectorWindow& window) {
     CheckWindowThread("DrawPlateKLineThread");
     const std::string plate = currentPlateCode.Get();
     const std::string tradingDate = currentTradingDate.Get();
+    // While the plate's history comes the chart shows nothing, and its tips nothing, of the chart before.
+    kLineTipLines.Set({});
+    if (CandleChart* chart = Chart(window)) {
+        SetEmptyViewNote(chart, {});
+        EmptyCandleChart(*chart);
+    }
     StartSectorLoad(window, window.KLineLoads(), [plate, tradingDate](const SectorPost& post) {
         PlateKLineModel model = LoadPlateKLine(plate, tradingDate);
         // Today goes in front of the trading days once, as one whole-value update.

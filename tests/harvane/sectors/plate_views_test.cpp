@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <thread>
 
 #include "common/kit/charts.h"
@@ -311,6 +312,35 @@ TEST_F(PlateViewsTest, TheEarlierPlatesLateHistoryDrawsNothing) {
     EXPECT_TRUE(chart->HasCandleAt(39));
     EXPECT_EQ(chart->PriceRange(), (std::pair<double, double>{1130 - 30, 1170 + 30}));
     EXPECT_EQ(kLineTipLines.Get(), tips);
+}
+
+// Another plate picked (a sub-plate here): while its history comes the chart holds nothing of the plate
+// before (no candle, bar, average or tip), and when that history fails it stays empty and says so.
+TEST_F(PlateViewsTest, APickedPlateShowsNoCandleOfThePlateBeforeWhileItsHistoryComesOrWhenItFails) {
+    DrawAndWait();
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    ASSERT_TRUE(chart->HasCandleAt(39));
+    LoadSubPlatesThread(*window_, "801001", "2024-02-07");
+    SuperList* subs = List("超级列表框_子版块");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subs->RowCount() == 2; }, 5000));
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server_.Handle("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php",
+                   "a=GetPlateKLineDay&StockID=801102",
+                   [released](const RecordedRequest&, TestConnection& c) {
+                       released.wait_for(std::chrono::seconds(10));
+                       c.Send(CannedAnswer{500, "", {}, "<html>error</html>"});
+                   });
+    OpenSubPlate(*window_, 1);
+    ASSERT_EQ(currentPlateCode.Get(), "801102");
+    for (int slot = 0; slot < 40; ++slot) EXPECT_FALSE(chart->HasCandleAt(slot)) << "while loading, " << slot;
+    EXPECT_EQ(kLineTipLines.Get(), "");
+    EXPECT_EQ(EmptyViewNote(chart), "");
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(chart) == "数据获取失败"; }, 5000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    for (int slot = 0; slot < 40; ++slot) EXPECT_FALSE(chart->HasCandleAt(slot)) << "failed, " << slot;
 }
 
 // A history of five days: the slots before its first day hold no candle (the pointer finds none, so
