@@ -56,6 +56,7 @@ void SetThemeListTitles(SectorWindow& window, int tab) {
 void SwitchThemeListMode(SectorWindow& window, int tab) {
     CheckWindowThread("SwitchThemeListMode");
     SetEmptyViewNote(PlateList(window), "");  // another tab's note is not this tab's
+    ShowPlateListPartNote(window, "");
     SetThemeListTitles(window, tab);
     switch (tab) {
         case 0:
@@ -111,6 +112,7 @@ void LoadCustomSectors(SectorWindow& window, const std::string& text) {
 void LoadActiveSectorsAndHotConcepts(SectorWindow& window) {
     CheckWindowThread("LoadActiveSectorsAndHotConcepts");
     const std::string day = ButtonCaption(window, "多功能按钮_时间");
+    ShowPlateListPartNote(window, "");
     StartSectorLoad(window, window.PlateListLoads(), [day](const SectorPost& post) {
         // The day's recorded plates, or none when the day has no record: no row of another tab's list
         // or of another day stays under this tab's titles.
@@ -128,6 +130,8 @@ void LoadActiveSectorsAndHotConcepts(SectorWindow& window) {
             bool failed = false;
             AddRows(w, BuildHotConceptRows(answer, list->RowCount(), &failed));
             NoteLoadOutcome(list, failed, day);
+            // The day's recorded plates came, the concepts did not: said under the plates.
+            if (failed && list->RowCount() > 0) ShowPlateListPartNote(w, "热门概念 " + FailedLoadNote(day));
         });
     });
 }

@@ -283,6 +283,19 @@ bool PlateHasLimitUp(std::string_view stockListAnswer) {
     return IsSealedAtLimitUp(reader.GetText(JsonPath(first).Index(plate_stock_field::kSealAmount)));
 }
 
+void ShowPlateListPartNote(SectorWindow& window, const std::string& note) {
+    auto* label = window.Control<KitLabel>("标签_爆量板块");
+    if (!label) return;
+    if (note.empty()) {
+        label->hide();
+        return;
+    }
+    label->SetText(note);
+    PlaceLabel(*label, true);
+    label->show();
+    label->raise();
+}
+
 std::string SelectedSectorsFailureNote(const SelectedSectorFailures& failures, std::string_view day) {
     std::vector<std::string> parts;
     if (failures.strengthRanking) parts.push_back("强度排行");
@@ -342,17 +355,13 @@ void LoadSelectedSectors(SectorWindow& window) {
         const std::string note = RunSelectedSectors(day, tradingDate, superseded, progress, post);
         RunOnWindowThread(QCoreApplication::instance(), [target, run, loads, load, note] {
             if (!target || newestRun.load() != run) return;
-            auto* label = target->Control<KitLabel>("标签_爆量板块");
-            if (!label) return;
-            // The rows of a run that failed in part stay under the label that says which part.
-            if (note.empty() || !loads.IsCurrent(load)) {
-                label->hide();
-                return;
-            }
-            label->SetText(note);
-            PlaceLabel(*label, true);
-            label->show();
-            label->raise();
+            // The rows of a run that failed in part stay under the label that says which part. A run
+            // superseded on this tab hides its progress; another tab's list has a note of its own.
+            auto* tabs = target->Control<KitTabs>("选择夹_连板标识");
+            if (loads.IsCurrent(load))
+                ShowPlateListPartNote(*target, note);
+            else if (!tabs || tabs->Current() == 3)
+                ShowPlateListPartNote(*target, {});
         });
     });
 }

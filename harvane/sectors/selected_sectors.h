@@ -63,6 +63,10 @@ struct SelectedSectorFailures {
     int klinePlates = 0, stockPlates = 0;
     bool Any() const { return strengthRanking || changeRanking || klinePlates > 0 || stockPlates > 0; }
 };
+// Shows `note` on 标签_爆量板块 at the foot of the plate list, over rows that came while another part of
+// their load failed; "" hides it. Another tab's list or a new load of the list keeps no such note.
+// Window thread.
+void ShowPlateListPartNote(SectorWindow& window, const std::string& note);
 // The note that names what failed, "强度排行、3个板块的K线 数据获取失败 <day>"; "" when nothing did.
 std::string SelectedSectorsFailureNote(const SelectedSectorFailures& failures, std::string_view day);
 // The row of the `index`-th kept candidate (from 0); a jump without a change shows an empty cell.

@@ -162,6 +162,26 @@ TEST_F(PlateListViewTest, TheHotConceptsListTheirConceptsOrSayTheRequestFailed) 
     EXPECT_EQ(List()->RowCount(), 1);
     EXPECT_EQ(List()->Text(0, 1), "人工智能");
     EXPECT_FALSE(EmptyViewNoteShown(List()));
+
+    // The day's recorded plates came and the concepts failed: the plates stay and the note under them
+    // says which half failed; another tab's list, and a load of the tab that fails nothing, keep no
+    // such note.
+    auto* note = window_->Control<KitLabel>("标签_爆量板块");
+    EXPECT_TRUE(note->isHidden());
+    ASSERT_TRUE(WriteDataFile(DataFilePath(kActiveSectorsFile), "2024-02-07=801001!机器人@3.45\r\n"));
+    server_.Answer("GET", ServerPath(HotConceptsUrl()), CannedAnswer{500, "", {}, "<html>error</html>"});
+    Tabs()->SetCurrent(0);
+    Tabs()->SetCurrent(4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note->isVisible(); }, 5000));
+    EXPECT_EQ(note->Text(), "热门概念 数据获取失败 2024-02-07");
+    EXPECT_EQ(List()->RowCount(), 4);  // the recorded plates, no concept
+    Tabs()->SetCurrent(0);
+    EXPECT_TRUE(note->isHidden());
+    server_.Answer("GET", ServerPath(HotConceptsUrl()),
+                   OkAnswer(R"({"data":{"plate_list":[{"name":"人工智能概念股票","hot_tag":"热"}]}})"));
+    Tabs()->SetCurrent(4);
+    ASSERT_TRUE(WaitForRows(5));
+    EXPECT_TRUE(note->isHidden());
 }
 
 // Tab 4 on a day without a record of active plates shows no row of the list before it: neither the

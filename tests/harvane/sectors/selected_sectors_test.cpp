@@ -378,6 +378,9 @@ TEST_F(SelectedSectorsWindowTest, APartOfTheRunThatFailedIsSaid) {
             EXPECT_TRUE(
                 window_->grab().save(dir + QStringLiteral("/selected_sectors_%1.png").arg(&c - cases)));
         }
+        // Another tab's list keeps no note of this run.
+        tabs->SetCurrent(0);
+        EXPECT_TRUE(label->isHidden());
     }
 }
 
