@@ -81,8 +81,8 @@ DailyReviewPage::DailyReviewPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("DailyReviewPage"));
 
     // Source, filter and theme picker.
-    auto* dayButton = Named(new KitMultiButton(KitMultiButton::Style::Date, this), "多功能按钮_涨停时间");
-    dayButton->SetCaption(currentTradingDate.Get());
+    dayButton_ = Named(new KitMultiButton(KitMultiButton::Style::Date, this), "多功能按钮_涨停时间");
+    dayButton_->SetCaption(currentTradingDate.Get());
     xuanGuBaoRadio_ = Named(new KitRadio("选股宝", this), "单选框_选股宝");
     kaiPanLaRadio_ = Named(new KitRadio("开盘啦", this), "单选框_开盘啦");
     tongHuaShunRadio_ = Named(new KitRadio("同花顺", this), "单选框_同花顺");
@@ -95,7 +95,7 @@ DailyReviewPage::DailyReviewPage(QWidget* parent) : QWidget(parent) {
     themeCombo_->AddItem(kAllThemes);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(dayButton);
+    top->addWidget(dayButton_);
     top->addSpacing(12);
     for (QWidget* w : std::initializer_list<QWidget*>{xuanGuBaoRadio_, kaiPanLaRadio_, tongHuaShunRadio_,
                                                       filterStBox_, themeCombo_})
@@ -193,6 +193,15 @@ DailyReviewPage::DailyReviewPage(QWidget* parent) : QWidget(parent) {
 
 DailyReviewPage::~DailyReviewPage() = default;
 
+void DailyReviewPage::FollowMoodChartDay(const std::string& day) {
+    if (!listLoaded_) dayButton_->SetCaption(day);
+}
+
+void DailyReviewPage::ShowListDay(const std::string& day) {
+    listLoaded_ = true;
+    dayButton_->SetCaption(day);
+}
+
 int DailyReviewPage::PendingLoads() const {
     return pending_->load();
 }
@@ -208,6 +217,7 @@ void DailyReviewPage::LoadLimitUpListThread(const std::string& theme) {
     const int source = limitUpSource.load();
     const bool filterSt = filterStBox_->Checked();
     const std::string date = currentTradingDate.Get();
+    ShowListDay(date);
     LoadGeneration rows = listLoads_;
     LoadGeneration rest = limitUpLoads_;
     auto pending = pending_;
@@ -314,6 +324,7 @@ void DailyReviewPage::LoadKaiPanLaBoardLists(int button) {
     ++*pending;
     QPointer<DailyReviewPage> self(this);
     const std::string day = currentTradingDate.Get();
+    ShowListDay(day);
     ThreadHandle started = StartThread([=](int) {
         auto failed = std::make_shared<bool>(false);
         auto result = std::make_shared<std::vector<ListRow>>(LoadBoardList(button, failed.get()));

@@ -18,6 +18,7 @@ class KitButton;
 class KitCheckBox;
 class KitComboBox;
 class KitGroupBox;
+class KitMultiButton;
 class KitRadio;
 class KitToolBar;
 class QPlainTextEdit;
@@ -55,6 +56,12 @@ class DailyReviewPage : public QWidget {
     // limit-up list). A board list left without rows says why, as the limit-up lists do.
     void LoadKaiPanLaBoardLists(int button);
 
+    // A mood-chart load's newest day. 多功能按钮_涨停时间 names the day of the list's rows: it takes the
+    // chart's day only while the list has had no load; after that each load of the list puts its own
+    // day there (the day its failure note names) and nothing else moves it, since no load of the list
+    // can bring another day.
+    void FollowMoodChartDay(const std::string& day);
+
     // Loads started and not yet shown or superseded (tests wait for 0).
     int PendingLoads() const;
 
@@ -68,9 +75,12 @@ class DailyReviewPage : public QWidget {
                             const std::string& day, bool rowsCurrent, bool restCurrent);
     // Empties 超级列表框_涨停 for a new load, with its note and the reason box beside it.
     void EmptyLimitUpList();
+    // A load of 超级列表框_涨停 for `day` begins: the day button names it.
+    void ShowListDay(const std::string& day);
     void SetThemeItems(const std::vector<std::string>& items, const std::string& keep);
     void SelectSource(int source);
 
+    KitMultiButton* dayButton_ = nullptr;   // 多功能按钮_涨停时间
     SuperList* limitUpList_ = nullptr;      // 超级列表框_涨停
     SuperList* themeList_ = nullptr;        // 超级列表框_涨停原因
     ThemeComboBox* themeCombo_ = nullptr;   // 组合框_题材
@@ -87,6 +97,8 @@ class DailyReviewPage : public QWidget {
     LoadGeneration limitUpLoads_;
     // Set while the program itself changes the picker: such changes never start a load.
     bool settingThemeItems_ = false;
+    // Set by the first load of 超级列表框_涨停: from then on the day button names the day of its rows.
+    bool listLoaded_ = false;
     std::shared_ptr<std::atomic<int>> pending_ = std::make_shared<std::atomic<int>>(0);
 };
 

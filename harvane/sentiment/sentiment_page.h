@@ -8,7 +8,7 @@
 //
 // Hooks for the main window:
 //  - NewestDayShown(day): after a mood-chart load, the captions that live outside the page
-//    (多功能按钮EX2, 多功能按钮_涨停时间) take the newest day.
+//    (多功能按钮EX2; 多功能按钮_涨停时间 until the daily-review list is loaded) take the newest day.
 //  - LadderReloadRequested(): after a day step or a switch to mode 0, the ladder lists are emptied
 //    and the ladder loader restarts.
 //  - LadderListClearRequested(): after a switch to mode 1 the ladder list is emptied (not reloaded).

@@ -156,15 +156,9 @@ void StepMoodStartDay(QWidget& window, int part) {
 }
 
 void StepLimitUpDay(QWidget& window, int part) {
-    if (part == KitMultiButton::kCalendarPart) {
-        ToggleCalendar(window, ShowLimitUpDayCalendar);
-        return;
-    }
-    if (part != KitMultiButton::kPreviousPart && part != KitMultiButton::kNextPart) return;
-    const TradingDayStep step = StepTradingDay(tradingDaysText.Get(), Caption(window, kLimitUpButton),
-                                               part == KitMultiButton::kNextPart, currentTradingDate.Get());
-    if (step.prependedTradingDate) tradingDaysText.Set(step.tradingDays);
-    if (step.go) SetCaption(window, kLimitUpButton, step.day);
+    // The caption names the day of the limit-up list's rows, and no load of that list can bring another
+    // day: the previous and next parts leave it there.
+    if (part == KitMultiButton::kCalendarPart) ToggleCalendar(window, ShowLimitUpDayCalendar);
 }
 
 void ApplyPickedDay(QWidget& window, const std::string& day) {
@@ -189,8 +183,7 @@ void ApplyPickedDay(QWidget& window, const std::string& day) {
             break;
         }
         case kLimitUpDayOwner:
-            SetCaption(window, kLimitUpButton, day);
-            break;
+            break;  // the calendar closes; the caption stays on the day of the list's rows
         case kThemeDayOwner:
             SetCaption(window, kThemeDayButton, day);
             LayoutThemeTable();

@@ -7,7 +7,7 @@
 //
 //   多功能按钮_开始时间  first day of the mood chart's range   owner 1
 //   多功能按钮_结束时间  last day of the range, the ladder's day  owner 2 (its steps: SentimentPage)
-//   多功能按钮_涨停时间  a day shown on the button              owner 5
+//   多功能按钮_涨停时间  the day of the daily-review list's rows  owner 5 (a pick or step keeps it)
 //   多功能按钮_时间选择  the day of the themes page              owner 6
 #include <string>
 
@@ -41,12 +41,13 @@ void ShowLimitUpDayCalendar(QWidget& window);
 // Parts of 多功能按钮_开始时间: 1 the calendar, 2 one trading day earlier, 3 one later (the chart
 // and the ladder are redrawn for the new range).
 void StepMoodStartDay(QWidget& window, int part);
-// Parts of 多功能按钮_涨停时间: the same on the caption alone, nothing is reloaded.
+// Parts of 多功能按钮_涨停时间: 1 the calendar; the steps leave the caption on the day of the
+// daily-review list's rows (no load of the list can bring another day), nothing is reloaded.
 void StepLimitUpDay(QWidget& window, int part);
 
 // A day picked on the calendar ("yyyy-MM-dd"): closes the calendar and applies the day to the button
 // of mainCalendarOwner. A start or end day that is no trading day, or that would leave the range
-// without a day, changes nothing else.
+// without a day, changes nothing else; 多功能按钮_涨停时间 keeps its caption.
 void ApplyPickedDay(QWidget& window, const std::string& day);
 // The user turned the calendar to another month or year: no upper bound until a button opens it again.
 void ResetCalendarBound(QWidget& window);

@@ -160,10 +160,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     for (const char* name : {"标签EX1", "标签EX2"})
         if (!Control<QWidget>(name)) Named(new KitLabel({}, this), name)->hide();
 
-    // A mood-chart load shows its newest day on the buttons that live outside the sentiment page.
-    connect(sentiment, &SentimentPage::NewestDayShown, this, [this](const QString& day) {
-        for (const char* name : {"多功能按钮EX2", "多功能按钮_涨停时间"})
-            if (auto* button = Control<KitMultiButton>(name)) button->SetCaption(FromQ(day));
+    // A mood-chart load shows its newest day on the buttons that live outside the sentiment page (the
+    // daily-review page's only while its list has not been loaded).
+    connect(sentiment, &SentimentPage::NewestDayShown, this, [this, dailyReview](const QString& day) {
+        if (auto* button = Control<KitMultiButton>("多功能按钮EX2")) button->SetCaption(FromQ(day));
+        dailyReview->FollowMoodChartDay(FromQ(day));
         if (auto* label = Control<KitLabel>("标签EX1")) label->SetText(FromQ(day));
     });
     connect(navBar_, &KitToolBar::ButtonClicked, this, [this](int button) { OnNavToolbar(*this, button); });

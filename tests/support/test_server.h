@@ -67,6 +67,12 @@ inline CannedAnswer OkAnswer(std::string body) {
     return a;
 }
 
+// Where a request for `url` ("https://host/path?query") arrives under MARKET_DATA_BASE_URL: "/host/path".
+inline std::string RedirectedPath(const std::string& url) {
+    const std::string rest = url.substr(url.find("://") + 3);
+    return "/" + rest.substr(0, rest.find('?'));
+}
+
 // The raw side of one connection, given to handlers.
 class TestConnection {
   public:

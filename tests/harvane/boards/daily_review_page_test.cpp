@@ -27,12 +27,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// "https://host/path?query" -> "/host/path" (where the redirected request arrives).
-std::string RedirectedPath(const std::string& url) {
-    std::string rest = url.substr(url.find("://") + 3);
-    return "/" + rest.substr(0, rest.find('?'));
-}
-
 struct Box {
     std::string title, text, button;
 };

@@ -6,19 +6,35 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "common/clock.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "harvane/boards/daily_review_page.h"
+#include "harvane/boards/kaipanla_board_lists.h"
+#include "harvane/boards/limit_up_rows.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/state/globals.h"
+#include "support/fixtures.h"
 #include "support/harvane_test.h"
+#include "support/test_server.h"
 
 namespace {
 
 const char* kMoodPath = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+
+// A mood-feed answer listing `days`, newest first, each with the same counts.
+std::string MoodAnswer(const std::vector<std::string>& days) {
+    std::string rows;
+    for (const std::string& day : days)
+        rows += (rows.empty() ? "" : ",") + std::string("[\"") + day +
+                "\",2663,1108,75,3,12,38,3,41,9,74,7,\"9板 甲\",64,27,12,3,35]";
+    return R"({"code":0,"msg":"success","data":{"page":1,"infoList":[)" + rows + "]}}";
+}
 
 // A main window (not started) with four trading days; the range runs from 05-08 to 05-10. The mood
 // feed answers 404, so a chart load leaves the captions as the handlers set them.
@@ -145,22 +161,86 @@ TEST_F(DaySelectionTest, PickedStartAndEndDays) {
     EXPECT_EQ(ladderReloads_, 2);
 }
 
-TEST_F(DaySelectionTest, LimitUpDayButtonStepsItsCaptionOnly) {
+// The daily-review list always holds the current trading day's limit-up stocks (no request of it names
+// a day): its day button names the day of those rows. A step, a picked day and a mood chart drawn up to
+// an earlier day leave the caption there; only a new load of the list moves it, to the day that load
+// is of, the day its failure note names.
+TEST_F(DaySelectionTest, LimitUpDayButtonStaysOnTheDayOfTheListRows) {
+    const std::string listPath = RedirectedPath(LimitUpPlatesQueryUrl());
+    server_.Answer("GET", listPath, "a=GetPlateInfo",
+                   OkAnswer(ReadFixture("boards/daily_review/kaipanla_limit_up.json")));
+    server_.Answer("GET", kMoodPath, "date=20240508", OkAnswer(MoodAnswer({"2024-05-08", "2024-05-07"})));
+    server_.Answer("GET", kMoodPath, "date=20240513", OkAnswer(MoodAnswer({"2024-05-13", "2024-05-10"})));
+    server_.Answer("GET", kMoodPath, "date=20240514", OkAnswer(MoodAnswer({"2024-05-14", "2024-05-13"})));
+    auto* page = window_->findChild<DailyReviewPage*>();
+    auto* list = window_->Control<SuperList>("超级列表框_涨停");
     auto* day = Button("多功能按钮_涨停时间");
-    Pick("多功能按钮_涨停时间", "2024-05-11");  // any day is shown
-    EXPECT_EQ(day->Caption(), "2024-05-11");
-    emit day->PartClicked(KitMultiButton::kPreviousPart);  // not a trading day: no step
-    EXPECT_EQ(day->Caption(), "2024-05-11");
-    day->SetCaption("2024-05-10");
-    emit day->PartClicked(KitMultiButton::kNextPart);  // the trading date: no step
-    EXPECT_EQ(day->Caption(), "2024-05-10");
-    emit day->PartClicked(KitMultiButton::kPreviousPart);
-    emit day->PartClicked(KitMultiButton::kPreviousPart);
-    EXPECT_EQ(day->Caption(), "2024-05-08");
-    emit day->PartClicked(KitMultiButton::kNextPart);
-    EXPECT_EQ(day->Caption(), "2024-05-09");
+    const auto waitForList = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->PendingLoads() == 0; }, 10000));
+        QApplication::processEvents();
+    };
+    emit window_->Control<KitToolBar>("工具条_导航")->ButtonClicked(kDailyReviewPage);
+    waitForList();
+    const int rows = list->RowCount();
+    ASSERT_GT(rows, 0);
+    ASSERT_EQ(day->Caption(), "2024-05-10");
+    MoodQueries();
+
+    const struct {
+        const char* press;
+        std::function<void()> run;
+    } presses[] = {
+        {"◀", [&] { emit day->PartClicked(KitMultiButton::kPreviousPart); }},
+        {"◀ again", [&] { emit day->PartClicked(KitMultiButton::kPreviousPart); }},
+        {"▶", [&] { emit day->PartClicked(KitMultiButton::kNextPart); }},
+        {"a trading day picked", [&] { Pick("多功能按钮_涨停时间", "2024-05-08"); }},
+        {"a Saturday picked", [&] { Pick("多功能按钮_涨停时间", "2024-05-11"); }},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.press);
+        p.run();
+        EXPECT_EQ(day->Caption(), "2024-05-10");
+        EXPECT_EQ(list->RowCount(), rows);
+    }
     EXPECT_EQ(server_.RequestCount(), 0u);
     EXPECT_EQ(ladderReloads_, 0);
+
+    // The mood chart's end day picked back to 05-08: the chart and the captions it sets go there, the
+    // list's button stays on the list's day.
+    Pick("多功能按钮_结束时间", "2024-05-08");
+    ASSERT_EQ(selectedMoodDay.Get(), "2024-05-08");
+    EXPECT_EQ(window_->Control<KitMultiButton>("多功能按钮EX2")->Caption(), "2024-05-08");
+    EXPECT_EQ(day->Caption(), "2024-05-10");
+
+    // A new trading day reaches the chart (a switch of its tab): the list keeps what its last load
+    // brought under that load's day. The list's next load is of the new day, and when that load fails
+    // the list says so under it.
+    server_.Answer("GET", listPath, "a=GetPlateInfo", CannedAnswer{500, "", {}, "busy"});
+    const struct {
+        int tab;
+        int date;
+        const char* day;
+        const char* load;
+        std::function<void()> press;
+    } loads[] = {
+        {1, 13, "2024-05-13", "source radio", [&] { window_->Control<KitRadio>("单选框_开盘啦")->click(); }},
+        {0, 14, "2024-05-14", "炸板 board list",
+         [&] { emit window_->Control<KitToolBar>("工具条_板块叠加")->ButtonClicked(kButtonBroken); }},
+    };
+    for (const auto& l : loads) {
+        SCOPED_TRACE(l.load);
+        const std::string shown = day->Caption();  // the day of the list's last load
+        SetTestClock(MakeDateTime(2024, 5, l.date, 16, 0));
+        window_->Control<KitTabs>("选择夹EX1")->SetCurrent(l.tab);
+        ASSERT_EQ(currentTradingDate.Get(), l.day);
+        EXPECT_EQ(day->Caption(), shown);
+        l.press();
+        EXPECT_EQ(day->Caption(), l.day);
+        waitForList();
+        EXPECT_EQ(list->RowCount(), 0);
+        EXPECT_EQ(EmptyViewNote(list), std::string("数据获取失败 ") + l.day);
+        EXPECT_EQ(day->Caption(), l.day);
+    }
 }
 
 TEST_F(DaySelectionTest, DateButtonsOpenTheCalendarJustUnderThem) {
