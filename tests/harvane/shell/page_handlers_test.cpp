@@ -211,6 +211,7 @@ TEST_F(PageHandlersTest, ChartPointFillsTheThemeBarAndSelectsTheDay) {
     Get<SuperList>("超级列表框_Harvane_涨停列表")->DeleteAllRows();
     boardCountTabObject.Bind(boards);
     Get<KitTabs>("选择夹_题材切换")->SetCurrent(0);
+    Get<KitLabel>("标签_题材名")->SetText("机器人");
     // The XuanGuBao cache holds day 2 without the theme's stocks, and lacks day 3.
     themeDayList.Set(TenDays());
     ASSERT_TRUE(WriteDataFile(DataFilePath("选股宝涨停.json"), R"({"选股宝":{"2024-05-02":{"zdxz":"真"}}})"));
@@ -239,6 +240,39 @@ TEST_F(PageHandlersTest, ChartPointFillsTheThemeBarAndSelectsTheDay) {
     emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 0);
     EXPECT_EQ(selectedMoodDayIndex.load(), 1);
     EXPECT_EQ(bar->Caption(0), "旧");
+}
+
+// A point of curves kept by 刷新列表, which empties the theme's name: the point names a day but no theme.
+// On both sources the theme day shown before goes, and no caption, count or failure is told of no theme;
+// nothing is asked.
+TEST_F(PageHandlersTest, ChartPointWithoutAThemeShowsNoThemeDay) {
+    themeDayList.Set(TenDays());
+    auto* boards = Get<KitTabs>("选择夹EX2");
+    boardCountTabObject.Bind(boards);
+    auto* caption = Get<KitLabel>("标签_股票涨停");
+    for (int source : {0, 1}) {
+        SCOPED_TRACE(source);
+        Get<KitTabs>("选择夹_题材切换")->SetCurrent(source);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        Get<KitLabel>("标签_题材名")->SetText({});
+        caption->SetText("机器人板块 05-09  股票涨停数量:2只");
+        SetGroups({{"000001"}, {}, {}, {}, {}, {"000001", "000002"}});
+        FillThemeLimitUpList({"机器人@000001$1|名称|1715306400"}, 0);
+        boards->SetElementText(6, "2");
+        Get<KitLabel>("标签_题材上涨理由")->SetText("人形机器人量产");
+        const std::size_t asked = server_.RequestCount();
+
+        emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 1);
+        EXPECT_EQ(selectedMoodDayIndex.load(), 2);
+        EXPECT_EQ(caption->Text(), "");
+        EXPECT_TRUE(ThemeListCodes().empty());
+        EXPECT_EQ(EmptyViewNote(Get<SuperList>("超级列表框_Harvane_涨停列表")), "");
+        for (int element = 6; element <= 11; ++element)
+            EXPECT_EQ(boards->ElementText(element), "") << element;
+        EXPECT_EQ(Get<KitLabel>("标签_题材上涨理由")->Text(), "");
+        EXPECT_TRUE(themeStockGroups.Get()[5].empty());
+        EXPECT_EQ(server_.RequestCount(), asked);
+    }
 }
 
 TEST_F(PageHandlersTest, SourceTabsShowTheirBoxesAndRestoreThem) {
@@ -389,6 +423,11 @@ class SourceSwitchTest : public PageHandlersTest {
         for (const char* list : {"超级列表框_Harvane_涨停列表", "超级列表框_大面", "超级列表框_竞价"})
             EXPECT_EQ(Get<SuperList>(list)->RowCount(), 0) << list;
         EXPECT_EQ(EmptyViewNote(page_->Grid()), "");
+        // Nor do the board tabs bring the earlier theme's stocks back into the emptied list.
+        for (int tab : {1, 0}) {
+            Get<KitTabs>("选择夹EX2")->SetCurrent(tab);
+            EXPECT_TRUE(ThemeListCodes().empty()) << "board tab " << tab;
+        }
     }
     // The grid's days as the charts write them ("09-15&&...&&09-28&&").
     std::string DayLabels() {
