@@ -243,7 +243,8 @@ TEST_F(ThemeSelectionTest, MouseClickedCellStaysCurrentForTheAuctionListAndAButt
 
     // The next day's auction of the theme's stocks is listed for the clicked cell.
     selectedThemeName.Set("机器人");
-    plateAuctionText.Set(R"({"list":[["600004","丁","","","","","3.5","123456789","1.2","","4000000000"]]})");
+    plateAuctionText.Set(
+        {"2024-05-09", R"({"list":[["600004","丁","","","","","3.5","123456789","1.2","","4000000000"]]})"});
     ShowThemeAuction();
     SuperList* auction = page_->AuctionList();
     ASSERT_EQ(auction->RowCount(), 1);
@@ -282,9 +283,9 @@ TEST_F(ThemeSelectionTest, AuctionRowsAreKeptUnderTheThemeTheListShows) {
         ASSERT_TRUE(shown.count() >= 1 || shown.wait(5000));
         QApplication::processEvents();
         ASSERT_EQ(page_->ThemeNameLabel()->Text(), "芯片");
-        for (int i = 0; i < 500 && plateAuctionText.Get() != answer; ++i)
+        for (int i = 0; i < 500 && plateAuctionText.Get().text != answer; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_EQ(plateAuctionText.Get(), answer);
+        ASSERT_EQ(plateAuctionText.Get().text, answer);
         ShowThemeAuction();
         ASSERT_EQ(page_->AuctionList()->RowCount(), 1);
         EXPECT_EQ(page_->AuctionList()->Text(0, 5), "600005");
