@@ -1,17 +1,16 @@
 #include "harvane/mining/auctions.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
 #include <unordered_set>
 
-#include <QCoreApplication>
-
 #include "common/http_request.h"
 #include "common/json_reader.h"
-#include "common/text.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "common/text.h"
 #include "common/threads.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/mining/mining_page.h"
@@ -63,7 +62,8 @@ void LoadPlateAuctionAs(std::uint64_t load, bool showWhenOpen) {
         RunOnWindowThread(qApp, [load] {
             MiningPage* page = MiningPage::Current();
             if (!page || plateAuctionLoads.load() != load || page->CompareTabs()->Current() != 1) return;
-            const auto* themeList = page->findChild<SuperList*>(QStringLiteral("超级列表框_Harvane_涨停列表"));
+            const auto* themeList =
+                page->findChild<SuperList*>(QStringLiteral("超级列表框_Harvane_涨停列表"));
             if (themeList && themeList->RowCount() > 0) ShowThemeAuctionThread(0);
         });
 }

@@ -36,7 +36,8 @@ std::string ReadBoomReason(std::string_view answer, bool live, std::string_view 
     return ReadBoomReasonAnswer(answer, live, dayText).value_or(std::string());
 }
 
-std::optional<std::string> ReadBoomReasonAnswer(std::string_view answer, bool live, std::string_view dayText) {
+std::optional<std::string> ReadBoomReasonAnswer(std::string_view answer, bool live,
+                                                std::string_view dayText) {
     JsonReader reader;
     if (!reader.ParseJsonText(answer)) return std::nullopt;
     if (live) return reader.GetText("BoomReason");

@@ -44,4 +44,5 @@ std::optional<std::string> FetchBoomReason(std::string_view id, bool live, std::
 // history form. `theme` is not sent. nullopt when the request failed. The caller puts the text into
 // `标签_题材上涨理由` (empty when nothing matched, so an earlier reason never stays; the failure said
 // when the request failed).
-std::optional<std::string> LoadStockBoomReason(const std::string& theme, int dayIndex, const std::string& header);
+std::optional<std::string> LoadStockBoomReason(const std::string& theme, int dayIndex,
+                                               const std::string& header);

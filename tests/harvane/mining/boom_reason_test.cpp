@@ -91,7 +91,7 @@ TEST_F(BoomReasonTest, LiveFormOnlyForTheNewestGridDayWhenItIsTheTradingDate) {
 TEST_F(BoomReasonTest, AFailedRequestOrABadCodeGivesNoReason) {
     server_.Answer("GET", kHistory, CannedAnswer{502, "", {}, "<html>bad gateway</html>"});
     EXPECT_EQ(LoadStockBoomReason("机器人", 9, "05-09"), std::nullopt);  // no answer, told apart
-    EXPECT_EQ(QueryBoomReason("801235", false, "05-09"), "");        // the sector window's form
+    EXPECT_EQ(QueryBoomReason("801235", false, "05-09"), "");            // the sector window's form
     const std::size_t sent = server_.RequestCount();
     for (const char* code : {"", "801235&IsBoom=1", "80 1235"}) {
         selectedThemeCode.Set(code);

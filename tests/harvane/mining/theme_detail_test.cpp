@@ -401,7 +401,7 @@ TEST_F(ThemeDetailTest, PlateAuctionKeepsEmptiesOrReplacesTheAnswer) {
     LoadPlateAuction();
     EXPECT_EQ(plateAuctionText.Get().text, "previous");
     EXPECT_EQ(plateAuctionText.Get().day, "2024-05-07");  // still the day it was asked for
-    selectedMoodDayIndex.store(1);  // 05-08: the next trading day 05-09, history form
+    selectedMoodDayIndex.store(1);                        // 05-08: the next trading day 05-09, history form
     LoadPlateAuction();
     EXPECT_NE(plateAuctionText.Get().text.find("600002"), std::string::npos);
     EXPECT_EQ(plateAuctionText.Get().day, "2024-05-08");  // the clicked day

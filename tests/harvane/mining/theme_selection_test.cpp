@@ -319,6 +319,36 @@ TEST_F(ThemeSelectionTest, KaiPanLaTabTakesTheCodeOfTheDayOrNone) {
     EXPECT_EQ(page_->ThemeNameLabel()->Text(), "芯片");
 }
 
+// The rise reason of a KaiPanLa theme day picked in the grid: a failed request says so, a real answer
+// without the day's reason leaves the label empty; an earlier reason never stays.
+TEST_F(ThemeSelectionTest, KaiPanLaRiseReasonSaysAFailedRequest) {
+    page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
+    auto* label = page_->findChild<KitLabel*>(QStringLiteral("标签_题材上涨理由"));
+    struct Case {
+        const char* what;
+        CannedAnswer answer;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"the day's reason", OkAnswer(R"({"List":[{"Date":"2024-05-09","BoomReason":"国产替代"}]})"),
+         "国产替代"},
+        {"the request failed", CannedAnswer{502, "", {}, "busy"}, "数据获取失败"},
+        {"no reason that day", OkAnswer(R"({"List":[{"Date":"2024-05-08","BoomReason":"旧"}]})"), ""},
+        {"an answer without its list", OkAnswer(R"({"List":{"Date":"2024-05-09"}})"), "数据获取失败"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        label->SetText("earlier");
+        server_.Answer("GET", kHistory, "a=GetDayBaseFaceListZDEvnArt", c.answer);
+        QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+        OpenThemeGridCell(1, 2, KitTable::kLeftClick);  // 芯片[5] of 05-09
+        ASSERT_TRUE(shown.count() >= 1 || shown.wait(5000));
+        QApplication::processEvents();
+        ASSERT_FALSE(RequestsTo(kHistory, "StockID=801001&").empty());  // the theme's plate was asked
+        EXPECT_EQ(label->Text(), c.shown);
+    }
+}
+
 TEST_F(ThemeSelectionTest, NewHighsTabListsTheThemesNewHighsAndDrawsItsCurve) {
     page_->SourceTabs()->SetCurrent(kNewHighsSource);
     OpenThemeGridCell(3, 2, KitTable::kLeftClick);  // 机器人[3], no new-highs file
