@@ -21,6 +21,13 @@ namespace {
 class ChartsTest : public ::testing::Test {
   protected:
     void SetUp() override { InitKit(); }
+    // The chart shown on the screen over four day labels.
+    static void ShowOnFourDays(CurveChart& chart) {
+        chart.resize(300, 200);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        chart.SetXLabelText("09-15&&09-18&&09-19&&09-20&&");
+    }
 };
 
 // Every series of a chart must sit on the one category x axis.
@@ -166,10 +173,7 @@ class PaintRecorder : public QObject {
 // point marks were: big marks reach beyond the line's own area and must not stay on the screen.
 TEST_F(ChartsTest, RedrawnCurveRepaintsWhereTheOldMarksWere) {
     CurveChart chart;
-    chart.resize(300, 200);
-    chart.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
-    chart.SetXLabelText("09-15&&09-18&&09-19&&09-20&&");
+    ShowOnFourDays(chart);
     chart.SetDisplayStyle(49159);
     chart.AddSeries({}, 0);
     chart.SetCurveAttributes(0, 0xff48d1ccu, CurveAttributes{45, 0, 1, 10, 13});
@@ -198,10 +202,7 @@ TEST_F(ChartsTest, RedrawnCurveRepaintsWhereTheOldMarksWere) {
 // curve of more points keeps the style's look.
 TEST_F(ChartsTest, ALonePointShowsItsMarkInEveryStyle) {
     CurveChart chart;
-    chart.resize(300, 200);
-    chart.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
-    chart.SetXLabelText("09-15&&09-18&&09-19&&09-20&&");
+    ShowOnFourDays(chart);
     chart.AddSeries({}, 0xffff4500u);
     chart.SetYRange(0, 4);
     const QColor orange(0xff, 0x45, 0x00);
