@@ -296,6 +296,7 @@ void CurveChart::SetSparsePoints(int series, const std::vector<std::optional<dou
     for (size_t i = 0; i < values.size(); ++i)
         if (values[i]) points.append(QPointF(double(i), *values[i]));
     series_[series]->replace(points);
+    StyleSeries(series_[series]);  // a lone point's mark
     FitY();
 }
 
@@ -329,7 +330,8 @@ void CurveChart::StyleSeries(QLineSeries* s) {
     QPen pen = s->pen();
     pen.setWidth(look.width);
     s->setPen(pen);
-    s->setPointsVisible(look.marks);
+    // A line needs two points: a lone point is drawn as its mark, also in the styles without marks.
+    s->setPointsVisible(look.marks || s->count() == 1);
     s->setMarkerSize(a.markSize > 0 ? a.markSize : 5);
     s->setPointLabelsVisible(look.values);
     s->setPointLabelsFormat(QStringLiteral("@yPoint"));

@@ -39,7 +39,8 @@ class KitChartView : public QChartView {
     // The display style, in the numbers the programs use: 8 a plain line; 15 a line with point
     // marks; 16431 a thin plain line (bars without values); 49152 point marks with their values;
     // 49159 a thicker line with point marks and values (bars with values). Any other number is kept
-    // but changes nothing. It applies to the series there are and to those added later.
+    // but changes nothing. It applies to the series there are and to those added later. A curve of one
+    // point shows its mark in every style (a line needs two).
     void SetDisplayStyle(int style);
     int DisplayStyle() const { return style_; }
     // The labels the axis shows now (every step-th one, so that they do not overlap).

@@ -1,14 +1,20 @@
 #include "harvane/mining/auctions.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
 #include <unordered_set>
 
 #include "common/http_request.h"
 #include "common/json_reader.h"
+#include "common/kit/kit.h"
+#include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
 #include "common/text.h"
 #include "common/threads.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/mining/mining_page.h"
+#include "harvane/mining/theme_auction.h"
 #include "harvane/state/globals.h"
 
 namespace {
@@ -33,20 +39,33 @@ void LoadThemeAuctionAs(std::uint64_t load, const std::vector<std::string>& code
     if (themeAuctionLoads.load() == load) themeAuctionRows.Set(std::move(records));
 }
 
-void LoadPlateAuctionAs(std::uint64_t load) {
-    const PlateAuctionStep step = PlateAuctionStepFor(selectedMoodDayIndex.load(), themeDayList.Get(),
-                                                      tradingDaysText.Get(), currentTradingDate.Get());
-    std::string answer;
+void LoadPlateAuctionAs(std::uint64_t load, bool showWhenOpen) {
+    const int index = selectedMoodDayIndex.load();
+    const TextList days = themeDayList.Get();
+    const PlateAuctionStep step =
+        PlateAuctionStepFor(index, days, tradingDaysText.Get(), currentTradingDate.Get());
+    PlateAuctionAnswer answer;
     switch (step.kind) {
         case PlateAuctionStep::Kind::kKeep:
             return;
         case PlateAuctionStep::Kind::kEmpty:
             break;
         case PlateAuctionStep::Kind::kRequest:
-            answer = DownloadText(step.url);  // an error page's body is no auction
+            answer.text = DownloadText(step.url);  // an error page's body is no auction
             break;
     }
-    if (plateAuctionLoads.load() == load) plateAuctionText.Set(std::move(answer));
+    if (index >= 1 && index <= int(days.size())) answer.day = days[size_t(index - 1)];
+    if (plateAuctionLoads.load() != load) return;
+    plateAuctionText.Set(std::move(answer));
+    // The auction list opened before the answer came shows it now.
+    if (showWhenOpen)
+        RunOnWindowThread(qApp, [load] {
+            MiningPage* page = MiningPage::Current();
+            if (!page || plateAuctionLoads.load() != load || page->CompareTabs()->Current() != 1) return;
+            const auto* themeList =
+                page->findChild<SuperList*>(QStringLiteral("超级列表框_Harvane_涨停列表"));
+            if (themeList && themeList->RowCount() > 0) ShowThemeAuctionThread(0);
+        });
 }
 
 }  // namespace
@@ -107,7 +126,7 @@ PlateAuctionStep PlateAuctionStepFor(int dayIndex, const std::vector<std::string
 }
 
 void LoadPlateAuction() {
-    LoadPlateAuctionAs(++plateAuctionLoads);
+    LoadPlateAuctionAs(++plateAuctionLoads, false);
 }
 
 void LoadPlateAuctionThread(int) {
@@ -116,5 +135,5 @@ void LoadPlateAuctionThread(int) {
 
 void StartPlateAuctionThread() {
     const std::uint64_t load = ++plateAuctionLoads;
-    StartThread([load](int) { LoadPlateAuctionAs(load); });
+    StartThread([load](int) { LoadPlateAuctionAs(load, true); });
 }

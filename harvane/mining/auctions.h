@@ -3,7 +3,7 @@
 // auction list of plate 801900:
 //  - the theme day's own auction: one record per stock of the theme, "code*name$change|amount|turnover"
 //    (elements 0, 1, 6, 7 and 8 of the stock's row), in themeAuctionRows;
-//  - the next trading day's auction answer as it came, in plateAuctionText.
+//  - the next trading day's auction answer as it came, with the clicked day, in plateAuctionText.
 // Both run on workers; a newer load supersedes an older one, whose answer never replaces the newer.
 #include <string>
 #include <string_view>
@@ -47,9 +47,10 @@ struct PlateAuctionStep {
 PlateAuctionStep PlateAuctionStepFor(int dayIndex, const std::vector<std::string>& days,
                                      std::string_view tradingDays, std::string_view tradingDate);
 // Runs the step for selectedMoodDayIndex and the globals: plateAuctionText becomes the answer (empty
-// on failure).
+// on failure) of the clicked grid day.
 void LoadPlateAuction();
 // Thread entry (argument ignored).
 void LoadPlateAuctionThread(int argument);
-// Starts the load on a worker, begun at once so that a later click supersedes it.
+// Starts the load on a worker, begun at once so that a later click supersedes it; when the answer
+// comes, the auction list shown under 选择夹_对比 is built again from it.
 void StartPlateAuctionThread();

@@ -33,27 +33,38 @@ bool IsBoomReasonId(std::string_view id) {
 }
 
 std::string ReadBoomReason(std::string_view answer, bool live, std::string_view dayText) {
+    return ReadBoomReasonAnswer(answer, live, dayText).value_or(std::string());
+}
+
+std::optional<std::string> ReadBoomReasonAnswer(std::string_view answer, bool live,
+                                                std::string_view dayText) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return {};
+    if (!reader.ParseJsonText(answer)) return std::nullopt;
     if (live) return reader.GetText("BoomReason");
-    if (dayText.empty()) return {};
+    if (reader.GetType("List") != kJsonArray) return std::nullopt;
+    if (dayText.empty()) return std::string();
     const int n = std::min(reader.GetCount("List"), kBoomReasonHistoryRows);
     for (int i = 0; i < n; ++i) {
         const JsonPath entry = JsonPath().Key("List").Index(static_cast<std::size_t>(i));
         if (reader.GetText(JsonPath(entry).Key("Date")).find(dayText) != std::string::npos)
             return reader.GetText(JsonPath(entry).Key("BoomReason"));
     }
-    return {};
+    return std::string();
 }
 
 std::string QueryBoomReason(std::string_view id, bool live, std::string_view dayText) {
-    if (!IsBoomReasonId(id)) return {};
-    return ReadBoomReason(HttpRequest(BoomReasonUrl(id, live)), live, dayText);
+    return FetchBoomReason(id, live, dayText).value_or(std::string());
 }
 
-std::string LoadStockBoomReason(const std::string& /*theme*/, int dayIndex, const std::string& header) {
+std::optional<std::string> FetchBoomReason(std::string_view id, bool live, std::string_view dayText) {
+    if (!IsBoomReasonId(id)) return std::string();
+    return ReadBoomReasonAnswer(HttpRequest(BoomReasonUrl(id, live)), live, dayText);
+}
+
+std::optional<std::string> LoadStockBoomReason(const std::string& /*theme*/, int dayIndex,
+                                               const std::string& header) {
     const TextList days = themeDayList.Get();
     const bool live = dayIndex == kNewestGridDay && days.size() >= kNewestGridDay &&
                       IsTradingDateToday(days[kNewestGridDay - 1], currentTradingDate.Get());
-    return QueryBoomReason(selectedThemeCode.Get(), live, header);
+    return FetchBoomReason(selectedThemeCode.Get(), live, header);
 }

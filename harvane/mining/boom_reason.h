@@ -11,6 +11,7 @@
 // A day's reason is the BoomReason of the first entry whose Date contains the day's text ("MM-dd" or
 // "yyyy-MM-dd"). The leader-mining page asks it for a theme's plate, the sector window for a plate or a
 // stock.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,14 +28,21 @@ bool IsBoomReasonId(std::string_view id);
 // nothing matches.
 inline constexpr int kBoomReasonHistoryRows = 10;
 std::string ReadBoomReason(std::string_view answer, bool live, std::string_view dayText);
+// The same, told apart from no answer: nullopt when the answer is not JSON or, in the history form,
+// holds no List array; a real answer without the day's reason gives "".
+std::optional<std::string> ReadBoomReasonAnswer(std::string_view answer, bool live, std::string_view dayText);
 
 // Sends the form for the id and reads the reason for dayText; "" for a failed request or an id that
 // IsBoomReasonId refuses (then nothing is sent). Runs on the caller's thread.
 std::string QueryBoomReason(std::string_view id, bool live, std::string_view dayText);
+// The same, nullopt when the request failed (ReadBoomReasonAnswer); "" for a refused id (nothing sent).
+std::optional<std::string> FetchBoomReason(std::string_view id, bool live, std::string_view dayText);
 
 // The reason of the selected theme (plate selectedThemeCode) on theme day dayIndex (1-based into
 // themeDayList; `header` is that day's "MM-dd" column header of the theme grid). The live form is sent
 // when dayIndex is 10, the newest day of the grid, and that day is currentTradingDate; otherwise the
-// history form. `theme` is not sent. The caller puts the text into `标签_题材上涨理由` (empty when
-// nothing matched or the request failed, so an earlier reason never stays).
-std::string LoadStockBoomReason(const std::string& theme, int dayIndex, const std::string& header);
+// history form. `theme` is not sent. nullopt when the request failed. The caller puts the text into
+// `标签_题材上涨理由` (empty when nothing matched, so an earlier reason never stays; the failure said
+// when the request failed).
+std::optional<std::string> LoadStockBoomReason(const std::string& theme, int dayIndex,
+                                               const std::string& header);

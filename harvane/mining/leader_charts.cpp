@@ -404,13 +404,27 @@ void DrawXuanGuBaoThemeCurvesThread(const std::string& theme) {
     DrawXuanGuBaoThemeCurves(theme);
 }
 
-void StartThemeHistoryCurves(const std::string& theme) {
+namespace {
+
+// A drawing of another theme begins: the charts hold nothing of the theme before while it runs (its
+// curves would stand under the new theme's name and tips).
+LoadGeneration::Token BeginDrawingOnEmptyCharts() {
     const LoadGeneration::Token token = LeaderChartDrawings().Begin();
+    PostDrawing(token, [] {
+        if (MiningPage* page = MiningPage::Current()) page->ClearLeaderCurves();
+    });
+    return token;
+}
+
+}  // namespace
+
+void StartThemeHistoryCurves(const std::string& theme) {
+    const LoadGeneration::Token token = BeginDrawingOnEmptyCharts();
     StartThreadWithArgs([token](const std::string& copy) { DrawThemeHistoryCurves(copy, token); }, theme);
 }
 
 void StartXuanGuBaoThemeCurves(const std::string& theme) {
-    const LoadGeneration::Token token = LeaderChartDrawings().Begin();
+    const LoadGeneration::Token token = BeginDrawingOnEmptyCharts();
     StartThreadWithArgs([token](const std::string& copy) { DrawXuanGuBaoThemeCurves(copy, token); }, theme);
 }
 

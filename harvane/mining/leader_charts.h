@@ -127,7 +127,8 @@ void DrawThemeHistoryCurvesThread(const std::string& theme);
 void DrawXuanGuBaoThemeCurves(const std::string& theme);
 void DrawXuanGuBaoThemeCurves(const std::string& theme, LoadGeneration::Token token);
 void DrawXuanGuBaoThemeCurvesThread(const std::string& theme);
-// Start a drawing on a worker, begun at once so that any later drawing supersedes it.
+// Start a drawing on a worker, begun at once so that any later drawing supersedes it; the charts are
+// emptied of the drawing before (their day labels stay) until this one is shown.
 void StartThemeHistoryCurves(const std::string& theme);
 void StartXuanGuBaoThemeCurves(const std::string& theme);
 

@@ -323,23 +323,32 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
 void MiningPage::ClearLeaderPage() {
     // Nothing of the earlier load stays: no curve, bar, day label or value range of the five charts, no
     // caption, list or reason of its theme, no note over its grid or charts.
-    EmptyLeaderCharts(*this);
+    ClearLeaderCurves();
     for (int chart = 0; chart < kLeaderChartCount; ++chart) LeaderChartAt(chart)->SetXLabelText({});
+    ClearThemeDay();
+    SetEmptyViewNote(grid_, "");
+    EmptyGrid();
+    for (int i = 0; i < kThemeButtonCount && i < themeButtons_->ButtonCount(); ++i)
+        themeButtons_->SetCaption(i, {});
+}
+
+void MiningPage::ClearLeaderCurves() {
+    EmptyLeaderCharts(*this);
     limitUpCount_->SetTitle("涨停数量");
     leaderChartReady.store(0);
+    loadHint_->SetText({});
+}
+
+void MiningPage::ClearThemeDay() {
     if (auto* caption = findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))) caption->SetText({});
     ShowThemePullbackRows(this, {});
     SetEmptyViewNote(findChild<SuperList*>(QString::fromUtf8(kPullbackListName)), "");
     ShowBoomReason(this, {});
     ClearThemeAuction();
-    SetEmptyViewNote(grid_, "");
-    loadHint_->SetText({});
-    EmptyGrid();
-    for (int i = 0; i < kThemeButtonCount && i < themeButtons_->ButtonCount(); ++i)
-        themeButtons_->SetCaption(i, {});
     themeList_->DeleteAllRows();
     FillThemeLimitUpList({}, sourceTabs_->Current());  // drops a fill still on its way
     SetEmptyViewNote(themeList_, "");
+    themeStockGroups.Set({});  // the board tabs refill the list from it
 
     compareTabs_->DefineElement(kPullbackBadgeBox, KitTabs::ElementKind::ColorBlock, QRect(230, 5, 20, 15));
     compareTabs_->DefineElement(kPullbackBadgeText, KitTabs::ElementKind::Text, QRect(237, 7, 20, 15));

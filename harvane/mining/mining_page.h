@@ -92,6 +92,13 @@ class MiningPage : public QWidget {
     // pullback list and badge, the rise reason, the auction list, the count strip and the load hint;
     // the lists keep no note.
     void ClearLeaderPage();
+    // Empties the five charts' curves, bars and value ranges (their day labels stay) and the load hint:
+    // what a theme's drawing shows, taken away when another drawing begins.
+    void ClearLeaderCurves();
+    // Empties the picked theme day: the stock list and its caption, the count strip, the pullback list
+    // and badge, the rise reason and the auction list; the lists keep no note, and themeStockGroups
+    // (which the board tabs show) becomes empty.
+    void ClearThemeDay();
     KitTabs* BoardTabs() const { return boardTabs_; }        // 选择夹EX2
     KitTabs* CompareTabs() const { return compareTabs_; }    // 选择夹_对比
     SuperList* AuctionList() const { return auctionList_; }  // 超级列表框_竞价

@@ -44,7 +44,9 @@ std::string NewHighsGroup::Cell() const {
 
 std::optional<std::vector<NewHighsGroup>> ReadNewHighsGroups(std::string_view answer) {
     JsonReader reader;
-    if (!reader.ParseJsonText(answer)) return std::nullopt;
+    // An answer without its group list (a failed request, an error page, an object where the list
+    // stands) is no day without groups: it did not come.
+    if (!ReadListAnswer(reader, answer, "GroupList")) return std::nullopt;
     std::vector<NewHighsGroup> groups;
     // Per group kept: its codes, so that a stock the answer repeats is one stock.
     std::vector<std::unordered_set<std::string>> codes;
@@ -161,6 +163,9 @@ void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token) {
             StoreNewHighsDay(doc, day, groups);
             return true;
         });
+        // A day whose answer did not come is asked again (stored as two empty objects) and its column
+        // says so, as the other sources' columns do.
+        if (!read) return std::nullopt;
         std::vector<std::string> cells;
         for (const NewHighsGroup& g : groups) cells.push_back(g.Cell());
         return cells;

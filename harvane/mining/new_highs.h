@@ -50,7 +50,8 @@ struct NewHighsGroup {
 inline constexpr int kNewHighsMaxGroups = 500;
 inline constexpr int kNewHighsMaxStocks = kMostListedStocks;
 // The groups of an answer, in answer order, without those named with "ST" or without a name; nullopt
-// when the answer is not JSON (the request failed). A group named like an earlier one is that group
+// when the answer holds no group list (ReadListAnswer: the request failed, or an object or nothing
+// stands where the list does). A group named like an earlier one is that group
 // again (one row, its stocks added to the first); a stock without its code or name, or whose code the
 // group holds already, is no new stock.
 std::optional<std::vector<NewHighsGroup>> ReadNewHighsGroups(std::string_view answer);
@@ -70,6 +71,7 @@ bool IsNewHighsLiveDayClosed(double now);
 // The grid of new highs for a load of `date` (any date text): the feed's last ten days, each from the
 // cache or fetched and stored. Only 曲线图_涨停数量 gets the day labels; no carried-over themes;
 // selectedThemeCode is emptied, currentTradingDate is not changed.
-// A grid without any group says in one line why: "数据获取失败" and the day of `date` when the feed or
-// a day's request failed, else "无数据".
+// A day whose answer did not come says "数据获取失败" in its column's first cell where other days show
+// groups; a grid without any group says in one line why: "数据获取失败" and the day of `date` when the
+// feed or a day's request failed, else "无数据".
 void LoadMiningNewHighs(const std::string& date);

@@ -142,7 +142,9 @@ ThemeAuctionInput CurrentInput() {
     const int index = selectedMoodDayIndex.load();
     if (index >= 1 && index <= int(days.size())) input.pickedDay = days[size_t(index - 1)];
     input.tradingDays = tradingDaysText.Get();
-    input.plateAuction = plateAuctionText.Get();
+    const PlateAuctionAnswer answer = plateAuctionText.Get();
+    input.plateAuction = answer.text;
+    input.plateAuctionDay = answer.day;
     input.dayAuctionRecords = themeAuctionRows.Get();
     MiningPage* page = MiningPage::Current();
     if (!page) return input;
@@ -208,12 +210,14 @@ ThemeAuctionView BuildThemeAuction(const ThemeAuctionInput& input) {
     if (day.empty()) return view;  // no day to show or to keep rows under
 
     const std::string theme = ThemeCacheKey(input.theme);
+    // Another day's answer never stands for this one: not shown, not kept.
+    const bool answerOfTheDay = input.plateAuctionDay == input.pickedDay;
     std::vector<AuctionStock> stocks;
     JsonReader answer;
     bool asked = false, failed = false;
     if (theme.empty()) {
         // No theme to keep them under: shown from the answer, never cached.
-        if (input.hasCurrentRow) {
+        if (input.hasCurrentRow && answerOfTheDay) {
             asked = true;
             failed = !answer.ParseJsonText(input.plateAuction);
             if (!failed) stocks = StocksFromAnswer(answer, input.themeRows);
@@ -234,7 +238,7 @@ ThemeAuctionView BuildThemeAuction(const ThemeAuctionInput& input) {
                 asked = true;
                 return false;  // shown from the cache: nothing to write
             }
-            if (!input.hasCurrentRow) return false;
+            if (!input.hasCurrentRow || !answerOfTheDay) return false;
             asked = true;
             failed = !answer.ParseJsonText(input.plateAuction);
             if (failed) return false;

@@ -23,12 +23,13 @@ struct ThemeListStock {
 
 // What one show of the list starts from.
 struct ThemeAuctionInput {
-    std::string theme;           // the theme the theme list shows (标签_题材名): the cache key
-    std::string themeCaption;    // the caption of 标签_题材名
-    std::string pickedDay;       // the picked grid day (entry selectedMoodDayIndex of themeDayList)
-    std::string tradingDays;     // tradingDaysText
-    bool hasCurrentRow = false;  // 高级表格EX1 has a current row
-    std::string plateAuction;    // plateAuctionText
+    std::string theme;            // the theme the theme list shows (标签_题材名): the cache key
+    std::string themeCaption;     // the caption of 标签_题材名
+    std::string pickedDay;        // the picked grid day (entry selectedMoodDayIndex of themeDayList)
+    std::string tradingDays;      // tradingDaysText
+    bool hasCurrentRow = false;   // 高级表格EX1 has a current row
+    std::string plateAuction;     // plateAuctionText: the next day's auction answer
+    std::string plateAuctionDay;  // the grid day it was asked for
     std::vector<std::string> dayAuctionRecords;  // themeAuctionRows
     std::vector<ThemeListStock> themeRows;       // 超级列表框_Harvane_涨停列表, top to bottom
 };
@@ -46,7 +47,7 @@ struct ThemeAuctionView {
     std::vector<ThemeAuctionRow> rows;
     // What the list says while it has no rows: "数据获取失败" with the next day ("MM-dd") when the
     // auction answer is missing or not JSON, "无数据" when none of its stocks is the theme's; "" when
-    // nothing was asked (no day, no grid row).
+    // nothing was asked (no day, no grid row) or the picked day's answer is not there yet.
     std::string note;
 };
 
@@ -56,8 +57,9 @@ std::string AuctionAmountText(std::string_view amount);
 // Builds the list: the cached rows of the theme day (kept while some list row's 股票 holds the name), or,
 // when none are cached, the rows built from the next day's auction answer, which are then merged into
 // the cache file under its lock. No picked day among the trading days, no current grid row, or an
-// answer that is not JSON: no rows and nothing written. Without a theme the rows are shown but never
-// cached.
+// answer that is not JSON: no rows and nothing written. An answer asked for another day than the
+// picked one (the picked day's is still on its way, or was never asked) gives no rows, no note and
+// nothing written. Without a theme the rows are shown but never cached.
 ThemeAuctionView BuildThemeAuction(const ThemeAuctionInput& input);
 
 // The list for the current selection, on the window thread (the tab 1 of 选择夹_对比).

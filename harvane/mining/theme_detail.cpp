@@ -128,7 +128,7 @@ ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& rawTheme) 
     JsonReader cache;
     LoadJsonDataFile(DataFilePath(kThemeLimitUpCacheFile), cache);
     const bool cached = !day.empty() && IsThemeDayCached(cache, day, d.theme);
-    d.reason = LoadStockBoomReason(d.theme, dayIndex, header);
+    d.reason = LoadStockBoomReason(d.theme, dayIndex, header).value_or(FailedLoadNote());  // said, not blank
     if (cached && !liveDay) {
         d.groups = ThemeLadderGroupsOf(ReadThemeLimitUpRecords(cache, day, d.theme));
         d.pullbackRows = CachedPullbackRows(cache, day, d.theme);

@@ -149,6 +149,10 @@ void OpenThemeGridCell(int row, int column, int clickCode) {
     for (std::size_t b = 0; b < carried.size() && int(b) < buttons->ButtonCount(); ++b)
         buttons->SetCaption(int(b), carried[b]);
 
+    if (theme.empty()) {
+        ShowNoThemeDay();  // an empty cell names no theme
+        return;
+    }
     switch (page->SourceTabs()->Current()) {
         case kXuanGuBaoSource:
             SelectQuietly(page->findChild<KitTabs*>(QStringLiteral("选择夹_Harvane_曲线图导航")), 0);
@@ -165,6 +169,13 @@ void OpenThemeGridCell(int row, int column, int clickCode) {
         default:
             break;
     }
+}
+
+void ShowNoThemeDay() {
+    // The theme day shown before goes, a detail on its way with it; no caption, count or failure is told
+    // of a theme nobody asked for. The curves stay under the name of their own theme.
+    ThemeDetailLoads().Begin();
+    if (MiningPage* page = MiningPage::Current()) page->ClearThemeDay();
 }
 
 bool SelectThemeForMenu(int row, int column) {
@@ -197,7 +208,11 @@ void SelectThemeButton(int button) {
     // Before any cell click the buttons show the themes carried over into the latest day.
     int dayIndex = selectedThemeDayIndex.load();
     if (dayIndex < 1) dayIndex = int(themeDayList.Get().size());
-    switch (page->SourceTabs()->Current()) {
+    // The day the button opens is the day shown: its pullbacks and auction are listed, not kept from the
+    // day a chart point showed before under this theme's caption.
+    const int source = page->SourceTabs()->Current();
+    if (source == kXuanGuBaoSource || source == kKaiPanLaSource) selectedMoodDayIndex.store(dayIndex);
+    switch (source) {
         case kXuanGuBaoSource:
             LoadXuanGuBaoTheme(theme, dayIndex, 1);
             break;

@@ -30,8 +30,11 @@ ThemeLadderGroups XuanGuBaoLadderGroups(const JsonReader& limitUpCache, std::str
 void MarkThemeCells(const std::string& theme);
 
 // A click on grid cell (row, column) with the kit's click code: only a left click on a theme cell of a
-// day column acts.
+// day column acts. An empty cell marks the empty cells and empties the theme day shown (no detail).
 void OpenThemeGridCell(int row, int column, int clickCode);
+// A pick that names a day but no theme (an empty cell, a chart point while no theme is named): the
+// theme day shown goes (MiningPage::ClearThemeDay) and a detail on its way is dropped; nothing is asked.
+void ShowNoThemeDay();
 // A right click on grid cell (row, column): on the KaiPanLa tab the cell's theme, code and day become
 // the selection for the sector window and true is returned (the caller pops the theme menu); else false.
 bool SelectThemeForMenu(int row, int column);

@@ -283,6 +283,10 @@ void OnLimitUpCountChartPoint(QWidget& window, int point) {
     // The theme of 标签_题材名 on day point + 1, on this thread.
     const auto* themeName = FindControl<KitLabel>(window, "标签_题材名");
     const std::string theme = themeName ? themeName->Text() : std::string();
+    if (theme.empty()) {
+        ShowNoThemeDay();  // the list was refreshed since the curves were drawn: no theme is named
+        return;
+    }
     if (source == 0) LoadXuanGuBaoTheme(theme, point + 1, 1);
     if (source == 1) LoadKaiPanLaTheme(point + 1, theme);
     auto* themeList = FindControl<SuperList>(window, "超级列表框_Harvane_涨停列表");

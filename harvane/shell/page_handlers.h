@@ -43,7 +43,8 @@ int DailyListSortColumn(int headerColumn);
 void OnCompareTabChanged(QWidget& window, int tab);
 // 选择夹EX2, new tab `tab`: the theme's stocks with that many boards (tab 0: all of them).
 void OnBoardCountTabChanged(QWidget& window, int tab);
-// 曲线图_涨停数量, chosen point `point` (0-based: day point + 1).
+// 曲线图_涨停数量, chosen point `point` (0-based: day point + 1). Without a theme named in 标签_题材名 the
+// point opens no theme day (ShowNoThemeDay).
 void OnLimitUpCountChartPoint(QWidget& window, int point);
 // The captions 工具条EX3 gets for chosen point `point` of a grid given by its cell texts
 // (cells[row][column]): the themes of rows 1-10 of day column point + 1 that also stand in rows 1-10

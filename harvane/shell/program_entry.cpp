@@ -30,9 +30,9 @@ void FreeGlobals() {
     for (Guarded<std::string>* text :
          {&selectedMoodDay, &currentTradingDate, &tradingDaysText, &limitUpListTheme, &limitUpListThemeCodes,
           &plateDirectoryText, &limitUpCacheText, &marketLadderCacheText, &auctionCacheFileText,
-          &moodFeedText, &selectedThemeName, &selectedThemeCode, &selectedThemeDate, &plateAuctionText,
-          &lastTipText})
+          &moodFeedText, &selectedThemeName, &selectedThemeCode, &selectedThemeDate, &lastTipText})
         text->Set(std::string());
+    plateAuctionText.Set({});
 }
 
 int ProgramEntry(int argc, char** argv) {

@@ -66,7 +66,7 @@ std::atomic<int> mainCalendarOwner{0};
 std::atomic<int> selectedThemeRowIndex{0};
 std::atomic<int> selectedThemeButton{0};
 std::atomic<int> leaderChartReady{0};
-Guarded<std::string> plateAuctionText;
+Guarded<PlateAuctionAnswer> plateAuctionText;
 std::atomic<int> clickedSubPlateColumn{0};
 std::atomic<int> lastTipPoint{0};
 Guarded<std::string> lastTipText;
@@ -111,9 +111,9 @@ void InitGlobals() {
     for (Guarded<std::string>* t :
          {&selectedMoodDay, &currentTradingDate, &tradingDaysText, &limitUpListTheme, &limitUpListThemeCodes,
           &plateDirectoryText, &limitUpCacheText, &marketLadderCacheText, &auctionCacheFileText,
-          &moodFeedText, &selectedThemeName, &selectedThemeCode, &selectedThemeDate, &plateAuctionText,
-          &lastTipText})
+          &moodFeedText, &selectedThemeName, &selectedThemeCode, &selectedThemeDate, &lastTipText})
         t->Set(std::string());
+    plateAuctionText.Set({});
 
     for (KitHandle* h :
          {&ladderTabObject, &themeLimitUpListObject, &moodAuctionListObject, &statusLabelObjects[0],

@@ -120,7 +120,13 @@ extern std::atomic<int> mainCalendarOwner;  // which date button opened 日历�
 extern std::atomic<int> selectedThemeRowIndex;
 extern std::atomic<int> selectedThemeButton;
 extern std::atomic<int> leaderChartReady;
-extern Guarded<std::string> plateAuctionText;
+// The next trading day's auction answer of a grid click (the body as it came, empty after a failure)
+// and the grid day it was asked for: it stands for that day only.
+struct PlateAuctionAnswer {
+    std::string day;
+    std::string text;
+};
+extern Guarded<PlateAuctionAnswer> plateAuctionText;
 extern std::atomic<int> clickedSubPlateColumn;
 extern std::atomic<int> lastTipPoint;
 extern Guarded<std::string> lastTipText;

@@ -21,6 +21,13 @@ namespace {
 class ChartsTest : public ::testing::Test {
   protected:
     void SetUp() override { InitKit(); }
+    // The chart shown on the screen over four day labels.
+    static void ShowOnFourDays(CurveChart& chart) {
+        chart.resize(300, 200);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        chart.SetXLabelText("09-15&&09-18&&09-19&&09-20&&");
+    }
 };
 
 // Every series of a chart must sit on the one category x axis.
@@ -166,10 +173,7 @@ class PaintRecorder : public QObject {
 // point marks were: big marks reach beyond the line's own area and must not stay on the screen.
 TEST_F(ChartsTest, RedrawnCurveRepaintsWhereTheOldMarksWere) {
     CurveChart chart;
-    chart.resize(300, 200);
-    chart.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
-    chart.SetXLabelText("09-15&&09-18&&09-19&&09-20&&");
+    ShowOnFourDays(chart);
     chart.SetDisplayStyle(49159);
     chart.AddSeries({}, 0);
     chart.SetCurveAttributes(0, 0xff48d1ccu, CurveAttributes{45, 0, 1, 10, 13});
@@ -192,6 +196,49 @@ TEST_F(ChartsTest, RedrawnCurveRepaintsWhereTheOldMarksWere) {
     // Every pixel of every old mark is painted again.
     for (const QRect& mark : marks)
         EXPECT_TRUE(QRegion(mark).subtracted(recorder.painted).isEmpty()) << mark.x() << "," << mark.y();
+}
+
+// A curve of one point shows its mark also in the styles without marks (a line needs two points); a
+// curve of more points keeps the style's look.
+TEST_F(ChartsTest, ALonePointShowsItsMarkInEveryStyle) {
+    CurveChart chart;
+    ShowOnFourDays(chart);
+    chart.AddSeries({}, 0xffff4500u);
+    chart.SetYRange(0, 4);
+    const QColor orange(0xff, 0x45, 0x00);
+    const auto inked = [&] {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        const QImage image = chart.grab().toImage();
+        // Inside the plot area: the legend's swatch is no point.
+        const QRect plot = chart.mapFromScene(chart.chart()->mapToScene(chart.chart()->plotArea()))
+                               .boundingRect()
+                               .intersected(image.rect());
+        int n = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            for (int x = plot.left(); x <= plot.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - orange.red()) < 40 && std::abs(c.green() - orange.green()) < 40 &&
+                    std::abs(c.blue() - orange.blue()) < 40)
+                    ++n;
+            }
+        return n;
+    };
+    auto* line = qobject_cast<QLineSeries*>(chart.chart()->series().at(0));
+    for (int style : {8, 16431, 15, 49159}) {
+        SCOPED_TRACE(style);
+        chart.SetDisplayStyle(style);
+        chart.SetSparsePoints(0, {std::nullopt, 2.0});
+        EXPECT_TRUE(line->pointsVisible());
+        const int ink = inked();
+        EXPECT_GT(ink, 6) << "the lone point shows";
+        chart.SetSparsePoints(0, {1.0, 2.0, std::nullopt, 3.0});
+        const bool marks = style == 15 || style == 49159;
+        EXPECT_EQ(line->pointsVisible(), marks) << "the style's look";
+    }
+    // A style set after the points keeps the lone point's mark.
+    chart.SetSparsePoints(0, {2.0});
+    chart.SetDisplayStyle(8);
+    EXPECT_TRUE(line->pointsVisible());
 }
 
 // Many points with repeated labels (a long mood feed): the axis holds only the labels it shows, each

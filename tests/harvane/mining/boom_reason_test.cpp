@@ -28,23 +28,31 @@ TEST(BoomReasonAnswer, FirstDatedEntryThatHoldsTheDayWins) {
         std::string answer;
         bool live;
         std::string day, reason;
+        bool came;  // an answer, told apart from a failed request
     };
     for (const Case& c : std::vector<Case>{
-             {kHistoryAnswer, false, "05-09", "first of the ninth"},
-             {kHistoryAnswer, false, "2024-05-10", "政策利好"},
-             {kHistoryAnswer, false, "05-08", ""},
-             {kHistoryAnswer, false, "", ""},
-             {R"({"List":[]})", false, "05-09", ""},
-             {"", false, "05-09", ""},
-             {"<html>502</html>", true, "", ""},
-             {R"({"BoomReason":"live reason","List":[]})", true, "05-09", "live reason"},
-             {R"({"BoomReason":null})", true, "05-09", ""},
+             {kHistoryAnswer, false, "05-09", "first of the ninth", true},
+             {kHistoryAnswer, false, "2024-05-10", "政策利好", true},
+             {kHistoryAnswer, false, "05-08", "", true},
+             {kHistoryAnswer, false, "", "", true},
+             {R"({"List":[]})", false, "05-09", "", true},
+             {R"({"List":{"Date":"2024-05-09"}})", false, "05-09", "", false},
+             {R"({"errcode":"1"})", false, "05-09", "", false},
+             {"", false, "05-09", "", false},
+             {"<html>502</html>", true, "", "", false},
+             {R"({"BoomReason":"live reason","List":[]})", true, "05-09", "live reason", true},
+             {R"({"BoomReason":null})", true, "05-09", "", true},
              // Only the ten entries the history form asks for (st=10) are looked at.
              {R"({"List":[{},{},{},{},{},{},{},{},{},{},{"Date":"2024-05-09","BoomReason":"past st"}]})",
-              false, "05-09", ""},
+              false, "05-09", "", true},
          }) {
         SCOPED_TRACE(c.answer + " / " + c.day);
         EXPECT_EQ(ReadBoomReason(c.answer, c.live, c.day), c.reason);
+        const std::optional<std::string> read = ReadBoomReasonAnswer(c.answer, c.live, c.day);
+        EXPECT_EQ(read.has_value(), c.came);
+        if (read) {
+            EXPECT_EQ(*read, c.reason);
+        }
     }
 }
 
@@ -82,11 +90,12 @@ TEST_F(BoomReasonTest, LiveFormOnlyForTheNewestGridDayWhenItIsTheTradingDate) {
 
 TEST_F(BoomReasonTest, AFailedRequestOrABadCodeGivesNoReason) {
     server_.Answer("GET", kHistory, CannedAnswer{502, "", {}, "<html>bad gateway</html>"});
-    EXPECT_EQ(LoadStockBoomReason("机器人", 9, "05-09"), "");
+    EXPECT_EQ(LoadStockBoomReason("机器人", 9, "05-09"), std::nullopt);  // no answer, told apart
+    EXPECT_EQ(QueryBoomReason("801235", false, "05-09"), "");            // the sector window's form
     const std::size_t sent = server_.RequestCount();
     for (const char* code : {"", "801235&IsBoom=1", "80 1235"}) {
         selectedThemeCode.Set(code);
-        EXPECT_EQ(LoadStockBoomReason("机器人", 9, "05-09"), "");
+        EXPECT_EQ(LoadStockBoomReason("机器人", 9, "05-09"), "");  // nothing asked: no failure
     }
     EXPECT_EQ(server_.RequestCount(), sent);
     // A plain stock code passes, in either form.

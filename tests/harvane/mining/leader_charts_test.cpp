@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineSeries>
 #include <QSignalSpy>
 #include <QValueAxis>
 #include <future>
@@ -325,6 +326,30 @@ TEST_F(ThemeHistoryTest, MissingDaysAreBuiltStoredAndDrawn) {
     EXPECT_EQ(RequestsTo(kLive, "ZhiShuStockList_W8").size(), 2u);
     EXPECT_EQ(Curve(kLadderHeightChart)->Points(0), (std::vector<double>{3, 5, 0}));
     EXPECT_EQ(AxisMax(kLimitUpCountChart), 7);
+}
+
+// A theme with a count on one day only (the other days failed): its count and height curves are one
+// point each, which shows as its mark also when their boxes are unticked (plain lines draw no marks, and
+// one point makes no line); curves of more points keep the plain look.
+TEST_F(ThemeHistoryTest, AThemeOfOneDayShowsItsPointWithTheBoxesUnticked) {
+    const CannedAnswer busy{502, "", {}, "busy"};
+    for (const char* order : {"a=ZhiShuStockList_W8&Order=1", "a=ZhiShuStockList_W8&Order=0"}) {
+        server_.Answer("GET", kHistory, std::string(order) + "&Date=2024-05-09", busy);
+        server_.Answer("GET", kLive, order, busy);
+    }
+    DrawThemeHistoryCurves("机器人");
+    for (int chart : {kLimitUpCountChart, kLadderHeightChart}) {
+        SCOPED_TRACE(chart);
+        Box(chart)->SetChecked(true);
+        Box(chart)->click();  // unticked: the plain line of its style
+        ASSERT_EQ(Curve(chart)->DisplayStyle(), chart == kLimitUpCountChart ? 8 : 16431);
+        ASSERT_EQ(Curve(chart)->Points(0).size(), 1u);
+        auto* line = qobject_cast<QLineSeries*>(Curve(chart)->chart()->series().at(0));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->pointsVisible());
+        Curve(chart)->SetSparsePoints(0, {1.0, 2.0});
+        EXPECT_FALSE(line->pointsVisible());
+    }
 }
 
 TEST_F(ThemeHistoryTest, CachedThemeAsksNothingAndAFailedDayIsNotStored) {

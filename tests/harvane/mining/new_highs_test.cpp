@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "common/kit/charts.h"
 #include "common/kit/empty_view.h"
 #include "harvane/mining/leader_loads.h"
+#include "harvane/mining/page_actions.h"
 #include "mining_page_fixture.h"
 
 using namespace mining_test;
@@ -169,6 +171,40 @@ TEST_F(NewHighsTest, FailedDayIsAskedAgainAndAFailedFeedStillWritesTheFile) {
     EXPECT_EQ(page_->Grid()->Text(0, 0), "序号");
     EXPECT_EQ(page_->Grid()->Text(0, 1), "");
     EXPECT_EQ(folder_.Read("数据/百日新高.json"), "{}");
+}
+
+// 刷新列表 on the 百日新高 tab with one day's answer failing: that day's column says so in its first cell,
+// as the other sources' grids do, and is asked again next time; an object or nothing where the group
+// list stands is such an answer. A real empty list is a day without groups: no word.
+TEST_F(NewHighsTest, RefreshWithADayFailingSaysSoInItsColumn) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    currentTradingDate.Set("2024-05-10");
+    page_->SourceTabs()->SetCurrent(kNewHighsSource);
+    AnswerMood12();
+    const struct {
+        CannedAnswer day;
+        const char* note;
+    } cases[] = {
+        {CannedAnswer{500, "", {}, "oops"}, "数据获取失败"},
+        {OkAnswer(R"({"GroupList":{}})"), "数据获取失败"},
+        {OkAnswer(R"({"errcode":"1001"})"), "数据获取失败"},
+        {OkAnswer(R"({"GroupList":[]})"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day.body);
+        StoreAllBut("2024-05-09");
+        server_.Answer("GET", kHistory, "a=GroupStock_W28", c.day);
+        QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+        RefreshMiningPage();
+        ASSERT_TRUE(finished.wait(5000));
+        EXPECT_EQ(Column(9), std::vector<std::string>(10, ""));
+        EXPECT_EQ(page_->Grid()->CellNote(1, 9), c.note);
+        EXPECT_EQ(page_->Grid()->CellNote(1, 8), "");
+        EXPECT_EQ(Column(8)[0], "存[1]");
+        EXPECT_EQ(EmptyViewNote(page_->Grid()), "");
+        // Not stored: the next load asks again.
+        EXPECT_EQ(ReadCache("百日新高.json").GetJsonText(Groups("2024-05-09")), "{}");
+    }
 }
 
 // A grid without any group says why in one line over its layout, as the other sources' grids do; a

@@ -316,6 +316,42 @@ TEST_F(PageActionsTest, RefreshWithoutDaysKeepsTheChartsWithTheirDays) {
     }
 }
 
+// Each button of the page that reloads the grid, with the trading days' feed failing, on each source:
+// the grid shows no day of the load before and says in one line that its days failed, with the day
+// asked.
+TEST_F(PageActionsTest, EveryReloadWithTheFeedFailingSaysSoOverTheGrid) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0));
+    SetQuestionHook([](const std::string&, const std::string&) { return true; });
+    SetDateDialogHook([](const DateDialogRequest&) { return std::string("2024-03-15 09:30:00"); });
+    server_.Answer("GET", kMood, CannedAnswer{502, "", {}, "busy"});
+    const struct {
+        const char* name;
+        void (*press)();
+        const char* note;
+    } triggers[] = {
+        {"刷新列表", RefreshMiningPage, "数据获取失败 2024-05-11"},
+        {"date pick", PickMiningDate, "数据获取失败 2024-03-15"},
+        {"清除缓存", ClearLocalCaches, "数据获取失败 2024-05-11"},
+    };
+    for (const auto& t : triggers) {
+        for (int tab : {kXuanGuBaoSource, kKaiPanLaSource, kNewHighsSource}) {
+            SCOPED_TRACE(std::string(t.name) + " on tab " + std::to_string(tab));
+            FillPage();
+            page_->SourceTabs()->SetCurrent(tab);
+            SetEmptyViewNote(page_->Grid(), "");
+            QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+            t.press();
+            ASSERT_TRUE(WaitForFinishedLoad(finished));
+            ASSERT_TRUE(WaitForWorkersToEnd());
+            EXPECT_EQ(page_->Grid()->Text(0, 0), "序号");
+            EXPECT_EQ(page_->Grid()->Text(0, 1), "");
+            EXPECT_EQ(page_->Grid()->Text(1, 1), "");
+            EXPECT_EQ(EmptyViewNote(page_->Grid()), t.note);
+            EXPECT_TRUE(EmptyViewNoteShown(page_->Grid()));
+        }
+    }
+}
+
 TEST_F(PageActionsTest, ARefreshThatBringsOtherDaysDropsTheCurvesDrawnOverTheDaysBefore) {
     SetTestClock(MakeDateTime(2024, 5, 13, 9, 0));
     currentTradingDate.Set("2024-05-10");

@@ -39,6 +39,7 @@ ThemeAuctionInput Input() {
     in.pickedDay = "2024-05-09";
     in.tradingDays = "2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n";
     in.hasCurrentRow = true;
+    in.plateAuctionDay = "2024-05-09";
     in.plateAuction = AuctionAnswer({
         AuctionItem("600001", "甲", "5.5", "123456789", "1.2", "3001000000"),
         AuctionItem("600002", "乙", "-2.1", "1234567890", "0.8", "3000000000"),
@@ -209,7 +210,7 @@ TEST_F(ThemeAuctionTest, ShownOnThePageFromTheGlobalsAndTheLists) {
     selectedMoodDayIndex.store(2);
     selectedThemeName.Set("机器人");
     tradingDaysText.Set(Input().tradingDays);
-    plateAuctionText.Set(Input().plateAuction);
+    plateAuctionText.Set({"2024-05-09", Input().plateAuction});
     themeAuctionRows.Set(Input().dayAuctionRecords);
     page_->ThemeNameLabel()->SetText("机器人");
     page_->ApplyLeaderGrid(LayOutLeaderGrid({"2024-05-08", "2024-05-09", "2024-05-10"}));
@@ -232,7 +233,7 @@ TEST_F(ThemeAuctionTest, ShownOnThePageFromTheGlobalsAndTheLists) {
 
     EXPECT_FALSE(EmptyViewNoteShown(list));
     // A failed auction request says so over the empty list; the page's clearing takes the line away.
-    plateAuctionText.Set("");
+    plateAuctionText.Set({"2024-05-09", ""});
     selectedThemeName.Set("算力");
     page_->ThemeNameLabel()->SetText("算力");
     ShowThemeAuction();
@@ -242,7 +243,7 @@ TEST_F(ThemeAuctionTest, ShownOnThePageFromTheGlobalsAndTheLists) {
     ClearThemeAuction();
     EXPECT_EQ(EmptyViewNote(list), "");
     EXPECT_EQ(page_->findChild<KitLabel*>(QStringLiteral("标签_竞价"))->Text(), "");
-    plateAuctionText.Set(Input().plateAuction);
+    plateAuctionText.Set({"2024-05-09", Input().plateAuction});
     page_->ThemeNameLabel()->SetText("机器人");
 
     // The worker form hands the same rows over.
@@ -262,7 +263,7 @@ TEST_F(ThemeAuctionTest, TheBoardCountKeepsClearOfTheCode) {
     themeDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
     selectedMoodDayIndex.store(2);
     tradingDaysText.Set(Input().tradingDays);
-    plateAuctionText.Set(Input().plateAuction);
+    plateAuctionText.Set({"2024-05-09", Input().plateAuction});
     page_->ThemeNameLabel()->SetText("机器人");
     page_->ApplyLeaderGrid(LayOutLeaderGrid({"2024-05-08", "2024-05-09", "2024-05-10"}));
     page_->Grid()->setCurrentCell(3, 2);

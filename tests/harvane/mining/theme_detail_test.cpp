@@ -519,21 +519,24 @@ TEST_F(ThemeDetailTest, ThemeAuctionDayIndexAndCodes) {
 }
 
 TEST_F(ThemeDetailTest, PlateAuctionKeepsEmptiesOrReplacesTheAnswer) {
-    plateAuctionText.Set("previous");
+    plateAuctionText.Set({"2024-05-07", "previous"});
     selectedMoodDayIndex.store(10);
     LoadPlateAuction();
-    EXPECT_EQ(plateAuctionText.Get(), "previous");
-    selectedMoodDayIndex.store(1);  // 05-08: the next trading day 05-09, history form
+    EXPECT_EQ(plateAuctionText.Get().text, "previous");
+    EXPECT_EQ(plateAuctionText.Get().day, "2024-05-07");  // still the day it was asked for
+    selectedMoodDayIndex.store(1);                        // 05-08: the next trading day 05-09, history form
     LoadPlateAuction();
-    EXPECT_NE(plateAuctionText.Get().find("600002"), std::string::npos);
+    EXPECT_NE(plateAuctionText.Get().text.find("600002"), std::string::npos);
+    EXPECT_EQ(plateAuctionText.Get().day, "2024-05-08");  // the clicked day
     EXPECT_EQ(RequestsTo(kHistory, "PlateID=801900").back().query.find("Date=2024-05-09&"),
               RequestsTo(kHistory, "PlateID=801900").back().query.size() - 16);
-    // A failed request, an error page's body included, leaves no answer.
+    // A failed request, an error page's body included, leaves no answer, of the clicked day.
     for (const char* errorBody : {"", "{\"list\":[[\"600002\"]]}"}) {
         server_.Answer("GET", kHistory, "PlateID=801900", CannedAnswer{500, "", {}, errorBody});
-        plateAuctionText.Set("previous");
+        plateAuctionText.Set({"2024-05-07", "previous"});
         LoadPlateAuction();
-        EXPECT_EQ(plateAuctionText.Get(), "") << errorBody;
+        EXPECT_EQ(plateAuctionText.Get().text, "") << errorBody;
+        EXPECT_EQ(plateAuctionText.Get().day, "2024-05-08") << errorBody;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "common/kit/charts.h"
@@ -19,7 +20,9 @@
 #include "harvane/mining/leader_charts.h"
 #include "harvane/mining/new_highs.h"
 #include "harvane/mining/theme_auction.h"
+#include "harvane/mining/theme_day_view.h"
 #include "mining_page_fixture.h"
+#include "support/chart_reads.h"
 
 using namespace mining_test;
 
@@ -149,6 +152,80 @@ TEST_F(ThemeSelectionTest, GridClickSelectsMarksCarriesOverAndOpensTheXuanGuBaoD
     EXPECT_EQ(page_->ThemeButtons()->Caption(0), "");
 }
 
+// A click on an empty cell names no theme: on every source it marks the empty cells and empties the
+// theme day shown before, and tells no caption, count or failure of a theme nobody asked for; the one
+// request is the next day's plate auction. The curves stay under their theme's name.
+TEST_F(ThemeSelectionTest, EmptyCellShowsNoThemeDayOnAnySource) {
+    QSignalSpy curves(page_, &MiningPage::LeaderChartsDrawn);
+    for (int tab : {kXuanGuBaoSource, kKaiPanLaSource, kNewHighsSource}) {
+        SCOPED_TRACE(tab);
+        page_->SourceTabs()->SetCurrent(kXuanGuBaoSource);
+        OpenThemeGridCell(3, 2, KitTable::kLeftClick);  // 机器人[3], from the cache
+        ASSERT_EQ(Caption(), "机器人板块 05-09  股票涨停数量:4只");
+        ASSERT_EQ(ThemeList()->RowCount(), 4);
+        ASSERT_TRUE(curves.count() >= 1 || curves.wait(5000));
+        ShowThemePullbackRows(page_, {}, true, "05-09");
+        ASSERT_TRUE(WaitForWorkersToEnd());  // its plate auction and its curves
+        const std::size_t asked = server_.RequestCount();
+
+        page_->SourceTabs()->SetCurrent(tab);
+        OpenThemeGridCell(7, 3, KitTable::kLeftClick);  // empty
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        EXPECT_TRUE(Marked(7, 3) && Marked(10, 1) && Marked(5, 2));
+        EXPECT_FALSE(Marked(1, 1));
+        EXPECT_EQ(Caption(), "");
+        EXPECT_EQ(ThemeList()->RowCount(), 0);
+        EXPECT_EQ(EmptyViewNote(ThemeList()), "");
+        auto* pullbacks = page_->findChild<SuperList*>(QString::fromUtf8(kPullbackListName));
+        EXPECT_EQ(EmptyViewNote(pullbacks), "");
+        for (int element = 6; element <= 11; ++element)
+            EXPECT_EQ(page_->BoardTabs()->ElementText(element), "");
+        EXPECT_EQ(page_->findChild<KitLabel*>(QStringLiteral("标签_题材上涨理由"))->Text(), "");
+        EXPECT_TRUE(themeStockGroups.Get()[5].empty());
+        EXPECT_EQ(page_->ThemeNameLabel()->Text(), "机器人");
+        EXPECT_EQ(selectedThemeName.Get(), "机器人");
+        // Nothing asked but the plate auction of the day after 05-10 (none: the grid's last day).
+        EXPECT_EQ(server_.RequestCount(), asked);
+    }
+}
+
+// A pick of another theme on the KaiPanLa tab, whose history days are still asked (and then fail): while
+// they run the five charts hold none of the theme before under the new theme's name (nor a tip of
+// it); their day labels stay. The history that fails shows no point of the theme before either.
+TEST_F(ThemeSelectionTest, AnotherThemesCurvesRunOnChartsEmptiedOfTheThemeBefore) {
+    page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
+    for (int chart = 0; chart < kLeaderChartCount; ++chart)
+        page_->LeaderChartAt(chart)->SetXLabelText("05-08&&05-09&&05-10&&");
+    QSignalSpy drawn(page_, &MiningPage::LeaderChartsDrawn);
+    OpenThemeGridCell(3, 2, KitTable::kLeftClick);  // 机器人: its history from the cache
+    ASSERT_TRUE(drawn.count() >= 1 || drawn.wait(5000));
+    ASSERT_EQ(page_->LimitUpCountChart()->SparsePoints(0), (std::vector<std::optional<double>>{1, 3, 2}));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+
+    // 芯片's history is not cached: its first day is held, then every day fails.
+    WriteCache("题材信息.json", R"({"机器人":{"2024-05-08":"1|1"}})");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server_.Handle("GET", kHistory, "Date=2024-05-08", [released](const RecordedRequest&, TestConnection& c) {
+        released.wait_for(std::chrono::seconds(10));
+        c.Send(CannedAnswer{502, "", {}, "busy"});
+    });
+    drawn.clear();
+    OpenThemeGridCell(1, 2, KitTable::kLeftClick);  // 芯片[5]
+    QApplication::processEvents();
+    EXPECT_EQ(page_->ThemeNameLabel()->Text(), "芯片");
+    for (int chart = 0; chart < kLeaderChartCount; ++chart) {
+        SCOPED_TRACE(chart);
+        EXPECT_EQ(DrawnSeries(page_->LeaderChartAt(chart)), 0);
+        EXPECT_EQ(page_->LeaderChartAt(chart)->XLabels().size(), 3u);
+    }
+    EXPECT_EQ(leaderChartReady.load(), 0);
+    release.set_value();
+    ASSERT_TRUE(drawn.count() >= 1 || drawn.wait(5000));
+    for (const std::optional<double>& point : page_->LimitUpCountChart()->SparsePoints(0))
+        EXPECT_FALSE(point);
+}
+
 TEST_F(ThemeSelectionTest, MouseClickedCellStaysCurrentForTheAuctionListAndAButtonClearsIt) {
     // The page's grid wired as the main window wires it.
     QObject::connect(page_->Grid(), &KitTable::CellEvent, page_,
@@ -166,7 +243,8 @@ TEST_F(ThemeSelectionTest, MouseClickedCellStaysCurrentForTheAuctionListAndAButt
 
     // The next day's auction of the theme's stocks is listed for the clicked cell.
     selectedThemeName.Set("机器人");
-    plateAuctionText.Set(R"({"list":[["600004","丁","","","","","3.5","123456789","1.2","","4000000000"]]})");
+    plateAuctionText.Set(
+        {"2024-05-09", R"({"list":[["600004","丁","","","","","3.5","123456789","1.2","","4000000000"]]})"});
     ShowThemeAuction();
     SuperList* auction = page_->AuctionList();
     ASSERT_EQ(auction->RowCount(), 1);
@@ -205,9 +283,9 @@ TEST_F(ThemeSelectionTest, AuctionRowsAreKeptUnderTheThemeTheListShows) {
         ASSERT_TRUE(shown.count() >= 1 || shown.wait(5000));
         QApplication::processEvents();
         ASSERT_EQ(page_->ThemeNameLabel()->Text(), "芯片");
-        for (int i = 0; i < 500 && plateAuctionText.Get() != answer; ++i)
+        for (int i = 0; i < 500 && plateAuctionText.Get().text != answer; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_EQ(plateAuctionText.Get(), answer);
+        ASSERT_EQ(plateAuctionText.Get().text, answer);
         ShowThemeAuction();
         ASSERT_EQ(page_->AuctionList()->RowCount(), 1);
         EXPECT_EQ(page_->AuctionList()->Text(0, 5), "600005");
@@ -239,6 +317,36 @@ TEST_F(ThemeSelectionTest, KaiPanLaTabTakesTheCodeOfTheDayOrNone) {
     // The curves of the new theme (those of 算力, overtaken, show nothing).
     ASSERT_TRUE(curves.count() >= 1 || curves.wait(5000));
     EXPECT_EQ(page_->ThemeNameLabel()->Text(), "芯片");
+}
+
+// The rise reason of a KaiPanLa theme day picked in the grid: a failed request says so, a real answer
+// without the day's reason leaves the label empty; an earlier reason never stays.
+TEST_F(ThemeSelectionTest, KaiPanLaRiseReasonSaysAFailedRequest) {
+    page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
+    auto* label = page_->findChild<KitLabel*>(QStringLiteral("标签_题材上涨理由"));
+    struct Case {
+        const char* what;
+        CannedAnswer answer;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"the day's reason", OkAnswer(R"({"List":[{"Date":"2024-05-09","BoomReason":"国产替代"}]})"),
+         "国产替代"},
+        {"the request failed", CannedAnswer{502, "", {}, "busy"}, "数据获取失败"},
+        {"no reason that day", OkAnswer(R"({"List":[{"Date":"2024-05-08","BoomReason":"旧"}]})"), ""},
+        {"an answer without its list", OkAnswer(R"({"List":{"Date":"2024-05-09"}})"), "数据获取失败"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        label->SetText("earlier");
+        server_.Answer("GET", kHistory, "a=GetDayBaseFaceListZDEvnArt", c.answer);
+        QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+        OpenThemeGridCell(1, 2, KitTable::kLeftClick);  // 芯片[5] of 05-09
+        ASSERT_TRUE(shown.count() >= 1 || shown.wait(5000));
+        QApplication::processEvents();
+        ASSERT_FALSE(RequestsTo(kHistory, "StockID=801001&").empty());  // the theme's plate was asked
+        EXPECT_EQ(label->Text(), c.shown);
+    }
 }
 
 TEST_F(ThemeSelectionTest, NewHighsTabListsTheThemesNewHighsAndDrawsItsCurve) {
@@ -347,6 +455,31 @@ TEST_F(ThemeSelectionTest, ThemeButtonsMarkAndOpenByTab) {
         EXPECT_TRUE(Marked(1, 2));
         EXPECT_EQ(Caption(), "机器人板块 05-09  数据获取失败");
     }
+}
+
+// A theme button after a chart point showed another day (05-08) of the theme before: the button opens
+// the day of the last clicked cell (05-09), and its pullback list is of that day and theme, here saying
+// that its answer failed, never the rows of the theme before under the new caption.
+TEST_F(ThemeSelectionTest, ThemeButtonListsThePullbacksOfTheDayItOpens) {
+    page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
+    page_->ThemeNameLabel()->SetText("机器人");
+    selectedThemeDayIndex.store(2);
+    selectedMoodDayIndex.store(1);  // as a pick of the count chart's first point leaves it
+    ListRow before;
+    before.Set(0, "1");
+    before.Set(1, "大面甲\r\n600201");
+    ShowThemePullbackRows(page_, {before});
+    auto* pullbacks = page_->findChild<SuperList*>(QString::fromUtf8(kPullbackListName));
+    ASSERT_EQ(pullbacks->RowCount(), 1);
+    page_->ThemeButtons()->SetCaption(0, "芯片");
+
+    QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+    SelectThemeButton(0);  // 芯片's lists of 05-09 fail (the server knows none)
+    ASSERT_TRUE(shown.wait(5000));
+    EXPECT_EQ(Caption(), "芯片板块 05-09  数据获取失败");
+    EXPECT_EQ(pullbacks->RowCount(), 0);
+    EXPECT_EQ(EmptyViewNote(pullbacks), "数据获取失败 05-09");
+    EXPECT_EQ(selectedMoodDayIndex.load(), 2);
 }
 
 TEST_F(ThemeSelectionTest, RightClickSelectsForTheMenuOnTheKaiPanLaTabOnly) {

@@ -12,6 +12,7 @@
 #include "common/kit/empty_view.h"
 #include "harvane/mining/leader_charts.h"
 #include "mining_page_fixture.h"
+#include "support/chart_reads.h"
 
 using namespace mining_test;
 
@@ -193,8 +194,14 @@ TEST_F(ThemeStrengthTest, HistoryTabRestartsTheCurvesOfTheSource) {
     }
     QApplication::processEvents();
     EXPECT_EQ(drawn.count(), 0);
+    // The strength curve does not stay under the history tab while the history is drawn.
+    CurveChart* counts = page_->LimitUpCountChart();
+    counts->SetTitle("题材强度");
+    counts->SetPoints(counts->AddSeries({}, 0xff1e90ffu), {1234, 0, 7});
     page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
     SwitchThemeCurveTab(0);
+    EXPECT_EQ(DrawnSeries(counts), 0);
+    EXPECT_EQ(counts->chart()->title(), "涨停数量");
     ASSERT_TRUE(drawn.wait(5000));
     EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{4, 5, 6}));
     EXPECT_FALSE(

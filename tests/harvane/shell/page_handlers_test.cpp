@@ -11,7 +11,10 @@
 #include <QToolTip>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "common/clock.h"
 #include "common/kit/charts.h"
@@ -23,6 +26,7 @@
 #include "common/kit/widgets.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/mining/leader_charts.h"
+#include "harvane/mining/leader_grid.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/theme_selection.h"
 #include "harvane/shell/main_window.h"
@@ -159,6 +163,106 @@ TEST_F(PageHandlersTest, AuctionTabRefusesWithoutThemeOrOnTheCurrentDay) {
     EXPECT_EQ(ThemeListCodes(), (std::vector<std::string>{"600519", "300750"}));
 }
 
+// The auction list under the 对比 tab shows the next day's auction of the clicked day only. Opened while
+// that answer is on its way, or on the tenth day (which asks none), it shows and keeps nothing of the day
+// clicked before; the answer shows in the open list when it comes; a failed one is said.
+TEST_F(PageHandlersTest, AuctionTabShowsOnlyTheAnswerOfTheClickedDay) {
+    const TextList days = TenDays();  // 05-01 .. 05-10
+    themeDayList.Set(days);
+    currentTradingDate.Set("2024-05-13");
+    std::string trading = "2024-05-13\r\n";
+    for (auto d = days.rbegin(); d != days.rend(); ++d) trading += *d + "\r\n";
+    tradingDaysText.Set(trading);
+    MiningPage* page = MiningPage::Current();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->SourceTabs()->Current(), 0);  // 选股宝: the theme's stocks from its cache
+    LeaderGridModel grid = LayOutLeaderGrid(days);
+    for (int column = 7; column <= 10; ++column) WriteThemeColumn(grid, column, {"机器人[1]"});
+    page->ApplyLeaderGrid(grid);
+    std::string stocks = R"({"选股宝":{)";
+    for (int d = 7; d <= 10; ++d)
+        stocks +=
+            std::string(d > 7 ? "," : "") + "\"" + days[size_t(d - 1)] +
+            R"(":{"机器人":[{"gpdm":"600001.SS","gpmc":"甲","zt":"2","zhzt":"1715218300","gptc":"减速器"}]})";
+    ASSERT_TRUE(WriteDataFile(DataFilePath("选股宝涨停.json"), stocks + "}}"));
+    ASSERT_TRUE(
+        WriteDataFile(DataFilePath("题材信息.json"), R"({"机器人":{"2024-05-07":"1|1","2024-05-08":"1|1",
+        "2024-05-09":"1|1","2024-05-10":"1|1"}})"));
+    const std::string kHistory = "/apphis.longhuvip.com/w1/api/index.php";
+    const auto answer = [](const char* change) {
+        return std::string(R"({"list":[["600001","甲","","","","",")") + change +
+               R"(","123456789","1.2","","4000000000"]]})";
+    };
+    server_.Answer("GET", kHistory, "Date=2024-05-10", OkAnswer(answer("1.1")));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server_.Handle("GET", kHistory, "Date=2024-05-09",
+                   [released, body = answer("2.2")](const RecordedRequest&, TestConnection& c) {
+                       released.wait_for(std::chrono::seconds(10));
+                       c.Send(OkAnswer(body));
+                   });
+    server_.Answer("GET", kHistory, "Date=2024-05-08", CannedAnswer{502, "", {}, "busy"});
+
+    auto* compare = Get<KitTabs>("选择夹_对比");
+    auto* list = Get<SuperList>("超级列表框_竞价");
+    QSignalSpy shown(page, &MiningPage::ThemeDetailShown);
+    const auto click = [&](int column) {
+        shown.clear();
+        OpenThemeGridCell(1, column, KitTable::kLeftClick);
+        ASSERT_TRUE(shown.count() >= 1 || shown.wait(5000));
+        QApplication::processEvents();
+        ASSERT_FALSE(ThemeListCodes().empty());
+        ASSERT_EQ(compare->Current(), 0);
+    };
+    const auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 1000 && !done(); ++i) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    const auto kept = [](const char* day) {
+        JsonReader cache;
+        LoadJsonDataFile(DataFilePath("题材涨停.json"), cache);
+        return cache.GetJsonText(JsonPath().Key(day).Key("集合竞价").Key("机器人"));
+    };
+
+    // 05-09: the auction of 05-10 comes and is listed.
+    click(9);
+    ASSERT_TRUE(waitFor([] { return plateAuctionText.Get().day == "2024-05-09"; }));
+    compare->SetCurrent(1);
+    ASSERT_TRUE(waitFor([&] { return list->RowCount() == 1; }));
+    EXPECT_EQ(list->Text(0, 2), "1.1");
+
+    // 05-08: its auction (of 05-09) is held back. The list opened meanwhile shows none of 05-10's rows
+    // under 05-09 and keeps nothing under 05-08; the answer shows when it comes.
+    click(8);
+    compare->SetCurrent(1);
+    EXPECT_EQ(Get<KitLabel>("标签_竞价")->Text(), "机器人板块  05-09 股票集合竞价情况");
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(EmptyViewNote(list), "");
+    EXPECT_EQ(kept("2024-05-08"), "");
+    release.set_value();
+    ASSERT_TRUE(waitFor([&] { return list->RowCount() == 1; }));
+    EXPECT_EQ(list->Text(0, 2), "2.2");
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    EXPECT_NE(kept("2024-05-08").find("\"2.2\""), std::string::npos);
+
+    // 05-10, the tenth day, asks no auction: 05-09's answer is not shown or kept under it.
+    click(10);
+    compare->SetCurrent(1);
+    QApplication::processEvents();
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(kept("2024-05-10"), "");
+
+    // 05-07: its auction fails; the open list says so with the day.
+    click(7);
+    compare->SetCurrent(1);
+    ASSERT_TRUE(waitFor([&] { return EmptyViewNote(list) == "数据获取失败 05-08"; }));
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(kept("2024-05-07"), "");
+}
+
 TEST_F(PageHandlersTest, BoardCountTabsShowTheirMember) {
     auto* boards = Get<KitTabs>("选择夹EX2");
     SetGroups({{"000001"}, {"000002"}, {"000003"}, {"000004"}, {"000005"}, {"000001", "000005"}});
@@ -211,6 +315,7 @@ TEST_F(PageHandlersTest, ChartPointFillsTheThemeBarAndSelectsTheDay) {
     Get<SuperList>("超级列表框_Harvane_涨停列表")->DeleteAllRows();
     boardCountTabObject.Bind(boards);
     Get<KitTabs>("选择夹_题材切换")->SetCurrent(0);
+    Get<KitLabel>("标签_题材名")->SetText("机器人");
     // The XuanGuBao cache holds day 2 without the theme's stocks, and lacks day 3.
     themeDayList.Set(TenDays());
     ASSERT_TRUE(WriteDataFile(DataFilePath("选股宝涨停.json"), R"({"选股宝":{"2024-05-02":{"zdxz":"真"}}})"));
@@ -239,6 +344,39 @@ TEST_F(PageHandlersTest, ChartPointFillsTheThemeBarAndSelectsTheDay) {
     emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 0);
     EXPECT_EQ(selectedMoodDayIndex.load(), 1);
     EXPECT_EQ(bar->Caption(0), "旧");
+}
+
+// A point of curves kept by 刷新列表, which empties the theme's name: the point names a day but no theme.
+// On both sources the theme day shown before goes, and no caption, count or failure is told of no theme;
+// nothing is asked.
+TEST_F(PageHandlersTest, ChartPointWithoutAThemeShowsNoThemeDay) {
+    themeDayList.Set(TenDays());
+    auto* boards = Get<KitTabs>("选择夹EX2");
+    boardCountTabObject.Bind(boards);
+    auto* caption = Get<KitLabel>("标签_股票涨停");
+    for (int source : {0, 1}) {
+        SCOPED_TRACE(source);
+        Get<KitTabs>("选择夹_题材切换")->SetCurrent(source);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        Get<KitLabel>("标签_题材名")->SetText({});
+        caption->SetText("机器人板块 05-09  股票涨停数量:2只");
+        SetGroups({{"000001"}, {}, {}, {}, {}, {"000001", "000002"}});
+        FillThemeLimitUpList({"机器人@000001$1|名称|1715306400"}, 0);
+        boards->SetElementText(6, "2");
+        Get<KitLabel>("标签_题材上涨理由")->SetText("人形机器人量产");
+        const std::size_t asked = server_.RequestCount();
+
+        emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 1);
+        EXPECT_EQ(selectedMoodDayIndex.load(), 2);
+        EXPECT_EQ(caption->Text(), "");
+        EXPECT_TRUE(ThemeListCodes().empty());
+        EXPECT_EQ(EmptyViewNote(Get<SuperList>("超级列表框_Harvane_涨停列表")), "");
+        for (int element = 6; element <= 11; ++element)
+            EXPECT_EQ(boards->ElementText(element), "") << element;
+        EXPECT_EQ(Get<KitLabel>("标签_题材上涨理由")->Text(), "");
+        EXPECT_TRUE(themeStockGroups.Get()[5].empty());
+        EXPECT_EQ(server_.RequestCount(), asked);
+    }
 }
 
 TEST_F(PageHandlersTest, SourceTabsShowTheirBoxesAndRestoreThem) {
@@ -389,6 +527,11 @@ class SourceSwitchTest : public PageHandlersTest {
         for (const char* list : {"超级列表框_Harvane_涨停列表", "超级列表框_大面", "超级列表框_竞价"})
             EXPECT_EQ(Get<SuperList>(list)->RowCount(), 0) << list;
         EXPECT_EQ(EmptyViewNote(page_->Grid()), "");
+        // Nor do the board tabs bring the earlier theme's stocks back into the emptied list.
+        for (int tab : {1, 0}) {
+            Get<KitTabs>("选择夹EX2")->SetCurrent(tab);
+            EXPECT_TRUE(ThemeListCodes().empty()) << "board tab " << tab;
+        }
     }
     // The grid's days as the charts write them ("09-15&&...&&09-28&&").
     std::string DayLabels() {
