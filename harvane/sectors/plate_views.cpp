@@ -261,13 +261,15 @@ void LoadBoomReasonThread(SectorWindow& window, const std::string& plateCode, co
                           const std::string& day) {
     CheckWindowThread("LoadBoomReasonThread");
     const bool live = IsTradingDateToday(day, currentTradingDate.Get());
-    StartSectorLoad(window, window.BoomReasonLoads(),
-                    [plateCode, plateName, day, live](const SectorPost& post) {
-                        const std::string reason = QueryBoomReason(plateCode, live, day);
-                        post([caption = plateName + "  " + reason](SectorWindow& w) {
-                            if (auto* label = w.Control<KitLabel>("标签_爆发原因")) label->SetText(caption);
-                        });
-                    });
+    // The name alone while the day's reason comes: no reason of another day or plate stands beside it.
+    if (auto* label = window.Control<KitLabel>("标签_爆发原因")) label->SetText(plateName);
+    StartSectorLoad(
+        window, window.BoomReasonLoads(), [plateCode, plateName, day, live](const SectorPost& post) {
+            const auto reason = FetchBoomReason(plateCode, live, day);
+            post([caption = plateName + "  " + reason.value_or(FailedLoadNote())](SectorWindow& w) {
+                if (auto* label = w.Control<KitLabel>("标签_爆发原因")) label->SetText(caption);
+            });
+        });
 }
 
 void CopyBoomReasonText(SectorWindow& window) {

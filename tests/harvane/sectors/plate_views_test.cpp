@@ -559,4 +559,32 @@ TEST_F(PlateViewsTest, BoomReasonOfTheDayAndItsCopy) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("机器人  今日"));
 }
 
+// A candle clicked: while its day's reason comes the label names the plate alone (no reason of the day
+// before), and a request that fails, or an answer without its list, says so beside the name.
+TEST_F(PlateViewsTest, ACandleClickShowsNoReasonOfTheDayBeforeAndSaysAFailedReason) {
+    DrawAndWait();
+    auto* label = Label("标签_爆发原因");
+    label->SetText("机器人  今日");
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    for (const CannedAnswer& answer :
+         {CannedAnswer{502, "", {}, "<html>Bad Gateway</html>"}, OkAnswer(R"({"List":{"0":{}}})")}) {
+        SCOPED_TRACE(answer.body);
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        server_.Handle("GET", history, "a=GetDayBaseFaceListZDEvnArt",
+                       [released, answer](const RecordedRequest&, TestConnection& c) {
+                           released.wait_for(std::chrono::seconds(10));
+                           c.Send(answer);
+                       });
+        kLineHoverIndex.store(38);  // the newest history day
+        SelectKLineDay(*window_);
+        EXPECT_EQ(label->Text(), "机器人");
+        release.set_value();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return label->Text() == "机器人  数据获取失败"; }, 5000))
+            << label->Text();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        label->SetText("机器人  今日");
+    }
+}
+
 }  // namespace
