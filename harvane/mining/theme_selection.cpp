@@ -8,6 +8,7 @@
 #include "common/json_reader.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -244,13 +245,16 @@ void LoadXuanGuBaoTheme(const std::string& theme, int dayIndex, int) {
     d.failed = day.empty() || cache.GetType(JsonPath().Key(kLimitUpCacheMember).Key(day)) != kJsonObject;
     d.caption = d.failed ? FailedThemeStockCaption(theme, d.header)
                          : ThemeStockCaption(theme, d.header, "股票涨停数量", int(d.groups[5].size()));
-    if (!day.empty())
-        for (const XuanGuBaoSurgePlate& plate :
-             ParseXuanGuBaoSurgePlates(HttpRequest(XuanGuBaoSurgePlatesUrl(day))))
+    if (!day.empty()) {
+        const std::string answer = HttpRequest(XuanGuBaoSurgePlatesUrl(day));
+        // A surge list that did not come says so; a theme the list does not describe shows nothing.
+        if (!AnswerHoldsArray(answer, "data.items")) d.reason = FailedLoadNote();
+        for (const XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(answer))
             if (plate.name == theme) {
                 d.reason = plate.description;
                 break;
             }
+    }
     PostThemeDetailWork(token, [d = std::move(d)] {
         ShowThemeDetail(d, kThemeTabXuanGuBao);
         if (MiningPage* page = MiningPage::Current()) emit page->ThemeDetailShown();

@@ -349,6 +349,33 @@ TEST_F(ThemeSelectionTest, KaiPanLaRiseReasonSaysAFailedRequest) {
     }
 }
 
+TEST_F(ThemeSelectionTest, XuanGuBaoRiseReasonSaysAFailedSurgeList) {
+    page_->SourceTabs()->SetCurrent(kXuanGuBaoSource);
+    auto* label = page_->findChild<KitLabel*>(QStringLiteral("标签_题材上涨理由"));
+    const struct {
+        const char* what;
+        CannedAnswer answer;
+        const char* shown;
+    } cases[] = {
+        {"the theme's reason", OkAnswer(R"({"data":{"items":[{"name":"机器人","description":"量产"}]}})"),
+         "量产"},
+        {"the request failed", CannedAnswer{502, "", {}, "busy"}, "数据获取失败"},
+        {"a list without the theme", OkAnswer(R"({"data":{"items":[{"name":"芯片","description":"x"}]}})"),
+         ""},
+        {"an answer without its list", OkAnswer(R"({"data":{"items":{"name":"机器人"}}})"), "数据获取失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        label->SetText("earlier");
+        server_.Answer("GET", kSurge, c.answer);
+        QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+        OpenThemeGridCell(3, 2, KitTable::kLeftClick);  // 机器人[3] of 05-09
+        ASSERT_TRUE(shown.count() >= 1 || shown.wait(5000));
+        QApplication::processEvents();
+        EXPECT_EQ(label->Text(), c.shown);
+    }
+}
+
 TEST_F(ThemeSelectionTest, NewHighsTabListsTheThemesNewHighsAndDrawsItsCurve) {
     page_->SourceTabs()->SetCurrent(kNewHighsSource);
     OpenThemeGridCell(3, 2, KitTable::kLeftClick);  // 机器人[3], no new-highs file
