@@ -337,9 +337,11 @@ TEST_F(PlateViewsTest, APickedPlateShowsNoCandleOfThePlateBeforeWhileItsHistoryC
     for (int slot = 0; slot < 40; ++slot) EXPECT_FALSE(chart->HasCandleAt(slot)) << "while loading, " << slot;
     EXPECT_EQ(kLineTipLines.Get(), "");
     EXPECT_EQ(EmptyViewNote(chart), "");
+    EXPECT_FALSE(chart->grab().isNull());  // the emptied chart paints (also under the sanitizers)
     release.set_value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(chart) == "数据获取失败"; }, 5000));
-    ASSERT_TRUE(WaitForWorkersToEnd());
+    // A load's last rows can start the next worker (the first stock's panels): wait until none runs.
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
     for (int slot = 0; slot < 40; ++slot) EXPECT_FALSE(chart->HasCandleAt(slot)) << "failed, " << slot;
 }
 
@@ -582,7 +584,7 @@ TEST_F(PlateViewsTest, ACandleClickShowsNoReasonOfTheDayBeforeAndSaysAFailedReas
         release.set_value();
         EXPECT_TRUE(QTest::qWaitFor([&] { return label->Text() == "机器人  数据获取失败"; }, 5000))
             << label->Text();
-        ASSERT_TRUE(WaitForWorkersToEnd());
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
         label->SetText("机器人  今日");
     }
 }
