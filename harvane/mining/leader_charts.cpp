@@ -123,14 +123,6 @@ void ApplyDrawing(MiningPage& page, const LeaderCurvesModel& m) {
     if (m.readyAfter) leaderChartReady.store(1);
 }
 
-// A drawing begins: the charts drop the earlier theme's figures while it runs.
-void BeginDrawing(LoadGeneration::Token token) {
-    PostDrawing(token, [] {
-        themeHistoryLacksDays = false;
-        if (MiningPage* page = MiningPage::Current()) EmptyLeaderCharts(*page);
-    });
-}
-
 void ShowLoadHint(LoadGeneration::Token token, const std::string& caption) {
     PostDrawing(token, [caption] {
         if (MiningPage* page = MiningPage::Current()) page->LoadHintLabel()->SetText(caption);
@@ -291,7 +283,6 @@ void DrawThemeHistoryCurves(const std::string& theme) {
 void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token token) {
     const std::string theme = RemoveBlanks(rawTheme);
     leaderChartReady.store(0);
-    BeginDrawing(token);
     ShowLoadHint(token, {});
     const auto superseded = [token] { return !LeaderChartDrawings().IsCurrent(token); };
 
@@ -387,7 +378,6 @@ void DrawXuanGuBaoThemeCurves(const std::string& theme) {
 
 void DrawXuanGuBaoThemeCurves(const std::string& theme, LoadGeneration::Token token) {
     leaderChartReady.store(0);
-    BeginDrawing(token);
     JsonReader cache;
     LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), cache);
     LeaderCurvesModel model = ComputeXuanGuBaoCurves(cache, theme, themeDayList.Get(),
@@ -406,11 +396,12 @@ void DrawXuanGuBaoThemeCurvesThread(const std::string& theme) {
 
 namespace {
 
-// A drawing of another theme begins: the charts hold nothing of the theme before while it runs (its
-// curves would stand under the new theme's name and tips).
+// A drawing begins: the charts hold nothing of the theme before while it runs (its curves would stand
+// under the new theme's name and tips), and nothing yet lacks a day.
 LoadGeneration::Token BeginDrawingOnEmptyCharts() {
     const LoadGeneration::Token token = LeaderChartDrawings().Begin();
     PostDrawing(token, [] {
+        themeHistoryLacksDays = false;
         if (MiningPage* page = MiningPage::Current()) page->ClearLeaderCurves();
     });
     return token;
