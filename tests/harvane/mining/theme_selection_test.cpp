@@ -319,61 +319,51 @@ TEST_F(ThemeSelectionTest, KaiPanLaTabTakesTheCodeOfTheDayOrNone) {
     EXPECT_EQ(page_->ThemeNameLabel()->Text(), "芯片");
 }
 
-// The rise reason of a KaiPanLa theme day picked in the grid: a failed request says so, a real answer
-// without the day's reason leaves the label empty; an earlier reason never stays.
-TEST_F(ThemeSelectionTest, KaiPanLaRiseReasonSaysAFailedRequest) {
-    page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
+// The rise reason of a theme day picked in the grid, on each source (开盘啦: the plate's boom reason of
+// the day; 选股宝: the theme's description in the day's surge list): a failed request or an answer
+// without its list says so, a real answer without the reason leaves the label empty; an earlier reason
+// never stays.
+TEST_F(ThemeSelectionTest, RiseReasonSaysAFailedAnswerOnEachSource) {
     auto* label = page_->findChild<KitLabel*>(QStringLiteral("标签_题材上涨理由"));
-    struct Case {
-        const char* what;
-        CannedAnswer answer;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {"the day's reason", OkAnswer(R"({"List":[{"Date":"2024-05-09","BoomReason":"国产替代"}]})"),
-         "国产替代"},
-        {"the request failed", CannedAnswer{502, "", {}, "busy"}, "数据获取失败"},
-        {"no reason that day", OkAnswer(R"({"List":[{"Date":"2024-05-08","BoomReason":"旧"}]})"), ""},
-        {"an answer without its list", OkAnswer(R"({"List":{"Date":"2024-05-09"}})"), "数据获取失败"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        label->SetText("earlier");
-        server_.Answer("GET", kHistory, "a=GetDayBaseFaceListZDEvnArt", c.answer);
-        QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
-        OpenThemeGridCell(1, 2, KitTable::kLeftClick);  // 芯片[5] of 05-09
-        ASSERT_TRUE(shown.count() >= 1 || shown.wait(5000));
-        QApplication::processEvents();
-        ASSERT_FALSE(RequestsTo(kHistory, "StockID=801001&").empty());  // the theme's plate was asked
-        EXPECT_EQ(label->Text(), c.shown);
-    }
-}
-
-TEST_F(ThemeSelectionTest, XuanGuBaoRiseReasonSaysAFailedSurgeList) {
-    page_->SourceTabs()->SetCurrent(kXuanGuBaoSource);
-    auto* label = page_->findChild<KitLabel*>(QStringLiteral("标签_题材上涨理由"));
+    const CannedAnswer failed{502, "", {}, "busy"};
     const struct {
         const char* what;
+        int source, row;  // the cell of 05-09 picked: 芯片[5] (plate 801001) or 机器人[3]
+        std::string path, query;
         CannedAnswer answer;
         const char* shown;
     } cases[] = {
-        {"the theme's reason", OkAnswer(R"({"data":{"items":[{"name":"机器人","description":"量产"}]}})"),
-         "量产"},
-        {"the request failed", CannedAnswer{502, "", {}, "busy"}, "数据获取失败"},
-        {"a list without the theme", OkAnswer(R"({"data":{"items":[{"name":"芯片","description":"x"}]}})"),
-         ""},
-        {"an answer without its list", OkAnswer(R"({"data":{"items":{"name":"机器人"}}})"), "数据获取失败"},
+        {"开盘啦, the day's reason", kKaiPanLaSource, 1, kHistory, "a=GetDayBaseFaceListZDEvnArt",
+         OkAnswer(R"({"List":[{"Date":"2024-05-09","BoomReason":"国产替代"}]})"), "国产替代"},
+        {"开盘啦, failed", kKaiPanLaSource, 1, kHistory, "a=GetDayBaseFaceListZDEvnArt", failed,
+         "数据获取失败"},
+        {"开盘啦, no reason that day", kKaiPanLaSource, 1, kHistory, "a=GetDayBaseFaceListZDEvnArt",
+         OkAnswer(R"({"List":[{"Date":"2024-05-08","BoomReason":"旧"}]})"), ""},
+        {"开盘啦, no list", kKaiPanLaSource, 1, kHistory, "a=GetDayBaseFaceListZDEvnArt",
+         OkAnswer(R"({"List":{"Date":"2024-05-09"}})"), "数据获取失败"},
+        {"选股宝, the theme's reason", kXuanGuBaoSource, 3, kSurge, "",
+         OkAnswer(R"({"data":{"items":[{"name":"机器人","description":"量产"}]}})"), "量产"},
+        {"选股宝, failed", kXuanGuBaoSource, 3, kSurge, "", failed, "数据获取失败"},
+        {"选股宝, a list without the theme", kXuanGuBaoSource, 3, kSurge, "",
+         OkAnswer(R"({"data":{"items":[{"name":"芯片","description":"x"}]}})"), ""},
+        {"选股宝, no list", kXuanGuBaoSource, 3, kSurge, "",
+         OkAnswer(R"({"data":{"items":{"name":"机器人"}}})"), "数据获取失败"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        page_->SourceTabs()->SetCurrent(c.source);
         label->SetText("earlier");
-        server_.Answer("GET", kSurge, c.answer);
+        if (c.query.empty())
+            server_.Answer("GET", c.path, c.answer);
+        else
+            server_.Answer("GET", c.path, c.query, c.answer);
         QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
-        OpenThemeGridCell(3, 2, KitTable::kLeftClick);  // 机器人[3] of 05-09
+        OpenThemeGridCell(c.row, 2, KitTable::kLeftClick);
         ASSERT_TRUE(shown.count() >= 1 || shown.wait(5000));
         QApplication::processEvents();
         EXPECT_EQ(label->Text(), c.shown);
     }
+    ASSERT_FALSE(RequestsTo(kHistory, "StockID=801001&").empty());  // the 开盘啦 theme's plate was asked
 }
 
 TEST_F(ThemeSelectionTest, NewHighsTabListsTheThemesNewHighsAndDrawsItsCurve) {
