@@ -54,7 +54,6 @@ const std::array<LeaderChartSetup, kLeaderOptionCount> kXuanGuBaoCurveSetup = {{
 namespace {
 
 std::array<std::atomic<bool>, kLeaderOptionCount> optionTicked{};
-bool themeHistoryLacksDays = false;  // window thread
 
 bool ValidRow(int row) {
     return row >= 0 && row < kLeaderOptionCount;
@@ -119,7 +118,7 @@ void ApplyDrawing(MiningPage& page, const LeaderCurvesModel& m) {
         SetEmptyViewNote(view, !anyPoint && !points.empty() && m.lacksDays ? FailedLoadNote() : "");
     }
     // The XuanGuBao drawing asks nothing: only a KaiPanLa history has days to ask again.
-    themeHistoryLacksDays = m.kaiPanLa && m.lacksDays;
+    page.SetHistoryLacksDays(m.kaiPanLa && m.lacksDays);
     if (m.readyAfter) leaderChartReady.store(1);
 }
 
@@ -272,10 +271,6 @@ void EmptyLeaderCharts(MiningPage& page) {
     }
 }
 
-bool ThemeHistoryLacksDays() {
-    return themeHistoryLacksDays;
-}
-
 void DrawThemeHistoryCurves(const std::string& theme) {
     DrawThemeHistoryCurves(theme, LeaderChartDrawings().Begin());
 }
@@ -357,7 +352,9 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
     ShowLoadHint(token, {});
     if (stopped) {
         // Stopped for a grid or pick that changed under it: the charts lack this theme's days.
-        PostDrawing(token, [] { themeHistoryLacksDays = true; });
+        PostDrawing(token, [] {
+            if (MiningPage* page = MiningPage::Current()) page->SetHistoryLacksDays(true);
+        });
         return;
     }
     PostDrawing(token, [model = std::move(model)] {
@@ -401,7 +398,6 @@ namespace {
 LoadGeneration::Token BeginDrawingOnEmptyCharts() {
     const LoadGeneration::Token token = LeaderChartDrawings().Begin();
     PostDrawing(token, [] {
-        themeHistoryLacksDays = false;
         if (MiningPage* page = MiningPage::Current()) page->ClearLeaderCurves();
     });
     return token;

@@ -112,11 +112,6 @@ LoadGeneration& LeaderChartDrawings();
 // The five charts without the points, bars, value figures and note of an earlier drawing; their day
 // labels stay. Window thread.
 void EmptyLeaderCharts(MiningPage& page);
-// Whether the KaiPanLa theme history last shown lacks days whose answers failed (or its drawing stopped
-// before it was shown): the next pick of the same theme draws it again, where a whole history stays. A
-// drawing that begins clears it. Window thread.
-bool ThemeHistoryLacksDays();
-
 // KaiPanLa theme history (the theme trimmed of blanks): the days of themeDayList, missing days built
 // from the web (selectedThemeCode's plate) while 标签_Harvane_载入提示 says which, both caches merged at
 // the end, leaderChartReady left 0.

@@ -309,7 +309,11 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
     // the charts: they keep the days of the theme they draw. One that brought other days (a new trading
     // day since the theme was drawn) drops the theme's curves and bars: they stood over the days before.
     if (!model.days.empty()) {
-        if (LeaderChartAt(0)->XLabelText() != model.dayLabels) EmptyLeaderCharts(*this);
+        const std::string shown = LeaderChartAt(0)->XLabelText();
+        if (!shown.empty() && shown != model.dayLabels) {
+            ClearLeaderCurves();
+            historyLacksDays_ = true;  // the theme shown has no days drawn: a pick of it draws them
+        }
         for (int chart = 0; chart < kLeaderChartCount && chart < model.style.labelledCharts; ++chart)
             LeaderChartAt(chart)->SetXLabelText(model.dayLabels);
     }
@@ -334,6 +338,7 @@ void MiningPage::ClearLeaderPage() {
 
 void MiningPage::ClearLeaderCurves() {
     EmptyLeaderCharts(*this);
+    historyLacksDays_ = false;
     limitUpCount_->SetTitle("涨停数量");
     leaderChartReady.store(0);
     loadHint_->SetText({});

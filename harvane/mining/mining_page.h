@@ -95,6 +95,11 @@ class MiningPage : public QWidget {
     // Empties the five charts' curves, bars and value ranges (their day labels stay) and the load hint:
     // what a theme's drawing shows, taken away when another drawing begins.
     void ClearLeaderCurves();
+    // Whether the KaiPanLa theme history the charts show lacks days whose answers failed (or its drawing
+    // stopped before it was shown): the next pick of the same theme draws it again, where a whole
+    // history stays. Emptying the charts clears it.
+    bool HistoryLacksDays() const { return historyLacksDays_; }
+    void SetHistoryLacksDays(bool lacks) { historyLacksDays_ = lacks; }
     // Empties the picked theme day: the stock list and its caption, the count strip, the pullback list
     // and badge, the rise reason and the auction list; the lists keep no note, and themeStockGroups
     // (which the board tabs show) becomes empty.
@@ -113,6 +118,7 @@ class MiningPage : public QWidget {
     void ThemeDetailShown();
 
   private:
+    bool historyLacksDays_ = false;
     KitTabs* sourceTabs_;
     KitGroupBox* optionBoxes_;
     KitLabel* loadHint_;

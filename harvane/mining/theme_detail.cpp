@@ -170,7 +170,7 @@ void BeginThemeDetail(const std::string& theme, void (*startCurves)(const std::s
     MiningPage* page = MiningPage::Current();
     if (!page) return;
     // The same theme keeps its history, unless days of it failed: those are asked again.
-    if (page->ThemeNameLabel()->Text() != theme || ThemeHistoryLacksDays()) {
+    if (page->ThemeNameLabel()->Text() != theme || page->HistoryLacksDays()) {
         if (startCurves) startCurves(theme);
         page->ThemeNameLabel()->SetText(theme);
     }

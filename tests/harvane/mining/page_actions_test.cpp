@@ -401,6 +401,7 @@ TEST_F(PageActionsTest, ARefreshThatBringsOtherDaysDropsTheCurvesDrawnOverTheDay
     const std::string after = page_->LeaderChartAt(0)->XLabelText();
     EXPECT_EQ(after.substr(0, 7), "04-25&&");
     for (int chart = 0; chart < kLeaderChartCount; ++chart) EXPECT_FALSE(drawn(chart)) << chart;
+    EXPECT_TRUE(page_->HistoryLacksDays()) << "a pick of the same theme draws its curves again";
 }
 
 TEST_F(PageActionsTest, DatePickLoadsTheTenDaysUpToThePickedDay) {
