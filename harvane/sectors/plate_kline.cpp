@@ -100,9 +100,9 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
     m.todaySeparate = !holdsToday;
     m.firstDaySlot = std::max(0, (holdsToday ? kKLineSlots : kKLineSlots - 1) - n);
 
-    // Sums of the closes and volumes of the row at `r` and the rows before it (rows before the first
-    // count 0). An average over a listed row without that figure is none (NaN): no point is drawn from
-    // a missing close or volume.
+    // Sums of the closes and volumes of the row at `r` and the rows before it. An average has a point
+    // only where the history holds its whole period: a row before the history's first, or a listed row
+    // without that figure, makes it none (NaN), so no point is drawn from a missing close or volume.
     const auto averages = [&](int r, const Row& own, std::array<double, 3>& closes,
                               std::array<double, 3>& volumes) {
         const int periods[] = {5, 10, 20};
@@ -114,8 +114,8 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
                 closeSum += earlier.close;
                 volumeSum += earlier.volume;
                 if (p > 0) volumeSum = std::trunc(volumeSum);
-                closesWhole = closesWhole && (!earlier.listed || earlier.hasPrices);
-                volumesWhole = volumesWhole && (!earlier.listed || earlier.hasVolume);
+                closesWhole = closesWhole && earlier.hasPrices;
+                volumesWhole = volumesWhole && earlier.hasVolume;
             }
             closes[p] = closesWhole ? closeSum / periods[p] : nan;
             volumes[p] = volumesWhole ? volumeSum / periods[p] : nan;

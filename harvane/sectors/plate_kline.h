@@ -20,14 +20,15 @@ struct KLineCandle {
 struct PlateKLineModel {
     // A slot whose row the answer lists without its four prices or its volume holds a candle of NaN
     // (no candle), no bar, no average point and an empty tip line; an average whose days include a
-    // listed day without that figure (its close, its volume) is NaN too.
+    // listed day without that figure (its close, its volume), or a day before the history's first, is
+    // NaN too: an average has a point only where the history holds its whole period.
     std::array<KLineCandle, kKLineSlots> candles{};
     std::array<double, kKLineSlots> risingVolume{}, fallingVolume{};
     // Lines 0, 1, 2: the 5-, 10- and 20-day averages of the close and of the volume.
     std::array<std::array<double, kKLineSlots>, 3> priceAverages{}, volumeAverages{};
     std::array<std::string, kKLineSlots> labels{};  // "MM-dd" of each slot
     // The first slot a day of the answers fills. A history shorter than the slots leaves the slots
-    // before it without a day: their figures read 0 here, and the chart draws nothing there.
+    // before it without a day: their prices and volumes read 0 here, and the chart draws nothing there.
     int firstDaySlot = 0;
     // The axes come from the history rows read; an axis that none of them starts (none has its
     // prices, or none a volume) starts from today's candle when it is drawn separately.

@@ -43,6 +43,11 @@ std::string HistoryAnswer(const std::vector<Day>& days, int first = 0, int price
     return "{\"x\":[" + x + "],\"y\":[" + y + "],\"vol\":[" + vol + "],\"bal\":[" + bal + "]}";
 }
 
+// Equal figures, or both none (NaN).
+bool Same(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
 std::vector<Day> Flat(int n, double price = 1000) {
     std::vector<Day> days;
     for (int i = 0; i < n; ++i) days.push_back({price, price + 5, price + 20, price - 20});
@@ -98,37 +103,104 @@ TEST(PlateKLineTest, HistoryLackingTodayPutsTodayLast) {
 }
 
 TEST(PlateKLineTest, AxesAveragesAndVolumeSets) {
-    std::vector<Day> days = Flat(3, 1000);
-    days[1] = {1000, 1000, 1100, 900, "12345678", "123456789"};  // close == open: the falling set
-    const PlateKLineModel m = BuildPlateKLine(HistoryAnswer(days), "", DayText(2));
+    // 25 days holding today: slots 15..39, the newest day's 20-day period whole.
+    std::vector<Day> days = Flat(25, 1000);
+    days[23] = {1000, 1000, 1100, 900, "12345678", "123456789"};  // close == open: the falling set
+    const PlateKLineModel m = BuildPlateKLine(HistoryAnswer(days), "", DayText(24));
     EXPECT_EQ(m.fallingVolume[38], 123);
     EXPECT_EQ(m.risingVolume[38], 0);
-    // Fewer than 20 earlier rows: the missing ones count 0.
-    EXPECT_EQ(m.priceAverages[2][39], std::trunc((1005 + 1000 + 1005) / 20.0));
-    EXPECT_EQ(m.priceAverages[0][39], std::trunc((1005 + 1000 + 1005) / 5.0));
-    // The averages lie far below the lows: they do not lower the price axis.
+    EXPECT_EQ(m.risingVolume[39], 10);
+    // The averages of the newest day: its own row and the rows before it.
+    EXPECT_EQ(m.priceAverages[0][39], std::trunc((4 * 1005 + 1000) / 5.0));
+    EXPECT_EQ(m.priceAverages[2][39], std::trunc((19 * 1005 + 1000) / 20.0));
+    EXPECT_EQ(m.volumeAverages[0][39], std::trunc((4 * 10 + 123) / 5.0));
+    EXPECT_EQ(m.volumeAverages[2][39], std::trunc((19 * 10 + 123) / 20.0));
+    // The axes from the highs and lows; the averages lie above the minimum: they do not lower it.
     EXPECT_EQ(m.priceMax, 1100 + 10);
     EXPECT_EQ(m.priceMin, 900 - 10);
+    EXPECT_EQ(m.volumeMax, 123 + 10);
     // Empty slots read 0.
+    EXPECT_EQ(m.firstDaySlot, 15);
     EXPECT_EQ(m.candles[0].high, 0);
+    EXPECT_EQ(m.candles[14].high, 0);
 
     const std::string line = KLineTipLineOfSlot(m.tipLines, 38, false);
     EXPECT_EQ(
         line,
-        DayText(1) + "\\" + GetWeekdayName(MakeDateTime(2023, 12, 2)) +
+        DayText(23) + "\\" + GetWeekdayName(MakeDateTime(2023, 12, 24)) +
             "|开盘价:1000|收盘价:1000|最高价:1100|最低价:900|成交量:1234.57万|涨幅:-0.5%|成交额:1.23亿");
     // The oldest row has no previous close: no change, and no 涨幅 part at all.
-    const std::string oldest = KLineTipLineOfSlot(m.tipLines, 37, false);
+    const std::string oldest = KLineTipLineOfSlot(m.tipLines, 15, false);
+    EXPECT_EQ(KLineDayOfLine(oldest), DayText(0));
     EXPECT_EQ(oldest.find("涨幅"), std::string::npos) << oldest;
     EXPECT_TRUE(oldest.ends_with("|最低价:980|成交量:100万|成交额:2亿")) << oldest;
 }
 
+// The 40 days drawn, the 19 days before them counted only in the averages: the 20-day averages of the
+// oldest days drawn take in those earlier days. Within 100 of a day's low, such an average lowers the
+// price axis; more than 100 below it, it does not.
 TEST(PlateKLineTest, AnAverageLowersTheAxisOnlyWhenItIsWithin100OfTheLow) {
-    // One row: its 20-day average is close / 20 (the 19 missing rows count 0).
-    const PlateKLineModel near = BuildPlateKLine(HistoryAnswer({{100, 100, 110, 90}}), "", DayText(0));
-    EXPECT_EQ(near.priceMin, 5 - 10);
-    const PlateKLineModel far = BuildPlateKLine(HistoryAnswer({{2000, 2000, 2010, 2000}}), "", DayText(0));
-    EXPECT_EQ(far.priceMin, 2000 - 30);
+    const auto history = [](double earlier) {
+        std::vector<Day> days;
+        for (int i = 0; i < 19; ++i) days.push_back({earlier, earlier, earlier + 10, earlier - 10});
+        for (int i = 0; i < 40; ++i) days.push_back({3000, 3000, 3010, 2990});
+        return HistoryAnswer(days);
+    };
+    // Earlier days at 2000: the oldest days' averages 2950 and 2900 lie within 100 of the low 2990 and
+    // below the minimum 2960 in turn; the one of 2850 lies further.
+    const PlateKLineModel near = BuildPlateKLine(history(2000), "", DayText(58));
+    EXPECT_EQ(near.priceMin, 2900 - 10);
+    // Earlier days at 500: the oldest day drawn has one of them in its 20 days, its average 2875.
+    const PlateKLineModel far = BuildPlateKLine(history(500), "", DayText(58));
+    EXPECT_EQ(far.priceMin, 2990 - 30);
+    EXPECT_EQ(far.priceMax, 3010 + 30);
+}
+
+// A history of 5 or 15 days, holding today or followed by today's candle: an average has a point only
+// at a day whose whole period of days is in the history (today's: today and the newest history days);
+// where it has one it is the plain average of those days. The same for the volume averages.
+TEST(PlateKLineTest, AnAverageOfAShortHistoryHasAPointOnlyWhereItsPeriodIsWhole) {
+    const std::string today =
+        R"({"x":["2024-02-08"],"y":[[1140,1160,1170,1130]],"vol":["2500000"],"bal":["260000000"]})";
+    const struct {
+        int days;
+        bool withToday;
+    } cases[] = {{5, false}, {5, true}, {15, false}, {15, true}};
+    const int periods[] = {5, 10, 20};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.days) + (c.withToday ? " days and today" : " days holding today"));
+        std::vector<Day> days;
+        for (int i = 0; i < c.days; ++i) {
+            const double close = 1000 + 10 * i;
+            days.push_back({close - 5, close, close + 20, close - 20, std::to_string(1000000 + 100000 * i)});
+        }
+        if (c.withToday) days.push_back({1140, 1160, 1170, 1130, "2500000"});
+        const PlateKLineModel m =
+            BuildPlateKLine(HistoryAnswer(std::vector<Day>(days.begin(), days.begin() + c.days)), today,
+                            c.withToday ? "2024-02-08" : DayText(c.days - 1));
+        ASSERT_EQ(m.todaySeparate, c.withToday);
+        const int count = int(days.size());
+        const int first = kKLineSlots - count;
+        EXPECT_EQ(m.firstDaySlot, first);
+        for (int s = 0; s < kKLineSlots; ++s) {
+            const int r = s - first;  // the day of the slot, 0 the oldest
+            for (int p = 0; p < 3; ++p) {
+                const double price = m.priceAverages[p][s], volume = m.volumeAverages[p][s];
+                if (r < periods[p] - 1) {
+                    EXPECT_TRUE(std::isnan(price)) << s << " " << p << " " << price;
+                    EXPECT_TRUE(std::isnan(volume)) << s << " " << p << " " << volume;
+                    continue;
+                }
+                double closes = 0, volumes = 0;
+                for (int k = r - periods[p] + 1; k <= r; ++k) {
+                    closes += days[size_t(k)].close;
+                    volumes += std::trunc(TextToNumber(days[size_t(k)].volume) / 100000);
+                }
+                EXPECT_EQ(price, std::trunc(closes / periods[p])) << s << " " << p;
+                EXPECT_EQ(volume, std::trunc(volumes / periods[p])) << s << " " << p;
+            }
+        }
+    }
 }
 
 // Rows the dates list without their figures: the newest rows' prices cut off, a volume cut off, a
@@ -191,11 +263,11 @@ TEST(PlateKLineTest, ARowListedWithoutItsPricesOrVolumeIsNoCandleBarOrTip) {
                     c.withoutPrices.count(r))
                     EXPECT_TRUE(std::isnan(m.priceAverages[p][s])) << s << " " << p;
                 else
-                    EXPECT_EQ(m.priceAverages[p][s], all.priceAverages[p][s]) << s << " " << p;
+                    EXPECT_TRUE(Same(m.priceAverages[p][s], all.priceAverages[p][s])) << s << " " << p;
                 if (over(c.withoutVolume, r, periods[p]) || c.withoutPrices.count(r))
                     EXPECT_TRUE(std::isnan(m.volumeAverages[p][s])) << s << " " << p;
                 else
-                    EXPECT_EQ(m.volumeAverages[p][s], all.volumeAverages[p][s]) << s << " " << p;
+                    EXPECT_TRUE(Same(m.volumeAverages[p][s], all.volumeAverages[p][s])) << s << " " << p;
             }
         }
         // The axes come from the rows with figures only: here as if every row had them.
