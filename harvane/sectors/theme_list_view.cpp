@@ -42,11 +42,10 @@ void LoadThemeListThread(SectorWindow& window) {
         const auto post = [&](std::function<void(SectorWindow&)> work) {
             PostToSectorWindow(target, loads, load, std::move(work));
         };
-        // The sub-plates of the plate before go too; the list asked nothing, so it says nothing.
+        // The sub-plates stay under the header of their own day, as the stocks do, until the plate
+        // views of the new day's first theme ask for that plate's.
         post([](SectorWindow& w) {
-            for (const char* name : {"超级列表框_子版块", "超级列表框_题材列表"})
-                if (auto* list = w.Control<SuperList>(name)) list->DeleteAllRows();
-            SetEmptyViewNote(w.Control<SuperList>("超级列表框_子版块"), "");
+            if (auto* list = w.Control<SuperList>("超级列表框_题材列表")) list->DeleteAllRows();
         });
         const auto onRow = [&](const ThemeListRow& row) {
             post([row](SectorWindow& w) {

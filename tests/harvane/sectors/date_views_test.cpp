@@ -5,6 +5,7 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "common/kit/controls.h"
@@ -93,9 +94,9 @@ TEST_F(DateViewsTest, TheDayButtonStepsThroughTradingDaysAndReloadsTheTab) {
 }
 
 // The day button steps to a day whose themes do not come or hold none, on the theme tab and on the change
-// ranking tab (which loads no stocks): no plate of the new day, so the stock list keeps its rows under the
-// header of their day, and the sub-plates emptied with the theme list say nothing of a day they did not
-// ask. HV_SCREENSHOT_DIR set: the window after the failed step is saved there as sector_step_failed.png.
+// ranking tab (which loads no stocks): no plate of the new day, so the stock list and the sub-plates keep
+// their rows under the header of their day (no day stands over a list that was not asked for it).
+// HV_SCREENSHOT_DIR set: the window after the failed step is saved there as sector_step_failed.png.
 TEST_F(DateViewsTest, AStepToADayWithoutAPlateKeepsTheStocksUnderTheirDay) {
     const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
     server_.Answer("GET", history, "a=RealRankingInfo", OkAnswer(ReadFixture("sectors/theme_ranking.json")));
@@ -151,10 +152,9 @@ TEST_F(DateViewsTest, AStepToADayWithoutAPlateKeepsTheStocksUnderTheirDay) {
         EXPECT_EQ(stocks->HeaderText(2, 1), "02-07");
         EXPECT_EQ(stocks->RowCount(), 4);
         EXPECT_FALSE(EmptyViewNoteShown(stocks));
-        if (c.tab == 0) {
-            EXPECT_EQ(subs->RowCount(), 0);
-            EXPECT_FALSE(EmptyViewNoteShown(subs)) << "no note on a list that asked nothing";
-        }
+        EXPECT_EQ(subs->HeaderText(0, 0), "02-07");
+        EXPECT_EQ(subs->RowCount(), 2);
+        EXPECT_FALSE(EmptyViewNoteShown(subs));
         if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR");
             !dir.isEmpty() && c.tab == 0 && c.ranking.status == 500) {
             window_->resize(1600, 920);
@@ -443,6 +443,33 @@ TEST_F(DateViewsTest, ClosingAfterTheToolsMenuReloadsTheRangeStartDay) {
         EXPECT_FALSE(q.size() >= 5 && q.compare(q.size() - 5, 5, "Date=") == 0) << q;
         EXPECT_EQ(q.find("date=&"), std::string::npos) << q;
     }
+}
+
+// The auction view opened (its first slot's answer held back), then a step of its time axis: the
+// opening's late answer writes nothing over the step's rows.
+TEST_F(DateViewsTest, TheLateAuctionOfAnEarlierSlotWritesNothing) {
+    auto* auction = window_->Control<SuperList>("超级列表框_竞价");
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const std::string older = PlateStocksOfOtherCodes();
+    server_.Handle("GET", live, "a=ZhiShuStockList_W8&RStart=0925&REnd=0930",
+                   [released, older](const RecordedRequest&, TestConnection& c) {
+                       released.wait_for(std::chrono::seconds(10));
+                       c.Send(OkAnswer(older));
+                   });
+    SetRange("2024-02-08", "2024-02-08");
+    const std::size_t before = server_.RequestCount();
+    ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+    ASSERT_TRUE(WaitFor("REnd=0930", before));
+    StepTimeAxis(*window_, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return auction->RowCount() == 4; }, 5000));
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+    QTest::qWait(50);
+    ASSERT_EQ(auction->RowCount(), 4);
+    EXPECT_EQ(auction->Text(0, 1), "300001");
+    EXPECT_EQ(Count("REnd=0935", before), 1);
 }
 
 }  // namespace
