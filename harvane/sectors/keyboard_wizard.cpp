@@ -75,7 +75,7 @@ void PickPlate(SectorWindow& window, const std::string& codeAndName, bool needsF
         DrawPlateKLineThread(window);
     }
     if (KitEdit* box = Box(window)) box->clear();
-    if (auto* reason = window.Control<KitLabel>("标签_爆发原因")) reason->SetText(name);
+    ShowBoomReasonPlateName(window, name);
 }
 
 // Watches the whole application for the window's key, input-method and mouse events.

@@ -161,7 +161,7 @@ void SelectThemeRow(SectorWindow& window, int row) {
     currentPlateCode.Set(code);
     currentPlateName.Set(name);
     LoadSubPlatesThread(window, code, day);
-    if (auto* label = window.Control<KitLabel>("标签_爆发原因")) label->SetText(name);
+    ShowBoomReasonPlateName(window, name);
     DrawPlateKLineThread(window);
     // 5. The stocks (the auction view closed).
     // Each list's header names the day its own load asks: the sub-plates' the day's.

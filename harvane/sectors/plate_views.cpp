@@ -24,6 +24,7 @@
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sectors/stock_list_view.h"
 #include "harvane/sectors/sub_plates.h"
+#include "harvane/sectors/window_companion.h"
 #include "harvane/state/globals.h"
 
 namespace {
@@ -39,6 +40,13 @@ constexpr std::uint32_t kTipBack = 0xFFFFFFFFu;
 CandleChart* Chart(SectorWindow& window) {
     return window.Control<CandleChart>("烛线图Ex1");
 }
+
+// The plate whose chart 烛线图Ex1 holds (drawn, or emptied for its history to come).
+class ChartState : public QObject {
+  public:
+    using QObject::QObject;
+    std::string plate;
+};
 
 void EmptyCandleChart(CandleChart& chart) {
     chart.setUpdatesEnabled(false);
@@ -117,11 +125,17 @@ void DrawPlateKLineThread(SectorWindow& window) {
     CheckWindowThread("DrawPlateKLineThread");
     const std::string plate = currentPlateCode.Get();
     const std::string tradingDate = currentTradingDate.Get();
-    // While the plate's history comes the chart shows nothing, and its tips nothing, of the chart before.
-    kLineTipLines.Set({});
-    if (CandleChart* chart = Chart(window)) {
-        SetEmptyViewNote(chart, {});
-        EmptyCandleChart(*chart);
+    // Another plate: while its history comes the chart shows nothing, and its tips nothing, of the plate
+    // before. The same plate keeps its chart and tips (a candle still picks a day) until the new drawing
+    // replaces them.
+    std::string& shown = WindowCompanion<ChartState>(window).plate;
+    if (plate != shown) {
+        shown = plate;
+        kLineTipLines.Set({});
+        if (CandleChart* chart = Chart(window)) {
+            SetEmptyViewNote(chart, {});
+            EmptyCandleChart(*chart);
+        }
     }
     StartSectorLoad(window, window.KLineLoads(), [plate, tradingDate](const SectorPost& post) {
         PlateKLineModel model = LoadPlateKLine(plate, tradingDate);
@@ -243,7 +257,7 @@ void OpenSubPlate(SectorWindow& window, int row) {
     DrawPlateKLineThread(window);
     SetButtonCaption(window, "多功能按钮_开始时间", sectorChosenDay.Get());
     SetButtonCaption(window, "多功能按钮_结束时间", sectorChosenDay.Get());
-    if (auto* label = window.Control<KitLabel>("标签_爆发原因")) label->SetText(name);
+    ShowBoomReasonPlateName(window, name);
 }
 
 void ShowSubPlateMenu(SectorWindow& window, int row) {
@@ -257,12 +271,17 @@ void ShowSubPlateMenu(SectorWindow& window, int row) {
 
 // ---- boom reason ---------------------------------------------------------------------------------------
 
+void ShowBoomReasonPlateName(SectorWindow& window, const std::string& plateName) {
+    window.BoomReasonLoads().Begin();
+    if (auto* label = window.Control<KitLabel>("标签_爆发原因")) label->SetText(plateName);
+}
+
 void LoadBoomReasonThread(SectorWindow& window, const std::string& plateCode, const std::string& plateName,
                           const std::string& day) {
     CheckWindowThread("LoadBoomReasonThread");
     const bool live = IsTradingDateToday(day, currentTradingDate.Get());
     // The name alone while the day's reason comes: no reason of another day or plate stands beside it.
-    if (auto* label = window.Control<KitLabel>("标签_爆发原因")) label->SetText(plateName);
+    ShowBoomReasonPlateName(window, plateName);
     StartSectorLoad(
         window, window.BoomReasonLoads(), [plateCode, plateName, day, live](const SectorPost& post) {
             const auto reason = FetchBoomReason(plateCode, live, day);

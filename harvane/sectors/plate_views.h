@@ -31,6 +31,9 @@ void OpenSubPlate(SectorWindow& window, int row);
 // The second button on a sub-plate row: prepares its custom-sector line (the add menu pops there).
 void ShowSubPlateMenu(SectorWindow& window, int row);
 
+// Writes a plate's name into 标签_爆发原因 as the label's newest writer: the answer of a reason load
+// started before it (a candle's, a row's) no longer lands there.
+void ShowBoomReasonPlateName(SectorWindow& window, const std::string& plateName);
 // Shows "name  reason" of a plate on a day in 标签_爆发原因 (just "name  " when there is none).
 void LoadBoomReasonThread(SectorWindow& window, const std::string& plateCode, const std::string& plateName,
                           const std::string& day);

@@ -680,7 +680,7 @@ void StartPlateViews(SectorWindow& window, const std::string& day) {
 }
 
 void FinishPlateListLoad(SectorWindow& window) {
-    if (auto* label = window.Control<KitLabel>("标签_爆发原因")) label->SetText(currentPlateName.Get());
+    ShowBoomReasonPlateName(window, currentPlateName.Get());
     if (auto* list = window.Control<SuperList>("超级列表框_题材列表")) list->SetCurrentRow(0);
     if (auto* chart = window.Control<QWidget>("烛线图Ex1")) chart->update();
 }

@@ -465,4 +465,28 @@ TEST_F(HotRankWindowTest, NavigationButtonSixOpensOneWindowAtATime) {
     EXPECT_EQ(std::set<std::string>(quotes.begin(), quotes.end()).size(), quotes.size());
 }
 
+// The window opened (its ranking held back), then 刷新列表: the opening's late ranking writes nothing
+// over the refresh's rows.
+TEST_F(HotRankWindowTest, TheLateRankingOfAnEarlierLoadWritesNothing) {
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto asked = std::make_shared<std::atomic<bool>>(false);
+    server_.Handle("GET", kRankPath, "a=GetHotPHB",
+                   [release, asked](const RecordedRequest&, TestConnection& c) {
+                       asked->store(true);
+                       for (int i = 0; i < 5000 && !release->load(); ++i)
+                           std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                       c.Send(OkAnswer(R"({"List":[["000002","万科A",1.25,0]]})"));
+                   });
+    HotRankWindow& w = Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked->load(); }, 5000));
+    server_.Answer("GET", kRankPath, "a=GetHotPHB", OkAnswer(ReadFixture("rankings/kaipanla_hot_rank.json")));
+    RefreshHotRank(w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ranking()->RowCount() == 5; }, 5000));
+    *release = true;
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+    QTest::qWait(50);
+    ASSERT_EQ(Ranking()->RowCount(), 5);
+    for (int row = 0; row < 5; ++row) EXPECT_NE(Ranking()->Text(row, 1), "000002") << row;
+}
+
 }  // namespace

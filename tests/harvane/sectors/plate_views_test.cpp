@@ -13,7 +13,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "common/kit/charts.h"
@@ -21,7 +23,11 @@
 #include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "harvane/sectors/date_views.h"
+#include "harvane/sectors/keyboard_wizard.h"
 #include "harvane/sectors/plate_kline.h"
+#include "harvane/sectors/plate_list_view.h"
+#include "harvane/sectors/theme_list_view.h"
 #include "sector_answers.h"
 #include "sector_test_env.h"
 
@@ -345,9 +351,87 @@ TEST_F(PlateViewsTest, APickedPlateShowsNoCandleOfThePlateBeforeWhileItsHistoryC
     for (int slot = 0; slot < 40; ++slot) EXPECT_FALSE(chart->HasCandleAt(slot)) << "failed, " << slot;
 }
 
+// The plate shown asked again (a step of day whose themes keep it first, a click on its row): while its
+// history comes the chart keeps its candles and tips, so a candle clicked meanwhile picks its day; the
+// new history then replaces them, and a reload that fails empties the chart and says so.
+TEST_F(PlateViewsTest, ThePlateShownKeepsItsChartWhileItsHistoryComesAgain) {
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    for (const std::string& path : {live, history})
+        server_.Answer("GET", path, "a=RealRankingInfo", OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    auto* themes = List("超级列表框_题材列表");
+    const struct {
+        const char* what;
+        std::function<void()> trigger;
+        CannedAnswer reload;
+    } cases[] = {
+        {"a step of day", [&] { StepSectorDate(*window_, KitMultiButton::kPreviousPart); },
+         OkAnswer(ReadFixture("sectors/kline_history_5_days.json"))},
+        {"a click on its row", [&] { SelectThemeRow(*window_, 0); },
+         OkAnswer(ReadFixture("sectors/kline_history_5_days.json"))},
+        {"a step of day, failing", [&] { StepSectorDate(*window_, KitMultiButton::kPreviousPart); },
+         CannedAnswer{500, "", {}, "<html>error</html>"}},
+        {"a click on its row, failing", [&] { SelectThemeRow(*window_, 0); },
+         CannedAnswer{500, "", {}, "<html>error</html>"}},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The day's themes, 机器人 (801001) first, with its whole chart.
+        server_.Answer("GET", history, "a=GetPlateKLineDay&StockID=801001",
+                       OkAnswer(ReadFixture("sectors/kline_history.json")));
+        window_->Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-08");
+        kLineTipLines.Set("");
+        LoadThemeListThread(*window_);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return themes->RowCount() == 3 && chart->HasCandleAt(0) && !kLineTipLines.Get().empty(); },
+            5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        ASSERT_EQ(currentPlateCode.Get(), "801001");
+        const std::string tips = kLineTipLines.Get();
+
+        // Its history asked again is held until the test has looked.
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        auto asked = std::make_shared<std::atomic<bool>>(false);
+        server_.Handle("GET", history, "a=GetPlateKLineDay&StockID=801001",
+                       [released, asked, answer = c.reload](const RecordedRequest&, TestConnection& conn) {
+                           asked->store(true);
+                           released.wait_for(std::chrono::seconds(10));
+                           conn.Send(answer);
+                       });
+        c.trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked->load(); }, 5000));
+        ASSERT_EQ(currentPlateCode.Get(), "801001");
+        for (int slot = 0; slot < 40; ++slot)
+            EXPECT_TRUE(chart->HasCandleAt(slot)) << "while loading, " << slot;
+        EXPECT_EQ(kLineTipLines.Get(), tips);
+        EXPECT_FALSE(EmptyViewNoteShown(chart));
+        kLineHoverIndex.store(38);
+        SelectKLineDay(*window_);
+        EXPECT_EQ(sectorChosenDay.Get(), "2024-02-01") << "the candle clicked while loading";
+        release.set_value();
+        if (c.reload.status == 200) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !chart->HasCandleAt(0); }, 5000));
+            EXPECT_TRUE(chart->HasCandleAt(34));
+            EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), 34, true)), "2024-01-26");
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNote(chart) == "数据获取失败"; }, 5000));
+            for (int slot = 0; slot < 40; ++slot)
+                EXPECT_FALSE(chart->HasCandleAt(slot)) << "failed, " << slot;
+            EXPECT_EQ(kLineTipLines.Get(), "");
+        }
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        ++round;
+    }
+    EXPECT_EQ(round, 4);
+}
+
 // A history of five days: the slots before its first day hold no candle (the pointer finds none, so
 // no tip of zeros and no click on a day of none) and no point of any average (no line along the foot
-// of the plot); the five days and today are drawn.
+// of the plot), nor does a day whose average would reach back before the history; the five days and
+// today are drawn.
 TEST_F(PlateViewsTest, SlotsBeforeAShortHistoryHoldNothing) {
     window_->resize(1600, 920);
     window_->show();
@@ -361,11 +445,18 @@ TEST_F(PlateViewsTest, SlotsBeforeAShortHistoryHoldNothing) {
         EXPECT_TRUE(chart->grab().save(dir + "/kline_5_days.png"));
     }
     ASSERT_EQ(chart->CandleCount(), 40);
+    // Of the averages only the 5-day ones of the newest day (the five days) and of today (today and the
+    // four newest days) have their whole period: no line rises from the foot of the plot over days
+    // before the history.
     for (int slot = 0; slot < 40; ++slot) {
         EXPECT_EQ(chart->HasCandleAt(slot), slot >= 34) << slot;
         for (int line = 0; line < 6; ++line)
-            EXPECT_EQ(std::isnan(chart->Average(line)[size_t(slot)]), slot < 34) << slot << " " << line;
+            EXPECT_EQ(std::isnan(chart->Average(line)[size_t(slot)]), slot < 38 || (line != 0 && line != 3))
+                << slot << " " << line;
     }
+    EXPECT_EQ(chart->Average(0)[38], std::trunc((1130 + 1121 + 1136 + 1139 + 1130) / 5.0));
+    EXPECT_EQ(chart->Average(0)[39], std::trunc((1121 + 1136 + 1139 + 1130 + 1160) / 5.0));
+    EXPECT_EQ(chart->Average(3)[39], std::trunc((31 + 32 + 32 + 33 + 25) / 5.0));
     EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), 34, true)), "2024-01-26");
     EXPECT_TRUE(ShowsValueFigures(chart));
 
@@ -587,6 +678,114 @@ TEST_F(PlateViewsTest, ACandleClickShowsNoReasonOfTheDayBeforeAndSaysAFailedReas
         ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
         label->SetText("机器人  今日");
     }
+}
+
+// A candle clicked starts its day's reason; before that reason comes, a step of day, a sub-plate or a
+// plate picked in the keyboard wizard writes its plate's name into the label: the late reason, and a
+// late failure, write nothing beside the new plate.
+TEST_F(PlateViewsTest, ALateReasonOfAnEarlierCandleWritesNothingOverTheNextPlate) {
+    DrawAndWait();
+    auto* label = Label("标签_爆发原因");
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    // The step's day brings 芯片 (801002) first.
+    server_.Answer("GET", history, "a=RealRankingInfo",
+                   OkAnswer(R"({"list":[["801002","芯片","9876",0,0,0,"-12000000",0,0,0,0,"-0.3"]]})"));
+    {
+        GrowableByteBuffer directory;
+        directory.Append("\r\n801005|传感器#CGQ@传感器\r\n");
+        plateListText.Set(std::move(directory));
+    }
+    const struct {
+        const char* what;
+        std::function<void()> trigger;
+        const char* name;
+    } triggers[] = {
+        {"a step of day", [&] { StepSectorDate(*window_, KitMultiButton::kPreviousPart); }, "芯片"},
+        {"a sub-plate pick", [&] { OpenSubPlate(*window_, 1); }, "减速器"},
+        {"a wizard pick",
+         [&] {
+             window_->Control<KitEdit>("编辑框EX1")->SetText("CGQ");
+             PickWizardStock(*window_, 0);
+         },
+         "传感器"},
+    };
+    for (const auto& t : triggers) {
+        for (const CannedAnswer& late :
+             {OkAnswer(R"({"List":[{"Date":"2024-02-01","BoomReason":"迟到的原因"}]})"),
+              CannedAnswer{502, "", {}, "<html>Bad Gateway</html>"}}) {
+            SCOPED_TRACE(t.what);
+            SCOPED_TRACE(late.body);
+            window_->Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-08");
+            currentPlateCode.Set("801001");
+            currentPlateName.Set("机器人");
+            DrawAndWait();
+            std::promise<void> release;
+            std::shared_future<void> released = release.get_future().share();
+            server_.Handle("GET", history, "a=GetDayBaseFaceListZDEvnArt",
+                           [released, late](const RecordedRequest&, TestConnection& c) {
+                               released.wait_for(std::chrono::seconds(10));
+                               c.Send(late);
+                           });
+            kLineHoverIndex.store(38);  // 2024-02-01
+            SelectKLineDay(*window_);
+            EXPECT_EQ(label->Text(), "机器人");
+            // The candle's sub-plates are there to pick from.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return List("超级列表框_子版块")->RowCount() == 2; }, 5000));
+            t.trigger();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return label->Text() == t.name; }, 5000)) << label->Text();
+            release.set_value();
+            ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+            QTest::qWait(50);
+            EXPECT_EQ(label->Text(), t.name);
+        }
+    }
+}
+
+// A candle clicked loads its day's stocks and sub-plates; before they come, another plate is picked in
+// the keyboard wizard: the candle's late lists write nothing over the picked plate's (its stocks of the
+// trading date with their header and first stock, its sub-plates), and the load's status stays hidden.
+TEST_F(PlateViewsTest, TheLateListsOfAnEarlierCandleWriteNothingOverTheNextPlate) {
+    DrawAndWait();
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const std::string older = PlateStocksOfOtherCodes();
+    for (const auto& [query, answer] :
+         {std::pair<std::string, std::string>{"a=ZhiShuStockList_W8&Date=2024-02-01", older},
+          {"a=SonPlate_Info&Date=2024-02-01", ReadFixture("sectors/sub_plates.json")}})
+        server_.Handle("GET", history, query, [released, answer](const RecordedRequest&, TestConnection& c) {
+            released.wait_for(std::chrono::seconds(10));
+            c.Send(OkAnswer(answer));
+        });
+    server_.Answer("GET", live, "a=SonPlate_Info&PlateID=801005",
+                   OkAnswer(R"({"List":[["801201","传感芯片",50]]})"));
+    {
+        GrowableByteBuffer directory;
+        directory.Append("\r\n801005|传感器#CGQ@传感器\r\n");
+        plateListText.Set(std::move(directory));
+    }
+    const std::size_t before = server_.RequestCount();
+    kLineHoverIndex.store(38);  // 2024-02-01
+    SelectKLineDay(*window_);
+    ASSERT_TRUE(server_.WaitForRequests(before + 2));
+    window_->Control<KitEdit>("编辑框EX1")->SetText("CGQ");
+    PickWizardStock(*window_, 0);
+    SuperList* stocks = List("超级列表框_涨停");
+    SuperList* subs = List("超级列表框_子版块");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stocks->RowCount() == 4 && subs->RowCount() == 1; }, 5000));
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+    QTest::qWait(50);
+    ASSERT_EQ(stocks->RowCount(), 4);
+    EXPECT_EQ(stocks->Text(0, 1), "300001");
+    EXPECT_EQ(stocks->HeaderText(2, 1), "02-08");
+    EXPECT_EQ(window_->Control<KitLabel>("标签_股票名称")->Text(), "丁");
+    EXPECT_FALSE(Label("标签_板块整理")->isVisible());
+    ASSERT_EQ(subs->RowCount(), 1);
+    EXPECT_EQ(subs->Text(0, 1), "801201");
+    EXPECT_EQ(subs->HeaderText(0, 0), "02-08");
 }
 
 }  // namespace

@@ -38,3 +38,12 @@ inline void AnswerPlateStockRequests(TestServer& server) {
                       OkAnswer(ReadFixture("sectors/plate_stocks.json")));
     AnswerCompanyRequests(server);
 }
+
+// The four-stock ranking of the plate fixture with other codes (300011, 600011, 688011, 002011): an
+// answer that can be told apart from the fixture's own.
+inline std::string PlateStocksOfOtherCodes() {
+    std::string answer = ReadFixture("sectors/plate_stocks.json");
+    for (const char* code : {"300001", "600001", "688001", "002001"})
+        answer.replace(answer.find(code), 6, std::string(code, 4) + "11");
+    return answer;
+}

@@ -391,10 +391,7 @@ TEST_F(StockListViewTest, ANewerLoadSupersedesTheOlderOneAndTheFileKeepsBoth) {
                    [&](const RecordedRequest&, TestConnection& c) {
                        for (int i = 0; i < 500 && !newerDone.load(); ++i)
                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                       std::string older = ReadFixture("sectors/plate_stocks.json");
-                       for (const char* code : {"300001", "600001", "688001", "002001"})
-                           older.replace(older.find(code), 6, std::string(code, 4) + "11");
-                       c.Send(OkAnswer(older));
+                       c.Send(OkAnswer(PlateStocksOfOtherCodes()));
                    });
     const std::size_t before = server_.RequestCount();
     LoadPlateStocksThread(*window_, "801001", "2024-02-07", "1", "1", "6");
