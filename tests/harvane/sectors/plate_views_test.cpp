@@ -781,6 +781,7 @@ TEST_F(PlateViewsTest, TheLateListsOfAnEarlierCandleWriteNothingOverTheNextPlate
     ASSERT_EQ(stocks->RowCount(), 4);
     EXPECT_EQ(stocks->Text(0, 1), "300001");
     EXPECT_EQ(stocks->HeaderText(2, 1), "02-08");
+    EXPECT_EQ(currentStockCode.Get(), "300001") << "the first stock of the picked plate's list";
     EXPECT_EQ(window_->Control<KitLabel>("标签_股票名称")->Text(), "丁");
     EXPECT_FALSE(Label("标签_板块整理")->isVisible());
     ASSERT_EQ(subs->RowCount(), 1);

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 
 #include "common/hosts.h"
 #include "common/kit/empty_view.h"
@@ -13,6 +17,7 @@
 #include "harvane/sectors/plate_stock_query.h"
 #include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/stock_changes.h"
+#include "harvane/sectors/stock_list_view.h"
 #include "harvane/sentiment/mood_feed.h"
 #include "harvane/state/settings.h"
 #include "sector_answers.h"
@@ -385,6 +390,38 @@ TEST_F(SectorPlaybackWindowTest, AnEmptyPlaybackSaysWhy) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !label->isVisible() && EmptyViewNoteShown(Stocks()); }, 5000));
     EXPECT_EQ(EmptyViewNote(Stocks()), "数据获取失败 2024-02-08");
     EXPECT_EQ(Stocks()->RowCount(), 0);
+}
+
+// A playback (its plate's first page held back), then a click on the turnover header reloads the day's
+// stocks: the playback's late rows write nothing into the list, and its status label, which the stocks'
+// load hid when it ended, stays hidden.
+TEST_F(SectorPlaybackWindowTest, TheLatePlaybackWritesNothingOverANewerStockLoad) {
+    AnswerPlateStockRequests(server_);
+    window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-08");
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto asked = std::make_shared<std::atomic<bool>>(false);
+    server_.Handle(
+        "GET", live, "a=ZhiShuStockList_W8&Index=000&PlateID=801001&apiv=w21",
+        [released, asked](const RecordedRequest&, TestConnection& c) {
+            asked->store(true);
+            released.wait_for(std::chrono::seconds(10));
+            c.Send(OkAnswer(R"({"list":[["300001","丁",0,0,"机器人、芯片"],["688001","乙",0,0,"减速器"]]})"));
+        });
+    auto* label = window_->Control<KitLabel>("标签_板块整理");
+    Play();
+    EXPECT_EQ(label->Text(), "正在整理板块回放数据...");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked->load(); }, 5000));
+    SelectSectorStock(*window_, -1, 10, kStockHeaderClick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Stocks()->RowCount() == 4 && !label->isVisible(); }, 5000));
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+    QTest::qWait(50);
+    ASSERT_EQ(Stocks()->RowCount(), 4);
+    EXPECT_EQ(Stocks()->Text(0, 1), "300001");
+    EXPECT_EQ(Stocks()->ColumnTitle(2), "股票名称");
+    EXPECT_FALSE(label->isVisible());
 }
 
 }  // namespace
