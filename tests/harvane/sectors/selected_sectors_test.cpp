@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
+#include <memory>
 
 #include "common/kit/empty_view.h"
 #include "common/text.h"
@@ -382,6 +386,36 @@ TEST_F(SelectedSectorsWindowTest, APartOfTheRunThatFailedIsSaid) {
         tabs->SetCurrent(0);
         EXPECT_TRUE(label->isHidden());
     }
+}
+
+// A run of tab 3 (its strength ranking held back), then tab 2: the run's late rows, progress and note
+// write nothing over the custom sectors.
+TEST_F(SelectedSectorsWindowTest, ALateRunWritesNothingOverTheNextTab) {
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    ASSERT_TRUE(WriteDataFile(DataFilePath(kCustomSectorFile), "A##2024-02-01|801009\r\n"));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto asked = std::make_shared<std::atomic<bool>>(false);
+    server_.Handle("GET", live, "a=RealRankingInfo&st=100",
+                   [released, asked](const RecordedRequest&, TestConnection& c) {
+                       asked->store(true);
+                       released.wait_for(std::chrono::seconds(10));
+                       c.Send(OkAnswer(R"({"list":[["801001","机器人",1500],["801002","芯片",800]]})"));
+                   });
+    auto* list = window_->Control<SuperList>("超级列表框_题材列表");
+    auto* label = window_->Control<KitLabel>("标签_爆量板块");
+    auto* tabs = window_->Control<KitTabs>("选择夹_连板标识");
+    tabs->SetCurrent(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked->load(); }, 5000));
+    tabs->SetCurrent(2);
+    ASSERT_EQ(list->RowCount(), 1);
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+    QTest::qWait(50);
+    ASSERT_EQ(list->RowCount(), 1);
+    EXPECT_EQ(list->Text(0, 5), "801009");
+    EXPECT_FALSE(EmptyViewNoteShown(list));
+    EXPECT_TRUE(label->isHidden());
 }
 
 }  // namespace
