@@ -397,20 +397,19 @@ TEST_F(ThemeExportTest, AnEarlierOpeningsLateAnswerReplacesNoLaterOnes) {
     ThemeButtonList.Set({"锂电池[1]"});
     UseFolder();
     auto release = std::make_shared<std::atomic<bool>>(false);
-    auto asked = std::make_shared<std::atomic<int>>(0);
-    server_.Handle("GET", kSurgePath, [release, asked](const RecordedRequest&, TestConnection& c) {
-        if (++*asked == 1) {  // the first opening's answer comes last
-            for (int i = 0; i < 5000 && !release->load(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            c.Send(OkAnswer(SurgeStocks({{"600000.SS", {"锂电池"}}})));
-            return;
-        }
-        c.Send(OkAnswer(SurgeStocks({{"000001.SZ", {"锂电池"}}})));
+    // The first opening (the day before) gets its answer last.
+    server_.Handle("GET", kSurgePath, "date=20240207", [release](const RecordedRequest&, TestConnection& c) {
+        for (int i = 0; i < 5000 && !release->load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        c.Send(OkAnswer(SurgeStocks({{"600000.SS", {"锂电池"}}})));
     });
+    server_.Answer("GET", kSurgePath, "date=20240208", OkAnswer(SurgeStocks({{"000001.SZ", {"锂电池"}}})));
+    SetTestClock(MakeDateTime(2024, 2, 7, 23, 59, 0));
     auto* first = new ThemeExportWindow;
     OpenThemeExportWindow(*first);
     ASSERT_TRUE(server_.WaitForRequests(1));
     delete first;
+    SetTestClock(MakeDateTime(2024, 2, 8, 10, 0, 0));
     ThemeExportWindow& w = Open();
     *release = true;
     ASSERT_TRUE(WaitForWorkersToEnd());
