@@ -32,8 +32,7 @@ Guarded<std::string> northboundText;
 Guarded<std::string> limitUpPoolText;
 Guarded<std::string> LimitUpThemeTable;
 Guarded<std::string> BrokenLimitThemeTable;
-Guarded<std::string> exportThemeTable;
-std::atomic<bool> exportThemeTableFailed{false};
+Guarded<ExportThemeTable> exportThemeTable;
 Guarded<std::string> blockFolderPath;
 
 QPointer<KitListBox> themeStockListObject;
@@ -50,10 +49,9 @@ std::atomic<int> tdxImportMenuItem{-1};
 namespace {
 
 Guarded<std::string>* const kTexts[] = {
-    &stripHeightText,    &stockRankingText,      &hotStockListText, &newsflashText,
-    &marketCapacityText, &limitUpCountsText,     &sealRateText,     &limitDownCountsText,
-    &advanceDeclineText, &brokenRateText,        &northboundText,   &limitUpPoolText,
-    &LimitUpThemeTable,  &BrokenLimitThemeTable, &exportThemeTable, &blockFolderPath,
+    &stripHeightText,   &stockRankingText, &hotStockListText,    &newsflashText,         &marketCapacityText,
+    &limitUpCountsText, &sealRateText,     &limitDownCountsText, &advanceDeclineText,    &brokenRateText,
+    &northboundText,    &limitUpPoolText,  &LimitUpThemeTable,   &BrokenLimitThemeTable, &blockFolderPath,
 };
 
 }  // namespace
@@ -70,7 +68,7 @@ void InitBoardGlobals() {
     ThemeButtonList.Set({});
     hotThemesFailed = false;
     brokenPoolFailed = false;
-    exportThemeTableFailed = false;
+    exportThemeTable.Set({});
     for (Guarded<std::string>* text : kTexts) text->Set(std::string());
     themeStockListObject.clear();
     hotStockListObject.clear();
@@ -88,5 +86,6 @@ void FreeBoardGlobals() {
     MoodVolumeHistory.Set({});
     MoodVolumeDays.Set({});
     ThemeButtonList.Set({});
+    exportThemeTable.Set({});
     for (Guarded<std::string>* text : kTexts) text->Set(std::string());
 }

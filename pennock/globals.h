@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,16 @@ extern Guarded<std::string> limitUpPoolText;
 extern Guarded<std::string> LimitUpThemeTable;
 extern Guarded<std::string> BrokenLimitThemeTable;
 
-// The theme export: the day's surge stocks filed by plate ({"选股宝涨停": {plate: [record, ...]}}), and
-// the TongDaXin block folder.
-extern Guarded<std::string> exportThemeTable;
-// The surge stocks of the last fetch for exportThemeTable did not come (set before the table).
-extern std::atomic<bool> exportThemeTableFailed;
+// The theme export: the day's surge stocks filed by plate ({"选股宝涨停": {plate: [record, ...]}}), whether
+// they did not come, and the opening of the export window whose fetch gave them (0: none yet); all three
+// are set together. Every opening asks anew: an earlier opening's answer never replaces a later one's.
+struct ExportThemeTable {
+    std::string json;
+    bool failed = false;
+    std::uint64_t opening = 0;
+};
+extern Guarded<ExportThemeTable> exportThemeTable;
+// The TongDaXin block folder.
 extern Guarded<std::string> blockFolderPath;
 
 // ---- controls of the strip window (window thread only) -----------------------------------------------

@@ -116,19 +116,6 @@ std::string NorthboundText(std::string_view answer) {
     return funds ? RoundedText(*funds / 100000000.0, 1) + "亿" : std::string();
 }
 
-namespace {
-
-std::function<QWidget*()>& MarketPanelWindow() {
-    static std::function<QWidget*()> window;
-    return window;
-}
-
-}  // namespace
-
-void SetMarketPanelWindow(std::function<QWidget*()> window) {
-    MarketPanelWindow() = std::move(window);
-}
-
 std::vector<std::string> MoodHistoryDays(std::string_view moodAnswer) {
     std::vector<std::string> days;
     std::set<std::string> seen;
@@ -152,11 +139,7 @@ void FetchMarketMoodHistory() {
         const std::string turnover = HttpRequest(PastMarketCapacityUrl(day));
         MoodVolumeHistory.Update([&](TextList& days) { days.push_back(turnover); });
     }
-    // The date labels, oldest first from 标签EX5, are written on the window thread.
-    RunOnWindowThread([] {
-        QWidget* window = MarketPanelWindow() ? MarketPanelWindow()() : nullptr;
-        if (window) WriteMoodDayLabels(*window, MoodVolumeHistory.Get().size());
-    });
+    // The panel is not written here: a day's label goes up with its bar and its note at a showing.
 }
 
 // ---- the panel as plain data ------------------------------------------------------------------------------
@@ -326,6 +309,10 @@ void LayoutSummaryToolbar(QWidget& window) {
                          [&window](int position) { RedrawVolumeAtTime(window, position); });
 }
 
+namespace {
+
+// The date labels of the five bars: an earlier day's only while its answer is among the first `answers`
+// of MoodVolumeHistory, today's once the four before it came; the others emptied.
 void WriteMoodDayLabels(QWidget& window, size_t answers) {
     const std::vector<std::string> days = MoodVolumeDays.Get();
     // Bar b of an earlier day labelled by day kVolumeBars - 1 - b; today's bar by the fifth day, once the
@@ -337,8 +324,6 @@ void WriteMoodDayLabels(QWidget& window, size_t answers) {
             label->SetText(dated ? days[day] : std::string());
     }
 }
-
-namespace {
 
 // Writes the parts of the panel that every minute changes.
 void ApplyMinute(QWidget& window, const VolumePanel& panel, size_t days) {

@@ -8,7 +8,6 @@
 // value ÷ 10,000 rounded half away from zero to a whole number.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,17 +29,10 @@ std::string NorthboundFundsUrl();
 // Workers.
 void FetchMarketCapacity();     // marketCapacityText
 void FetchMarketStatistics();   // the six statistics texts
-void FetchMarketMoodHistory();  // the five date labels and MoodVolumeHistory (window creation only)
+void FetchMarketMoodHistory();  // MoodVolumeDays and MoodVolumeHistory (window creation only)
 // The trading days of a mood-feed answer for the five bars, OLDEST FIRST: of its newest five dated
 // rows, each day once (a row without a date, or with the date of a newer row, is no day).
 std::vector<std::string> MoodHistoryDays(std::string_view moodAnswer);
-// The date labels of the five bars from MoodVolumeDays: an earlier day's only while its answer is among
-// the first `answers` of MoodVolumeHistory, today's once the four before it came; the others emptied.
-// Window thread.
-void WriteMoodDayLabels(QWidget& window, size_t answers);
-// The window whose date labels FetchMarketMoodHistory writes (asked on the window thread; nullptr: none).
-// The strip window sets it as it opens.
-void SetMarketPanelWindow(std::function<QWidget*()> window);
 
 // The broken-board rate (info[7], "32%") and the northbound funds (the last entry of info.trend, [3] in
 // yuan, "-12.3亿") of their answers; "" when the answer lacks the number (a null is no 0).

@@ -291,8 +291,8 @@ void SetNavButtonText(BoardStripWindow& window, const std::string& caption, int 
 void OpenBoardStripWindow(BoardStripWindow& window) {
     using namespace board_settings;
     currentStrip = &window;
-    // The views that write outside their own calls (the fetched theme captions, the panel's dates) reach
-    // the strip opened last through these.
+    // The view that writes outside its own calls (the fetched theme captions) reaches the strip opened last
+    // through this.
     SetThemeCaptionsHandler([](const std::vector<std::string>& captions) {
         BoardStripWindow* strip = CurrentStripWindow();
         if (!strip) return;
@@ -307,7 +307,6 @@ void OpenBoardStripWindow(BoardStripWindow& window) {
         // never the earlier theme's under it.
         if (shown >= 0 && strip->NavBar()->Caption(shown) != before) ShowThemePage(*strip, shown, false);
     });
-    SetMarketPanelWindow([]() -> QWidget* { return CurrentStripWindow(); });
     // 1. Whether the width is remembered, and the width.
     const std::string rememberWidth = ReadBoardSetting(kRememberWidth);
     const std::string widthText = ReadBoardSetting(kStripWidth);

@@ -106,7 +106,9 @@ SuperList* ThemeExportWindow::ExportList() const {
 }
 
 void OpenThemeExportWindow(ThemeExportWindow& window) {
-    StartThread([](int) { FetchThemeListForExport(); });
+    static std::atomic<std::uint64_t> openings{0};
+    window.opening = ++openings;
+    StartThread([opening = window.opening](int) { FetchThemeListForExport(opening); });
     FillThemeExportLists(window);
 }
 
@@ -148,11 +150,13 @@ std::string BuildExportThemeTable(std::string_view answer) {
     return table.ToJsonText();
 }
 
-void FetchThemeListForExport() {
+void FetchThemeListForExport(std::uint64_t opening) {
     const std::string day = FormatDateTime(Today(), 3, 1);
     const std::string answer = HttpRequest(SurgeStocksUrl(day));
-    exportThemeTableFailed = !AnswerHoldsArray(answer, "data.items");
-    exportThemeTable.Set(BuildExportThemeTable(answer));
+    ExportThemeTable fetched{BuildExportThemeTable(answer), !AnswerHoldsArray(answer, "data.items"), opening};
+    exportThemeTable.Update([&](ExportThemeTable& table) {
+        if (table.opening <= opening) table = std::move(fetched);
+    });
 }
 
 std::vector<std::string> ThemeBlockCodes(std::string_view exportTable, std::string_view brokenTable,
@@ -241,17 +245,17 @@ void ExportThemesToTdxBlocks(ThemeExportWindow& window) {
     }
     // Without the day's limit-up stocks a block would hold its broken-limit ones alone under a note of
     // success: nothing is written and the failure is said (opening the window again asks again).
-    if (exportThemeTableFailed.load()) {
+    // One whole table each for the whole export, whatever the fetches do meanwhile.
+    const ExportThemeTable exportTable = exportThemeTable.Get();
+    if (exportTable.failed) {
         ShowMessageBox(FailedLoadNote(), &window);
         return;
     }
-    // One whole table each for the whole export, whatever the fetches do meanwhile.
-    const std::string exportTable = exportThemeTable.Get();
     const std::string brokenTable = BrokenLimitThemeTable.Get();
     for (int r = 0; r < right->RowCount(); ++r) {
         const std::string theme = right->Text(r, 0);
         const TdxBlockWriteResult written = WriteTdxCustomBlock(
-            folder, ThemeBlockName(theme), ThemeBlockCodes(exportTable, brokenTable, theme), true);
+            folder, ThemeBlockName(theme), ThemeBlockCodes(exportTable.json, brokenTable, theme), true);
         if (!written.ok) {
             ShowMessageBox(written.error, &window);
             return;

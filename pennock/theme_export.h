@@ -5,6 +5,7 @@
 // and a .blk file of the theme's limit-up stocks, then its broken-limit stocks) into the folder
 // chosen with 自定义路径 ([通达信] 自定义板块路径 of the settings file).
 #include <QWidget>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,12 +25,16 @@ class ThemeExportWindow : public QWidget {
     }
     SuperList* ThemeList() const;   // 超级列表框_题材列表
     SuperList* ExportList() const;  // 超级列表框_导入列表
+
+    // This window's opening (OpenThemeExportWindow): the table its surge-stock fetch stores carries it.
+    std::uint64_t opening = 0;
 };
 
-// The creation: the surge-stock fetch on a worker, then the left list.
+// The creation: a new opening, its surge-stock fetch on a worker, then the left list.
 void OpenThemeExportWindow(ThemeExportWindow& window);
-// Worker: the day's surge stocks into exportThemeTable (replaced whole).
-void FetchThemeListForExport();
+// Worker: the day's surge stocks into exportThemeTable (replaced whole) as the table of `opening`, unless
+// the table of a later opening is there already.
+void FetchThemeListForExport(std::uint64_t opening);
 // The left list rebuilt from ThemeButtonList without the themes on the right.
 void FillThemeExportLists(ThemeExportWindow& window);
 // 按钮_增加, 按钮_删除, 按钮_自定义, 按钮_导入通达信, 按钮_取消.

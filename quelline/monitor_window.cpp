@@ -228,8 +228,13 @@ void PollAlertFeed(MonitorWindow& window) {
     // events keep their order.
     if (window.polling || !window.PollTimer()) return;
     window.polling = true;
-    feedAnswerText = Utf8ToAnsi(HttpRequest(AlertFeedUrl));
+    const std::string asked = AlertFeedUrl;
+    const std::string answer = Utf8ToAnsi(HttpRequest(asked));
     window.polling = false;
+    // Settings confirmed while the poll waited ask for other kinds of alert: the answer to the earlier
+    // address adds no row of a kind no longer asked for; the next tick asks the new address.
+    if (asked != AlertFeedUrl) return;
+    feedAnswerText = answer;
 
     AlertPollInput input;
     input.speak = Ticked(window, "选择框_朗读");

@@ -74,6 +74,7 @@ void OnAlertPollTimer(MonitorWindow& window);
 
 // One poll: fetch the feed, put each new alert on top, queue the speech texts, fire the speech trigger.
 // A failed, empty or non-JSON answer stops 时钟1 for the run and shows "选股宝数据获取失败，请联系作者".
+// An answer to an address that the settings replaced while the poll waited is dropped unread.
 void PollAlertFeed(MonitorWindow& window);
 
 // ---- window handlers ----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
+#include <mutex>
 
 #include "common/file_bytes.h"
 #include "common/gbk.h"
@@ -184,6 +185,29 @@ bool SpeakText(const std::string& text, const std::string& savePath, bool /*buil
 }
 
 void SpeakQueuedAlerts() {
-    const std::string text = SpeechQueue.Exchange(std::string());
-    if (!text.empty()) SpeakText(text);
+    // Never destroyed: a worker may outlive everything else.
+    struct Speaking {
+        std::mutex mutex;
+        bool busy = false;       // a worker speaks
+        bool triggered = false;  // a trigger came meanwhile
+    };
+    static Speaking& speaking = *new Speaking;
+    {
+        std::lock_guard lock(speaking.mutex);
+        if (speaking.busy) {
+            speaking.triggered = true;
+            return;
+        }
+        speaking.busy = true;
+    }
+    for (;;) {
+        const std::string text = SpeechQueue.Exchange(std::string());
+        if (!text.empty()) SpeakText(text);
+        std::lock_guard lock(speaking.mutex);
+        if (!speaking.triggered) {
+            speaking.busy = false;
+            return;
+        }
+        speaking.triggered = false;
+    }
 }

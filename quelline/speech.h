@@ -67,5 +67,7 @@ std::string TextToSpeechUrl(std::string_view text);
 bool SpeakText(const std::string& text, const std::string& savePath = "", bool builtInPlayer = false);
 
 // The speech worker: takes the whole SpeechQueue (leaving it empty, so what is queued meanwhile waits
-// for the next trigger) and speaks it.
+// for the next trigger) and speaks it. One speaks at a time, so alerts are heard in the order they were
+// queued: a trigger that comes while a worker still speaks returns at once, and that worker takes the
+// queue again once its own text is handed to the player.
 void SpeakQueuedAlerts();

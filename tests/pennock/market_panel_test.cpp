@@ -356,7 +356,8 @@ TEST_F(MarketPanelTest, FetchesAskTheirAddressesAndFillTheTexts) {
     EXPECT_EQ(northboundText.Get(), "-12.3亿");
     ASSERT_EQ(MoodVolumeHistory.Get().size(), 4u);
     EXPECT_NE(MoodVolumeHistory.Get()[0].find("90000"), std::string::npos);  // 2024-05-14 first
-    // The date labels, the oldest in 标签EX5 and the newest in 标签EX1.
+    // The date labels of a showing, the oldest in 标签EX5 and the newest in 标签EX1.
+    Hover(kMarketPanelView);
     EXPECT_EQ(LabelText("标签EX5"), "2024-05-14");
     EXPECT_EQ(LabelText("标签EX2"), "2024-05-17");
     EXPECT_EQ(LabelText("标签EX1"), "2024-05-20");
@@ -368,53 +369,60 @@ TEST_F(MarketPanelTest, FetchesAskTheirAddressesAndFillTheTexts) {
     EXPECT_EQ(Targets("POST").size(), 3u);
 }
 
-// Each earlier bar the panel draws stands under its day. Shown while the earlier days still come, the
-// panel labels the days whose answers it draws and no other; a day whose answer failed keeps its date
-// and says so on its bar.
+// Each earlier bar the panel draws stands under its day. Shown while the earlier days still come (one
+// late, the one after it failing), the panel labels the days whose answers it draws and no other; the
+// days that come afterwards go up, each label with its bar or its failure note, at the next showing,
+// never over an empty bar.
 TEST_F(MarketPanelTest, EveryEarlierBarStandsUnderItsDayAndSaysWhenItFailed) {
     auto release = std::make_shared<std::atomic<bool>>(false);
-    server_.Answer("GET", kHistory, "Date=2024-05-15", OkAnswer("<html>502 Bad Gateway</html>"));
-    server_.Handle("GET", kHistory, "Date=2024-05-16", [release](const RecordedRequest&, TestConnection& c) {
+    server_.Handle("GET", kHistory, "Date=2024-05-15", [release](const RecordedRequest&, TestConnection& c) {
         while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         c.Send(OkAnswer(Turnover({{"09:30", 10000, 0}, {"15:00", 5000000, 0}})));
     });
+    server_.Answer("GET", kHistory, "Date=2024-05-16", OkAnswer("<html>502 Bad Gateway</html>"));
     Open();
     const auto asked = [this](const std::string& day) {
         for (const RecordedRequest& r : server_.Requests())
             if (r.target.find("Date=" + day) != std::string::npos) return true;
         return false;
     };
-    for (int i = 0; i < 5000 && !asked("2024-05-16"); ++i)
+    for (int i = 0; i < 5000 && !asked("2024-05-15"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(asked("2024-05-16"));
+    ASSERT_TRUE(asked("2024-05-15"));
     for (BoardFetch f : kStartFetchOrder)
         if (f != BoardFetch::MarketMoodHistory) ReleaseFetch(f);
     Hover(kMarketPanelView);
     EXPECT_EQ(LabelText("标签EX5"), "2024-05-14");
     EXPECT_EQ(LabelText("标签EX10"), "900亿");
-    EXPECT_EQ(LabelText("标签EX4"), "2024-05-15");
-    EXPECT_EQ(LabelText("标签EX9"), "数据获取失败");
-    EXPECT_EQ(Slider("滑块条_第四天")->SecondPosition(), 0);
-    for (const char* date : {"标签EX3", "标签EX2", "标签EX1"}) EXPECT_EQ(LabelText(date), "") << date;
-    for (const char* total : {"标签EX8", "标签EX7"}) EXPECT_EQ(LabelText(total), "") << total;
+    const std::vector<const char*> laterDates = {"标签EX4", "标签EX3", "标签EX2", "标签EX1"};
+    const std::vector<const char*> laterTotals = {"标签EX9", "标签EX8", "标签EX7"};
+    for (const char* date : laterDates) EXPECT_EQ(LabelText(date), "") << date;
+    for (const char* total : laterTotals) EXPECT_EQ(LabelText(total), "") << total;
     if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
         window_->grab().save(dir + QStringLiteral("/pennock_panel_days_loading.png"));
 
+    // The late day comes, the next one fails, the rest come: the panel shown keeps what it drew.
     *release = true;
     ReleaseFetch(BoardFetch::MarketMoodHistory);
     QCoreApplication::processEvents();
-    EXPECT_EQ(LabelText("标签EX3"), "2024-05-16");
-    EXPECT_EQ(LabelText("标签EX1"), "2024-05-20");
+    for (const char* date : laterDates) EXPECT_EQ(LabelText(date), "") << date << " over an empty bar";
+    for (const char* total : laterTotals) EXPECT_EQ(LabelText(total), "") << total;
+    EXPECT_EQ(Slider("滑块条_第四天")->SecondPosition(), 0);
+
     Hover(kMarketPanelView);
     for (const auto& [label, text] : std::vector<std::pair<const char*, const char*>>{
+             {"标签EX5", "2024-05-14"},
+             {"标签EX10", "900亿"},
+             {"标签EX4", "2024-05-15"},
+             {"标签EX9", "500亿"},
              {"标签EX3", "2024-05-16"},
-             {"标签EX8", "500亿"},
+             {"标签EX8", "数据获取失败"},
              {"标签EX2", "2024-05-17"},
              {"标签EX7", "700亿"},
              {"标签EX1", "2024-05-20"},
-             {"标签EX9", "数据获取失败"},
          })
         EXPECT_EQ(LabelText(label), text) << label;
+    EXPECT_EQ(Slider("滑块条_第三天")->SecondPosition(), 0);
 }
 
 // A mood row that repeats a newer row's day or has no day asks for no turnover and labels no bar.
@@ -430,6 +438,7 @@ TEST_F(MarketPanelTest, ARepeatedOrUndatedMoodRowIsNoDay) {
               (std::vector<std::string>{kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-16&",
                                         kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-17&",
                                         kHistory + "?a=MarketCapacity&c=HisHomeDingPan&Date=2024-05-20&"}));
+    Hover(kMarketPanelView);
     EXPECT_EQ(LabelText("标签EX5"), "2024-05-16");
     EXPECT_EQ(LabelText("标签EX4"), "2024-05-17");
     EXPECT_EQ(LabelText("标签EX3"), "2024-05-20");

@@ -21,6 +21,7 @@
 #include "pennock/globals.h"
 #include "pennock/settings_file.h"
 #include "pennock/strip_window.h"
+#include "support/ended_workers.h"
 #include "support/temp_folder.h"
 
 // Holds fetch stand-ins until it opens.
@@ -74,6 +75,9 @@ class StripTest : public ::testing::Test {
         for (int i = 0; i < kBoardFetchCount; ++i)
             while (BoardFetchRunning(static_cast<BoardFetch>(i)))
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The other workers a test started (the popularity view's quotes, the fetch of an export window
+        // the settings menu opened) end within it too.
+        EXPECT_TRUE(WaitForWorkersToEnd());
         SetBoardRoutines(DefaultBoardRoutines());
         SetBoardStepHook({});
         SetBoardProcessEndHook({});

@@ -168,6 +168,8 @@ TEST_F(StripTest, AFetchStillRunningIsNotStartedAgain) {
     const std::vector<std::string> fetches = FetchSteps();
     EXPECT_EQ(std::count(fetches.begin(), fetches.end(), "FetchLimitUpThemes"), 0);
     EXPECT_EQ(std::count(fetches.begin(), fetches.end(), "FetchRealRanking"), 2);
+    // The held run is on its way (its thread may begin only now on a busy machine), and it is the only one.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (*runs_)[int(BoardFetch::LimitUpThemes)].load() > 0; }, 5000));
     EXPECT_EQ((*runs_)[int(BoardFetch::LimitUpThemes)].load(), 1);
     ReleaseFetch(BoardFetch::LimitUpThemes);
     steps_.clear();

@@ -7,7 +7,11 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "common/clock.h"
 #include "common/file_bytes.h"
@@ -25,6 +29,7 @@
 #include "pennock/settings_file.h"
 #include "pennock/settings_menu.h"
 #include "pennock/strip_window.h"
+#include "support/ended_workers.h"
 #include "support/tdx_folder_reader.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
@@ -73,6 +78,8 @@ class ThemeExportTest : public ::testing::Test {
     }
     void TearDown() override {
         if (window_) delete window_.data();
+        // The surge-stock fetches of the windows a test opened end within it.
+        EXPECT_TRUE(WaitForWorkersToEnd());
         SetMessageBoxHook({});
         SetFileDialogHook({});
         SetAtomicWriteHook({});
@@ -80,15 +87,19 @@ class ThemeExportTest : public ::testing::Test {
         ClearTestClock();
         SetProgramFolder("");
     }
-    // Opens the window and waits for its surge-stock fetch.
+    // Opens the window and waits for the table of its own surge-stock fetch.
     ThemeExportWindow& Open() {
         window_ = new ThemeExportWindow;
         const size_t before = server_.RequestCount();
         OpenThemeExportWindow(*window_);
         window_->show();
         EXPECT_TRUE(server_.WaitForRequests(before + 1));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !exportThemeTable.Get().empty(); }, 5000));
+        EXPECT_TRUE(WaitForTableOf(*window_));
         return *window_;
+    }
+    static bool WaitForTableOf(const ThemeExportWindow& window) {
+        const std::uint64_t opening = window.opening;
+        return QTest::qWaitFor([opening] { return exportThemeTable.Get().opening == opening; }, 5000);
     }
     // Moves the themes of the left list with these names to the right list.
     void Choose(std::initializer_list<std::string> names) {
@@ -246,7 +257,6 @@ TEST_F(ThemeExportTest, ExportWritesRecordsAndBlkFilesAndAppendsLater) {
         "GET", kSurgePath,
         SurgeStocks({{"600000.SS", {"锂电池"}}, {"300001.SZ", {"锂电池"}}, {"000001.SZ", {"锂电池"}}}));
     delete window_.data();
-    exportThemeTable.Set("");  // so that the wait below sees the new opening's table
     ThemeExportWindow& again = Open();
     EXPECT_EQ(Column0(again.ThemeList()), (std::vector<std::string>{"锂电池", "A/B", "A_B"}));
     Choose({"锂电池"});
@@ -266,7 +276,6 @@ TEST_F(ThemeExportTest, AFailedSurgeRequestExportsNothingAndSaysSo) {
          {CannedAnswer{502, "", {}, "bad gateway"}, OkAnswer(R"({"data":{}})")}) {
         messages_.clear();
         server_.Answer("GET", kSurgePath, failed);
-        exportThemeTable.Set("");
         ThemeExportWindow& w = Open();
         Choose({"锂电池"});
         Export();
@@ -378,7 +387,37 @@ TEST_F(ThemeExportTest, CancelClosesTheWindowAndTheMenuOpensIt) {
     EXPECT_FALSE(opened[0]->isModal());
     settingsMenu->Choose(1);
     EXPECT_EQ(strip.findChildren<ThemeExportWindow*>().size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !exportThemeTable.Get().empty(); }, 5000));
+    // The window the menu opened ends its fetch before the test does.
+    EXPECT_TRUE(WaitForTableOf(*opened[0]));
+}
+
+// Each opening asks the day's surge stocks anew, and the export reads the newest opening's: the answer
+// of an earlier opening that comes after it replaces nothing.
+TEST_F(ThemeExportTest, AnEarlierOpeningsLateAnswerReplacesNoLaterOnes) {
+    ThemeButtonList.Set({"锂电池[1]"});
+    UseFolder();
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    // The first opening (the day before) gets its answer last.
+    server_.Handle("GET", kSurgePath, "date=20240207", [release](const RecordedRequest&, TestConnection& c) {
+        for (int i = 0; i < 5000 && !release->load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        c.Send(OkAnswer(SurgeStocks({{"600000.SS", {"锂电池"}}})));
+    });
+    server_.Answer("GET", kSurgePath, "date=20240208", OkAnswer(SurgeStocks({{"000001.SZ", {"锂电池"}}})));
+    SetTestClock(MakeDateTime(2024, 2, 7, 23, 59, 0));
+    auto* first = new ThemeExportWindow;
+    OpenThemeExportWindow(*first);
+    ASSERT_TRUE(server_.WaitForRequests(1));
+    delete first;
+    SetTestClock(MakeDateTime(2024, 2, 8, 10, 0, 0));
+    ThemeExportWindow& w = Open();
+    *release = true;
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    EXPECT_EQ(exportThemeTable.Get().opening, w.opening);
+    Choose({"锂电池"});
+    Export();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(Blk("LDC_XGB"), "\r\n0000001");
 }
 
 }  // namespace

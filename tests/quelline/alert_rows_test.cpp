@@ -14,6 +14,7 @@
 #include "feed_builder.h"
 #include "quelline/monitor_globals.h"
 #include "quelline/monitor_window.h"
+#include "support/ended_workers.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 
@@ -169,6 +170,7 @@ class AlertRowWindowTest : public ::testing::Test {
     }
     void TearDown() override {
         window.reset();
+        EXPECT_TRUE(WaitForWorkersToEnd());  // a speech worker a poll started ends within the test
         SetWindowSystem(nullptr);
         SetReachabilityProbe({});
         SetMonitorWorkerStarter({});

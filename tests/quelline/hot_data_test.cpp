@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "common/clock.h"
 #include "common/gbk.h"
@@ -168,6 +171,27 @@ TEST_F(HotDataTest, RefreshWritesTheFilesAndKeepsThemOnFailures) {
     RefreshHotData();
     EXPECT_EQ(SplitLines(File("股票代码.txt")).size(), 3u);
     EXPECT_EQ(GetLineAt(File("热门概念.txt"), 1).substr(0, 10), "300001.SZ|");
+}
+
+// A refresh that starts while the last one still waits (the minute's tick during a slow start-up run)
+// asks nothing and writes nothing: the files and texts are the running one's, never an older answer
+// over a newer one.
+TEST_F(HotDataTest, ARefreshWhileOneRunsAsksAndWritesNothing) {
+    std::atomic<bool> release{false};
+    server.Handle("POST", kRankingPath, [&](const RecordedRequest&, TestConnection& c) {
+        for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        c.Send(OkAnswer(Ranking(Codes(2))));
+    });
+    server.Answer("GET", kSurgePath, R"({"data":{"items":[{"name":"机器人","description":"量产"}]}})");
+    std::thread first(RefreshHotData);
+    ASSERT_TRUE(server.WaitForRequests(1));
+    RefreshHotData();  // returns at once
+    EXPECT_EQ(server.RequestCount(), 1u);
+    release = true;
+    first.join();
+    EXPECT_EQ(server.RequestCount(), 2u);
+    EXPECT_EQ(GetLineAt(File("热门概念.txt"), 1).substr(0, 10), "600000.SS|");
+    EXPECT_EQ(themeReasonText.Get(), "机器人-量产\r\n");
 }
 
 TEST_F(HotDataTest, LabelsForEveryCodeLine) {

@@ -18,6 +18,7 @@
 #include "quelline/monitor_window.h"
 #include "quelline/platform/hot_key_backend.h"
 #include "quelline/settings_panel.h"
+#include "support/ended_workers.h"
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
@@ -132,6 +133,7 @@ class MonitorHotKeyTest : public HotKeyTest {
     }
     void TearDown() override {
         monitor.reset();
+        EXPECT_TRUE(WaitForWorkersToEnd());  // a speech worker a poll started ends within the test
         SetReachabilityProbe({});
         SetMonitorWorkerStarter({});
         SetMessageBoxHook({});

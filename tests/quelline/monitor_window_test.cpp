@@ -373,6 +373,41 @@ TEST_F(MonitorWindowTest, ATickWhileAPollWaitsPollsNothing) {
     EXPECT_EQ(window->AlertList()->RowCount(), 3);
 }
 
+// Settings confirmed while a poll waits for its answer ask for other kinds: the answer to the earlier
+// address adds no row (of a kind the user no longer asks for), and the next tick asks the new address,
+// whose events then come in.
+TEST_F(MonitorWindowTest, AnAnswerToAnAddressReplacedWhileThePollWaitedAddsNoRow) {
+    WriteSettings({"[板块监控]", "单选框=真", "[Quelline]", "异动提醒=真", "个股异动=真", "封涨停=真"});
+    ASSERT_TRUE(Open());
+    const int rows = window->AlertList()->RowCount();
+    std::atomic<bool> confirmed{false};
+    server.Handle(
+        "GET", kFeedPath, "types=11000,11001,10001", [&](const RecordedRequest&, TestConnection& c) {
+            // Answers once the settings have been confirmed.
+            for (int i = 0; i < 500 && !confirmed; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            c.Send(OkAnswer(
+                feed::Answer({feed::StockEvent("91", "10001", "中国平安", "601318.SS", "0.1", {})})));
+        });
+    server.Answer("GET", kFeedPath, "types=11000,11001",
+                  OkAnswer(feed::Answer({feed::Plate("92", "11000", "芯片", "0.02")})));
+    QTimer::singleShot(0, window.get(), [&] {
+        ShowMonitorSettingsPanel(*window);
+        Box("选择框_个股异动")->SetChecked(false);
+        ConfirmMonitorSettings(*window);
+        confirmed = true;
+    });
+    PollAlertFeed(*window);
+    ASSERT_TRUE(confirmed);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(window->AlertList()->RowCount(), rows);
+    EXPECT_EQ(window->HandledIds().Text().find("91"), std::string::npos);
+    OnAlertPollTimer(*window);
+    EXPECT_EQ(server.LastRequest().query, "count=5&types=11000,11001");
+    ASSERT_EQ(window->AlertList()->RowCount(), rows + 1);
+    EXPECT_EQ(RowNames(window->AlertList())[0], "芯片");
+}
+
 TEST_F(MonitorWindowTest, CustomModeReadsTheListedBlockFiles) {
     folder.Write("ZXG.blk", "1600000\r\n");
     WriteSettings(

@@ -201,6 +201,32 @@ TEST_F(SpeakTest, AlertsQueuedDuringADownloadWaitForTheNextTrigger) {
     ASSERT_TRUE(PumpUntil([&] { return player.queued.size() == 2; }));
 }
 
+// Two triggers, the first one's download coming last: the alerts are heard in the order they were
+// queued. The second trigger leaves its text to the worker that still speaks, which takes it up next.
+TEST_F(SpeakTest, ASecondTriggerIsSpokenAfterTheFirstWhoseAudioComesLast) {
+    TestServer server;
+    ScopedBaseUrl redirect(server);
+    std::atomic<bool> release{false};
+    server.Handle("GET", kSpeechPath, [&](const RecordedRequest& r, TestConnection& c) {
+        const bool first = r.query.find("tex=%41%0D%0A&") != std::string::npos;
+        for (int i = 0; first && i < 500 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        c.Send(OkAnswer(first ? "mp3-A" : "mp3-B"));
+    });
+    SpeechQueue.Set("A\r\n");
+    std::thread first(SpeakQueuedAlerts);
+    ASSERT_TRUE(server.WaitForRequests(1));
+    SpeechQueue.Update([](std::string& q) { q += "B\r\n"; });
+    std::thread second(SpeakQueuedAlerts);
+    second.join();
+    release = true;
+    first.join();
+    EXPECT_EQ(SpeechQueue.Get(), "");
+    ASSERT_TRUE(PumpUntil([&] { return player.queued.size() == 2; }));
+    EXPECT_EQ(player.queued[0].second, "mp3-A");
+    EXPECT_EQ(player.queued[1].second, "mp3-B");
+}
+
 // A backend that remembers what it was asked to play; the test ends each playback.
 class FakeBackend : public AudioBackend {
   public:
