@@ -552,6 +552,10 @@ TEST_F(ThemesPageTest, ANewerLoadSupersedesAnOlderOneWhoseCellsNeverAppear) {
     EXPECT_EQ(themeDayList.Get(), kTenDays);
     EXPECT_EQ(page_->Grid()->Text(0, 1), "04-24");
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(page_->Grid()->Text(1, i), "新[1]") << i;
+    // The date button and the list's titles name the newer load's days too.
+    EXPECT_EQ(page_->DayButton()->Caption(), "2024-05-10");
+    EXPECT_EQ(page_->List()->ColumnTitle(1), "04-24");
+    EXPECT_EQ(page_->List()->ColumnTitle(10), "05-10");
 
     // Refreshing again leaves the list with its eleven columns; with the extra features off the
     // competition chart stays away.
