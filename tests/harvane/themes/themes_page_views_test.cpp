@@ -18,6 +18,7 @@
 #include "common/json_reader.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
@@ -30,6 +31,7 @@
 #include "harvane/state/settings.h"
 #include "harvane/themes/themes_page.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/limit_up_records.h"
 #include "support/sentiment_feed.h"
 #include "support/temp_folder.h"
@@ -321,4 +323,27 @@ TEST_F(ThemesPageViewsTest, AThemesStocksHandedOverAfterTheNextTriggerNeverShow)
         QCoreApplication::processEvents();
         EXPECT_EQ(ColumnNames(page_->List(), 2), c.day9);
     }
+}
+
+// The competition chart shows the newest load's drawing only: a box's load whose answer fails after the
+// next box's load was drawn leaves that drawing and says nothing.
+TEST_F(ThemesPageViewsTest, ACompetitionLoadFailingAfterTheNextOneWasDrawnLeavesItsDrawing) {
+    HeldAnswer held;
+    server_.Handle("GET", SentimentFeedWorld::kDailyPath,
+                   held.Handler(CannedAnswer{500, "", {}, "error"}, 1,
+                                OkAnswer(ReadFixture("sentiment/indexdata.json"))));
+    const auto dailyAsked = [&] {
+        std::size_t n = 0;
+        for (const RecordedRequest& r : server_.Requests()) n += r.path == SentimentFeedWorld::kDailyPath;
+        return n;
+    };
+    Box("选择框_连板数量_竞争")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dailyAsked() == 1; }, 5000));
+    Box("选择框_炸板率_竞争")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->Points(4).size() == 10u; }, 5000));
+    held.Release();
+    WaitIdle();
+    EXPECT_EQ(Chart()->XLabels().size(), 10u);
+    EXPECT_EQ(Chart()->Points(4), (std::vector<double>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_FALSE(EmptyViewNoteShown(Chart()));
 }
