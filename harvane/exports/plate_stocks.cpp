@@ -343,6 +343,10 @@ std::string SubPlateIdAt(const std::vector<std::string>& records, int column) {
 // ---- workers ---------------------------------------------------------------------------------------------
 
 void BindPlateStockTargets(SuperList* stockList, QWidget* loadLabel, KitTable* subPlateTable) {
+    // The downloads still running are of the window bound before (its plate and day): none of them writes
+    // into these.
+    stockLoads.Begin();
+    subPlateLoads.Begin();
     stockListTarget.Bind(stockList);
     loadLabelTarget.Bind(loadLabel);
     subPlateTableTarget.Bind(subPlateTable);

@@ -113,7 +113,8 @@ std::string SubPlateIdAt(const std::vector<std::string>& records, int column);
 // ---- workers -----------------------------------------------------------------------------------------
 
 // The controls the downloads fill: 超级列表框_个股, 标签_载入股票 (a KitLabel) and 高级表格EX1.
-// Window thread; a target that goes away is simply not written.
+// Window thread; a target that goes away is simply not written. The downloads started before write
+// nothing into the new targets.
 void BindPlateStockTargets(SuperList* stockList, QWidget* loadLabel, KitTable* subPlateTable);
 
 // Starts a download of `kind` for `day` ("yyyy-MM-dd") on its own worker: the selected plate

@@ -176,18 +176,19 @@ void StockPoolPage::BuildWeakToStrongPool() {
     // Newest first: pair k is (day k, day k + 1).
     const std::vector<std::string> days =
         MarketMoodFeedDays(FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "6"));
+    // The window kept serving while the feed was asked: the page may have gone, or another tab or a
+    // refresh cleared the list, which then shows that run's outcome, not this one's.
+    if (!self || !poolRows_.IsCurrent(token)) return;
     // The feed failed, or a pool of a pair did not come.
     bool failed = days.size() < 2;
     for (std::size_t k = 0; k + 1 < days.size(); ++k) {
-        if (!self || !poolRows_.IsCurrent(token)) return;  // the page went, or a newer run cleared the list
         const std::string older = HttpRequest(XuanGuBaoLimitUpPoolUrl(days[k + 1]));
         const std::string newer = HttpRequest(XuanGuBaoLimitUpPoolUrl(days[k]));
-        if (!self || !poolRows_.IsCurrent(token)) return;
+        if (!self || !poolRows_.IsCurrent(token)) return;  // as after the feed
         bool pairFailed = false;
         WriteListRows(poolList_, WeakToStrongRows(days[k], older, newer, &pairFailed));
         failed = failed || pairFailed;
     }
-    if (!self) return;
     // A run that lists nothing says whether it failed or found no stock, with its newest day.
     if (poolList_->RowCount() == 0)
         NoteLoadOutcome(poolList_, failed, days.empty() ? FormatDateTime(Now(), 1, 1) : days[0]);

@@ -244,8 +244,9 @@ void AddStockWindow::AddStockToLimitUpPool() {
         });
         if (!stored) return;  // the file is not JSON (or could not be written): it stays as it was
     }
-    // The themes page's list shows the theme again, over its rows.
-    LoadXuanGuBaoDayThread(theme);
+    // The themes page's list shows the theme again, over its rows; the market ladder it shows instead
+    // stays whole (the theme's stocks over it would mix two views), and 梯队 lists the theme anew.
+    if (ladderViewButton.load() == 0) LoadXuanGuBaoDayThread(theme);
     PostWindowClose();
 }
 

@@ -218,11 +218,13 @@ void LimitUpPageThread(const std::string& dateText) {
     const LoadGeneration::Token load = PageLoads().Begin();
     PostToPage(load, [](ThemesPage& page) { SetEmptyViewNote(page.Grid(), ""); });
     // The list's rows are a theme's stocks, or the market ladder, of the days shown before: none of them
-    // stands under the days this load titles the columns with. The theme goes with them, so that a click
-    // on its cell in the new grid lists it again.
+    // stands under the days this load titles the columns with, and no title of those days stands over
+    // the list while this load brings its own days or none (as the grid, laid out anew, shows none). The
+    // theme goes with them, so that a click on its cell in the new grid lists it again.
     if (ThemesPage* page = ThemesPage::Current()) {
         SupersedeThemeDayLoads();
         page->List()->DeleteAllRows();
+        for (int c = 1; c < page->List()->ColumnCount(); ++c) page->List()->SetColumnTitle(c, {});
         limitUpListTheme.Set({});
         limitUpListThemeCodes.Set({});
     }

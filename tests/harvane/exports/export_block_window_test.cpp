@@ -20,6 +20,7 @@
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "support/harvane_test.h"
+#include "support/held_answer.h"
 #include "support/tdx_folder_reader.h"
 
 namespace fs = std::filesystem;
@@ -326,6 +327,50 @@ TEST_F(ExportBlockWindowTest, APlateClickedShowsNothingOfThePlateBefore) {
         EXPECT_EQ(List()->RowCount(), 0);
         ASSERT_TRUE(PumpUntil([&] { return EmptyViewNoteShown(List()); }));
         EXPECT_EQ(EmptyViewNote(List()), "数据获取失败 2024-05-09");
+    }
+}
+
+// A window opened while the downloads of the one before still run shows only what it opened with: the
+// copied theme list, or nothing without a day; the earlier plate's stocks, load label and sub-plates,
+// answering late, change none of its controls.
+TEST_F(ExportBlockWindowTest, TheDownloadsOfTheWindowBeforeLandInNoControlOfTheNext) {
+    AddSourceRow("贵州茅台\r\n600519", "3", "白酒");
+    struct Case {
+        const char* what;
+        int tab;
+        int dayIndex;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {"the XuanGuBao tab's copy", kExportXuanGuBaoTab, 2, {"600519"}},
+        {"the KaiPanLa tab without a day", kExportKaiPanLaTab, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Reset();
+        HeldAnswer held;
+        server_.Handle("GET", kHistoryPath, "Type=21&PlateID=801235",
+                       held.Handler(OkAnswer(StockList({"600001"}))));
+        server_.Handle("GET", kHistoryPath, "a=SonPlate_Info",
+                       held.Handler(OkAnswer("{\"List\":[[\"801002\",\"大模型\",3.5]]}")));
+        selectedThemeDayIndex.store(2);
+        Open(kExportKaiPanLaTab);
+        // Both held, TongHuaShun's list asked before the stocks, and the label saying that they load.
+        ASSERT_TRUE(PumpUntil([&] {
+            return server_.RequestCount() >= 3 &&
+                   Get<KitLabel>("标签_载入股票")->Text() == kPlateStockLoading;
+        }));
+        window_.reset();
+
+        selectedThemeDayIndex.store(c.dayIndex);
+        Open(c.tab);
+        const std::string label = Get<KitLabel>("标签_载入股票")->Text();
+        held.Release();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        EXPECT_EQ(Codes(), c.codes);
+        EXPECT_FALSE(EmptyViewNoteShown(List()));
+        EXPECT_EQ(Get<KitLabel>("标签_载入股票")->Text(), label);
+        EXPECT_EQ(Get<KitTable>("高级表格EX1")->ColumnCount(), 0);
+        EXPECT_TRUE(subPlateCodes.Get().empty());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "common/clock.h"
 #include "common/data_file.h"
@@ -17,6 +18,7 @@
 #include "common/xuangubao_requests.h"
 #include "harvane/pools/stock_pools.h"
 #include "harvane/state/globals.h"
+#include "support/held_answer.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 
@@ -248,6 +250,73 @@ TEST_F(StockPoolPageTest, AWeakToStrongPoolThatListsNothingSaysWhy) {
         EXPECT_TRUE(EmptyViewNoteShown(page_->PoolList()));
         page_->ModeTabs()->SetCurrent(kPoolLeaderTab);
         EXPECT_EQ(EmptyViewNote(page_->PoolList()), "");
+    }
+}
+
+// Only the newest trigger's answer lands in 超级列表框_竞价股票池: the first tab's answer is held back until
+// the second tab's run has shown its own. The weak-to-strong pool runs on the window thread, so a tab
+// pressed while it waits for the feed is pressed from the window's events.
+TEST_F(StockPoolPageTest, ALaterTabsRunShowsItsOwnOutcomeWhateverTheEarlierOneBringsLate) {
+    const std::string feed = R"({"data":{"infoList":[["2024-05-10"],["2024-05-09"]]}})";
+    const CannedAnswer feedFails{500, "", {}, "error"};
+    struct Case {
+        const char* what;
+        int first;          // its feed held back
+        CannedAnswer late;  // the first run's feed, when it comes
+        int second;         // its answers at once
+        std::string note;   // over the list, which shows no row
+    } cases[] = {
+        {"weak-to-strong failing late, then 卡位模式", kPoolWeakToStrongTab, feedFails, kPoolPositionTab, ""},
+        {"weak-to-strong failing late, then a relay run without a pick", kPoolWeakToStrongTab, feedFails,
+         kPoolRelayTab, "无数据"},
+        {"first-to-second picking late, then a relay run without a pick", kPoolFirstToSecondTab,
+         OkAnswer(feed), kPoolRelayTab, "无数据"},
+        {"first-to-second picking late, then weak-to-strong failing", kPoolFirstToSecondTab, OkAnswer(feed),
+         kPoolWeakToStrongTab, "数据获取失败 2024-05-10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Reset();
+        HeldAnswer held;
+        // The first run's feed (the weak-to-strong pool asks six days, the auction pools two) waits; the
+        // second run's comes at once.
+        const bool weakFirst = c.first == kPoolWeakToStrongTab;
+        server_.Answer("GET", kMood, "page_count=2", OkAnswer(feed));
+        server_.Answer("GET", kMood, "page_count=6", feedFails);
+        server_.Handle("GET", kMood, weakFirst ? "page_count=6" : "page_count=2", held.Handler(c.late, 1));
+        server_.Answer("GET", kPool, Pool("2024-05-09", 133000));
+        std::string row = "[\"600001\",\"甲科技\",0,0,\"机器人\",3.5,5.2,0,0.8,0,2500000000";
+        for (int k = 11; k <= 28; ++k) row += ",0";
+        server_.Answer("GET", kLive, R"({"list":[)" + row + "]]}");
+        QSignalSpy finished(page_.get(), &StockPoolPage::AuctionPoolFinished);
+        // The second tab, once the first run asked its feed; its outcome is shown before the first's feed
+        // comes.
+        const auto pressSecond = [&] {
+            ASSERT_TRUE(server_.WaitForRequests(1));
+            const int before = finished.count();
+            page_->ModeTabs()->SetCurrent(c.second);
+            if (c.second == kPoolFirstToSecondTab || c.second == kPoolRelayTab) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > before; }, 5000));
+            }
+            QApplication::processEvents();
+            ASSERT_EQ(EmptyViewNote(page_->PoolList()), c.note);
+            held.Release();
+        };
+        page_->SelectModeQuietly(kPoolCatchUpTab);
+        if (weakFirst) {
+            QTimer::singleShot(0, page_.get(), pressSecond);
+            page_->ModeTabs()->SetCurrent(c.first);  // returns once the run ended
+        } else {
+            page_->ModeTabs()->SetCurrent(c.first);
+            pressSecond();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return finished.count() >= (c.second == kPoolRelayTab ? 2 : 1); }, 5000));
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(page_->ModeTabs()->Current(), c.second);
+        EXPECT_EQ(PoolRows(), 0);
+        EXPECT_EQ(EmptyViewNote(page_->PoolList()), c.note);
+        EXPECT_EQ(EmptyViewNoteShown(page_->PoolList()), !c.note.empty());
     }
 }
 

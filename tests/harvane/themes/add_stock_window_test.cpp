@@ -17,9 +17,13 @@
 #include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
+#include "common/kit/widgets.h"
 #include "harvane/boards/limit_up_cache.h"
+#include "harvane/mining/theme_day_stocks.h"
 #include "harvane/state/globals.h"
+#include "harvane/themes/themes_page.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 
@@ -280,6 +284,25 @@ TEST_F(AddStockWindowTest, ListsTheDaysStocksAndRefetchesForTheLadderOnlyBox) {
     EXPECT_EQ(Column(list, kAddStockName), (Texts{"丁", "甲"}));
 }
 
+// The open's fetch answering after the one the ladder-only box started leaves the list to the box's
+// fetch: none of its stocks stands beside or after the newer rows, and it writes no note.
+TEST_F(AddStockWindowTest, AFetchAnsweringAfterTheBoxsFetchLeavesTheListToIt) {
+    HeldAnswer held;
+    const std::string older =
+        R"({"data":[{"symbol":"600209.SS","stock_chi_name":"戊","last_limit_up":1715306500,)"
+        R"("limit_up_days":5}]})";
+    server_.Handle("GET", kPool, held.Handler(OkAnswer(older), 1, OkAnswer(Fixture("add_stock_pool.json"))));
+    window_ = OpenAddStockWindow();
+    ASSERT_TRUE(server_.WaitForRequests(2));  // the board list, then the held pool
+    QTest::mouseClick(window_->LadderOnlyBox(), Qt::LeftButton);
+    SuperList* list = window_->List();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowCount() == 2; }, 5000));
+    held.Release();
+    WaitIdle();
+    EXPECT_EQ(Column(list, kAddStockName), (Texts{"丁", "甲"}));
+    EXPECT_EQ(EmptyViewNote(list), "");
+}
+
 // A list left without rows says why: the pool did not come (a status other than 2xx, not JSON, an object
 // where its list stands) with the day, or it lists no stock (none, or only ones the box hides); a fetch
 // that lists stocks shows no note. A failed board list only leaves the market values empty.
@@ -384,6 +407,41 @@ TEST_F(AddStockWindowTest, AddingAppendsTheTickedStocksOnceAndClosesTheWindow) {
         EXPECT_TRUE(Closed());
         EXPECT_EQ(folder_.Read("数据/选股宝涨停.json"), before);
     }
+}
+
+// Adding lists the theme again, with the added stock, where the themes-page list shows the theme; where
+// it shows the market ladder, the ladder stays whole (no stock of the theme over it) until 梯队 lists the
+// theme.
+TEST_F(AddStockWindowTest, AddingRelistsTheThemeOnlyWhereTheListShowsIt) {
+    SeedCache();
+    ThemesPage page;
+    SuperList* list = page.List();
+    const auto names = [&](int column) {
+        Texts out;
+        for (int r = 0; r < list->RowCount(); ++r) out.push_back(list->Text(r, column));
+        return out;
+    };
+    const auto add = [&](int row) {
+        Open();
+        Tick(row);
+        window_->AddButton()->click();
+        ASSERT_TRUE(Closed());
+        ASSERT_TRUE(QTest::qWaitFor([] { return PendingThemeDayLoads() == 0; }, 5000));
+        QCoreApplication::processEvents();
+    };
+
+    page.LadderBar()->Button(1)->click();
+    ASSERT_EQ(names(2), Texts{"甲\r\n\r\n"});
+    add(0);  // 丙
+    EXPECT_EQ(names(2), Texts{"甲\r\n\r\n"});
+    EXPECT_EQ(list->CellSlotText(0, 2, 0), "2");
+
+    page.LadderBar()->Button(0)->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return PendingThemeDayLoads() == 0; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(2), (Texts{"甲  \r\n\r\n", "丙  \r\n\r\n"}));
+    add(1);  // 丁
+    EXPECT_EQ(names(2), (Texts{"甲  \r\n\r\n", "丙  \r\n\r\n", "丁  \r\n\r\n"}));
 }
 
 TEST_F(AddStockWindowTest, ACacheThatIsNotJsonIsLeftAsItIsAndTheWindowStaysOpen) {

@@ -457,9 +457,10 @@ TEST_F(ThemesPageTest, AFailedRefreshNamesTheDayItAskedForOnTheDateButton) {
 }
 
 // The list's rows are of the days the page showed before a refresh: whether the refresh brings its days
-// or fails, no theme's stocks stand under the new load's titles or beside its failed grid, and the theme
-// is forgotten with its rows, so that a click on its cell lists it again. The market ladder view lists
-// the ladders of the days the load brought, none when it brought no day.
+// or fails, no theme's stocks stand under the new load's titles or beside its failed grid, no title of
+// the days before stands over it, and the theme is forgotten with its rows, so that a click on its cell
+// lists it again. The market ladder view lists the ladders of the days the load brought, none when it
+// brought no day.
 TEST_F(ThemesPageTest, ARefreshTakesTheEarlierDaysRowsOffTheList) {
     SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
     currentTradingDate.Set("2024-05-10");
@@ -492,6 +493,9 @@ TEST_F(ThemesPageTest, ARefreshTakesTheEarlierDaysRowsOffTheList) {
         EXPECT_EQ(limitUpListTheme.Get(), "");
         EXPECT_EQ(limitUpListThemeCodes.Get(), "");
         EXPECT_EQ(EmptyViewNote(page_->Grid()), feedFails ? "数据获取失败 2024-05-11" : "");
+        // No day of the grid before stands over the list (the grid shows none either).
+        for (int c = 1; c <= 10; ++c)
+            EXPECT_EQ(list->ColumnTitle(c), feedFails ? "" : kTenDays[std::size_t(c - 1)].substr(5)) << c;
         if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty() && feedFails) {
             page_->show();
             QTest::qWait(300);
@@ -548,6 +552,10 @@ TEST_F(ThemesPageTest, ANewerLoadSupersedesAnOlderOneWhoseCellsNeverAppear) {
     EXPECT_EQ(themeDayList.Get(), kTenDays);
     EXPECT_EQ(page_->Grid()->Text(0, 1), "04-24");
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(page_->Grid()->Text(1, i), "新[1]") << i;
+    // The date button and the list's titles name the newer load's days too.
+    EXPECT_EQ(page_->DayButton()->Caption(), "2024-05-10");
+    EXPECT_EQ(page_->List()->ColumnTitle(1), "04-24");
+    EXPECT_EQ(page_->List()->ColumnTitle(10), "05-10");
 
     // Refreshing again leaves the list with its eleven columns; with the extra features off the
     // competition chart stays away.

@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "common/clock.h"
 #include "common/data_file.h"
@@ -16,10 +18,12 @@
 #include "common/json_reader.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "common/threads.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/mining/competition_chart.h"
 #include "harvane/mining/theme_day_stocks.h"
@@ -27,6 +31,7 @@
 #include "harvane/state/settings.h"
 #include "harvane/themes/themes_page.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/limit_up_records.h"
 #include "support/sentiment_feed.h"
 #include "support/temp_folder.h"
@@ -278,4 +283,67 @@ TEST_F(ThemesPageViewsTest, AThemeCellFillsTheListDayByDayAndMarksItsCells) {
     EXPECT_EQ(list->RowCount(), 1);
     EXPECT_EQ(list->Text(0, 1), "庚  \r\n\r\n");
     EXPECT_EQ(limitUpListThemeCodes.Get(), "600009\r\n");
+}
+
+// A theme's stocks handed over after a second trigger took the list never show: the second theme's
+// stocks, the market ladder or a new page load have the list to themselves.
+TEST_F(ThemesPageViewsTest, AThemesStocksHandedOverAfterTheNextTriggerNeverShow) {
+    SeedThemeDays();
+    struct Case {
+        const char* what;
+        std::function<void()> second;
+        Texts day9;  // the list's 05-09 column at the end
+    } cases[] = {
+        {"another theme's cell", [] { OpenThemesTableCell(1, 1, KitTable::kLeftClick); }, {"庚  \r\n\r\n"}},
+        {"the market ladder", [&] { page_->LadderBar()->Button(1)->click(); }, {}},
+        {"a refresh", [] { RefreshLimitUpPage(); }, {}},
+    };
+    // Until the worker's routine ends, without the window thread taking what it hands over.
+    const auto workerEnded = [] {
+        for (int i = 0; i < 2000 && RunningThreadCount() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return RunningThreadCount() == 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        themeDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        limitUpListTheme.Set({});
+        LayoutThemeTable();
+        for (int col = 1; col <= 3; ++col) ShowLimitUpPage(themeDayList.Get()[std::size_t(col - 1)], col);
+        ShowLimitUpDay(1, 1, "芯片[1]");
+        ShowLimitUpDay(1, 2, "机器人[3]");
+        page_->List()->DeleteAllRows();
+
+        OpenThemesTableCell(1, 2, KitTable::kLeftClick);  // 机器人: four rows on 05-09
+        ASSERT_TRUE(workerEnded());
+        c.second();
+        ASSERT_TRUE(workerEnded());
+        WaitIdle();
+        ASSERT_TRUE(QTest::qWaitFor([] { return ThemesPage::PendingLoads() == 0; }, 10000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ColumnNames(page_->List(), 2), c.day9);
+    }
+}
+
+// The competition chart shows the newest load's drawing only: a box's load whose answer fails after the
+// next box's load was drawn leaves that drawing and says nothing.
+TEST_F(ThemesPageViewsTest, ACompetitionLoadFailingAfterTheNextOneWasDrawnLeavesItsDrawing) {
+    HeldAnswer held;
+    server_.Handle("GET", SentimentFeedWorld::kDailyPath,
+                   held.Handler(CannedAnswer{500, "", {}, "error"}, 1,
+                                OkAnswer(ReadFixture("sentiment/indexdata.json"))));
+    const auto dailyAsked = [&] {
+        std::size_t n = 0;
+        for (const RecordedRequest& r : server_.Requests()) n += r.path == SentimentFeedWorld::kDailyPath;
+        return n;
+    };
+    Box("选择框_连板数量_竞争")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dailyAsked() == 1; }, 5000));
+    Box("选择框_炸板率_竞争")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->Points(4).size() == 10u; }, 5000));
+    held.Release();
+    WaitIdle();
+    EXPECT_EQ(Chart()->XLabels().size(), 10u);
+    EXPECT_EQ(Chart()->Points(4), (std::vector<double>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_FALSE(EmptyViewNoteShown(Chart()));
 }
