@@ -17,10 +17,12 @@
 #include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
+#include "harvane/boards/theme_limit_up_rows.h"
 #include "harvane/mining/leader_charts.h"
 #include "harvane/mining/new_highs.h"
 #include "harvane/mining/theme_auction.h"
 #include "harvane/mining/theme_day_view.h"
+#include "harvane/mining/theme_limit_up_cache.h"
 #include "mining_page_fixture.h"
 #include "support/chart_reads.h"
 
@@ -512,6 +514,42 @@ TEST_F(ThemeSelectionTest, RightClickSelectsForTheMenuOnTheKaiPanLaTabOnly) {
     EXPECT_EQ(selectedThemeCode.Get(), "801235");
     EXPECT_EQ(selectedThemeDate.Get(), "2024-05-09");
     EXPECT_EQ(selectedThemeDayIndex.load(), 2);
+}
+
+// Whatever pick opens a theme selects it whole: its name with, on the 开盘啦精选 source, its plate code
+// of the day opened (none on another source), counted or not. An empty cell keeps the pair. The export
+// window and the sector window's theme list read the pair.
+TEST_F(ThemeSelectionTest, APickSelectsTheThemesNameAndPlateTogether) {
+    page_->ThemeButtons()->SetCaption(0, "芯片");
+    const auto cell = [](int row) { return [row] { OpenThemeGridCell(row, 2, KitTable::kLeftClick); }; };
+    const auto button = [] { SelectThemeButton(0); };
+    const struct {
+        const char* what;
+        int source;
+        std::function<void()> pick;
+        const char* name;
+        const char* code;
+    } cases[] = {
+        {"开盘啦, a counted cell", kKaiPanLaSource, cell(3), "机器人", "801235"},
+        {"开盘啦, a cell not yet counted", kKaiPanLaSource, cell(4), "芯片", "801001"},
+        {"开盘啦, a theme button", kKaiPanLaSource, button, "芯片", "801001"},
+        {"开盘啦, an empty cell", kKaiPanLaSource, cell(7), "机器人", "801235"},
+        {"选股宝, a cell not yet counted", kXuanGuBaoSource, cell(4), "芯片", ""},
+        {"选股宝, a theme button", kXuanGuBaoSource, button, "芯片", ""},
+        {"选股宝, an empty cell", kXuanGuBaoSource, cell(7), "机器人", "801235"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page_->SourceTabs()->SetCurrent(c.source);
+        selectedThemeDayIndex.store(2);
+        selectedThemeName.Set("机器人");
+        selectedThemeCode.Set("801235");
+        c.pick();
+        EXPECT_EQ(selectedThemeName.Get(), c.name);
+        EXPECT_EQ(selectedThemeCode.Get(), c.code);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace
