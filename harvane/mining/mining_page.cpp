@@ -345,11 +345,15 @@ void MiningPage::ClearLeaderCurves() {
 }
 
 void MiningPage::ClearThemeDay() {
+    ClearThemeDetail();
+    ClearThemeAuction();
+}
+
+void MiningPage::ClearThemeDetail() {
     if (auto* caption = findChild<KitLabel*>(QStringLiteral("标签_股票涨停"))) caption->SetText({});
     ShowThemePullbackRows(this, {});
     SetEmptyViewNote(findChild<SuperList*>(QString::fromUtf8(kPullbackListName)), "");
     ShowBoomReason(this, {});
-    ClearThemeAuction();
     themeList_->DeleteAllRows();
     FillThemeLimitUpList({}, sourceTabs_->Current());  // drops a fill still on its way
     SetEmptyViewNote(themeList_, "");

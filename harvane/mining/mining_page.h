@@ -104,6 +104,9 @@ class MiningPage : public QWidget {
     // and badge, the rise reason and the auction list; the lists keep no note, and themeStockGroups
     // (which the board tabs show) becomes empty.
     void ClearThemeDay();
+    // The same but for the auction list, which its own load empties: what a theme day's detail shows,
+    // taken away when a pick's detail begins.
+    void ClearThemeDetail();
     KitTabs* BoardTabs() const { return boardTabs_; }        // 选择夹EX2
     KitTabs* CompareTabs() const { return compareTabs_; }    // 选择夹_对比
     SuperList* AuctionList() const { return auctionList_; }  // 超级列表框_竞价

@@ -174,11 +174,9 @@ void BeginThemeDetail(const std::string& theme, void (*startCurves)(const std::s
         if (startCurves) startCurves(theme);
         page->ThemeNameLabel()->SetText(theme);
     }
-    if (auto* list = themeLimitUpListObject.As<SuperList>()) {
-        list->DeleteAllRows();
-        SetEmptyViewNote(list, "");
-    }
-    themeStockGroups.Set({});
+    // Nothing of the day shown before (caption, counts, pullbacks, reason, stocks) stands under the new
+    // pick while its day loads.
+    page->ClearThemeDetail();
 }
 
 void ShowThemeDetail(const ThemeDetail& d, int sourceTab) {

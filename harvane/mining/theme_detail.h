@@ -59,7 +59,7 @@ struct ThemeDetail {
     // The grid cell rewritten (row, column) and its text; none when opened outside the grid.
     std::optional<std::pair<int, int>> cell;
     std::string cellText;
-    // The pullback rows of 超级列表框_大面; none: the list keeps its rows.
+    // The pullback rows of 超级列表框_大面; none: the list is not written (the pick emptied it).
     std::optional<std::vector<ListRow>> pullbackRows;
     bool pullbacksFailed = false;  // the rows could not be had: the list says so with the day
     std::string reason;            // 标签_题材上涨理由
@@ -86,7 +86,8 @@ void ShowThemeDetail(const ThemeDetail& detail, int sourceTab);
 
 // The first steps of a pick (window thread): a theme other than the caption of 标签_题材名 starts its
 // history curves (`startCurves`) and becomes the caption, as does the same theme whose history shown
-// lacks failed days; the theme list (and its note) and themeStockGroups are emptied.
+// lacks failed days; the theme day shown before goes (MiningPage::ClearThemeDetail: the caption, count
+// strip, pullbacks and badge, rise reason, the theme list with its note, themeStockGroups).
 void BeginThemeDetail(const std::string& theme, void (*startCurves)(const std::string&));
 
 // The KaiPanLa detail on this thread (window thread or worker), shown on the window thread.

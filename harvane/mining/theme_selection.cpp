@@ -60,6 +60,16 @@ void SelectQuietly(KitTabs* tabs, int tab) {
     tabs->SetCurrent(tab);
 }
 
+// The theme a pick opens becomes the selected one: its name and its KaiPanLa plate code on `day` (none
+// on another source, and none when the day's ranking lacks the theme) are written together, here on
+// the window thread, so that no reader (the export window, the sector window's theme list) finds one
+// theme's name beside another's plate.
+void SelectTheme(const std::string& theme, int source, const std::string& day) {
+    std::string code = source == kKaiPanLaSource ? ThemeCodeOfDay(day, theme) : std::string();
+    selectedThemeName.Set(theme);
+    selectedThemeCode.Set(std::move(code));
+}
+
 }  // namespace
 
 void StartXuanGuBaoCurvesWithBoxes(const std::string& theme) {
@@ -140,7 +150,8 @@ void OpenThemeGridCell(int row, int column, int clickCode) {
     const std::string text = page->Grid()->Text(row, column);
     const bool counted = text.find('[') != std::string::npos;
     const std::string theme = ThemeNameOfCell(text);
-    if (counted) selectedThemeName.Set(theme);
+    // A cell that names a theme selects it, counted or not; an empty cell leaves the selection.
+    if (!theme.empty()) SelectTheme(theme, page->SourceTabs()->Current(), day);
     MarkThemeCells(theme);
     // The clicked cell stays the grid's current cell, as the click made it (the auction list reads the
     // grid's current row); it is not drawn as selected over its marking.
@@ -161,7 +172,6 @@ void OpenThemeGridCell(int row, int column, int clickCode) {
             break;
         case kKaiPanLaSource:
             // A theme the day's ranking does not hold has no plate: nothing is asked or stored for it.
-            selectedThemeCode.Set(ThemeCodeOfDay(DayOfIndex(selectedMoodDayIndex.load()), theme));
             LoadKaiPanLaTheme(column, theme);
             break;
         case kNewHighsSource:
@@ -185,9 +195,7 @@ bool SelectThemeForMenu(int row, int column) {
     const std::string day = DayOfCell(row, column);
     if (day.empty()) return false;
     sectorWindowOpenMode.store(1);
-    const std::string theme = ThemeNameOfCell(page->Grid()->Text(row, column));
-    selectedThemeName.Set(theme);
-    selectedThemeCode.Set(ThemeCodeOfDay(day, theme));
+    SelectTheme(ThemeNameOfCell(page->Grid()->Text(row, column)), kKaiPanLaSource, day);
     selectedThemeDate.Set(day);
     selectedThemeDayIndex.store(column);
     return true;
@@ -209,17 +217,19 @@ void SelectThemeButton(int button) {
     // Before any cell click the buttons show the themes carried over into the latest day.
     int dayIndex = selectedThemeDayIndex.load();
     if (dayIndex < 1) dayIndex = int(themeDayList.Get().size());
+    // The button's theme on that day is the selected one (the export takes its stocks of that day), not
+    // the theme and plate of the last clicked cell.
+    const int source = page->SourceTabs()->Current();
+    SelectTheme(theme, source, DayOfIndex(dayIndex));
+    selectedThemeDayIndex.store(dayIndex);
     // The day the button opens is the day shown: its pullbacks and auction are listed, not kept from the
     // day a chart point showed before under this theme's caption.
-    const int source = page->SourceTabs()->Current();
     if (source == kXuanGuBaoSource || source == kKaiPanLaSource) selectedMoodDayIndex.store(dayIndex);
     switch (source) {
         case kXuanGuBaoSource:
             LoadXuanGuBaoTheme(theme, dayIndex, 1);
             break;
         case kKaiPanLaSource:
-            // The button's own theme on that day: the plate code of the last clicked cell is another's.
-            selectedThemeCode.Set(ThemeCodeOfDay(DayOfIndex(dayIndex), theme));
             StartKaiPanLaThemeThread(dayIndex, theme);
             break;
         default:

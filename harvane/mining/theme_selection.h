@@ -30,7 +30,8 @@ ThemeLadderGroups XuanGuBaoLadderGroups(const JsonReader& limitUpCache, std::str
 void MarkThemeCells(const std::string& theme);
 
 // A click on grid cell (row, column) with the kit's click code: only a left click on a theme cell of a
-// day column acts. An empty cell marks the empty cells and empties the theme day shown (no detail).
+// day column acts; the cell's theme (name and plate, counted or not) becomes the selected one. An empty
+// cell keeps the selection, marks the empty cells and empties the theme day shown (no detail).
 void OpenThemeGridCell(int row, int column, int clickCode);
 // A pick that names a day but no theme (an empty cell, a chart point while no theme is named): the
 // theme day shown goes (MiningPage::ClearThemeDay) and a detail on its way is dropped; nothing is asked.
@@ -40,7 +41,8 @@ void ShowNoThemeDay();
 bool SelectThemeForMenu(int row, int column);
 // The pointer left the grid: the cell tip closes.
 void CloseGridTip();
-// A click on theme button `button` of 工具条EX3.
+// A click on theme button `button` of 工具条EX3: its theme (name and plate) becomes the selected one,
+// on the day it opens (the last clicked cell's, or the grid's latest before any click).
 void SelectThemeButton(int button);
 
 // The XuanGuBao detail of `theme` on day `dayIndex` (1-based into themeDayList), on this thread: its

@@ -17,10 +17,12 @@
 #include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
+#include "harvane/boards/theme_limit_up_rows.h"
 #include "harvane/mining/leader_charts.h"
 #include "harvane/mining/new_highs.h"
 #include "harvane/mining/theme_auction.h"
 #include "harvane/mining/theme_day_view.h"
+#include "harvane/mining/theme_limit_up_cache.h"
 #include "mining_page_fixture.h"
 #include "support/chart_reads.h"
 
@@ -512,6 +514,151 @@ TEST_F(ThemeSelectionTest, RightClickSelectsForTheMenuOnTheKaiPanLaTabOnly) {
     EXPECT_EQ(selectedThemeCode.Get(), "801235");
     EXPECT_EQ(selectedThemeDate.Get(), "2024-05-09");
     EXPECT_EQ(selectedThemeDayIndex.load(), 2);
+}
+
+// Whatever pick opens a theme selects it whole: its name with, on the 开盘啦精选 source, its plate code
+// of the day opened (none on another source), counted or not. An empty cell keeps the pair. The export
+// window and the sector window's theme list read the pair.
+TEST_F(ThemeSelectionTest, APickSelectsTheThemesNameAndPlateTogether) {
+    page_->ThemeButtons()->SetCaption(0, "芯片");
+    const auto cell = [](int row) { return [row] { OpenThemeGridCell(row, 2, KitTable::kLeftClick); }; };
+    const auto button = [] { SelectThemeButton(0); };
+    const struct {
+        const char* what;
+        int source;
+        std::function<void()> pick;
+        const char* name;
+        const char* code;
+    } cases[] = {
+        {"开盘啦, a counted cell", kKaiPanLaSource, cell(3), "机器人", "801235"},
+        {"开盘啦, a cell not yet counted", kKaiPanLaSource, cell(4), "芯片", "801001"},
+        {"开盘啦, a theme button", kKaiPanLaSource, button, "芯片", "801001"},
+        {"开盘啦, an empty cell", kKaiPanLaSource, cell(7), "机器人", "801235"},
+        {"选股宝, a cell not yet counted", kXuanGuBaoSource, cell(4), "芯片", ""},
+        {"选股宝, a theme button", kXuanGuBaoSource, button, "芯片", ""},
+        {"选股宝, an empty cell", kXuanGuBaoSource, cell(7), "机器人", "801235"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page_->SourceTabs()->SetCurrent(c.source);
+        selectedThemeDayIndex.store(2);
+        selectedThemeName.Set("机器人");
+        selectedThemeCode.Set("801235");
+        c.pick();
+        EXPECT_EQ(selectedThemeName.Get(), c.name);
+        EXPECT_EQ(selectedThemeCode.Get(), c.code);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+    }
+}
+
+// A pick empties the theme day shown before at once: its caption, count strip, pullbacks with their
+// badge, rise reason and stocks go while the new pick's day loads (标签_题材名 names the picked theme);
+// then the pick's answer fills them or says that it failed.
+TEST_F(ThemeSelectionTest, APickEmptiesTheDayShownBeforeWhileItsDayLoads) {
+    const std::string cachedDay = R"({"2024-05-09":{"机器人":[{"gpdm":"600001","gpmc":"甲","lb":"2",
+        "gptc":"减速器","gpdw":"龙一","xfhy":"","ztsj":""}],
+        "大幅回撤":{"机器人":[{"gpdm":"300001","gpmc":"丁","lb":"-9.5","gptc":"人形"}]}}})";
+    auto* reason = page_->findChild<KitLabel*>(QStringLiteral("标签_题材上涨理由"));
+    auto* pullbacks = page_->findChild<SuperList*>(QString::fromUtf8(kPullbackListName));
+    KitTabs* compare = page_->CompareTabs();
+    const auto cell = [] { OpenThemeGridCell(3, 2, KitTable::kLeftClick); };
+    const auto button = [] { SelectThemeButton(0); };
+    const CannedAnswer boom = OkAnswer(R"({"List":[{"Date":"2024-05-09","BoomReason":"机器人大会召开"}]})");
+    const CannedAnswer failed{502, "", {}, "busy"};
+    const struct {
+        const char* what;
+        int source;
+        std::function<void()> pick;
+        bool onWorker;        // the pick loads on a worker (else on the window thread, which waits for it)
+        bool cached;          // 机器人's 05-09 in the theme limit-up cache, else asked (and refused)
+        CannedAnswer answer;  // the reason (开盘啦) or the surge list (选股宝), held back on a worker
+        const char* caption;
+        int pullbackRows;
+        const char* pullbackNote;
+        const char* reasonShown;
+    } cases[] = {
+        {"开盘啦, a theme button", kKaiPanLaSource, button, true, true, boom,
+         "机器人板块 05-09  股票涨停数量:1只", 1, "", "机器人大会召开"},
+        {"开盘啦, a theme button, failing", kKaiPanLaSource, button, true, false, failed,
+         "机器人板块 05-09  数据获取失败", 0, "数据获取失败 05-09", "数据获取失败"},
+        {"开盘啦, a cell", kKaiPanLaSource, cell, false, true, boom, "机器人板块 05-09  股票涨停数量:1只", 1,
+         "", "机器人大会召开"},
+        {"选股宝, a theme button", kXuanGuBaoSource, button, false, true,
+         OkAnswer(R"({"data":{"items":[{"name":"机器人","description":"量产"}]}})"),
+         "机器人板块 05-09  股票涨停数量:4只", 0, "", "量产"},
+        {"选股宝, a cell, failing", kXuanGuBaoSource, cell, false, true, failed,
+         "机器人板块 05-09  股票涨停数量:4只", 0, "", "数据获取失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page_->SourceTabs()->SetCurrent(c.source);
+        WriteCache("题材涨停.json", c.cached ? cachedDay : "{}");
+        page_->ThemeButtons()->SetCaption(0, "机器人");  // a cell pick rewrites the buttons
+        selectedThemeDayIndex.store(2);
+        // 芯片's 05-08, as a chart point showed it: its caption, counts, pullbacks and reason.
+        page_->ThemeNameLabel()->SetText("芯片");
+        ThemeDetail before;
+        before.theme = "芯片";
+        before.dayIndex = 1;
+        before.header = "05-08";
+        FileThemeLadderText(before.groups, "99*#600009$1", "1");
+        before.caption = "芯片板块 05-08  股票涨停数量:1只";
+        ListRow row;
+        row.Set(0, "1");
+        row.Set(1, "大面乙\r\n600202");
+        before.pullbackRows = std::vector<ListRow>{row, row};
+        before.reason = "芯片的理由";
+        ShowThemeDetail(before, kThemeTabKaiPanLa);
+        ASSERT_EQ(pullbacks->RowCount(), 2);
+        ASSERT_EQ(compare->ElementText(kPullbackBadgeText), "2");
+
+        // The pick's answer is held back while it runs on a worker (the 开盘啦 button); the window
+        // thread's own loads (a cell, the 选股宝 button) have it at once.
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        const bool onWorker = c.onWorker;
+        const std::string path = c.source == kKaiPanLaSource ? kHistory : kSurge;
+        const std::string query = c.source == kKaiPanLaSource ? "a=GetDayBaseFaceListZDEvnArt" : "";
+        server_.Handle("GET", path, query,
+                       [released, onWorker, answer = c.answer](const RecordedRequest&, TestConnection& conn) {
+                           if (onWorker) released.wait_for(std::chrono::seconds(10));
+                           conn.Send(answer);
+                       });
+        QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+        const std::size_t asked = RequestsTo(path, query).size();
+        c.pick();
+        if (onWorker) {
+            // Its answer asked (after the pick's beginning was handed to the window): the day shown
+            // before is gone.
+            for (int i = 0; i < 1000 && RequestsTo(path, query).size() < asked + 1; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            QApplication::processEvents();
+            EXPECT_EQ(shown.count(), 0);
+            EXPECT_EQ(Caption(), "");
+            for (int element = 6; element <= 11; ++element)
+                EXPECT_EQ(page_->BoardTabs()->ElementText(element), "") << element;
+            EXPECT_EQ(pullbacks->RowCount(), 0);
+            EXPECT_EQ(compare->ElementText(kPullbackBadgeText), "");
+            EXPECT_EQ(reason->Text(), "");
+            EXPECT_EQ(ThemeList()->RowCount(), 0);
+            EXPECT_EQ(page_->ThemeNameLabel()->Text(), "机器人");
+        }
+        release.set_value();
+        ASSERT_TRUE(shown.count() >= 1 || shown.wait(5000));
+        QApplication::processEvents();
+        EXPECT_EQ(Caption(), c.caption);
+        EXPECT_EQ(pullbacks->RowCount(), c.pullbackRows);
+        if (c.pullbackRows == 0) {
+            EXPECT_EQ(EmptyViewNote(pullbacks), c.pullbackNote);
+        }
+        EXPECT_EQ(compare->ElementText(kPullbackBadgeText),
+                  c.pullbackRows ? std::to_string(c.pullbackRows) : "");
+        EXPECT_EQ(reason->Text(), c.reasonShown);
+        EXPECT_EQ(page_->ThemeNameLabel()->Text(), "机器人");
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace

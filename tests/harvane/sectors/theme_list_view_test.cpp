@@ -21,6 +21,10 @@
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/mining/leader_grid.h"
+#include "harvane/mining/mining_page.h"
+#include "harvane/mining/theme_detail.h"
+#include "harvane/mining/theme_selection.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/state/globals.h"
@@ -181,6 +185,42 @@ TEST_F(ThemeListViewTest, TheStockListCarriesTheListsDay) {
     w.Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-06");
     LoadThemeListThread(w);
     EXPECT_TRUE(QTest::qWaitFor([&] { return stocks->HeaderText(2, 1) == "02-06"; }, 5000));
+}
+
+// Opened for a theme of the leader page, the window follows the page's later picks at each load of its
+// list: the theme picked there last, its name with its own plate, never one theme's plate under
+// another's name (here a cell of the leader page not yet counted).
+TEST_F(ThemeListViewTest, ALeaderPagePickIsFollowedWithItsNameAndPlate) {
+    KitTabs pages;
+    pages.AddTab("市场情绪");
+    auto* mining = new MiningPage(&pages);
+    pages.AddTab("龙头挖掘", mining);
+    mining->SourceTabs()->SetCurrent(kKaiPanLaSource);
+    const std::vector<std::string> days = {"2024-02-07", "2024-02-08"};
+    themeDayList.Set(days);
+    LeaderGridModel grid = LayOutLeaderGrid(days);
+    WriteThemeColumn(grid, 1, {"机器人[3]", "芯片"});
+    mining->ApplyLeaderGrid(grid);
+    ASSERT_TRUE(WriteDataFile(DataFilePath("题材列表.json"), R"({"开盘啦精选":{"2024-02-07":[
+        {"tcmc":"机器人","tcdm":"801001"},{"tcmc":"芯片","tcdm":"801002"}]}})"));
+    ASSERT_TRUE(
+        WriteDataFile(DataFilePath("题材信息.json"), R"({"机器人":{"2024-02-07":"3|1","2024-02-08":"1|1"},
+        "芯片":{"2024-02-07":"1|1","2024-02-08":"1|1"}})"));
+
+    ASSERT_TRUE(SelectThemeForMenu(1, 1));  // 机器人, the theme the window opens for
+    SectorWindow& w = OpenAndWait();
+    ASSERT_EQ(currentPlateName.Get(), "机器人");
+    OpenThemeGridCell(2, 1, KitTable::kLeftClick);  // 芯片
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    ThemeDetailLoads().Begin();  // nothing more of the pick reaches the page
+
+    w.Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-07");
+    LoadThemeListThread(w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentPlateCode.Get() == "801002"; }, 5000));
+    EXPECT_EQ(currentPlateName.Get(), "芯片");
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    QApplication::processEvents();
+    EXPECT_EQ(w.Control<KitLabel>("标签_爆发原因")->Text(), "芯片");
 }
 
 // A click on a row's sub-plate marker belongs to the marker: no row click, nothing loads. A click beside
