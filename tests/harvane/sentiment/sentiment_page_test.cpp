@@ -17,19 +17,12 @@
 #include "common/program_folder.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
+#include "support/mood_feed_answer.h"
 #include "support/test_server.h"
 
 namespace {
 
 const char* kMoodPath = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
-
-std::string SmallAnswer(const std::vector<std::string>& daysNewestFirst) {
-    std::string s = "{\"data\":{\"infoList\":[";
-    for (size_t i = 0; i < daysNewestFirst.size(); ++i)
-        s += (i ? "," : "") + std::string("[\"") + daysNewestFirst[i] +
-             "\",0,0,0,1,0,2,0,0,3,0,0,\"h\",0,0,4,5,6]";
-    return s + "]}}";
-}
 
 double AxisMaximum(CurveChart* chart) {
     for (QAbstractAxis* axis : chart->chart()->axes(Qt::Vertical))
@@ -185,7 +178,7 @@ TEST_F(SentimentPageTest, BrokenAnswerDrawsNoLineOfTheEarlierLoadAndSaysSo) {
         }
 
         // The next answer that comes is drawn without the note; one without days says it has none.
-        server_.Answer("GET", kMoodPath, SmallAnswer({"2023-10-10", "2023-10-09"}));
+        server_.Answer("GET", kMoodPath, MoodFeedAnswer({"2023-10-10", "2023-10-09"}));
         LoadMarketMoodChart(mode, "20231010", "2");
         EXPECT_EQ(chart->Points(0).size(), 2u);
         EXPECT_FALSE(EmptyViewNoteShown(chart));
@@ -266,7 +259,7 @@ TEST_F(SentimentPageTest, ModeTwoKeepsTheSeriesOfTheSameDaysButSetsTheDays) {
     EXPECT_TRUE(page_->LegendEntries().empty());
     EXPECT_EQ(chart->XLabels().size(), 22u);
 
-    server_.Answer("GET", kMoodPath, SmallAnswer({"2023-10-09", "2023-09-28"}));
+    server_.Answer("GET", kMoodPath, MoodFeedAnswer({"2023-10-09", "2023-09-28"}));
     LoadMarketMoodChart(2, "20231009", "2");
     EXPECT_EQ(currentTradingDate.Get(), "2023-10-09");
     EXPECT_EQ(chart->SeriesCount(), 0);
@@ -277,7 +270,8 @@ TEST_F(SentimentPageTest, ModeTwoKeepsTheSeriesOfTheSameDaysButSetsTheDays) {
 
 TEST_F(SentimentPageTest, EndDaySteppingBackAndForward) {
     tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07");
-    server_.Answer("GET", kMoodPath, SmallAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"}));
+    server_.Answer("GET", kMoodPath,
+                   MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"}));
     LoadMarketMoodChart(0, "20240510", "4");
     ASSERT_EQ(Find<KitMultiButton>("多功能按钮_开始时间")->Caption(), "2024-05-07");
     ASSERT_EQ(currentTradingDate.Get(), "2024-05-10");
@@ -289,7 +283,7 @@ TEST_F(SentimentPageTest, EndDaySteppingBackAndForward) {
     EXPECT_EQ(server_.RequestCount(), 1u);
     EXPECT_EQ(reloads, 0);
 
-    server_.Answer("GET", kMoodPath, SmallAnswer({"2024-05-09", "2024-05-08", "2024-05-07"}));
+    server_.Answer("GET", kMoodPath, MoodFeedAnswer({"2024-05-09", "2024-05-08", "2024-05-07"}));
     page_->StepMoodChartDay(KitMultiButton::kPreviousPart);
     ASSERT_EQ(server_.RequestCount(), 2u);
     const std::string query = server_.LastRequest().query;
@@ -300,7 +294,8 @@ TEST_F(SentimentPageTest, EndDaySteppingBackAndForward) {
 
     // The chart made 05-09 the trading date; another loader moves it on to 05-10.
     currentTradingDate.Set("2024-05-10");
-    server_.Answer("GET", kMoodPath, SmallAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"}));
+    server_.Answer("GET", kMoodPath,
+                   MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"}));
     page_->StepMoodChartDay(KitMultiButton::kNextPart);
     ASSERT_EQ(server_.RequestCount(), 3u);
     EXPECT_EQ(server_.LastRequest().query.rfind("date=20240510&page=1&is_filter=0&page_count=4&", 0), 0u);
