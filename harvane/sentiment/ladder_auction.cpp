@@ -5,6 +5,8 @@
 #include <atomic>
 #include <unordered_map>
 
+#include "common/clock.h"
+#include "common/datetime.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/kit/empty_view.h"
@@ -168,6 +170,7 @@ LadderAuctionFetch FetchLadderAuction(const std::vector<LadderAuctionStock>& lad
     int nextDayRows = kLadderAuctionNextDayRows;
     JsonReader probe;
     if (!probe.ParseJsonText(nextDay)) {
+        if (!days.nextIsToday) return {{}, true};
         nextDay = HttpRequest(LiveLadderAuctionUrl());
         nextDayRows = kLadderAuctionLiveRows;
         if (!probe.ParseJsonText(nextDay)) return {{}, true};
@@ -215,12 +218,13 @@ void StartLadderAuction() {
     SuperList* auction = PageList("超级列表框_情绪竞价");
     if (!auction) return;
     const std::string ladderDay = LadderListDay();
-    const auto days = LadderAuctionDaysOf(tradingDaysText.Get(), ladderDay);
+    auto days = LadderAuctionDaysOf(tradingDaysText.Get(), ladderDay);
     if (!days) {
         // No ladder, or a day the trading days do not name: no day to ask for.
         if (!ladderDay.empty()) NoteLoadOutcome(auction, true, ladderDay);
         return;
     }
+    days->nextIsToday = !days->next.empty() && days->next == FormatDateTime(Now(), 1, 1);
     std::vector<LadderAuctionStock> ladder;
     if (SuperList* list = PageList("超级列表框_连板"))
         for (int r = 0; r < list->RowCount(); ++r) ladder.push_back({list->Text(r, 6), list->Text(r, 2)});

@@ -67,13 +67,15 @@ std::string LadderAuctionAmountText(const std::string& amount);
 // does not name it (the days after it are not known).
 struct LadderAuctionDays {
     std::string selected, next;
+    bool nextIsToday = false;  // the next day is the computer's own date: its live auction may stand in
 };
 std::optional<LadderAuctionDays> LadderAuctionDaysOf(std::string_view tradingDays,
                                                      std::string_view ladderDay);
 // What the auction list says when the ladder's day has no next trading day yet.
 std::string NoNextDayAuctionNote(std::string_view ladderDay);
 
-// Asks the selected day's auction and the next day's (the live one when that does not parse) and builds
+// Asks the selected day's auction and the next day's (the live one when that does not parse and the next
+// day is today; the live auction is today's, no other day's) and builds
 // the rows; none when there is no next day (the selected day's auction is asked all the same). `failed`
 // when the selected day's answer, or the next day's in both forms, did not come.
 struct LadderAuctionFetch {

@@ -361,6 +361,19 @@ TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) 
     EXPECT_EQ(RequestsWith("a=ZhiShuStockList_W8").size(), 3u);
     EXPECT_NE(RequestsWith("Type=1&UserID=0").at(0).target.find("DeviceID="), std::string::npos);
 
+    // A day later the live auction is of another day than the ladder's next: it stands in for none, and the
+    // list says the next day's answer failed.
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    server_.ForgetRequests();
+    LoadLadderAuctionThread(0);
+    ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(auction->RowCount(), 0);
+    EXPECT_TRUE(RequestsWith("Type=1&UserID=0").empty());
+    EXPECT_EQ(EmptyViewNoteShown(auction) ? EmptyViewNote(auction) : std::string(),
+              "数据获取失败 2024-05-09");
+    SetTestClock(MakeDateTime(2024, 5, 10, 15, 0));
+
     // The newest trading day has no next day: its own auction is asked, then the list stays empty and says
     // why. A day the trading days do not name asks nothing and says that the days did not come.
     const struct {
