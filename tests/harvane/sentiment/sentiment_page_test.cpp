@@ -6,8 +6,11 @@
 #include <QChart>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QValueAxis>
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "common/clock.h"
 #include "common/kit/charts.h"
@@ -301,6 +304,36 @@ TEST_F(SentimentPageTest, EndDaySteppingBackAndForward) {
     EXPECT_EQ(server_.LastRequest().query.rfind("date=20240510&page=1&is_filter=0&page_count=4&", 0), 0u);
     EXPECT_EQ(Find<KitMultiButton>("多功能按钮_结束时间")->Caption(), "2024-05-10");
     EXPECT_EQ(reloads, 2);
+}
+
+// The mood chart has several writers (start-up, navigation button 0, the mode tabs, the end day's steps and
+// calendar): while one load's answer waits the window keeps working, and a newer load may begin and end.
+// The older load's answer, coming last, draws nothing: the chart, its days and the trading date stay the
+// newer load's.
+TEST_F(SentimentPageTest, AnEarlierChartLoadAnsweringLastLeavesTheNewerChart) {
+    InitKit();  // the window thread's event pump: it keeps working while a request waits
+    tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server_.Handle("GET", kMoodPath, "date=20240510", [released](const RecordedRequest&, TestConnection& c) {
+        released.wait_for(std::chrono::seconds(10));
+        c.Send(OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"})));
+    });
+    server_.Answer("GET", kMoodPath, "date=20240509",
+                   OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08", "2024-05-07"})));
+    page_->StartDayButton()->SetCaption("2024-05-07");
+    page_->EndDayButton()->SetCaption("2024-05-10");
+    // While the first load waits, the end day is stepped back: that load begins and ends.
+    QTimer::singleShot(0, page_.get(), [&] {
+        emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart);
+        release.set_value();
+    });
+    LoadMarketMoodChart(0, "20240510", "4");
+    ASSERT_EQ(server_.RequestCount(), 2u);
+    EXPECT_EQ(moodDayList.Get(), (std::vector<std::string>{"2024-05-07", "2024-05-08", "2024-05-09"}));
+    EXPECT_EQ(currentTradingDate.Get(), "2024-05-09");
+    EXPECT_EQ(selectedMoodDay.Get(), "2024-05-09");
+    EXPECT_EQ(page_->MoodChart()->XLabels(), (std::vector<std::string>{"05-07", "05-08", "05-09"}));
 }
 
 TEST_F(SentimentPageTest, CalendarPartAsksForTheSharedCalendar) {
