@@ -220,8 +220,9 @@ void StartLadderAuction() {
     const std::string ladderDay = LadderListDay();
     auto days = LadderAuctionDaysOf(tradingDaysText.Get(), ladderDay);
     if (!days) {
-        // No ladder, or a day the trading days do not name: no day to ask for.
-        if (!ladderDay.empty()) NoteLoadOutcome(auction, true, ladderDay);
+        // No ladder (nothing to set beside an auction), or a day the trading days do not name (the days
+        // after it did not come): no day to ask for.
+        NoteLoadOutcome(auction, !ladderDay.empty(), ladderDay);
         return;
     }
     days->nextIsToday = !days->next.empty() && days->next == FormatDateTime(Now(), 1, 1);

@@ -555,6 +555,13 @@ TEST_F(SentimentPageViewsTest, TheAuctionIsOfTheLaddersOwnDayAndTheTradingDayAft
         EXPECT_EQ(auction->RowCount(), 2);
         EXPECT_EQ(selectedMoodDayIndex.load(), column);
     }
+
+    // The board-type mode shows no ladder: no auction is asked, and the list says it has none.
+    page_->MoodTabs()->SetCurrent(1);
+    ASSERT_TRUE(Wait([&] { return LadderListDay().empty() && RunningThreadCount() == 0; }));
+    EXPECT_TRUE(openAuction().empty());
+    EXPECT_EQ(auction->RowCount(), 0);
+    EXPECT_EQ(EmptyViewNoteShown(auction) ? EmptyViewNote(auction) : std::string(), "无数据");
 }
 
 // The ladder's pool, ranking and failed promotions are asked live only for the chart's newest day when it
