@@ -47,8 +47,8 @@ std::string LadderPoolUrl(bool live, std::string_view day) {
 }
 
 bool LadderPoolIsLive(std::string_view selectedDay, std::string_view lastChartDay,
-                      std::string_view tradingDate) {
-    return selectedDay == lastChartDay && tradingDate == lastChartDay;
+                      std::string_view tradingDate, std::string_view clockDate) {
+    return selectedDay == lastChartDay && IsCalendarToday(selectedDay, tradingDate, clockDate);
 }
 
 bool IsPlainCode(std::string_view code) {

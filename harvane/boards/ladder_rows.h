@@ -28,10 +28,11 @@ std::string LimitPerformanceUrl(int height, bool live, std::string_view day);
 std::string StockPlatesBody(std::string_view code);
 // The day's limit-up pool of the ladder: live, or dated.
 std::string LadderPoolUrl(bool live, std::string_view day);
-// Whether the ladder asks the live pool: the selected day is the chart's last day and the current
-// trading date.
+// Whether the ladder asks the live forms of its pool, ranking and failed promotions: the selected day is
+// the chart's last day, the current trading date and the clock's date ("yyyy-MM-dd"). A past end day (the
+// chart's last day then, and the trading date after its load) asks the dated forms.
 bool LadderPoolIsLive(std::string_view selectedDay, std::string_view lastChartDay,
-                      std::string_view tradingDate);
+                      std::string_view tradingDate, std::string_view clockDate);
 // A code that may be put into a request as it stands (ASCII letters and digits only).
 bool IsPlainCode(std::string_view code);
 

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <unordered_map>
 
+#include "common/clock.h"
+#include "common/datetime.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/kit/empty_view.h"
@@ -15,6 +17,7 @@
 #include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
 
@@ -139,11 +142,23 @@ std::vector<LadderAuctionRow> BuildLadderAuctionRows(const std::vector<LadderAuc
     return rows;
 }
 
-std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::string>& moodDays,
-                                                     int selectedIndex) {
-    if (selectedIndex < 1 || selectedIndex > int(moodDays.size())) return std::nullopt;
-    const std::size_t i = std::size_t(selectedIndex);
-    return LadderAuctionDays{moodDays[i - 1], i < moodDays.size() ? moodDays[i] : std::string()};
+std::optional<LadderAuctionDays> LadderAuctionDaysOf(std::string_view tradingDays,
+                                                     std::string_view ladderDay) {
+    if (ladderDay.empty()) return std::nullopt;
+    std::string newer;  // the line above the one read, newest first
+    bool first = true;
+    for (const std::string& line : SplitText(tradingDays, "\r\n")) {
+        if (line.empty()) continue;
+        if (first && ladderDay > line) return LadderAuctionDays{std::string(ladderDay), {}};
+        first = false;
+        if (line == ladderDay) return LadderAuctionDays{line, newer};
+        newer = line;
+    }
+    return std::nullopt;
+}
+
+std::string NoNextDayAuctionNote(std::string_view ladderDay) {
+    return std::string(ladderDay) + " 为最新交易日，尚无次日竞价";
 }
 
 LadderAuctionFetch FetchLadderAuction(const std::vector<LadderAuctionStock>& ladder,
@@ -155,6 +170,7 @@ LadderAuctionFetch FetchLadderAuction(const std::vector<LadderAuctionStock>& lad
     int nextDayRows = kLadderAuctionNextDayRows;
     JsonReader probe;
     if (!probe.ParseJsonText(nextDay)) {
+        if (!days.nextIsToday) return {{}, true};
         nextDay = HttpRequest(LiveLadderAuctionUrl());
         nextDayRows = kLadderAuctionLiveRows;
         if (!probe.ParseJsonText(nextDay)) return {{}, true};
@@ -196,25 +212,37 @@ LoadGeneration::Token BeginLadderAuction() {
     return load;
 }
 
-// On the window thread: empty the list, take the ladder rows and the days, fetch on a worker.
+// On the window thread: empty the list, take the ladder rows and their day, fetch on a worker.
 void StartLadderAuction() {
     const LoadGeneration::Token load = BeginLadderAuction();
     SuperList* auction = PageList("超级列表框_情绪竞价");
-    const auto days = LadderAuctionDaysOf(moodDayList.Get(), selectedMoodDayIndex.load());
-    if (!auction || !days) return;  // no such day: the list stays empty
+    if (!auction) return;
+    const std::string ladderDay = LadderListDay();
+    auto days = LadderAuctionDaysOf(tradingDaysText.Get(), ladderDay);
+    if (!days) {
+        // No ladder (nothing to set beside an auction), or a day the trading days do not name (the days
+        // after it did not come): no day to ask for.
+        NoteLoadOutcome(auction, !ladderDay.empty(), ladderDay);
+        return;
+    }
+    days->nextIsToday = !days->next.empty() && days->next == FormatDateTime(Now(), 1, 1);
     std::vector<LadderAuctionStock> ladder;
     if (SuperList* list = PageList("超级列表框_连板"))
         for (int r = 0; r < list->RowCount(); ++r) ladder.push_back({list->Text(r, 6), list->Text(r, 2)});
     ++pendingAuctions;
     const ThreadHandle started = StartThread([load, ladder = std::move(ladder), days = *days](int) {
         LadderAuctionFetch fetched = FetchLadderAuction(ladder, days);
-        AuctionLoads().Post(QCoreApplication::instance(), load,
-                            [fetched = std::move(fetched), day = days.selected] {
-                                SuperList* list = PageList("超级列表框_情绪竞价");
-                                if (!list) return;
-                                WriteAuctionRows(list, fetched.rows);
-                                NoteLoadOutcome(list, fetched.failed, day);
-                            });
+        AuctionLoads().Post(
+            QCoreApplication::instance(), load,
+            [fetched = std::move(fetched), day = days.selected, noNextDay = days.next.empty()] {
+                SuperList* list = PageList("超级列表框_情绪竞价");
+                if (!list) return;
+                WriteAuctionRows(list, fetched.rows);
+                if (noNextDay)
+                    SetEmptyViewNote(list, NoNextDayAuctionNote(day));
+                else
+                    NoteLoadOutcome(list, fetched.failed, day);
+            });
         RunOnWindowThread([] { --pendingAuctions; });
     });
     if (!started) --pendingAuctions;

@@ -61,15 +61,21 @@ std::vector<LadderAuctionRow> BuildLadderAuctionRows(const std::vector<LadderAuc
 // "1234567890" -> "12亿").
 std::string LadderAuctionAmountText(const std::string& amount);
 
-// The selected day and the day after it in the mood days (oldest first) for a 1-based selected index;
-// the newest day has an empty next day; nullopt when the index names no day.
+// The ladder's day and the trading day after it (the line above it in `tradingDays`, newest first, CRLF
+// lines, blank lines skipped). The newest day has an empty next day, and so has a day newer than every
+// line (the list was read before that day was known); nullopt when there is no ladder day or the list
+// does not name it (the days after it are not known).
 struct LadderAuctionDays {
     std::string selected, next;
+    bool nextIsToday = false;  // the next day is the computer's own date: its live auction may stand in
 };
-std::optional<LadderAuctionDays> LadderAuctionDaysOf(const std::vector<std::string>& moodDays,
-                                                     int selectedIndex);
+std::optional<LadderAuctionDays> LadderAuctionDaysOf(std::string_view tradingDays,
+                                                     std::string_view ladderDay);
+// What the auction list says when the ladder's day has no next trading day yet.
+std::string NoNextDayAuctionNote(std::string_view ladderDay);
 
-// Asks the selected day's auction and the next day's (the live one when that does not parse) and builds
+// Asks the selected day's auction and the next day's (the live one when that does not parse and the next
+// day is today; the live auction is today's, no other day's) and builds
 // the rows; none when there is no next day (the selected day's auction is asked all the same). `failed`
 // when the selected day's answer, or the next day's in both forms, did not come.
 struct LadderAuctionFetch {
@@ -81,10 +87,11 @@ LadderAuctionFetch FetchLadderAuction(const std::vector<LadderAuctionStock>& lad
 
 // ---- the load -----------------------------------------------------------------------------------------
 
-// Starts the ladder auction (LoadLadderAuctionThread): empties 超级列表框_情绪竞价, takes the ladder rows on
-// the window thread and fetches on a worker. Any thread (off it, the start is handed to the window thread).
-// A list left without rows says why: "数据获取失败" with the selected day when an answer did not come,
-// else "无数据".
+// Starts the ladder auction (LoadLadderAuctionThread): empties 超级列表框_情绪竞价, takes the ladder rows and
+// the ladder's own day (LadderListDay) on the window thread and fetches on a worker. Any thread (off it, the
+// start is handed to the window thread). A list left without rows says why: "数据获取失败" with the selected
+// day when an answer did not come (or the trading days do not name the ladder's day), that the newest
+// trading day has no next day yet, else "无数据".
 void LoadLadderAuctionThread(int argument);
 // Empties 超级列表框_情绪竞价 and supersedes the run still filling it (window thread): the ladder its rows
 // were read from is going.

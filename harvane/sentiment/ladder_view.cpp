@@ -6,6 +6,8 @@
 #include <atomic>
 #include <optional>
 
+#include "common/clock.h"
+#include "common/datetime.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/kit/charts.h"
@@ -43,6 +45,9 @@ bool selectingLadderTab = false;
 // Whether the last ladder load's pool failed (its groups are empty because nothing came, not because
 // the day has no ladder).
 std::atomic<bool> ladderPoolFailed{false};
+// The day of the ladder in 超级列表框_连板 (window thread): written by the load that asked that day's pool,
+// in its generation, so it changes together with the rows; "" while no day's ladder is there.
+std::string ladderListDay;
 
 void ApplyRow(SuperList* list, const ListRowView& v) {
     const int row = list->AddRow(v.cells);
@@ -71,6 +76,13 @@ SuperList* MakeList(QWidget* parent, const char* name,
 std::string SelectedDayOrLast(const TextList& days) {
     std::string day = selectedMoodDay.Get();
     return day.empty() ? days.back() : day;
+}
+
+// Whether the ladder of `day` asks the live forms (pool, ranking, failed promotions): the chart's last day
+// on the trading date that is the clock's own date; any other day asks the dated forms.
+bool LadderDayIsLive(const std::string& day, const TextList& days) {
+    return !days.empty() &&
+           LadderPoolIsLive(day, days.back(), currentTradingDate.Get(), FormatDateTime(Now(), 1, 1));
 }
 
 // After a load: a list without rows says why (its request failed, or the day has none).
@@ -103,6 +115,11 @@ void PostLadderBadges(LoadGeneration::Token load, const std::array<LadderBadge, 
             selectingLadderTab = false;
         }
     });
+}
+
+void PostLadderListDay(LoadGeneration::Token load, std::string day) {
+    if (const QPointer<QWidget> list = ladderListObject.Pointer())
+        LadderLoads().Post(list, load, [day = std::move(day)] { ladderListDay = day; });
 }
 
 // A load has no counts until its pool has come (and none when it did not, or had no day to ask for): no
@@ -208,6 +225,11 @@ void ClearBoardList() {
         l->DeleteAllRows();
         SetEmptyViewNote(l, "");
     });
+    PostLadderListDay(load, {});
+}
+
+std::string LadderListDay() {
+    return ladderListDay;
 }
 
 void FillLadderRow(const LadderRow& row) {
@@ -228,8 +250,9 @@ void LoadStockConceptPlates(const std::vector<std::string>& group, int /*boardHe
         return;
     }
     // The day's leading themes, asked once for the whole group.
-    const bool today = IsSelectedDayToday();
-    const auto leading = ParseLeadingThemes(HttpRequest(ThemeRankingUrl(today, selectedMoodDay.Get())));
+    const std::string day = selectedMoodDay.Get();
+    const auto leading =
+        ParseLeadingThemes(HttpRequest(ThemeRankingUrl(LadderDayIsLive(day, moodDayList.Get()), day)));
     for (const std::string& record : group) {
         if (!LadderLoads().IsCurrent(load)) return;  // a newer load took over
         const LadderRecordParts parts = SplitLadderRecord(record);
@@ -276,10 +299,11 @@ void LoadFailedPromotions(const std::string& url) {
 
 namespace {
 
-// The failed promotions of a tab's height for the selected day: live when it is the chart's last day.
+// The failed promotions of a tab's height for the selected day: live for the chart's last day on its own
+// date.
 std::string FailedPromotionUrlForTab(int tab, const TextList& days) {
     const std::string day = SelectedDayOrLast(days);
-    return LimitPerformanceUrl(tab + 2, day == days.back(), day);
+    return LimitPerformanceUrl(tab + 2, LadderDayIsLive(day, days), day);
 }
 
 }  // namespace
@@ -290,6 +314,8 @@ void LoadLimitUpLadder() {
     // The counts of the pool asked before (another day) go while this one is asked.
     ClearLadderBadges(load);
     const TextList days = moodDayList.Get();
+    // The ladder's own day goes with its emptied lists: the rows that follow are of this day.
+    PostLadderListDay(load, days.empty() ? std::string() : SelectedDayOrLast(days));
     if (days.empty()) {
         // No mood days (the feed has not answered): no day to ask for, and both lists say so.
         ladderPoolFailed = true;
@@ -298,7 +324,7 @@ void LoadLimitUpLadder() {
         return;
     }
     const std::string day = SelectedDayOrLast(days);
-    const bool live = LadderPoolIsLive(day, days.back(), currentTradingDate.Get());
+    const bool live = LadderDayIsLive(day, days);
 
     const std::string answer = DownloadText(LadderPoolUrl(live, day));
     // A pool of another shape (no list of stocks) did not come: it is no day without a ladder.
@@ -357,7 +383,7 @@ void OnBoardTabChanged(int tab) {
         const TextList days = moodDayList.Get();
         if (days.empty()) return;  // no chart days: no day to ask for
         const std::string day = SelectedDayOrLast(days);
-        LoadFailedPromotions(BoardTabFailedPromotionUrl(tab, day == days.back(), day), load);
+        LoadFailedPromotions(BoardTabFailedPromotionUrl(tab, LadderDayIsLive(day, days), day), load);
     });
 }
 
@@ -384,9 +410,13 @@ void PickSentimentDay(int point) {
 void RefreshIndexAndLadder() {
     BeginLadderLoad();
     StartThread(LoadLimitUpLadderThread, 0);
+    // Refreshes (start-up, the mining page's 刷新列表) ask the same quotes: the one asked last is shown,
+    // and an earlier one answering after it is dropped.
+    static LoadGeneration indexLoads;
+    const LoadGeneration::Token load = indexLoads.Begin();
     const auto cells = IndexStripCells(DownloadText(GlobalIndexUrl()));
     if (const QPointer<QWidget> list = indexListObject.Pointer())
-        RunOnWindowThread(list, [cells] {
+        indexLoads.Post(list, load, [cells] {
             auto* l = indexListObject.As<SuperList>();
             if (!l) return;
             if (l->RowCount() == 0) l->AddRow({"", "", ""});

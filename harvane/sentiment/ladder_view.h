@@ -61,3 +61,6 @@ void FillLadderRow(const LadderRow& row);
 void FillFailedPromotionRow(const FailedPromotion& row);
 // Empties 超级列表框_连板 (a switch of the mood chart away from the ladder mode).
 void ClearBoardList();
+// The day of the ladder in 超级列表框_连板: the day its load asked (the ladder tabs list that load's
+// groups), "" before any and after the list was emptied for the other modes.
+std::string LadderListDay();

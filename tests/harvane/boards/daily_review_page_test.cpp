@@ -647,6 +647,34 @@ TEST_F(DailyReviewPageTest, BoardListSupersedesARunningLimitUpLoad) {
     EXPECT_EQ(Combo()->Count(), 5);
 }
 
+// 超级列表框_涨停 has two kinds of writers, the limit-up loads (source radios, theme picks) and the board
+// lists of 工具条_板块叠加; an earlier board list whose answer comes last leaves the newer trigger's rows.
+TEST_F(DailyReviewPageTest, AnEarlierBoardListAnsweringLastLeavesTheNewerList) {
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        Texts codes;
+    } cases[] = {
+        {"another board list", [&] { page->LoadKaiPanLaBoardLists(kButtonLimitDown); }, {"600289"}},
+        {"the KaiPanLa source",
+         [&] { page->SelectKaiPanLaSource(); },
+         {"603666", "002527", "300474", "600654", "601012"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->SelectKaiPanLaSource();
+        WaitIdle();
+        AnswerLate(LimitUpPlatesQueryUrl(), "Type=25", "boards/daily_review/kaipanla_one_word.json", 400);
+        page->LoadKaiPanLaBoardLists(kButtonOneWord);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return server.LastRequest().query.find("Type=25") != std::string::npos; }, 5000));
+        c.press();
+        WaitIdle();
+        QTest::qWait(500);  // the late answer has come and been dropped
+        EXPECT_EQ(Column(List(), 1), c.codes);
+    }
+}
+
 TEST_F(DailyReviewPageTest, ThemeLimitUpListFromAWorker) {
     QWidget host;
     SuperList* list = CreateThemeLimitUpList(&host);

@@ -154,9 +154,11 @@ TEST(FailedPromotions, RowsCaptionAndUrls) {
     EXPECT_EQ(StockPlatesBody("600118"),
               "a=GetStockIDPlate&apiv=w30&Type=2&c=StockL2Data&StockID=600118&PhoneOSNew=1&UserID=0"
               "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Token=0&");
-    EXPECT_TRUE(LadderPoolIsLive("2024-05-10", "2024-05-10", "2024-05-10"));
-    EXPECT_FALSE(LadderPoolIsLive("2024-05-10", "2024-05-10", "2024-05-09"));
-    EXPECT_FALSE(LadderPoolIsLive("2024-05-09", "2024-05-10", "2024-05-10"));
+    EXPECT_TRUE(LadderPoolIsLive("2024-05-10", "2024-05-10", "2024-05-10", "2024-05-10"));
+    EXPECT_FALSE(LadderPoolIsLive("2024-05-10", "2024-05-10", "2024-05-09", "2024-05-10"));
+    EXPECT_FALSE(LadderPoolIsLive("2024-05-09", "2024-05-10", "2024-05-10", "2024-05-10"));
+    // A past end day made the chart's last day and the trading date: not the computer's date.
+    EXPECT_FALSE(LadderPoolIsLive("2024-05-09", "2024-05-09", "2024-05-09", "2024-05-10"));
     EXPECT_TRUE(IsPlainCode("600118"));
     EXPECT_FALSE(IsPlainCode("600118&a=x"));
     EXPECT_FALSE(IsPlainCode(""));

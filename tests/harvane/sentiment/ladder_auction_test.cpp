@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QTest>
 #include <QToolTip>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include "common/clock.h"
 #include "common/kit/charts.h"
@@ -17,6 +20,7 @@
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "common/threads.h"
 #include "harvane/mining/leader_charts.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/sentiment/curve_tips.h"
@@ -24,6 +28,7 @@
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
+#include "support/mood_feed_answer.h"
 #include "support/test_server.h"
 
 namespace {
@@ -33,6 +38,7 @@ using Texts = std::vector<std::string>;
 const std::string kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
 const std::string kHistory = "/apphis.longhuvip.com/w1/api/index.php";
 const std::string kPool = "/flash-api.xuangubao.cn/api/pool/detail";
+const std::string kMood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
 
 // A KaiPanLa plate list entry with fields 0, 1, 6, 7, 8, 10 and 28.
 struct Entry {
@@ -76,13 +82,23 @@ TEST(LadderAuction, RequestsOfTheTabHandlerAndTheAuction) {
         "&PhoneOSNew=1&RStart=0925&old=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0"
         "&Index=0&REnd=0930&apiv=w29&Type=1&UserID=0&PlateID=801900&");
 
-    // The newest day has no next day; an index outside the list names no day.
-    const Texts days = {"2024-05-08", "2024-05-09", "2024-05-10"};
-    EXPECT_EQ(LadderAuctionDaysOf(days, 2)->next, "2024-05-10");
-    EXPECT_EQ(LadderAuctionDaysOf(days, 2)->selected, "2024-05-09");
-    EXPECT_EQ(LadderAuctionDaysOf(days, 3)->selected, "2024-05-10");
-    EXPECT_EQ(LadderAuctionDaysOf(days, 3)->next, "");
-    for (int index : {0, 4, 14, -1}) EXPECT_FALSE(LadderAuctionDaysOf(days, index)) << index;
+    // The ladder's day and the trading day after it (the line above, blank lines skipped); the newest day,
+    // or one newer than every line, has none; no ladder day, or one the list does not name, names no days.
+    const std::string tradingDays = "2024-05-10\r\n\r\n2024-05-09\r\n2024-05-08";
+    const struct {
+        const char *ladderDay, *next;
+    } known[] = {
+        {"2024-05-09", "2024-05-10"}, {"2024-05-08", "2024-05-09"}, {"2024-05-10", ""}, {"2024-05-13", ""}};
+    for (const auto& c : known) {
+        SCOPED_TRACE(c.ladderDay);
+        const auto days = LadderAuctionDaysOf(tradingDays, c.ladderDay);
+        ASSERT_TRUE(days);
+        EXPECT_EQ(days->selected, c.ladderDay);
+        EXPECT_EQ(days->next, c.next);
+    }
+    EXPECT_FALSE(LadderAuctionDaysOf(tradingDays, ""));
+    EXPECT_FALSE(LadderAuctionDaysOf(tradingDays, "2024-05-01"));
+    EXPECT_FALSE(LadderAuctionDaysOf("", "2024-05-09"));
 }
 
 TEST(LadderAuction, RowsOfTheStocksInBothAnswersByTheNextDaysChange) {
@@ -229,7 +245,10 @@ class SentimentPageViewsTest : public ::testing::Test {
         moodDayLeaderNames.Set({"3板 甲", "4板 甲", "5板 甲"});
         selectedMoodDay.Set("2024-05-10");
         currentTradingDate.Set("2024-05-10");
+        tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07");
         selectedMoodDayIndex.store(3);
+        // The newest trading day is the computer's own date.
+        SetTestClock(MakeDateTime(2024, 5, 10, 15, 0));
         page_ = std::make_unique<SentimentPage>();
         page_->resize(1200, 1000);
         AddLadderLists(page_.get());
@@ -270,6 +289,17 @@ class SentimentPageViewsTest : public ::testing::Test {
         return out;
     }
     std::string Tip() { return QToolTip::isVisible() ? FromQ(QToolTip::text()) : std::string(); }
+    // The ladder of `day` as its own load leaves it (the ladder's day goes with that load), its rows then
+    // replaced by `rows`.
+    void ShowLadderOf(const std::string& day, const std::vector<std::vector<std::string>>& rows) {
+        selectedMoodDay.Set(day);
+        LoadLimitUpLadder();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(LadderListDay(), day);
+        SuperList* ladder = Find<SuperList>("超级列表框_连板");
+        ladder->DeleteAllRows();
+        for (const auto& row : rows) ladder->AddRow(row);
+    }
 
     TestServer server_;
     ScopedBaseUrl redirect_{server_};
@@ -306,12 +336,9 @@ TEST_F(SentimentPageViewsTest, APickOnTheLadderModeSelectsTheDayAndReloadsTheLad
 }
 
 TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) {
-    // The ladder of 2024-05-09 (two four-board stocks of the fixture pool).
-    selectedMoodDay.Set("2024-05-09");
-    selectedMoodDayIndex.store(2);
-    SuperList* ladder = Find<SuperList>("超级列表框_连板");
-    ladder->AddRow({"四板甲\r\n600004", "4", "机器人", "", "", "", "600004"});
-    ladder->AddRow({"四板乙\r\n600005", "4", "2连板题材", "", "", "", "600005"});
+    // The ladder of 2024-05-09 (two four-board stocks).
+    ShowLadderOf("2024-05-09", {{"四板甲\r\n600004", "4", "机器人", "", "", "", "600004"},
+                                {"四板乙\r\n600005", "4", "2连板题材", "", "", "", "600005"}});
     server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&st=100&Date=2024-05-09",
                    OkAnswer(AuctionAnswer({{"600004", "四板甲", "1.0", "10000", "1", "1", "0"},
                                            {"600005", "四板乙", "-2.0", "10000", "1", "1", "0"}})));
@@ -334,27 +361,49 @@ TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) 
     EXPECT_EQ(RequestsWith("a=ZhiShuStockList_W8").size(), 3u);
     EXPECT_NE(RequestsWith("Type=1&UserID=0").at(0).target.find("DeviceID="), std::string::npos);
 
-    // The newest day has no next day: its own auction is asked, then the list stays empty. A day outside
-    // the list asks nothing.
-    for (int index : {3, 14}) {
-        SCOPED_TRACE(index);
+    // A day later the live auction is of another day than the ladder's next: it stands in for none, and the
+    // list says the next day's answer failed.
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    server_.ForgetRequests();
+    LoadLadderAuctionThread(0);
+    ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(auction->RowCount(), 0);
+    EXPECT_TRUE(RequestsWith("Type=1&UserID=0").empty());
+    EXPECT_EQ(EmptyViewNoteShown(auction) ? EmptyViewNote(auction) : std::string(),
+              "数据获取失败 2024-05-09");
+    SetTestClock(MakeDateTime(2024, 5, 10, 15, 0));
+
+    // The newest trading day has no next day: its own auction is asked, then the list stays empty and says
+    // why. A day the trading days do not name asks nothing and says that the days did not come.
+    const struct {
+        const char* what;
+        std::string tradingDays;
+        std::size_t asked;
+        std::string note;
+    } cases[] = {
+        {"the newest day", tradingDaysText.Get(), 1, "2024-05-10 为最新交易日，尚无次日竞价"},
+        {"no trading days", "", 0, "数据获取失败 2024-05-10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tradingDaysText.Set(c.tradingDays);
+        ShowLadderOf("2024-05-10", {{"四板甲\r\n600004", "4", "机器人", "", "", "", "600004"}});
         server_.Reset();
-        selectedMoodDayIndex.store(index);
         LoadLadderAuctionThread(0);
         ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(auction->RowCount(), 0);
+        EXPECT_EQ(EmptyViewNoteShown(auction) ? EmptyViewNote(auction) : std::string(), c.note);
         const auto asked = RequestsWith("a=ZhiShuStockList_W8");
-        if (index == 3) {
-            ASSERT_EQ(asked.size(), 1u);
+        ASSERT_EQ(asked.size(), c.asked);
+        EXPECT_EQ(server_.RequestCount(), c.asked);
+        if (c.asked) {
             EXPECT_EQ(asked[0].target,
                       kHistory +
                           "?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&PhoneOSNew=1"
                           "&RStart=0925&old=1&IsZZ=0&Token=0&Index=0&REnd=0930&apiv=w29&Type=9"
                           "&UserID=0&PlateID=801900&Date=2024-05-10&");
-            EXPECT_EQ(server_.RequestCount(), 1u);
-        } else {
-            EXPECT_EQ(server_.RequestCount(), 0u);
         }
     }
 }
@@ -362,9 +411,7 @@ TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) 
 // An auction answer that fails, or comes in another shape, leaves the list saying so with the selected
 // day; answers that came without a match say the day has none; a run says nothing of the run before.
 TEST_F(SentimentPageViewsTest, AFailedAuctionSaysSoWithTheDay) {
-    selectedMoodDay.Set("2024-05-09");
-    selectedMoodDayIndex.store(2);
-    Find<SuperList>("超级列表框_连板")->AddRow({"四板甲\r\n600004", "4", "机器人", "", "", "", "600004"});
+    ShowLadderOf("2024-05-09", {{"四板甲\r\n600004", "4", "机器人", "", "", "", "600004"}});
     SuperList* auction = Find<SuperList>("超级列表框_情绪竞价");
     const CannedAnswer good = OkAnswer(AuctionAnswer({{"600004", "四板甲", "1.0", "10000", "1", "1", "0"}}));
     const CannedAnswer failed{500, "", {}, "error"};
@@ -403,7 +450,6 @@ TEST_F(SentimentPageViewsTest, AFailedAuctionSaysSoWithTheDay) {
 // the ladder before leaves with it, also when the new loads fail, and 选择夹EX6 goes back to the failed
 // promotions as on a pick on the chart. Opening the auction tab again asks it anew.
 TEST_F(SentimentPageViewsTest, ADayStepOrModeSwitchTakesTheAuctionOfTheLadderBeforeAway) {
-    const std::string kMood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
     auto* views = Find<KitTabs>("选择夹EX6");
     SuperList* auction = Find<SuperList>("超级列表框_情绪竞价");
     const CannedAnswer good = OkAnswer(AuctionAnswer({{"600004", "四板甲", "1.0", "10000", "1", "1", "0"}}));
@@ -427,11 +473,7 @@ TEST_F(SentimentPageViewsTest, ADayStepOrModeSwitchTakesTheAuctionOfTheLadderBef
         // The auction of the ladder of 2024-05-09, shown.
         server_.Reset();
         moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
-        selectedMoodDay.Set("2024-05-09");
-        selectedMoodDayIndex.store(2);
-        SuperList* ladder = Find<SuperList>("超级列表框_连板");
-        ladder->DeleteAllRows();
-        ladder->AddRow({"四板甲\r\n600004", "4", "机器人", "", "", "", "600004"});
+        ShowLadderOf("2024-05-09", {{"四板甲\r\n600004", "4", "机器人", "", "", "", "600004"}});
         server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8", good);
         views->SetCurrent(1);
         LoadLadderAuctionThread(0);
@@ -453,6 +495,244 @@ TEST_F(SentimentPageViewsTest, ADayStepOrModeSwitchTakesTheAuctionOfTheLadderBef
     }
 }
 
+// The auction is of the ladder shown: its selected day is the day the ladder's own load asked, its next day
+// the trading day after that one; the newest trading day has none, and the list says so. The mining page's
+// grid column (selectedMoodDayIndex: start-up's 14, a cell pick, a theme button, a chart point) moves
+// neither, and the auction writes nothing into it.
+TEST_F(SentimentPageViewsTest, TheAuctionIsOfTheLaddersOwnDayAndTheTradingDayAfterIt) {
+    server_.Answer("GET", kMood, "date=20240510",
+                   OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08"})));
+    server_.Answer("GET", kMood, "date=20240509", OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08"})));
+    server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8",
+                   OkAnswer(AuctionAnswer({{"600010", "四板甲", "1.0", "10000", "1", "1", "0"},
+                                           {"600011", "四板乙", "2.0", "10000", "1", "1", "0"}})));
+    auto* views = Find<KitTabs>("选择夹EX6");
+    SuperList* ladder = Find<SuperList>("超级列表框_连板");
+    SuperList* auction = Find<SuperList>("超级列表框_情绪竞价");
+    // The ladder of `day` (the fixture pool's two four-board stocks) once its load has come.
+    const auto ladderShown = [&](const char* day) {
+        return Wait(
+            [&] { return LadderListDay() == day && ladder->RowCount() == 2 && RunningThreadCount() == 0; });
+    };
+    // Opens the auction tab (the shell starts the auction on it); the Date= of each auction request.
+    const auto openAuction = [&] {
+        server_.ForgetRequests();
+        views->SetCurrent(1);
+        LoadLadderAuctionThread(0);
+        EXPECT_TRUE(Wait([&] { return PendingLadderAuctions() == 0; }));
+        QCoreApplication::processEvents();
+        std::vector<std::string> asked;
+        for (const RecordedRequest& r : RequestsWith("a=ZhiShuStockList_W8"))
+            asked.push_back(r.query.substr(r.query.find("&st=") + 1, 6) +
+                            r.query.substr(r.query.find("Date=")));
+        return asked;
+    };
+
+    // Start-up: the chart of the newest trading day and its ladder, the grid column at 14.
+    LoadMarketMoodChart(0, "20240510", "3");
+    selectedMoodDayIndex.store(14);
+    StartThread(RefreshIndexAndLadderThread, 0);
+    ASSERT_TRUE(ladderShown("2024-05-10"));
+    EXPECT_EQ(openAuction(), (Texts{"st=100Date=2024-05-10&"}));
+    EXPECT_EQ(auction->RowCount(), 0);
+    EXPECT_EQ(EmptyViewNoteShown(auction) ? EmptyViewNote(auction) : std::string(),
+              "2024-05-10 为最新交易日，尚无次日竞价");
+
+    // The end day one step back: the ladder of 05-09 and the auction of 05-09 and 05-10.
+    page_->StartDayButton()->SetCaption("2024-05-08");
+    page_->EndDayButton()->SetCaption("2024-05-10");
+    emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart);
+    ASSERT_TRUE(ladderShown("2024-05-09"));
+    const Texts stepped = {"st=100Date=2024-05-09&", "st=300Date=2024-05-10&"};
+    EXPECT_EQ(openAuction(), stepped);
+    EXPECT_EQ(auction->RowCount(), 2);
+
+    // The mining page's picks write their grid column: the auction stays of the ladder's days.
+    for (int column : {1, 9, 10, 14}) {
+        SCOPED_TRACE(column);
+        selectedMoodDayIndex.store(column);
+        EXPECT_EQ(openAuction(), stepped);
+        EXPECT_EQ(auction->RowCount(), 2);
+        EXPECT_EQ(selectedMoodDayIndex.load(), column);
+    }
+
+    // The board-type mode shows no ladder: no auction is asked, and the list says it has none.
+    page_->MoodTabs()->SetCurrent(1);
+    ASSERT_TRUE(Wait([&] { return LadderListDay().empty() && RunningThreadCount() == 0; }));
+    EXPECT_TRUE(openAuction().empty());
+    EXPECT_EQ(auction->RowCount(), 0);
+    EXPECT_EQ(EmptyViewNoteShown(auction) ? EmptyViewNote(auction) : std::string(), "无数据");
+}
+
+// The ladder's pool, ranking and failed promotions are asked live only for the chart's newest day when it
+// is the computer's own date; a past end day (which the chart's load makes the trading date) and the
+// newest day after its date ask the dated forms, and show that day's rows.
+TEST_F(SentimentPageViewsTest, TheLadderIsAskedLiveOnlyOnTheComputersOwnDate) {
+    const CannedAnswer failed{500, "", {}, "error"};
+    const struct {
+        const char* what;
+        double clock;
+        bool stepBack;
+        const char* day;
+        bool live;
+    } cases[] = {
+        {"the newest day on its own date", MakeDateTime(2024, 5, 10, 15, 0), false, "2024-05-10", true},
+        {"the end day a step back", MakeDateTime(2024, 5, 10, 15, 0), true, "2024-05-09", false},
+        {"the newest day after its date", MakeDateTime(2024, 5, 11, 10, 0), false, "2024-05-10", false},
+    };
+    SuperList* ladder = Find<SuperList>("超级列表框_连板");
+    SuperList* failedList = Find<SuperList>("超级列表框_失败");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTestClock(c.clock);
+        const std::string day = c.day;
+        // Only the asked form answers: the other one fails.
+        server_.Reset();
+        server_.Answer("GET", kMood, "date=20240510",
+                       OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08"})));
+        server_.Answer("GET", kMood, "date=20240509", OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08"})));
+        server_.Answer("POST", kLive, "VerSion=5.6.0.2", OkAnswer(ReadFixture("caches/stock_plates.json")));
+        const CannedAnswer pool = OkAnswer(ReadFixture("caches/ladder_pool.json"));
+        const CannedAnswer ranking = OkAnswer(ReadFixture("caches/ranking.json"));
+        const CannedAnswer promotions = OkAnswer(ReadFixture("caches/failed_promotions.json"));
+        server_.Answer("GET", kPool, "pool_name=limit_up", c.live ? pool : failed);
+        server_.Answer("GET", kPool, "pool_name=limit_up&date=" + day, c.live ? failed : pool);
+        server_.Answer("GET", kLive, "a=RealRankingInfo", c.live ? ranking : failed);
+        server_.Answer("GET", kHistory, "a=RealRankingInfo", c.live ? failed : ranking);
+        server_.Answer("GET", kLive, "a=DailyLimitPerformance2", c.live ? promotions : failed);
+        server_.Answer("GET", kHistory, "a=DailyLimitPerformance2", c.live ? failed : promotions);
+
+        ladder->DeleteAllRows();
+        failedList->DeleteAllRows();
+        LoadMarketMoodChart(0, "20240510", "3");
+        if (c.stepBack) {
+            page_->StartDayButton()->SetCaption("2024-05-08");
+            page_->EndDayButton()->SetCaption("2024-05-10");
+            emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart);
+        } else {
+            emit page_->LadderReloadRequested();
+        }
+        ASSERT_TRUE(Wait([&] {
+            return LadderListDay() == day && RunningThreadCount() == 0 && ladder->RowCount() == 2 &&
+                   failedList->RowCount() == 2;
+        }));
+        EXPECT_EQ(currentTradingDate.Get(), day);
+        EXPECT_EQ(Find<KitLabel>("标签_失败")->Text().substr(0, 6), day.substr(5) + " ");
+
+        std::vector<std::string> pools;
+        for (const RecordedRequest& r : RequestsWith("/api/pool/detail")) pools.push_back(r.query);
+        EXPECT_EQ(pools.back(), c.live ? "pool_name=limit_up" : "pool_name=limit_up&date=" + day);
+        for (const char* form : {"a=RealRankingInfo", "a=DailyLimitPerformance2"}) {
+            SCOPED_TRACE(form);
+            std::size_t live = 0, dated = 0;
+            for (const RecordedRequest& r : RequestsWith(form)) {
+                if (r.path == kLive) ++live;
+                if (r.path == kHistory && r.query.find(day) != std::string::npos) ++dated;
+            }
+            EXPECT_EQ(live > 0, c.live);
+            EXPECT_EQ(dated > 0, !c.live);
+        }
+    }
+}
+
+// The auction list has three writers: the auction tab opened, a ladder tab change with the auction shown,
+// and a new ladder (a step of the end day) that takes it away. An earlier auction whose answer comes last
+// leaves the newer trigger's list.
+TEST_F(SentimentPageViewsTest, AnEarlierAuctionAnsweringLastLeavesTheNewerTriggersList) {
+    auto* views = Find<KitTabs>("选择夹EX6");
+    SuperList* auction = Find<SuperList>("超级列表框_情绪竞价");
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        std::string change;  // of the row shown at the end, "" for an empty list
+    } cases[] = {
+        {"the auction tab opened again", [] { LoadLadderAuctionThread(0); }, "1.0\r\n\r\n"},
+        {"a ladder tab change",
+         [&] { page_->LadderTabs()->SetCurrent(page_->LadderTabs()->Current() == 0 ? 1 : 0); }, ""},
+        {"the end day one step back",
+         [&] {
+             page_->StartDayButton()->SetCaption("2024-05-08");
+             page_->EndDayButton()->SetCaption("2024-05-10");
+             emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart);
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Answer("GET", kMood, OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08"})));
+        moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        ShowLadderOf("2024-05-09", {{"四板甲\r\n600004", "4", "机器人", "", "", "", "600004"}});
+        std::mutex m;
+        std::condition_variable cv;
+        bool released = false;
+        std::atomic<int> asks{0};
+        server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&st=100",
+                       OkAnswer(AuctionAnswer({{"600004", "四板甲", "0.5", "10000", "1", "1", "0"}})));
+        server_.Handle("GET", kHistory, "a=ZhiShuStockList_W8&st=300",
+                       [&](const RecordedRequest&, TestConnection& conn) {
+                           std::unique_lock lock(m);
+                           const bool first = ++asks == 1;
+                           if (first) cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+                           lock.unlock();
+                           conn.Send(OkAnswer(AuctionAnswer(
+                               {{"600004", "四板甲", first ? "9.9" : "1.0", "10000", "1", "1", "0"}})));
+                       });
+        views->SetCurrent(1);
+        LoadLadderAuctionThread(0);
+        ASSERT_TRUE(Wait([&] { return asks == 1; }));
+        c.press();
+        QTest::qWait(100);
+        {
+            std::lock_guard lock(m);
+            released = true;
+        }
+        cv.notify_all();
+        ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0 && RunningThreadCount() == 0; }));
+        QTest::qWait(50);
+        if (c.change.empty()) {
+            EXPECT_EQ(auction->RowCount(), 0);
+        } else {
+            ASSERT_EQ(auction->RowCount(), 1);
+            EXPECT_EQ(auction->Text(0, 2), c.change);
+        }
+        server_.Reset();
+    }
+}
+
+// The failed promotions and their caption have two writers: a ladder tab change (its own request form) and
+// a new ladder (a day picked on the chart). The tab change's answer, coming last, leaves the picked day's.
+TEST_F(SentimentPageViewsTest, AnEarlierTabChangesFailedPromotionsAnsweringLastLeaveThePickedDays) {
+    ShowLadderOf("2024-05-10", {});
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    std::atomic<int> asks{0};
+    server_.Handle(
+        "GET", kLive, "a=DailyLimitPerformance2&PidType=3",
+        [&](const RecordedRequest&, TestConnection& conn) {
+            ++asks;
+            std::unique_lock lock(m);
+            cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+            lock.unlock();
+            conn.Send(OkAnswer(R"({"errcode":"0","info":[[["600300","迟到","x","x","x","x","1.0"]],1]})"));
+        });
+    page_->LadderTabs()->SetCurrent(1);
+    ASSERT_TRUE(Wait([&] { return asks == 1; }));
+    emit page_->MoodChart()->PointClicked(0, 1);
+    SuperList* failed = Find<SuperList>("超级列表框_失败");
+    ASSERT_TRUE(Wait([&] { return failed->RowCount() == 2; }));
+    {
+        std::lock_guard lock(m);
+        released = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+    QTest::qWait(50);
+    ASSERT_EQ(failed->RowCount(), 2);
+    EXPECT_EQ(failed->Text(0, 1), "同方股份\r\n600100");
+    EXPECT_EQ(Find<KitLabel>("标签_失败")->Text(), "05-09 昨日三板晋级失败的股票(2)");
+}
+
 TEST_F(SentimentPageViewsTest, ABoardTabChangeAsksItsOwnFailedPromotionFormOrTheAuction) {
     ladderGroups.Set({Texts{"2\\二板甲&600002|1715304303"}, {}, {}, {}});
     // Tab 1 (PidType 3) with the newest day selected: the live form.
@@ -469,8 +749,7 @@ TEST_F(SentimentPageViewsTest, ABoardTabChangeAsksItsOwnFailedPromotionFormOrThe
     ASSERT_TRUE(Wait([&] { return Find<SuperList>("超级列表框_连板")->RowCount() == 1; }));
 
     // With the auction shown a tab change starts the auction instead.
-    selectedMoodDay.Set("2024-05-09");
-    selectedMoodDayIndex.store(2);
+    ShowLadderOf("2024-05-09", {});
     server_.Reset();
     server_.Answer("POST", kLive, "VerSion=5.6.0.2", OkAnswer(ReadFixture("caches/stock_plates.json")));
     Find<KitTabs>("选择夹EX6")->SetCurrent(1);

@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 
+#include "common/clock.h"
 #include "common/kit/controls.h"
 #include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
@@ -38,6 +40,8 @@ class LadderViewTest : public ::testing::Test {
         moodDayList.Set({"2024-05-09", "2024-05-10"});
         selectedMoodDay.Set("2024-05-10");
         currentTradingDate.Set("2024-05-10");
+        // The newest day is the computer's own date (its ladder is asked live).
+        SetTestClock(MakeDateTime(2024, 5, 10, 15, 0));
         page_ = std::make_unique<SentimentPage>();
         page_->resize(1000, 900);
         AddLadderLists(page_.get());
@@ -63,6 +67,7 @@ class LadderViewTest : public ::testing::Test {
         // through the same redirect).
         EXPECT_TRUE(WaitForWorkersToEnd()) << "a worker of this test still runs";
         page_.reset();
+        ClearTestClock();
         InitGlobals();
     }
     template <class T>
@@ -433,6 +438,40 @@ TEST_F(LadderViewTest, AFailedIndexRefreshLeavesNoEarlierQuote) {
         EXPECT_TRUE(EmptyViewNoteShown(index));
         EXPECT_EQ(EmptyViewNote(index), "数据获取失败");
     }
+}
+
+// Two refreshes of the index strip (start-up, then the mining page's 刷新列表): the answer of the first,
+// coming last (and failing), leaves the second's quotes standing.
+TEST_F(LadderViewTest, AnEarlierIndexRefreshAnsweringLastLeavesTheNewerQuotes) {
+    auto* index = Find<SuperList>("超级列表框_指数");
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    std::atomic<int> asks{0};
+    server_.Handle("GET", kLive, "a=AllGlobaIndex", [&](const RecordedRequest&, TestConnection& c) {
+        std::unique_lock lock(m);
+        if (++asks == 1) {
+            cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+            lock.unlock();
+            c.Send(CannedAnswer{500, "", {}, "error"});
+            return;
+        }
+        lock.unlock();
+        c.Send(OkAnswer(ReadFixture("caches/global_index.json")));
+    });
+    std::thread first([] { RefreshIndexAndLadder(); });
+    ASSERT_TRUE(PumpUntil([&] { return asks == 1; }));
+    std::thread([] { RefreshIndexAndLadder(); }).join();
+    ASSERT_TRUE(PumpUntil([&] { return index->Text(0, 0) == "39512.84\r\n125.08  0.32%"; }));
+    {
+        std::lock_guard lock(m);
+        released = true;
+    }
+    cv.notify_all();
+    first.join();
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(index->Text(0, 0), "39512.84\r\n125.08  0.32%");
+    EXPECT_FALSE(EmptyViewNoteShown(index));
 }
 }  // namespace
 

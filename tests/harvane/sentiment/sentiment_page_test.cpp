@@ -6,8 +6,11 @@
 #include <QChart>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QValueAxis>
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "common/clock.h"
 #include "common/kit/charts.h"
@@ -17,19 +20,12 @@
 #include "common/program_folder.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
+#include "support/mood_feed_answer.h"
 #include "support/test_server.h"
 
 namespace {
 
 const char* kMoodPath = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
-
-std::string SmallAnswer(const std::vector<std::string>& daysNewestFirst) {
-    std::string s = "{\"data\":{\"infoList\":[";
-    for (size_t i = 0; i < daysNewestFirst.size(); ++i)
-        s += (i ? "," : "") + std::string("[\"") + daysNewestFirst[i] +
-             "\",0,0,0,1,0,2,0,0,3,0,0,\"h\",0,0,4,5,6]";
-    return s + "]}}";
-}
 
 double AxisMaximum(CurveChart* chart) {
     for (QAbstractAxis* axis : chart->chart()->axes(Qt::Vertical))
@@ -185,7 +181,7 @@ TEST_F(SentimentPageTest, BrokenAnswerDrawsNoLineOfTheEarlierLoadAndSaysSo) {
         }
 
         // The next answer that comes is drawn without the note; one without days says it has none.
-        server_.Answer("GET", kMoodPath, SmallAnswer({"2023-10-10", "2023-10-09"}));
+        server_.Answer("GET", kMoodPath, MoodFeedAnswer({"2023-10-10", "2023-10-09"}));
         LoadMarketMoodChart(mode, "20231010", "2");
         EXPECT_EQ(chart->Points(0).size(), 2u);
         EXPECT_FALSE(EmptyViewNoteShown(chart));
@@ -266,7 +262,7 @@ TEST_F(SentimentPageTest, ModeTwoKeepsTheSeriesOfTheSameDaysButSetsTheDays) {
     EXPECT_TRUE(page_->LegendEntries().empty());
     EXPECT_EQ(chart->XLabels().size(), 22u);
 
-    server_.Answer("GET", kMoodPath, SmallAnswer({"2023-10-09", "2023-09-28"}));
+    server_.Answer("GET", kMoodPath, MoodFeedAnswer({"2023-10-09", "2023-09-28"}));
     LoadMarketMoodChart(2, "20231009", "2");
     EXPECT_EQ(currentTradingDate.Get(), "2023-10-09");
     EXPECT_EQ(chart->SeriesCount(), 0);
@@ -277,7 +273,8 @@ TEST_F(SentimentPageTest, ModeTwoKeepsTheSeriesOfTheSameDaysButSetsTheDays) {
 
 TEST_F(SentimentPageTest, EndDaySteppingBackAndForward) {
     tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07");
-    server_.Answer("GET", kMoodPath, SmallAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"}));
+    server_.Answer("GET", kMoodPath,
+                   MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"}));
     LoadMarketMoodChart(0, "20240510", "4");
     ASSERT_EQ(Find<KitMultiButton>("多功能按钮_开始时间")->Caption(), "2024-05-07");
     ASSERT_EQ(currentTradingDate.Get(), "2024-05-10");
@@ -289,7 +286,7 @@ TEST_F(SentimentPageTest, EndDaySteppingBackAndForward) {
     EXPECT_EQ(server_.RequestCount(), 1u);
     EXPECT_EQ(reloads, 0);
 
-    server_.Answer("GET", kMoodPath, SmallAnswer({"2024-05-09", "2024-05-08", "2024-05-07"}));
+    server_.Answer("GET", kMoodPath, MoodFeedAnswer({"2024-05-09", "2024-05-08", "2024-05-07"}));
     page_->StepMoodChartDay(KitMultiButton::kPreviousPart);
     ASSERT_EQ(server_.RequestCount(), 2u);
     const std::string query = server_.LastRequest().query;
@@ -300,12 +297,43 @@ TEST_F(SentimentPageTest, EndDaySteppingBackAndForward) {
 
     // The chart made 05-09 the trading date; another loader moves it on to 05-10.
     currentTradingDate.Set("2024-05-10");
-    server_.Answer("GET", kMoodPath, SmallAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"}));
+    server_.Answer("GET", kMoodPath,
+                   MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"}));
     page_->StepMoodChartDay(KitMultiButton::kNextPart);
     ASSERT_EQ(server_.RequestCount(), 3u);
     EXPECT_EQ(server_.LastRequest().query.rfind("date=20240510&page=1&is_filter=0&page_count=4&", 0), 0u);
     EXPECT_EQ(Find<KitMultiButton>("多功能按钮_结束时间")->Caption(), "2024-05-10");
     EXPECT_EQ(reloads, 2);
+}
+
+// The mood chart has several writers (start-up, navigation button 0, the mode tabs, the end day's steps and
+// calendar): while one load's answer waits the window keeps working, and a newer load may begin and end.
+// The older load's answer, coming last, draws nothing: the chart, its days and the trading date stay the
+// newer load's.
+TEST_F(SentimentPageTest, AnEarlierChartLoadAnsweringLastLeavesTheNewerChart) {
+    InitKit();  // the window thread's event pump: it keeps working while a request waits
+    tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server_.Handle("GET", kMoodPath, "date=20240510", [released](const RecordedRequest&, TestConnection& c) {
+        released.wait_for(std::chrono::seconds(10));
+        c.Send(OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"})));
+    });
+    server_.Answer("GET", kMoodPath, "date=20240509",
+                   OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08", "2024-05-07"})));
+    page_->StartDayButton()->SetCaption("2024-05-07");
+    page_->EndDayButton()->SetCaption("2024-05-10");
+    // While the first load waits, the end day is stepped back: that load begins and ends.
+    QTimer::singleShot(0, page_.get(), [&] {
+        emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart);
+        release.set_value();
+    });
+    LoadMarketMoodChart(0, "20240510", "4");
+    ASSERT_EQ(server_.RequestCount(), 2u);
+    EXPECT_EQ(moodDayList.Get(), (std::vector<std::string>{"2024-05-07", "2024-05-08", "2024-05-09"}));
+    EXPECT_EQ(currentTradingDate.Get(), "2024-05-09");
+    EXPECT_EQ(selectedMoodDay.Get(), "2024-05-09");
+    EXPECT_EQ(page_->MoodChart()->XLabels(), (std::vector<std::string>{"05-07", "05-08", "05-09"}));
 }
 
 TEST_F(SentimentPageTest, CalendarPartAsksForTheSharedCalendar) {

@@ -29,6 +29,7 @@
 #include "harvane/mining/leader_grid.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/theme_selection.h"
+#include "harvane/sentiment/ladder_auction.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/shell/navigation.h"
 #include "harvane/state/globals.h"
@@ -575,6 +576,53 @@ TEST_F(SourceSwitchTest, TheMiningButtonShowsNothingOfAnotherSource) {
         ASSERT_TRUE(WaitForWorkersToEnd());
         EXPECT_EQ(tabs_->Current(), kKaiPanLaSource);
         ExpectNothingOfTheSourceBefore(5);
+    }
+}
+
+// The sentiment page's ladder auction is of the ladder's own day. At start-up the ladder is of the newest
+// trading day, which has no next day: only that day's auction is asked and the list says why it is empty.
+// The mining page's picks (a grid cell, a theme button, a point of the count chart) move the grid column in
+// selectedMoodDayIndex, never the auction's days.
+TEST_F(SourceSwitchTest, TheLadderAuctionStaysOfTheLaddersDayThroughMiningPicks) {
+    InitMainWindow(*window_);
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    auto* views = Get<KitTabs>("选择夹EX6");
+    SuperList* auction = Get<SuperList>("超级列表框_情绪竞价");
+    ASSERT_GT(Get<SuperList>("超级列表框_连板")->RowCount(), 0);
+    // The auction tab opened anew: the days its requests asked for, and the list's note.
+    const auto openAuction = [&] {
+        server_.ForgetRequests();
+        views->SetCurrent(0);
+        views->SetCurrent(1);
+        EXPECT_TRUE(QTest::qWaitFor([] { return PendingLadderAuctions() == 0; }, 10000));
+        QApplication::processEvents();
+        std::vector<std::string> asked;
+        for (const RecordedRequest& r : server_.Requests())
+            if (r.query.find("PlateID=801900") != std::string::npos)
+                asked.push_back(r.query.substr(r.query.find("Date=")));
+        asked.push_back(EmptyViewNote(auction));
+        return asked;
+    };
+    const std::vector<std::string> newestDay = {"Date=2023-09-28&", "2023-09-28 为最新交易日，尚无次日竞价"};
+    EXPECT_EQ(openAuction(), newestDay);
+    EXPECT_EQ(auction->RowCount(), 0);
+
+    Switch(kKaiPanLaSource);
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } picks[] = {
+        {"a grid cell", [] { OpenThemeGridCell(1, 9, KitTable::kLeftClick); }},
+        {"a theme button", [&] { emit Get<KitToolBar>("工具条EX3")->ButtonClicked(1); }},
+        {"a point of the count chart", [&] { emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 3); }},
+    };
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.what);
+        pick.press();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        const int column = selectedMoodDayIndex.load();
+        EXPECT_EQ(openAuction(), newestDay);
+        EXPECT_EQ(selectedMoodDayIndex.load(), column);
     }
 }
 
