@@ -310,12 +310,16 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
     // day since the theme was drawn) drops the theme's curves and bars: they stood over the days before.
     if (!model.days.empty()) {
         const std::string shown = LeaderChartAt(0)->XLabelText();
-        if (!shown.empty() && shown != model.dayLabels) {
+        const bool otherDays = !shown.empty() && shown != model.dayLabels;
+        if (otherDays) {
             ClearLeaderCurves();
             historyLacksDays_ = true;  // the theme shown has no days drawn: a pick of it draws them
         }
-        for (int chart = 0; chart < kLeaderChartCount && chart < model.style.labelledCharts; ++chart)
+        for (int chart = 0; chart < kLeaderChartCount && chart < model.style.labelledCharts; ++chart) {
             LeaderChartAt(chart)->SetXLabelText(model.dayLabels);
+            // The new days stand empty until a theme is drawn over them: the charts say so.
+            if (otherDays) SetEmptyViewNote(LeaderChartAt(chart), std::string(kNewDaysUndrawnNote));
+        }
     }
     if (!model.finished) return;
     for (std::size_t i = 0; i < model.carriedOver.size() && int(i) < themeButtons_->ButtonCount(); ++i)

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "harvane/mining/leader_grid.h"
 
@@ -54,6 +55,8 @@ inline constexpr int kPullbackBadgeBox = 0;
 inline constexpr int kPullbackBadgeText = 1;
 inline constexpr std::uint32_t kBadgeTextColor = 0xFF0000FFu;
 inline constexpr std::uint32_t kBadgeBoxColor = 0xFFFF69B4u;
+// What the leader charts say when a grid load brought other days than those their theme was drawn over.
+inline constexpr std::string_view kNewDaysUndrawnNote = "交易日已更新，请选择题材";
 
 class MiningPage : public QWidget {
     Q_OBJECT
