@@ -252,6 +252,10 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     column->addLayout(body, 1);
 
     connect(refreshButton_, &QPushButton::clicked, this, [] { RefreshMiningPage(); });
+    // A click on a day cell writes the theme buttons of its day.
+    connect(grid_, &KitTable::CellEvent, this, [this](int row, int column, int code) {
+        if (code == KitTable::kLeftClick && row >= 1 && column >= 1) NoteThemeButtonsPicked();
+    });
     connect(dateButton_, &KitMultiButton::PartClicked, this, [](int) { PickMiningDate(); });
     connect(clearCacheButton_, &QPushButton::clicked, this, [] { ClearLocalCaches(); });
 
@@ -322,7 +326,8 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
         }
     }
     if (!model.finished) return;
-    for (std::size_t i = 0; i < model.carriedOver.size() && int(i) < themeButtons_->ButtonCount(); ++i)
+    for (std::size_t i = 0;
+         !buttonsPicked_ && i < model.carriedOver.size() && int(i) < themeButtons_->ButtonCount(); ++i)
         themeButtons_->SetCaption(int(i), model.carriedOver[i]);
     if (model.style.enablesSourceTabs) sourceTabs_->setEnabled(true);
     emit LeaderGridFinished();

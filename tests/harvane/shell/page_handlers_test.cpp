@@ -238,6 +238,13 @@ class AuctionTabTest : public PageHandlersTest {
         LoadJsonDataFile(DataFilePath("题材涨停.json"), cache);
         return cache.GetJsonText(JsonPath().Key(day).Key("集合竞价").Key("机器人"));
     }
+    // Runs until no worker runs, also none that the last ones' answers start (an auction answer coming to
+    // the open tab starts the list's build).
+    static bool Settle() {
+        for (int i = 0; i < 5; ++i)
+            if (WaitForWorkersToEnd()) return true;
+        return false;
+    }
     KitTabs* Compare() const { return Get<KitTabs>("选择夹_对比"); }
     SuperList* List() const { return Get<SuperList>("超级列表框_竞价"); }
     std::string Caption() const { return Get<KitLabel>("标签_竞价")->Text(); }
@@ -307,7 +314,7 @@ TEST_F(AuctionTabTest, ARefusedTabShowsNoRowsOfAnotherPick) {
         Click(9);
         Compare()->SetCurrent(1);
         ASSERT_TRUE(WaitFor([&] { return List()->RowCount() == 1; }));
-        ASSERT_TRUE(WaitForWorkersToEnd());
+        ASSERT_TRUE(Settle());
         messages_.clear();
 
         Click(c.column);
@@ -315,7 +322,7 @@ TEST_F(AuctionTabTest, ARefusedTabShowsNoRowsOfAnotherPick) {
         EXPECT_EQ(messages_, std::vector<std::string>{c.message});
         EXPECT_EQ(List()->RowCount(), 0);
         EXPECT_EQ(Caption(), "");
-        ASSERT_TRUE(WaitForWorkersToEnd());
+        ASSERT_TRUE(Settle());
         EXPECT_EQ(List()->RowCount(), 0);
         Compare()->SetCurrent(0);
     }
@@ -342,7 +349,7 @@ TEST_F(AuctionTabTest, AChartPointAsksTheAuctionOfItsDay) {
     ASSERT_TRUE(WaitFor([&] { return List()->RowCount() == 1; }));
     EXPECT_EQ(List()->Text(0, 2), "2.2");
     late.set_value();
-    ASSERT_TRUE(WaitForWorkersToEnd());
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(List()->Text(0, 2), "2.2");
     EXPECT_EQ(Kept("2024-05-09"), "");
 
@@ -353,6 +360,66 @@ TEST_F(AuctionTabTest, AChartPointAsksTheAuctionOfItsDay) {
     ASSERT_TRUE(WaitFor([&] { return EmptyViewNote(List()) == "数据获取失败 05-08"; }));
     EXPECT_EQ(List()->RowCount(), 0);
     EXPECT_EQ(Kept("2024-05-07"), "");
+}
+
+// The theme buttons are written by a grid load at its end and by a pick. A day picked (a cell, a point of
+// the count chart) while the load of 刷新列表 still asks for its last day keeps the buttons of its own day
+// when that load ends; the next load without a pick writes its own.
+TEST_F(PageHandlersTest, APickDuringAGridLoadKeepsItsThemeButtons) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    const std::vector<std::string> days = {"2024-04-24", "2024-04-25", "2024-04-26", "2024-04-29",
+                                           "2024-04-30", "2024-05-06", "2024-05-07", "2024-05-08",
+                                           "2024-05-09", "2024-05-10"};
+    std::string feed = R"({"data":{"infoList":[)";
+    for (auto d = days.rbegin(); d != days.rend(); ++d)
+        feed += (d == days.rbegin() ? "[\"" : ",[\"") + *d + "\",0]";
+    server_.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood", OkAnswer(feed + "]}}"));
+    // Every day but the last in the cache, with two themes.
+    std::string cache = R"({"选股宝题材":{)";
+    for (size_t d = 0; d + 1 < days.size(); ++d)
+        cache +=
+            std::string(d ? "," : "") + "\"" + days[d] + R"(":[{"tcmc":"机器人[1]"},{"tcmc":"芯片[2]"}])";
+    ASSERT_TRUE(WriteDataFile(DataFilePath("选股宝涨停.json"), cache + "}}"));
+    auto* grid = Get<KitTable>("高级表格EX1");
+    auto* buttons = Get<KitToolBar>("工具条EX3");
+    MiningPage* page = window_->findChild<MiningPage*>();
+    QSignalSpy finished(page, &MiningPage::LeaderGridFinished);
+    const std::pair<const char*, std::function<void()>> picks[] = {
+        {"cell", [grid] { emit grid->CellEvent(1, 9, KitTable::kLeftClick); }},
+        {"chart point", [this] { emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 8); }},
+    };
+    for (const auto& [name, pick] : picks) {
+        SCOPED_TRACE(name);
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        server_.Handle("GET", "/flash-api.xuangubao.cn/api/pool/detail",
+                       [released](const RecordedRequest&, TestConnection& c) {
+                           released.wait_for(std::chrono::seconds(10));
+                           c.Send(CannedAnswer{404, "", {}, "none"});
+                       });
+        finished.clear();
+        Get<KitButton>("按钮_刷新")->click();
+        for (int i = 0; i < 2000 && !(grid->ColumnCount() > 9 && grid->Text(2, 9) == "芯片[2]"); ++i) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(grid->Text(2, 9), "芯片[2]");
+        pick();
+        EXPECT_EQ(buttons->Caption(0), "机器人");
+        EXPECT_EQ(buttons->Caption(1), "芯片");
+        release.set_value();
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        EXPECT_EQ(buttons->Caption(0), "机器人");
+        EXPECT_EQ(buttons->Caption(1), "芯片");
+    }
+
+    // Refreshed again, untouched: the last day has no theme, and its empty cells are carried over.
+    finished.clear();
+    Get<KitButton>("按钮_刷新")->click();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    EXPECT_EQ(buttons->Caption(0), "");
 }
 
 TEST_F(PageHandlersTest, BoardCountTabsShowTheirMember) {
