@@ -314,7 +314,9 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
         }
         if (pullbacks.forShownDay) {
             auto rows = std::make_shared<std::vector<ListRow>>(std::move(pullbacks.rows));
-            PostDrawing(token, [rows, failed = pullbacks.failed, header = DayMonthText(day)] {
+            PostDrawing(token, [rows, failed = pullbacks.failed, header = DayMonthText(day), dayIndex] {
+                // Only while this day is still the one shown: a pick of another day meanwhile lists its own.
+                if (selectedMoodDayIndex.load() != dayIndex) return;
                 if (MiningPage* page = MiningPage::Current())
                     ShowThemePullbackRows(page, *rows, failed, header);
             });

@@ -252,6 +252,10 @@ MiningPage::MiningPage(QWidget* parent) : QWidget(parent) {
     column->addLayout(body, 1);
 
     connect(refreshButton_, &QPushButton::clicked, this, [] { RefreshMiningPage(); });
+    // A click on a day cell writes the theme buttons of its day.
+    connect(grid_, &KitTable::CellEvent, this, [this](int row, int column, int code) {
+        if (code == KitTable::kLeftClick && row >= 1 && column >= 1) NoteThemeButtonsPicked();
+    });
     connect(dateButton_, &KitMultiButton::PartClicked, this, [](int) { PickMiningDate(); });
     connect(clearCacheButton_, &QPushButton::clicked, this, [] { ClearLocalCaches(); });
 
@@ -310,15 +314,20 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
     // day since the theme was drawn) drops the theme's curves and bars: they stood over the days before.
     if (!model.days.empty()) {
         const std::string shown = LeaderChartAt(0)->XLabelText();
-        if (!shown.empty() && shown != model.dayLabels) {
+        const bool otherDays = !shown.empty() && shown != model.dayLabels;
+        if (otherDays) {
             ClearLeaderCurves();
             historyLacksDays_ = true;  // the theme shown has no days drawn: a pick of it draws them
         }
-        for (int chart = 0; chart < kLeaderChartCount && chart < model.style.labelledCharts; ++chart)
+        for (int chart = 0; chart < kLeaderChartCount && chart < model.style.labelledCharts; ++chart) {
             LeaderChartAt(chart)->SetXLabelText(model.dayLabels);
+            // The new days stand empty until a theme is drawn over them: the charts say so.
+            if (otherDays) SetEmptyViewNote(LeaderChartAt(chart), std::string(kNewDaysUndrawnNote));
+        }
     }
     if (!model.finished) return;
-    for (std::size_t i = 0; i < model.carriedOver.size() && int(i) < themeButtons_->ButtonCount(); ++i)
+    for (std::size_t i = 0;
+         !buttonsPicked_ && i < model.carriedOver.size() && int(i) < themeButtons_->ButtonCount(); ++i)
         themeButtons_->SetCaption(int(i), model.carriedOver[i]);
     if (model.style.enablesSourceTabs) sourceTabs_->setEnabled(true);
     emit LeaderGridFinished();

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "harvane/mining/leader_grid.h"
 
@@ -54,6 +55,8 @@ inline constexpr int kPullbackBadgeBox = 0;
 inline constexpr int kPullbackBadgeText = 1;
 inline constexpr std::uint32_t kBadgeTextColor = 0xFF0000FFu;
 inline constexpr std::uint32_t kBadgeBoxColor = 0xFFFF69B4u;
+// What the leader charts say when a grid load brought other days than those their theme was drawn over.
+inline constexpr std::string_view kNewDaysUndrawnNote = "交易日已更新，请选择题材";
 
 class MiningPage : public QWidget {
     Q_OBJECT
@@ -85,6 +88,11 @@ class MiningPage : public QWidget {
     // labels (once the model has days) and, once the load has finished, the carried-over themes into the
     // theme buttons.
     void ApplyLeaderGrid(const LeaderGridModel& model);
+    // A grid load begins to show its model: the theme buttons are the load's to write at its end.
+    void BeginGridLoad() { buttonsPicked_ = false; }
+    // A pick wrote the theme buttons (a click on a day cell, a point of the count chart): the grid load
+    // that shows its model now leaves them as the pick wrote them.
+    void NoteThemeButtonsPicked() { buttonsPicked_ = true; }
     // Makes this page the current page of the tab control that holds it.
     void ShowAsCurrentPage();
     // Empties the page before a load: the five charts (curves, bars, day labels, value ranges), the
@@ -122,6 +130,7 @@ class MiningPage : public QWidget {
 
   private:
     bool historyLacksDays_ = false;
+    bool buttonsPicked_ = false;
     KitTabs* sourceTabs_;
     KitGroupBox* optionBoxes_;
     KitLabel* loadHint_;

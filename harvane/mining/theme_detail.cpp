@@ -192,8 +192,10 @@ void ShowThemeDetail(const ThemeDetail& d, int sourceTab) {
         caption->SetTextKeepingEnd(d.caption.substr(0, name), d.caption.substr(name));
     }
     KitTable* grid = page->Grid();
+    // The cell is rewritten only while its column is still the detail's day: a grid loaded meanwhile
+    // with other days keeps its own cells.
     if (d.cell && d.cell->first >= 1 && d.cell->first < grid->RowCount() && d.cell->second >= 1 &&
-        d.cell->second < grid->ColumnCount())
+        d.cell->second < grid->ColumnCount() && grid->Text(0, d.cell->second) == d.header)
         grid->SetText(d.cell->first, d.cell->second, d.cellText);
     if (d.showsPullbacks) {
         int pullbacks = 0;

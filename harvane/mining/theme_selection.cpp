@@ -317,6 +317,7 @@ void DrawThemeNewHighCurve(const std::string& theme) {
     CurveChart* chart = page->LimitUpCountChart();
     chart->SetTitle("新高数量");
     chart->ClearSeries();
+    SetEmptyViewNote(chart, "");  // no word of the days before stands over this drawing
     chart->AddSeries({}, 0);
     chart->SetCurveAttributes(0, 0xff1e90ffu, CurveAttributes{0, 0, 0, 5, 13});
     chart->SetSparsePoints(0, points);

@@ -21,6 +21,7 @@
 #include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/exports/tdx_panel.h"
+#include "harvane/mining/auctions.h"
 #include "harvane/mining/leader_loads.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/page_actions.h"
@@ -213,21 +214,17 @@ void OnDailyLimitUpListClick(QWidget& window, int row, int column, int clickCode
 
 void OnCompareTabChanged(QWidget& window, int tab) {
     if (tab != 1) return;
+    // A refused tab shows no auction: the list of an earlier pick never stands beside this one's day.
+    const auto refuse = [&window](const char* message) {
+        ClearThemeAuction();
+        ShowMessageBox(message, &window);
+    };
     auto* themeList = FindControl<SuperList>(window, "超级列表框_Harvane_涨停列表");
-    if (!themeList || themeList->RowCount() == 0) {
-        ShowMessageBox(kPickThemeFirst, &window);
-        return;
-    }
+    if (!themeList || themeList->RowCount() == 0) return refuse(kPickThemeFirst);
     const TextList days = themeDayList.Get();
     const int day = selectedMoodDayIndex.load();
-    if (day < 1 || day > int(days.size())) {
-        ShowMessageBox(kPickThemeFirst, &window);
-        return;
-    }
-    if (days[size_t(day - 1)] == currentTradingDate.Get()) {
-        ShowMessageBox(kNoAuctionToday, &window);
-        return;
-    }
+    if (day < 1 || day > int(days.size())) return refuse(kPickThemeFirst);
+    if (days[size_t(day - 1)] == currentTradingDate.Get()) return refuse(kNoAuctionToday);
     SelectTabQuietly(FindControl<KitTabs>(window, "选择夹EX2"), 0);
     FillThemeListWith(window, 5);
     ShowThemeAuction();
@@ -263,6 +260,8 @@ std::vector<std::string> SharedThemeCaptions(const std::vector<std::vector<std::
 void OnLimitUpCountChartPoint(QWidget& window, int point) {
     if (point < 0) return;  // no point chosen
     SelectTabQuietly(FindControl<KitTabs>(window, "选择夹EX2"), 0);
+    // As a cell pick: the auction tab shows the picked day's auction only once it is opened again.
+    SelectTabQuietly(FindControl<KitTabs>(window, "选择夹_对比"), 0);
     themeOpenedOutsideGrid.store(1);
     selectedMoodDayIndex.store(point + 1);
 
@@ -275,6 +274,7 @@ void OnLimitUpCountChartPoint(QWidget& window, int point) {
             // Matches beyond the bar's buttons are dropped; buttons beyond the matches keep their captions.
             for (int b = 0; b < int(captions.size()) && b < themes->ButtonCount(); ++b)
                 themes->SetCaption(b, captions[size_t(b)]);
+            if (MiningPage* page = MiningPage::Current()) page->NoteThemeButtonsPicked();
         }
     }
 
@@ -287,6 +287,8 @@ void OnLimitUpCountChartPoint(QWidget& window, int point) {
         ShowNoThemeDay();  // the list was refreshed since the curves were drawn: no theme is named
         return;
     }
+    // The next day's auction of the picked day, as a cell pick asks it.
+    StartPlateAuctionThread();
     if (source == 0) LoadXuanGuBaoTheme(theme, point + 1, 1);
     if (source == 1) LoadKaiPanLaTheme(point + 1, theme);
     auto* themeList = FindControl<SuperList>(window, "超级列表框_Harvane_涨停列表");

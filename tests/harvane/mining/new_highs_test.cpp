@@ -13,6 +13,7 @@
 #include "common/kit/empty_view.h"
 #include "harvane/mining/leader_loads.h"
 #include "harvane/mining/page_actions.h"
+#include "harvane/mining/theme_selection.h"
 #include "mining_page_fixture.h"
 
 using namespace mining_test;
@@ -205,6 +206,37 @@ TEST_F(NewHighsTest, RefreshWithADayFailingSaysSoInItsColumn) {
         // Not stored: the next load asks again.
         EXPECT_EQ(ReadCache("百日新高.json").GetJsonText(Groups("2024-05-09")), "{}");
     }
+}
+
+// A refresh that brings other days empties the count chart and says why; a pick of a theme's new highs
+// draws its curve over the new days without that word.
+TEST_F(NewHighsTest, ARefreshOfOtherDaysSaysSoUntilACurveIsDrawn) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    currentTradingDate.Set("2024-05-10");
+    page_->SourceTabs()->SetCurrent(kNewHighsSource);
+    std::vector<std::string> days = GridDays();
+    days.push_back("2024-05-13");
+    JsonReader doc;
+    for (const std::string& day : days) StoreNewHighsDay(doc, day, *ReadNewHighsGroups(OneGroup("存")));
+    WriteCache("百日新高.json", doc.ToJsonText());
+    const auto refresh = [this] {
+        QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+        RefreshMiningPage();
+        ASSERT_TRUE(finished.wait(5000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+    };
+    AnswerMood12();
+    refresh();
+    EXPECT_EQ(EmptyViewNote(page_->LimitUpCountChart()), "");
+    server_.Answer("GET", kMood, OkAnswer(MoodAnswer({days.rbegin(), days.rend()})));
+    refresh();
+    EXPECT_EQ(page_->Grid()->Text(0, 10), "05-13");
+    EXPECT_EQ(EmptyViewNote(page_->LimitUpCountChart()), kNewDaysUndrawnNote);
+
+    ASSERT_EQ(page_->Grid()->Text(1, 5), "存[1]");
+    OpenThemeGridCell(1, 5, KitTable::kLeftClick);
+    EXPECT_EQ(page_->LimitUpCountChart()->PointAt(0, 4), 1);
+    EXPECT_EQ(EmptyViewNote(page_->LimitUpCountChart()), "");
 }
 
 // A grid without any group says why in one line over its layout, as the other sources' grids do; a

@@ -15,6 +15,7 @@
 #include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "harvane/mining/leader_loads.h"
+#include "harvane/mining/theme_selection.h"
 #include "mining_page_fixture.h"
 #include "support/chart_reads.h"
 #include "support/ended_workers.h"
@@ -352,10 +353,14 @@ TEST_F(PageActionsTest, EveryReloadWithTheFeedFailingSaysSoOverTheGrid) {
     }
 }
 
+// The charts emptied for other days say why they are empty, until a theme is drawn over the new days.
 TEST_F(PageActionsTest, ARefreshThatBringsOtherDaysDropsTheCurvesDrawnOverTheDaysBefore) {
     SetTestClock(MakeDateTime(2024, 5, 13, 9, 0));
     currentTradingDate.Set("2024-05-10");
     page_->SourceTabs()->SetCurrent(kXuanGuBaoSource);
+    std::vector<std::pair<std::string, std::string>> themes;
+    for (const std::string& day : GridDays()) themes.emplace_back(day, R"([{"tcmc":"机器人[1]"}])");
+    WriteCache("选股宝涨停.json", XuanGuBaoCache(themes));
     const auto refresh = [this] {
         QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
         page_->findChild<KitButton*>(QStringLiteral("按钮_刷新"))->click();
@@ -391,7 +396,10 @@ TEST_F(PageActionsTest, ARefreshThatBringsOtherDaysDropsTheCurvesDrawnOverTheDay
     // The same days again: the theme's figures stay over them.
     refresh();
     EXPECT_EQ(page_->LeaderChartAt(0)->XLabelText(), before);
-    for (int chart = 0; chart < kLeaderChartCount; ++chart) EXPECT_TRUE(drawn(chart)) << chart;
+    for (int chart = 0; chart < kLeaderChartCount; ++chart) {
+        EXPECT_TRUE(drawn(chart)) << chart;
+        EXPECT_EQ(EmptyViewNote(page_->LeaderChartAt(chart)), "") << chart;
+    }
 
     // A new trading day: the days move by one, and nothing drawn over the days before stays.
     std::vector<std::string> days = GridDays();
@@ -400,8 +408,21 @@ TEST_F(PageActionsTest, ARefreshThatBringsOtherDaysDropsTheCurvesDrawnOverTheDay
     refresh();
     const std::string after = page_->LeaderChartAt(0)->XLabelText();
     EXPECT_EQ(after.substr(0, 7), "04-25&&");
-    for (int chart = 0; chart < kLeaderChartCount; ++chart) EXPECT_FALSE(drawn(chart)) << chart;
+    for (int chart = 0; chart < kLeaderChartCount; ++chart) {
+        EXPECT_FALSE(drawn(chart)) << chart;
+        EXPECT_EQ(EmptyViewNote(page_->LeaderChartAt(chart)), kNewDaysUndrawnNote) << chart;
+        EXPECT_TRUE(EmptyViewNoteShown(page_->LeaderChartAt(chart))) << chart;
+    }
     EXPECT_TRUE(page_->HistoryLacksDays()) << "a pick of the same theme draws its curves again";
+
+    // A pick draws the theme over the new days: the word goes.
+    ASSERT_EQ(page_->Grid()->Text(1, 5), "机器人[1]");
+    QSignalSpy drawnNow(page_, &MiningPage::LeaderChartsDrawn);
+    OpenThemeGridCell(1, 5, KitTable::kLeftClick);
+    ASSERT_TRUE(!drawnNow.isEmpty() || drawnNow.wait(5000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    for (int chart = 0; chart < kLeaderChartCount; ++chart)
+        EXPECT_NE(EmptyViewNote(page_->LeaderChartAt(chart)), kNewDaysUndrawnNote) << chart;
 }
 
 TEST_F(PageActionsTest, DatePickLoadsTheTenDaysUpToThePickedDay) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QValueAxis>
 #include <future>
 #include <thread>
@@ -467,6 +468,69 @@ TEST_F(ThemeCellPickTest, ALeaderChartWithoutAnyFigureShowsNoRangeAndSaysWhy) {
         EXPECT_EQ(view->XLabelText(), "05-08&&05-09&&05-10&&");
     }
     release.set_value();
+}
+
+// The pullback list is written by a pick's detail and by the history drawing the pick starts (for the day
+// shown). A pick of another day while the drawing still builds the day picked before: the list keeps the
+// later pick's rows when the drawing's answer comes last.
+TEST_F(ThemeCellPickTest, ALateHistoryDayListsNoPullbacksUnderAnotherDay) {
+    WriteCache("题材信息.json", R"({"机器人":{"2024-05-08":"1|1","2024-05-10":"2|1"}})");  // 05-09 is built
+    WriteCache("题材涨停.json", R"({
+        "2024-05-08":{"机器人":[{"gpdm":"600005","gpmc":"戊","lb":"1"}],
+                      "大幅回撤":{"机器人":[{"gpdm":"300008","gpmc":"庚","lb":"-9.9","gptc":"机器人"}]}},
+        "2024-05-09":{"机器人":[{"gpdm":"600001","gpmc":"甲","lb":"2"}],
+                      "大幅回撤":{"机器人":[{"gpdm":"300001","gpmc":"丁","lb":"-9.5","gptc":"机器人"}]}}})");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto asked = std::make_shared<std::atomic<bool>>(false);
+    server_.Handle("GET", kHistory, "Type=6&Date=2024-05-09",
+                   [released, asked](const RecordedRequest&, TestConnection& c) {
+                       *asked = true;
+                       released.wait_for(std::chrono::seconds(10));
+                       c.Send(OkAnswer(PlateList({{"300001", "丁", "人形机器人", "\"-9.5\""}})));
+                   });
+    page_->ThemeNameLabel()->SetText({});
+    QSignalSpy curves(page_, &MiningPage::LeaderChartsDrawn);
+    OpenThemeGridCell(3, 2, KitTable::kLeftClick);  // 05-09: its history builds 05-09, held back
+    for (int i = 0; i < 2000 && !*asked; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(*asked);
+    OpenThemeGridCell(1, 1, KitTable::kLeftClick);  // 05-08, the same theme: the drawing goes on
+    ASSERT_EQ(Text("标签_股票涨停"), "机器人板块 05-08  股票涨停数量:1只");
+    ASSERT_EQ(List("超级列表框_大面")->Text(0, 4), "300008");
+    release.set_value();
+    ASSERT_TRUE(curves.count() >= 1 || curves.wait(5000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    EXPECT_EQ(Text("标签_股票涨停"), "机器人板块 05-08  股票涨停数量:1只");
+    ASSERT_EQ(List("超级列表框_大面")->RowCount(), 1);
+    EXPECT_EQ(List("超级列表框_大面")->Text(0, 4), "300008");
+}
+
+// The grid is written by its loads and, in the picked cell, by a pick's detail. A 刷新列表 while a cell
+// pick's day waits for its rise reason brings other days: the detail that comes last rewrites no cell of
+// the new grid.
+TEST_F(ThemeCellPickTest, ALateDetailRewritesNoCellOfAGridLoadedMeanwhile) {
+    WriteCache("题材涨停.json", R"({"2024-05-09":{"机器人":[{"gpdm":"600001","gpmc":"甲","lb":"2"}]}})");
+    AnswerMood12();  // the refresh's days: 04-24 .. 05-10
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server_.Handle("GET", kHistory, "a=GetDayBaseFaceListZDEvnArt",
+                   [released](const RecordedRequest&, TestConnection& c) {
+                       released.wait_for(std::chrono::seconds(10));
+                       c.Send(OkAnswer(R"({"List":[{"Date":"2024-05-09","BoomReason":"机器人大会召开"}]})"));
+                   });
+    bool released_ = false;
+    QObject::connect(page_, &MiningPage::LeaderGridFinished, page_, [&] {
+        if (!released_) release.set_value();
+        released_ = true;
+    });
+    // The refresh is pressed while the pick waits for its reason.
+    QTimer::singleShot(0, page_,
+                       [this] { page_->findChild<KitButton*>(QStringLiteral("按钮_刷新"))->click(); });
+    OpenThemeGridCell(3, 2, KitTable::kLeftClick);
+    ASSERT_TRUE(released_);
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    EXPECT_EQ(page_->Grid()->Text(0, 2), "04-25");
+    EXPECT_EQ(page_->Grid()->Text(3, 2), "");  // the day's ranking did not come: no theme in the cell
 }
 
 TEST_F(ThemeDetailTest, NewerPickSupersedesAnOlderOneBuildingOnAWorker) {

@@ -164,104 +164,263 @@ TEST_F(PageHandlersTest, AuctionTabRefusesWithoutThemeOrOnTheCurrentDay) {
     EXPECT_EQ(ThemeListCodes(), (std::vector<std::string>{"600519", "300750"}));
 }
 
-// The auction list under the 对比 tab shows the next day's auction of the clicked day only. Opened while
-// that answer is on its way, or on the tenth day (which asks none), it shows and keeps nothing of the day
-// clicked before; the answer shows in the open list when it comes; a failed one is said.
-TEST_F(PageHandlersTest, AuctionTabShowsOnlyTheAnswerOfTheClickedDay) {
-    const TextList days = TenDays();  // 05-01 .. 05-10
-    themeDayList.Set(days);
-    currentTradingDate.Set("2024-05-13");
-    std::string trading = "2024-05-13\r\n";
-    for (auto d = days.rbegin(); d != days.rend(); ++d) trading += *d + "\r\n";
-    tradingDaysText.Set(trading);
-    MiningPage* page = MiningPage::Current();
-    ASSERT_NE(page, nullptr);
-    ASSERT_EQ(page->SourceTabs()->Current(), 0);  // 选股宝: the theme's stocks from its cache
-    LeaderGridModel grid = LayOutLeaderGrid(days);
-    for (int column = 7; column <= 10; ++column) WriteThemeColumn(grid, column, {"机器人[1]"});
-    page->ApplyLeaderGrid(grid);
-    std::string stocks = R"({"选股宝":{)";
-    for (int d = 7; d <= 10; ++d)
-        stocks +=
-            std::string(d > 7 ? "," : "") + "\"" + days[size_t(d - 1)] +
-            R"(":{"机器人":[{"gpdm":"600001.SS","gpmc":"甲","zt":"2","zhzt":"1715218300","gptc":"减速器"}]})";
-    ASSERT_TRUE(WriteDataFile(DataFilePath("选股宝涨停.json"), stocks + "}}"));
-    ASSERT_TRUE(
-        WriteDataFile(DataFilePath("题材信息.json"), R"({"机器人":{"2024-05-07":"1|1","2024-05-08":"1|1",
-        "2024-05-09":"1|1","2024-05-10":"1|1"}})"));
-    const std::string kHistory = "/apphis.longhuvip.com/w1/api/index.php";
-    const auto answer = [](const char* change) {
+// The auction tab over the theme days 05-07 .. 05-10 of one theme (机器人, one stock 甲 600001 a day, on
+// the 选股宝 source), with the next day's auctions answered per day by the test.
+class AuctionTabTest : public PageHandlersTest {
+  protected:
+    static constexpr const char* kHistory = "/apphis.longhuvip.com/w1/api/index.php";
+    static constexpr const char* kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
+    // The grid's days are 05-01 .. 05-10; `tradingDate` is the newest trading day (05-10 itself, or a
+    // later day that the grid does not show yet).
+    void SetUpThemeDays(const std::string& tradingDate) {
+        const TextList days = TenDays();
+        themeDayList.Set(days);
+        currentTradingDate.Set(tradingDate);
+        std::string trading = tradingDate == days.back() ? std::string() : tradingDate + "\r\n";
+        for (auto d = days.rbegin(); d != days.rend(); ++d) trading += *d + "\r\n";
+        tradingDaysText.Set(trading);
+        page_ = MiningPage::Current();
+        ASSERT_NE(page_, nullptr);
+        ASSERT_EQ(page_->SourceTabs()->Current(), 0);  // 选股宝: the theme's stocks from its cache
+        LeaderGridModel grid = LayOutLeaderGrid(days);
+        for (int column = 6; column <= 10; ++column) WriteThemeColumn(grid, column, {"机器人[1]"});
+        page_->ApplyLeaderGrid(grid);
+        // 05-06 is not in the cache: a pick of it has no stocks.
+        std::string stocks = R"({"选股宝":{)";
+        for (int d = 7; d <= 10; ++d)
+            stocks +=
+                std::string(d > 7 ? "," : "") + "\"" + days[size_t(d - 1)] +
+                R"(":{"机器人":[{"gpdm":"600001.SS","gpmc":"甲","zt":"2","zhzt":"1715218300","gptc":"减速器"}]})";
+        ASSERT_TRUE(WriteDataFile(DataFilePath("选股宝涨停.json"), stocks + "}}"));
+        ASSERT_TRUE(
+            WriteDataFile(DataFilePath("题材信息.json"), R"({"机器人":{"2024-05-07":"1|1","2024-05-08":"1|1",
+            "2024-05-09":"1|1","2024-05-10":"1|1"}})"));
+    }
+    // An auction answer in which 甲 opened `change` percent.
+    static std::string Answer(const char* change) {
         return std::string(R"({"list":[["600001","甲","","","","",")") + change +
                R"(","123456789","1.2","","4000000000"]]})";
-    };
-    server_.Answer("GET", kHistory, "Date=2024-05-10", OkAnswer(answer("1.1")));
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    server_.Handle("GET", kHistory, "Date=2024-05-09",
-                   [released, body = answer("2.2")](const RecordedRequest&, TestConnection& c) {
-                       released.wait_for(std::chrono::seconds(10));
-                       c.Send(OkAnswer(body));
-                   });
-    server_.Answer("GET", kHistory, "Date=2024-05-08", CannedAnswer{502, "", {}, "busy"});
-
-    auto* compare = Get<KitTabs>("选择夹_对比");
-    auto* list = Get<SuperList>("超级列表框_竞价");
-    QSignalSpy shown(page, &MiningPage::ThemeDetailShown);
-    const auto click = [&](int column) {
-        shown.clear();
+    }
+    // Holds the answer of `query` back until the returned promise is set.
+    std::promise<void> HoldAnswer(const std::string& path, const std::string& query, std::string body) {
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        server_.Handle("GET", path, query, [released, body](const RecordedRequest&, TestConnection& c) {
+            released.wait_for(std::chrono::seconds(10));
+            c.Send(OkAnswer(body));
+        });
+        return release;
+    }
+    // A pick of the theme day in grid column `column`; the pick turns the auction tab to 0.
+    void Click(int column) {
+        QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
         OpenThemeGridCell(1, column, KitTable::kLeftClick);
         ASSERT_TRUE(shown.count() >= 1 || shown.wait(5000));
         QApplication::processEvents();
-        ASSERT_FALSE(ThemeListCodes().empty());
-        ASSERT_EQ(compare->Current(), 0);
-    };
-    const auto waitFor = [](const std::function<bool()>& done) {
+        ASSERT_EQ(Compare()->Current(), 0);
+    }
+    // A pick of the day of point `point` (0-based) on the count chart.
+    void PickPoint(int point) {
+        QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+        emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, point);
+        ASSERT_TRUE(shown.count() >= 1 || shown.wait(5000));
+        QApplication::processEvents();
+    }
+    static bool WaitFor(const std::function<bool()>& done) {
         for (int i = 0; i < 1000 && !done(); ++i) {
             QApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return done();
-    };
-    const auto kept = [](const char* day) {
+    }
+    // The auction rows kept for the theme on `day`.
+    static std::string Kept(const char* day) {
         JsonReader cache;
         LoadJsonDataFile(DataFilePath("题材涨停.json"), cache);
         return cache.GetJsonText(JsonPath().Key(day).Key("集合竞价").Key("机器人"));
-    };
+    }
+    // Runs until no worker runs, also none that the last ones' answers start (an auction answer coming to
+    // the open tab starts the list's build).
+    static bool Settle() {
+        for (int i = 0; i < 5; ++i)
+            if (WaitForWorkersToEnd()) return true;
+        return false;
+    }
+    KitTabs* Compare() const { return Get<KitTabs>("选择夹_对比"); }
+    SuperList* List() const { return Get<SuperList>("超级列表框_竞价"); }
+    std::string Caption() const { return Get<KitLabel>("标签_竞价")->Text(); }
+
+    MiningPage* page_ = nullptr;
+};
+
+// The auction list under the 对比 tab shows the next day's auction of the clicked day only. Opened while
+// that answer is on its way, or on the tenth day (which asks none), it shows and keeps nothing of the day
+// clicked before; the answer shows in the open list when it comes; a failed one is said.
+TEST_F(AuctionTabTest, ShowsOnlyTheAnswerOfTheClickedDay) {
+    SetUpThemeDays("2024-05-13");
+    server_.Answer("GET", kHistory, "Date=2024-05-10", OkAnswer(Answer("1.1")));
+    std::promise<void> release = HoldAnswer(kHistory, "Date=2024-05-09", Answer("2.2"));
+    server_.Answer("GET", kHistory, "Date=2024-05-08", CannedAnswer{502, "", {}, "busy"});
 
     // 05-09: the auction of 05-10 comes and is listed.
-    click(9);
-    ASSERT_TRUE(waitFor([] { return plateAuctionText.Get().day == "2024-05-09"; }));
-    compare->SetCurrent(1);
-    ASSERT_TRUE(waitFor([&] { return list->RowCount() == 1; }));
-    EXPECT_EQ(list->Text(0, 2), "1.1");
+    Click(9);
+    ASSERT_TRUE(WaitFor([] { return plateAuctionText.Get().day == "2024-05-09"; }));
+    Compare()->SetCurrent(1);
+    ASSERT_TRUE(WaitFor([&] { return List()->RowCount() == 1; }));
+    EXPECT_EQ(List()->Text(0, 2), "1.1");
 
     // 05-08: its auction (of 05-09) is held back. The list opened meanwhile shows none of 05-10's rows
     // under 05-09 and keeps nothing under 05-08; the answer shows when it comes.
-    click(8);
-    compare->SetCurrent(1);
-    EXPECT_EQ(Get<KitLabel>("标签_竞价")->Text(), "机器人板块  05-09 股票集合竞价情况");
-    EXPECT_EQ(list->RowCount(), 0);
-    EXPECT_EQ(EmptyViewNote(list), "");
-    EXPECT_EQ(kept("2024-05-08"), "");
+    Click(8);
+    Compare()->SetCurrent(1);
+    EXPECT_EQ(Caption(), "机器人板块  05-09 股票集合竞价情况");
+    EXPECT_EQ(List()->RowCount(), 0);
+    EXPECT_EQ(EmptyViewNote(List()), "");
+    EXPECT_EQ(Kept("2024-05-08"), "");
     release.set_value();
-    ASSERT_TRUE(waitFor([&] { return list->RowCount() == 1; }));
-    EXPECT_EQ(list->Text(0, 2), "2.2");
+    ASSERT_TRUE(WaitFor([&] { return List()->RowCount() == 1; }));
+    EXPECT_EQ(List()->Text(0, 2), "2.2");
     ASSERT_TRUE(WaitForWorkersToEnd());
-    EXPECT_NE(kept("2024-05-08").find("\"2.2\""), std::string::npos);
+    EXPECT_NE(Kept("2024-05-08").find("\"2.2\""), std::string::npos);
 
     // 05-10, the tenth day, asks no auction: 05-09's answer is not shown or kept under it.
-    click(10);
-    compare->SetCurrent(1);
+    Click(10);
+    Compare()->SetCurrent(1);
     QApplication::processEvents();
-    EXPECT_EQ(list->RowCount(), 0);
-    EXPECT_EQ(kept("2024-05-10"), "");
+    EXPECT_EQ(List()->RowCount(), 0);
+    EXPECT_EQ(Kept("2024-05-10"), "");
 
     // 05-07: its auction fails; the open list says so with the day.
-    click(7);
-    compare->SetCurrent(1);
-    ASSERT_TRUE(waitFor([&] { return EmptyViewNote(list) == "数据获取失败 05-08"; }));
-    EXPECT_EQ(list->RowCount(), 0);
-    EXPECT_EQ(kept("2024-05-07"), "");
+    Click(7);
+    Compare()->SetCurrent(1);
+    ASSERT_TRUE(WaitFor([&] { return EmptyViewNote(List()) == "数据获取失败 05-08"; }));
+    EXPECT_EQ(List()->RowCount(), 0);
+    EXPECT_EQ(Kept("2024-05-07"), "");
+}
+
+// A pick the auction tab refuses (the current trading day, or a day without the theme's stocks) leaves the
+// tab empty behind and after the box: no row or caption of the pick before stands beside this pick's day.
+TEST_F(AuctionTabTest, ARefusedTabShowsNoRowsOfAnotherPick) {
+    SetUpThemeDays("2024-05-10");
+    server_.Answer("GET", kLive, OkAnswer(Answer("1.1")));  // 05-10's auction, live
+    const struct {
+        int column;
+        const char* message;
+    } cases[] = {
+        {10, "不能查看当天的集合竞价，请重新选择"},
+        {6, "请先选中要查看集合竞价的题材"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        Click(9);
+        Compare()->SetCurrent(1);
+        ASSERT_TRUE(WaitFor([&] { return List()->RowCount() == 1; }));
+        ASSERT_TRUE(Settle());
+        messages_.clear();
+
+        Click(c.column);
+        Compare()->SetCurrent(1);
+        EXPECT_EQ(messages_, std::vector<std::string>{c.message});
+        EXPECT_EQ(List()->RowCount(), 0);
+        EXPECT_EQ(Caption(), "");
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(List()->RowCount(), 0);
+        Compare()->SetCurrent(0);
+    }
+}
+
+// A day picked on the count chart is a pick as a cell's: the auction tab turns to 0 and the picked day's
+// next-day auction is asked; the list opened then shows it when it comes, or says that it failed. The
+// days picked have no auction rows kept. The cell pick's auction, coming after the chart's, changes nothing.
+TEST_F(AuctionTabTest, AChartPointAsksTheAuctionOfItsDay) {
+    SetUpThemeDays("2024-05-13");
+    std::promise<void> late = HoldAnswer(kHistory, "Date=2024-05-10", Answer("1.1"));
+    server_.Answer("GET", kHistory, "Date=2024-05-09", OkAnswer(Answer("2.2")));
+    server_.Answer("GET", kHistory, "Date=2024-05-08", CannedAnswer{502, "", {}, "busy"});
+    Click(9);
+    Compare()->SetCurrent(1);  // waits for 05-10's auction
+    ASSERT_EQ(List()->RowCount(), 0);
+
+    // 05-08, picked with the tab open: the tab turns to 0; opened again, it shows 05-09's auction.
+    PickPoint(7);
+    EXPECT_EQ(Compare()->Current(), 0);
+    EXPECT_EQ(Get<KitLabel>("标签_股票涨停")->Text(), "机器人板块 05-08  股票涨停数量:1只");
+    Compare()->SetCurrent(1);
+    EXPECT_EQ(Caption(), "机器人板块  05-09 股票集合竞价情况");
+    ASSERT_TRUE(WaitFor([&] { return List()->RowCount() == 1; }));
+    EXPECT_EQ(List()->Text(0, 2), "2.2");
+    late.set_value();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(List()->Text(0, 2), "2.2");
+    EXPECT_EQ(Kept("2024-05-09"), "");
+
+    // 05-07: its auction (of 05-08) fails, and the list says so.
+    PickPoint(6);
+    EXPECT_EQ(Compare()->Current(), 0);
+    Compare()->SetCurrent(1);
+    ASSERT_TRUE(WaitFor([&] { return EmptyViewNote(List()) == "数据获取失败 05-08"; }));
+    EXPECT_EQ(List()->RowCount(), 0);
+    EXPECT_EQ(Kept("2024-05-07"), "");
+}
+
+// The theme buttons are written by a grid load at its end and by a pick. A day picked (a cell, a point of
+// the count chart) while the load of 刷新列表 still asks for its last day keeps the buttons of its own day
+// when that load ends; the next load without a pick writes its own.
+TEST_F(PageHandlersTest, APickDuringAGridLoadKeepsItsThemeButtons) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    const std::vector<std::string> days = {"2024-04-24", "2024-04-25", "2024-04-26", "2024-04-29",
+                                           "2024-04-30", "2024-05-06", "2024-05-07", "2024-05-08",
+                                           "2024-05-09", "2024-05-10"};
+    std::string feed = R"({"data":{"infoList":[)";
+    for (auto d = days.rbegin(); d != days.rend(); ++d)
+        feed += (d == days.rbegin() ? "[\"" : ",[\"") + *d + "\",0]";
+    server_.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood", OkAnswer(feed + "]}}"));
+    // Every day but the last in the cache, with two themes.
+    std::string cache = R"({"选股宝题材":{)";
+    for (size_t d = 0; d + 1 < days.size(); ++d)
+        cache +=
+            std::string(d ? "," : "") + "\"" + days[d] + R"(":[{"tcmc":"机器人[1]"},{"tcmc":"芯片[2]"}])";
+    ASSERT_TRUE(WriteDataFile(DataFilePath("选股宝涨停.json"), cache + "}}"));
+    auto* grid = Get<KitTable>("高级表格EX1");
+    auto* buttons = Get<KitToolBar>("工具条EX3");
+    MiningPage* page = window_->findChild<MiningPage*>();
+    QSignalSpy finished(page, &MiningPage::LeaderGridFinished);
+    const std::pair<const char*, std::function<void()>> picks[] = {
+        {"cell", [grid] { emit grid->CellEvent(1, 9, KitTable::kLeftClick); }},
+        {"chart point", [this] { emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 8); }},
+    };
+    for (const auto& [name, pick] : picks) {
+        SCOPED_TRACE(name);
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        server_.Handle("GET", "/flash-api.xuangubao.cn/api/pool/detail",
+                       [released](const RecordedRequest&, TestConnection& c) {
+                           released.wait_for(std::chrono::seconds(10));
+                           c.Send(CannedAnswer{404, "", {}, "none"});
+                       });
+        finished.clear();
+        Get<KitButton>("按钮_刷新")->click();
+        for (int i = 0; i < 2000 && !(grid->ColumnCount() > 9 && grid->Text(2, 9) == "芯片[2]"); ++i) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(grid->Text(2, 9), "芯片[2]");
+        pick();
+        EXPECT_EQ(buttons->Caption(0), "机器人");
+        EXPECT_EQ(buttons->Caption(1), "芯片");
+        release.set_value();
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        EXPECT_EQ(buttons->Caption(0), "机器人");
+        EXPECT_EQ(buttons->Caption(1), "芯片");
+    }
+
+    // Refreshed again, untouched: the last day has no theme, and its empty cells are carried over.
+    finished.clear();
+    Get<KitButton>("按钮_刷新")->click();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    EXPECT_EQ(buttons->Caption(0), "");
 }
 
 TEST_F(PageHandlersTest, BoardCountTabsShowTheirMember) {
