@@ -11,8 +11,12 @@
 inline bool WaitForWorkersToEnd(int ms = 10000) {
     QElapsedTimer waited;
     waited.start();
-    while (RunningThreadCount() > 0 && waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::processEvents();  // what the last ones handed to the window thread
-    return RunningThreadCount() == 0;
+    for (;;) {
+        while (RunningThreadCount() > 0 && waited.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // What the last ones handed to the window thread; that may start a worker of its own (an answer
+        // that builds a list), which is waited for in turn.
+        QCoreApplication::processEvents();
+        if (RunningThreadCount() == 0 || waited.elapsed() >= ms) return RunningThreadCount() == 0;
+    }
 }
