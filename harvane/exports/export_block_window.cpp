@@ -29,9 +29,10 @@ constexpr std::uint32_t kCopiedTextColor = 0xFFF5F5F5u;
 constexpr std::uint32_t kCopiedBoardsColor = 0xFFFF0000u;
 constexpr std::uint32_t kCopiedReasonColor = 0xFF00FFFFu;
 
-// The controls that only the KaiPanLa source shows.
-constexpr const char* kKaiPanLaControls[] = {"单选框_所有股票", "单选框_涨停数量", "分组框EX2", "高级表格EX1",
-                                             "标签_载入股票"};
+// The controls that only the KaiPanLa source shows. The day button is one of them: the other sources'
+// lists are the theme's copied rows, which no picked day downloads again.
+constexpr const char* kKaiPanLaControls[] = {"单选框_所有股票", "单选框_涨停数量", "分组框EX2",
+                                             "高级表格EX1",     "标签_载入股票",   "多功能按钮_时间"};
 
 struct Tip {
     const char* control;

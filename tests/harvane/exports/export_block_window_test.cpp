@@ -192,6 +192,39 @@ TEST_F(ExportBlockWindowTest, XuanGuBaoAndNewHighsCopyTheThemeList) {
     EXPECT_EQ(server_.RequestCount(), 0u);
 }
 
+// On the XuanGuBao and new-highs tabs the list holds the theme's copied rows, of no day picked here: the
+// window offers no day to pick, whose download would put a KaiPanLa plate's stocks (an earlier KaiPanLa
+// pick's plate, or none) under the theme's name.
+TEST_F(ExportBlockWindowTest, TheCopiedThemeListsOfferNoDayToPick) {
+    WriteSetting(settings::kTdxBlockFolder, blockFolder_);
+    selectedThemeName.Set("芯片");  // a XuanGuBao pick names its theme; the plate code is an earlier pick's
+    AddSourceRow("贵州茅台\r\n600519", "3", "白酒");
+    server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801235", OkAnswer(StockList({"600001"})));
+    SetDateDialogHook([](const DateDialogRequest&) { return std::string("2024-05-08 10:20:30"); });
+    const std::pair<int, const char*> cases[] = {{kExportXuanGuBaoTab, "选股宝-芯片"},
+                                                 {kExportNewHighsTab, "新高-芯片"}};
+    for (auto [tab, name] : cases) {
+        SCOPED_TRACE(name);
+        Open(tab);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        auto* day = Get<KitMultiButton>("多功能按钮_时间");
+        EXPECT_FALSE(day->isVisible());
+        // Where the button stands on the KaiPanLa tab, clicked as a user clicks: through the window.
+        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
+                          day->mapTo(window_.get(), day->rect().center()));
+        EXPECT_TRUE(WaitForWorkersToEnd());
+        Get<KitButton>("按钮_开始导入")->click();
+        const std::vector<TdxFolderBlock> blocks = ReadTdxBlockFolder(blockFolder_).blocks;
+        ASSERT_EQ(blocks.size(), 1u);
+        EXPECT_EQ(blocks[0].name, name);
+        EXPECT_EQ(blocks[0].lines, std::vector<std::string>{"1600519"});
+        fs::remove_all(fs::u8path(blockFolder_));
+        fs::create_directories(fs::u8path(blockFolder_));
+    }
+    EXPECT_EQ(server_.RequestCount(), 0u);
+}
+
 TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
     server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801235", OkAnswer(StockList({"600001"})));
     server_.Answer("GET", kHistoryPath, "Type=6&PlateID=801235", OkAnswer(StockList({"600001", "600002"})));
