@@ -29,9 +29,10 @@ constexpr std::uint32_t kCopiedTextColor = 0xFFF5F5F5u;
 constexpr std::uint32_t kCopiedBoardsColor = 0xFFFF0000u;
 constexpr std::uint32_t kCopiedReasonColor = 0xFF00FFFFu;
 
-// The controls that only the KaiPanLa source shows.
-constexpr const char* kKaiPanLaControls[] = {"单选框_所有股票", "单选框_涨停数量", "分组框EX2", "高级表格EX1",
-                                             "标签_载入股票"};
+// The controls that only the KaiPanLa source shows. The day button is one of them: the other sources'
+// lists are the theme's copied rows, which no picked day downloads again.
+constexpr const char* kKaiPanLaControls[] = {"单选框_所有股票", "单选框_涨停数量", "分组框EX2",
+                                             "高级表格EX1",     "标签_载入股票",   "多功能按钮_时间"};
 
 struct Tip {
     const char* control;
@@ -53,15 +54,17 @@ bool LimitUpsChosen(ExportBlockWindow& window) {
     return limitUps && limitUps->Checked();
 }
 
-// Downloads the shown day's stocks of the plate (or of the clicked sub-plate): the limit-up stocks when
-// 涨停股票 is chosen, else all of them. Nothing without a day.
-void DownloadShownDay(ExportBlockWindow& window, bool subPlate) {
+// Downloads the shown day's stocks of the plate shown (the selected plate or the clicked sub-plate, the
+// one the block is named after): the limit-up stocks when 涨停股票 is chosen, else all of them. Nothing
+// without a day.
+void DownloadShownDay(ExportBlockWindow& window) {
     const std::string day = ShownDay(window);
     if (day.empty()) return;
     const bool limitUps = LimitUpsChosen(window);
+    const std::optional<std::string>& subPlate = window.ShownSubPlate();
     const PlateStockKind kind = subPlate ? (limitUps ? PlateStockKind::kTop150 : PlateStockKind::kWide)
                                          : (limitUps ? PlateStockKind::kTop100 : PlateStockKind::kAll);
-    StartPlateStockDownload(kind, day);
+    StartPlateStockDownload(kind, day, subPlate.value_or(std::string()));
 }
 
 // Empties the stock list at once, for a download of another day or plate: until it comes, no stock of
@@ -231,15 +234,15 @@ void PickExportDate(ExportBlockWindow& window) {
     EmptyStockList(window);
     if (auto* table = window.Control<KitTable>("高级表格EX1"); table && table->isVisibleTo(&window))
         StartSubPlateTable(day);
-    DownloadShownDay(window, false);
+    DownloadShownDay(window);
 }
 
 void StartExportDownload(ExportBlockWindow& window) {
-    DownloadShownDay(window, false);
+    DownloadShownDay(window);
 }
 
 void ReloadAllPlateStocks(ExportBlockWindow& window) {
-    DownloadShownDay(window, false);
+    DownloadShownDay(window);
 }
 
 void DownloadClickedPlate(ExportBlockWindow& window, int row, int column, int clickCode) {
@@ -250,8 +253,11 @@ void DownloadClickedPlate(ExportBlockWindow& window, int row, int column, int cl
     const std::string plate = column == 0 ? cell : cell.substr(0, cell.find("\r\n"));
     SetBlockName(window, kKaiPanLaPrefix + plate);
     if (column != 0) clickedSubPlateColumn.store(column);
+    // The sub-plate is kept by its id: a picked day rebuilds the table, whose columns then go by that
+    // day's strengths.
+    window.SetShownSubPlate(column != 0 ? std::optional<std::string>(ClickedSubPlateId()) : std::nullopt);
     EmptyStockList(window);
-    DownloadShownDay(window, column != 0);
+    DownloadShownDay(window);
 }
 
 bool IsBlockNewFolder(std::string_view folder) {

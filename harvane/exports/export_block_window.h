@@ -7,6 +7,7 @@
 // The window is a top-level dialog, no child of the main window, so its controls (高级表格EX1 among
 // them) never stand in for the main window's.
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,15 @@ class ExportBlockWindow : public QDialog {
     T* Control(std::string_view name) const {
         return findChild<T*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
     }
+
+    // The plate whose stocks the list shows and the block is named after: the selected plate (nullopt),
+    // or the sub-plate last clicked in 高级表格EX1, by its KaiPanLa id ("" when the table had none for it).
+    // The radios and a picked day download this plate again.
+    const std::optional<std::string>& ShownSubPlate() const { return shownSubPlate_; }
+    void SetShownSubPlate(std::optional<std::string> id) { shownSubPlate_ = std::move(id); }
+
+  private:
+    std::optional<std::string> shownSubPlate_;
 };
 
 // The window's creation: the block name from selectedThemeName (every "/" removed, also from the
@@ -42,7 +52,7 @@ void OpenExportBlockWindow(ExportBlockWindow& window, int sourceTab);
 
 // 多功能按钮_时间: the date picker, then a download of the picked day (cancelled: nothing).
 void PickExportDate(ExportBlockWindow& window);
-// 单选框_涨停数量 / 单选框_所有股票: a download of the shown day.
+// 单选框_涨停数量 / 单选框_所有股票: a download of the shown day, of the plate or sub-plate shown.
 void StartExportDownload(ExportBlockWindow& window);
 void ReloadAllPlateStocks(ExportBlockWindow& window);
 // A click on the plate table: the plate cell downloads the plate, a sub-plate cell that sub-plate.

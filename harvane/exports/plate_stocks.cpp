@@ -352,10 +352,16 @@ void BindPlateStockTargets(SuperList* stockList, QWidget* loadLabel, KitTable* s
     subPlateTableTarget.Bind(subPlateTable);
 }
 
+std::string ClickedSubPlateId() {
+    return SubPlateIdAt(subPlateCodes.Get(), clickedSubPlateColumn.load());
+}
+
 bool StartPlateStockDownload(PlateStockKind kind, const std::string& day) {
-    const std::string plateId = IsSubPlateDownload(kind)
-                                    ? SubPlateIdAt(subPlateCodes.Get(), clickedSubPlateColumn.load())
-                                    : selectedThemeCode.Get();
+    return StartPlateStockDownload(kind, day, IsSubPlateDownload(kind) ? ClickedSubPlateId() : std::string());
+}
+
+bool StartPlateStockDownload(PlateStockKind kind, const std::string& day, const std::string& subPlateId) {
+    const std::string plateId = IsSubPlateDownload(kind) ? subPlateId : selectedThemeCode.Get();
     if (IsSubPlateDownload(kind) && plateId.empty()) return false;
     const LoadGeneration::Token load = stockLoads.Begin();
     StartThreadWithArgs([kind, load](const std::string& plate,

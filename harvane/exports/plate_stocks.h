@@ -121,6 +121,11 @@ void BindPlateStockTargets(SuperList* stockList, QWidget* loadLabel, KitTable* s
 // (selectedThemeCode), or the sub-plate of column clickedSubPlateColumn of subPlateCodes, whose
 // absence starts nothing (false). Window thread.
 bool StartPlateStockDownload(PlateStockKind kind, const std::string& day);
+// The same for a sub-plate download of the sub-plate with the KaiPanLa id `subPlateId` (none without
+// one); the plate downloads ignore it.
+bool StartPlateStockDownload(PlateStockKind kind, const std::string& day, const std::string& subPlateId);
+// The id of the sub-plate of column clickedSubPlateColumn of subPlateCodes; "" when there is none.
+std::string ClickedSubPlateId();
 // Starts the sub-plate table of the selected plate for `day` on its own worker, the table emptied at
 // once; a table left without sub-plates says whether they failed or the plate has none. Window thread.
 void StartSubPlateTable(const std::string& day);

@@ -192,6 +192,39 @@ TEST_F(ExportBlockWindowTest, XuanGuBaoAndNewHighsCopyTheThemeList) {
     EXPECT_EQ(server_.RequestCount(), 0u);
 }
 
+// On the XuanGuBao and new-highs tabs the list holds the theme's copied rows, of no day picked here: the
+// window offers no day to pick, whose download would put a KaiPanLa plate's stocks (an earlier KaiPanLa
+// pick's plate, or none) under the theme's name.
+TEST_F(ExportBlockWindowTest, TheCopiedThemeListsOfferNoDayToPick) {
+    WriteSetting(settings::kTdxBlockFolder, blockFolder_);
+    selectedThemeName.Set("芯片");  // a XuanGuBao pick names its theme; the plate code is an earlier pick's
+    AddSourceRow("贵州茅台\r\n600519", "3", "白酒");
+    server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801235", OkAnswer(StockList({"600001"})));
+    SetDateDialogHook([](const DateDialogRequest&) { return std::string("2024-05-08 10:20:30"); });
+    const std::pair<int, const char*> cases[] = {{kExportXuanGuBaoTab, "选股宝-芯片"},
+                                                 {kExportNewHighsTab, "新高-芯片"}};
+    for (auto [tab, name] : cases) {
+        SCOPED_TRACE(name);
+        Open(tab);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        auto* day = Get<KitMultiButton>("多功能按钮_时间");
+        EXPECT_FALSE(day->isVisible());
+        // Where the button stands on the KaiPanLa tab, clicked as a user clicks: through the window.
+        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
+                          day->mapTo(window_.get(), day->rect().center()));
+        EXPECT_TRUE(WaitForWorkersToEnd());
+        Get<KitButton>("按钮_开始导入")->click();
+        const std::vector<TdxFolderBlock> blocks = ReadTdxBlockFolder(blockFolder_).blocks;
+        ASSERT_EQ(blocks.size(), 1u);
+        EXPECT_EQ(blocks[0].name, name);
+        EXPECT_EQ(blocks[0].lines, std::vector<std::string>{"1600519"});
+        fs::remove_all(fs::u8path(blockFolder_));
+        fs::create_directories(fs::u8path(blockFolder_));
+    }
+    EXPECT_EQ(server_.RequestCount(), 0u);
+}
+
 TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
     server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801235", OkAnswer(StockList({"600001"})));
     server_.Answer("GET", kHistoryPath, "Type=6&PlateID=801235", OkAnswer(StockList({"600001", "600002"})));
@@ -227,10 +260,11 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
     ASSERT_TRUE(ListShows({"600003"}));
     EXPECT_NE(StockQueries().back().find("st=150&"), std::string::npos);
     Get<KitRadio>("单选框_所有股票")->click();
-    ASSERT_TRUE(ListShows({"600001", "600002"}));  // the radio downloads the plate again
-    emit table->CellEvent(0, 2, KitTable::kLeftClick);
-    ASSERT_TRUE(ListShows({"600003", "600004"}));
+    ASSERT_TRUE(ListShows({"600003", "600004"}));  // the radio downloads the sub-plate shown again
     EXPECT_EQ(StockQueries().back().rfind("st=1000&", 0), 0u);
+    emit table->CellEvent(0, 2, KitTable::kLeftClick);
+    ASSERT_TRUE(PumpUntil([&] { return StockQueries().size() == 7; }));
+    ASSERT_TRUE(ListShows({"600003", "600004"}));
     emit table->CellEvent(0, 2, KitTable::kRightClick);  // only the left click
     // The plate cell: its whole text.
     emit table->CellEvent(0, 0, KitTable::kLeftClick);
@@ -317,7 +351,8 @@ TEST_F(ExportBlockWindowTest, APlateClickedShowsNothingOfThePlateBefore) {
     for (int column : {2, 0}) {
         SCOPED_TRACE(column);
         server_.Reset();
-        server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801235", OkAnswer(StockList({"600001"})));
+        // The plate shown (the plate, then the sub-plate clicked before) lists a stock again.
+        server_.Answer("GET", kHistoryPath, "Type=21", OkAnswer(StockList({"600001"})));
         Get<KitRadio>("单选框_涨停数量")->click();
         ASSERT_TRUE(PumpUntil([&] { return server_.RequestCount() >= 2; }));
         ASSERT_TRUE(ListShows({"600001"}));
@@ -328,6 +363,67 @@ TEST_F(ExportBlockWindowTest, APlateClickedShowsNothingOfThePlateBefore) {
         ASSERT_TRUE(PumpUntil([&] { return EmptyViewNoteShown(List()); }));
         EXPECT_EQ(EmptyViewNote(List()), "数据获取失败 2024-05-09");
     }
+}
+
+// The block is named after the plate whose stocks the list shows, so 开始导入 writes that plate's stocks
+// under its name: after a sub-plate click the radios and a picked day download that sub-plate again (by
+// its id: the picked day's table lists the sub-plates in another order), until the plate cell is
+// clicked. A name typed over the proposed one stays.
+TEST_F(ExportBlockWindowTest, TheBlockHoldsTheStocksOfThePlateItIsNamedAfter) {
+    WriteSetting(settings::kTdxBlockFolder, blockFolder_);
+    KitTable* table = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenOnThePlateAndItsSubPlates(table));
+    server_.Answer("GET", kHistoryPath, "Type=6&PlateID=801235", OkAnswer(StockList({"600001", "600002"})));
+    server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801003", OkAnswer(StockList({"600003"})));
+    server_.Answer("GET", kHistoryPath, "Type=6&PlateID=801003", OkAnswer(StockList({"600003", "600004"})));
+    server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801002", OkAnswer(StockList({"600005"})));
+    server_.Answer("GET", kHistoryPath, "a=SonPlate_Info&Date=2024-05-08",
+                   OkAnswer("{\"List\":[[\"801002\",\"大模型\",1],[\"801003\",\"机器视觉\",9]]}"));
+    SetDateDialogHook([](const DateDialogRequest&) { return std::string("2024-05-08 10:20:30"); });
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    const auto clickCell = [&](int column) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(0, column)).center());
+    };
+    // What 开始导入 writes into the block of the name shown, once the downloads are in.
+    const auto exported = [&]() -> std::vector<std::string> {
+        EXPECT_TRUE(WaitForWorkersToEnd());
+        Get<KitButton>("按钮_开始导入")->click();
+        for (const TdxFolderBlock& block : ReadTdxBlockFolder(blockFolder_).blocks)
+            if (block.name == BlockName()) return block.lines;
+        return {"no block " + BlockName()};
+    };
+    Get<KitRadio>("单选框_板块覆盖")->click();
+
+    clickCell(2);
+    EXPECT_EQ(BlockName(), "开盘啦-机器视觉");
+    EXPECT_EQ(exported(), (std::vector<std::string>{"1600003"}));
+    Get<KitRadio>("单选框_所有股票")->click();
+    EXPECT_EQ(exported(), (std::vector<std::string>{"1600003", "1600004"}));
+    Get<KitRadio>("单选框_涨停数量")->click();
+    EXPECT_EQ(exported(), (std::vector<std::string>{"1600003"}));
+
+    // A picked day: 机器视觉 is the first sub-plate of that day's table, and still the one downloaded.
+    emit Get<KitMultiButton>("多功能按钮_时间")->PartClicked(KitMultiButton::kBody);
+    ASSERT_TRUE(PumpUntil([&] { return table->ColumnCount() == 3 && table->Text(0, 1) == "机器视觉\r\n9"; }));
+    EXPECT_EQ(BlockName(), "开盘啦-机器视觉");
+    EXPECT_EQ(exported(), (std::vector<std::string>{"1600003"}));
+    EXPECT_NE(StockQueries().back().find("Date=2024-05-08&"), std::string::npos);
+    EXPECT_NE(StockQueries().back().find("PlateID=801003&"), std::string::npos);
+    // A name typed by hand stays over the sub-plate's stocks.
+    Get<KitEdit>("编辑框EX1")->SetText("我的视觉");
+    Get<KitRadio>("单选框_所有股票")->click();
+    EXPECT_EQ(BlockName(), "我的视觉");
+    EXPECT_EQ(exported(), (std::vector<std::string>{"1600003", "1600004"}));
+
+    // The plate cell: the plate from then on, by the radios too.
+    clickCell(0);
+    EXPECT_EQ(BlockName(), "开盘啦-机器人减速器");
+    EXPECT_EQ(exported(), (std::vector<std::string>{"1600001", "1600002"}));
+    Get<KitRadio>("单选框_涨停数量")->click();
+    EXPECT_EQ(exported(), (std::vector<std::string>{"1600001"}));
+    EXPECT_TRUE(messages_.empty());
 }
 
 // A window opened while the downloads of the one before still run shows only what it opened with: the
