@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kNoBlockFolder = "请先设置通达信自定义文件夹blocknew文件夹路径";
 constexpr const char* kFolderPickerTitle = "选择自定义板块路径";
 constexpr const char* kImportedNote = "成功导入重启通达信查看自定义板块";
+constexpr const char* kPlateSwitched = "板块已切换，请重新导入";
 constexpr int kCountStep = 5;
 constexpr int kPickerHeight = 150;
 const std::vector<std::uint32_t> kPresetColors = {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u};
@@ -111,6 +112,7 @@ void OpenBlockImportWindow(BlockImportWindow& window) {
         source.SetPlateName(plate);
     }
     if (auto* name = window.Control<KitEdit>("编辑框EX1")) name->SetText(plate + "_KPL");
+    window.SetNamedPlate(source.RowsPlate());
     if (auto* count = window.Control<KitMultiButton>("多功能按钮_数量"))
         count->SetCaption(std::to_string(source.RowCount()));
 }
@@ -122,6 +124,11 @@ void ImportToTdxBlock(BlockImportWindow& window) {
         return;
     }
     SectorPlateSource& source = window.Source();
+    // The block is named after the plate of the opening: another plate's stocks never go into it.
+    if (source.RowsPlate() != window.NamedPlate()) {
+        ShowMessageBox(kPlateSwitched, &window);
+        return;
+    }
     auto* count = window.Control<KitMultiButton>("多功能按钮_数量");
     // A count above the rows imports the rows there are.
     const int rows = std::clamp(count ? IniIntValue(count->Caption()) : 0, 0, source.RowCount());

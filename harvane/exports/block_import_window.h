@@ -22,6 +22,8 @@ class SectorPlateSource {
     // The current plate's name, and the name written back.
     virtual std::string PlateName() const = 0;
     virtual void SetPlateName(const std::string& name) = 0;
+    // The plate (its code) whose stocks the rows are; a loader of the list may turn it to another plate.
+    virtual std::string RowsPlate() const = 0;
 };
 
 class BlockImportWindow : public QDialog {
@@ -35,15 +37,22 @@ class BlockImportWindow : public QDialog {
         return findChild<T*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
     }
     SectorPlateSource& Source() const { return source_; }
+    // The plate the block is named after, taken at the opening: the import writes only its rows.
+    const std::string& NamedPlate() const { return namedPlate_; }
+    void SetNamedPlate(const std::string& plate) { namedPlate_ = plate; }
 
   private:
     SectorPlateSource& source_;
+    std::string namedPlate_;
 };
 
 // The window's creation: the plate name with every "/" turned into "-" (also the sector window's),
-// the block name "<plate>_KPL" and the number of rows to import.
+// the block name "<plate>_KPL", the plate of the rows as the block's own, and the number of rows to
+// import.
 void OpenBlockImportWindow(BlockImportWindow& window);
-// 按钮_开始导入: the block first (replacing its code list), then the marks, then the note.
+// 按钮_开始导入: the block first (replacing its code list), then the marks, then the note. Rows that a
+// load of the list brought after the opening are read as they are, while they are of the block's plate;
+// when the list has turned to another plate, nothing is written and the window says so.
 void ImportToTdxBlock(BlockImportWindow& window);
 // 按钮_通达信路径: the folder picker; its answer is stored, also an empty one (cancelled).
 void ChooseImportBlockFolder(BlockImportWindow& window);

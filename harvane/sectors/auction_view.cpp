@@ -226,8 +226,9 @@ void SectorReviewThread(SectorWindow& window, const std::string& type, const std
     SetEmptyViewNote(window.Control<SuperList>("超级列表框_涨停"), "");
     // The review fills the stock list: it supersedes the list's day loads and they supersede it.
     StartSectorLoad(window, window.StockListLoads(), [request](const SectorPost& post) {
-        post([](SectorWindow& w) {
+        post([plate = request.plateCode](SectorWindow& w) {
             if (auto* list = w.Control<SuperList>("超级列表框_涨停")) list->DeleteAllRows();
+            SetStockListPlate(w, plate);
         });
         bool failed = false;
         LoadSectorReview(

@@ -86,14 +86,16 @@ void SetVisible(SectorWindow& window, const char* name, bool visible) {
 class StockListPlateSource : public SectorPlateSource {
   public:
     explicit StockListPlateSource(SectorWindow& window)
-        : list_(window.Control<SuperList>("超级列表框_涨停")) {}
+        : window_(&window), list_(window.Control<SuperList>("超级列表框_涨停")) {}
     int RowCount() const override { return list_ ? list_->RowCount() : 0; }
     std::string Code(int row) const override { return list_ ? list_->Text(row, 1) : std::string(); }
     std::string Tag(int row) const override { return list_ ? list_->CellSlotText(row, 2, 0) : std::string(); }
     std::string PlateName() const override { return currentPlateName.Get(); }
     void SetPlateName(const std::string& name) override { currentPlateName.Set(name); }
+    std::string RowsPlate() const override { return window_ ? StockListPlate(*window_) : std::string(); }
 
   private:
+    QPointer<SectorWindow> window_;
     QPointer<SuperList> list_;
 };
 

@@ -209,6 +209,7 @@ void RunSectorPlayback(SectorWindow& window) {
         list->DeleteAllRows();
         SetEmptyViewNote(list, "");
     }
+    SetStockListPlate(window, currentPlateCode.Get());
     SetupPlaybackColumns(window);
     auto* start = window.Control<KitMultiButton>("多功能按钮_开始时间");
     const std::string tradingDate = currentTradingDate.Get();

@@ -16,6 +16,7 @@
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
+#include "harvane/sectors/window_companion.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
@@ -28,6 +29,13 @@ void AddStockListRow(SuperList& list, const StockListRow& stock) {
 namespace {
 
 constexpr std::uint32_t kDateElementColour = 0xFFFF0000u;
+
+// The plate whose stocks 超级列表框_涨停 holds.
+class StockListState : public QObject {
+  public:
+    using QObject::QObject;
+    std::string plate;
+};
 
 // The list fills with a day list: when a review's or the playback's columns are showing, the day list's
 // come back, column 4 titled by the view filter the load asks for, and the list is a day list again.
@@ -46,6 +54,14 @@ void ShowDayListColumns(SectorWindow& window, const std::string& order, const st
 
 }  // namespace
 
+std::string StockListPlate(SectorWindow& window) {
+    return WindowCompanion<StockListState>(window).plate;
+}
+
+void SetStockListPlate(SectorWindow& window, const std::string& plateCode) {
+    WindowCompanion<StockListState>(window).plate = plateCode;
+}
+
 void ShowStockListDay(SectorWindow& window, const std::string& day) {
     if (auto* list = window.Control<SuperList>("超级列表框_涨停"))
         list->SetHeaderText(2, 1, MonthDayOfDate(day), kDateElementColour);
@@ -61,6 +77,7 @@ void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, c
         list->DeleteAllRows();
         SetEmptyViewNote(list, "");
     }
+    SetStockListPlate(window, plateCode);
     PlateStocksRequest request{plateCode, currentPlateName.Get(),  day, order, viewMode,
                                type,      currentTradingDate.Get()};
     LoadGeneration loads = window.StockListLoads();

@@ -16,6 +16,13 @@ struct StockListRow;
 void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, const std::string& day,
                            const std::string& order, const std::string& viewMode, const std::string& type);
 
+// The plate (its code) whose stocks the stock list holds: the plate of the load that last emptied the
+// list for rows of its own (a day list, a review or the playback); "" before the first. A reader that
+// counts on the rows being of one plate (the block import) tells by it that they still are.
+std::string StockListPlate(SectorWindow& window);
+// Each load that empties the list for its rows names their plate, as it empties it.
+void SetStockListPlate(SectorWindow& window, const std::string& plateCode);
+
 // Shows the month and day of `day` in the date element of the stock list's header.
 void ShowStockListDay(SectorWindow& window, const std::string& day);
 

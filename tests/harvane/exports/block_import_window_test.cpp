@@ -31,11 +31,13 @@ class StandInPlate : public SectorPlateSource {
     };
     std::vector<Row> rows;
     std::string plate = "机器人";
+    std::string rowsPlate = "801001";  // the plate whose stocks the rows are
     int RowCount() const override { return int(rows.size()); }
     std::string Code(int row) const override { return rows.at(size_t(row)).code; }
     std::string Tag(int row) const override { return rows.at(size_t(row)).tag; }
     std::string PlateName() const override { return plate; }
     void SetPlateName(const std::string& name) override { plate = name; }
+    std::string RowsPlate() const override { return rowsPlate; }
 };
 
 class BlockImportWindowTest : public HarvaneTest {
@@ -231,6 +233,31 @@ TEST_F(BlockImportWindowTest, ImportReplacesTheListAndNotesOnlyAfterWriting) {
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_FALSE(messages_[0].empty());
     EXPECT_EQ(window_->findChild<QWidget*>(QStringLiteral("弹出提示")), nullptr);
+}
+
+// The list turned to another plate after the opening: the block named after the first keeps its codes,
+// no mark is written and the window says why; the list back on the block's plate imports again.
+TEST_F(BlockImportWindowTest, RowsOfAnotherPlateGoIntoNoBlock) {
+    plate_.rows = {{"600519", "破板"}, {"000001", ""}};
+    WriteMarkFile("");
+    Open();
+    Import();
+    plate_.rows = {{"300750", "首板"}, {"688001", ""}};
+    plate_.rowsPlate = "801009";
+    Import();
+    auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].name, "机器人_KPL");
+    EXPECT_EQ(blocks[0].lines, (std::vector<std::string>{"1600519", "0000001"}));
+    EXPECT_EQ(Mark("MARK", "00300750"), "");
+    EXPECT_EQ(messages_, std::vector<std::string>{"板块已切换，请重新导入"});
+
+    plate_.rowsPlate = "801001";
+    Import();
+    blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].lines, (std::vector<std::string>{"0300750", "1688001"}));
+    EXPECT_EQ(messages_.size(), 1u);
 }
 
 TEST_F(BlockImportWindowTest, ColourPickerOpensUnderTheButtonAndStoresNothing) {

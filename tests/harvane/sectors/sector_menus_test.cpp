@@ -11,10 +11,15 @@
 #include "common/kit/popups.h"
 #include "harvane/exports/block_import_window.h"
 #include "harvane/sectors/custom_sector_edit.h"
+#include "harvane/sectors/date_views.h"
 #include "harvane/sectors/plate_lists.h"
 #include "harvane/sectors/stock_list_view.h"
+#include "harvane/sectors/theme_list_view.h"
+#include "harvane/state/settings.h"
 #include "sector_answers.h"
 #include "sector_test_env.h"
+#include "support/held_answer.h"
+#include "support/tdx_folder_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -209,6 +214,94 @@ TEST_F(SectorMenusTest, ImportTdxOpensTheBlockImportOverThePlatesStocks) {
     EXPECT_EQ(blockName, "半导体-芯片_KPL");
     EXPECT_EQ(count, "2");
     EXPECT_EQ(currentPlateName.Get(), "半导体-芯片");
+}
+
+// 导入通达信 opened while a step of day still loads the new day's themes; they come while the window is
+// open, the first of them becomes the plate and its stocks fill the list, then 开始导入. A block named
+// after the plate of the opening takes no stock of another plate (the window says why and writes
+// nothing); the same plate's new rows go into it.
+TEST_F(SectorMenusTest, ImportTdxWritesNoStockOfAnotherPlateIntoTheBlock) {
+    window_->PlateListLoads().Begin();  // the set-up's own theme load is not this test's
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    tradingDaysText.Set("2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n2024-02-05\r\n");
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", history, "a=RealRankingInfo", OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+    // The stocks of 2024-02-06, whatever the plate, can be told from those of 2024-02-07.
+    server_.Answer("GET", history, "a=ZhiShuStockList_W8&Date=2024-02-06",
+                   OkAnswer(PlateStocksOfOtherCodes()));
+    std::ofstream(fs::u8path(folder_.File("mark.dat")));
+    WriteSetting(settings::kTdxMarkFilePath, folder_.File("mark.dat"));
+
+    const struct {
+        const char* ranking;  // the themes of 2024-02-06
+        const char* plate;    // their first
+        std::vector<std::string> lines;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"sectors/theme_ranking_other.json", "801009", {}, {"板块已切换，请重新导入"}},
+        {"sectors/theme_ranking.json", "801001", {"0300011", "1600011", "1688011", "0002011"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plate);
+        messages_.clear();
+        const std::string blockFolder = folder_.File(std::string("blocknew") + c.plate);
+        fs::create_directories(fs::u8path(blockFolder));
+        WriteSetting(settings::kTdxBlockFolder, blockFolder);
+        // 2024-02-07 shown: its first theme 机器人 and its four stocks.
+        window_->Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-07");
+        LoadThemeListThread(*window_);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return currentPlateCode.Get() == "801001" && Stocks()->RowCount() == 4; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        ASSERT_EQ(Stocks()->Text(0, 1), "300001");
+
+        HeldAnswer held;
+        server_.Handle("GET", history, "a=RealRankingInfo&Date=2024-02-06",
+                       held.Handler(OkAnswer(ReadFixture(c.ranking))));
+        const std::size_t before = server_.RequestCount();
+        StepSectorDate(*window_, KitMultiButton::kPreviousPart);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto requests = server_.Requests();
+                for (std::size_t i = before; i < requests.size(); ++i)
+                    if (requests[i].query.find("Date=2024-02-06") != std::string::npos) return true;
+                return false;
+            },
+            5000));
+
+        std::string blockName;
+        bool filled = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<BlockImportWindow*>(w)) {
+                    blockName = dialog->Control<KitEdit>("编辑框EX1")->Text();
+                    held.Release();
+                    auto* loading = window_->Control<KitLabel>("标签_板块整理");
+                    filled = QTest::qWaitFor(
+                        [&] {
+                            return currentPlateCode.Get() == c.plate && Stocks()->RowCount() == 4 &&
+                                   Stocks()->Text(0, 1) == "300011" && !loading->isVisible();
+                        },
+                        5000);
+                    dialog->Control<KitButton>("按钮_开始导入")->click();
+                    dialog->reject();
+                }
+        });
+        Menus().tools->Choose(0);
+        EXPECT_TRUE(filled) << "the new day's plate and stocks came while the window was open";
+        EXPECT_EQ(blockName, "机器人_KPL");
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        if (c.lines.empty()) {
+            EXPECT_TRUE(fs::is_empty(fs::u8path(blockFolder))) << "no block written";
+        } else {
+            const TdxFolderReport report = ReadTdxBlockFolder(blockFolder);
+            EXPECT_TRUE(report.complaints.empty());
+            ASSERT_EQ(report.blocks.size(), 1u);
+            EXPECT_EQ(report.blocks[0].name, "机器人_KPL");
+            EXPECT_EQ(report.blocks[0].lines, c.lines);
+        }
+        EXPECT_EQ(messages_, c.messages);
+    }
 }
 
 TEST_F(SectorMenusTest, TheIndustryChainOpensOnlyAPictureInItsFolder) {
