@@ -28,9 +28,13 @@ CacheDates CurrentCacheDates(const std::vector<std::string>& daysOldestFirst) {
     return dates;
 }
 
-std::string NewestKnownTradingDay(const std::vector<std::string>& daysOldestFirst) {
+std::string LatestTradingDate() {
     const std::string days = tradingDaysText.Get();
-    std::string newest = days.substr(0, days.find('\r'));  // newest first
+    return std::max(currentTradingDate.Get(), days.substr(0, days.find('\r')));  // newest line first
+}
+
+std::string NewestKnownTradingDay(const std::vector<std::string>& daysOldestFirst) {
+    std::string newest = LatestTradingDate();
     if (!daysOldestFirst.empty()) newest = std::max(newest, daysOldestFirst.back());
     return newest;
 }

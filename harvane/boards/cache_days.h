@@ -19,7 +19,10 @@ struct CacheDates {
 // currentTradingDate and today's date. While currentTradingDate is still empty (the mood chart had no
 // answer) the newest of `days` stands in for it, so that the live day is never stored as complete.
 CacheDates CurrentCacheDates(const std::vector<std::string>& daysOldestFirst);
-// The newest trading day known: the later of tradingDaysText's first line and the newest of `days`.
+// The latest trading date known: the later of currentTradingDate and tradingDaysText's first line. A step
+// back of the mood chart's end makes currentTradingDate a past day; this stays the latest.
+std::string LatestTradingDate();
+// The newest trading day known: the later of LatestTradingDate() and the newest of `days`.
 std::string NewestKnownTradingDay(const std::vector<std::string>& daysOldestFirst);
 // Whether a day is built from the live requests: it is the trading date and no later trading day is
 // known. A day the mood chart's end was stepped back to is the trading date too, but a later day is
