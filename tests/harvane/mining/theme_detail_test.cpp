@@ -536,6 +536,21 @@ TEST_F(ThemeDetailTest, ThemeAuctionDayIndexAndCodes) {
     EXPECT_TRUE(themeAuctionRows.Get().empty());
 }
 
+// The mood chart's end stepped back to 05-09 makes it the trading date, but 05-10 is known: the auction
+// of 05-09, the day after a 05-08 pick, is asked dated, never today's live one.
+TEST_F(ThemeDetailTest, PlateAuctionOfADayTheChartWasSteppedBackToIsAskedDated) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 11, 0));
+    currentTradingDate.Set("2024-05-09");
+    server_.Answer("GET", kLive, "PlateID=801900", OkAnswer(PlateList({{"600009", "今", "x", "\"9.9\""}})));
+    selectedMoodDayIndex.store(1);
+    LoadPlateAuction();
+    EXPECT_TRUE(RequestsTo(kLive, "PlateID=801900").empty());
+    ASSERT_EQ(RequestsTo(kHistory, "PlateID=801900").size(), 1u);
+    EXPECT_NE(RequestsTo(kHistory, "PlateID=801900")[0].query.find("Date=2024-05-09&"), std::string::npos);
+    EXPECT_NE(plateAuctionText.Get().text.find("600002"), std::string::npos);
+    EXPECT_EQ(plateAuctionText.Get().text.find("600009"), std::string::npos);
+}
+
 TEST_F(ThemeDetailTest, PlateAuctionKeepsEmptiesOrReplacesTheAnswer) {
     plateAuctionText.Set({"2024-05-07", "previous"});
     selectedMoodDayIndex.store(10);
