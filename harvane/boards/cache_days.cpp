@@ -6,6 +6,7 @@
 #include "common/clock.h"
 #include "common/datetime.h"
 #include "common/mood_feed_request.h"
+#include "harvane/boards/kaipanla_form.h"
 #include "harvane/state/globals.h"
 
 std::vector<std::string> FetchCacheWindowDays() {
@@ -23,5 +24,21 @@ CacheDates CurrentCacheDates(const std::vector<std::string>& daysOldestFirst) {
     dates.tradingDate = currentTradingDate.Get();
     if (dates.tradingDate.empty() && !daysOldestFirst.empty()) dates.tradingDate = daysOldestFirst.back();
     dates.clockDate = FormatDateTime(Now(), 1, 1);
+    dates.newestDay = NewestKnownTradingDay(daysOldestFirst);
     return dates;
+}
+
+std::string LatestTradingDate() {
+    const std::string days = tradingDaysText.Get();
+    return std::max(currentTradingDate.Get(), days.substr(0, days.find('\r')));  // newest line first
+}
+
+std::string NewestKnownTradingDay(const std::vector<std::string>& daysOldestFirst) {
+    std::string newest = LatestTradingDate();
+    if (!daysOldestFirst.empty()) newest = std::max(newest, daysOldestFirst.back());
+    return newest;
+}
+
+bool IsLiveCacheDay(std::string_view day, const CacheDates& dates) {
+    return IsTradingDateToday(day, dates.tradingDate) && day >= std::string_view(dates.newestDay);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The trading days that the start-up cache workers bring up to date, and the dates they compare with.
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The last ten trading days of the market-mood feed asked for today, OLDEST FIRST, "yyyy-MM-dd".
@@ -12,7 +13,18 @@ std::vector<std::string> FetchCacheWindowDays();
 struct CacheDates {
     std::string tradingDate;  // currentTradingDate ("yyyy-MM-dd")
     std::string clockDate;    // the clock's date ("yyyy-MM-dd")
+    std::string newestDay{};  // the newest trading day known ("" when none is): tradingDaysText's first
+                              // line or the newest day asked for, whichever is later
 };
 // currentTradingDate and today's date. While currentTradingDate is still empty (the mood chart had no
 // answer) the newest of `days` stands in for it, so that the live day is never stored as complete.
 CacheDates CurrentCacheDates(const std::vector<std::string>& daysOldestFirst);
+// The latest trading date known: the later of currentTradingDate and tradingDaysText's first line. A step
+// back of the mood chart's end makes currentTradingDate a past day; this stays the latest.
+std::string LatestTradingDate();
+// The newest trading day known: the later of LatestTradingDate() and the newest of `days`.
+std::string NewestKnownTradingDay(const std::vector<std::string>& daysOldestFirst);
+// Whether a day is built from the live requests: it is the trading date and no later trading day is
+// known. A day the mood chart's end was stepped back to is the trading date too, but a later day is
+// known: it is built from its dated requests, never from today's live lists.
+bool IsLiveCacheDay(std::string_view day, const CacheDates& dates);

@@ -12,6 +12,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_board_lists.h"
 #include "harvane/boards/limit_up_rows.h"
 #include "harvane/boards/theme_limit_up_rows.h"
@@ -216,7 +217,9 @@ void DailyReviewPage::LoadLimitUpListThread(const std::string& theme) {
 
     const int source = limitUpSource.load();
     const bool filterSt = filterStBox_->Checked();
-    const std::string date = currentTradingDate.Get();
+    // The live lists are of the latest trading date, which a step back of the mood chart's end does not
+    // move: the list names that day and asks its themes for it.
+    const std::string date = LatestTradingDate();
     ShowListDay(date);
     LoadGeneration rows = listLoads_;
     LoadGeneration rest = limitUpLoads_;
@@ -323,7 +326,7 @@ void DailyReviewPage::LoadKaiPanLaBoardLists(int button) {
     auto pending = pending_;
     ++*pending;
     QPointer<DailyReviewPage> self(this);
-    const std::string day = currentTradingDate.Get();
+    const std::string day = LatestTradingDate();  // the board lists are live
     ShowListDay(day);
     ThreadHandle started = StartThread([=](int) {
         auto failed = std::make_shared<bool>(false);

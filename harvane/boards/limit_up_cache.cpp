@@ -61,9 +61,9 @@ std::string BoardListUrl(bool live, std::string_view day, std::string_view histo
     return KaiPanLaUrl(KaiPanLaHost::kHistory, std::string(historyQuery) + std::string(day) + "&");
 }
 
-LimitUpDayAnswers FetchLimitUpDay(std::string_view day, std::string_view tradingDate,
+LimitUpDayAnswers FetchLimitUpDay(std::string_view day, const CacheDates& dates,
                                   std::string_view historyQuery) {
-    const bool live = IsTradingDateToday(day, tradingDate);
+    const bool live = IsLiveCacheDay(day, dates);
     LimitUpDayAnswers answers;
     const std::string boardUrl = BoardListUrl(live, day, historyQuery);
     answers.boardRows = KaiPanLaRowsAsked(boardUrl, answers.boardRows);
@@ -209,7 +209,7 @@ bool WriteLadderDay(std::string_view day, const LimitUpDay& built,
 LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache, int /*column*/,
                                         int /*noGridFlag*/, const CacheDates& dates) {
     LimitUpDayResult result;
-    const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates.tradingDate));
+    const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates));
     if (!built.poolOk) return result;
     const std::string mark = DayMark(day, built, dates);
     StoreLimitUpDay(cache, day, built, mark);
@@ -230,8 +230,7 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
 LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
                                   const std::function<bool()>& stillWanted, const LimitUpDayBuild& how) {
     LimitUpDayResult result;
-    const LimitUpDay built =
-        ComposeLimitUpDay(FetchLimitUpDay(day, dates.tradingDate, how.historyBoardQuery));
+    const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates, how.historyBoardQuery));
     if (!built.poolOk) return result;
     result.poolOk = true;
     result.surgeOk = built.surgeOk;

@@ -57,9 +57,10 @@ struct LimitUpDayAnswers {
     std::string board;    // KaiPanLa board list
     int boardRows = 150;  // the rows the board-list request asked for (its st=): read no further
 };
-// Sends the three requests of a day: live when the day is the current trading date, else dated (the
-// board list with `historyQuery` followed by the day and "&").
-LimitUpDayAnswers FetchLimitUpDay(std::string_view day, std::string_view tradingDate,
+// Sends the three requests of a day: live when the day is the current trading date and no later trading
+// day is known (IsLiveCacheDay), else dated (the board list with `historyQuery` followed by the day and
+// "&").
+LimitUpDayAnswers FetchLimitUpDay(std::string_view day, const CacheDates& dates,
                                   std::string_view historyQuery = kBoardListHistoryQuery);
 
 // One built day, ready to be stored.

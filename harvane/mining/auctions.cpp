@@ -12,6 +12,7 @@
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/theme_auction.h"
@@ -43,7 +44,7 @@ void LoadPlateAuctionAs(std::uint64_t load, bool showWhenOpen) {
     const int index = selectedMoodDayIndex.load();
     const TextList days = themeDayList.Get();
     const PlateAuctionStep step =
-        PlateAuctionStepFor(index, days, tradingDaysText.Get(), currentTradingDate.Get());
+        PlateAuctionStepFor(index, days, tradingDaysText.Get(), LatestTradingDate());
     PlateAuctionAnswer answer;
     switch (step.kind) {
         case PlateAuctionStep::Kind::kKeep:

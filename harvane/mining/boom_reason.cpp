@@ -4,6 +4,7 @@
 
 #include "common/http_request.h"
 #include "common/json_reader.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/state/globals.h"
 
@@ -65,6 +66,6 @@ std::optional<std::string> LoadStockBoomReason(const std::string& /*theme*/, int
                                                const std::string& header) {
     const TextList days = themeDayList.Get();
     const bool live = dayIndex == kNewestGridDay && days.size() >= kNewestGridDay &&
-                      IsTradingDateToday(days[kNewestGridDay - 1], currentTradingDate.Get());
+                      IsTradingDateToday(days[kNewestGridDay - 1], LatestTradingDate());
     return FetchBoomReason(selectedThemeCode.Get(), live, header);
 }

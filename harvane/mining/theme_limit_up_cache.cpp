@@ -13,6 +13,7 @@
 #include "common/sorting.h"
 #include "common/text.h"
 #include "common/xuangubao_requests.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
 
 namespace {
@@ -107,7 +108,8 @@ ThemeDayRequest PrepareRequest(int dayIndex, std::string_view theme,
     r.dates.tradingDate = currentTradingDate.Get();
     r.dates.clockDate = FormatDateTime(Now(), 1, 1);
     r.plateCode = plateCode ? *plateCode : selectedThemeCode.Get();
-    r.live = IsTradingDateToday(r.dates.day, r.dates.tradingDate);
+    // A day the mood chart's end was stepped back to is the trading date too, but not the live day.
+    r.live = IsLiveCacheDay(r.dates.day, {r.dates.tradingDate, r.dates.clockDate, LatestTradingDate()});
     // The plate code goes into the query as it is: only letters and digits pass.
     bool plain = !r.plateCode.empty();
     for (char c : r.plateCode)

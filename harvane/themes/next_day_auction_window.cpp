@@ -17,6 +17,7 @@
 #include "common/list_rows.h"
 #include "common/sorting.h"
 #include "common/text.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/limit_up_cache.h"
@@ -266,7 +267,8 @@ void NextDayAuctionWindow::OpenNextDayAuctionWindow() {
 
     JsonReader cache;
     if (!LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), cache)) cache.ClearDocument();
-    const NextDayAuctionUrls urls = NextDayAuctionRequestUrls(nextDay, currentTradingDate.Get());
+    // Live only for the latest trading date: a day the mood chart's end was stepped back to is asked dated.
+    const NextDayAuctionUrls urls = NextDayAuctionRequestUrls(nextDay, LatestTradingDate());
     const QPointer<NextDayAuctionWindow> self(this);
     const std::string closeAnswer = HttpRequest(urls.close);
     const std::string auctionAnswer = HttpRequest(urls.auction);

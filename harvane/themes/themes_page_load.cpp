@@ -37,6 +37,7 @@ CacheDates LimitUpPageDates(const std::vector<std::string>& daysOldestFirst) {
     dates.tradingDate = currentTradingDate.Get();
     if (dates.tradingDate.empty() && !daysOldestFirst.empty() && daysOldestFirst.back() == dates.clockDate)
         dates.tradingDate = daysOldestFirst.back();
+    dates.newestDay = NewestKnownTradingDay(daysOldestFirst);
     return dates;
 }
 

@@ -86,6 +86,13 @@ TEST_F(BoomReasonTest, LiveFormOnlyForTheNewestGridDayWhenItIsTheTradingDate) {
     currentTradingDate.Set("2024-05-09");
     EXPECT_EQ(LoadStockBoomReason("机器人", 10, "05-10"), "政策利好");
     EXPECT_EQ(server_.LastRequest().path, kHistory);
+    // A grid of the days up to 05-09 whose end the chart was stepped back to: 05-09 is the trading date
+    // then, but the later 05-10 is known; its reason is asked dated, not today's live one.
+    tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08");
+    themeDayList.Set({"2024-04-23", "2024-04-24", "2024-04-25", "2024-04-26", "2024-04-29", "2024-04-30",
+                      "2024-05-06", "2024-05-07", "2024-05-08", "2024-05-09"});
+    EXPECT_EQ(LoadStockBoomReason("机器人", 10, "05-09"), "first of the ninth");
+    EXPECT_EQ(server_.LastRequest().path, kHistory);
 }
 
 TEST_F(BoomReasonTest, AFailedRequestOrABadCodeGivesNoReason) {

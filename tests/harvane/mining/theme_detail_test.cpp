@@ -269,6 +269,24 @@ TEST_F(ThemeDetailTest, CurrentDayIsRebuiltAndAFailedBuildStoresNothing) {
 // caption, the grid cell, the two lists, the count strip, the history curves and the pullback bars; a
 // real empty answer is a day of 0 that says 无数据. The curves are drawn anew (05-09 is not in the
 // information cache), so they build 05-09 from the same answers.
+// A step back of the mood chart's end makes that day the trading date, but a later trading day is known:
+// the theme day is asked with its date and stored with its own stocks, never today's live ones.
+TEST_F(ThemeDetailTest, AThemeDayTheChartWasSteppedBackToIsAskedWithItsDate) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 11, 0));
+    currentTradingDate.Set("2024-05-09");
+    server_.Answer("GET", kLive, "Type=20",
+                   OkAnswer(PlateList({{"600009", "今", "机器人", "\"1\"", "\"1\""}})));
+    server_.Answer("GET", kLive, "Type=6", OkAnswer(PlateList({})));
+    LoadKaiPanLaTheme(2, "机器人");
+    EXPECT_TRUE(RequestsTo(kLive, "a=ZhiShuStockList_W8").empty());
+    EXPECT_EQ(RequestsTo(kHistory, "Date=2024-05-09&apiv=w30&Type=21").size(), 1u);
+    for (const auto& pool : RequestsTo(kPool, "pool_name=limit_up"))
+        EXPECT_EQ(pool.query, "pool_name=limit_up&date=2024-05-09");
+    EXPECT_EQ(Text("标签_股票涨停"), "机器人板块 05-09  股票涨停数量:3只");
+    EXPECT_EQ(List("超级列表框_Harvane_涨停列表")->Text(0, 5), "600001");
+    EXPECT_EQ(ReadCache("题材涨停.json").GetCount(JsonPath().Key("2024-05-09").Key("机器人")), 3);
+}
+
 TEST_F(ThemeDetailTest, AFailedThemeDayIsNoFigure) {
     const CannedAnswer rows = OkAnswer(PlateList({{"600001", "甲", "机器人", "\"1\"", "\"2\"", "龙一"},
                                                   {"600002", "乙", "机器人", "\"1\"", "\"1\"", "龙二"},
@@ -580,6 +598,21 @@ TEST_F(ThemeDetailTest, ThemeAuctionDayIndexAndCodes) {
     LoadThemeAuction({"600001"});
     EXPECT_EQ(RequestsTo(kHistory, "PlateID=801900").size(), 2u);  // beyond the list: nothing sent
     EXPECT_TRUE(themeAuctionRows.Get().empty());
+}
+
+// The mood chart's end stepped back to 05-09 makes it the trading date, but 05-10 is known: the auction
+// of 05-09, the day after a 05-08 pick, is asked dated, never today's live one.
+TEST_F(ThemeDetailTest, PlateAuctionOfADayTheChartWasSteppedBackToIsAskedDated) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 11, 0));
+    currentTradingDate.Set("2024-05-09");
+    server_.Answer("GET", kLive, "PlateID=801900", OkAnswer(PlateList({{"600009", "今", "x", "\"9.9\""}})));
+    selectedMoodDayIndex.store(1);
+    LoadPlateAuction();
+    EXPECT_TRUE(RequestsTo(kLive, "PlateID=801900").empty());
+    ASSERT_EQ(RequestsTo(kHistory, "PlateID=801900").size(), 1u);
+    EXPECT_NE(RequestsTo(kHistory, "PlateID=801900")[0].query.find("Date=2024-05-09&"), std::string::npos);
+    EXPECT_NE(plateAuctionText.Get().text.find("600002"), std::string::npos);
+    EXPECT_EQ(plateAuctionText.Get().text.find("600009"), std::string::npos);
 }
 
 TEST_F(ThemeDetailTest, PlateAuctionKeepsEmptiesOrReplacesTheAnswer) {

@@ -14,10 +14,16 @@
 
 #include "common/clock.h"
 #include "common/kit/charts.h"
+#include "common/kit/controls.h"
 #include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
+#include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
+#include "common/xuangubao_requests.h"
+#include "harvane/boards/daily_review_page.h"
+#include "harvane/boards/kaipanla_board_lists.h"
+#include "harvane/boards/limit_up_rows.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/mood_feed_answer.h"
@@ -304,6 +310,72 @@ TEST_F(SentimentPageTest, EndDaySteppingBackAndForward) {
     EXPECT_EQ(server_.LastRequest().query.rfind("date=20240510&page=1&is_filter=0&page_count=4&", 0), 0u);
     EXPECT_EQ(Find<KitMultiButton>("多功能按钮_结束时间")->Caption(), "2024-05-10");
     EXPECT_EQ(reloads, 2);
+}
+
+// A step back of the end day makes that day the trading date, but the daily-review lists stay live: they
+// are of the latest trading date, and the list names that day and asks its themes (XuanGuBao) and its pool
+// (TongHuaShun) for it, never the stepped-back day over today's rows.
+TEST_F(SentimentPageTest, AnEndDaySteppedBackLeavesTheDailyReviewListsOfTheLatestTradingDate) {
+    tradingDaysText.Set("2026-12-11\r\n2026-12-10\r\n2026-12-09");
+    server_.Answer("GET", kMoodPath, "date=20261211",
+                   OkAnswer(MoodFeedAnswer({"2026-12-11", "2026-12-10", "2026-12-09"})));
+    LoadMarketMoodChart(0, "20261211", "3");
+    server_.Answer("GET", kMoodPath, "date=20261210", OkAnswer(MoodFeedAnswer({"2026-12-10", "2026-12-09"})));
+    emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart);
+    ASSERT_EQ(currentTradingDate.Get(), "2026-12-10");
+
+    const auto body = [](const char* fixture) { return OkAnswer(ReadFixture(fixture)); };
+    server_.Answer("GET", RedirectedPath(XuanGuBaoLimitUpPoolUrl()), "pool_name=limit_up",
+                   body("boards/daily_review/xuangubao_pool.json"));
+    server_.Answer("GET", RedirectedPath(XuanGuBaoSurgePlatesUrl("2026-12-11")),
+                   body("boards/daily_review/xuangubao_plates.json"));
+    server_.Answer("GET", RedirectedPath(ThsLimitUpPoolQueryUrl("2026-12-11")),
+                   body("boards/daily_review/ths_limit_up_pool.json"));
+    server_.Answer("GET", RedirectedPath(LimitUpPlatesQueryUrl()), "a=GetPlateInfo",
+                   body("boards/daily_review/kaipanla_limit_up.json"));
+    server_.Answer("GET", RedirectedPath(LimitUpPlatesQueryUrl()), "Type=25",
+                   body("boards/daily_review/kaipanla_one_word.json"));
+    DailyReviewPage review;
+    const auto find = [&](const char* name) { return review.findChild<QWidget*>(QString::fromUtf8(name)); };
+    auto* dayButton = qobject_cast<KitMultiButton*>(find("多功能按钮_涨停时间"));
+    auto* list = qobject_cast<SuperList*>(find("超级列表框_涨停"));
+    ASSERT_NE(dayButton, nullptr);
+    ASSERT_NE(list, nullptr);
+
+    struct Case {
+        const char* trigger;
+        std::function<void()> press;
+        std::string dayRequest;  // the request that names the day ("" for the live-only lists)
+        int rows;
+    };
+    const std::vector<Case> cases = {
+        {"单选框_选股宝", [&] { qobject_cast<KitRadio*>(find("单选框_选股宝"))->click(); },
+         "/api/surge_stock/plates?date=1796918400", 5},  // 2026-12-11
+        {"单选框_同花顺", [&] { qobject_cast<KitRadio*>(find("单选框_同花顺"))->click(); },
+         "order_type=0&date=20261211&", 6},
+        {"一字板",
+         [&] {
+             qobject_cast<KitRadio*>(find("单选框_开盘啦"))->click();
+             EXPECT_TRUE(QTest::qWaitFor([&] { return review.PendingLoads() == 0; }, 10000));
+             emit qobject_cast<KitToolBar*>(find("工具条_板块叠加"))->ButtonClicked(kButtonOneWord);
+         },
+         "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        dayButton->SetCaption("");
+        c.press();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return review.PendingLoads() == 0; }, 10000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dayButton->Caption(), "2026-12-11");
+        EXPECT_EQ(list->RowCount(), c.rows);
+        if (!c.dayRequest.empty()) {
+            bool asked = false;
+            for (const RecordedRequest& r : server_.Requests())
+                asked = asked || r.target.find(c.dayRequest) != std::string::npos;
+            EXPECT_TRUE(asked) << c.dayRequest;
+        }
+    }
 }
 
 // The mood chart has several writers (start-up, navigation button 0, the mode tabs, the end day's steps and

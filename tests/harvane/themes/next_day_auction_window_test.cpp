@@ -376,4 +376,18 @@ TEST_F(NextDayAuctionWindowTest, NoDayBeforeAsksNothingAndAMissingDayStillAsks) 
     EXPECT_EQ(requests[1].path, kLive);
     EXPECT_EQ(window_->YesterdayList()->RowCount(), 0);
     EXPECT_EQ(window_->AuctionList()->RowCount(), 0);
+    delete window_.data();
+
+    // The mood chart's end stepped back to that day made it the trading date, but a later trading day
+    // is known: the day is asked with its date, never today's live lists.
+    tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08");
+    server_.Reset();
+    server_.Answer("GET", kHistory, "Type=6", OkAnswer(Fixture("auction_close.json")));
+    server_.Answer("GET", kHistory, "Type=9", OkAnswer(Fixture("auction_open.json")));
+    window_ = OpenNextDayAuctionWindow();
+    const auto dated = server_.Requests();
+    ASSERT_EQ(dated.size(), 2u);
+    EXPECT_EQ(dated[0].path, kHistory);
+    EXPECT_EQ(dated[1].path, kHistory);
+    EXPECT_NE(dated[1].query.find("Date=2024-05-09&"), std::string::npos);
 }

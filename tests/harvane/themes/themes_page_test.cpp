@@ -26,9 +26,11 @@
 #include "common/kit/widgets.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/mining/theme_day_stocks.h"
+#include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/limit_up_records.h"
+#include "support/mood_feed_answer.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 
@@ -259,6 +261,54 @@ TEST_F(ThemesPageTest, TheLiveDayIsRebuiltEveryLoadUntilTheCalendarMovesOn) {
     Load("2024-05-11 09:00:00");
     EXPECT_EQ(server_.RequestCount(), 1u);
     EXPECT_EQ(GridColumn(10), Texts(kFixtureCells.begin(), kFixtureCells.begin() + 10));
+}
+
+// The sentiment page's end day stepped back makes that day the trading date, but it is no live day: a
+// later trading day is known. Built by the themes page, it is asked with its dated lists and stored with
+// its own stocks, never today's live ones.
+TEST_F(ThemesPageTest, AnEndDaySteppedBackIsBuiltFromItsOwnDatedListsNotTodaysLiveOnes) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 10, 30, 0));
+    tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07");
+    currentTradingDate.Set("2024-05-10");
+    for (const std::string& day : kTenDays)
+        if (day != "2024-05-09") StoreDay(day, {"旧题材[5]"});
+
+    // ◀ of the end day: 05-09 becomes the chart's last day and the trading date.
+    SentimentPage sentiment;
+    sentiment.StartDayButton()->SetCaption("2024-05-07");
+    sentiment.EndDayButton()->SetCaption("2024-05-10");
+    server_.Answer("GET", kMood, "date=20240509",
+                   OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08", "2024-05-07"})));
+    emit sentiment.EndDayButton()->PartClicked(KitMultiButton::kPreviousPart);
+    ASSERT_EQ(currentTradingDate.Get(), "2024-05-09");
+
+    // Today's live lists hold other stocks than 05-09's dated ones.
+    server_.Reset();
+    server_.Answer("GET", kMood, "date=20240510", OkAnswer(Fixture("mood_12.json")));
+    server_.Answer("GET", kSurge, Fixture("surge.json"));
+    server_.Answer("GET", kPool, "pool_name=limit_up", OkAnswer(R"({"code":20000,"data":[]})"));
+    server_.Answer("GET", kPool, "date=2024-05-09", OkAnswer(Fixture("pool.json")));
+    server_.Answer("GET", kLive, "a=DaBanList", OkAnswer(R"({"list":[]})"));
+    server_.Answer("GET", kHistory, "a=HisDaBanList", OkAnswer(Fixture("board_list.json")));
+    QPushButton* refresh = page_->findChild<QPushButton*>(QStringLiteral("按钮_刷新1"));
+    ASSERT_NE(refresh, nullptr);
+    LayoutThemeTable();
+    refresh->click();
+    WaitIdle();
+
+    Texts pools;
+    for (auto& r : RequestsTo(kPool)) pools.push_back(r.query);
+    EXPECT_EQ(pools, Texts{"pool_name=limit_up&date=2024-05-09"});
+    EXPECT_TRUE(RequestsTo(kLive).empty());
+    auto history = RequestsTo(kHistory);
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].query,
+              "Order=1&a=HisDaBanList&st=30&c=HisHomeDingPan&PidType=1&Type=6&Day=2024-05-09&");
+    JsonReader cache = ReadCache(kLimitUpCacheFile);
+    EXPECT_EQ(LimitUpDayMark(cache, "2024-05-09"), "真");
+    EXPECT_EQ(cache.GetCount(JsonPath().Key("选股宝题材").Key("2024-05-09")), 12);
+    EXPECT_EQ(GridColumn(9), Texts(kFixtureCells.begin(), kFixtureCells.begin() + 10));
+    EXPECT_EQ(ReadCache(kMarketLadderCacheFile).GetCount(JsonPath().Key("市场梯队").Key("2024-05-09")), 3);
 }
 
 TEST_F(ThemesPageTest, BuiltRecordsFollowTheirPlatesBoardsAndBoardListRows) {
