@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds and runs every test.
 #   scripts/test.sh          normal build + tests
-#   scripts/test.sh --full   also the sanitizer builds (ASan + UBSan, TSan), the Win32 backends under Wine, the fuzzers (60 s each)
-#                            and a benchmark smoke run
+#   scripts/test.sh --full   also the sanitizer builds (ASan + UBSan, TSan), the Win32 backends under Wine, the fuzzers (60 s each),
+#                            a benchmark smoke run and Harvane's idle CPU after a theme pick
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -97,5 +97,8 @@ if [ "$FULL" = 1 ]; then
     "$b" --benchmark_min_time=0.01 >/dev/null
     echo "bench $(basename "$b"): ran"
   done
+
+  phase "Harvane at rest after a theme pick (Xvfb, xdotool)"
+  bash scripts/bench-harvane-idle.sh
 fi
 phase "all tests passed"

@@ -46,9 +46,32 @@ KitTabs* StripTabs(QWidget* parent, const char* name, std::initializer_list<cons
     return tabs;
 }
 
+// Stands in for an item of a row in a box row of its own: it has the item's sizes and notes the place
+// that row gives it, and places nothing.
+class PlaceOf : public QLayoutItem {
+  public:
+    explicit PlaceOf(const QLayoutItem* item) : QLayoutItem(item->alignment()), item_(item) {}
+    QSize sizeHint() const override { return item_->sizeHint(); }
+    QSize minimumSize() const override { return item_->minimumSize(); }
+    QSize maximumSize() const override { return item_->maximumSize(); }
+    Qt::Orientations expandingDirections() const override { return item_->expandingDirections(); }
+    bool isEmpty() const override { return item_->isEmpty(); }
+    bool hasHeightForWidth() const override { return item_->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return item_->heightForWidth(width); }
+    void setGeometry(const QRect& place) override { place_ = place; }
+    QRect geometry() const override { return place_; }
+
+  private:
+    const QLayoutItem* item_;
+    QRect place_;
+};
+
 // The row of the chosen theme's stocks (with the board tabs and their caption on top) and the pullback
 // and auction tabs beside them. The caption row gets its whole width where the tabs beside it can give
 // up the room and still show every tab's caption; the row's own sizes stay those of a box row.
+// Each item is placed once a pass, at its final place: the box row's places are worked out on stand-ins
+// first. (A tab widget moved asks its layout for another pass; moved twice in each pass, to the box
+// row's place and on to the final one, it would keep the layout busy for ever.)
 class CaptionFirstRow : public QHBoxLayout {
   public:
     explicit CaptionFirstRow(QLayout* captionRow) : captionRow_(captionRow) {
@@ -56,16 +79,26 @@ class CaptionFirstRow : public QHBoxLayout {
         setSpacing(8);
     }
     void setGeometry(const QRect& rect) override {
-        QHBoxLayout::setGeometry(rect);
         auto* tabWidget = count() == 2 ? qobject_cast<QTabWidget*>(itemAt(1)->widget()) : nullptr;
-        if (!tabWidget) return;
+        if (!tabWidget) {
+            QHBoxLayout::setGeometry(rect);
+            return;
+        }
+        QLayout::setGeometry(rect);
+        QHBoxLayout box;
+        box.setContentsMargins(contentsMargins());
+        box.setSpacing(spacing());
+        for (int i = 0; i < count(); ++i) {
+            box.addItem(new PlaceOf(itemAt(i)));
+            box.setStretch(i, stretch(i));
+        }
+        box.setGeometry(rect);
         QLayoutItem* side = itemAt(0);
         QLayoutItem* tabs = itemAt(1);
-        const QRect sidePlace = side->geometry(), tabsPlace = tabs->geometry();
+        const QRect sidePlace = box.itemAt(0)->geometry(), tabsPlace = box.itemAt(1)->geometry();
         const int least = std::max(tabs->minimumSize().width(), tabWidget->tabBar()->sizeHint().width());
-        const int moved =
-            std::min(captionRow_->sizeHint().width() - sidePlace.width(), tabsPlace.width() - least);
-        if (moved <= 0) return;
+        const int moved = std::max(
+            0, std::min(captionRow_->sizeHint().width() - sidePlace.width(), tabsPlace.width() - least));
         side->setGeometry(sidePlace.adjusted(0, 0, moved, 0));
         tabs->setGeometry(tabsPlace.adjusted(moved, 0, 0, 0));
     }

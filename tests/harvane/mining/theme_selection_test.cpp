@@ -32,6 +32,22 @@ namespace {
 
 const std::vector<std::string> kDays = {"2024-05-08", "2024-05-09", "2024-05-10"};
 
+// Counts the layout requests of a widget and its children: each asks its layout for another pass.
+struct LayoutRequests : QObject {
+    explicit LayoutRequests(QWidget* root) : root_(root) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* target, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(target);
+        if (event->type() == QEvent::LayoutRequest && widget &&
+            (widget == root_ || root_->isAncestorOf(widget)))
+            ++count;
+        return false;
+    }
+    QWidget* root_;
+    int count = 0;
+};
+
 class ThemeSelectionTest : public MiningPageTest {
   protected:
     void SetUp() override {
@@ -256,6 +272,39 @@ TEST_F(ThemeSelectionTest, MouseClickedCellStaysCurrentForTheAuctionListAndAButt
     page_->ThemeButtons()->SetCaption(0, "芯片");
     SelectThemeButton(0);
     EXPECT_EQ(grid->currentRow(), -1);
+}
+
+// After a pick on the 开盘啦精选 tab, its caption shown whole with room the tabs beside it gave up, the
+// page is laid out and then rests: while nothing changes no widget of it asks for another layout pass.
+TEST_F(ThemeSelectionTest, APickLeavesThePageAtRest) {
+    page_->Grid()->setFixedWidth(800);
+    container_->resize(1200, 900);
+    container_->SetCurrent(1);
+    QObject::connect(page_->Grid(), &KitTable::CellEvent, page_,
+                     [](int row, int column, int code) { OpenThemeGridCell(row, column, code); });
+    page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
+    QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+    QSignalSpy curves(page_, &MiningPage::LeaderChartsDrawn);
+    KitTable* grid = page_->Grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(3, 2)).center());  // 机器人[3]
+    ASSERT_TRUE(shown.count() >= 1 || shown.wait(5000));
+    ASSERT_TRUE(curves.count() >= 1 || curves.wait(5000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    QApplication::processEvents();
+    auto* caption = page_->findChild<KitLabel*>(QStringLiteral("标签_股票涨停"));
+    ASSERT_EQ(caption->Text(), "机器人板块 05-09  数据获取失败");
+    EXPECT_FALSE(caption->IsCut());
+    // The tabs gave up room (a box row gives them 2/5 of the row beyond its spacing) and still show
+    // every caption.
+    KitTabs* tabs = page_->CompareTabs();
+    const int row = tabs->geometry().right() + 1 - page_->BoardTabs()->x();
+    EXPECT_LT(tabs->width(), (row - 8) * 2 / 5);
+    EXPECT_GE(tabs->width(), tabs->tabBar()->sizeHint().width());
+
+    LayoutRequests requests(page_);
+    QTest::qWait(1000);
+    EXPECT_EQ(requests.count, 0);
 }
 
 TEST_F(ThemeSelectionTest, AuctionRowsAreKeptUnderTheThemeTheListShows) {
