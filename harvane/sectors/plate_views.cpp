@@ -13,6 +13,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/mining/boom_reason.h"
 #include "harvane/sectors/auction_view.h"
@@ -202,7 +203,7 @@ void MoveVolumeCrosshair(SectorWindow& window, int x, int y) {
 
 void LoadSubPlatesThread(SectorWindow& window, const std::string& plateCode, const std::string& day) {
     CheckWindowThread("LoadSubPlatesThread");
-    const std::string tradingDate = currentTradingDate.Get();
+    const std::string tradingDate = LatestTradingDate();
     // The header names the day this load asks, over no row or note of an earlier load.
     if (auto* list = window.Control<SuperList>("超级列表框_子版块")) {
         list->DeleteAllRows();
@@ -279,7 +280,7 @@ void ShowBoomReasonPlateName(SectorWindow& window, const std::string& plateName)
 void LoadBoomReasonThread(SectorWindow& window, const std::string& plateCode, const std::string& plateName,
                           const std::string& day) {
     CheckWindowThread("LoadBoomReasonThread");
-    const bool live = IsTradingDateToday(day, currentTradingDate.Get());
+    const bool live = IsTradingDateToday(day, LatestTradingDate());
     // The name alone while the day's reason comes: no reason of another day or plate stands beside it.
     ShowBoomReasonPlateName(window, plateName);
     StartSectorLoad(

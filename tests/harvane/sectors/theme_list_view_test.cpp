@@ -187,6 +187,66 @@ TEST_F(ThemeListViewTest, TheStockListCarriesTheListsDay) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return stocks->HeaderText(2, 1) == "02-06"; }, 5000));
 }
 
+// The window's day is asked in the live forms only when it is the latest trading date. A day the mood
+// chart's end was stepped back to is currentTradingDate, but tradingDaysText knows a later day: its
+// themes, their sub-plates, the first theme's stocks and its sub-plates with their figures are asked
+// dated and the list shows that day's themes, not today's. The newest day asks the live forms, on its own
+// date, on a holiday after it, and while no trading day list has come.
+TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
+    // Today's live ranking is told apart from the dated one by its only theme.
+    server_.Answer("GET", Path(KaiPanLaHost::kLive), "a=RealRankingInfo",
+                   OkAnswer(ReadFixture("sectors/theme_ranking_other.json")));
+    const std::string days = "2024-02-08\r\n2024-02-07\r\n2024-02-06";
+    struct Case {
+        const char* what;
+        const char* tradingDate;
+        std::string tradingDays;
+        double clock;
+        bool live;
+    };
+    const Case cases[] = {
+        {"end day stepped back", "2024-02-07", days, MakeDateTime(2024, 2, 8, 10, 0, 0), false},
+        {"newest day on its date", "2024-02-08", days, MakeDateTime(2024, 2, 8, 10, 0, 0), true},
+        {"no trading days yet", "2024-02-08", "", MakeDateTime(2024, 2, 8, 10, 0, 0), true},
+        // Last: the newest day is a past day on the holiday, so it is stored and read from the file after.
+        {"newest day on a holiday", "2024-02-08", days, MakeDateTime(2024, 2, 10, 10, 0, 0), true},
+    };
+    sectorWindowOpenMode.store(2);  // the window's day is currentTradingDate
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        currentTradingDate.Set(c.tradingDate);
+        tradingDaysText.Set(c.tradingDays);
+        SetTestClock(c.clock);
+        const std::size_t before = server_.RequestCount();
+        SectorWindow* w = OpenSectorWindow();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Themes(*w)->RowCount() > 0 && Themes(*w)->CurrentRow() == 0; }, 5000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        EXPECT_EQ(Themes(*w)->Text(0, 1), c.live ? "算力\r\n\r\n" : "机器人\r\n\r\n");
+        EXPECT_EQ(Themes(*w)->RowCount(), c.live ? 1 : 3);
+        const std::string dated = std::string("Date=") + c.tradingDate;
+        const auto requests = server_.Requests();
+        for (const char* action : {"a=RealRankingInfo", "a=SonPlate_Info", "a=ZhiShuStockList_W8",
+                                   "a=InterviewsByDate_SonPlate"}) {
+            SCOPED_TRACE(action);
+            int asked = 0;
+            for (std::size_t i = before; i < requests.size(); ++i) {
+                const RecordedRequest& r = requests[i];
+                if (r.query.find(action) == std::string::npos) continue;
+                ++asked;
+                EXPECT_EQ(r.path, Path(c.live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory)) << r.query;
+                // The figures carry their day in both forms; the others only in the dated one.
+                if (std::string(action) != "a=InterviewsByDate_SonPlate") {
+                    EXPECT_EQ(r.query.find(dated) != std::string::npos, !c.live) << r.query;
+                }
+            }
+            EXPECT_GT(asked, 0);
+        }
+        delete w;
+        ASSERT_TRUE(WaitForWorkersToEnd());
+    }
+}
+
 // Opened for a theme of the leader page, the window follows the page's later picks at each load of its
 // list: the theme picked there last, its name with its own plate, never one theme's plate under
 // another's name (here a cell of the leader page not yet counted).
