@@ -25,9 +25,12 @@
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/theme_detail.h"
 #include "harvane/mining/theme_selection.h"
+#include "harvane/sectors/auction_view.h"
+#include "harvane/sectors/sector_dates.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/state/globals.h"
+#include "harvane/state/settings.h"
 #include "sector_test_env.h"
 #include "support/fixtures.h"
 #include "support/ink.h"
@@ -189,9 +192,10 @@ TEST_F(ThemeListViewTest, TheStockListCarriesTheListsDay) {
 
 // The window's day is asked in the live forms only when it is the latest trading date. A day the mood
 // chart's end was stepped back to is currentTradingDate, but tradingDaysText knows a later day: its
-// themes, their sub-plates, the first theme's stocks and its sub-plates with their figures are asked
-// dated and the list shows that day's themes, not today's. The newest day asks the live forms, on its own
-// date, on a holiday after it, and while no trading day list has come.
+// themes with their limit-up counts and sub-plates, the first theme's stocks and its sub-plates with their
+// figures, the change ranking of tab 1 and the auction view's list are asked dated, and the list shows
+// that day's themes, not today's. The newest day asks the live forms, on its own date, on a holiday after
+// it, and while no trading day list has come.
 TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
     // Today's live ranking is told apart from the dated one by its only theme.
     server_.Answer("GET", Path(KaiPanLaHost::kLive), "a=RealRankingInfo",
@@ -211,6 +215,7 @@ TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
         // Last: the newest day is a past day on the holiday, so it is stored and read from the file after.
         {"newest day on a holiday", "2024-02-08", days, MakeDateTime(2024, 2, 10, 10, 0, 0), true},
     };
+    ASSERT_TRUE(WriteSetting(settings::kSectorLimitUpCount, "真"));
     sectorWindowOpenMode.store(2);  // the window's day is currentTradingDate
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,10 +229,27 @@ TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
         ASSERT_TRUE(WaitForWorkersToEnd());
         EXPECT_EQ(Themes(*w)->Text(0, 1), c.live ? "算力\r\n\r\n" : "机器人\r\n\r\n");
         EXPECT_EQ(Themes(*w)->RowCount(), c.live ? 1 : 3);
-        const std::string dated = std::string("Date=") + c.tradingDate;
+        // Tab 1's change ranking, then back to the themes; the auction view of the day (the auction of
+        // the trading day after the range's start).
+        w->Control<KitTabs>("选择夹_连板标识")->SetCurrent(1);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        w->Control<KitTabs>("选择夹_连板标识")->SetCurrent(0);
+        w->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption(TradingDayBefore(days, c.tradingDate));
+        ToggleAuctionView(*w, KitMultiButton::kMainPart);
+        ASSERT_TRUE(WaitForWorkersToEnd());
         const auto requests = server_.Requests();
-        for (const char* action : {"a=RealRankingInfo", "a=SonPlate_Info", "a=ZhiShuStockList_W8",
-                                   "a=InterviewsByDate_SonPlate"}) {
+        struct Action {
+            std::string query;
+            bool dayInBothForms;  // the live form names its day too
+        };
+        // The stocks, the limit-up counts (Type=20) and the auction (RStart) share one action.
+        const Action actions[] = {{"a=RealRankingInfo", false},     {"a=SonPlate_Info", false},
+                                  {"a=ZhiShuStockList_W8", false},  {"&Type=20&", false},
+                                  {"RStart=0925", false},           {"a=InterviewsByDate_SonPlate", true},
+                                  {"a=GetInterviewsByDateZS", true}};
+        for (const auto& [action, dayInBothForms] : actions) {
+            // With no trading day listed the auction view has no day to ask.
+            if (action == "RStart=0925" && c.tradingDays.empty()) continue;
             SCOPED_TRACE(action);
             int asked = 0;
             for (std::size_t i = before; i < requests.size(); ++i) {
@@ -235,9 +257,8 @@ TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
                 if (r.query.find(action) == std::string::npos) continue;
                 ++asked;
                 EXPECT_EQ(r.path, Path(c.live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory)) << r.query;
-                // The figures carry their day in both forms; the others only in the dated one.
-                if (std::string(action) != "a=InterviewsByDate_SonPlate") {
-                    EXPECT_EQ(r.query.find(dated) != std::string::npos, !c.live) << r.query;
+                if (!dayInBothForms) {
+                    EXPECT_EQ(r.query.find("Date=") != std::string::npos, !c.live) << r.query;
                 }
             }
             EXPECT_GT(asked, 0);
