@@ -193,9 +193,9 @@ TEST_F(ThemeListViewTest, TheStockListCarriesTheListsDay) {
 // The window's day is asked in the live forms only when it is the latest trading date. A day the mood
 // chart's end was stepped back to is currentTradingDate, but tradingDaysText knows a later day: its
 // themes with their limit-up counts and sub-plates, the first theme's stocks and its sub-plates with their
-// figures, the change ranking of tab 1 and the auction view's list are asked dated, and the list shows
-// that day's themes, not today's. The newest day asks the live forms, on its own date, on a holiday after
-// it, and while no trading day list has come.
+// figures, the change ranking of tab 1, the selected sectors' rankings of tab 3 and the auction view's
+// list are asked dated, and the list shows that day's themes, not today's. The newest day asks the live
+// forms, on its own date, on a holiday after it, and while no trading day list has come.
 TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
     // Today's live ranking is told apart from the dated one by its only theme.
     server_.Answer("GET", Path(KaiPanLaHost::kLive), "a=RealRankingInfo",
@@ -229,11 +229,12 @@ TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
         ASSERT_TRUE(WaitForWorkersToEnd());
         EXPECT_EQ(Themes(*w)->Text(0, 1), c.live ? "算力\r\n\r\n" : "机器人\r\n\r\n");
         EXPECT_EQ(Themes(*w)->RowCount(), c.live ? 1 : 3);
-        // Tab 1's change ranking, then back to the themes; the auction view of the day (the auction of
-        // the trading day after the range's start).
-        w->Control<KitTabs>("选择夹_连板标识")->SetCurrent(1);
-        ASSERT_TRUE(WaitForWorkersToEnd());
-        w->Control<KitTabs>("选择夹_连板标识")->SetCurrent(0);
+        // Tab 1's change ranking, tab 3's selected sectors (both rankings), then back to the themes; the
+        // auction view of the day (the auction of the trading day after the range's start).
+        for (int tab : {1, 3, 0}) {
+            w->Control<KitTabs>("选择夹_连板标识")->SetCurrent(tab);
+            ASSERT_TRUE(WaitForWorkersToEnd());
+        }
         w->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption(TradingDayBefore(days, c.tradingDate));
         ToggleAuctionView(*w, KitMultiButton::kMainPart);
         ASSERT_TRUE(WaitForWorkersToEnd());
