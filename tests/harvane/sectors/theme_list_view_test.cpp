@@ -26,6 +26,7 @@
 #include "harvane/mining/theme_detail.h"
 #include "harvane/mining/theme_selection.h"
 #include "harvane/sectors/auction_view.h"
+#include "harvane/sectors/plate_list_view.h"
 #include "harvane/sectors/sector_dates.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -194,8 +195,9 @@ TEST_F(ThemeListViewTest, TheStockListCarriesTheListsDay) {
 // chart's end was stepped back to is currentTradingDate, but tradingDaysText knows a later day: its
 // themes with their limit-up counts and sub-plates, the first theme's stocks and its sub-plates with their
 // figures, the change ranking of tab 1, the selected sectors' rankings of tab 3 and the auction view's
-// list are asked dated, and the list shows that day's themes, not today's. The newest day asks the live
-// forms, on its own date, on a holiday after it, and while no trading day list has come.
+// list and a theme row's boom reason are asked dated, and the list shows that day's themes, not today's. The
+// newest day asks the live forms, on its own date, on a holiday after it, and while no trading day list has
+// come.
 TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
     // Today's live ranking is told apart from the dated one by its only theme.
     server_.Answer("GET", Path(KaiPanLaHost::kLive), "a=RealRankingInfo",
@@ -235,6 +237,8 @@ TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
             w->Control<KitTabs>("选择夹_连板标识")->SetCurrent(tab);
             ASSERT_TRUE(WaitForWorkersToEnd());
         }
+        SelectThemeRow(*w, 0);  // the row click asks the plate's boom reason of the day
+        ASSERT_TRUE(WaitForWorkersToEnd());
         w->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption(TradingDayBefore(days, c.tradingDate));
         ToggleAuctionView(*w, KitMultiButton::kMainPart);
         ASSERT_TRUE(WaitForWorkersToEnd());
@@ -264,6 +268,14 @@ TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
             }
             EXPECT_GT(asked, 0);
         }
+        // The boom reason's two forms are two actions.
+        const auto asked = [&](const std::string& action) {
+            for (std::size_t i = before; i < requests.size(); ++i)
+                if (requests[i].query.find(action) != std::string::npos) return true;
+            return false;
+        };
+        EXPECT_EQ(asked("a=GetBaseFaceListZDEvnArtNew"), c.live);
+        EXPECT_EQ(asked("a=GetDayBaseFaceListZDEvnArt"), !c.live);
         delete w;
         ASSERT_TRUE(WaitForWorkersToEnd());
     }
