@@ -26,6 +26,7 @@
 #include "harvane/mining/theme_detail.h"
 #include "harvane/mining/theme_selection.h"
 #include "harvane/sectors/auction_view.h"
+#include "harvane/sectors/date_views.h"
 #include "harvane/sectors/plate_list_view.h"
 #include "harvane/sectors/sector_dates.h"
 #include "harvane/sectors/sector_state.h"
@@ -195,9 +196,9 @@ TEST_F(ThemeListViewTest, TheStockListCarriesTheListsDay) {
 // chart's end was stepped back to is currentTradingDate, but tradingDaysText knows a later day: its
 // themes with their limit-up counts and sub-plates, the first theme's stocks and its sub-plates with their
 // figures, the change ranking of tab 1, the selected sectors' rankings of tab 3 and the auction view's
-// list and a theme row's boom reason are asked dated, and the list shows that day's themes, not today's. The
-// newest day asks the live forms, on its own date, on a holiday after it, and while no trading day list has
-// come.
+// list, a theme row's boom reason and a range review ending on the day are asked dated, and the list shows
+// that day's themes, not today's. The newest day asks the live forms, on its own date, on a holiday after it,
+// and while no trading day list has come.
 TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
     // Today's live ranking is told apart from the dated one by its only theme.
     server_.Answer("GET", Path(KaiPanLaHost::kLive), "a=RealRankingInfo",
@@ -239,6 +240,14 @@ TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
         }
         SelectThemeRow(*w, 0);  // the row click asks the plate's boom reason of the day
         ASSERT_TRUE(WaitForWorkersToEnd());
+        // A step of the range's end back: the review of the day before to the day (none without days).
+        const std::size_t review = server_.RequestCount();
+        if (!c.tradingDays.empty()) {
+            w->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption(c.tradingDate);
+            w->Control<KitMultiButton>("多功能按钮_结束时间")->SetCaption(c.tradingDate);
+            PickEndDate(*w, KitMultiButton::kPreviousPart);
+            ASSERT_TRUE(WaitForWorkersToEnd());
+        }
         w->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption(TradingDayBefore(days, c.tradingDate));
         ToggleAuctionView(*w, KitMultiButton::kMainPart);
         ASSERT_TRUE(WaitForWorkersToEnd());
@@ -275,6 +284,15 @@ TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
             return false;
         };
         EXPECT_EQ(asked("a=GetBaseFaceListZDEvnArtNew"), c.live);
+        // The review's first request (a live answer without entries is asked again of the history host).
+        EXPECT_EQ(asked("a=InterviewsByDate&"), !c.tradingDays.empty());
+        for (std::size_t i = review; i < requests.size() && !c.tradingDays.empty(); ++i) {
+            if (requests[i].query.find("a=InterviewsByDate&") == std::string::npos) continue;
+            EXPECT_EQ(requests[i].path, Path(c.live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory))
+                << requests[i].query;
+            EXPECT_NE(requests[i].query.find(std::string("DEnd=") + c.tradingDate), std::string::npos);
+            break;
+        }
         EXPECT_EQ(asked("a=GetDayBaseFaceListZDEvnArt"), !c.live);
         delete w;
         ASSERT_TRUE(WaitForWorkersToEnd());
