@@ -125,7 +125,9 @@ void SetUpPlateChartSeries(SectorWindow& window) {
 void DrawPlateKLineThread(SectorWindow& window) {
     CheckWindowThread("DrawPlateKLineThread");
     const std::string plate = currentPlateCode.Get();
-    const std::string tradingDate = currentTradingDate.Get();
+    // Today's live candle is of the latest trading date, never of a day the mood chart's end was stepped
+    // back to.
+    const std::string tradingDate = LatestTradingDate();
     // Another plate: while its history comes the chart shows nothing, and its tips nothing, of the plate
     // before. The same plate keeps its chart and tips (a candle still picks a day) until the new drawing
     // replaces them.
@@ -157,7 +159,7 @@ void ShowKLineBarTip(SectorWindow& window, int code, int slot) {
     }
     if (code != 2) return;
     kLineHoverIndex.store(slot);
-    const bool separate = !KLineHistoryHoldsToday(kLineNewestHistoryDay.Get(), currentTradingDate.Get());
+    const bool separate = !KLineHistoryHoldsToday(kLineNewestHistoryDay.Get(), LatestTradingDate());
     const std::string line = KLineTipLineOfSlot(kLineTipLines.Get(), slot, separate);
     ShowTip(ReplaceTextChain(line, "|", "\r\n"), 3000, std::nullopt, nullptr, kTipText, kTipBack);
 }
@@ -166,7 +168,7 @@ void SelectKLineDay(SectorWindow& window) {
     CheckWindowThread("SelectKLineDay");
     stockListMode.store(1);
     SetupSectorLimitUpColumns(window);
-    const bool separate = !KLineHistoryHoldsToday(kLineNewestHistoryDay.Get(), currentTradingDate.Get());
+    const bool separate = !KLineHistoryHoldsToday(kLineNewestHistoryDay.Get(), LatestTradingDate());
     const std::string day =
         KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), kLineHoverIndex.load(), separate));
     sectorChosenDay.Set(day);
