@@ -8,6 +8,7 @@
 #include "common/kit/list_items.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/sectors/auction_list.h"
 #include "harvane/sectors/sector_dates.h"
 #include "harvane/sectors/sector_menus.h"
@@ -72,7 +73,7 @@ void LoadPlateStocksInTimeRangeThread(SectorWindow& window, const std::string& d
         if (list) list->DeleteAllRows();
         return;
     }
-    const std::string plate = currentPlateCode.Get(), tradingDate = currentTradingDate.Get();
+    const std::string plate = currentPlateCode.Get(), tradingDate = LatestTradingDate();
     StartSectorLoad(
         window, window.AuctionLoads(), [plate, day, slot, type, tradingDate](const SectorPost& post) {
             post([](SectorWindow& w) {
@@ -222,7 +223,7 @@ void SectorReviewThread(SectorWindow& window, const std::string& type, const std
                                 ButtonCaption(window, "多功能按钮_结束时间"),
                                 type,
                                 viewMode,
-                                currentTradingDate.Get()};
+                                LatestTradingDate()};
     SetEmptyViewNote(window.Control<SuperList>("超级列表框_涨停"), "");
     // The review fills the stock list: it supersedes the list's day loads and they supersede it.
     StartSectorLoad(window, window.StockListLoads(), [request](const SectorPost& post) {

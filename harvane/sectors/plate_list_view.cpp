@@ -11,6 +11,7 @@
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_lists.h"
 #include "harvane/sectors/plate_views.h"
@@ -88,7 +89,7 @@ void SwitchThemeListMode(SectorWindow& window, int tab) {
 void LoadPlatesByDateRangeThread(SectorWindow& window) {
     CheckWindowThread("LoadPlatesByDateRangeThread");
     const std::string day = ButtonCaption(window, "多功能按钮_时间");
-    const std::string tradingDate = currentTradingDate.Get();
+    const std::string tradingDate = LatestTradingDate();
     SetEmptyViewNote(PlateList(window), "");
     StartSectorLoad(window, window.PlateListLoads(), [day, tradingDate](const SectorPost& post) {
         post([](SectorWindow& w) { ClearPlateList(w); });

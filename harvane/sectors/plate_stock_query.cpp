@@ -5,6 +5,7 @@
 
 #include "common/json_reader.h"
 #include "common/list_rows.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/state/globals.h"
 
@@ -40,7 +41,7 @@ std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, 
 
 std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, std::string_view rows,
                               std::string_view order, std::string_view type) {
-    return PlateStockListUrl(plateCode, day, rows, order, type, currentTradingDate.Get());
+    return PlateStockListUrl(plateCode, day, rows, order, type, LatestTradingDate());
 }
 
 bool IsSealedAtLimitUp(const std::string& sealAmount) {
@@ -63,8 +64,7 @@ std::optional<int> CountLeadingLimitUps(std::string_view answer) {
 }
 
 std::string CountPlateLimitUps(std::string_view plateCode, std::string_view day) {
-    const std::string tradingDate = currentTradingDate.Get();
-    const bool live = IsTradingDateToday(day, tradingDate);
+    const bool live = IsTradingDateToday(day, LatestTradingDate());
     const std::string answer =
         KaiPanLaDownload(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
                          PlateStockListQuery(live, plateCode, day, std::to_string(kLimitUpCountRows), "1",

@@ -42,7 +42,8 @@ std::string PlateStockListQuery(bool live, std::string_view plateCode, std::stri
 // The playback form: page `page` (0, 1, ...) of 100 stocks of the live ranking by change, for the
 // live host (Index "000", "100", ...).
 std::string PlaybackStockListQuery(std::string_view plateCode, int page);
-// The whole URL, the host chosen by the day rule against currentTradingDate.
+// The whole URL, the host chosen by the day rule against LatestTradingDate(): a day the mood chart's end
+// was stepped back to is the trading date too, but it is asked dated, never from the live lists.
 std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, std::string_view rows,
                               std::string_view order, std::string_view type);
 std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, std::string_view rows,

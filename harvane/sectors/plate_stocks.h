@@ -105,7 +105,7 @@ bool AppendPlateStocksCache(std::string_view plateName, const std::vector<std::s
 
 struct PlateStocksRequest {
     std::string plateCode, plateName, day, order = "1", viewMode = "1", type = "6";
-    std::string tradingDate;  // currentTradingDate
+    std::string tradingDate;  // LatestTradingDate(): the only day asked in the live forms
 };
 
 // What a load reports, in this order, as it goes (every sink optional).

@@ -13,6 +13,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/mining/boom_reason.h"
 #include "harvane/sectors/auction_view.h"
@@ -124,7 +125,9 @@ void SetUpPlateChartSeries(SectorWindow& window) {
 void DrawPlateKLineThread(SectorWindow& window) {
     CheckWindowThread("DrawPlateKLineThread");
     const std::string plate = currentPlateCode.Get();
-    const std::string tradingDate = currentTradingDate.Get();
+    // Today's live candle is of the latest trading date, never of a day the mood chart's end was stepped
+    // back to.
+    const std::string tradingDate = LatestTradingDate();
     // Another plate: while its history comes the chart shows nothing, and its tips nothing, of the plate
     // before. The same plate keeps its chart and tips (a candle still picks a day) until the new drawing
     // replaces them.
@@ -156,7 +159,7 @@ void ShowKLineBarTip(SectorWindow& window, int code, int slot) {
     }
     if (code != 2) return;
     kLineHoverIndex.store(slot);
-    const bool separate = !KLineHistoryHoldsToday(kLineNewestHistoryDay.Get(), currentTradingDate.Get());
+    const bool separate = !KLineHistoryHoldsToday(kLineNewestHistoryDay.Get(), LatestTradingDate());
     const std::string line = KLineTipLineOfSlot(kLineTipLines.Get(), slot, separate);
     ShowTip(ReplaceTextChain(line, "|", "\r\n"), 3000, std::nullopt, nullptr, kTipText, kTipBack);
 }
@@ -165,7 +168,7 @@ void SelectKLineDay(SectorWindow& window) {
     CheckWindowThread("SelectKLineDay");
     stockListMode.store(1);
     SetupSectorLimitUpColumns(window);
-    const bool separate = !KLineHistoryHoldsToday(kLineNewestHistoryDay.Get(), currentTradingDate.Get());
+    const bool separate = !KLineHistoryHoldsToday(kLineNewestHistoryDay.Get(), LatestTradingDate());
     const std::string day =
         KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), kLineHoverIndex.load(), separate));
     sectorChosenDay.Set(day);
@@ -202,7 +205,7 @@ void MoveVolumeCrosshair(SectorWindow& window, int x, int y) {
 
 void LoadSubPlatesThread(SectorWindow& window, const std::string& plateCode, const std::string& day) {
     CheckWindowThread("LoadSubPlatesThread");
-    const std::string tradingDate = currentTradingDate.Get();
+    const std::string tradingDate = LatestTradingDate();
     // The header names the day this load asks, over no row or note of an earlier load.
     if (auto* list = window.Control<SuperList>("超级列表框_子版块")) {
         list->DeleteAllRows();
@@ -279,7 +282,7 @@ void ShowBoomReasonPlateName(SectorWindow& window, const std::string& plateName)
 void LoadBoomReasonThread(SectorWindow& window, const std::string& plateCode, const std::string& plateName,
                           const std::string& day) {
     CheckWindowThread("LoadBoomReasonThread");
-    const bool live = IsTradingDateToday(day, currentTradingDate.Get());
+    const bool live = IsTradingDateToday(day, LatestTradingDate());
     // The name alone while the day's reason comes: no reason of another day or plate stands beside it.
     ShowBoomReasonPlateName(window, plateName);
     StartSectorLoad(

@@ -42,7 +42,8 @@ StockListRow BuildReviewRow(const ReviewStock& stock, int index, const std::stri
                             bool showIndustry, std::uint32_t chiNextColour, std::uint32_t starColour);
 
 struct SectorReviewRequest {
-    std::string plateCode, plateName, start, end, type = "2", viewMode = "1", tradingDate;
+    std::string plateCode, plateName, start, end, type = "2", viewMode = "1";
+    std::string tradingDate;  // LatestTradingDate(): the only day asked in the live forms
 };
 // The review: the live host for a range ending on the trading date (the history host when its answer
 // holds no entries), rows as they are made, the industry cache read and extended like the day list's.

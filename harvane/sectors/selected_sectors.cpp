@@ -18,6 +18,7 @@
 #include "common/kit/widgets.h"
 #include "common/list_rows.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/sectors/plate_kline.h"
@@ -328,7 +329,7 @@ void LoadSelectedSectors(SectorWindow& window) {
     CheckWindowThread("LoadSelectedSectors");
     auto* dayButton = window.Control<KitMultiButton>("多功能按钮_时间");
     const std::string day = dayButton ? dayButton->Caption() : std::string();
-    const std::string tradingDate = currentTradingDate.Get();
+    const std::string tradingDate = LatestTradingDate();
     SetEmptyViewNote(window.Control<SuperList>("超级列表框_题材列表"), "");  // not this run's
     // The run is a load of the plate list: another tab's load, or a newer run, supersedes it. The
     // progress label belongs to the newest run, which hides it when it ends, superseded or not.

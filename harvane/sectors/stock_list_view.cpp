@@ -9,6 +9,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/company_panels.h"
 #include "harvane/sectors/plate_stocks.h"
@@ -78,8 +79,8 @@ void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, c
         SetEmptyViewNote(list, "");
     }
     SetStockListPlate(window, plateCode);
-    PlateStocksRequest request{plateCode, currentPlateName.Get(),  day, order, viewMode,
-                               type,      currentTradingDate.Get()};
+    PlateStocksRequest request{plateCode, currentPlateName.Get(), day, order, viewMode,
+                               type,      LatestTradingDate()};
     LoadGeneration loads = window.StockListLoads();
     const LoadGeneration::Token load = loads.Begin();
     const QPointer<SectorWindow> target(&window);

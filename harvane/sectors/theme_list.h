@@ -101,7 +101,7 @@ bool AddThemeDayToCache(std::string_view day, const std::vector<ThemeListRecord>
 
 struct ThemeListRequest {
     std::string day;             // the caption of 多功能按钮_时间
-    std::string tradingDate;     // currentTradingDate
+    std::string tradingDate;     // LatestTradingDate(): the only day asked in the live forms
     double now = 0;              // the clock
     bool hideSt = false;         // [板块强度] 屏蔽ST
     bool countLimitUps = false;  // [板块强度] 涨停数量

@@ -9,6 +9,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -27,7 +28,7 @@ void LoadThemeListThread(SectorWindow& window) {
     auto* dayButton = window.Control<KitMultiButton>("多功能按钮_时间");
     ThemeListRequest request;
     request.day = dayButton ? dayButton->Caption() : std::string();
-    request.tradingDate = currentTradingDate.Get();
+    request.tradingDate = LatestTradingDate();
     request.now = Now();
 
     // An earlier load's note is not this load's.

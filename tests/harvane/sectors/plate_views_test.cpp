@@ -99,6 +99,20 @@ TEST_F(PlateViewsTest, ChartDrawsHistoryAndTodayAndAddsTodayToTheTradingDaysOnce
     EXPECT_EQ(KitThreadViolations(), 0);
 }
 
+// The mood chart's end stepped back to a day before the history's newest: the history holds the latest
+// trading date, so no live candle of today is drawn after it under the stepped-back day.
+TEST_F(PlateViewsTest, AStepBackOfTheTradingDateDrawsNoLiveCandleAfterTheHistory) {
+    SetTestClock(MakeDateTime(2024, 2, 1, 15, 30, 0));  // the history's newest day is today
+    currentTradingDate.Set("2024-01-31");
+    tradingDaysText.Set("2024-02-01\r\n2024-01-31\r\n2024-01-30");
+    DrawAndWait();
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    EXPECT_EQ(chart->CandleCount(), 40);
+    EXPECT_EQ(chart->XLabels().back(), "02-01");
+    EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), 39, false)), "2024-02-01");
+    EXPECT_EQ(tradingDaysText.Get(), "2024-02-01\r\n2024-01-31\r\n2024-01-30");
+}
+
 // A history request that fails draws no candle and no line (none at 0, none at the axis' foot) and the
 // chart says so in one line; the next good history draws again without the line.
 TEST_F(PlateViewsTest, AFailedHistoryDrawsNothingAndSaysSo) {

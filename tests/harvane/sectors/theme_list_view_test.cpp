@@ -25,9 +25,14 @@
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/theme_detail.h"
 #include "harvane/mining/theme_selection.h"
+#include "harvane/sectors/auction_view.h"
+#include "harvane/sectors/date_views.h"
+#include "harvane/sectors/plate_list_view.h"
+#include "harvane/sectors/sector_dates.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/state/globals.h"
+#include "harvane/state/settings.h"
 #include "sector_test_env.h"
 #include "support/fixtures.h"
 #include "support/ink.h"
@@ -185,6 +190,113 @@ TEST_F(ThemeListViewTest, TheStockListCarriesTheListsDay) {
     w.Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-06");
     LoadThemeListThread(w);
     EXPECT_TRUE(QTest::qWaitFor([&] { return stocks->HeaderText(2, 1) == "02-06"; }, 5000));
+}
+
+// The window's day is asked in the live forms only when it is the latest trading date. A day the mood
+// chart's end was stepped back to is currentTradingDate, but tradingDaysText knows a later day: its
+// themes with their limit-up counts and sub-plates, the first theme's stocks and its sub-plates with their
+// figures, the change ranking of tab 1, the selected sectors' rankings of tab 3 and the auction view's
+// list, a theme row's boom reason and a range review ending on the day are asked dated, and the list shows
+// that day's themes, not today's. The newest day asks the live forms, on its own date, on a holiday after it,
+// and while no trading day list has come.
+TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
+    // Today's live ranking is told apart from the dated one by its only theme.
+    server_.Answer("GET", Path(KaiPanLaHost::kLive), "a=RealRankingInfo",
+                   OkAnswer(ReadFixture("sectors/theme_ranking_other.json")));
+    const std::string days = "2024-02-08\r\n2024-02-07\r\n2024-02-06";
+    struct Case {
+        const char* what;
+        const char* tradingDate;
+        std::string tradingDays;
+        double clock;
+        bool live;
+    };
+    const Case cases[] = {
+        {"end day stepped back", "2024-02-07", days, MakeDateTime(2024, 2, 8, 10, 0, 0), false},
+        {"newest day on its date", "2024-02-08", days, MakeDateTime(2024, 2, 8, 10, 0, 0), true},
+        {"no trading days yet", "2024-02-08", "", MakeDateTime(2024, 2, 8, 10, 0, 0), true},
+        // Last: the newest day is a past day on the holiday, so it is stored and read from the file after.
+        {"newest day on a holiday", "2024-02-08", days, MakeDateTime(2024, 2, 10, 10, 0, 0), true},
+    };
+    ASSERT_TRUE(WriteSetting(settings::kSectorLimitUpCount, "真"));
+    sectorWindowOpenMode.store(2);  // the window's day is currentTradingDate
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        currentTradingDate.Set(c.tradingDate);
+        tradingDaysText.Set(c.tradingDays);
+        SetTestClock(c.clock);
+        const std::size_t before = server_.RequestCount();
+        SectorWindow* w = OpenSectorWindow();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Themes(*w)->RowCount() > 0 && Themes(*w)->CurrentRow() == 0; }, 5000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        EXPECT_EQ(Themes(*w)->Text(0, 1), c.live ? "算力\r\n\r\n" : "机器人\r\n\r\n");
+        EXPECT_EQ(Themes(*w)->RowCount(), c.live ? 1 : 3);
+        // Tab 1's change ranking, tab 3's selected sectors (both rankings), then back to the themes; the
+        // auction view of the day (the auction of the trading day after the range's start).
+        for (int tab : {1, 3, 0}) {
+            w->Control<KitTabs>("选择夹_连板标识")->SetCurrent(tab);
+            ASSERT_TRUE(WaitForWorkersToEnd());
+        }
+        SelectThemeRow(*w, 0);  // the row click asks the plate's boom reason of the day
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        // A step of the range's end back: the review of the day before to the day (none without days).
+        const std::size_t review = server_.RequestCount();
+        if (!c.tradingDays.empty()) {
+            w->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption(c.tradingDate);
+            w->Control<KitMultiButton>("多功能按钮_结束时间")->SetCaption(c.tradingDate);
+            PickEndDate(*w, KitMultiButton::kPreviousPart);
+            ASSERT_TRUE(WaitForWorkersToEnd());
+        }
+        w->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption(TradingDayBefore(days, c.tradingDate));
+        ToggleAuctionView(*w, KitMultiButton::kMainPart);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        const auto requests = server_.Requests();
+        struct Action {
+            std::string query;
+            bool dayInBothForms;  // the live form names its day too
+        };
+        // The stocks, the limit-up counts (Type=20) and the auction (RStart) share one action.
+        const Action actions[] = {{"a=RealRankingInfo", false},     {"a=SonPlate_Info", false},
+                                  {"a=ZhiShuStockList_W8", false},  {"&Type=20&", false},
+                                  {"RStart=0925", false},           {"a=InterviewsByDate_SonPlate", true},
+                                  {"a=GetInterviewsByDateZS", true}};
+        for (const auto& [action, dayInBothForms] : actions) {
+            // With no trading day listed the auction view has no day to ask.
+            if (action == "RStart=0925" && c.tradingDays.empty()) continue;
+            SCOPED_TRACE(action);
+            int asked = 0;
+            for (std::size_t i = before; i < requests.size(); ++i) {
+                const RecordedRequest& r = requests[i];
+                if (r.query.find(action) == std::string::npos) continue;
+                ++asked;
+                EXPECT_EQ(r.path, Path(c.live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory)) << r.query;
+                if (!dayInBothForms) {
+                    EXPECT_EQ(r.query.find("Date=") != std::string::npos, !c.live) << r.query;
+                }
+            }
+            EXPECT_GT(asked, 0);
+        }
+        // The boom reason's two forms are two actions.
+        const auto asked = [&](const std::string& action) {
+            for (std::size_t i = before; i < requests.size(); ++i)
+                if (requests[i].query.find(action) != std::string::npos) return true;
+            return false;
+        };
+        EXPECT_EQ(asked("a=GetBaseFaceListZDEvnArtNew"), c.live);
+        // The review's first request (a live answer without entries is asked again of the history host).
+        EXPECT_EQ(asked("a=InterviewsByDate&"), !c.tradingDays.empty());
+        for (std::size_t i = review; i < requests.size() && !c.tradingDays.empty(); ++i) {
+            if (requests[i].query.find("a=InterviewsByDate&") == std::string::npos) continue;
+            EXPECT_EQ(requests[i].path, Path(c.live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory))
+                << requests[i].query;
+            EXPECT_NE(requests[i].query.find(std::string("DEnd=") + c.tradingDate), std::string::npos);
+            break;
+        }
+        EXPECT_EQ(asked("a=GetDayBaseFaceListZDEvnArt"), !c.live);
+        delete w;
+        ASSERT_TRUE(WaitForWorkersToEnd());
+    }
 }
 
 // Opened for a theme of the leader page, the window follows the page's later picks at each load of its
