@@ -40,5 +40,9 @@ std::string NewestKnownTradingDay(const std::vector<std::string>& daysOldestFirs
 }
 
 bool IsLiveCacheDay(std::string_view day, const CacheDates& dates) {
-    return IsTradingDateToday(day, dates.tradingDate) && day >= std::string_view(dates.newestDay);
+    return IsTradingDateToday(day, dates.newestDay.empty() ? dates.tradingDate : dates.newestDay);
+}
+
+bool IsCacheDayInProgress(std::string_view day, const CacheDates& dates) {
+    return IsLiveCacheDay(day, dates) && day == dates.clockDate;
 }

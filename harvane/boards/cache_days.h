@@ -24,7 +24,10 @@ CacheDates CurrentCacheDates(const std::vector<std::string>& daysOldestFirst);
 std::string LatestTradingDate();
 // The newest trading day known: the later of LatestTradingDate() and the newest of `days`.
 std::string NewestKnownTradingDay(const std::vector<std::string>& daysOldestFirst);
-// Whether a day is built from the live requests: it is the trading date and no later trading day is
-// known. A day the mood chart's end was stepped back to is the trading date too, but a later day is
-// known: it is built from its dated requests, never from today's live lists.
+// Whether a day is built from the live requests: it is the newest trading day known (the trading date
+// where none is known). A day the mood chart's end was stepped back to is the trading date, but a later
+// day is known: it is built from its dated requests, never from today's live lists.
 bool IsLiveCacheDay(std::string_view day, const CacheDates& dates);
+// Whether a day is still being traded: the live day on the clock's own date. Its lists grow until the
+// close, so it is never stored as complete; a Friday built on the Saturday after it is.
+bool IsCacheDayInProgress(std::string_view day, const CacheDates& dates);

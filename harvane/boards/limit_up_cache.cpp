@@ -191,7 +191,7 @@ void StoreLadderDay(JsonReader& ladder, std::string_view day, const LimitUpDay& 
 namespace {
 
 std::string DayMark(std::string_view day, const LimitUpDay& built, const CacheDates& dates) {
-    if (IsCalendarToday(day, dates.tradingDate, dates.clockDate)) return "假";
+    if (IsCacheDayInProgress(day, dates)) return "假";
     return built.surgeOk && built.boardOk ? "真" : "假";
 }
 
@@ -215,8 +215,7 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
     StoreLimitUpDay(cache, day, built, mark);
     result.built = true;
     result.complete = mark == "真";
-    if (!IsCalendarToday(day, dates.tradingDate, dates.clockDate))
-        result.ladderWritten = WriteLadderDay(day, built);
+    if (!IsCacheDayInProgress(day, dates)) result.ladderWritten = WriteLadderDay(day, built);
     result.poolOk = true;
     result.surgeOk = built.surgeOk;
     result.themeCells = built.themeCells;
@@ -247,7 +246,7 @@ LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
         return result;
     }
     result.complete = mark == "真";
-    if (how.ladderOnLiveDay || !IsCalendarToday(day, dates.tradingDate, dates.clockDate))
+    if (how.ladderOnLiveDay || !IsCacheDayInProgress(day, dates))
         result.ladderWritten = WriteLadderDay(day, built, stillWanted);
     return result;
 }

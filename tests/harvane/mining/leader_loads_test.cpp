@@ -13,6 +13,7 @@
 #include "common/kit/charts.h"
 #include "common/kit/empty_view.h"
 #include "common/threads.h"
+#include "harvane/boards/limit_up_cache.h"
 #include "mining_page_fixture.h"
 
 using namespace mining_test;
@@ -287,61 +288,78 @@ TEST_F(LeaderLoadTest, KaiPanLaWithoutFeedShowsOnlyTheLayout) {
 
 // ---- XuanGuBao -------------------------------------------------------------------------------------------
 
+// The live day 05-10 is built live and stored as still in progress ("假"), also while the mood chart's
+// end stands stepped back to 05-09 (the trading date then): a missing 05-10 is not built from its dated
+// lists of the morning and stored as a complete day.
 TEST_F(LeaderLoadTest, XuanGuBaoShowsTheCacheAndBuildsMissingAndLiveDays) {
-    SetTestClock(MakeDateTime(2024, 5, 10, 14, 0));
-    currentTradingDate.Set("2024-05-10");
-    selectedThemeCode.Set("801777");
-    container_->setCurrentIndex(0);
-    page_->Grid()->SetSize(6, 6);
-    page_->Grid()->SetText(5, 3, "旧格");
-    AnswerMood12();
-    server_.Answer("GET", kPool, OkAnswer(ReadFixture("caches/pool.json")));
-    server_.Answer("GET", kSurge, OkAnswer(ReadFixture("caches/surge.json")));
-    server_.Answer("GET", kHistory, "a=HisDaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
-    server_.Answer("GET", kLive, "a=DaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
-    // Every day cached but 05-09; the live day 05-10 too, with more themes than its rebuild gives.
-    std::vector<std::pair<std::string, std::string>> cached;
-    for (const std::string& day : GridDays()) {
-        if (day == "2024-05-09") continue;
-        cached.emplace_back(day,
-                            day == "2024-05-10"
-                                ? R"([{"tcmc":"甲[9]"},{"tcmc":"乙[8]"},{"tcmc":"丙[7]"},{"tcmc":"丁[6]"}])"
-                                : R"([{"tcmc":"机器人[12]"},{"tcmc":"芯片[4]"}])");
+    struct Case {
+        const char* tradingDate;
+        bool liveDayCached;
+    };
+    for (const Case& c : {Case{"2024-05-10", true}, Case{"2024-05-09", false}}) {
+        SCOPED_TRACE(c.tradingDate);
+        const std::string tradingDate = c.tradingDate;
+        SetTestClock(MakeDateTime(2024, 5, 10, 14, 0));
+        currentTradingDate.Set(tradingDate);
+        selectedThemeCode.Set("801777");
+        container_->setCurrentIndex(0);
+        page_->Grid()->SetSize(6, 6);
+        page_->Grid()->SetText(5, 3, "旧格");
+        server_.Reset();
+        AnswerMood12();
+        server_.Answer("GET", kPool, OkAnswer(ReadFixture("caches/pool.json")));
+        server_.Answer("GET", kSurge, OkAnswer(ReadFixture("caches/surge.json")));
+        server_.Answer("GET", kHistory, "a=HisDaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
+        server_.Answer("GET", kLive, "a=DaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
+        // Every day cached but 05-09; the live day 05-10 too, with more themes than its rebuild gives.
+        std::vector<std::pair<std::string, std::string>> cached;
+        for (const std::string& day : GridDays()) {
+            if (day == "2024-05-09" || (day == "2024-05-10" && !c.liveDayCached)) continue;
+            cached.emplace_back(
+                day, day == "2024-05-10"
+                         ? R"([{"tcmc":"甲[9]"},{"tcmc":"乙[8]"},{"tcmc":"丙[7]"},{"tcmc":"丁[6]"}])"
+                         : R"([{"tcmc":"机器人[12]"},{"tcmc":"芯片[4]"}])");
+        }
+        WriteCache("选股宝涨停.json", XuanGuBaoCache(cached));
+        WriteCache("市场梯队.json", "");
+
+        LoadMiningXuanGuBao("2024-05-10 14:00:00");
+
+        EXPECT_EQ(container_->currentIndex(), 1);
+        EXPECT_EQ(page_->Grid()->Text(5, 3), "");  // emptied before the layout
+        EXPECT_EQ(Column(1)[0], "机器人[12]");
+        EXPECT_EQ(page_->Grid()->TextColor(1, 1), 0xFFC0C0C0u);
+        // The missing day and the live day are built from the pool: largest count first.
+        const std::vector<std::string> built = {"芯片[3]", "华为[2]", "机器人[2]"};
+        EXPECT_EQ(Column(9),
+                  (std::vector<std::string>{built[0], built[1], built[2], "", "", "", "", "", "", ""}));
+        EXPECT_EQ(Column(10),
+                  (std::vector<std::string>{built[0], built[1], built[2], c.liveDayCached ? "丁[6]" : "", "",
+                                            "", "", "", "", ""}));
+        EXPECT_EQ(page_->Grid()->TextColor(1, 10), 0xFFC0C0C0u);
+        EXPECT_EQ(page_->LadderHeightChart()->XLabels().size(), 10u);
+        EXPECT_EQ(themeDayList.Get(), GridDays());
+        EXPECT_EQ(currentTradingDate.Get(), tradingDate);
+        EXPECT_EQ(selectedThemeCode.Get(), "801777");
+
+        // Both built days are stored, the live one as still in progress; the ladder file gets the past day
+        // only.
+        const JsonReader stored = ReadCache("选股宝涨停.json");
+        EXPECT_EQ(stored.GetCount(JsonPath().Key("选股宝题材").Key("2024-05-09")), 3);
+        EXPECT_EQ(stored.GetCount(JsonPath().Key("选股宝题材").Key("2024-05-10")), 3);
+        EXPECT_EQ(stored.GetCount(JsonPath().Key("选股宝题材").Key("2024-05-08")), 2);
+        EXPECT_EQ(LimitUpDayMark(stored, "2024-05-09"), "真");
+        EXPECT_EQ(LimitUpDayMark(stored, "2024-05-10"), "假");
+        const JsonReader ladder = ReadCache("市场梯队.json");
+        EXPECT_TRUE(ladder.HasPath(JsonPath().Key("市场梯队").Key("2024-05-09")));
+        EXPECT_FALSE(ladder.HasPath(JsonPath().Key("市场梯队").Key("2024-05-10")));
+        // One pool request for each built day: dated for the past day, live for today.
+        const auto pools = RequestsTo(kPool);
+        ASSERT_EQ(pools.size(), 2u);
+        EXPECT_NE(pools[0].query.find("date=2024-05-09"), std::string::npos);
+        EXPECT_EQ(pools[1].query.find("date="), std::string::npos);
+        EXPECT_EQ(KitThreadViolations(), 0);
     }
-    WriteCache("选股宝涨停.json", XuanGuBaoCache(cached));
-
-    LoadMiningXuanGuBao("2024-05-10 14:00:00");
-
-    EXPECT_EQ(container_->currentIndex(), 1);
-    EXPECT_EQ(page_->Grid()->Text(5, 3), "");  // emptied before the layout
-    EXPECT_EQ(Column(1)[0], "机器人[12]");
-    EXPECT_EQ(page_->Grid()->TextColor(1, 1), 0xFFC0C0C0u);
-    // The missing day and the live day are built from the pool: largest count first.
-    const std::vector<std::string> built = {"芯片[3]", "华为[2]", "机器人[2]"};
-    EXPECT_EQ(Column(9),
-              (std::vector<std::string>{built[0], built[1], built[2], "", "", "", "", "", "", ""}));
-    EXPECT_EQ(Column(10),
-              (std::vector<std::string>{built[0], built[1], built[2], "丁[6]", "", "", "", "", "", ""}));
-    EXPECT_EQ(page_->Grid()->TextColor(1, 10), 0xFFC0C0C0u);
-    EXPECT_EQ(page_->LadderHeightChart()->XLabels().size(), 10u);
-    EXPECT_EQ(themeDayList.Get(), GridDays());
-    EXPECT_EQ(currentTradingDate.Get(), "2024-05-10");
-    EXPECT_EQ(selectedThemeCode.Get(), "801777");
-
-    // Both built days are stored; the ladder file gets the past day only.
-    const JsonReader stored = ReadCache("选股宝涨停.json");
-    EXPECT_EQ(stored.GetCount(JsonPath().Key("选股宝题材").Key("2024-05-09")), 3);
-    EXPECT_EQ(stored.GetCount(JsonPath().Key("选股宝题材").Key("2024-05-10")), 3);
-    EXPECT_EQ(stored.GetCount(JsonPath().Key("选股宝题材").Key("2024-05-08")), 2);
-    const JsonReader ladder = ReadCache("市场梯队.json");
-    EXPECT_TRUE(ladder.HasPath(JsonPath().Key("市场梯队").Key("2024-05-09")));
-    EXPECT_FALSE(ladder.HasPath(JsonPath().Key("市场梯队").Key("2024-05-10")));
-    // One pool request for each built day: dated for the past day, live for today.
-    const auto pools = RequestsTo(kPool);
-    ASSERT_EQ(pools.size(), 2u);
-    EXPECT_NE(pools[0].query.find("date=2024-05-09"), std::string::npos);
-    EXPECT_EQ(pools[1].query.find("date="), std::string::npos);
-    EXPECT_EQ(KitThreadViolations(), 0);
 }
 
 TEST_F(LeaderLoadTest, XuanGuBaoLeavesTheTradingDateAndWritesNothingWithoutFeed) {
