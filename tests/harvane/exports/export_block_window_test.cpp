@@ -288,6 +288,15 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
     EXPECT_EQ(Get<KitMultiButton>("多功能按钮_时间")->Caption(), "2024-05-08");
     ASSERT_TRUE(
         PumpUntil([&] { return StockQueries().back().find("Date=2024-05-08&") != std::string::npos; }));
+    // Both loads of the picked day have asked (the sub-plates of the day too) before the count is taken.
+    const auto subPlateQueries = [&] {
+        std::vector<std::string> queries;
+        for (const RecordedRequest& r : server_.Requests())
+            if (r.query.find("SonPlate_Info") != std::string::npos) queries.push_back(r.query);
+        return queries;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return subPlateQueries().size() == 2 && table->ColumnCount() == 3; }));
+    ASSERT_TRUE(WaitForWorkersToEnd());
     answer.clear();
     const std::size_t sent = server_.RequestCount();
     emit Get<KitMultiButton>("多功能按钮_时间")->PartClicked(KitMultiButton::kCalendarPart);
@@ -295,12 +304,10 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
     ASSERT_TRUE(ListShows({"600001"}));
     QTest::qWait(20);
     EXPECT_EQ(server_.RequestCount(), sent);
-    std::vector<std::string> subPlateQueries;
-    for (const RecordedRequest& r : server_.Requests())
-        if (r.query.find("SonPlate_Info") != std::string::npos) subPlateQueries.push_back(r.query);
-    ASSERT_EQ(subPlateQueries.size(), 2u);
-    EXPECT_NE(subPlateQueries[1].find("2024-05-08"), std::string::npos) << subPlateQueries[1];
-    ASSERT_TRUE(PumpUntil([&] { return table->ColumnCount() == 3; }));
+    const std::vector<std::string> subPlatesAsked = subPlateQueries();
+    ASSERT_EQ(subPlatesAsked.size(), 2u);
+    EXPECT_NE(subPlatesAsked[1].find("2024-05-08"), std::string::npos) << subPlatesAsked[1];
+    EXPECT_EQ(table->ColumnCount(), 3);
 }
 
 // The stock list and the sub-plate table show the day on 多功能按钮_时间. A picked day takes the rows and
