@@ -40,7 +40,7 @@ struct TdxMarkOptions {
     bool boardCountInFront = false;  // 选择框_连板高度
     bool overlay = false;            // 单选框_叠加标记 (else replace the tip text)
     std::uint32_t colorArgb = 0xFFFF0000;
-    std::string tradingDate;  // currentTradingDate, "yyyy-MM-dd"
+    std::string tradingDate;  // the day of the rows marked, "yyyy-MM-dd"
 };
 
 // The mark file content with the rows' entries written (GBK text in, GBK text out). Rows without
@@ -71,7 +71,7 @@ struct TdxImportMarkOptions {
     bool keepOldWord = false;  // 选择框_叠加以前标记: the tag joins the stock's old tip word
     bool tagFirst = true;      // 单选框_标记前 (else 单选框_标记后): "tag_old" or "old_tag"
     std::uint32_t colorArgb = 0xFFFF0000;
-    std::string tradingDate;  // currentTradingDate, "yyyy-MM-dd"
+    std::string tradingDate;  // the day of the rows imported, "yyyy-MM-dd"
 };
 
 // The mark file content with the import's entries (GBK text in and out): MARK "7" for every row with a

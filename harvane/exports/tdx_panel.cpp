@@ -9,8 +9,8 @@
 #include "common/kit/widgets.h"
 #include "common/tdx_blocks.h"
 #include "common/tdx_marks.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/exports/toast.h"
-#include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -40,6 +40,14 @@ void SetColorOf(QWidget* button, std::uint32_t argb) {
 bool RadioOn(QWidget* window, const char* name) {
     auto* radio = Find<KitRadio>(window, name);
     return radio && radio->Checked();
+}
+
+// The day of the rows of 超级列表框_涨停: each load of the list names it on 多功能按钮_涨停时间 as it
+// empties the list for its rows. A window without that button lists the live rows of the latest
+// trading date.
+std::string LimitUpRowsDay(QWidget* window) {
+    auto* day = Find<KitMultiButton>(window, "多功能按钮_涨停时间");
+    return day ? day->Caption() : LatestTradingDate();
 }
 
 }  // namespace
@@ -90,7 +98,8 @@ TdxMarkOptions MarkOptionsOfPanel(QWidget* window) {
     o.boardCountInFront = board && board->Checked();
     o.overlay = RadioOn(window, "单选框_叠加标记");
     o.colorArgb = ColorOf(ColorButton(window));
-    o.tradingDate = currentTradingDate.Get();
+    // The marks are of the day of the rows they mark, not of the day the mood chart ends on.
+    o.tradingDate = LimitUpRowsDay(window);
     return o;
 }
 
@@ -141,7 +150,8 @@ void ClearTdxMarks(QWidget* window) {
         if (!FileExists(path)) ShowMessageBox(kNoMarkFileMessage, window);
         return;
     }
-    TdxMarkFileResult r = ClearTdxMarksInFile(path, age, currentTradingDate.Get());
+    // Ages count from the latest trading date, which a step back of the mood chart's end leaves alone.
+    TdxMarkFileResult r = ClearTdxMarksInFile(path, age, LatestTradingDate());
     if (!r.ok) ShowMessageBox(r.message, window);
 }
 

@@ -21,7 +21,8 @@ void ExportBoardListToBlk(QWidget* window, const SuperList* list);
 // The same for the list 超级列表框_连板 of `window`.
 void ExportBoardListToBlk(QWidget* window);
 
-// 按钮_开始标记: writes the rows of 超级列表框_涨停 into the TongDaXin mark file, then shows the note.
+// 按钮_开始标记: writes the rows of 超级列表框_涨停 into the TongDaXin mark file, then shows the note. The
+// marks are dated the day of the rows, the day 多功能按钮_涨停时间 names.
 void MarkLimitUpStocksInTdx(QWidget* window);
 
 // The panel's 按钮_通达信路径: asks for the mark file and stores its path (a cancel keeps the old one).
@@ -30,7 +31,7 @@ void ChooseTdxMarkFile(QWidget* window);
 // 多功能按钮_颜色: picks the tip colour and, when 标注颜色 is on, remembers it.
 void ChooseMarkColor(QWidget* window);
 
-// 按钮_清除标记: clears marks by the selected age radio.
+// 按钮_清除标记: clears marks by the selected age radio, ages counted from the latest trading date.
 void ClearTdxMarks(QWidget* window);
 
 // Hover tip of 单选框_全部: entering shows "清除全部的简字" for 3000 ms, leaving closes it.
