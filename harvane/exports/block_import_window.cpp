@@ -15,7 +15,6 @@
 #include "common/tdx_marks.h"
 #include "common/text.h"
 #include "harvane/exports/toast.h"
-#include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -154,7 +153,8 @@ void ImportToTdxBlock(BlockImportWindow& window) {
     options.tagFirst = before && before->Checked();
     auto* color = window.Control<KitMultiButton>("多功能按钮_颜色");
     options.colorArgb = color ? color->Color() : 0;
-    options.tradingDate = currentTradingDate.Get();
+    // The tags are of the day of the list's rows, which the sector window's own day steps move.
+    options.tradingDate = source.RowsDay();
     const TdxMarkFileResult marked =
         MarkImportedStocksInTdxFile(ReadSetting(settings::kTdxMarkFilePath), marks, options);
     if (!marked.ok) ShowMessageBox(marked.message, &window);

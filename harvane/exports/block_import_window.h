@@ -24,6 +24,8 @@ class SectorPlateSource {
     virtual void SetPlateName(const std::string& name) = 0;
     // The plate (its code) whose stocks the rows are; a loader of the list may turn it to another plate.
     virtual std::string RowsPlate() const = 0;
+    // The day ("yyyy-MM-dd") the rows are of, named by the same load as their plate: the marks' day.
+    virtual std::string RowsDay() const = 0;
 };
 
 class BlockImportWindow : public QDialog {

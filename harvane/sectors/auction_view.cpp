@@ -227,9 +227,10 @@ void SectorReviewThread(SectorWindow& window, const std::string& type, const std
     SetEmptyViewNote(window.Control<SuperList>("超级列表框_涨停"), "");
     // The review fills the stock list: it supersedes the list's day loads and they supersede it.
     StartSectorLoad(window, window.StockListLoads(), [request](const SectorPost& post) {
-        post([plate = request.plateCode](SectorWindow& w) {
+        // A range's rows are dated by its last day.
+        post([plate = request.plateCode, day = request.end](SectorWindow& w) {
             if (auto* list = w.Control<SuperList>("超级列表框_涨停")) list->DeleteAllRows();
-            SetStockListPlate(w, plate);
+            SetStockListPlate(w, plate, day);
         });
         bool failed = false;
         LoadSectorReview(

@@ -93,6 +93,7 @@ class StockListPlateSource : public SectorPlateSource {
     std::string PlateName() const override { return currentPlateName.Get(); }
     void SetPlateName(const std::string& name) override { currentPlateName.Set(name); }
     std::string RowsPlate() const override { return window_ ? StockListPlate(*window_) : std::string(); }
+    std::string RowsDay() const override { return window_ ? StockListDay(*window_) : std::string(); }
 
   private:
     QPointer<SectorWindow> window_;

@@ -209,10 +209,10 @@ void RunSectorPlayback(SectorWindow& window) {
         list->DeleteAllRows();
         SetEmptyViewNote(list, "");
     }
-    SetStockListPlate(window, currentPlateCode.Get());
+    const std::string tradingDate = currentTradingDate.Get();
+    SetStockListPlate(window, currentPlateCode.Get(), tradingDate);
     SetupPlaybackColumns(window);
     auto* start = window.Control<KitMultiButton>("多功能按钮_开始时间");
-    const std::string tradingDate = currentTradingDate.Get();
     if (!start || start->Caption() != tradingDate) {
         ShowMessageBox(kLatestDayOnly, &window);
         if (label) label->hide();

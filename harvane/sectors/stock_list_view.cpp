@@ -31,11 +31,12 @@ namespace {
 
 constexpr std::uint32_t kDateElementColour = 0xFFFF0000u;
 
-// The plate whose stocks 超级列表框_涨停 holds.
+// The plate whose stocks 超级列表框_涨停 holds, and the day they are of.
 class StockListState : public QObject {
   public:
     using QObject::QObject;
     std::string plate;
+    std::string day;
 };
 
 // The list fills with a day list: when a review's or the playback's columns are showing, the day list's
@@ -59,8 +60,14 @@ std::string StockListPlate(SectorWindow& window) {
     return WindowCompanion<StockListState>(window).plate;
 }
 
-void SetStockListPlate(SectorWindow& window, const std::string& plateCode) {
-    WindowCompanion<StockListState>(window).plate = plateCode;
+std::string StockListDay(SectorWindow& window) {
+    return WindowCompanion<StockListState>(window).day;
+}
+
+void SetStockListPlate(SectorWindow& window, const std::string& plateCode, const std::string& day) {
+    StockListState& state = WindowCompanion<StockListState>(window);
+    state.plate = plateCode;
+    state.day = day;
 }
 
 void ShowStockListDay(SectorWindow& window, const std::string& day) {
@@ -78,7 +85,7 @@ void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, c
         list->DeleteAllRows();
         SetEmptyViewNote(list, "");
     }
-    SetStockListPlate(window, plateCode);
+    SetStockListPlate(window, plateCode, day);
     PlateStocksRequest request{plateCode, currentPlateName.Get(), day, order, viewMode,
                                type,      LatestTradingDate()};
     LoadGeneration loads = window.StockListLoads();

@@ -20,8 +20,11 @@ void LoadPlateStocksThread(SectorWindow& window, const std::string& plateCode, c
 // list for rows of its own (a day list, a review or the playback); "" before the first. A reader that
 // counts on the rows being of one plate (the block import) tells by it that they still are.
 std::string StockListPlate(SectorWindow& window);
-// Each load that empties the list for its rows names their plate, as it empties it.
-void SetStockListPlate(SectorWindow& window, const std::string& plateCode);
+// The day ("yyyy-MM-dd") those rows are of, named by the same load: a day list's day, the playback's
+// trading date, a review's last day. The block import dates its marks with it.
+std::string StockListDay(SectorWindow& window);
+// Each load that empties the list for its rows names their plate and day, as it empties it.
+void SetStockListPlate(SectorWindow& window, const std::string& plateCode, const std::string& day);
 
 // Shows the month and day of `day` in the date element of the stock list's header.
 void ShowStockListDay(SectorWindow& window, const std::string& day);

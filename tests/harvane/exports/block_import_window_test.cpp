@@ -31,13 +31,15 @@ class StandInPlate : public SectorPlateSource {
     };
     std::vector<Row> rows;
     std::string plate = "机器人";
-    std::string rowsPlate = "801001";  // the plate whose stocks the rows are
+    std::string rowsPlate = "801001";    // the plate whose stocks the rows are
+    std::string rowsDay = "2024-05-10";  // and their day
     int RowCount() const override { return int(rows.size()); }
     std::string Code(int row) const override { return rows.at(size_t(row)).code; }
     std::string Tag(int row) const override { return rows.at(size_t(row)).tag; }
     std::string PlateName() const override { return plate; }
     void SetPlateName(const std::string& name) override { plate = name; }
     std::string RowsPlate() const override { return rowsPlate; }
+    std::string RowsDay() const override { return rowsDay; }
 };
 
 class BlockImportWindowTest : public HarvaneTest {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/ini.h"
 #include "common/kit/dialogs.h"
 #include "common/kit/popups.h"
 #include "harvane/exports/block_import_window.h"
@@ -15,10 +16,12 @@
 #include "harvane/sectors/plate_lists.h"
 #include "harvane/sectors/stock_list_view.h"
 #include "harvane/sectors/theme_list_view.h"
+#include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/settings.h"
 #include "sector_answers.h"
 #include "sector_test_env.h"
 #include "support/held_answer.h"
+#include "support/mood_feed_answer.h"
 #include "support/tdx_folder_reader.h"
 
 namespace fs = std::filesystem;
@@ -302,6 +305,81 @@ TEST_F(SectorMenusTest, ImportTdxWritesNoStockOfAnotherPlateIntoTheBlock) {
         }
         EXPECT_EQ(messages_, c.messages);
     }
+}
+
+// 导入通达信 and 开始导入 over the stocks of 2024-02-08's first theme: the tags are marked with the day of
+// the list's rows, which a day step in the window moves and a step back of the sentiment page's end day (the
+// trading date follows it) does not.
+TEST_F(SectorMenusTest, ImportTdxMarksTheTagsWithTheDayOfTheListsRows) {
+    window_->PlateListLoads().Begin();  // the set-up's own theme load is not this test's
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    tradingDaysText.Set("2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n");
+    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+        server_.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php", "a=RealRankingInfo",
+                       OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+    const char* mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+    server_.Answer("GET", mood, "date=20240208",
+                   OkAnswer(MoodFeedAnswer({"2024-02-08", "2024-02-07", "2024-02-06"})));
+    server_.Answer("GET", mood, "date=20240207", OkAnswer(MoodFeedAnswer({"2024-02-07", "2024-02-06"})));
+    QLabel status;
+    statusLabelObjects[0].Bind(&status);
+    SentimentPage sentiment;
+    const std::string blockFolder = folder_.File("blocknew");
+    fs::create_directories(fs::u8path(blockFolder));
+    WriteSetting(settings::kTdxBlockFolder, blockFolder);
+    WriteSetting(settings::kTdxMarkFilePath, folder_.File("mark.dat"));
+    auto* loading = window_->Control<KitLabel>("标签_板块整理");
+    const auto listLoaded = [&] {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return currentPlateCode.Get() == "801001" && Stocks()->RowCount() == 4 &&
+                       !loading->isVisible();
+            },
+            5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        ASSERT_EQ(Stocks()->Text(1, 1), "600001");  // tagged 破板
+    };
+
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        const char* time;  // TIME of the tagged stock
+    } cases[] = {
+        {"a day step in the window",
+         [&] {
+             StepSectorDate(*window_, KitMultiButton::kPreviousPart);
+             listLoaded();
+         },
+         "20240207"},
+        {"a step back of the mood chart's end day",
+         [&] {
+             LoadMarketMoodChart(0, "20240208", "3");
+             emit sentiment.EndDayButton()->PartClicked(KitMultiButton::kPreviousPart);
+             ASSERT_EQ(currentTradingDate.Get(), "2024-02-07");
+         },
+         "20240208"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(fs::u8path(folder_.File("mark.dat")), std::ios::trunc);
+        currentTradingDate.Set("2024-02-08");
+        window_->Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-08");
+        LoadThemeListThread(*window_);
+        listLoaded();
+        c.step();
+
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<BlockImportWindow*>(w)) {
+                    dialog->Control<KitButton>("按钮_开始导入")->click();
+                    dialog->reject();
+                }
+        });
+        Menus().tools->Choose(0);
+        EXPECT_EQ(IniRead(folder_.File("mark.dat"), "TIPWORD", "01600001"), "破板");
+        EXPECT_EQ(IniRead(folder_.File("mark.dat"), "TIME", "01600001"), c.time);
+    }
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(SectorMenusTest, TheIndustryChainOpensOnlyAPictureInItsFolder) {
