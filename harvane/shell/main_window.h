@@ -104,7 +104,8 @@ void OnLimitUpListEvent(MainWindow& window, int event, int column);
 QPoint LimitUpListMenuPoint(int listWidth, int column);
 void OnLimitUpListMenuCommand(MainWindow& window, int item);
 void OnToolbarDropMenu(MainWindow& window, int item);
-// The "导入通达信" header button of 超级列表框_Harvane_涨停列表.
+// The "导入通达信" header button of 超级列表框_Harvane_涨停列表: the export window over the list's rows. An
+// empty list opens nothing and says why: the picked theme's stocks failed to load, or no theme is picked.
 void OnImportTdxToolButton(MainWindow& window);
 // Loads the hint window over `control` (a control of `window`, or the window itself).
 void ShowPopupHintWindow(QWidget* window, QWidget* control);

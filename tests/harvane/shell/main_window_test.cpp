@@ -11,6 +11,8 @@
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -34,6 +36,7 @@
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "common/threads.h"
+#include "harvane/mining/leader_grid.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/theme_detail.h"
 #include "harvane/sentiment/mood_feed.h"
@@ -613,6 +616,52 @@ TEST_F(MainWindowTest, ImportButtonOnAnEmptyThemeListAsksForATheme) {
     // Another column's header button is not the import button.
     emit themeList->HeaderButtonEvent(SuperList::kButtonClicked, 3);
     EXPECT_EQ(messages_.size(), 1u);
+}
+
+// A theme picked on a day whose stocks could not be had leaves the theme list empty under its failure
+// note: the import button names the theme and the failure instead of asking for a theme.
+TEST_F(MainWindowTest, ImportButtonOnAFailedThemeDaySaysTheStocksFailed) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));  // no day is live
+    MainWindow& w = Open();
+    const TextList days = {"2024-05-08", "2024-05-09", "2024-05-10"};
+    themeDayList.Set(days);
+    currentTradingDate.Set("2024-05-10");
+    tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n");
+    // 芯片's plate is known on 05-10, but neither source has its stocks: the KaiPanLa lists answer 404
+    // and the XuanGuBao cache holds only 05-09.
+    ASSERT_TRUE(WriteDataFile(DataFilePath("题材列表.json"),
+                              R"({"开盘啦精选":{"2024-05-10":[{"tcmc":"芯片","tcdm":"801002"}]}})"));
+    ASSERT_TRUE(WriteDataFile(DataFilePath("选股宝涨停.json"), R"({"选股宝":{"2024-05-09":{
+        "芯片":[{"gpdm":"600002.SS","gpmc":"乙","zt":"1","zhzt":"1715218000","gptc":"芯片"}]}}})"));
+    auto* themeList = w.Control<SuperList>("超级列表框_Harvane_涨停列表");
+
+    const struct {
+        const char* source;
+        int tab;
+    } cases[] = {{"开盘啦精选", 1}, {"选股宝", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        messages_.clear();
+        {
+            auto* tabs = w.Control<KitTabs>("选择夹_题材切换");
+            const QSignalBlocker quiet(tabs);  // no grid load
+            tabs->SetCurrent(c.tab);
+        }
+        LeaderGridModel grid = LayOutLeaderGrid(days);
+        WriteThemeColumn(grid, 3, {"芯片[2]"});
+        MiningPage::Current()->ApplyLeaderGrid(grid);
+        QSignalSpy shown(MiningPage::Current(), &MiningPage::ThemeDetailShown);
+        emit w.Control<KitTable>("高级表格EX1")->CellEvent(1, 3, KitTable::kLeftClick);
+        if (shown.count() == 0) {
+            ASSERT_TRUE(shown.wait(5000));
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(themeList->RowCount(), 0);
+
+        emit themeList->HeaderButtonEvent(SuperList::kButtonClicked, 4);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"芯片 的股票获取失败，请稍后再试"});
+    }
+    ClearTestClock();
 }
 
 TEST_F(MainWindowTest, ClosingEndsTheProcessWithZero) {
