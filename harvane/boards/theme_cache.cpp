@@ -79,7 +79,9 @@ ThemeCacheUpdate UpdateThemeCacheForDays(const std::vector<std::string>& days, c
     }
     for (const std::string& day : days) {
         if (ThemeDayMark(snapshot, day) == "真") continue;
-        const bool live = IsCalendarToday(day, dates.tradingDate, dates.clockDate);
+        // The day still being traded (the newest trading day known, on its own date) is asked live and
+        // stays unmarked, also while the mood chart's day lags it; any other day is asked dated and kept.
+        const bool live = IsCacheDayInProgress(day, dates);
         const auto records = ReadThemeRanking(DownloadText(ThemeRankingUrl(live, day)));
         if (!records) {
             result.failed.push_back(day);  // a failed request is no answer: the day stays as it was

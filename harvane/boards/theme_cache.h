@@ -63,8 +63,8 @@ struct ThemeCacheUpdate {
 };
 
 // Brings the cache up to date for these days (oldest first): every day not marked "真" is fetched
-// (live when the calendar test says it is today) and stored; a day whose ranking request failed is left
-// as it was and fetched again next time.
+// (live while it is still being traded: IsCacheDayInProgress) and stored; a day whose ranking request failed
+// is left as it was and fetched again next time.
 ThemeCacheUpdate UpdateThemeCacheForDays(const std::vector<std::string>& daysOldestFirst,
                                          const CacheDates& dates);
 // The start-up worker: the feed's last ten trading days. Nothing is written when the feed fails.

@@ -2,6 +2,7 @@
 // answers served by the test server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -108,6 +109,48 @@ TEST_F(CacheTest, ThemeCacheStoresTenRecordsLiveDayUnmarkedAndSkipsCompleteDays)
     const ThemeCacheUpdate again = UpdateThemeCache();
     EXPECT_EQ(again.built, (std::vector<std::string>{"2024-05-10"}));
     EXPECT_TRUE(RequestsTo(kHistory).empty());
+}
+
+// The start-up update of the theme ranking cache (the feed lists 2024-05-10 and 2024-05-09): the day still
+// being traded is the newest trading day known on its own date, whatever day the mood chart's load left as
+// the trading date (one drawn before the feed listed the day lags it). It alone is asked live and stays
+// unmarked; a Friday on the Saturday after it is asked dated and stored complete.
+TEST_F(CacheTest, ThemeCacheAsksLiveOnlyTheDayStillBeingTraded) {
+    const struct {
+        const char* what;
+        double clock;
+        const char* tradingDate;
+        const char* liveDay;  // "" for none
+    } cases[] = {
+        {"Friday, the trading date", MakeDateTime(2024, 5, 10, 10, 0, 0), "2024-05-10", "2024-05-10"},
+        {"Friday, the trading date lagging", MakeDateTime(2024, 5, 10, 10, 0, 0), "2024-05-09", "2024-05-10"},
+        {"Saturday", MakeDateTime(2024, 5, 11, 9, 0, 0), "2024-05-10", ""},
+        {"Saturday, the trading date lagging", MakeDateTime(2024, 5, 11, 9, 0, 0), "2024-05-09", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(std::filesystem::u8path(DataFilePath(kThemeRankingCacheFile)));
+        server_.Reset();
+        SetTestClock(c.clock);
+        currentTradingDate.Set(c.tradingDate);
+        tradingDaysText.Set(std::string(c.tradingDate) + "\r\n2024-05-08\r\n");
+        server_.Answer("GET", kMood, Fixture("mood_10.json"));
+        server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(Fixture("ranking.json")));
+        server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(Fixture("ranking.json")));
+
+        const ThemeCacheUpdate update = UpdateThemeCache();
+        EXPECT_EQ(update.built, (std::vector<std::string>{"2024-05-09", "2024-05-10"}));
+        EXPECT_EQ(RequestsTo(kLive).size(), *c.liveDay ? 1u : 0u);
+        std::vector<std::string> dated;
+        for (const RecordedRequest& r : RequestsTo(kHistory))
+            dated.push_back(r.query.substr(r.query.rfind('=') + 1));
+        const JsonReader cache = ReadCache(kThemeRankingCacheFile);
+        for (const std::string day : {"2024-05-09", "2024-05-10"}) {
+            const bool live = day == c.liveDay;
+            EXPECT_EQ(std::count(dated.begin(), dated.end(), day), live ? 0 : 1) << day;
+            EXPECT_EQ(ThemeDayMark(cache, day), live ? "假" : "真") << day;
+        }
+    }
 }
 
 TEST_F(CacheTest, ThemeCacheOnSaturdayRefetchesFridayFromHistoryAndAFailureKeepsTheDay) {
