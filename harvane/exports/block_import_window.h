@@ -52,7 +52,8 @@ class BlockImportWindow : public QDialog {
 // the block name "<plate>_KPL", the plate of the rows as the block's own, and the number of rows to
 // import.
 void OpenBlockImportWindow(BlockImportWindow& window);
-// 按钮_开始导入: the block first (replacing its code list), then the marks, then the note. Rows that a
+// 按钮_开始导入: the block first (replacing its code list), then the marks (dated the day of the rows,
+// RowsDay), then the note. Rows that a
 // load of the list brought after the opening are read as they are, while they are of the block's plate;
 // when the list has turned to another plate, nothing is written and the window says so.
 void ImportToTdxBlock(BlockImportWindow& window);
