@@ -10,6 +10,7 @@ namespace {
 // Never destroyed: workers may still wait through here while the process ends.
 std::mutex& pumpMutex = *new std::mutex;
 EventPump& installedPump = *new EventPump;
+PumpWaker& installedWaker = *new PumpWaker;
 std::thread::id windowThread;
 
 EventPump CurrentPumpForThisThread() {
@@ -19,10 +20,20 @@ EventPump CurrentPumpForThisThread() {
 }
 }  // namespace
 
-void InstallEventPump(EventPump pump) {
+void InstallEventPump(EventPump pump, PumpWaker wake) {
     std::lock_guard lock(pumpMutex);
     installedPump = std::move(pump);
+    installedWaker = std::move(wake);
     windowThread = std::this_thread::get_id();
+}
+
+void WakeEventPump() {
+    PumpWaker wake;
+    {
+        std::lock_guard lock(pumpMutex);
+        wake = installedWaker;
+    }
+    if (wake) wake();
 }
 
 bool OnWindowThread() {
@@ -40,18 +51,19 @@ void RunWhilePumping(const std::function<void()>& work) {
     std::thread helper([work, done] {
         work();
         done->store(true);
+        WakeEventPump();  // the pump looks again only when told
     });
-    pump([done] { return done->load(); });
+    pump([done] { return done->load(); }, PumpClock::time_point::max());
     helper.join();
 }
 
 void SleepWhilePumping(int ms) {
     if (ms <= 0) return;
     EventPump pump = CurrentPumpForThisThread();
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const PumpClock::time_point until = PumpClock::now() + std::chrono::milliseconds(ms);
     if (!pump) {
         std::this_thread::sleep_until(until);
         return;
     }
-    pump([until] { return std::chrono::steady_clock::now() >= until; });
+    pump([until] { return PumpClock::now() >= until; }, until);
 }

@@ -5,12 +5,23 @@
 // The interface kit installs an event pump at start-up; plain code calls RunWhilePumping /
 // SleepWhilePumping, which pump window events when called on the window thread and simply
 // block anywhere else (workers, tests without a window).
+#include <chrono>
 #include <functional>
 
-// `pump(done)` runs window events until done() is true. Installed by the kit on the window thread;
-// that thread becomes the window thread.
-using EventPump = std::function<void(const std::function<bool()>& done)>;
-void InstallEventPump(EventPump pump);
+using PumpClock = std::chrono::steady_clock;
+
+// `pump(done, deadline)` runs window events until done() is true or the deadline has passed
+// (PumpClock::time_point::max(): none). It looks at done() when it starts and whenever WakeEventPump()
+// is called, so a wait costs nothing while nothing happens: whoever makes done() true calls
+// WakeEventPump() after it. Installed by the kit on the window thread; that thread becomes the window
+// thread.
+using EventPump = std::function<void(const std::function<bool()>& done, PumpClock::time_point deadline)>;
+// `wake()` has the pumps in progress look at their done() again; callable from any thread.
+using PumpWaker = std::function<void()>;
+void InstallEventPump(EventPump pump, PumpWaker wake = {});
+
+// Calls the installed waker, if any; from any thread.
+void WakeEventPump();
 
 // True on the thread that installed the pump.
 bool OnWindowThread();

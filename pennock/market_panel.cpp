@@ -1,6 +1,7 @@
 #include "pennock/market_panel.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <algorithm>
@@ -131,15 +132,15 @@ void FetchMarketMoodHistory() {
     const std::string mood = FetchMarketMoodFeed(FormatDateTime(Today(), 3, 1), std::to_string(kVolumeBars));
     moodFeedFailed = !AnswerHoldsArray(mood, "data.infoList");
     const std::vector<std::string> moodDays = MoodHistoryDays(mood);
-    for (size_t j = 1; j <= moodDays.size(); ++j) {
-        const std::string& day = moodDays[j - 1];
-        // The day goes in before its answer: a panel shown meanwhile finds the day of every answer.
-        MoodVolumeDays.Update([&](TextList& days) { days.push_back(day); });
-        if (j == size_t(kVolumeBars)) break;
-        const std::string turnover = HttpRequest(PastMarketCapacityUrl(day));
+    // Every day goes in before the first answer: a panel drawn meanwhile finds the day of every answer,
+    // and today's bar its own day.
+    MoodVolumeDays.Update([&](TextList& days) { days.insert(days.end(), moodDays.begin(), moodDays.end()); });
+    DrawArrivedVolumeDays();
+    for (size_t j = 1; j < size_t(kVolumeBars) && j <= moodDays.size(); ++j) {
+        const std::string turnover = HttpRequest(PastMarketCapacityUrl(moodDays[j - 1]));
         MoodVolumeHistory.Update([&](TextList& days) { days.push_back(turnover); });
+        DrawArrivedVolumeDays();
     }
-    // The panel is not written here: a day's label goes up with its bar and its note at a showing.
 }
 
 // ---- the panel as plain data ------------------------------------------------------------------------------
@@ -186,7 +187,8 @@ VolumePanel BuildVolumePanel(std::string_view todayAnswer, const std::vector<std
     bool todayCame = false;
     const std::vector<TurnoverEntry> today = ParseTurnover(todayAnswer, &todayCame);
     const int latest = int(today.size()) - 1;
-    const int at = minute ? std::clamp(*minute, 0, std::max(0, latest)) : latest;
+    // Without a minute of today there is no minute to stand on, whichever is asked.
+    const int at = minute && latest >= 0 ? std::clamp(*minute, 0, latest) : latest;
     panel.axisLast = std::max(0, latest);
     panel.axisPosition = std::max(0, at);
     bool anyFigure = false;
@@ -311,15 +313,17 @@ void LayoutSummaryToolbar(QWidget& window) {
 
 namespace {
 
+// The strip window whose panel the earlier days' answers draw as they come (window thread only).
+QPointer<QWidget> volumePanelWindow;
+
 // The date labels of the five bars: an earlier day's only while its answer is among the first `answers`
-// of MoodVolumeHistory, today's once the four before it came; the others emptied.
+// of MoodVolumeHistory, today's once the feed named it; the others emptied.
 void WriteMoodDayLabels(QWidget& window, size_t answers) {
     const std::vector<std::string> days = MoodVolumeDays.Get();
-    // Bar b of an earlier day labelled by day kVolumeBars - 1 - b; today's bar by the fifth day, once the
-    // four before it came.
+    // Bar b of an earlier day labelled by day kVolumeBars - 1 - b, today's bar by the fifth day.
     for (int b = 0; b < kVolumeBars; ++b) {
         const size_t day = size_t(kVolumeBars - 1 - b);
-        const bool dated = day < days.size() && (b == 0 ? answers >= size_t(kVolumeBars - 1) : day < answers);
+        const bool dated = day < days.size() && (b == 0 || day < answers);
         if (auto* label = FindControl<KitLabel>(&window, kBars[b].dateLabel))
             label->SetText(dated ? days[day] : std::string());
     }
@@ -343,11 +347,11 @@ void ApplyMinute(QWidget& window, const VolumePanel& panel, size_t days) {
         total->SetText(panel.bars[0].totalText);
 }
 
-}  // namespace
-
-void ShowMarketVolumePanel(QWidget& window) {
+// The bars with their day labels and notes, the scale and the figures at `minute` (nullopt: today's latest
+// minute, the time axis moved there). Each day's label, bar and note are written together.
+void DrawVolumePanel(QWidget& window, std::optional<int> minute) {
     const std::vector<std::string> history = MoodVolumeHistory.Get();
-    const VolumePanel panel = BuildVolumePanel(marketCapacityText.Get(), history);
+    const VolumePanel panel = BuildVolumePanel(marketCapacityText.Get(), history, minute);
     const size_t days = std::min<size_t>(history.size(), kVolumeBars - 1);
     // Each bar drawn stands over its day: the labels name the days of the answers drawn, no other.
     WriteMoodDayLabels(window, history.size());
@@ -363,14 +367,34 @@ void ShowMarketVolumePanel(QWidget& window) {
         if (auto* total = FindControl<KitLabel>(&window, kBars[b].totalLabel))
             total->SetText(filled ? panel.bars[b].totalText : note);
     }
-    if (auto* axis = FindControl<KitSlider>(&window, "滑块条_时间轴")) {
+    auto* axis = FindControl<KitSlider>(&window, "滑块条_时间轴");
+    if (axis && !minute) {
         const QSignalBlocker quiet(axis);  // the panel is drawn here, not by the axis handler
         axis->SetRange(0, panel.axisLast);
         axis->SetPosition(panel.axisPosition);
     }
     ApplyMinute(window, panel, days);
     if (auto* max = FindControl<KitLabel>(&window, "标签EX12")) max->SetText(panel.maxText);
+}
+
+}  // namespace
+
+void ShowMarketVolumePanel(QWidget& window) {
+    volumePanelWindow = &window;
+    DrawVolumePanel(window, std::nullopt);
     ShowMarketSummary(window);
+}
+
+void DrawArrivedVolumeDays() {
+    RunOnWindowThread([] {
+        QWidget* window = volumePanelWindow;
+        auto* bar = window ? FindControl<KitSlider>(window, kBars[0].slider) : nullptr;
+        // A panel not shown draws them at its next showing.
+        if (!bar || !bar->isVisible()) return;
+        // At the minute the time axis stands on: a minute the user picked stays.
+        auto* axis = FindControl<KitSlider>(window, "滑块条_时间轴");
+        DrawVolumePanel(*window, axis ? axis->Position() : 0);
+    });
 }
 
 void ShowMarketSummary(QWidget&) {

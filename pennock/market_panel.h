@@ -104,6 +104,9 @@ void BuildMarketPanelPage(QWidget* page);
 void LayoutSummaryToolbar(QWidget& window);
 // View 3: the panel at today's latest minute, then the summary.
 void ShowMarketVolumePanel(QWidget& window);
+// From any thread: the earlier days come so far drawn on the window thread into the panel last shown, while
+// it is shown, each day's label with its bar and its note, at the minute its time axis stands on.
+void DrawArrivedVolumeDays();
 void ShowMarketSummary(QWidget& window);
 // The time axis moved to minute `position`.
 void RedrawVolumeAtTime(QWidget& window, int position);

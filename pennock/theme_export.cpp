@@ -243,10 +243,17 @@ void ExportThemesToTdxBlocks(ThemeExportWindow& window) {
         ShowMessageBox(kChooseFolderFirst, &window);
         return;
     }
-    // Without the day's limit-up stocks a block would hold its broken-limit ones alone under a note of
-    // success: nothing is written and the failure is said (opening the window again asks again).
     // One whole table each for the whole export, whatever the fetches do meanwhile.
     const ExportThemeTable exportTable = exportThemeTable.Get();
+    // Only this opening's own stocks are written: before its answer has come the table is an earlier
+    // opening's, or none, and its blocks would hold other stocks (or the broken-limit ones alone) under a
+    // note of success. Nothing is written and the wait is said; the chosen themes stay for a later press.
+    if (exportTable.opening != window.opening) {
+        ShowMessageBox(kExportTableLoading, &window);
+        return;
+    }
+    // Without the day's limit-up stocks a block would hold its broken-limit ones alone under a note of
+    // success: nothing is written and the failure is said (opening the window again asks again).
     if (exportTable.failed) {
         ShowMessageBox(FailedLoadNote(), &window);
         return;

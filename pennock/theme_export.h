@@ -67,6 +67,8 @@ inline constexpr const char* kChooseThemesFirst = "请先选择要导入通达�
 inline constexpr const char* kSelectThemeToAdd = "请先选中要导入通达信中的题材";
 inline constexpr const char* kSelectThemeToRemove = "请先选中要取消的题材";
 inline constexpr const char* kExportDone = "导入通达信成功，重启通达信查看自定义板块";
+// Pressed before this opening's surge stocks have come.
+inline constexpr const char* kExportTableLoading = "数据加载中，请稍后再导出";
 inline constexpr const char* kFolderPickerTitle = "选择自定义板块路径";
 inline constexpr int kExportNoteMs = 1000;
 // Tests: how long the success note shows (kExportNoteMs unless set).

@@ -13,7 +13,11 @@
 #include <QStyleFactory>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <mutex>
+#include <vector>
 
 #include "common/client_link.h"
 #include "common/list_rows.h"
@@ -24,19 +28,50 @@ std::atomic<int> threadViolations{0};
 std::mutex hookMutex;
 MessageBoxHook messageBoxHook;
 
-// Runs window events until done() is true; done() is polled every few milliseconds because it may be
-// set by a thread that does not wake the event loop.
-void PumpUntil(const std::function<bool()>& done) {
-    if (done()) return;
+// A wait of the window thread in progress: its condition and the event loop that runs it.
+struct PumpWait {
+    const std::function<bool()>* done;
+    QEventLoop* loop;
+};
+// The waits in progress, outermost first (window thread only): a handler run by one wait may wait in
+// turn. An outer wait whose condition came true ends once the waits inside it have ended.
+std::vector<PumpWait>& PumpWaits() {
+    static std::vector<PumpWait> waits;
+    return waits;
+}
+
+// Runs window events until done() is true or the deadline passes. The loop sleeps until an event comes:
+// done() is looked at again only when WakePumps() says so and at the deadline, never on a timer of its own.
+void PumpUntil(const std::function<bool()>& done, PumpClock::time_point deadline) {
+    if (done() || PumpClock::now() >= deadline) return;
     QEventLoop loop;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    poll.setInterval(2);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
+    QTimer deadlineTimer;
+    deadlineTimer.setSingleShot(true);
+    deadlineTimer.setTimerType(Qt::PreciseTimer);
+    const auto armDeadline = [&] {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - PumpClock::now());
+        deadlineTimer.start(int(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX)));
+    };
+    QObject::connect(&deadlineTimer, &QTimer::timeout, &loop, [&] {
+        if (done() || PumpClock::now() >= deadline)
+            loop.quit();
+        else
+            armDeadline();  // a timer that fired a little early
     });
-    poll.start();
+    if (deadline != PumpClock::time_point::max()) armDeadline();
+    std::vector<PumpWait>& waits = PumpWaits();
+    waits.push_back({&done, &loop});
     loop.exec();
+    waits.erase(std::find_if(waits.begin(), waits.end(), [&](const PumpWait& w) { return w.loop == &loop; }));
+}
+
+// From any thread: the waits in progress look at their conditions on the window thread. (A wake-up that
+// comes after its wait has ended finds nothing of it.)
+void WakePumps() {
+    RunOnWindowThread([] {
+        for (const PumpWait& wait : PumpWaits())
+            if ((*wait.done)()) wait.loop->quit();
+    });
 }
 
 void ApplyLook() {
@@ -84,7 +119,7 @@ void ShowMessageBoxNow(const QString& text, QWidget* parent) {
 
 void InitKit() {
     Q_ASSERT(QApplication::instance());
-    InstallEventPump(PumpUntil);
+    InstallEventPump(PumpUntil, WakePumps);
     ApplyLook();
     SetClientLinkNotifier([](const std::string& text) { ShowMessageBox(text); });
 }

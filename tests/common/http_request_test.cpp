@@ -548,7 +548,7 @@ TEST(HttpRequest, WindowThreadKeepsBeingServedWhileWaiting) {
         c.Send(CannedAnswer{200, "", {}, "late"});
     });
     std::atomic<int> pumped{0};
-    InstallEventPump([&](const std::function<bool()>& done) {
+    InstallEventPump([&](const std::function<bool()>& done, PumpClock::time_point) {
         while (!done()) {
             ++pumped;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

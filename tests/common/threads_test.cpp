@@ -41,7 +41,7 @@ class Mailbox {
 class FakePump {
   public:
     FakePump() {
-        InstallEventPump([this](const std::function<bool()>& done) {
+        InstallEventPump([this](const std::function<bool()>& done, PumpClock::time_point) {
             ++calls;
             while (!done()) {
                 ++rounds;

@@ -10,6 +10,7 @@
 #include "common/kit/widgets.h"
 #include "common/list_rows.h"
 #include "strip_test_support.h"
+#include "support/held_answer.h"
 #include "support/test_server.h"
 
 namespace {
@@ -134,6 +135,14 @@ TEST(MarketPanel, AFailedOrMissingTurnoverIsNoFigure) {
         EXPECT_EQ(panel.maxText, "MAX 900亿");
         // Nothing came at all: not even a scale.
         EXPECT_EQ(BuildVolumePanel(c.today, {"", ""}).maxText, "");
+        // A minute asked (where the time axis stands) finds none either.
+        const VolumePanel atMinute = BuildVolumePanel(c.today, {"", Turnover({}), good}, 0);
+        EXPECT_EQ(atMinute.line.text, c.line);
+        EXPECT_EQ(atMinute.time, "");
+        for (int b = 0; b < kVolumeBars; ++b) {
+            EXPECT_EQ(atMinute.bars[b].minuteText, panel.bars[b].minuteText) << b;
+            EXPECT_EQ(atMinute.bars[b].totalText, panel.bars[b].totalText) << b;
+        }
     }
     // A minute without the previous day's turnover tells today's turnover without a change.
     const VolumePanel noPrevious = BuildVolumePanel(R"({"info":{"trends":[["09:30",1234567]]}})", {});
@@ -369,60 +378,90 @@ TEST_F(MarketPanelTest, FetchesAskTheirAddressesAndFillTheTexts) {
     EXPECT_EQ(Targets("POST").size(), 3u);
 }
 
-// Each earlier bar the panel draws stands under its day. Shown while the earlier days still come (one
-// late, the one after it failing), the panel labels the days whose answers it draws and no other; the
-// days that come afterwards go up, each label with its bar or its failure note, at the next showing,
-// never over an empty bar.
-TEST_F(MarketPanelTest, EveryEarlierBarStandsUnderItsDayAndSaysWhenItFailed) {
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    server_.Handle("GET", kHistory, "Date=2024-05-15", [release](const RecordedRequest&, TestConnection& c) {
-        while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        c.Send(OkAnswer(Turnover({{"09:30", 10000, 0}, {"15:00", 5000000, 0}})));
-    });
-    server_.Answer("GET", kHistory, "Date=2024-05-16", OkAnswer("<html>502 Bad Gateway</html>"));
-    Open();
-    const auto asked = [this](const std::string& day) {
-        for (const RecordedRequest& r : server_.Requests())
-            if (r.target.find("Date=" + day) != std::string::npos) return true;
-        return false;
+// Each earlier bar the panel draws stands under its day. Shown before the earlier days come, the panel
+// labels today's bar and no other; as each earlier day's answer comes while it stays shown, that day's
+// label goes up together with its bar or its failure note, never a label over an empty bar nor a bar
+// without its label, and at the minute the time axis stands on.
+TEST_F(MarketPanelTest, EachEarlierDayIsDrawnWithItsLabelAsItsAnswerComes) {
+    struct Day {
+        const char* day;
+        CannedAnswer answer;
+        const char* dateLabel;
+        const char* totalLabel;
+        const char* slider;
+        const char* total;  // its total or its failure note
+        int second;         // its bar's total, 亿
     };
-    for (int i = 0; i < 5000 && !asked("2024-05-15"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(asked("2024-05-15"));
+    const std::vector<Day> days = {
+        {"2024-05-14",
+         OkAnswer(Turnover({{"09:30", 100000, 0}, {"09:31", 450000, 0}, {"15:00", 9000000, 0}})), "标签EX5",
+         "标签EX10", "滑块条_第五天", "900亿", 900},
+        {"2024-05-15", OkAnswer(Turnover({{"09:30", 10000, 0}, {"15:00", 5000000, 0}})), "标签EX4", "标签EX9",
+         "滑块条_第四天", "500亿", 500},
+        {"2024-05-16", OkAnswer("<html>502 Bad Gateway</html>"), "标签EX3", "标签EX8", "滑块条_第三天",
+         "数据获取失败", 0},
+        {"2024-05-17", OkAnswer(Turnover({{"09:30", 80000, 0}, {"09:31", 300000, 0}, {"15:00", 7000000, 0}})),
+         "标签EX2", "标签EX7", "滑块条_昨日成交量", "700亿", 700},
+    };
+    std::vector<std::unique_ptr<HeldAnswer>> held;
+    for (const Day& d : days) {
+        held.push_back(std::make_unique<HeldAnswer>());
+        server_.Handle("GET", kHistory, std::string("Date=") + d.day, held.back()->Handler(d.answer));
+    }
+    const auto asked = [this](const std::string& day) {
+        return QTest::qWaitFor(
+            [&] {
+                for (const RecordedRequest& r : server_.Requests())
+                    if (r.target.find("Date=" + day) != std::string::npos) return true;
+                return false;
+            },
+            5000);
+    };
+    Open();
+    ASSERT_TRUE(asked(days[0].day));
     for (BoardFetch f : kStartFetchOrder)
         if (f != BoardFetch::MarketMoodHistory) ReleaseFetch(f);
     Hover(kMarketPanelView);
-    EXPECT_EQ(LabelText("标签EX5"), "2024-05-14");
-    EXPECT_EQ(LabelText("标签EX10"), "900亿");
-    const std::vector<const char*> laterDates = {"标签EX4", "标签EX3", "标签EX2", "标签EX1"};
-    const std::vector<const char*> laterTotals = {"标签EX9", "标签EX8", "标签EX7"};
-    for (const char* date : laterDates) EXPECT_EQ(LabelText(date), "") << date;
-    for (const char* total : laterTotals) EXPECT_EQ(LabelText(total), "") << total;
+    // Today's bar under its day from the start.
+    EXPECT_EQ(LabelText("标签EX1"), "2024-05-20");
+    EXPECT_EQ(LabelText("标签EX6"), "123亿");
+    const auto expectEmpty = [&](const Day& d) {
+        EXPECT_EQ(LabelText(d.dateLabel), "") << d.day;
+        EXPECT_EQ(LabelText(d.totalLabel), "") << d.day;
+        EXPECT_EQ(Slider(d.slider)->SecondPosition(), 0) << d.day;
+    };
+    for (const Day& d : days) expectEmpty(d);
     if (const QString dir = qEnvironmentVariable("HV_SCREENSHOT_DIR"); !dir.isEmpty())
         window_->grab().save(dir + QStringLiteral("/pennock_panel_days_loading.png"));
 
-    // The late day comes, the next one fails, the rest come: the panel shown keeps what it drew.
-    *release = true;
+    for (size_t k = 0; k < days.size(); ++k) {
+        const Day& d = days[k];
+        SCOPED_TRACE(d.day);
+        ASSERT_TRUE(asked(d.day));
+        // The axis moved back to 09:30 before the last day comes: it stays there.
+        if (k + 1 == days.size()) Slider("滑块条_时间轴")->SetPosition(0);
+        held[k]->Release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !LabelText(d.dateLabel).empty(); }, 5000));
+        EXPECT_EQ(LabelText(d.dateLabel), d.day);
+        EXPECT_EQ(LabelText(d.totalLabel), d.total);
+        EXPECT_EQ(Slider(d.slider)->SecondPosition(), d.second);
+        for (size_t later = k + 1; later < days.size(); ++later) expectEmpty(days[later]);
+    }
     ReleaseFetch(BoardFetch::MarketMoodHistory);
-    QCoreApplication::processEvents();
-    for (const char* date : laterDates) EXPECT_EQ(LabelText(date), "") << date << " over an empty bar";
-    for (const char* total : laterTotals) EXPECT_EQ(LabelText(total), "") << total;
-    EXPECT_EQ(Slider("滑块条_第四天")->SecondPosition(), 0);
+    EXPECT_EQ(Slider("滑块条_时间轴")->Position(), 0);
+    EXPECT_EQ(LabelText("标签_时间"), "09:30");
+    EXPECT_EQ(LabelText("标签_时间6"), "8");   // 2024-05-17 at 09:30
+    EXPECT_EQ(LabelText("标签_时间1"), "10");  // 2024-05-14 at 09:30
+    EXPECT_EQ(LabelText("标签EX12"), "MAX 900亿");
+    EXPECT_EQ(Slider("滑块条_当天成交量")->Maximum(), 900);
 
+    // A later showing draws the same days, at today's latest minute.
     Hover(kMarketPanelView);
-    for (const auto& [label, text] : std::vector<std::pair<const char*, const char*>>{
-             {"标签EX5", "2024-05-14"},
-             {"标签EX10", "900亿"},
-             {"标签EX4", "2024-05-15"},
-             {"标签EX9", "500亿"},
-             {"标签EX3", "2024-05-16"},
-             {"标签EX8", "数据获取失败"},
-             {"标签EX2", "2024-05-17"},
-             {"标签EX7", "700亿"},
-             {"标签EX1", "2024-05-20"},
-         })
-        EXPECT_EQ(LabelText(label), text) << label;
-    EXPECT_EQ(Slider("滑块条_第三天")->SecondPosition(), 0);
+    for (const Day& d : days) {
+        EXPECT_EQ(LabelText(d.dateLabel), d.day);
+        EXPECT_EQ(LabelText(d.totalLabel), d.total);
+    }
+    EXPECT_EQ(LabelText("标签_时间1"), "45");
 }
 
 // A mood row that repeats a newer row's day or has no day asks for no turnover and labels no bar.

@@ -30,6 +30,7 @@
 #include "pennock/settings_menu.h"
 #include "pennock/strip_window.h"
 #include "support/ended_workers.h"
+#include "support/held_answer.h"
 #include "support/tdx_folder_reader.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
@@ -284,6 +285,55 @@ TEST_F(ThemeExportTest, AFailedSurgeRequestExportsNothingAndSaysSo) {
         EXPECT_FALSE(fs::exists(fs::u8path(blocks_.File("LDC_XGB.blk"))));
         EXPECT_TRUE(w.Control<KitLabel>("标签EX1")->isHidden());
         EXPECT_EQ(Column0(w.ExportList()), std::vector<std::string>{"锂电池"});
+        delete window_.data();
+    }
+}
+
+// Pressed before the window's own surge stocks have come, 导入通达信 writes nothing and says that the
+// data is still loading, whether an earlier opening's table is there or none yet; the chosen themes stay.
+// Pressed again once the answer is in, it writes this opening's stocks.
+TEST_F(ThemeExportTest, AnExportBeforeItsOwnAnswerWritesNothingAndSaysToWait) {
+    ThemeButtonList.Set({"锂电池[1]"});
+    BrokenLimitThemeTable.Set(Broken({{"830001.BJ", "锂电池"}}));
+    UseFolder();
+    for (const bool earlierOpening : {false, true}) {
+        SCOPED_TRACE(earlierOpening ? "an earlier opening's table" : "no table yet");
+        exportThemeTable.Set({});
+        fs::remove(fs::u8path(blocks_.File("blocknew.cfg")));
+        fs::remove(fs::u8path(blocks_.File("LDC_XGB.blk")));
+        messages_.clear();
+        if (earlierOpening) {  // the day before, answered: its table is there
+            SetTestClock(MakeDateTime(2024, 2, 7, 15, 0, 0));
+            server_.Answer("GET", kSurgePath, "date=20240207",
+                           OkAnswer(SurgeStocks({{"600000.SS", {"锂电池"}}})));
+            Open();
+            delete window_.data();
+            ASSERT_FALSE(exportThemeTable.Get().json.empty());
+        }
+        SetTestClock(MakeDateTime(2024, 2, 8, 10, 0, 0));
+        HeldAnswer held;
+        server_.Handle("GET", kSurgePath, "date=20240208",
+                       held.Handler(OkAnswer(SurgeStocks({{"000001.SZ", {"锂电池"}}}))));
+        const size_t before = server_.RequestCount();
+        window_ = new ThemeExportWindow;
+        OpenThemeExportWindow(*window_);
+        window_->show();
+        ASSERT_TRUE(server_.WaitForRequests(before + 1));
+        Choose({"锂电池"});
+        Export();
+        EXPECT_EQ(messages_, std::vector<std::string>{kExportTableLoading});
+        EXPECT_FALSE(fs::exists(fs::u8path(blocks_.File("blocknew.cfg"))));
+        EXPECT_FALSE(fs::exists(fs::u8path(blocks_.File("LDC_XGB.blk"))));
+        EXPECT_TRUE(window_->Control<KitLabel>("标签EX1")->isHidden());
+        EXPECT_EQ(Column0(window_->ExportList()), std::vector<std::string>{"锂电池"});
+
+        held.Release();
+        ASSERT_TRUE(WaitForTableOf(*window_));
+        messages_.clear();
+        Export();
+        EXPECT_TRUE(messages_.empty());
+        EXPECT_EQ(Blk("LDC_XGB"), "\r\n0000001\r\n2830001");
+        EXPECT_TRUE(Column0(window_->ExportList()).empty());
         delete window_.data();
     }
 }

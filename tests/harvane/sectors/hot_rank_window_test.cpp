@@ -27,8 +27,10 @@
 #include "harvane/shell/navigation.h"
 #include "harvane/state/settings.h"
 #include "sector_test_env.h"
+#include "support/ended_workers.h"
 #include "support/fake_window_system.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/ink.h"
 #include "support/long_texts.h"
 
@@ -383,19 +385,17 @@ TEST_F(HotRankWindowTest, PopularityTagsKeepTheirGapBeforeTheConcepts) {
 }
 
 TEST_F(HotRankWindowTest, ANewerHotListLoadDropsTheOlderOnesItems) {
-    // The first load's quotes hang until released: its items must never reach the list once a newer
-    // load has begun.
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    server_.Handle("GET", "/qt.gtimg.cn/q=s_sh600519", [release](const RecordedRequest&, TestConnection& c) {
-        while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        c.Send(OkAnswer(Quote("600519", "1.25")));
-    });
+    // The first load's quote of its first stock hangs until released, the newer load's is answered at
+    // once: the older load's item, though it comes last, must never reach the newer load's list.
+    HeldAnswer held;
+    server_.Handle("GET", "/qt.gtimg.cn/q=s_sh600519", held.Handler(OkAnswer(Quote("600519", "1.25")), 1));
     HotRankWindow& w = Show();
-    ASSERT_TRUE(server_.WaitForRequests(2));
+    // The older load has gone past its last check before the quote and waits for the answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Targets("/qt.gtimg.cn/q=s_sh600519").empty(); }, 5000));
     w.Tabs()->SetCurrent(1);  // a newer load, emptied first
-    *release = true;
     ASSERT_TRUE(WaitForHotItems(12));
-    QCoreApplication::processEvents();
+    held.Release();
+    ASSERT_TRUE(WaitForWorkersToEnd());
     EXPECT_EQ(HotList()->EntryCount(), 12);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(HotList()->FieldText(i, kHotPosition), std::to_string(i + 1));
 }
