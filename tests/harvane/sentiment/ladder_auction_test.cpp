@@ -760,6 +760,43 @@ TEST_F(SentimentPageViewsTest, ABoardTabChangeAsksItsOwnFailedPromotionFormOrThe
     EXPECT_TRUE(RequestsWith("a=DailyLimitPerformance2").empty());
 }
 
+// The newest day on a later computer date (a Saturday, the evening after midnight) asks its failed
+// promotions dated: the ladder's first load lists as many as a click on a ladder tab does, past 20.
+TEST_F(SentimentPageViewsTest, TheDatedNewestDaysFailedPromotionsListAsManyAtFirstLoadAsOnATabClick) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    std::string answer = R"({"errcode":"0","info":[[)";
+    for (int i = 0; i < 30; ++i)
+        answer += std::string(i ? "," : "") + R"([")" + std::to_string(600100 + i) +
+                  R"(","股","x","x","x","x","1.0"])";
+    answer += "],1]}";
+    server_.Answer("GET", kHistory, "a=DailyLimitPerformance2", OkAnswer(answer));
+    server_.Answer("GET", kLive, "a=DailyLimitPerformance2", CannedAnswer{500, "", {}, "error"});
+    SuperList* failed = Find<SuperList>("超级列表框_失败");
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } triggers[] = {
+        {"the ladder's first load", [&] { emit page_->LadderReloadRequested(); }},
+        {"a ladder tab click",
+         [&] { page_->LadderTabs()->SetCurrent(page_->LadderTabs()->Current() == 0 ? 1 : 0); }},
+    };
+    for (const auto& t : triggers) {
+        SCOPED_TRACE(t.what);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+        server_.ForgetRequests();
+        failed->DeleteAllRows();
+        t.press();
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0 && failed->RowCount() > 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(failed->RowCount(), 30);
+        const std::string caption = Find<KitLabel>("标签_失败")->Text();
+        EXPECT_EQ(caption.substr(caption.size() - 4), "(30)") << caption;
+        const auto asked = RequestsWith("a=DailyLimitPerformance2");
+        ASSERT_FALSE(asked.empty());
+        EXPECT_NE(asked.back().query.find("Day=2024-05-10"), std::string::npos);
+    }
+}
+
 // In the chart's other modes the ladder tabs name other boards (换手板 ...): a tab change loads no ladder
 // group into them and asks no failed promotions.
 TEST_F(SentimentPageViewsTest, InTheOtherModesALadderTabChangeLoadsNothing) {
