@@ -316,11 +316,13 @@ TEST_F(SentimentPageViewsTest, APickOnTheLadderModeSelectsTheDayAndReloadsTheLad
     EXPECT_EQ(Find<SuperList>("超级列表框_情绪竞价")->ColumnTitle(1), "换手Z");
     views->SetCurrent(1);
     Find<SuperList>("超级列表框_失败")->AddRow({"旧"});
+    // The mining grid's column picked there: a point of the mood chart is no column of that grid.
+    selectedMoodDayIndex.store(7);
 
-    PickSentimentDay(1);
+    emit page_->MoodChart()->PointClicked(0, 1);
     EXPECT_EQ(selectedMoodDay.Get(), "2024-05-09");
     EXPECT_EQ(status_->Text(), "2024-05-09");
-    EXPECT_EQ(selectedMoodDayIndex.load(), 2);
+    EXPECT_EQ(selectedMoodDayIndex.load(), 7);
     EXPECT_EQ(views->Current(), 0);
     ASSERT_TRUE(Wait([&] { return !RequestsWith("date=2024-05-09").empty(); }));
     ASSERT_TRUE(Wait([&] { return Find<SuperList>("超级列表框_连板")->RowCount() > 0; }));
@@ -332,7 +334,7 @@ TEST_F(SentimentPageViewsTest, APickOnTheLadderModeSelectsTheDayAndReloadsTheLad
     PickSentimentDay(0);
     PickSentimentDay(-1);
     EXPECT_EQ(selectedMoodDay.Get(), "2024-05-09");
-    EXPECT_EQ(selectedMoodDayIndex.load(), 2);
+    EXPECT_EQ(selectedMoodDayIndex.load(), 7);
 }
 
 TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) {
