@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 
@@ -20,15 +21,18 @@
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "common/program_folder.h"
 #include "common/threads.h"
 #include "harvane/mining/leader_charts.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/sentiment/curve_tips.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
+#include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/mood_feed_answer.h"
+#include "support/temp_folder.h"
 #include "support/test_server.h"
 
 namespace {
@@ -82,23 +86,39 @@ TEST(LadderAuction, RequestsOfTheTabHandlerAndTheAuction) {
         "&PhoneOSNew=1&RStart=0925&old=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0"
         "&Index=0&REnd=0930&apiv=w29&Type=1&UserID=0&PlateID=801900&");
 
-    // The ladder's day and the trading day after it (the line above, blank lines skipped); the newest day,
-    // or one newer than every line, has none; no ladder day, or one the list does not name, names no days.
+    // The ladder's day and the next day that the trading days (blank lines skipped) or the chart's days
+    // name; only the latest trading date (or a day past it) has none; no ladder day, a day neither names
+    // with a later day listed, or an older day with nothing later listed names no days.
     const std::string tradingDays = "2024-05-10\r\n\r\n2024-05-09\r\n2024-05-08";
+    const Texts chart = {"2024-05-09", "2024-05-10", "2024-05-13"};
     const struct {
-        const char *ladderDay, *next;
-    } known[] = {
-        {"2024-05-09", "2024-05-10"}, {"2024-05-08", "2024-05-09"}, {"2024-05-10", ""}, {"2024-05-13", ""}};
-    for (const auto& c : known) {
-        SCOPED_TRACE(c.ladderDay);
-        const auto days = LadderAuctionDaysOf(tradingDays, c.ladderDay);
-        ASSERT_TRUE(days);
+        const char* what;
+        std::string tradingDays;
+        Texts chart;
+        const char *latest, *ladderDay;
+        std::optional<std::string> next;
+    } cases[] = {
+        {"a listed day", tradingDays, {}, "2024-05-10", "2024-05-09", "2024-05-10"},
+        {"the oldest listed day", tradingDays, {}, "2024-05-10", "2024-05-08", "2024-05-09"},
+        {"the latest trading date", tradingDays, {}, "2024-05-10", "2024-05-10", ""},
+        {"a day past the latest", tradingDays, {}, "2024-05-10", "2024-05-13", ""},
+        {"the chart's newest day the list lacks", tradingDays, chart, "2024-05-13", "2024-05-10",
+         "2024-05-13"},
+        {"the chart's days alone", "", chart, "2024-05-13", "2024-05-09", "2024-05-10"},
+        {"the chart's days alone, the latest", "", chart, "2024-05-13", "2024-05-13", ""},
+        {"no later day known, a later latest", tradingDays, {}, "2024-05-13", "2024-05-10", std::nullopt},
+        {"no ladder day", tradingDays, chart, "2024-05-13", "", std::nullopt},
+        {"a day neither names", tradingDays, chart, "2024-05-13", "2024-05-01", std::nullopt},
+        {"no days at all", "", {}, "2024-05-10", "2024-05-09", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto days = LadderAuctionDaysOf(c.tradingDays, c.chart, c.latest, c.ladderDay);
+        ASSERT_EQ(days.has_value(), c.next.has_value());
+        if (!days) continue;
         EXPECT_EQ(days->selected, c.ladderDay);
-        EXPECT_EQ(days->next, c.next);
+        EXPECT_EQ(days->next, *c.next);
     }
-    EXPECT_FALSE(LadderAuctionDaysOf(tradingDays, ""));
-    EXPECT_FALSE(LadderAuctionDaysOf(tradingDays, "2024-05-01"));
-    EXPECT_FALSE(LadderAuctionDaysOf("", "2024-05-09"));
 }
 
 TEST(LadderAuction, RowsOfTheStocksInBothAnswersByTheNextDaysChange) {
@@ -377,7 +397,7 @@ TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) 
     SetTestClock(MakeDateTime(2024, 5, 10, 15, 0));
 
     // The newest trading day has no next day: its own auction is asked, then the list stays empty and says
-    // why. A day the trading days do not name asks nothing and says that the days did not come.
+    // why, also when the trading days did not come (the chart's days stand in).
     const struct {
         const char* what;
         std::string tradingDays;
@@ -385,7 +405,7 @@ TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) 
         std::string note;
     } cases[] = {
         {"the newest day", tradingDaysText.Get(), 1, "2024-05-10 为最新交易日，尚无次日竞价"},
-        {"no trading days", "", 0, "数据获取失败 2024-05-10"},
+        {"no trading days", "", 1, "2024-05-10 为最新交易日，尚无次日竞价"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -564,6 +584,83 @@ TEST_F(SentimentPageViewsTest, TheAuctionIsOfTheLaddersOwnDayAndTheTradingDayAft
     EXPECT_TRUE(openAuction().empty());
     EXPECT_EQ(auction->RowCount(), 0);
     EXPECT_EQ(EmptyViewNoteShown(auction) ? EmptyViewNote(auction) : std::string(), "无数据");
+}
+
+// The trading days come once, at start-up: their feed may end a day before the chart's (the program started
+// before the feed listed the newest day), or fail. The auction of a point picked on the chart takes its next
+// day from the trading days and the chart's days together, and says that there is none only of the latest
+// trading date.
+TEST_F(SentimentPageViewsTest, AChartPointsAuctionTakesTheNextDayTheChartNamesThoughTheTradingDaysLackIt) {
+    SetTestClock(MakeDateTime(2023, 9, 28, 15, 0));
+    // The start-up load keeps its copy of the trading days in the program folder.
+    TempFolder root;
+    std::filesystem::create_directories(root.File("数据"));
+    SetProgramFolder(root.Path());
+    const struct ProgramFolderBack {
+        ~ProgramFolderBack() { SetProgramFolder(""); }
+    } folderBack;
+    const struct {
+        const char* what;
+        CannedAnswer tradingDayFeed;
+        std::string newestTradingDay;
+    } cases[] = {
+        {"a trading-day feed ending a day before the chart",
+         OkAnswer(MoodFeedAnswer({"2023-09-27", "2023-09-26", "2023-09-25"})), "2023-09-27"},
+        {"a failed trading-day feed", CannedAnswer{500, "", {}, "error"}, ""},
+    };
+    auto* views = Find<KitTabs>("选择夹EX6");
+    SuperList* ladder = Find<SuperList>("超级列表框_连板");
+    SuperList* auction = Find<SuperList>("超级列表框_情绪竞价");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0 && PendingLadderAuctions() == 0; }));
+        tradingDaysText.Set("");
+        currentTradingDate.Set("");
+        views->SetCurrent(0);
+        server_.Answer("GET", kMood, "page_count=500", c.tradingDayFeed);
+        server_.Answer("GET", kMood, "page_count=3",
+                       OkAnswer(MoodFeedAnswer({"2023-09-28", "2023-09-27", "2023-09-26"})));
+        server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8",
+                       OkAnswer(AuctionAnswer({{"600010", "四板甲", "1.0", "10000", "1", "1", "0"},
+                                               {"600011", "四板乙", "2.0", "10000", "1", "1", "0"}})));
+        // Start-up: the trading days, the chart of the newest day and its ladder.
+        LoadTradingDays();
+        ASSERT_EQ(tradingDaysText.Get().substr(0, 10), c.newestTradingDay);
+        LoadMarketMoodChart(0, "20230928", "3");
+        StartThread(RefreshIndexAndLadderThread, 0);
+        ASSERT_TRUE(Wait([&] { return LadderListDay() == "2023-09-28" && RunningThreadCount() == 0; }));
+
+        // The chart's points 09-27 and 09-28 picked, then the auction tab opened (the shell starts it).
+        const struct {
+            int point;
+            const char* day;
+            Texts asked;
+            int rows;
+            std::string note;
+        } picks[] = {
+            {1, "2023-09-27", {"st=100Date=2023-09-27&", "st=300Date=2023-09-28&"}, 2, ""},
+            {2, "2023-09-28", {"st=100Date=2023-09-28&"}, 0, "2023-09-28 为最新交易日，尚无次日竞价"},
+        };
+        for (const auto& p : picks) {
+            SCOPED_TRACE(p.day);
+            emit page_->MoodChart()->PointClicked(0, p.point);
+            ASSERT_TRUE(Wait([&] {
+                return LadderListDay() == p.day && ladder->RowCount() == 2 && RunningThreadCount() == 0;
+            }));
+            server_.ForgetRequests();
+            views->SetCurrent(1);
+            LoadLadderAuctionThread(0);
+            ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0; }));
+            QCoreApplication::processEvents();
+            Texts asked;
+            for (const RecordedRequest& r : RequestsWith("a=ZhiShuStockList_W8"))
+                asked.push_back(r.query.substr(r.query.find("&st=") + 1, 6) +
+                                r.query.substr(r.query.find("Date=")));
+            EXPECT_EQ(asked, p.asked);
+            EXPECT_EQ(auction->RowCount(), p.rows);
+            EXPECT_EQ(EmptyViewNoteShown(auction) ? EmptyViewNote(auction) : std::string(), p.note);
+        }
+    }
 }
 
 // The ladder's pool, ranking and failed promotions are asked live only for the chart's newest day when it
