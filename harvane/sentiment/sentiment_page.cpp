@@ -16,6 +16,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/sentiment/sentiment_index.h"
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
@@ -273,9 +274,11 @@ void SentimentPage::StepMoodChartDay(int part) {
     if (part == KitMultiButton::kPreviousPart) {
         step = StepMoodDayBack(tradingDaysText.Get(), start, end);
     } else {
-        const std::string tradingDate = currentTradingDate.Get();
-        if (end == tradingDate) return;
-        step = StepMoodDayForward(tradingDaysText.Get(), start, end, tradingDate);
+        // Forward goes as far as the latest trading date: the chart's load makes the end it draws the
+        // trading date, also a day stepped back to, and a step back would otherwise never come forward.
+        const std::string latest = LatestTradingDate();
+        if (end == latest) return;
+        step = StepMoodDayForward(tradingDaysText.Get(), start, end, latest);
         if (step.prependedTradingDate) tradingDaysText.Set(step.tradingDays);
     }
     if (!step.go) return;

@@ -69,8 +69,9 @@ class SentimentPage : public QWidget {
     // The legend as it is shown: caption and swatch per button.
     std::vector<std::pair<std::string, std::uint32_t>> LegendEntries() const;
 
-    // Handler of the end-day button's parts: 2 one trading day back, 3 one forward; the calendar part
-    // (1) asks the main window for the shared calendar (EndDayCalendarRequested).
+    // Handler of the end-day button's parts: 2 one trading day back, 3 one forward (up to the latest
+    // trading date, which goes in front of tradingDaysText when the list lacks it); the calendar part (1)
+    // asks the main window for the shared calendar (EndDayCalendarRequested).
     void StepMoodChartDay(int part);
     // Handler of a tab change of 选择夹EX1: redraws the chart in that mode for today. A change of the
     // ladder tabs' captions takes their badges away first: no count stands under the other mode's caption.
