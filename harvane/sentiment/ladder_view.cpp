@@ -329,7 +329,7 @@ void LoadLimitUpLadder() {
     const std::string answer = DownloadText(LadderPoolUrl(live, day));
     // A pool of another shape (no list of stocks) did not come: it is no day without a ladder.
     const bool poolCame = AnswerHoldsArray(answer, "data");
-    ladderPoolFailed = !poolCame;
+    if (LadderLoads().IsCurrent(load)) ladderPoolFailed = !poolCame;
     if (!poolCame) NoteListOutcome(ladderListObject, load, true, day);
     if (poolCame && LadderLoads().IsCurrent(load)) {
         const LadderGroups groups = GroupLadderStocks(ParseXuanGuBaoPool(answer));
@@ -376,8 +376,9 @@ void OnBoardTabChanged(int tab) {
             if (!r.empty()) records.push_back(r);
         LoadStockConceptPlates(records, tab + 2, load);
         if (auctionShown) {
-            // Behind the ladder rows just handed over: the auction reads them.
-            RunOnWindowThread([] { LoadLadderAuctionThread(0); });
+            // Behind the ladder rows just handed over: the auction reads them. A newer ladder load (another
+            // day, tab or mode) has its own auction, or none.
+            PostToList(ladderListObject, load, [](SuperList*) { LoadLadderAuctionThread(0); });
             return;
         }
         const TextList days = moodDayList.Get();
@@ -399,6 +400,7 @@ void PickSentimentDay(int point) {
     const TextList days = moodDayList.Get();
     if (point >= int(days.size())) return;
     const std::string day = days[static_cast<size_t>(point)];
+    CountMoodDayPick();
     selectedMoodDay.Set(day);
     if (auto* label = statusLabelObjects[0].As<KitLabel>()) label->SetText(day);
     LeaveLadderAuction();

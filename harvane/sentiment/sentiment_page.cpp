@@ -38,6 +38,8 @@ void SetStatusLabel(const std::string& text) {
 }
 
 std::atomic<std::uint64_t> moodLoadGeneration{0};
+// Days picked on the mood chart so far: a chart load begun before a pick leaves the picked day selected.
+std::atomic<std::uint64_t> moodDayPicks{0};
 
 }  // namespace
 
@@ -225,12 +227,12 @@ void SentimentPage::ShowMoodChartFailed(const std::string& day) {
     SetEmptyViewNote(moodChart_, FailedLoadNote(day));
 }
 
-void SentimentPage::ApplyMoodChart(const MoodChartModel& m) {
+void SentimentPage::ApplyMoodChart(const MoodChartModel& m, bool selectsNewestDay) {
     SetEmptyViewNote(moodChart_, m.days.empty() ? std::string(kNoDataNote) : std::string());
     if (!m.firstDay.empty()) startDay_->SetCaption(m.firstDay);
     if (!m.newestDay.empty()) {
         endDay_->SetCaption(m.newestDay);
-        SetStatusLabel(m.newestDay);
+        if (selectsNewestDay) SetStatusLabel(m.newestDay);
         if (calendar_) calendar_->SetDateBound(LastDayOfMonthText(m.newestDay));
         emit NewestDayShown(ToQ(m.newestDay));
     }
@@ -284,8 +286,11 @@ void SentimentPage::StepMoodChartDay(int part) {
     if (!step.go) return;
     endDay_->SetCaption(step.newDay);
     const int tab = moodTabs_->Current();
-    if (tab >= 0 && tab <= 2)
-        LoadMarketMoodChart(tab, CompactDay(step.newDay), std::to_string(step.dayCount));
+    // A later trigger while the chart was asked (another step, a mode switch, a day picked) has the ladder
+    // and the label: this step leaves them.
+    if (tab >= 0 && tab <= 2 &&
+        !LoadMarketMoodChart(tab, CompactDay(step.newDay), std::to_string(step.dayCount)))
+        return;
     emit LadderReloadRequested();
     SetStatusLabel(endDay_->Caption());
 }
@@ -298,17 +303,24 @@ void SentimentPage::SwitchMoodChartTab(int tab) {
         for (int k = 0; k < 4; ++k) SetLadderBadge(k, MoodBadge{});
         ladderTabsMode_ = tab;
     }
-    LoadMarketMoodChart(tab, today, days);
+    // The captions go with the tab shown, the ladder with the newest trigger: a later one while the chart
+    // was asked (another switch, a step, a day picked) has the ladder.
     const std::vector<std::string> titles = LadderTabTitles(tab);
     for (size_t k = 0; k < titles.size(); ++k) ladderTabs_->SetCaption(static_cast<int>(k), titles[k]);
+    if (!LoadMarketMoodChart(tab, today, days)) return;
     if (tab == 0) emit LadderReloadRequested();
     if (tab == 1) emit LadderListClearRequested();
 }
 
-void LoadMarketMoodChart(int mode, const std::string& date, const std::string& dayCount) {
+void CountMoodDayPick() {
+    ++moodDayPicks;
+}
+
+bool LoadMarketMoodChart(int mode, const std::string& date, const std::string& dayCount) {
     const std::uint64_t generation = ++moodLoadGeneration;
+    const std::uint64_t picks = moodDayPicks.load();
     const std::string answer = FetchMarketMoodFeed(date, dayCount);
-    if (generation != moodLoadGeneration.load()) return;  // a newer load has begun meanwhile
+    if (generation != moodLoadGeneration.load()) return false;  // a newer load has begun meanwhile
     moodFeedText.Set(answer);
 
     moodDayList.Set({});
@@ -330,20 +342,23 @@ void LoadMarketMoodChart(int mode, const std::string& date, const std::string& d
         clearPage();
     else
         RunOnWindowThread(clearPage);
-    if (!days) return;
+    // A day picked meanwhile stays selected, and the caller leaves the ladder to that pick.
+    const bool picked = moodDayPicks.load() != picks;
+    if (!days) return !picked;
 
     MoodChartModel model = BuildMoodChart(mode, *days);
     moodDayList.Set(model.days);
     moodDayLeaderNames.Set(model.heightTexts);
     if (!model.newestDay.empty()) {
-        selectedMoodDay.Set(model.newestDay);
+        if (!picked) selectedMoodDay.Set(model.newestDay);
         currentTradingDate.Set(model.newestDay);
     }
-    auto apply = [model = std::move(model)] {
-        if (SentimentPage* page = SentimentPage::Current()) page->ApplyMoodChart(model);
+    auto apply = [model = std::move(model), picked] {
+        if (SentimentPage* page = SentimentPage::Current()) page->ApplyMoodChart(model, !picked);
     };
     if (IsWindowThread())
         apply();
     else
         RunOnWindowThread(std::move(apply));
+    return !picked;
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <atomic>
 #include <condition_variable>
@@ -31,6 +32,7 @@
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/mood_feed_answer.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
@@ -755,6 +757,8 @@ TEST_F(SentimentPageViewsTest, AnEarlierAuctionAnsweringLastLeavesTheNewerTrigge
              emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart);
          },
          ""},
+        {"a point of the chart picked", [&] { emit page_->MoodChart()->PointClicked(0, 0); }, ""},
+        {"the board-type mode", [&] { page_->MoodTabs()->SetCurrent(1); }, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1013,4 +1017,193 @@ TEST_F(SentimentPageViewsTest, TipsReadTheHoveredDayAndLeaveOutAValueItLacks) {
     ShowThemeCountCurveTip(2, true);
     EXPECT_EQ(Tip(), "机器人\n涨停数量：6\n连板高度：");
     ShowThemeCountCurveTip(-1, false);
+}
+
+// ---- loads that land after a later trigger --------------------------------------------------------------
+
+// The mood chart's load of a step (the end day one day back) runs on the window thread, which keeps working
+// while its answer is awaited. A trigger meanwhile has the selected day, 标签EX1 and the ladder when that
+// answer comes last: the step's load draws its chart, and neither selects its newest day nor reloads the
+// ladder over the later trigger's.
+TEST_F(SentimentPageViewsTest, AStepsChartLoadAnsweringLastLeavesTheLaterTriggersDayAndLadder) {
+    InitKit();
+    server_.Answer("GET", kMood, "date=20240508", OkAnswer(MoodFeedAnswer({"2024-05-08"})));
+    server_.Answer("GET", kMood, "date=20240510",
+                   OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08"})));
+    SuperList* ladder = Find<SuperList>("超级列表框_连板");
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        std::string ladderDay, label, endDay, firstLadderCaption;
+    } cases[] = {
+        {"a point of the chart picked", [&] { emit page_->MoodChart()->PointClicked(0, 0); }, "2024-05-08",
+         "2024-05-08", "2024-05-09", "二板"},
+        {"the end day one more day back",
+         [&] { emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart); }, "2024-05-08",
+         "2024-05-08", "2024-05-08", "二板"},
+        {"the board-type mode", [&] { page_->MoodTabs()->SetCurrent(1); }, "", "2024-05-10", "2024-05-10",
+         "换手板"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+        moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        selectedMoodDay.Set("2024-05-10");
+        currentTradingDate.Set("2024-05-10");
+        page_->StartDayButton()->SetCaption("2024-05-08");
+        page_->EndDayButton()->SetCaption("2024-05-10");
+        HeldAnswer held;
+        server_.Handle("GET", kMood, "date=20240509",
+                       held.Handler(OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08"})), 1));
+        server_.ForgetRequests();
+        bool pressed = false;
+        QTimer::singleShot(0, page_.get(), [&] {
+            // The step's chart request waits; the trigger and its own loads come and go meanwhile.
+            EXPECT_TRUE(Wait([&] { return !RequestsWith("date=20240509").empty(); }));
+            c.press();
+            EXPECT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+            QTest::qWait(50);
+            pressed = true;
+            held.Release();
+        });
+        emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart);
+        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+        QTest::qWait(100);
+        EXPECT_EQ(LadderListDay(), c.ladderDay);
+        EXPECT_EQ(ladder->RowCount(), c.ladderDay.empty() ? 0 : 2);
+        EXPECT_EQ(status_->Text(), c.label);
+        EXPECT_EQ(page_->EndDayButton()->Caption(), c.endDay);
+        EXPECT_EQ(page_->LadderTabs()->Caption(0), c.firstLadderCaption);
+    }
+}
+
+// The ladder's load (start-up, a step, a day picked), its pool held: a trigger meanwhile has the ladder, its
+// day, the selected ladder tab and the failed promotions when the held pool comes last.
+TEST_F(SentimentPageViewsTest, ALadderLoadAnsweringLastLeavesTheLaterTriggersLadder) {
+    server_.Answer("GET", kMood, "date=20240509", OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08"})));
+    server_.Answer("GET", kMood, "date=20240510",
+                   OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08"})));
+    server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09",
+                   OkAnswer(ReadFixture("caches/ladder_pool.json")));
+    // The held pool names its four-board stocks otherwise: none of its rows may show.
+    std::string late = ReadFixture("caches/ladder_pool.json");
+    for (const std::string name : {"四板甲", "四板乙"}) late.replace(late.find(name), name.size(), "迟到");
+    SuperList* ladder = Find<SuperList>("超级列表框_连板");
+    SuperList* failed = Find<SuperList>("超级列表框_失败");
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        std::string ladderDay;
+        int rows, ladderTab;
+        std::string failedCaption;
+    } cases[] = {
+        {"a point of the chart picked", [&] { emit page_->MoodChart()->PointClicked(0, 1); }, "2024-05-09", 2,
+         2, "05-09 昨日三板晋级失败的股票(2)"},
+        {"the end day one day back",
+         [&] { emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart); }, "2024-05-09", 2, 2,
+         "05-09 昨日三板晋级失败的股票(2)"},
+        {"a ladder tab click", [&] { page_->LadderTabs()->SetCurrent(1); }, "2024-05-10", 0, 1,
+         "05-10 昨日二板晋级失败的股票(2)"},
+        {"the board-type mode", [&] { page_->MoodTabs()->SetCurrent(1); }, "", 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+        moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        selectedMoodDay.Set("2024-05-10");
+        currentTradingDate.Set("2024-05-10");
+        page_->StartDayButton()->SetCaption("2024-05-08");
+        page_->EndDayButton()->SetCaption("2024-05-10");
+        {
+            const QSignalBlocker quiet(page_->LadderTabs());
+            page_->LadderTabs()->SetCurrent(0);
+        }
+        Find<KitLabel>("标签_失败")->SetText("");
+        HeldAnswer held;
+        server_.Handle("GET", kPool, "pool_name=limit_up", held.Handler(OkAnswer(late), 1));
+        server_.ForgetRequests();
+        emit page_->LadderReloadRequested();
+        ASSERT_TRUE(Wait([&] {
+            for (const RecordedRequest& r : RequestsWith("/api/pool/detail"))
+                if (r.query == "pool_name=limit_up") return LadderListDay() == "2024-05-10";
+            return false;
+        }));
+        c.press();
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 1; }))
+            << RunningThreadCount();  // the held load alone
+        QTest::qWait(50);
+        held.Release();
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+        QTest::qWait(100);
+        EXPECT_EQ(LadderListDay(), c.ladderDay);
+        ASSERT_EQ(ladder->RowCount(), c.rows);
+        for (int r = 0; r < ladder->RowCount(); ++r)
+            EXPECT_EQ(ladder->Text(r, 0).find("迟到"), std::string::npos);
+        EXPECT_EQ(page_->LadderTabs()->Current(), c.ladderTab);
+        EXPECT_EQ(Find<KitLabel>("标签_失败")->Text(), c.failedCaption);
+        EXPECT_EQ(failed->RowCount(), c.failedCaption.empty() ? 0 : 2);
+    }
+}
+
+// A ladder tab click with the auction shown lists its group and then starts the auction of those rows. A
+// trigger while its rows are asked (a day picked, a step, the board-type mode) takes the auction away: the
+// tab's load, coming last, starts none.
+TEST_F(SentimentPageViewsTest, ALadderTabsLoadAnsweringLastStartsNoAuctionForTheLaterTrigger) {
+    server_.Answer("GET", kMood, "date=20240509", OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08"})));
+    server_.Answer("GET", kMood, "date=20240510",
+                   OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08"})));
+    server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8",
+                   OkAnswer(AuctionAnswer({{"600003", "三板甲", "1.0", "10000", "1", "1", "0"}})));
+    auto* views = Find<KitTabs>("选择夹EX6");
+    SuperList* auction = Find<SuperList>("超级列表框_情绪竞价");
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } cases[] = {
+        {"a point of the chart picked", [&] { emit page_->MoodChart()->PointClicked(0, 1); }},
+        {"the end day one day back",
+         [&] { emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart); }},
+        {"the board-type mode", [&] { page_->MoodTabs()->SetCurrent(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0 && PendingLadderAuctions() == 0; }));
+        {
+            const QSignalBlocker quiet(page_->MoodTabs());
+            page_->MoodTabs()->SetCurrent(0);
+        }
+        {
+            const QSignalBlocker quiet(page_->LadderTabs());
+            page_->LadderTabs()->SetCurrent(0);
+        }
+        moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        page_->StartDayButton()->SetCaption("2024-05-08");
+        page_->EndDayButton()->SetCaption("2024-05-10");
+        ShowLadderOf("2024-05-10", {});
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+        ladderGroups.Set({Texts{}, Texts{"3\\三板甲&600003|1715304303"}, {}, {}});
+        views->SetCurrent(1);
+        HeldAnswer held;
+        server_.Handle("POST", kLive, "VerSion=5.6.0.2",
+                       held.Handler(OkAnswer(ReadFixture("caches/stock_plates.json")), 1));
+        server_.ForgetRequests();
+        page_->LadderTabs()->SetCurrent(1);
+        ASSERT_TRUE(Wait([&] {
+            for (const RecordedRequest& r : server_.Requests())
+                if (r.method == "POST") return true;
+            return false;
+        }));
+        c.press();
+        EXPECT_EQ(views->Current(), 0);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 1; }));  // the tab's load alone
+        QTest::qWait(50);
+        server_.ForgetRequests();
+        held.Release();
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0 && PendingLadderAuctions() == 0; }));
+        QTest::qWait(100);
+        EXPECT_TRUE(RequestsWith("a=ZhiShuStockList_W8").empty());
+        EXPECT_EQ(views->Current(), 0);
+        EXPECT_EQ(auction->RowCount(), 0);
+    }
 }
