@@ -225,6 +225,8 @@ void StartLadderAuction() {
     const LoadGeneration::Token load = BeginLadderAuction();
     SuperList* auction = PageList("超级列表框_情绪竞价");
     if (!auction) return;
+    // Only the rows come so far are in the ladder list: the auction starts again behind its last row.
+    if (AuctionWaitsForLadder()) return;
     const std::string ladderDay = LadderListDay();
     auto days = LadderAuctionDaysOf(tradingDaysText.Get(), moodDayList.Get(), LatestTradingDate(), ladderDay);
     if (!days) {

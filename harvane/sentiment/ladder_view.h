@@ -65,3 +65,6 @@ void ClearBoardList();
 // The day of the ladder in 超级列表框_连板: the day its load asked (the ladder tabs list that load's
 // groups), "" before any and after the list was emptied for the other modes.
 std::string LadderListDay();
+// Whether a load is still filling 超级列表框_连板 (window thread): the auction asked now is then started once
+// the load has handed its last row over (and not at all when a newer trigger takes the auction away).
+bool AuctionWaitsForLadder();

@@ -1207,3 +1207,53 @@ TEST_F(SentimentPageViewsTest, ALadderTabsLoadAnsweringLastStartsNoAuctionForThe
         EXPECT_EQ(auction->RowCount(), 0);
     }
 }
+
+// The ladder of a new day fills its list row by row, each stock's plates asked in turn. The auction tab
+// opened meanwhile sets the whole ladder beside the next day's auction once its last row is in, not the
+// rows come so far.
+TEST_F(SentimentPageViewsTest, TheAuctionOpenedWhileTheLadderFillsListsTheWholeLadder) {
+    server_.Answer("GET", kMood, "date=20240509", OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08"})));
+    server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8",
+                   OkAnswer(AuctionAnswer({{"600010", "四板甲", "1.0", "10000", "1", "1", "0"},
+                                           {"600011", "四板乙", "2.0", "10000", "1", "1", "0"}})));
+    auto* views = Find<KitTabs>("选择夹EX6");
+    SuperList* ladder = Find<SuperList>("超级列表框_连板");
+    SuperList* auction = Find<SuperList>("超级列表框_情绪竞价");
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } loads[] = {
+        {"a point of the chart picked", [&] { emit page_->MoodChart()->PointClicked(0, 1); }},
+        {"the end day one day back",
+         [&] { emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart); }},
+    };
+    for (const auto& l : loads) {
+        SCOPED_TRACE(l.what);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0 && PendingLadderAuctions() == 0; }));
+        moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        selectedMoodDay.Set("2024-05-10");
+        currentTradingDate.Set("2024-05-10");
+        page_->StartDayButton()->SetCaption("2024-05-08");
+        page_->EndDayButton()->SetCaption("2024-05-10");
+        // The first stock's plates wait.
+        HeldAnswer held;
+        server_.Handle("POST", kLive, "VerSion=5.6.0.2",
+                       held.Handler(OkAnswer(ReadFixture("caches/stock_plates.json")), 1));
+        server_.ForgetRequests();
+        l.press();
+        ASSERT_TRUE(Wait([&] {
+            int posts = 0;
+            for (const RecordedRequest& r : server_.Requests()) posts += r.method == "POST";
+            return posts == 1;
+        }));
+        views->SetCurrent(1);
+        LoadLadderAuctionThread(0);
+        QTest::qWait(100);
+        held.Release();
+        ASSERT_TRUE(Wait([&] {
+            return RunningThreadCount() == 0 && PendingLadderAuctions() == 0 && auction->RowCount() == 2;
+        }));
+        EXPECT_EQ(ladder->RowCount(), 2);
+        EXPECT_EQ(views->Current(), 1);
+    }
+}
