@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
+#include <set>
 
 #include "common/clock.h"
 #include "common/datetime.h"
@@ -40,6 +41,21 @@ void SetStatusLabel(const std::string& text) {
 std::atomic<std::uint64_t> moodLoadGeneration{0};
 // Days picked on the mood chart so far: a chart load begun before a pick leaves the picked day selected.
 std::atomic<std::uint64_t> moodDayPicks{0};
+
+// The trading days come once, at start-up, maybe before their feed listed the chart's newest days, or not
+// at all: the chart's days newer than the list's newest go in front, so that the chart's range steps.
+void PutNewerChartDaysInFront() {
+    const std::string days = tradingDaysText.Get();
+    const std::string newest = days.substr(0, days.find('\r'));
+    const TextList chart = moodDayList.Get();
+    std::set<std::string> newer;
+    for (const std::string& day : chart)
+        if (day > newest) newer.insert(day);
+    if (newer.empty()) return;
+    std::vector<std::string> all(newer.rbegin(), newer.rend());
+    for (std::string& line : SplitLines(days)) all.push_back(std::move(line));
+    tradingDaysText.Set(BuildTradingDaysText(all));
+}
 
 }  // namespace
 
@@ -272,6 +288,7 @@ void SentimentPage::StepMoodChartDay(int part) {
     if (part != KitMultiButton::kPreviousPart && part != KitMultiButton::kNextPart) return;
     const std::string start = startDay_->Caption();
     const std::string end = endDay_->Caption();
+    PutNewerChartDaysInFront();
     MoodDayStep step;
     if (part == KitMultiButton::kPreviousPart) {
         step = StepMoodDayBack(tradingDaysText.Get(), start, end);

@@ -71,7 +71,8 @@ class SentimentPage : public QWidget {
 
     // Handler of the end-day button's parts: 2 one trading day back, 3 one forward (up to the latest
     // trading date, which goes in front of tradingDaysText when the list lacks it); the calendar part (1)
-    // asks the main window for the shared calendar (EndDayCalendarRequested).
+    // asks the main window for the shared calendar (EndDayCalendarRequested). The chart's days newer than
+    // the newest line of tradingDaysText (read at start-up, or not at all) go in front of it first.
     void StepMoodChartDay(int part);
     // Handler of a tab change of 选择夹EX1: redraws the chart in that mode for today. A change of the
     // ladder tabs' captions takes their badges away first: no count stands under the other mode's caption.
