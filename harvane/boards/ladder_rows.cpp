@@ -32,7 +32,7 @@ std::string LimitPerformanceUrl(int height, bool live, std::string_view day) {
                                "&Order=1&PhoneOSNew=1&a=DailyLimitPerformance2&apiv=w30&Type=5&c=HomeDingPan"
                                "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&");
     return KaiPanLaUrl(KaiPanLaHost::kHistory,
-                       "Order=1&a=DailyLimitPerformance2&st=20&apiv=w30&Type=5&c=HisHomeDingPan&PhoneOSNew=1"
+                       "Order=1&a=DailyLimitPerformance2&st=50&apiv=w30&Type=5&c=HisHomeDingPan&PhoneOSNew=1"
                        "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&Day=" +
                            std::string(day) + "&PidType=" + h + "&");
 }

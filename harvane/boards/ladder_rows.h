@@ -21,7 +21,7 @@ using LadderGroups = std::array<std::vector<std::string>, 4>;  // 2, 3, 4, and 5
 
 // The three overseas index quotes (live host).
 std::string GlobalIndexUrl();
-// The failed promotions of one board height (2 to 5): live, or history with Day= the day and st=20.
+// The failed promotions of one board height (2 to 5), 50 rows: live, or history with Day= the day.
 std::string LimitPerformanceUrl(int height, bool live, std::string_view day);
 // The concept plates of a stock: a form POST to KaiPanLaFormUrl() with this body and
 // KaiPanLaFormHeaderLine().

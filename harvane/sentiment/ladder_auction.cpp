@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <unordered_map>
 
 #include "common/clock.h"
@@ -15,6 +16,7 @@
 #include "common/sorting.h"
 #include "common/text.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/sentiment/ladder_view.h"
@@ -143,18 +145,24 @@ std::vector<LadderAuctionRow> BuildLadderAuctionRows(const std::vector<LadderAuc
 }
 
 std::optional<LadderAuctionDays> LadderAuctionDaysOf(std::string_view tradingDays,
+                                                     const std::vector<std::string>& chartDays,
+                                                     std::string_view latestTradingDate,
                                                      std::string_view ladderDay) {
     if (ladderDay.empty()) return std::nullopt;
-    std::string newer;  // the line above the one read, newest first
-    bool first = true;
-    for (const std::string& line : SplitText(tradingDays, "\r\n")) {
-        if (line.empty()) continue;
-        if (first && ladderDay > line) return LadderAuctionDays{std::string(ladderDay), {}};
-        first = false;
-        if (line == ladderDay) return LadderAuctionDays{line, newer};
-        newer = line;
+    // Both lists together, each day once, oldest first: the start-up list may lack the chart's newest
+    // days (read before the feed listed them) or be empty (its feed failed).
+    std::set<std::string> days(chartDays.begin(), chartDays.end());
+    for (std::string& line : SplitText(tradingDays, "\r\n")) days.insert(std::move(line));
+    days.erase(std::string());
+    const auto later = days.upper_bound(std::string(ladderDay));
+    if (later != days.end()) {
+        if (!days.count(std::string(ladderDay))) return std::nullopt;  // the days in between are not known
+        return LadderAuctionDays{std::string(ladderDay), *later};
     }
-    return std::nullopt;
+    // No later day listed: only the latest trading date has no next day yet; of an earlier day the days
+    // after it did not come.
+    if (ladderDay < latestTradingDate) return std::nullopt;
+    return LadderAuctionDays{std::string(ladderDay), {}};
 }
 
 std::string NoNextDayAuctionNote(std::string_view ladderDay) {
@@ -217,11 +225,13 @@ void StartLadderAuction() {
     const LoadGeneration::Token load = BeginLadderAuction();
     SuperList* auction = PageList("超级列表框_情绪竞价");
     if (!auction) return;
+    // Only the rows come so far are in the ladder list: the auction starts again behind its last row.
+    if (AuctionWaitsForLadder()) return;
     const std::string ladderDay = LadderListDay();
-    auto days = LadderAuctionDaysOf(tradingDaysText.Get(), ladderDay);
+    auto days = LadderAuctionDaysOf(tradingDaysText.Get(), moodDayList.Get(), LatestTradingDate(), ladderDay);
     if (!days) {
-        // No ladder (nothing to set beside an auction), or a day the trading days do not name (the days
-        // after it did not come): no day to ask for.
+        // No ladder (nothing to set beside an auction), or a day the known days do not name or that has no
+        // known next day though it is not the latest (the days after it did not come): no day to ask for.
         NoteLoadOutcome(auction, !ladderDay.empty(), ladderDay);
         return;
     }

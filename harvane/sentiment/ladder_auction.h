@@ -61,15 +61,18 @@ std::vector<LadderAuctionRow> BuildLadderAuctionRows(const std::vector<LadderAuc
 // "1234567890" -> "12亿").
 std::string LadderAuctionAmountText(const std::string& amount);
 
-// The ladder's day and the trading day after it (the line above it in `tradingDays`, newest first, CRLF
-// lines, blank lines skipped). The newest day has an empty next day, and so has a day newer than every
-// line (the list was read before that day was known); nullopt when there is no ladder day or the list
-// does not name it (the days after it are not known).
+// The ladder's day and the trading day after it, from the start-up list of trading days (`tradingDays`,
+// CRLF lines, blank lines skipped) and the mood chart's days together: the next later day either names.
+// Only the latest trading date (or a day past it) has an empty next day; nullopt when there is no ladder
+// day, when neither list names it though a later day is listed, or when nothing later is listed but the
+// day is older than the latest trading date (the days after it are not known).
 struct LadderAuctionDays {
     std::string selected, next;
     bool nextIsToday = false;  // the next day is the computer's own date: its live auction may stand in
 };
 std::optional<LadderAuctionDays> LadderAuctionDaysOf(std::string_view tradingDays,
+                                                     const std::vector<std::string>& chartDays,
+                                                     std::string_view latestTradingDate,
                                                      std::string_view ladderDay);
 // What the auction list says when the ladder's day has no next trading day yet.
 std::string NoNextDayAuctionNote(std::string_view ladderDay);
@@ -90,8 +93,8 @@ LadderAuctionFetch FetchLadderAuction(const std::vector<LadderAuctionStock>& lad
 // Starts the ladder auction (LoadLadderAuctionThread): empties 超级列表框_情绪竞价, takes the ladder rows and
 // the ladder's own day (LadderListDay) on the window thread and fetches on a worker. Any thread (off it, the
 // start is handed to the window thread). A list left without rows says why: "数据获取失败" with the selected
-// day when an answer did not come (or the trading days do not name the ladder's day), that the newest
-// trading day has no next day yet, else "无数据".
+// day when an answer did not come (or the known days do not name the ladder's next day), that the latest
+// trading date has no next day yet, else "无数据".
 void LoadLadderAuctionThread(int argument);
 // Empties 超级列表框_情绪竞价 and supersedes the run still filling it (window thread): the ladder its rows
 // were read from is going.

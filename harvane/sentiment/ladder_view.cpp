@@ -48,6 +48,10 @@ std::atomic<bool> ladderPoolFailed{false};
 // The day of the ladder in 超级列表框_连板 (window thread): written by the load that asked that day's pool,
 // in its generation, so it changes together with the rows; "" while no day's ladder is there.
 std::string ladderListDay;
+// Whether a load is still filling 超级列表框_连板 (window thread), and whether the auction waits for its last
+// row: an auction asked meanwhile would set only the rows come so far beside the next day's auction.
+bool ladderFilling = false;
+bool auctionAwaitsLadder = false;
 
 void ApplyRow(SuperList* list, const ListRowView& v) {
     const int row = list->AddRow(v.cells);
@@ -120,6 +124,16 @@ void PostLadderBadges(LoadGeneration::Token load, const std::array<LadderBadge, 
 void PostLadderListDay(LoadGeneration::Token load, std::string day) {
     if (const QPointer<QWidget> list = ladderListObject.Pointer())
         LadderLoads().Post(list, load, [day = std::move(day)] { ladderListDay = day; });
+}
+
+// The load has handed its last ladder row over: an auction asked while it filled the list starts now.
+void PostLadderFilled(LoadGeneration::Token load) {
+    PostToList(ladderListObject, load, [](SuperList*) {
+        ladderFilling = false;
+        if (!auctionAwaitsLadder) return;
+        auctionAwaitsLadder = false;
+        LoadLadderAuctionThread(0);
+    });
 }
 
 // A load has no counts until its pool has come (and none when it did not, or had no day to ask for): no
@@ -202,8 +216,10 @@ void AddLadderLists(SentimentPage* page) {
 LoadGeneration::Token BeginLadderLoad() {
     const LoadGeneration::Token load = LadderLoads().Begin();
     lastLadderLoad = load;
+    if (IsWindowThread()) ladderFilling = true;
     // Emptied lists say nothing until the load has come, and the caption names no earlier day.
     PostToList(ladderListObject, load, [](SuperList* l) {
+        ladderFilling = true;
         l->DeleteAllRows();
         SetEmptyViewNote(l, "");
     });
@@ -222,6 +238,7 @@ void ClearBoardList() {
     const LoadGeneration::Token load = LadderLoads().Begin();
     lastLadderLoad = load;
     PostToList(ladderListObject, load, [](SuperList* l) {
+        ladderFilling = false;
         l->DeleteAllRows();
         SetEmptyViewNote(l, "");
     });
@@ -230,6 +247,11 @@ void ClearBoardList() {
 
 std::string LadderListDay() {
     return ladderListDay;
+}
+
+bool AuctionWaitsForLadder() {
+    if (ladderFilling) auctionAwaitsLadder = true;
+    return ladderFilling;
 }
 
 void FillLadderRow(const LadderRow& row) {
@@ -321,6 +343,7 @@ void LoadLimitUpLadder() {
         ladderPoolFailed = true;
         NoteListOutcome(ladderListObject, load, true, {});
         NoteListOutcome(failedListObject, load, true, {});
+        PostLadderFilled(load);
         return;
     }
     const std::string day = SelectedDayOrLast(days);
@@ -329,7 +352,7 @@ void LoadLimitUpLadder() {
     const std::string answer = DownloadText(LadderPoolUrl(live, day));
     // A pool of another shape (no list of stocks) did not come: it is no day without a ladder.
     const bool poolCame = AnswerHoldsArray(answer, "data");
-    ladderPoolFailed = !poolCame;
+    if (LadderLoads().IsCurrent(load)) ladderPoolFailed = !poolCame;
     if (!poolCame) NoteListOutcome(ladderListObject, load, true, day);
     if (poolCame && LadderLoads().IsCurrent(load)) {
         const LadderGroups groups = GroupLadderStocks(ParseXuanGuBaoPool(answer));
@@ -342,6 +365,7 @@ void LoadLimitUpLadder() {
         else
             NoteListOutcome(ladderListObject, load, false, day);
     }
+    PostLadderFilled(load);
     LoadFailedPromotions(FailedPromotionUrlForTab(selectedLadderTab.load(), days), load);
 }
 
@@ -357,6 +381,7 @@ void LoadLadderGroupThread(int tab) {
     for (const std::string& r : group)
         if (!r.empty()) records.push_back(r);
     LoadStockConceptPlates(records, tab + 2, load);
+    PostLadderFilled(load);
     const TextList days = moodDayList.Get();
     if (!days.empty()) LoadFailedPromotions(FailedPromotionUrlForTab(tab, days), load);
 }
@@ -369,17 +394,17 @@ void OnBoardTabChanged(int tab) {
     const LoadGeneration::Token load = BeginLadderLoad();
     auto* views = page->findChild<KitTabs*>(QStringLiteral("选择夹EX6"));
     const bool auctionShown = views && views->Current() == 1;
+    // The auction reads the group's rows once the last has been handed over. A newer ladder load (another
+    // day, tab or mode) has its own auction, or none.
+    if (auctionShown) auctionAwaitsLadder = true;
     StartThread([tab, load, auctionShown](int) {
         const TextList group = ladderGroups.Get()[static_cast<size_t>(tab)];
         std::vector<std::string> records;
         for (const std::string& r : group)
             if (!r.empty()) records.push_back(r);
         LoadStockConceptPlates(records, tab + 2, load);
-        if (auctionShown) {
-            // Behind the ladder rows just handed over: the auction reads them.
-            RunOnWindowThread([] { LoadLadderAuctionThread(0); });
-            return;
-        }
+        PostLadderFilled(load);
+        if (auctionShown) return;
         const TextList days = moodDayList.Get();
         if (days.empty()) return;  // no chart days: no day to ask for
         const std::string day = SelectedDayOrLast(days);
@@ -388,6 +413,7 @@ void OnBoardTabChanged(int tab) {
 }
 
 void LeaveLadderAuction() {
+    auctionAwaitsLadder = false;
     if (SentimentPage* page = SentimentPage::Current())
         if (auto* views = page->findChild<KitTabs*>(QStringLiteral("选择夹EX6"))) views->SetCurrent(0);
     ClearLadderAuction();
@@ -399,9 +425,9 @@ void PickSentimentDay(int point) {
     const TextList days = moodDayList.Get();
     if (point >= int(days.size())) return;
     const std::string day = days[static_cast<size_t>(point)];
+    CountMoodDayPick();
     selectedMoodDay.Set(day);
     if (auto* label = statusLabelObjects[0].As<KitLabel>()) label->SetText(day);
-    selectedMoodDayIndex.store(point + 1);
     LeaveLadderAuction();
     BeginLadderLoad();
     StartThread(LoadLimitUpLadderThread, 0);

@@ -52,8 +52,9 @@ void OnBoardTabChanged(int tab);
 // on a point chosen on the chart, and the ladder auction of the ladder before is emptied; opening its tab
 // asks it for the new ladder.
 void LeaveLadderAuction();
-// A point chosen on 曲线图Ex1 (window thread, ladder mode only): its day becomes the selected day (标签EX1,
-// selectedMoodDayIndex point + 1), 选择夹EX6 shows the failed promotions and the ladder reloads.
+// A point chosen on 曲线图Ex1 (window thread, ladder mode only): its day becomes the selected day (标签EX1),
+// 选择夹EX6 shows the failed promotions and the ladder reloads. The mining grid's column
+// (selectedMoodDayIndex) is that page's own and stays.
 void PickSentimentDay(int point);
 
 // ---- window thread ----
@@ -64,3 +65,6 @@ void ClearBoardList();
 // The day of the ladder in 超级列表框_连板: the day its load asked (the ladder tabs list that load's
 // groups), "" before any and after the list was emptied for the other modes.
 std::string LadderListDay();
+// Whether a load is still filling 超级列表框_连板 (window thread): the auction asked now is then started once
+// the load has handed its last row over (and not at all when a newer trigger takes the auction away).
+bool AuctionWaitsForLadder();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
+#include <set>
 
 #include "common/clock.h"
 #include "common/datetime.h"
@@ -16,6 +17,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/widgets.h"
 #include "common/text.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/sentiment/sentiment_index.h"
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
@@ -37,6 +39,23 @@ void SetStatusLabel(const std::string& text) {
 }
 
 std::atomic<std::uint64_t> moodLoadGeneration{0};
+// Days picked on the mood chart so far: a chart load begun before a pick leaves the picked day selected.
+std::atomic<std::uint64_t> moodDayPicks{0};
+
+// The trading days come once, at start-up, maybe before their feed listed the chart's newest days, or not
+// at all: the chart's days newer than the list's newest go in front, so that the chart's range steps.
+void PutNewerChartDaysInFront() {
+    const std::string days = tradingDaysText.Get();
+    const std::string newest = days.substr(0, days.find('\r'));
+    const TextList chart = moodDayList.Get();
+    std::set<std::string> newer;
+    for (const std::string& day : chart)
+        if (day > newest) newer.insert(day);
+    if (newer.empty()) return;
+    std::vector<std::string> all(newer.rbegin(), newer.rend());
+    for (std::string& line : SplitLines(days)) all.push_back(std::move(line));
+    tradingDaysText.Set(BuildTradingDaysText(all));
+}
 
 }  // namespace
 
@@ -224,12 +243,12 @@ void SentimentPage::ShowMoodChartFailed(const std::string& day) {
     SetEmptyViewNote(moodChart_, FailedLoadNote(day));
 }
 
-void SentimentPage::ApplyMoodChart(const MoodChartModel& m) {
+void SentimentPage::ApplyMoodChart(const MoodChartModel& m, bool selectsNewestDay) {
     SetEmptyViewNote(moodChart_, m.days.empty() ? std::string(kNoDataNote) : std::string());
     if (!m.firstDay.empty()) startDay_->SetCaption(m.firstDay);
     if (!m.newestDay.empty()) {
         endDay_->SetCaption(m.newestDay);
-        SetStatusLabel(m.newestDay);
+        if (selectsNewestDay) SetStatusLabel(m.newestDay);
         if (calendar_) calendar_->SetDateBound(LastDayOfMonthText(m.newestDay));
         emit NewestDayShown(ToQ(m.newestDay));
     }
@@ -269,20 +288,26 @@ void SentimentPage::StepMoodChartDay(int part) {
     if (part != KitMultiButton::kPreviousPart && part != KitMultiButton::kNextPart) return;
     const std::string start = startDay_->Caption();
     const std::string end = endDay_->Caption();
+    PutNewerChartDaysInFront();
     MoodDayStep step;
     if (part == KitMultiButton::kPreviousPart) {
         step = StepMoodDayBack(tradingDaysText.Get(), start, end);
     } else {
-        const std::string tradingDate = currentTradingDate.Get();
-        if (end == tradingDate) return;
-        step = StepMoodDayForward(tradingDaysText.Get(), start, end, tradingDate);
+        // Forward goes as far as the latest trading date: the chart's load makes the end it draws the
+        // trading date, also a day stepped back to, and a step back would otherwise never come forward.
+        const std::string latest = LatestTradingDate();
+        if (end == latest) return;
+        step = StepMoodDayForward(tradingDaysText.Get(), start, end, latest);
         if (step.prependedTradingDate) tradingDaysText.Set(step.tradingDays);
     }
     if (!step.go) return;
     endDay_->SetCaption(step.newDay);
     const int tab = moodTabs_->Current();
-    if (tab >= 0 && tab <= 2)
-        LoadMarketMoodChart(tab, CompactDay(step.newDay), std::to_string(step.dayCount));
+    // A later trigger while the chart was asked (another step, a mode switch, a day picked) has the ladder
+    // and the label: this step leaves them.
+    if (tab >= 0 && tab <= 2 &&
+        !LoadMarketMoodChart(tab, CompactDay(step.newDay), std::to_string(step.dayCount)))
+        return;
     emit LadderReloadRequested();
     SetStatusLabel(endDay_->Caption());
 }
@@ -295,17 +320,24 @@ void SentimentPage::SwitchMoodChartTab(int tab) {
         for (int k = 0; k < 4; ++k) SetLadderBadge(k, MoodBadge{});
         ladderTabsMode_ = tab;
     }
-    LoadMarketMoodChart(tab, today, days);
+    // The captions go with the tab shown, the ladder with the newest trigger: a later one while the chart
+    // was asked (another switch, a step, a day picked) has the ladder.
     const std::vector<std::string> titles = LadderTabTitles(tab);
     for (size_t k = 0; k < titles.size(); ++k) ladderTabs_->SetCaption(static_cast<int>(k), titles[k]);
+    if (!LoadMarketMoodChart(tab, today, days)) return;
     if (tab == 0) emit LadderReloadRequested();
     if (tab == 1) emit LadderListClearRequested();
 }
 
-void LoadMarketMoodChart(int mode, const std::string& date, const std::string& dayCount) {
+void CountMoodDayPick() {
+    ++moodDayPicks;
+}
+
+bool LoadMarketMoodChart(int mode, const std::string& date, const std::string& dayCount) {
     const std::uint64_t generation = ++moodLoadGeneration;
+    const std::uint64_t picks = moodDayPicks.load();
     const std::string answer = FetchMarketMoodFeed(date, dayCount);
-    if (generation != moodLoadGeneration.load()) return;  // a newer load has begun meanwhile
+    if (generation != moodLoadGeneration.load()) return false;  // a newer load has begun meanwhile
     moodFeedText.Set(answer);
 
     moodDayList.Set({});
@@ -327,20 +359,23 @@ void LoadMarketMoodChart(int mode, const std::string& date, const std::string& d
         clearPage();
     else
         RunOnWindowThread(clearPage);
-    if (!days) return;
+    // A day picked meanwhile stays selected, and the caller leaves the ladder to that pick.
+    const bool picked = moodDayPicks.load() != picks;
+    if (!days) return !picked;
 
     MoodChartModel model = BuildMoodChart(mode, *days);
     moodDayList.Set(model.days);
     moodDayLeaderNames.Set(model.heightTexts);
     if (!model.newestDay.empty()) {
-        selectedMoodDay.Set(model.newestDay);
+        if (!picked) selectedMoodDay.Set(model.newestDay);
         currentTradingDate.Set(model.newestDay);
     }
-    auto apply = [model = std::move(model)] {
-        if (SentimentPage* page = SentimentPage::Current()) page->ApplyMoodChart(model);
+    auto apply = [model = std::move(model), picked] {
+        if (SentimentPage* page = SentimentPage::Current()) page->ApplyMoodChart(model, !picked);
     };
     if (IsWindowThread())
         apply();
     else
         RunOnWindowThread(std::move(apply));
+    return !picked;
 }

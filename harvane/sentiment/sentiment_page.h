@@ -49,10 +49,10 @@ class SentimentPage : public QWidget {
     // ---- applied by the mood-chart load (window thread) ----
     // Deletes the legend's buttons and empties the x labels (before an answer is read).
     void ClearLegendAndLabels();
-    // Draws a read answer: series (modes 0 and 1), axis, badges (mode 1), legend, captions; a chart
-    // without days says so in one line and shows no value figures. The other modes keep the lines of
-    // the mode before only while the days stay the same.
-    void ApplyMoodChart(const MoodChartModel& model);
+    // Draws a read answer: series (modes 0 and 1), axis, badges (mode 1), legend, captions and, when it
+    // selects the newest day, 标签EX1; a chart without days says so in one line and shows no value figures.
+    // The other modes keep the lines of the mode before only while the days stay the same.
+    void ApplyMoodChart(const MoodChartModel& model, bool selectsNewestDay = true);
     // After an answer that did not come: no series, legend, x labels, value-axis figures or badges, and
     // one line over the chart naming the failure and the day asked for.
     void ShowMoodChartFailed(const std::string& day);
@@ -69,8 +69,10 @@ class SentimentPage : public QWidget {
     // The legend as it is shown: caption and swatch per button.
     std::vector<std::pair<std::string, std::uint32_t>> LegendEntries() const;
 
-    // Handler of the end-day button's parts: 2 one trading day back, 3 one forward; the calendar part
-    // (1) asks the main window for the shared calendar (EndDayCalendarRequested).
+    // Handler of the end-day button's parts: 2 one trading day back, 3 one forward (up to the latest
+    // trading date, which goes in front of tradingDaysText when the list lacks it); the calendar part (1)
+    // asks the main window for the shared calendar (EndDayCalendarRequested). The chart's days newer than
+    // the newest line of tradingDaysText (read at start-up, or not at all) go in front of it first.
     void StepMoodChartDay(int part);
     // Handler of a tab change of 选择夹EX1: redraws the chart in that mode for today. A change of the
     // ladder tabs' captions takes their badges away first: no count stands under the other mode's caption.
@@ -112,5 +114,10 @@ class SentimentPage : public QWidget {
 // An answer that does not parse, or whose data.infoList is no list of day rows, empties the day lists,
 // the legend, the x labels, the series, the value axis's figures and the badges and keeps the captions,
 // selectedMoodDay and currentTradingDate; the chart says in one line that the load failed.
-// A load whose answer arrives after a newer load has begun drops it.
-void LoadMarketMoodChart(int mode, const std::string& date, const std::string& dayCount);
+// A load whose answer arrives after a newer load has begun drops it. A day picked on the chart while the
+// answer was awaited (CountMoodDayPick) stays selected: the load then sets neither selectedMoodDay nor
+// 标签EX1. Returns whether the caller goes on to the ladder: false when a newer load began or a day was
+// picked meanwhile (that trigger has the ladder).
+bool LoadMarketMoodChart(int mode, const std::string& date, const std::string& dayCount);
+// A day picked on the mood chart (PickSentimentDay): a chart load awaiting its answer leaves it selected.
+void CountMoodDayPick();

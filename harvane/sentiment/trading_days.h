@@ -46,7 +46,7 @@ struct MoodDayStep {
     bool go = false;                    // false: no target, nothing to do
     std::string newDay;                 // the edge's new day, "yyyy-MM-dd"
     int dayCount = 0;                   // days from the start to the end after the step, both included
-    bool prependedTradingDate = false;  // currentTradingDate was put in front of the list
+    bool prependedTradingDate = false;  // the trading date given was put in front of the list
     std::string tradingDays;            // the list after the step (differs only when a line was put in front)
 };
 

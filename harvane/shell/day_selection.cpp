@@ -69,7 +69,8 @@ void ToggleCalendar(QWidget& window, void (*show)(QWidget&)) {
 void RedrawMoodRange(QWidget& window, const std::string& lastDay, int days) {
     auto* tabs = FindControl<KitTabs>(window, "选择夹EX1");
     const int tab = tabs ? tabs->Current() : 0;
-    if (tab >= 0 && tab <= 2) LoadMarketMoodChart(tab, CompactDay(lastDay), std::to_string(days));
+    // A later trigger while the chart was asked (a step, a mode switch, a day picked) has the ladder.
+    if (tab >= 0 && tab <= 2 && !LoadMarketMoodChart(tab, CompactDay(lastDay), std::to_string(days))) return;
     if (auto* page = window.findChild<SentimentPage*>()) emit page->LadderReloadRequested();
 }
 

@@ -117,11 +117,13 @@ void ShowSentimentPage(MainWindow& window) {
     }
     if (dayCount.empty()) dayCount = std::string(settings::kDefaultMoodDayCount);
     StartThread(LoadSentimentHistoryThread, MoodDayCount());
-    LoadMarketMoodChart(0, today, dayCount);
-    EmptyList(window, "超级列表框_连板");
-    EmptyList(window, "超级列表框_失败");
-    LeaveLadderAuction();
-    StartThread(LoadLimitUpLadderThread, 0);
+    // A later trigger while the chart was asked (a step, a mode switch, a day picked) has the ladder.
+    if (LoadMarketMoodChart(0, today, dayCount)) {
+        EmptyList(window, "超级列表框_连板");
+        EmptyList(window, "超级列表框_失败");
+        LeaveLadderAuction();
+        StartThread(LoadLimitUpLadderThread, 0);
+    }
     // The window keeps working while the chart's request waits: a page the user has gone on to
     // meanwhile stays shown.
     if (navPageIndex.load() == kSentimentPage) ShowPage(window, kSentimentPage);

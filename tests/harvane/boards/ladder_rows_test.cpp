@@ -148,7 +148,7 @@ TEST(FailedPromotions, RowsCaptionAndUrls) {
               "&a=DailyLimitPerformance2&apiv=w30&Type=5&c=HomeDingPan&DeviceID=7a3e5c10-91bd-4f62-8c07-"
               "e5d2b4a1f936&");
     EXPECT_EQ(LimitPerformanceUrl(2, false, "2024-05-08"),
-              "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=DailyLimitPerformance2&st=20&apiv=w30"
+              "https://apphis.longhuvip.com/w1/api/index.php?Order=1&a=DailyLimitPerformance2&st=50&apiv=w30"
               "&Type=5&c=HisHomeDingPan&PhoneOSNew=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0"
               "&Day=2024-05-08&PidType=2&");
     EXPECT_EQ(StockPlatesBody("600118"),
@@ -184,7 +184,7 @@ TEST(IndexStrip, CellsAndColours) {
 
 namespace {
 
-// A failed-promotion list is read no further than its request's st= asks for (50 live, 20 history); a
+// A failed-promotion list is read no further than its request's st= asks for (50 in both forms); a
 // code listed again is one stock and a row without its code or name none.
 TEST(FailedPromotions, RowsAreTheAskedDistinctStocks) {
     std::string answer =
@@ -196,7 +196,8 @@ TEST(FailedPromotions, RowsAreTheAskedDistinctStocks) {
         std::size_t rows;
     } cases[] = {
         {LimitPerformanceUrl(4, true, "2024-05-10"), 50 - 3},
-        {LimitPerformanceUrl(4, false, "2024-05-09"), 20 - 3},
+        {LimitPerformanceUrl(4, false, "2024-05-09"), 50 - 3},
+        {"https://apphis.longhuvip.com/w1/api/index.php?a=DailyLimitPerformance2&st=20&", 20 - 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);

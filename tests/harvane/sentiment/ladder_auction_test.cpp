@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 
@@ -20,15 +22,19 @@
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "common/program_folder.h"
 #include "common/threads.h"
 #include "harvane/mining/leader_charts.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/sentiment/curve_tips.h"
 #include "harvane/sentiment/ladder_view.h"
 #include "harvane/sentiment/sentiment_page.h"
+#include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/mood_feed_answer.h"
+#include "support/temp_folder.h"
 #include "support/test_server.h"
 
 namespace {
@@ -82,23 +88,39 @@ TEST(LadderAuction, RequestsOfTheTabHandlerAndTheAuction) {
         "&PhoneOSNew=1&RStart=0925&old=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0"
         "&Index=0&REnd=0930&apiv=w29&Type=1&UserID=0&PlateID=801900&");
 
-    // The ladder's day and the trading day after it (the line above, blank lines skipped); the newest day,
-    // or one newer than every line, has none; no ladder day, or one the list does not name, names no days.
+    // The ladder's day and the next day that the trading days (blank lines skipped) or the chart's days
+    // name; only the latest trading date (or a day past it) has none; no ladder day, a day neither names
+    // with a later day listed, or an older day with nothing later listed names no days.
     const std::string tradingDays = "2024-05-10\r\n\r\n2024-05-09\r\n2024-05-08";
+    const Texts chart = {"2024-05-09", "2024-05-10", "2024-05-13"};
     const struct {
-        const char *ladderDay, *next;
-    } known[] = {
-        {"2024-05-09", "2024-05-10"}, {"2024-05-08", "2024-05-09"}, {"2024-05-10", ""}, {"2024-05-13", ""}};
-    for (const auto& c : known) {
-        SCOPED_TRACE(c.ladderDay);
-        const auto days = LadderAuctionDaysOf(tradingDays, c.ladderDay);
-        ASSERT_TRUE(days);
+        const char* what;
+        std::string tradingDays;
+        Texts chart;
+        const char *latest, *ladderDay;
+        std::optional<std::string> next;
+    } cases[] = {
+        {"a listed day", tradingDays, {}, "2024-05-10", "2024-05-09", "2024-05-10"},
+        {"the oldest listed day", tradingDays, {}, "2024-05-10", "2024-05-08", "2024-05-09"},
+        {"the latest trading date", tradingDays, {}, "2024-05-10", "2024-05-10", ""},
+        {"a day past the latest", tradingDays, {}, "2024-05-10", "2024-05-13", ""},
+        {"the chart's newest day the list lacks", tradingDays, chart, "2024-05-13", "2024-05-10",
+         "2024-05-13"},
+        {"the chart's days alone", "", chart, "2024-05-13", "2024-05-09", "2024-05-10"},
+        {"the chart's days alone, the latest", "", chart, "2024-05-13", "2024-05-13", ""},
+        {"no later day known, a later latest", tradingDays, {}, "2024-05-13", "2024-05-10", std::nullopt},
+        {"no ladder day", tradingDays, chart, "2024-05-13", "", std::nullopt},
+        {"a day neither names", tradingDays, chart, "2024-05-13", "2024-05-01", std::nullopt},
+        {"no days at all", "", {}, "2024-05-10", "2024-05-09", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto days = LadderAuctionDaysOf(c.tradingDays, c.chart, c.latest, c.ladderDay);
+        ASSERT_EQ(days.has_value(), c.next.has_value());
+        if (!days) continue;
         EXPECT_EQ(days->selected, c.ladderDay);
-        EXPECT_EQ(days->next, c.next);
+        EXPECT_EQ(days->next, *c.next);
     }
-    EXPECT_FALSE(LadderAuctionDaysOf(tradingDays, ""));
-    EXPECT_FALSE(LadderAuctionDaysOf(tradingDays, "2024-05-01"));
-    EXPECT_FALSE(LadderAuctionDaysOf("", "2024-05-09"));
 }
 
 TEST(LadderAuction, RowsOfTheStocksInBothAnswersByTheNextDaysChange) {
@@ -316,11 +338,13 @@ TEST_F(SentimentPageViewsTest, APickOnTheLadderModeSelectsTheDayAndReloadsTheLad
     EXPECT_EQ(Find<SuperList>("超级列表框_情绪竞价")->ColumnTitle(1), "换手Z");
     views->SetCurrent(1);
     Find<SuperList>("超级列表框_失败")->AddRow({"旧"});
+    // The mining grid's column picked there: a point of the mood chart is no column of that grid.
+    selectedMoodDayIndex.store(7);
 
-    PickSentimentDay(1);
+    emit page_->MoodChart()->PointClicked(0, 1);
     EXPECT_EQ(selectedMoodDay.Get(), "2024-05-09");
     EXPECT_EQ(status_->Text(), "2024-05-09");
-    EXPECT_EQ(selectedMoodDayIndex.load(), 2);
+    EXPECT_EQ(selectedMoodDayIndex.load(), 7);
     EXPECT_EQ(views->Current(), 0);
     ASSERT_TRUE(Wait([&] { return !RequestsWith("date=2024-05-09").empty(); }));
     ASSERT_TRUE(Wait([&] { return Find<SuperList>("超级列表框_连板")->RowCount() > 0; }));
@@ -332,7 +356,7 @@ TEST_F(SentimentPageViewsTest, APickOnTheLadderModeSelectsTheDayAndReloadsTheLad
     PickSentimentDay(0);
     PickSentimentDay(-1);
     EXPECT_EQ(selectedMoodDay.Get(), "2024-05-09");
-    EXPECT_EQ(selectedMoodDayIndex.load(), 2);
+    EXPECT_EQ(selectedMoodDayIndex.load(), 7);
 }
 
 TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) {
@@ -375,7 +399,7 @@ TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) 
     SetTestClock(MakeDateTime(2024, 5, 10, 15, 0));
 
     // The newest trading day has no next day: its own auction is asked, then the list stays empty and says
-    // why. A day the trading days do not name asks nothing and says that the days did not come.
+    // why, also when the trading days did not come (the chart's days stand in).
     const struct {
         const char* what;
         std::string tradingDays;
@@ -383,7 +407,7 @@ TEST_F(SentimentPageViewsTest, TheAuctionTabListsTheLadderStocksNextDayAuction) 
         std::string note;
     } cases[] = {
         {"the newest day", tradingDaysText.Get(), 1, "2024-05-10 为最新交易日，尚无次日竞价"},
-        {"no trading days", "", 0, "数据获取失败 2024-05-10"},
+        {"no trading days", "", 1, "2024-05-10 为最新交易日，尚无次日竞价"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -564,6 +588,83 @@ TEST_F(SentimentPageViewsTest, TheAuctionIsOfTheLaddersOwnDayAndTheTradingDayAft
     EXPECT_EQ(EmptyViewNoteShown(auction) ? EmptyViewNote(auction) : std::string(), "无数据");
 }
 
+// The trading days come once, at start-up: their feed may end a day before the chart's (the program started
+// before the feed listed the newest day), or fail. The auction of a point picked on the chart takes its next
+// day from the trading days and the chart's days together, and says that there is none only of the latest
+// trading date.
+TEST_F(SentimentPageViewsTest, AChartPointsAuctionTakesTheNextDayTheChartNamesThoughTheTradingDaysLackIt) {
+    SetTestClock(MakeDateTime(2023, 9, 28, 15, 0));
+    // The start-up load keeps its copy of the trading days in the program folder.
+    TempFolder root;
+    std::filesystem::create_directories(root.File("数据"));
+    SetProgramFolder(root.Path());
+    const struct ProgramFolderBack {
+        ~ProgramFolderBack() { SetProgramFolder(""); }
+    } folderBack;
+    const struct {
+        const char* what;
+        CannedAnswer tradingDayFeed;
+        std::string newestTradingDay;
+    } cases[] = {
+        {"a trading-day feed ending a day before the chart",
+         OkAnswer(MoodFeedAnswer({"2023-09-27", "2023-09-26", "2023-09-25"})), "2023-09-27"},
+        {"a failed trading-day feed", CannedAnswer{500, "", {}, "error"}, ""},
+    };
+    auto* views = Find<KitTabs>("选择夹EX6");
+    SuperList* ladder = Find<SuperList>("超级列表框_连板");
+    SuperList* auction = Find<SuperList>("超级列表框_情绪竞价");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0 && PendingLadderAuctions() == 0; }));
+        tradingDaysText.Set("");
+        currentTradingDate.Set("");
+        views->SetCurrent(0);
+        server_.Answer("GET", kMood, "page_count=500", c.tradingDayFeed);
+        server_.Answer("GET", kMood, "page_count=3",
+                       OkAnswer(MoodFeedAnswer({"2023-09-28", "2023-09-27", "2023-09-26"})));
+        server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8",
+                       OkAnswer(AuctionAnswer({{"600010", "四板甲", "1.0", "10000", "1", "1", "0"},
+                                               {"600011", "四板乙", "2.0", "10000", "1", "1", "0"}})));
+        // Start-up: the trading days, the chart of the newest day and its ladder.
+        LoadTradingDays();
+        ASSERT_EQ(tradingDaysText.Get().substr(0, 10), c.newestTradingDay);
+        LoadMarketMoodChart(0, "20230928", "3");
+        StartThread(RefreshIndexAndLadderThread, 0);
+        ASSERT_TRUE(Wait([&] { return LadderListDay() == "2023-09-28" && RunningThreadCount() == 0; }));
+
+        // The chart's points 09-27 and 09-28 picked, then the auction tab opened (the shell starts it).
+        const struct {
+            int point;
+            const char* day;
+            Texts asked;
+            int rows;
+            std::string note;
+        } picks[] = {
+            {1, "2023-09-27", {"st=100Date=2023-09-27&", "st=300Date=2023-09-28&"}, 2, ""},
+            {2, "2023-09-28", {"st=100Date=2023-09-28&"}, 0, "2023-09-28 为最新交易日，尚无次日竞价"},
+        };
+        for (const auto& p : picks) {
+            SCOPED_TRACE(p.day);
+            emit page_->MoodChart()->PointClicked(0, p.point);
+            ASSERT_TRUE(Wait([&] {
+                return LadderListDay() == p.day && ladder->RowCount() == 2 && RunningThreadCount() == 0;
+            }));
+            server_.ForgetRequests();
+            views->SetCurrent(1);
+            LoadLadderAuctionThread(0);
+            ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0; }));
+            QCoreApplication::processEvents();
+            Texts asked;
+            for (const RecordedRequest& r : RequestsWith("a=ZhiShuStockList_W8"))
+                asked.push_back(r.query.substr(r.query.find("&st=") + 1, 6) +
+                                r.query.substr(r.query.find("Date=")));
+            EXPECT_EQ(asked, p.asked);
+            EXPECT_EQ(auction->RowCount(), p.rows);
+            EXPECT_EQ(EmptyViewNoteShown(auction) ? EmptyViewNote(auction) : std::string(), p.note);
+        }
+    }
+}
+
 // The ladder's pool, ranking and failed promotions are asked live only for the chart's newest day when it
 // is the computer's own date; a past end day (which the chart's load makes the trading date) and the
 // newest day after its date ask the dated forms, and show that day's rows.
@@ -656,6 +757,8 @@ TEST_F(SentimentPageViewsTest, AnEarlierAuctionAnsweringLastLeavesTheNewerTrigge
              emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart);
          },
          ""},
+        {"a point of the chart picked", [&] { emit page_->MoodChart()->PointClicked(0, 0); }, ""},
+        {"the board-type mode", [&] { page_->MoodTabs()->SetCurrent(1); }, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -758,6 +861,43 @@ TEST_F(SentimentPageViewsTest, ABoardTabChangeAsksItsOwnFailedPromotionFormOrThe
     ASSERT_TRUE(Wait([&] { return RequestsWith("a=ZhiShuStockList_W8").size() >= 2; }));
     ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0; }));
     EXPECT_TRUE(RequestsWith("a=DailyLimitPerformance2").empty());
+}
+
+// The newest day on a later computer date (a Saturday, the evening after midnight) asks its failed
+// promotions dated: the ladder's first load lists as many as a click on a ladder tab does, past 20.
+TEST_F(SentimentPageViewsTest, TheDatedNewestDaysFailedPromotionsListAsManyAtFirstLoadAsOnATabClick) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    std::string answer = R"({"errcode":"0","info":[[)";
+    for (int i = 0; i < 30; ++i)
+        answer += std::string(i ? "," : "") + R"([")" + std::to_string(600100 + i) +
+                  R"(","股","x","x","x","x","1.0"])";
+    answer += "],1]}";
+    server_.Answer("GET", kHistory, "a=DailyLimitPerformance2", OkAnswer(answer));
+    server_.Answer("GET", kLive, "a=DailyLimitPerformance2", CannedAnswer{500, "", {}, "error"});
+    SuperList* failed = Find<SuperList>("超级列表框_失败");
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } triggers[] = {
+        {"the ladder's first load", [&] { emit page_->LadderReloadRequested(); }},
+        {"a ladder tab click",
+         [&] { page_->LadderTabs()->SetCurrent(page_->LadderTabs()->Current() == 0 ? 1 : 0); }},
+    };
+    for (const auto& t : triggers) {
+        SCOPED_TRACE(t.what);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+        server_.ForgetRequests();
+        failed->DeleteAllRows();
+        t.press();
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0 && failed->RowCount() > 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(failed->RowCount(), 30);
+        const std::string caption = Find<KitLabel>("标签_失败")->Text();
+        EXPECT_EQ(caption.substr(caption.size() - 4), "(30)") << caption;
+        const auto asked = RequestsWith("a=DailyLimitPerformance2");
+        ASSERT_FALSE(asked.empty());
+        EXPECT_NE(asked.back().query.find("Day=2024-05-10"), std::string::npos);
+    }
 }
 
 // In the chart's other modes the ladder tabs name other boards (换手板 ...): a tab change loads no ladder
@@ -877,4 +1017,243 @@ TEST_F(SentimentPageViewsTest, TipsReadTheHoveredDayAndLeaveOutAValueItLacks) {
     ShowThemeCountCurveTip(2, true);
     EXPECT_EQ(Tip(), "机器人\n涨停数量：6\n连板高度：");
     ShowThemeCountCurveTip(-1, false);
+}
+
+// ---- loads that land after a later trigger --------------------------------------------------------------
+
+// The mood chart's load of a step (the end day one day back) runs on the window thread, which keeps working
+// while its answer is awaited. A trigger meanwhile has the selected day, 标签EX1 and the ladder when that
+// answer comes last: the step's load draws its chart, and neither selects its newest day nor reloads the
+// ladder over the later trigger's.
+TEST_F(SentimentPageViewsTest, AStepsChartLoadAnsweringLastLeavesTheLaterTriggersDayAndLadder) {
+    InitKit();
+    server_.Answer("GET", kMood, "date=20240508", OkAnswer(MoodFeedAnswer({"2024-05-08"})));
+    server_.Answer("GET", kMood, "date=20240510",
+                   OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08"})));
+    SuperList* ladder = Find<SuperList>("超级列表框_连板");
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        std::string ladderDay, label, endDay, firstLadderCaption;
+    } cases[] = {
+        {"a point of the chart picked", [&] { emit page_->MoodChart()->PointClicked(0, 0); }, "2024-05-08",
+         "2024-05-08", "2024-05-09", "二板"},
+        {"the end day one more day back",
+         [&] { emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart); }, "2024-05-08",
+         "2024-05-08", "2024-05-08", "二板"},
+        {"the board-type mode", [&] { page_->MoodTabs()->SetCurrent(1); }, "", "2024-05-10", "2024-05-10",
+         "换手板"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+        moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        selectedMoodDay.Set("2024-05-10");
+        currentTradingDate.Set("2024-05-10");
+        page_->StartDayButton()->SetCaption("2024-05-08");
+        page_->EndDayButton()->SetCaption("2024-05-10");
+        HeldAnswer held;
+        server_.Handle("GET", kMood, "date=20240509",
+                       held.Handler(OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08"})), 1));
+        server_.ForgetRequests();
+        bool pressed = false;
+        QTimer::singleShot(0, page_.get(), [&] {
+            // The step's chart request waits; the trigger and its own loads come and go meanwhile.
+            EXPECT_TRUE(Wait([&] { return !RequestsWith("date=20240509").empty(); }));
+            c.press();
+            EXPECT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+            QTest::qWait(50);
+            pressed = true;
+            held.Release();
+        });
+        emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart);
+        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+        QTest::qWait(100);
+        EXPECT_EQ(LadderListDay(), c.ladderDay);
+        EXPECT_EQ(ladder->RowCount(), c.ladderDay.empty() ? 0 : 2);
+        EXPECT_EQ(status_->Text(), c.label);
+        EXPECT_EQ(page_->EndDayButton()->Caption(), c.endDay);
+        EXPECT_EQ(page_->LadderTabs()->Caption(0), c.firstLadderCaption);
+    }
+}
+
+// The ladder's load (start-up, a step, a day picked), its pool held: a trigger meanwhile has the ladder, its
+// day, the selected ladder tab and the failed promotions when the held pool comes last.
+TEST_F(SentimentPageViewsTest, ALadderLoadAnsweringLastLeavesTheLaterTriggersLadder) {
+    server_.Answer("GET", kMood, "date=20240509", OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08"})));
+    server_.Answer("GET", kMood, "date=20240510",
+                   OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08"})));
+    server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09",
+                   OkAnswer(ReadFixture("caches/ladder_pool.json")));
+    // The held pool names its four-board stocks otherwise: none of its rows may show.
+    std::string late = ReadFixture("caches/ladder_pool.json");
+    for (const std::string name : {"四板甲", "四板乙"}) late.replace(late.find(name), name.size(), "迟到");
+    SuperList* ladder = Find<SuperList>("超级列表框_连板");
+    SuperList* failed = Find<SuperList>("超级列表框_失败");
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        std::string ladderDay;
+        int rows, ladderTab;
+        std::string failedCaption;
+    } cases[] = {
+        {"a point of the chart picked", [&] { emit page_->MoodChart()->PointClicked(0, 1); }, "2024-05-09", 2,
+         2, "05-09 昨日三板晋级失败的股票(2)"},
+        {"the end day one day back",
+         [&] { emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart); }, "2024-05-09", 2, 2,
+         "05-09 昨日三板晋级失败的股票(2)"},
+        {"a ladder tab click", [&] { page_->LadderTabs()->SetCurrent(1); }, "2024-05-10", 0, 1,
+         "05-10 昨日二板晋级失败的股票(2)"},
+        {"the board-type mode", [&] { page_->MoodTabs()->SetCurrent(1); }, "", 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+        moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        selectedMoodDay.Set("2024-05-10");
+        currentTradingDate.Set("2024-05-10");
+        page_->StartDayButton()->SetCaption("2024-05-08");
+        page_->EndDayButton()->SetCaption("2024-05-10");
+        {
+            const QSignalBlocker quiet(page_->LadderTabs());
+            page_->LadderTabs()->SetCurrent(0);
+        }
+        Find<KitLabel>("标签_失败")->SetText("");
+        HeldAnswer held;
+        server_.Handle("GET", kPool, "pool_name=limit_up", held.Handler(OkAnswer(late), 1));
+        server_.ForgetRequests();
+        emit page_->LadderReloadRequested();
+        ASSERT_TRUE(Wait([&] {
+            for (const RecordedRequest& r : RequestsWith("/api/pool/detail"))
+                if (r.query == "pool_name=limit_up") return LadderListDay() == "2024-05-10";
+            return false;
+        }));
+        c.press();
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 1; }))
+            << RunningThreadCount();  // the held load alone
+        QTest::qWait(50);
+        held.Release();
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+        QTest::qWait(100);
+        EXPECT_EQ(LadderListDay(), c.ladderDay);
+        ASSERT_EQ(ladder->RowCount(), c.rows);
+        for (int r = 0; r < ladder->RowCount(); ++r)
+            EXPECT_EQ(ladder->Text(r, 0).find("迟到"), std::string::npos);
+        EXPECT_EQ(page_->LadderTabs()->Current(), c.ladderTab);
+        EXPECT_EQ(Find<KitLabel>("标签_失败")->Text(), c.failedCaption);
+        EXPECT_EQ(failed->RowCount(), c.failedCaption.empty() ? 0 : 2);
+    }
+}
+
+// A ladder tab click with the auction shown lists its group and then starts the auction of those rows. A
+// trigger while its rows are asked (a day picked, a step, the board-type mode) takes the auction away: the
+// tab's load, coming last, starts none.
+TEST_F(SentimentPageViewsTest, ALadderTabsLoadAnsweringLastStartsNoAuctionForTheLaterTrigger) {
+    server_.Answer("GET", kMood, "date=20240509", OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08"})));
+    server_.Answer("GET", kMood, "date=20240510",
+                   OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08"})));
+    server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8",
+                   OkAnswer(AuctionAnswer({{"600003", "三板甲", "1.0", "10000", "1", "1", "0"}})));
+    auto* views = Find<KitTabs>("选择夹EX6");
+    SuperList* auction = Find<SuperList>("超级列表框_情绪竞价");
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } cases[] = {
+        {"a point of the chart picked", [&] { emit page_->MoodChart()->PointClicked(0, 1); }},
+        {"the end day one day back",
+         [&] { emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart); }},
+        {"the board-type mode", [&] { page_->MoodTabs()->SetCurrent(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0 && PendingLadderAuctions() == 0; }));
+        {
+            const QSignalBlocker quiet(page_->MoodTabs());
+            page_->MoodTabs()->SetCurrent(0);
+        }
+        {
+            const QSignalBlocker quiet(page_->LadderTabs());
+            page_->LadderTabs()->SetCurrent(0);
+        }
+        moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        page_->StartDayButton()->SetCaption("2024-05-08");
+        page_->EndDayButton()->SetCaption("2024-05-10");
+        ShowLadderOf("2024-05-10", {});
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
+        ladderGroups.Set({Texts{}, Texts{"3\\三板甲&600003|1715304303"}, {}, {}});
+        views->SetCurrent(1);
+        HeldAnswer held;
+        server_.Handle("POST", kLive, "VerSion=5.6.0.2",
+                       held.Handler(OkAnswer(ReadFixture("caches/stock_plates.json")), 1));
+        server_.ForgetRequests();
+        page_->LadderTabs()->SetCurrent(1);
+        ASSERT_TRUE(Wait([&] {
+            for (const RecordedRequest& r : server_.Requests())
+                if (r.method == "POST") return true;
+            return false;
+        }));
+        c.press();
+        EXPECT_EQ(views->Current(), 0);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 1; }));  // the tab's load alone
+        QTest::qWait(50);
+        server_.ForgetRequests();
+        held.Release();
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0 && PendingLadderAuctions() == 0; }));
+        QTest::qWait(100);
+        EXPECT_TRUE(RequestsWith("a=ZhiShuStockList_W8").empty());
+        EXPECT_EQ(views->Current(), 0);
+        EXPECT_EQ(auction->RowCount(), 0);
+    }
+}
+
+// The ladder of a new day fills its list row by row, each stock's plates asked in turn. The auction tab
+// opened meanwhile sets the whole ladder beside the next day's auction once its last row is in, not the
+// rows come so far.
+TEST_F(SentimentPageViewsTest, TheAuctionOpenedWhileTheLadderFillsListsTheWholeLadder) {
+    server_.Answer("GET", kMood, "date=20240509", OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08"})));
+    server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8",
+                   OkAnswer(AuctionAnswer({{"600010", "四板甲", "1.0", "10000", "1", "1", "0"},
+                                           {"600011", "四板乙", "2.0", "10000", "1", "1", "0"}})));
+    auto* views = Find<KitTabs>("选择夹EX6");
+    SuperList* ladder = Find<SuperList>("超级列表框_连板");
+    SuperList* auction = Find<SuperList>("超级列表框_情绪竞价");
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } loads[] = {
+        {"a point of the chart picked", [&] { emit page_->MoodChart()->PointClicked(0, 1); }},
+        {"the end day one day back",
+         [&] { emit page_->EndDayButton()->PartClicked(KitMultiButton::kPreviousPart); }},
+    };
+    for (const auto& l : loads) {
+        SCOPED_TRACE(l.what);
+        ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0 && PendingLadderAuctions() == 0; }));
+        moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        selectedMoodDay.Set("2024-05-10");
+        currentTradingDate.Set("2024-05-10");
+        page_->StartDayButton()->SetCaption("2024-05-08");
+        page_->EndDayButton()->SetCaption("2024-05-10");
+        // The first stock's plates wait.
+        HeldAnswer held;
+        server_.Handle("POST", kLive, "VerSion=5.6.0.2",
+                       held.Handler(OkAnswer(ReadFixture("caches/stock_plates.json")), 1));
+        server_.ForgetRequests();
+        l.press();
+        ASSERT_TRUE(Wait([&] {
+            int posts = 0;
+            for (const RecordedRequest& r : server_.Requests()) posts += r.method == "POST";
+            return posts == 1;
+        }));
+        views->SetCurrent(1);
+        LoadLadderAuctionThread(0);
+        QTest::qWait(100);
+        held.Release();
+        ASSERT_TRUE(Wait([&] {
+            return RunningThreadCount() == 0 && PendingLadderAuctions() == 0 && auction->RowCount() == 2;
+        }));
+        EXPECT_EQ(ladder->RowCount(), 2);
+        EXPECT_EQ(views->Current(), 1);
+    }
 }

@@ -163,7 +163,7 @@ TEST_F(LadderViewTest, AnEarlierDayAsksTheHistoryForms) {
     const auto failedReqs = Requests(kHistory, "DailyLimitPerformance2");
     ASSERT_EQ(failedReqs.size(), 1u);
     EXPECT_EQ(failedReqs[0].query,
-              "Order=1&a=DailyLimitPerformance2&st=20&apiv=w30&Type=5&c=HisHomeDingPan&PhoneOSNew=1"
+              "Order=1&a=DailyLimitPerformance2&st=50&apiv=w30&Type=5&c=HisHomeDingPan&PhoneOSNew=1"
               "&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&Day=2024-05-09&PidType=4&");
     const auto ranking = Requests(kHistory, "RealRankingInfo");
     ASSERT_EQ(ranking.size(), 1u);

@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 
 #include "common/clock.h"
@@ -29,6 +30,7 @@
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/sentiment_feed.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
@@ -428,4 +430,39 @@ TEST_F(SentimentChartTest, ADayWithoutAnEntryIsNoPointAndNoTipValue) {
     EXPECT_EQ(Chart()->Points(1).size(), 22u);
     EXPECT_TRUE(ValueFiguresShown(*Chart()));
     EXPECT_FALSE(EmptyViewNoteShown(Chart()));
+}
+
+// The history chart's load (start-up, navigation button 0) asks on a worker. A later trigger of its own
+// load while the earlier answer waits (a series box clicked, navigation button 0 again) draws its chart,
+// and the earlier answer, coming last, leaves it: its day count and its series.
+TEST_F(SentimentChartTest, AnEarlierHistoryLoadAnsweringLastLeavesTheLaterTriggersChart) {
+    WriteSetting(settings::kMoodDayCount, "5");
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        bool secondSeries;  // 大面情绪 drawn
+    } cases[] = {
+        {"a series box clicked", [&] { Box("选择框_大面情绪")->click(); }, true},
+        {"navigation button 0's load", [] { StartThread(LoadSentimentHistoryThread, MoodDayCount()); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WaitIdle();
+        Box("选择框_大肉情绪")->SetChecked(true);
+        Box("选择框_大面情绪")->SetChecked(false);
+        HeldAnswer held;
+        server_.Handle("GET", kDaily, held.Handler(OkAnswer(ReadFixture("sentiment/indexdata.json")), 1));
+        server_.ForgetRequests();
+        StartThread(LoadSentimentHistoryThread, 22);
+        ASSERT_TRUE(server_.WaitForRequests(1));
+        c.press();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->XLabels().size() == 5u; }, 10000));
+        held.Release();
+        WaitIdle();
+        QTest::qWait(50);
+        EXPECT_EQ(Chart()->XLabels().size(), 5u);
+        EXPECT_EQ(Chart()->Points(0), (std::vector<double>{245, 246, 247, 248, 249}));
+        EXPECT_EQ(Chart()->Points(1).empty(), !c.secondSeries);
+    }
 }

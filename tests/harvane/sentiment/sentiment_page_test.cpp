@@ -312,6 +312,77 @@ TEST_F(SentimentPageTest, EndDaySteppingBackAndForward) {
     EXPECT_EQ(reloads, 2);
 }
 
+// The chart's load makes the end it draws the trading date, also a day stepped back to: ▶ after ◀ still
+// steps forward, up to the latest trading date and no further, with no other loader in between.
+TEST_F(SentimentPageTest, AStepForwardAfterAStepBackReturnsToTheLatestTradingDate) {
+    tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07");
+    server_.Answer("GET", kMoodPath, "date=20240510",
+                   OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"})));
+    server_.Answer("GET", kMoodPath, "date=20240509",
+                   OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08", "2024-05-07"})));
+    server_.Answer("GET", kMoodPath, "date=20240508", OkAnswer(MoodFeedAnswer({"2024-05-08", "2024-05-07"})));
+    LoadMarketMoodChart(0, "20240510", "4");
+    KitMultiButton* end = page_->EndDayButton();
+    const struct {
+        int part;
+        const char* end;
+        const char* asked;  // the chart request's date and count, "" when nothing is asked
+    } presses[] = {
+        {KitMultiButton::kPreviousPart, "2024-05-09", "date=20240509&page=1&is_filter=0&page_count=3&"},
+        {KitMultiButton::kPreviousPart, "2024-05-08", "date=20240508&page=1&is_filter=0&page_count=2&"},
+        {KitMultiButton::kNextPart, "2024-05-09", "date=20240509&page=1&is_filter=0&page_count=3&"},
+        {KitMultiButton::kNextPart, "2024-05-10", "date=20240510&page=1&is_filter=0&page_count=4&"},
+        {KitMultiButton::kNextPart, "2024-05-10", ""},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(std::string(p.part == KitMultiButton::kNextPart ? "▶ to " : "◀ to ") + p.end);
+        const std::size_t before = server_.RequestCount();
+        emit end->PartClicked(p.part);
+        EXPECT_EQ(end->Caption(), p.end);
+        if (*p.asked) {
+            ASSERT_EQ(server_.RequestCount(), before + 1);
+            EXPECT_EQ(server_.LastRequest().query.rfind(p.asked, 0), 0u) << server_.LastRequest().query;
+            EXPECT_EQ(currentTradingDate.Get(), p.end);
+        } else {
+            EXPECT_EQ(server_.RequestCount(), before);
+        }
+    }
+    EXPECT_EQ(tradingDaysText.Get(), "2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07");
+}
+
+// The trading days come once, at start-up: their feed may end a day before the chart's (the program started
+// before it listed the newest day), or fail. The end day steps back from the chart's newest day all the
+// same, and forward again.
+TEST_F(SentimentPageTest, TheEndDayStepsThoughTheTradingDaysLackTheChartsNewestDay) {
+    server_.Answer("GET", kMoodPath, "date=20240510",
+                   OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08"})));
+    server_.Answer("GET", kMoodPath, "date=20240509", OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08"})));
+    const struct {
+        const char* what;
+        std::string tradingDays;
+    } cases[] = {
+        {"a trading-day list ending a day before the chart", "2024-05-09\r\n2024-05-08\r\n2024-05-07"},
+        {"no trading days", ""},
+    };
+    KitMultiButton* end = page_->EndDayButton();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tradingDaysText.Set(c.tradingDays);
+        LoadMarketMoodChart(0, "20240510", "3");
+        ASSERT_EQ(end->Caption(), "2024-05-10");
+        server_.ForgetRequests();
+        emit end->PartClicked(KitMultiButton::kPreviousPart);
+        EXPECT_EQ(end->Caption(), "2024-05-09");
+        ASSERT_EQ(server_.RequestCount(), 1u);
+        EXPECT_EQ(server_.LastRequest().query.rfind("date=20240509&page=1&is_filter=0&page_count=2&", 0), 0u);
+        emit end->PartClicked(KitMultiButton::kNextPart);
+        EXPECT_EQ(end->Caption(), "2024-05-10");
+        ASSERT_EQ(server_.RequestCount(), 2u);
+        EXPECT_EQ(server_.LastRequest().query.rfind("date=20240510&page=1&is_filter=0&page_count=3&", 0), 0u);
+        EXPECT_EQ(tradingDaysText.Get().substr(0, 24), "2024-05-10\r\n2024-05-09\r\n");
+    }
+}
+
 // A step back of the end day makes that day the trading date, but the daily-review lists stay live: they
 // are of the latest trading date, and the list names that day and asks its themes (XuanGuBao) and its pool
 // (TongHuaShun) for it, never the stepped-back day over today's rows.

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
 #include "common/clock.h"
+#include "common/kit/charts.h"
 #include "common/kit/controls.h"
 #include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
@@ -21,6 +23,8 @@
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/harvane_test.h"
+#include "support/held_answer.h"
+#include "support/mood_feed_answer.h"
 #include "support/test_server.h"
 
 namespace {
@@ -361,6 +365,53 @@ TEST_F(DaySelectionTest, ModeTabsRetitleTheLadderTabs) {
     const std::vector<std::string> ladder = {"二板", "三板", "四板", "更高"};
     for (int t = 0; t < 4; ++t) EXPECT_EQ(ladderTabs->Caption(t), ladder[size_t(t)]);
     EXPECT_EQ(ladderReloads_, 1);
+}
+
+// A date button redraws the chart and then reloads the ladder; while the chart's answer is awaited the
+// window keeps working. A later trigger meanwhile (the board-type mode, a day picked on the chart) has the
+// ladder: the earlier chart load, answering last, reloads none over it.
+TEST_F(DaySelectionTest, ADateButtonsChartLoadAnsweringLastReloadsNoLadderOverALaterTrigger) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 16, 0));
+    server_.Answer("GET", kMoodPath, "page_count=22",
+                   OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08"})));
+    auto* modes = window_->Control<KitTabs>("选择夹EX1");
+    auto* page = window_->findChild<SentimentPage*>();
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        int reloads;  // of the trigger itself
+    } cases[] = {
+        {"a point of the chart picked", [&] { emit page->MoodChart()->PointClicked(0, 0); }, 0},
+        {"the board-type mode", [&] { modes->SetCurrent(1); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const QSignalBlocker quiet(modes);
+            modes->SetCurrent(0);
+        }
+        moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        Button("多功能按钮_开始时间")->SetCaption("2024-05-08");
+        Button("多功能按钮_结束时间")->SetCaption("2024-05-10");
+        HeldAnswer held;
+        server_.Handle(
+            "GET", kMoodPath, "page_count=4",
+            held.Handler(OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"})),
+                         1));
+        ladderReloads_ = 0;
+        bool pressed = false;
+        QTimer::singleShot(0, window_.get(), [&] {
+            EXPECT_TRUE(server_.WaitForRequests(1));
+            c.press();
+            pressed = true;
+            held.Release();
+        });
+        server_.ForgetRequests();
+        emit Button("多功能按钮_开始时间")->PartClicked(KitMultiButton::kPreviousPart);
+        ASSERT_TRUE(pressed);
+        EXPECT_TRUE(WaitForWorkersToEnd());
+        EXPECT_EQ(ladderReloads_, c.reloads);
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "common/clock.h"
 #include "common/data_file.h"
 #include "common/ini.h"
+#include "common/kit/charts.h"
 #include "common/kit/controls.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
@@ -26,11 +27,15 @@
 #include "harvane/pools/stock_pool_page.h"
 #include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
+#include "harvane/sentiment/ladder_view.h"
+#include "harvane/sentiment/sentiment_page.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "harvane/themes/themes_page.h"
 #include "support/harvane_test.h"
+#include "support/held_answer.h"
+#include "support/mood_feed_answer.h"
 #include "support/test_server.h"
 
 namespace fs = std::filesystem;
@@ -247,6 +252,54 @@ TEST_F(NavigationTest, PageLeftWhileTheMoodChartLoadsStaysLeft) {
     EXPECT_EQ(w.NavBar()->Pressed(), kThemesPage);
     EXPECT_EQ(w.Container()->currentIndex(), kThemesPage);
     ASSERT_TRUE(QTest::qWaitFor([] { return ThemesPage::PendingLoads() == 0; }, 10000));
+}
+
+// Navigation button 0 redraws the chart and then reloads the ladder; while the chart's answer is awaited the
+// window keeps working. A later trigger meanwhile (the board-type mode, a day picked on the chart) has the
+// ladder and the selected day: the button's chart load, answering last, changes neither.
+TEST_F(NavigationTest, TheSentimentButtonsChartLoadAnsweringLastLeavesALaterTriggersLadder) {
+    MainWindow& w = *window_;
+    const std::string mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+    SetTestClock(MakeDateTime(2024, 5, 10, 16, 0));
+    server_.Answer("GET", mood, "page_count=22",
+                   OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08"})));
+    auto* modes = w.Control<KitTabs>("选择夹EX1");
+    auto* page = w.findChild<SentimentPage*>();
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        std::string ladderDay, selectedDay;
+    } cases[] = {
+        {"a point of the chart picked", [&] { emit page->MoodChart()->PointClicked(0, 0); }, "2024-05-08",
+         "2024-05-08"},
+        {"the board-type mode", [&] { modes->SetCurrent(1); }, "", "2024-05-10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnNavToolbar(w, kWatchPage);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        HeldAnswer held;
+        server_.Handle("GET", mood, "page_count=22",
+                       held.Handler(OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08"})), 1));
+        server_.ForgetRequests();
+        bool pressed = false;
+        QTimer::singleShot(0, &w, [&] {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server_.RequestCount() > 0; }, 10000));
+            c.press();
+            EXPECT_TRUE(WaitForWorkersToEnd());
+            QTest::qWait(50);
+            pressed = true;
+            held.Release();
+        });
+        OnNavToolbar(w, kSentimentPage);
+        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QTest::qWait(100);
+        EXPECT_EQ(LadderListDay(), c.ladderDay);
+        EXPECT_EQ(selectedMoodDay.Get(), c.selectedDay);
+    }
+    ClearTestClock();
 }
 
 TEST_F(NavigationTest, WatchButtonEmptiesBothWatchListsAndStartsTheirLoaders) {
