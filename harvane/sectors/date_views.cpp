@@ -118,7 +118,10 @@ void PickStartDate(SectorWindow& window, int part) {
         ToggleDateCalendar(window, kStartButtonOwner);
         return;
     }
-    if (StepRange(window, true, part)) SectorReviewThread(window, "2", "1");
+    if (StepRange(window, true, part)) {
+        window.NotePlatePick();
+        SectorReviewThread(window, "2", "1");
+    }
 }
 
 void PickEndDate(SectorWindow& window, int part) {
@@ -126,7 +129,10 @@ void PickEndDate(SectorWindow& window, int part) {
         ToggleDateCalendar(window, kEndButtonOwner);
         return;
     }
-    if (StepRange(window, false, part)) SectorReviewThread(window, "2", "1");
+    if (StepRange(window, false, part)) {
+        window.NotePlatePick();
+        SectorReviewThread(window, "2", "1");
+    }
 }
 
 void StepStartDate(SectorWindow& window, int part) {
@@ -141,6 +147,7 @@ void StepStartDate(SectorWindow& window, int part) {
         start = TradingDayBefore(days, start);
     }
     SetButtonCaption(window, "多功能按钮_开始时间", start);
+    window.NotePlatePick();
     LoadPlateStocksThread(window, currentPlateCode.Get(), start, "1", "1", "6");
     auctionDay.Set(AuctionDayOf(days, start, tradingDate));
     LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");
@@ -161,6 +168,7 @@ void ApplyCalendarDate(SectorWindow& window, const std::string& day) {
                 return;
             }
             SetButtonCaption(window, "多功能按钮_开始时间", day);
+            window.NotePlatePick();
             SectorReviewThread(window, "2", "1");
             return;
         case kEndButtonOwner:
@@ -169,6 +177,7 @@ void ApplyCalendarDate(SectorWindow& window, const std::string& day) {
                 return;
             }
             SetButtonCaption(window, "多功能按钮_结束时间", day);
+            window.NotePlatePick();
             SectorReviewThread(window, "2", "1");
             return;
         default:

@@ -63,6 +63,7 @@ void PickPlate(SectorWindow& window, const std::string& codeAndName, bool needsF
     const std::string code = codeAndName.substr(0, codeAndName.find('|'));
     const std::size_t bar = codeAndName.rfind('|');
     const std::string name = bar == std::string::npos ? codeAndName : codeAndName.substr(bar + 1);
+    window.NotePlatePick();
     currentPlateCode.Set(code);
     currentPlateName.Set(name);
     if (!needsFullCode || code.size() == 6) {

@@ -148,6 +148,7 @@ void SelectThemeRow(SectorWindow& window, int row) {
     auto* list = PlateList(window);
     if (!list || row < 0 || row >= list->RowCount()) return;
     const std::string day = ButtonCaption(window, "多功能按钮_时间");
+    window.NotePlatePick();
     // 1.-2.
     SetupSectorLimitUpColumns(window);
     stockListPage.store(1);

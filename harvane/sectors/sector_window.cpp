@@ -679,8 +679,8 @@ void StartPlateViews(SectorWindow& window, const std::string& day) {
     if (AuctionViewOpen(window)) ReloadAuctionForStart(window, day, false);
 }
 
-void FinishPlateListLoad(SectorWindow& window) {
-    ShowBoomReasonPlateName(window, currentPlateName.Get());
+void FinishPlateListLoad(SectorWindow& window, const std::string& note) {
+    ShowBoomReasonPlateName(window, note.empty() ? currentPlateName.Get() : note);
     if (auto* list = window.Control<SuperList>("超级列表框_题材列表")) list->SetCurrentRow(0);
     if (auto* chart = window.Control<QWidget>("烛线图Ex1")) chart->update();
 }

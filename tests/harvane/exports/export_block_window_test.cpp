@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <filesystem>
+#include <functional>
 
 #include "common/clock.h"
 #include "common/kit/controls.h"
@@ -308,6 +309,38 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
     ASSERT_EQ(subPlatesAsked.size(), 2u);
     EXPECT_NE(subPlatesAsked[1].find("2024-05-08"), std::string::npos) << subPlatesAsked[1];
     EXPECT_EQ(table->ColumnCount(), 3);
+}
+
+// The theme picked has no KaiPanLa plate (its day's ranking lacks its name, or the grid was loaded again
+// since the pick): the KaiPanLa tab asks nothing, on opening, for a picked day or by a radio, and its
+// list says that the theme has no KaiPanLa plate that day.
+TEST_F(ExportBlockWindowTest, KaiPanLaTabWithoutAPlateAsksNothingAndSaysSo) {
+    selectedThemeCode.Set({});
+    SetDateDialogHook([](const DateDialogRequest&) { return std::string("2024-05-08 10:20:30"); });
+    Open(kExportKaiPanLaTab);
+    const struct {
+        const char* what;
+        std::function<void()> trigger;
+    } triggers[] = {
+        {"the opening", [] {}},
+        {"a picked day",
+         [&] { emit Get<KitMultiButton>("多功能按钮_时间")->PartClicked(KitMultiButton::kBody); }},
+        {"all stocks", [&] { Get<KitRadio>("单选框_所有股票")->click(); }},
+        {"limit-up stocks", [&] { Get<KitRadio>("单选框_涨停数量")->click(); }},
+    };
+    for (const auto& t : triggers) {
+        SCOPED_TRACE(t.what);
+        t.trigger();
+        QTest::qWait(100);
+        EXPECT_EQ(server_.RequestCount(), 0u);
+        EXPECT_EQ(List()->RowCount(), 0);
+        EXPECT_TRUE(EmptyViewNoteShown(List()));
+        EXPECT_EQ(EmptyViewNote(List()), "机器人减速器 当日无开盘啦板块");
+        EXPECT_EQ(Get<KitLabel>("标签_载入股票")->Text(), "");
+        EXPECT_EQ(Get<KitTable>("高级表格EX1")->ColumnCount(), 0);
+    }
+    EXPECT_EQ(Get<KitMultiButton>("多功能按钮_时间")->Caption(), "2024-05-08");
+    EXPECT_EQ(BlockName(), "开盘啦-机器人减速器");
 }
 
 // The stock list and the sub-plate table show the day on 多功能按钮_时间. A picked day takes the rows and

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -27,9 +28,11 @@
 #include "harvane/sectors/keyboard_wizard.h"
 #include "harvane/sectors/plate_kline.h"
 #include "harvane/sectors/plate_list_view.h"
+#include "harvane/sectors/theme_list.h"
 #include "harvane/sectors/theme_list_view.h"
 #include "sector_answers.h"
 #include "sector_test_env.h"
+#include "support/held_answer.h"
 
 namespace {
 
@@ -801,6 +804,118 @@ TEST_F(PlateViewsTest, TheLateListsOfAnEarlierCandleWriteNothingOverTheNextPlate
     ASSERT_EQ(subs->RowCount(), 1);
     EXPECT_EQ(subs->Text(0, 1), "801201");
     EXPECT_EQ(subs->HeaderText(0, 0), "02-08");
+}
+
+// Tab 0 steps back a day whose themes come late; meanwhile a pick is made in the window: a candle, a
+// sub-plate or a plate of the keyboard wizard while the ranking comes, or a row while the list fills.
+// The themes, coming last, fill the list, but the pick's plate, its lists with their day, its boom
+// reason and the highlight stand.
+TEST_F(PlateViewsTest, APickMadeWhileADaysThemesComeStandsWhenTheyLand) {
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", live, "a=RealRankingInfo", OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+    // The day stepped to: 芯片 first, then 光伏 and 电池.
+    const std::string stepped = R"({"list":[["801002","芯片","9876",0,0,0,"-12000000",0,0,0,0,"-0.3"],
+        ["801004","光伏","800",0,0,0,"1000000",0,0,0,0,"1.2"],["801003","电池","500",0,0,0,"2000000",0,0,0,0,"0.5"]]})";
+    {
+        GrowableByteBuffer directory;
+        directory.Append("\r\n801005|传感器#CGQ@传感器\r\n");
+        plateListText.Set(std::move(directory));
+    }
+    SuperList* themes = List("超级列表框_题材列表");
+    SuperList* stocks = List("超级列表框_涨停");
+    SuperList* subs = List("超级列表框_子版块");
+    KitLabel* label = Label("标签_爆发原因");
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    const char* const ranking = "a=RealRankingInfo&Date=2024-02-07";
+    const char* const lastSubPlates = "a=SonPlate_Info&Date=2024-02-07&PlateID=801003";
+    const struct {
+        const char* what;
+        const char* held;             // the theme-list load's request held back
+        std::function<void()> pick;   // the pick, made while it is held
+        std::function<bool()> shown;  // the pick's views have come
+        const char* plate;
+        const char* day;     // of the stock list
+        const char* subDay;  // of the sub-plates
+        int row;             // the highlighted row; -1: none of the landing's
+    } cases[] = {
+        {"a candle", ranking, [&] { emit chart->CandleClicked(38); },  // 2024-02-01
+         [&] { return label->Text() != "机器人" && subs->RowCount() == 2; }, "801001", "02-01", "02-01", -1},
+        {"a sub-plate", ranking, [&] { emit subs->ItemEvent(1, 0, SuperList::kLeftClick); },  // 减速器
+         [&] { return label->Text() == "减速器"; }, "801102", "02-07", "02-08", -1},
+        {"a wizard plate", ranking,
+         [&] {
+             window_->Control<KitEdit>("编辑框EX1")->SetText("CGQ");
+             emit List("超级列表框_键盘精灵")->ItemEvent(0, 1, SuperList::kLeftClick);
+         },
+         [&] { return label->Text() == "传感器" && subs->HeaderText(0, 0) == "02-08"; }, "801005", "02-08",
+         "02-08", -1},
+        {"a row while the list fills", lastSubPlates,
+         [&] {
+             ASSERT_TRUE(QTest::qWaitFor([&] { return themes->RowCount() == 2; }, 5000));
+             window_->show();
+             const QRect cell = themes->visualRect(themes->Model()->index(1, 1));
+             QTest::mouseClick(themes->viewport(), Qt::LeftButton, {},
+                               cell.topLeft() + QPoint(40, 8));  // 光伏
+         },
+         [&] { return label->Text() == "光伏  政策利好"; }, "801004", "02-07", "02-07", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Tab 0 on 2024-02-08 with its first theme, 机器人, its chart and its sub-plates; the day before
+        // is asked of the web again.
+        std::filesystem::remove(std::filesystem::u8path(ThemeListCachePath()));
+        server_.Answer("GET", history, "a=RealRankingInfo", OkAnswer(stepped));
+        window_->Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-08");
+        kLineTipLines.Set("");
+        themes->SetCurrentRow(-1);
+        LoadThemeListThread(*window_);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return themes->RowCount() == 3 && themes->CurrentRow() == 0 && subs->RowCount() == 2 &&
+                       !kLineTipLines.Get().empty();
+            },
+            5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        ASSERT_EQ(currentPlateCode.Get(), "801001");
+
+        HeldAnswer held;
+        server_.Handle(
+            "GET", history, c.held,
+            held.Handler(OkAnswer(c.held == ranking ? stepped : ReadFixture("sectors/sub_plates.json"))));
+        const std::size_t before = server_.RequestCount();
+        StepSectorDate(*window_, KitMultiButton::kPreviousPart);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto requests = server_.Requests();
+                for (std::size_t i = before; i < requests.size(); ++i)
+                    if (requests[i].query.find(c.held == ranking ? "a=RealRankingInfo" : "PlateID=801003&") !=
+                        std::string::npos)
+                        return true;
+                return false;
+            },
+            5000));
+        c.pick();
+        ASSERT_TRUE(QTest::qWaitFor(c.shown, 5000)) << label->Text();
+        QTest::qWait(200);  // the pick's lists come in
+        const std::string reason = label->Text();
+        ASSERT_EQ(currentPlateCode.Get(), c.plate);
+
+        held.Release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return themes->RowCount() == 3; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        QTest::qWait(50);
+        EXPECT_EQ(themes->Text(0, 5), "801002") << "the stepped day's themes are listed";
+        EXPECT_EQ(currentPlateCode.Get(), c.plate);
+        EXPECT_EQ(label->Text(), reason);
+        EXPECT_EQ(stocks->HeaderText(2, 1), c.day);
+        EXPECT_EQ(subs->HeaderText(0, 0), c.subDay);
+        if (c.row >= 0) {
+            EXPECT_EQ(themes->CurrentRow(), c.row);
+        } else {
+            EXPECT_NE(themes->CurrentRow(), 0);
+        }
+    }
 }
 
 }  // namespace
