@@ -3,6 +3,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_list_view.h"
 #include "harvane/sectors/sector_dates.h"
@@ -76,7 +77,7 @@ void StepSectorDate(SectorWindow& window, int part) {
     if (part == KitMultiButton::kCalendarPart) ToggleDateCalendar(window, kDayButtonOwner);
     if (part == KitMultiButton::kPreviousPart) day = TradingDayBefore(days, day);
     if (part == KitMultiButton::kNextPart) {
-        if (day == currentTradingDate.Get()) return;
+        if (day == LatestTradingDate()) return;
         day = TradingDayAfter(days, day);
     }
     button->SetCaption(day);
@@ -93,7 +94,7 @@ namespace {
 
 // A step of the start (isStart) or end day; false when nothing changed.
 bool StepRange(SectorWindow& window, bool isStart, int part) {
-    const std::string days = tradingDaysText.Get(), tradingDate = currentTradingDate.Get();
+    const std::string days = tradingDaysText.Get(), tradingDate = LatestTradingDate();
     std::string start = ButtonCaption(window, "多功能按钮_开始时间"),
                 end = ButtonCaption(window, "多功能按钮_结束时间");
     std::string& day = isStart ? start : end;
@@ -138,7 +139,7 @@ void PickEndDate(SectorWindow& window, int part) {
 void StepStartDate(SectorWindow& window, int part) {
     if (part != KitMultiButton::kPreviousPart && part != KitMultiButton::kNextPart) return;
     ResetTimeAxisSlider(window);
-    const std::string days = tradingDaysText.Get(), tradingDate = currentTradingDate.Get();
+    const std::string days = tradingDaysText.Get(), tradingDate = LatestTradingDate();
     std::string start = ButtonCaption(window, "多功能按钮_开始时间");
     if (part == KitMultiButton::kNextPart) {
         if (start == tradingDate) return;
@@ -155,7 +156,7 @@ void StepStartDate(SectorWindow& window, int part) {
 
 void ApplyCalendarDate(SectorWindow& window, const std::string& day) {
     CheckWindowThread("ApplyCalendarDate");
-    if (DayIsAfter(day, currentTradingDate.Get())) {
+    if (DayIsAfter(day, LatestTradingDate())) {
         ShowMessageBox("选取的时间不能大于最后一个交易日", &window);
         return;
     }

@@ -252,7 +252,7 @@ void OpenSubPlate(SectorWindow& window, int row) {
     if (AuctionViewOpen(window)) {
         ReloadAuctionForStart(window, start, false);
         const std::string day = ButtonCaption(window, "多功能按钮_时间");
-        if (day == currentTradingDate.Get()) {
+        if (day == LatestTradingDate()) {
             stockListBaseDay.Set(TradingDayBefore(tradingDaysText.Get(), start));
             LoadPlateStocksThread(window, currentPlateCode.Get(), stockListBaseDay.Get(), "1", "1", "6");
         } else {

@@ -15,6 +15,7 @@
 #include "common/list_rows.h"
 #include "common/regex_matcher.h"  // RemoveBlankLines
 #include "common/text.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/sectors/plate_stock_query.h"
 #include "harvane/sectors/sector_state.h"
@@ -212,7 +213,7 @@ void RunSectorPlayback(SectorWindow& window) {
     SetStockListPlate(window, currentPlateCode.Get());
     SetupPlaybackColumns(window);
     auto* start = window.Control<KitMultiButton>("多功能按钮_开始时间");
-    const std::string tradingDate = currentTradingDate.Get();
+    const std::string tradingDate = LatestTradingDate();
     if (!start || start->Caption() != tradingDate) {
         ShowMessageBox(kLatestDayOnly, &window);
         if (label) label->hide();

@@ -24,6 +24,7 @@
 #include "common/kit/widgets.h"
 #include "common/list_rows.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/company_panels.h"
 #include "harvane/sectors/date_views.h"
@@ -597,12 +598,12 @@ void SectorWindowSetUp(SectorWindow& window) {
     // 16. The hot plates of the overlay bar's pick, on a worker.
     StartSectorFeed(window, SectorFeed::kHotPlatePicks);
     // 17. The latest day the calendar offers.
-    const std::string tradingDate = currentTradingDate.Get();
+    const std::string tradingDate = LatestTradingDate();
     if (auto* calendar = window.Control<KitCalendar>("日历框EX1"))
         calendar->SetDateBound(SectorCalendarLimit(tradingDate));
-    // 18. The listed day in the stock list's header.
+    // 18. The listed day in the stock list's header: the window's day, whose stocks its first load lists.
     if (stocks)
-        stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement, MonthDayOfDate(tradingDate),
+        stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement, MonthDayOfDate(caption),
                               kDateElementColor);
 }
 
