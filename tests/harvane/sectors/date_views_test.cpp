@@ -16,6 +16,7 @@
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/keyboard_wizard.h"
 #include "harvane/sectors/plate_list_view.h"
+#include "harvane/sectors/plate_views.h"
 #include "harvane/sectors/sector_dates.h"
 #include "harvane/sectors/sector_playback.h"
 #include "harvane/sectors/stock_list_view.h"
@@ -480,7 +481,7 @@ TEST_F(DateViewsTest, TheLateAuctionOfAnEarlierSlotWritesNothing) {
 // trading days name 2024-02-08: the window's latest trading date stays 2024-02-08. The day and range
 // buttons step forward to it, the calendar takes it, a wizard plate lists its stocks of it (asked live),
 // the refresh goes to it, the playback runs on it, and the auction view opened on it lists the day
-// before beside its own auction.
+// before beside its own auction, as does a sub-plate picked with that view open.
 TEST_F(DateViewsTest, TheLatestTradingDateStaysWhileTheMoodChartsEndStandsBack) {
     currentTradingDate.Set("2024-02-07");
     {
@@ -490,6 +491,7 @@ TEST_F(DateViewsTest, TheLatestTradingDateStaysWhileTheMoodChartsEndStandsBack) 
     }
     SuperList* stocks = window_->Control<SuperList>("超级列表框_涨停");
     SuperList* auction = window_->Control<SuperList>("超级列表框_竞价");
+    SuperList* subs = window_->Control<SuperList>("超级列表框_子版块");
     const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
     const auto lastStockQuery = [&] {
         std::string query;
@@ -541,6 +543,21 @@ TEST_F(DateViewsTest, TheLatestTradingDateStaysWhileTheMoodChartsEndStandsBack) 
              ToggleAuctionView(*window_, KitMultiButton::kMainPart);
          },
          [&] { return stocks->HeaderText(2, 1) == "02-07" && auction->HeaderText(2, 0) == "02-08"; }},
+        {"a sub-plate with the auction view open",
+         [&] {
+             for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+                 server_.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php", "a=SonPlate_Info",
+                                OkAnswer(ReadFixture("sectors/sub_plates.json")));
+             for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"})
+                 Button(name)->SetCaption("2024-02-08");
+             LoadSubPlatesThread(*window_, "801001", "2024-02-08");
+             ASSERT_TRUE(QTest::qWaitFor([&] { return subs->RowCount() == 2; }, 5000));
+             ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+             ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+             stocks->SetHeaderText(2, 1, "");
+             emit subs->ItemEvent(0, 0, SuperList::kLeftClick);
+         },
+         [&] { return currentPlateCode.Get() == "801101" && stocks->HeaderText(2, 1) == "02-07"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
