@@ -29,6 +29,7 @@
 #include "sector_test_env.h"
 #include "support/fake_window_system.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/ink.h"
 #include "support/long_texts.h"
 
@@ -383,19 +384,18 @@ TEST_F(HotRankWindowTest, PopularityTagsKeepTheirGapBeforeTheConcepts) {
 }
 
 TEST_F(HotRankWindowTest, ANewerHotListLoadDropsTheOlderOnesItems) {
-    // The first load's quotes hang until released: its items must never reach the list once a newer
-    // load has begun.
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    server_.Handle("GET", "/qt.gtimg.cn/q=s_sh600519", [release](const RecordedRequest&, TestConnection& c) {
-        while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        c.Send(OkAnswer(Quote("600519", "1.25")));
-    });
+    // Only the first load's quote of its first stock is held: it has been asked before the tab change
+    // starts a newer load, and it is answered once the newer load's items are shown. The older load's
+    // item must never reach the list.
+    HeldAnswer held;
+    server_.Handle("GET", "/qt.gtimg.cn/q=s_sh600519", held.Handler(OkAnswer(Quote("600519", "1.25")), 1));
     HotRankWindow& w = Show();
-    ASSERT_TRUE(server_.WaitForRequests(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets("/qt.gtimg.cn/q=s_sh600519").size() == 1; }, 5000));
     w.Tabs()->SetCurrent(1);  // a newer load, emptied first
-    *release = true;
     ASSERT_TRUE(WaitForHotItems(12));
-    QCoreApplication::processEvents();
+    held.Release();
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+    QTest::qWait(50);
     EXPECT_EQ(HotList()->EntryCount(), 12);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(HotList()->FieldText(i, kHotPosition), std::to_string(i + 1));
 }
