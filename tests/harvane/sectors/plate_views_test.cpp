@@ -759,23 +759,14 @@ TEST_F(PlateViewsTest, ALateReasonOfAnEarlierCandleWritesNothingOverTheNextPlate
     }
 }
 
-// A candle clicked loads its day's stocks and sub-plates; before they come, another plate is picked in
-// the keyboard wizard: the candle's late lists write nothing over the picked plate's (its stocks of the
-// trading date with their header and first stock, its sub-plates), and the load's status stays hidden.
-TEST_F(PlateViewsTest, TheLateListsOfAnEarlierCandleWriteNothingOverTheNextPlate) {
-    DrawAndWait();
+// A candle clicked loads its day's stocks and sub-plates; before they come, a later trigger asks the
+// stock list again: another plate picked in the keyboard wizard (its stocks of the trading date and its
+// sub-plates), or the candle's day in another order by a click on the list's 成交额 header. The candle's
+// late lists write nothing over the later trigger's (its rows with their header and first stock, the
+// wizard plate's sub-plates), and the load's status stays hidden.
+TEST_F(PlateViewsTest, TheLateListsOfAnEarlierCandleWriteNothingOverALaterTrigger) {
     const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
     const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    const std::string older = PlateStocksOfOtherCodes();
-    for (const auto& [query, answer] :
-         {std::pair<std::string, std::string>{"a=ZhiShuStockList_W8&Date=2024-02-01", older},
-          {"a=SonPlate_Info&Date=2024-02-01", ReadFixture("sectors/sub_plates.json")}})
-        server_.Handle("GET", history, query, [released, answer](const RecordedRequest&, TestConnection& c) {
-            released.wait_for(std::chrono::seconds(10));
-            c.Send(OkAnswer(answer));
-        });
     server_.Answer("GET", live, "a=SonPlate_Info&PlateID=801005",
                    OkAnswer(R"({"List":[["801201","传感芯片",50]]})"));
     {
@@ -783,27 +774,68 @@ TEST_F(PlateViewsTest, TheLateListsOfAnEarlierCandleWriteNothingOverTheNextPlate
         directory.Append("\r\n801005|传感器#CGQ@传感器\r\n");
         plateListText.Set(std::move(directory));
     }
-    const std::size_t before = server_.RequestCount();
-    kLineHoverIndex.store(38);  // 2024-02-01
-    SelectKLineDay(*window_);
-    ASSERT_TRUE(server_.WaitForRequests(before + 2));
-    window_->Control<KitEdit>("编辑框EX1")->SetText("CGQ");
-    PickWizardStock(*window_, 0);
     SuperList* stocks = List("超级列表框_涨停");
     SuperList* subs = List("超级列表框_子版块");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stocks->RowCount() == 4 && subs->RowCount() == 1; }, 5000));
-    release.set_value();
-    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
-    QTest::qWait(50);
-    ASSERT_EQ(stocks->RowCount(), 4);
-    EXPECT_EQ(stocks->Text(0, 1), "300001");
-    EXPECT_EQ(stocks->HeaderText(2, 1), "02-08");
-    EXPECT_EQ(currentStockCode.Get(), "300001") << "the first stock of the picked plate's list";
-    EXPECT_EQ(window_->Control<KitLabel>("标签_股票名称")->Text(), "丁");
-    EXPECT_FALSE(Label("标签_板块整理")->isVisible());
-    ASSERT_EQ(subs->RowCount(), 1);
-    EXPECT_EQ(subs->Text(0, 1), "801201");
-    EXPECT_EQ(subs->HeaderText(0, 0), "02-08");
+    const struct {
+        const char* what;
+        std::function<void()> trigger;
+        const char* day;    // of the stock list
+        bool newSubPlates;  // the trigger lists sub-plates of its own
+    } triggers[] = {
+        {"the 成交额 header", [&] { emit stocks->HeaderClicked(10); }, "02-01", false},
+        {"a wizard plate",
+         [&] {
+             window_->Control<KitEdit>("编辑框EX1")->SetText("CGQ");
+             PickWizardStock(*window_, 0);
+         },
+         "02-08", true},
+    };
+    for (const auto& t : triggers) {
+        SCOPED_TRACE(t.what);
+        currentPlateCode.Set("801001");
+        currentPlateName.Set("机器人");
+        DrawAndWait();
+        // Only the candle's own requests are held; the later trigger's of the same day answer at once.
+        HeldAnswer heldStocks, heldSubPlates;
+        server_.Handle("GET", history, "a=ZhiShuStockList_W8&Date=2024-02-01",
+                       heldStocks.Handler(OkAnswer(PlateStocksOfOtherCodes()), 1,
+                                          OkAnswer(ReadFixture("sectors/plate_stocks.json"))));
+        server_.Handle("GET", history, "a=SonPlate_Info&Date=2024-02-01",
+                       heldSubPlates.Handler(OkAnswer(ReadFixture("sectors/sub_plates.json")), 1));
+        const std::size_t before = server_.RequestCount();
+        kLineHoverIndex.store(38);  // 2024-02-01
+        SelectKLineDay(*window_);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                int asked = 0;
+                const auto requests = server_.Requests();
+                for (std::size_t i = before; i < requests.size(); ++i)
+                    for (const char* list : {"a=ZhiShuStockList_W8", "a=SonPlate_Info"})
+                        if (requests[i].query.find(list) != std::string::npos &&
+                            requests[i].query.find("Date=2024-02-01") != std::string::npos)
+                            ++asked;
+                return asked == 2;
+            },
+            5000));
+        t.trigger();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return stocks->RowCount() == 4 && (!t.newSubPlates || subs->RowCount() == 1); }, 5000));
+        heldStocks.Release();
+        heldSubPlates.Release();
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        QTest::qWait(50);
+        ASSERT_EQ(stocks->RowCount(), 4);
+        EXPECT_EQ(stocks->Text(0, 1), "300001");
+        EXPECT_EQ(stocks->HeaderText(2, 1), t.day);
+        EXPECT_EQ(currentStockCode.Get(), "300001") << "the first stock of the later trigger's list";
+        EXPECT_EQ(window_->Control<KitLabel>("标签_股票名称")->Text(), "丁");
+        EXPECT_FALSE(Label("标签_板块整理")->isVisible());
+        if (t.newSubPlates) {
+            ASSERT_EQ(subs->RowCount(), 1);
+            EXPECT_EQ(subs->Text(0, 1), "801201");
+            EXPECT_EQ(subs->HeaderText(0, 0), "02-08");
+        }
+    }
 }
 
 // Tab 0 steps back a day whose themes come late; meanwhile a pick is made in the window: a candle, a
