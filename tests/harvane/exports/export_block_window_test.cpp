@@ -469,6 +469,57 @@ TEST_F(ExportBlockWindowTest, TheBlockHoldsTheStocksOfThePlateItIsNamedAfter) {
 // A window opened while the downloads of the one before still run shows only what it opened with: the
 // copied theme list, or nothing without a day; the earlier plate's stocks, load label and sub-plates,
 // answering late, change none of its controls.
+// The opening's download of the plate's limit-up stocks comes last, after a later trigger's download:
+// a picked day, the 所有股票 radio or a sub-plate cell. The list shows the later trigger's stocks, under
+// the block name that trigger gave, and the label says nothing more is loading.
+TEST_F(ExportBlockWindowTest, TheOpeningsLateDownloadWritesNothingOverALaterTrigger) {
+    SetDateDialogHook([](const DateDialogRequest&) { return std::string("2024-05-08 10:20:30"); });
+    const struct {
+        const char* what;
+        std::function<void()> trigger;
+        std::vector<std::string> codes;
+        const char* block;
+    } triggers[] = {
+        {"a picked day",
+         [&] { emit Get<KitMultiButton>("多功能按钮_时间")->PartClicked(KitMultiButton::kBody); },
+         {"600008"},
+         "开盘啦-机器人减速器"},
+        {"the 所有股票 radio",
+         [&] { Get<KitRadio>("单选框_所有股票")->click(); },
+         {"600006"},
+         "开盘啦-机器人减速器"},
+        {"a sub-plate cell",
+         [&] { emit Get<KitTable>("高级表格EX1")->CellEvent(0, 2, KitTable::kLeftClick); },
+         {"600003"},
+         "开盘啦-机器视觉"},
+    };
+    for (const auto& t : triggers) {
+        SCOPED_TRACE(t.what);
+        server_.Reset();
+        HeldAnswer held;
+        server_.Handle("GET", kHistoryPath, "Type=21&PlateID=801235&Date=2024-05-09",
+                       held.Handler(OkAnswer(StockList({"600001"}))));
+        server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801235&Date=2024-05-08",
+                       OkAnswer(StockList({"600008"})));
+        server_.Answer("GET", kHistoryPath, "Type=6&PlateID=801235", OkAnswer(StockList({"600006"})));
+        server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801003", OkAnswer(StockList({"600003"})));
+        server_.Answer("GET", kHistoryPath, "a=SonPlate_Info",
+                       OkAnswer("{\"List\":[[\"801002\",\"大模型\",3.5],[\"801003\",\"机器视觉\",-1]]}"));
+        Open(kExportKaiPanLaTab);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return StockQueries().size() == 1 && Get<KitTable>("高级表格EX1")->ColumnCount() == 3; }));
+        t.trigger();
+        ASSERT_TRUE(ListShows(t.codes));
+        held.Release();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QTest::qWait(20);
+        EXPECT_EQ(Codes(), t.codes);
+        EXPECT_EQ(BlockName(), t.block);
+        EXPECT_EQ(Get<KitLabel>("标签_载入股票")->Text(), "");
+        window_.reset();
+    }
+}
+
 TEST_F(ExportBlockWindowTest, TheDownloadsOfTheWindowBeforeLandInNoControlOfTheNext) {
     AddSourceRow("贵州茅台\r\n600519", "3", "白酒");
     struct Case {
