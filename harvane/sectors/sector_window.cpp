@@ -601,10 +601,11 @@ void SectorWindowSetUp(SectorWindow& window) {
     const std::string tradingDate = LatestTradingDate();
     if (auto* calendar = window.Control<KitCalendar>("日历框EX1"))
         calendar->SetDateBound(SectorCalendarLimit(tradingDate));
-    // 18. The listed day in the stock list's header: the window's day, whose stocks its first load lists.
+    // 18. The listed day in the stock list's header: the window's day, whose stocks its first load lists
+    // (the latest trading date when the window has no day).
     if (stocks)
-        stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement, MonthDayOfDate(caption),
-                              kDateElementColor);
+        stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement,
+                              MonthDayOfDate(caption.empty() ? tradingDate : caption), kDateElementColor);
 }
 
 namespace {

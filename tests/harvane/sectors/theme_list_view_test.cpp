@@ -300,6 +300,36 @@ TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
     }
 }
 
+// The stock list's header names the window's own day from the opening on, also while no stock has come
+// (here the day's ranking fails): the day of the leader page's theme, or the day opened from the
+// navigation bar.
+TEST_F(ThemeListViewTest, TheStockListsHeaderNamesTheWindowsDayAtOpening) {
+    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+        server_.Answer("GET", Path(host), "a=RealRankingInfo",
+                       CannedAnswer{500, "", {}, "<html>error</html>"});
+    selectedThemeDate.Set("2024-02-05");
+    selectedThemeCode.Set("801001");
+    selectedThemeName.Set("机器人");
+    for (const auto& [mode, day] : {std::pair<int, const char*>{1, "02-05"}, {2, "02-08"}}) {
+        SCOPED_TRACE(mode);
+        sectorWindowOpenMode.store(mode);
+        SectorWindow* w = OpenSectorWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(Themes(*w)); }, 5000));
+        EXPECT_EQ(w->Control<SuperList>("超级列表框_涨停")->HeaderText(2, 1), day);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+    }
+}
+
+// The calendar offers days up to the end of the latest trading date's month, also while the mood chart's
+// end stands stepped back into the month before (currentTradingDate with it).
+TEST_F(ThemeListViewTest, TheCalendarReachesTheLatestTradingDatesMonth) {
+    currentTradingDate.Set("2024-01-31");
+    tradingDaysText.Set("2024-02-01\r\n2024-01-31\r\n");
+    sectorWindowOpenMode.store(2);
+    SectorWindow* w = OpenSettledSectorWindow();
+    EXPECT_EQ(w->Control<KitCalendar>("日历框EX1")->DateBound(), "2024-02-29");
+}
+
 // Opened for a theme of the leader page, the window follows the page's later picks at each load of its
 // list: the theme picked there last, its name with its own plate, never one theme's plate under
 // another's name (here a cell of the leader page not yet counted).
