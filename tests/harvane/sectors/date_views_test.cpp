@@ -481,7 +481,8 @@ TEST_F(DateViewsTest, TheLateAuctionOfAnEarlierSlotWritesNothing) {
 // trading days name 2024-02-08: the window's latest trading date stays 2024-02-08. The day and range
 // buttons step forward to it, the calendar takes it, a wizard plate lists its stocks of it (asked live),
 // the refresh goes to it, the playback runs on it, and the auction view opened on it lists the day
-// before beside its own auction, as does a sub-plate picked with that view open.
+// before beside its own auction, as does a sub-plate picked with that view open; the view's time-axis
+// slots are of its auction day.
 TEST_F(DateViewsTest, TheLatestTradingDateStaysWhileTheMoodChartsEndStandsBack) {
     currentTradingDate.Set("2024-02-07");
     {
@@ -555,9 +556,22 @@ TEST_F(DateViewsTest, TheLatestTradingDateStaysWhileTheMoodChartsEndStandsBack) 
              ToggleAuctionView(*window_, KitMultiButton::kMainPart);
              ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
              stocks->SetHeaderText(2, 1, "");
+             auction->SetHeaderText(2, 0, "");
              emit subs->ItemEvent(0, 0, SuperList::kLeftClick);
          },
-         [&] { return currentPlateCode.Get() == "801101" && stocks->HeaderText(2, 1) == "02-07"; }},
+         [&] {
+             return currentPlateCode.Get() == "801101" && stocks->HeaderText(2, 1) == "02-07" &&
+                    auction->HeaderText(2, 0) == "02-08";
+         }},
+        {"a time-axis slot of the auction view",
+         [&] {
+             SetRange("2024-02-08", "2024-02-08");
+             ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+             ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+             auction->SetHeaderText(2, 0, "");
+             emit auction->HeaderClicked(4);
+         },
+         [&] { return auction->HeaderText(2, 0) == "02-08"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
