@@ -54,6 +54,14 @@ bool LimitUpsChosen(ExportBlockWindow& window) {
     return limitUps && limitUps->Checked();
 }
 
+// The theme picked has no KaiPanLa plate (none on its day, or the grid has been loaded again since the
+// pick): the list says so, and no download is under way.
+void SayNoKaiPanLaPlate(ExportBlockWindow& window) {
+    if (auto* label = window.Control<KitLabel>("标签_载入股票")) label->SetText({});
+    if (auto* list = window.Control<SuperList>("超级列表框_个股"))
+        SetEmptyViewNote(list, NoKaiPanLaPlateNote(selectedThemeName.Get()));
+}
+
 // Downloads the shown day's stocks of the plate shown (the selected plate or the clicked sub-plate, the
 // one the block is named after): the limit-up stocks when 涨停股票 is chosen, else all of them. Nothing
 // without a day.
@@ -64,7 +72,8 @@ void DownloadShownDay(ExportBlockWindow& window) {
     const std::optional<std::string>& subPlate = window.ShownSubPlate();
     const PlateStockKind kind = subPlate ? (limitUps ? PlateStockKind::kTop150 : PlateStockKind::kWide)
                                          : (limitUps ? PlateStockKind::kTop100 : PlateStockKind::kAll);
-    StartPlateStockDownload(kind, day, subPlate.value_or(std::string()));
+    if (!StartPlateStockDownload(kind, day, subPlate.value_or(std::string())) && !subPlate)
+        SayNoKaiPanLaPlate(window);
 }
 
 // Empties the stock list at once, for a download of another day or plate: until it comes, no stock of
@@ -202,8 +211,9 @@ void OpenExportBlockWindow(ExportBlockWindow& window, int sourceTab) {
             }
             const std::string day = days[size_t(index - 1)];
             window.Control<KitMultiButton>("多功能按钮_时间")->SetCaption(day);
-            StartPlateStockDownload(PlateStockKind::kTop100, day);
+            const bool asked = StartPlateStockDownload(PlateStockKind::kTop100, day);
             StartSubPlateTable(day);
+            if (!asked) SayNoKaiPanLaPlate(window);
             break;
         }
         case kExportNewHighsTab:

@@ -304,6 +304,10 @@ std::vector<PlateStockRow> AllPlateStockRows(std::string_view answer, const Cont
     return rows;
 }
 
+std::string NoKaiPanLaPlateNote(const std::string& theme) {
+    return theme.empty() ? std::string() : theme + " 当日无开盘啦板块";
+}
+
 // ---- sub-plates -------------------------------------------------------------------------------------
 
 std::vector<std::string> SubPlateRecords(const std::vector<PlateRow>& subPlates) {
@@ -362,7 +366,7 @@ bool StartPlateStockDownload(PlateStockKind kind, const std::string& day) {
 
 bool StartPlateStockDownload(PlateStockKind kind, const std::string& day, const std::string& subPlateId) {
     const std::string plateId = IsSubPlateDownload(kind) ? subPlateId : selectedThemeCode.Get();
-    if (IsSubPlateDownload(kind) && plateId.empty()) return false;
+    if (plateId.empty()) return false;  // no plate: nothing is asked
     const LoadGeneration::Token load = stockLoads.Begin();
     StartThreadWithArgs([kind, load](const std::string& plate,
                                      const std::string& d) { DownloadPlateStocks(kind, plate, d, load); },
@@ -370,7 +374,7 @@ bool StartPlateStockDownload(PlateStockKind kind, const std::string& day, const 
     return true;
 }
 
-void StartSubPlateTable(const std::string& day) {
+bool StartSubPlateTable(const std::string& day) {
     const LoadGeneration::Token load = subPlateLoads.Begin();
     // No strength of another day or plate stands while the table is asked for this one.
     if (auto* table = subPlateTableTarget.As<KitTable>()) {
@@ -378,7 +382,12 @@ void StartSubPlateTable(const std::string& day) {
         table->DeleteAllColumns();
         SetEmptyViewNote(table, "");
     }
+    if (selectedThemeCode.Get().empty()) {
+        subPlateCodes.Set({});
+        return false;  // no plate: nothing is asked
+    }
     StartThreadWithArgs([load](const std::string& plate, const std::string& name,
                                const std::string& d) { ShowSubPlates(plate, name, d, load); },
                         selectedThemeCode.Get(), selectedThemeName.Get(), day);
+    return true;
 }

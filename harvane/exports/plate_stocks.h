@@ -87,6 +87,9 @@ inline constexpr std::uint32_t kPlateStockTextColor = 0xFFFFFFFFu;    // columns
 inline constexpr std::uint32_t kPlateStockChangeColor = 0xFFFF0000u;  // column 4
 inline constexpr std::uint32_t kPlateStockReasonColor = 0xFF00FFFFu;  // column 5
 inline constexpr const char* kPlateStockLoading = "正在下载股票请稍后";
+// Said where a theme picked has no KaiPanLa plate on its day (its name is not in that day's ranking, or
+// the grid it was picked on has been loaded again): nothing is asked for it. "" for no theme.
+std::string NoKaiPanLaPlateNote(const std::string& theme);
 
 // ---- sub-plates ------------------------------------------------------------------------------------
 
@@ -118,8 +121,8 @@ std::string SubPlateIdAt(const std::vector<std::string>& records, int column);
 void BindPlateStockTargets(SuperList* stockList, QWidget* loadLabel, KitTable* subPlateTable);
 
 // Starts a download of `kind` for `day` ("yyyy-MM-dd") on its own worker: the selected plate
-// (selectedThemeCode), or the sub-plate of column clickedSubPlateColumn of subPlateCodes, whose
-// absence starts nothing (false). Window thread.
+// (selectedThemeCode), or the sub-plate of column clickedSubPlateColumn of subPlateCodes; the absence of
+// either starts nothing (false). Window thread.
 bool StartPlateStockDownload(PlateStockKind kind, const std::string& day);
 // The same for a sub-plate download of the sub-plate with the KaiPanLa id `subPlateId` (none without
 // one); the plate downloads ignore it.
@@ -127,5 +130,6 @@ bool StartPlateStockDownload(PlateStockKind kind, const std::string& day, const 
 // The id of the sub-plate of column clickedSubPlateColumn of subPlateCodes; "" when there is none.
 std::string ClickedSubPlateId();
 // Starts the sub-plate table of the selected plate for `day` on its own worker, the table emptied at
-// once; a table left without sub-plates says whether they failed or the plate has none. Window thread.
-void StartSubPlateTable(const std::string& day);
+// once; a table left without sub-plates says whether they failed or the plate has none. Without a
+// selected plate the table is emptied and nothing is asked (false). Window thread.
+bool StartSubPlateTable(const std::string& day);

@@ -60,12 +60,12 @@ void SelectQuietly(KitTabs* tabs, int tab) {
     tabs->SetCurrent(tab);
 }
 
-// The theme a pick opens becomes the selected one: its name and its KaiPanLa plate code on `day` (none
-// on another source, and none when the day's ranking lacks the theme) are written together, here on
-// the window thread, so that no reader (the export window, the sector window's theme list) finds one
-// theme's name beside another's plate.
-void SelectTheme(const std::string& theme, int source, const std::string& day) {
-    std::string code = source == kKaiPanLaSource ? ThemeCodeOfDay(day, theme) : std::string();
+// The theme a pick opens becomes the selected one: its name and the KaiPanLa plate of that name on `day`
+// (on every source; none when the day's ranking lacks the name) are written together, here on the window
+// thread, so that no reader (the export window, the sector window's theme list) finds one theme's name
+// beside another's plate. The readers on the mining page read the plate only on the KaiPanLa source.
+void SelectTheme(const std::string& theme, int /*source*/, const std::string& day) {
+    std::string code = ThemeCodeOfDay(day, theme);
     selectedThemeName.Set(theme);
     selectedThemeCode.Set(std::move(code));
 }

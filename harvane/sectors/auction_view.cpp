@@ -29,7 +29,7 @@ QPoint PointerInWindow(SectorWindow& window) {
 }
 
 void LoadSlot(SectorWindow& window, const std::string& type) {
-    const std::string day = SlotLoadDay(auctionDay.Get(), currentTradingDate.Get());
+    const std::string day = SlotLoadDay(auctionDay.Get(), LatestTradingDate());
     LoadPlateStocksInTimeRangeThread(window, day, TimeAxisSlot(timeAxisSlotIndex.load()), type);
 }
 
@@ -107,7 +107,7 @@ void ToggleAuctionView(SectorWindow& window, int part) {
     }
     if (part != KitMultiButton::kMainPart) return;
     const std::string start = ButtonCaption(window, "多功能按钮_开始时间");
-    const std::string tradingDate = currentTradingDate.Get();
+    const std::string tradingDate = LatestTradingDate();
     const std::string days = tradingDaysText.Get();
     if (!AuctionViewOpen(window) && ButtonCaption(window, "多功能按钮_下拉列表") == kAuctionClosedCaption) {
         if (start == tradingDate) {
@@ -198,7 +198,7 @@ void SelectAuctionStock(SectorWindow& window, int row, int column, int clickCode
 
 void ReloadAuctionForStart(SectorWindow& window, const std::string& day, bool withStocks) {
     ResetTimeAxisSlider(window);
-    const std::string days = tradingDaysText.Get(), tradingDate = currentTradingDate.Get();
+    const std::string days = tradingDaysText.Get(), tradingDate = LatestTradingDate();
     auctionDay.Set(AuctionDayOf(days, ButtonCaption(window, "多功能按钮_开始时间"), tradingDate));
     LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");
     if (!withStocks) return;

@@ -3,6 +3,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_list_view.h"
 #include "harvane/sectors/sector_dates.h"
@@ -76,7 +77,7 @@ void StepSectorDate(SectorWindow& window, int part) {
     if (part == KitMultiButton::kCalendarPart) ToggleDateCalendar(window, kDayButtonOwner);
     if (part == KitMultiButton::kPreviousPart) day = TradingDayBefore(days, day);
     if (part == KitMultiButton::kNextPart) {
-        if (day == currentTradingDate.Get()) return;
+        if (day == LatestTradingDate()) return;
         day = TradingDayAfter(days, day);
     }
     button->SetCaption(day);
@@ -93,7 +94,7 @@ namespace {
 
 // A step of the start (isStart) or end day; false when nothing changed.
 bool StepRange(SectorWindow& window, bool isStart, int part) {
-    const std::string days = tradingDaysText.Get(), tradingDate = currentTradingDate.Get();
+    const std::string days = tradingDaysText.Get(), tradingDate = LatestTradingDate();
     std::string start = ButtonCaption(window, "多功能按钮_开始时间"),
                 end = ButtonCaption(window, "多功能按钮_结束时间");
     std::string& day = isStart ? start : end;
@@ -118,7 +119,10 @@ void PickStartDate(SectorWindow& window, int part) {
         ToggleDateCalendar(window, kStartButtonOwner);
         return;
     }
-    if (StepRange(window, true, part)) SectorReviewThread(window, "2", "1");
+    if (StepRange(window, true, part)) {
+        window.NotePlatePick();
+        SectorReviewThread(window, "2", "1");
+    }
 }
 
 void PickEndDate(SectorWindow& window, int part) {
@@ -126,13 +130,16 @@ void PickEndDate(SectorWindow& window, int part) {
         ToggleDateCalendar(window, kEndButtonOwner);
         return;
     }
-    if (StepRange(window, false, part)) SectorReviewThread(window, "2", "1");
+    if (StepRange(window, false, part)) {
+        window.NotePlatePick();
+        SectorReviewThread(window, "2", "1");
+    }
 }
 
 void StepStartDate(SectorWindow& window, int part) {
     if (part != KitMultiButton::kPreviousPart && part != KitMultiButton::kNextPart) return;
     ResetTimeAxisSlider(window);
-    const std::string days = tradingDaysText.Get(), tradingDate = currentTradingDate.Get();
+    const std::string days = tradingDaysText.Get(), tradingDate = LatestTradingDate();
     std::string start = ButtonCaption(window, "多功能按钮_开始时间");
     if (part == KitMultiButton::kNextPart) {
         if (start == tradingDate) return;
@@ -141,6 +148,7 @@ void StepStartDate(SectorWindow& window, int part) {
         start = TradingDayBefore(days, start);
     }
     SetButtonCaption(window, "多功能按钮_开始时间", start);
+    window.NotePlatePick();
     LoadPlateStocksThread(window, currentPlateCode.Get(), start, "1", "1", "6");
     auctionDay.Set(AuctionDayOf(days, start, tradingDate));
     LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");
@@ -148,7 +156,7 @@ void StepStartDate(SectorWindow& window, int part) {
 
 void ApplyCalendarDate(SectorWindow& window, const std::string& day) {
     CheckWindowThread("ApplyCalendarDate");
-    if (DayIsAfter(day, currentTradingDate.Get())) {
+    if (DayIsAfter(day, LatestTradingDate())) {
         ShowMessageBox("选取的时间不能大于最后一个交易日", &window);
         return;
     }
@@ -161,6 +169,7 @@ void ApplyCalendarDate(SectorWindow& window, const std::string& day) {
                 return;
             }
             SetButtonCaption(window, "多功能按钮_开始时间", day);
+            window.NotePlatePick();
             SectorReviewThread(window, "2", "1");
             return;
         case kEndButtonOwner:
@@ -169,6 +178,7 @@ void ApplyCalendarDate(SectorWindow& window, const std::string& day) {
                 return;
             }
             SetButtonCaption(window, "多功能按钮_结束时间", day);
+            window.NotePlatePick();
             SectorReviewThread(window, "2", "1");
             return;
         default:

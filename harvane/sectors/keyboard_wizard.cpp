@@ -11,6 +11,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/pinyin.h"  // ToUpperText
+#include "harvane/boards/cache_days.h"
 #include "harvane/sectors/plate_views.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
@@ -63,10 +64,11 @@ void PickPlate(SectorWindow& window, const std::string& codeAndName, bool needsF
     const std::string code = codeAndName.substr(0, codeAndName.find('|'));
     const std::size_t bar = codeAndName.rfind('|');
     const std::string name = bar == std::string::npos ? codeAndName : codeAndName.substr(bar + 1);
+    window.NotePlatePick();
     currentPlateCode.Set(code);
     currentPlateName.Set(name);
     if (!needsFullCode || code.size() == 6) {
-        const std::string tradingDate = currentTradingDate.Get();
+        const std::string tradingDate = LatestTradingDate();
         // A one-day list of the trading date: its titles, as a plate row's pick gives them.
         stockListMode.store(1);
         SetupSectorLimitUpColumns(window);

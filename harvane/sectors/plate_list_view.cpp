@@ -148,6 +148,7 @@ void SelectThemeRow(SectorWindow& window, int row) {
     auto* list = PlateList(window);
     if (!list || row < 0 || row >= list->RowCount()) return;
     const std::string day = ButtonCaption(window, "多功能按钮_时间");
+    window.NotePlatePick();
     // 1.-2.
     SetupSectorLimitUpColumns(window);
     stockListPage.store(1);
@@ -200,7 +201,7 @@ void ShowThemeRowMenu(SectorWindow& window, int row) {
 
 void RefreshSectorLists(SectorWindow& window) {
     CheckWindowThread("RefreshSectorLists");
-    const std::string tradingDate = currentTradingDate.Get();
+    const std::string tradingDate = LatestTradingDate();
     for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"})
         SetButtonCaption(window, name, tradingDate);
     ReloadDayPlateList(window);

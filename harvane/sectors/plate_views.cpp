@@ -166,6 +166,7 @@ void ShowKLineBarTip(SectorWindow& window, int code, int slot) {
 
 void SelectKLineDay(SectorWindow& window) {
     CheckWindowThread("SelectKLineDay");
+    window.NotePlatePick();
     stockListMode.store(1);
     SetupSectorLimitUpColumns(window);
     const bool separate = !KLineHistoryHoldsToday(kLineNewestHistoryDay.Get(), LatestTradingDate());
@@ -236,6 +237,7 @@ void OpenSubPlate(SectorWindow& window, int row) {
     CheckWindowThread("OpenSubPlate");
     auto* list = window.Control<SuperList>("超级列表框_子版块");
     if (!list || row < 0 || row >= list->RowCount()) return;
+    window.NotePlatePick();
     const std::string cell = list->Text(row, 0);
     const std::string name = cell.substr(0, cell.find("\r\n"));
     currentPlateCode.Set(list->Text(row, 1));
@@ -250,7 +252,7 @@ void OpenSubPlate(SectorWindow& window, int row) {
     if (AuctionViewOpen(window)) {
         ReloadAuctionForStart(window, start, false);
         const std::string day = ButtonCaption(window, "多功能按钮_时间");
-        if (day == currentTradingDate.Get()) {
+        if (day == LatestTradingDate()) {
             stockListBaseDay.Set(TradingDayBefore(tradingDaysText.Get(), start));
             LoadPlateStocksThread(window, currentPlateCode.Get(), stockListBaseDay.Get(), "1", "1", "6");
         } else {

@@ -15,6 +15,7 @@
 #include "common/list_rows.h"
 #include "common/regex_matcher.h"  // RemoveBlankLines
 #include "common/text.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/sectors/plate_stock_query.h"
 #include "harvane/sectors/sector_state.h"
@@ -209,7 +210,7 @@ void RunSectorPlayback(SectorWindow& window) {
         list->DeleteAllRows();
         SetEmptyViewNote(list, "");
     }
-    const std::string tradingDate = currentTradingDate.Get();
+    const std::string tradingDate = LatestTradingDate();
     SetStockListPlate(window, currentPlateCode.Get(), tradingDate);
     SetupPlaybackColumns(window);
     auto* start = window.Control<KitMultiButton>("多功能按钮_开始时间");

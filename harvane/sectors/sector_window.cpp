@@ -24,6 +24,7 @@
 #include "common/kit/widgets.h"
 #include "common/list_rows.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/company_panels.h"
 #include "harvane/sectors/date_views.h"
@@ -597,13 +598,14 @@ void SectorWindowSetUp(SectorWindow& window) {
     // 16. The hot plates of the overlay bar's pick, on a worker.
     StartSectorFeed(window, SectorFeed::kHotPlatePicks);
     // 17. The latest day the calendar offers.
-    const std::string tradingDate = currentTradingDate.Get();
+    const std::string tradingDate = LatestTradingDate();
     if (auto* calendar = window.Control<KitCalendar>("日历框EX1"))
         calendar->SetDateBound(SectorCalendarLimit(tradingDate));
-    // 18. The listed day in the stock list's header.
+    // 18. The listed day in the stock list's header: the window's day, whose stocks its first load lists
+    // (the latest trading date when the window has no day).
     if (stocks)
-        stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement, MonthDayOfDate(tradingDate),
-                              kDateElementColor);
+        stocks->SetHeaderText(kStockListDateColumn, kStockListDateElement,
+                              MonthDayOfDate(caption.empty() ? tradingDate : caption), kDateElementColor);
 }
 
 namespace {
@@ -679,8 +681,8 @@ void StartPlateViews(SectorWindow& window, const std::string& day) {
     if (AuctionViewOpen(window)) ReloadAuctionForStart(window, day, false);
 }
 
-void FinishPlateListLoad(SectorWindow& window) {
-    ShowBoomReasonPlateName(window, currentPlateName.Get());
+void FinishPlateListLoad(SectorWindow& window, const std::string& note) {
+    ShowBoomReasonPlateName(window, note.empty() ? currentPlateName.Get() : note);
     if (auto* list = window.Control<SuperList>("超级列表框_题材列表")) list->SetCurrentRow(0);
     if (auto* chart = window.Control<QWidget>("烛线图Ex1")) chart->update();
 }

@@ -56,6 +56,12 @@ class SectorWindow : public QWidget {
     LoadGeneration& BoomReasonLoads() { return boomReasonLoads_; }
     LoadGeneration& AuctionLoads() { return auctionLoads_; }
 
+    // The picks made in the window (a plate row, a candle, a sub-plate, a wizard plate, a day of the
+    // review range), counted: a plate-list load started before a pick leaves the pick's plate, day,
+    // highlight and boom reason as they are when it lands. Window thread.
+    int PlatePicks() const { return platePicks_; }
+    void NotePlatePick() { ++platePicks_; }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -67,6 +73,7 @@ class SectorWindow : public QWidget {
     LoadGeneration subPlateLoads_;
     LoadGeneration boomReasonLoads_;
     LoadGeneration auctionLoads_;
+    int platePicks_ = 0;
 };
 
 // The caption of a multi-function button of the window ("" when there is none), and setting it.
@@ -88,9 +95,9 @@ void StartSectorLoad(SectorWindow& window, LoadGeneration& generation,
 
 // Starts the views of the current plate for `day`: its sub-plates, its stocks and its chart.
 void StartPlateViews(SectorWindow& window, const std::string& day);
-// The closing steps of a plate-list load: 标签_爆发原因 shows currentPlateName, row 0 of the plate
-// list becomes the current row and the plate charts are redrawn.
-void FinishPlateListLoad(SectorWindow& window);
+// The closing steps of a plate-list load: 标签_爆发原因 shows currentPlateName (or `note`, when one is
+// given), row 0 of the plate list becomes the current row and the plate charts are redrawn.
+void FinishPlateListLoad(SectorWindow& window, const std::string& note = {});
 
 // Closes an open sector window, makes a new one without a parent (it deletes itself when closed),
 // runs its set-up and shows it without blocking the caller. sectorWindowOpenMode is read as it is:

@@ -10,6 +10,7 @@
 #include "common/json_reader.h"
 #include "common/list_rows.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sentiment/mood_feed.h"
 #include "harvane/state/globals.h"
@@ -102,7 +103,7 @@ void FetchLatestTradeDate() {
 }
 
 void FetchStockChanges() {
-    const std::string day = currentTradingDate.Get();
+    const std::string day = LatestTradingDate();
     const auto records = StockChangeRecords(HttpRequest(StockChangesUrl(day)));
     stockChangesFailed.store(records ? 0 : 1);
     if (!records || records->empty()) return;

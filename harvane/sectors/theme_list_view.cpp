@@ -1,6 +1,7 @@
 #include "harvane/sectors/theme_list_view.h"
 
 #include <QPointer>
+#include <memory>
 
 #include "common/clock.h"
 #include "common/kit/controls.h"
@@ -10,6 +11,7 @@
 #include "common/kit/widgets.h"
 #include "common/threads.h"
 #include "harvane/boards/cache_days.h"
+#include "harvane/exports/plate_stocks.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -36,7 +38,13 @@ void LoadThemeListThread(SectorWindow& window) {
     LoadGeneration loads = window.PlateListLoads();
     const LoadGeneration::Token load = loads.Begin();
     const QPointer<SectorWindow> target(&window);
-    StartThread([request, loads, load, target](int) mutable {
+    // The landing takes the window's plate, starts its views and moves the highlight only while no pick
+    // has been made in the window since this load was started: a later pick's plate, day and reason stand.
+    const int picks = window.PlatePicks();
+    // The word said in place of the leader page's theme when that theme has no KaiPanLa plate (written and
+    // read on the window thread only).
+    auto note = std::make_shared<std::string>();
+    StartThread([request, loads, load, target, picks, note](int) mutable {
         request.hideSt = ReadSettingFlag(settings::kSectorHideSt);
         request.countLimitUps = ReadSettingFlag(settings::kSectorLimitUpCount);
         if (!loads.IsCurrent(load)) return;
@@ -54,13 +62,22 @@ void LoadThemeListThread(SectorWindow& window) {
             });
         };
         const auto onFirstTheme = [&](const std::string& code, const std::string& name) {
-            post([code, name, day = request.day](SectorWindow& w) {
+            post([code, name, day = request.day, picks, note](SectorWindow& w) {
+                if (w.PlatePicks() != picks) return;
                 if (sectorWindowOpenMode.load() == kSectorOpenedFromNavigation) {
                     currentPlateCode.Set(code);
                     currentPlateName.Set(name);
                 } else {
-                    currentPlateCode.Set(selectedThemeCode.Get());
-                    currentPlateName.Set(selectedThemeName.Get());
+                    // The leader page's theme without a KaiPanLa plate (none on its day, or the grid
+                    // loaded again since the pick): the window keeps its plate and its name, asks nothing
+                    // for a plate it does not have, and says so of another theme than its own.
+                    const std::string plate = selectedThemeCode.Get(), theme = selectedThemeName.Get();
+                    if (plate.empty()) {
+                        if (theme != currentPlateName.Get()) *note = NoKaiPanLaPlateNote(theme);
+                        return;
+                    }
+                    currentPlateCode.Set(plate);
+                    currentPlateName.Set(theme);
                 }
                 StartPlateViews(w, day);
             });
@@ -70,6 +87,12 @@ void LoadThemeListThread(SectorWindow& window) {
         post([failed = result.failed, day = request.day](SectorWindow& w) {
             NoteLoadOutcome(w.Control<SuperList>("超级列表框_题材列表"), failed, day);
         });
-        post([](SectorWindow& w) { FinishPlateListLoad(w); });
+        post([picks, note](SectorWindow& w) {
+            if (w.PlatePicks() == picks) {
+                FinishPlateListLoad(w, *note);
+            } else if (auto* chart = w.Control<QWidget>("烛线图Ex1")) {
+                chart->update();
+            }
+        });
     });
 }

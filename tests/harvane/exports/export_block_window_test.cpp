@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <filesystem>
+#include <functional>
 
 #include "common/clock.h"
 #include "common/kit/controls.h"
@@ -310,6 +311,38 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
     EXPECT_EQ(table->ColumnCount(), 3);
 }
 
+// The theme picked has no KaiPanLa plate (its day's ranking lacks its name, or the grid was loaded again
+// since the pick): the KaiPanLa tab asks nothing, on opening, for a picked day or by a radio, and its
+// list says that the theme has no KaiPanLa plate that day.
+TEST_F(ExportBlockWindowTest, KaiPanLaTabWithoutAPlateAsksNothingAndSaysSo) {
+    selectedThemeCode.Set({});
+    SetDateDialogHook([](const DateDialogRequest&) { return std::string("2024-05-08 10:20:30"); });
+    Open(kExportKaiPanLaTab);
+    const struct {
+        const char* what;
+        std::function<void()> trigger;
+    } triggers[] = {
+        {"the opening", [] {}},
+        {"a picked day",
+         [&] { emit Get<KitMultiButton>("多功能按钮_时间")->PartClicked(KitMultiButton::kBody); }},
+        {"all stocks", [&] { Get<KitRadio>("单选框_所有股票")->click(); }},
+        {"limit-up stocks", [&] { Get<KitRadio>("单选框_涨停数量")->click(); }},
+    };
+    for (const auto& t : triggers) {
+        SCOPED_TRACE(t.what);
+        t.trigger();
+        QTest::qWait(100);
+        EXPECT_EQ(server_.RequestCount(), 0u);
+        EXPECT_EQ(List()->RowCount(), 0);
+        EXPECT_TRUE(EmptyViewNoteShown(List()));
+        EXPECT_EQ(EmptyViewNote(List()), "机器人减速器 当日无开盘啦板块");
+        EXPECT_EQ(Get<KitLabel>("标签_载入股票")->Text(), "");
+        EXPECT_EQ(Get<KitTable>("高级表格EX1")->ColumnCount(), 0);
+    }
+    EXPECT_EQ(Get<KitMultiButton>("多功能按钮_时间")->Caption(), "2024-05-08");
+    EXPECT_EQ(BlockName(), "开盘啦-机器人减速器");
+}
+
 // The stock list and the sub-plate table show the day on 多功能按钮_时间. A picked day takes the rows and
 // strengths of the day before away at once; when its loads fail both say so with the picked day, and a
 // day whose plate has no sub-plate says 无数据.
@@ -436,6 +469,57 @@ TEST_F(ExportBlockWindowTest, TheBlockHoldsTheStocksOfThePlateItIsNamedAfter) {
 // A window opened while the downloads of the one before still run shows only what it opened with: the
 // copied theme list, or nothing without a day; the earlier plate's stocks, load label and sub-plates,
 // answering late, change none of its controls.
+// The opening's download of the plate's limit-up stocks comes last, after a later trigger's download:
+// a picked day, the 所有股票 radio or a sub-plate cell. The list shows the later trigger's stocks, under
+// the block name that trigger gave, and the label says nothing more is loading.
+TEST_F(ExportBlockWindowTest, TheOpeningsLateDownloadWritesNothingOverALaterTrigger) {
+    SetDateDialogHook([](const DateDialogRequest&) { return std::string("2024-05-08 10:20:30"); });
+    const struct {
+        const char* what;
+        std::function<void()> trigger;
+        std::vector<std::string> codes;
+        const char* block;
+    } triggers[] = {
+        {"a picked day",
+         [&] { emit Get<KitMultiButton>("多功能按钮_时间")->PartClicked(KitMultiButton::kBody); },
+         {"600008"},
+         "开盘啦-机器人减速器"},
+        {"the 所有股票 radio",
+         [&] { Get<KitRadio>("单选框_所有股票")->click(); },
+         {"600006"},
+         "开盘啦-机器人减速器"},
+        {"a sub-plate cell",
+         [&] { emit Get<KitTable>("高级表格EX1")->CellEvent(0, 2, KitTable::kLeftClick); },
+         {"600003"},
+         "开盘啦-机器视觉"},
+    };
+    for (const auto& t : triggers) {
+        SCOPED_TRACE(t.what);
+        server_.Reset();
+        HeldAnswer held;
+        server_.Handle("GET", kHistoryPath, "Type=21&PlateID=801235&Date=2024-05-09",
+                       held.Handler(OkAnswer(StockList({"600001"}))));
+        server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801235&Date=2024-05-08",
+                       OkAnswer(StockList({"600008"})));
+        server_.Answer("GET", kHistoryPath, "Type=6&PlateID=801235", OkAnswer(StockList({"600006"})));
+        server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801003", OkAnswer(StockList({"600003"})));
+        server_.Answer("GET", kHistoryPath, "a=SonPlate_Info",
+                       OkAnswer("{\"List\":[[\"801002\",\"大模型\",3.5],[\"801003\",\"机器视觉\",-1]]}"));
+        Open(kExportKaiPanLaTab);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return StockQueries().size() == 1 && Get<KitTable>("高级表格EX1")->ColumnCount() == 3; }));
+        t.trigger();
+        ASSERT_TRUE(ListShows(t.codes));
+        held.Release();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QTest::qWait(20);
+        EXPECT_EQ(Codes(), t.codes);
+        EXPECT_EQ(BlockName(), t.block);
+        EXPECT_EQ(Get<KitLabel>("标签_载入股票")->Text(), "");
+        window_.reset();
+    }
+}
+
 TEST_F(ExportBlockWindowTest, TheDownloadsOfTheWindowBeforeLandInNoControlOfTheNext) {
     AddSourceRow("贵州茅台\r\n600519", "3", "白酒");
     struct Case {

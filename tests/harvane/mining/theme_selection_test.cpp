@@ -565,9 +565,9 @@ TEST_F(ThemeSelectionTest, RightClickSelectsForTheMenuOnTheKaiPanLaTabOnly) {
     EXPECT_EQ(selectedThemeDayIndex.load(), 2);
 }
 
-// Whatever pick opens a theme selects it whole: its name with, on the 开盘啦精选 source, its plate code
-// of the day opened (none on another source), counted or not. An empty cell keeps the pair. The export
-// window and the sector window's theme list read the pair.
+// Whatever pick opens a theme selects it whole: its name with the KaiPanLa plate of that name on the day
+// opened, on every source, counted or not; none where that day's ranking lacks the name. An empty cell
+// keeps the pair. The export window and the sector window's theme list read the pair.
 TEST_F(ThemeSelectionTest, APickSelectsTheThemesNameAndPlateTogether) {
     page_->ThemeButtons()->SetCaption(0, "芯片");
     const auto cell = [](int row) { return [row] { OpenThemeGridCell(row, 2, KitTable::kLeftClick); }; };
@@ -583,9 +583,12 @@ TEST_F(ThemeSelectionTest, APickSelectsTheThemesNameAndPlateTogether) {
         {"开盘啦, a cell not yet counted", kKaiPanLaSource, cell(4), "芯片", "801001"},
         {"开盘啦, a theme button", kKaiPanLaSource, button, "芯片", "801001"},
         {"开盘啦, an empty cell", kKaiPanLaSource, cell(7), "机器人", "801235"},
-        {"选股宝, a cell not yet counted", kXuanGuBaoSource, cell(4), "芯片", ""},
-        {"选股宝, a theme button", kXuanGuBaoSource, button, "芯片", ""},
+        {"开盘啦, a theme the day's ranking lacks", kKaiPanLaSource, cell(2), "算力", ""},
+        {"选股宝, a cell not yet counted", kXuanGuBaoSource, cell(4), "芯片", "801001"},
+        {"选股宝, a theme button", kXuanGuBaoSource, button, "芯片", "801001"},
+        {"选股宝, a theme the day's ranking lacks", kXuanGuBaoSource, cell(2), "算力", ""},
         {"选股宝, an empty cell", kXuanGuBaoSource, cell(7), "机器人", "801235"},
+        {"百日新高, a counted cell", kNewHighsSource, cell(3), "机器人", "801235"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

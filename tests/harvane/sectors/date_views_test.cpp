@@ -5,6 +5,7 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -13,7 +14,11 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/sectors/auction_view.h"
+#include "harvane/sectors/keyboard_wizard.h"
+#include "harvane/sectors/plate_list_view.h"
+#include "harvane/sectors/plate_views.h"
 #include "harvane/sectors/sector_dates.h"
+#include "harvane/sectors/sector_playback.h"
 #include "harvane/sectors/stock_list_view.h"
 #include "harvane/sectors/theme_list_view.h"
 #include "sector_answers.h"
@@ -470,6 +475,116 @@ TEST_F(DateViewsTest, TheLateAuctionOfAnEarlierSlotWritesNothing) {
     ASSERT_EQ(auction->RowCount(), 4);
     EXPECT_EQ(auction->Text(0, 1), "300001");
     EXPECT_EQ(Count("REnd=0935", before), 1);
+}
+
+// The mood chart's end stepped back to 2024-02-07 takes currentTradingDate back with it, while the
+// trading days name 2024-02-08: the window's latest trading date stays 2024-02-08. The day and range
+// buttons step forward to it, the calendar takes it, a wizard plate lists its stocks of it (asked live),
+// the refresh goes to it, the playback runs on it, and the auction view opened on it lists the day
+// before beside its own auction, as does a sub-plate picked with that view open; the view's time-axis
+// slots are of its auction day.
+TEST_F(DateViewsTest, TheLatestTradingDateStaysWhileTheMoodChartsEndStandsBack) {
+    currentTradingDate.Set("2024-02-07");
+    {
+        GrowableByteBuffer directory;
+        directory.Append("\r\n801005|传感器#CGQ@传感器\r\n");
+        plateListText.Set(std::move(directory));
+    }
+    SuperList* stocks = window_->Control<SuperList>("超级列表框_涨停");
+    SuperList* auction = window_->Control<SuperList>("超级列表框_竞价");
+    SuperList* subs = window_->Control<SuperList>("超级列表框_子版块");
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    const auto lastStockQuery = [&] {
+        std::string query;
+        for (const RecordedRequest& r : server_.Requests())
+            if (r.query.find("a=ZhiShuStockList_W8") != std::string::npos) query = r.path + "?" + r.query;
+        return query;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> trigger;
+        std::function<bool()> done;
+    } cases[] = {
+        {"the day button steps forward", [&] { StepSectorDate(*window_, KitMultiButton::kNextPart); },
+         [&] { return Caption("多功能按钮_时间") == "2024-02-08"; }},
+        {"the range's end steps forward", [&] { PickEndDate(*window_, KitMultiButton::kNextPart); },
+         [&] { return Caption("多功能按钮_结束时间") == "2024-02-08"; }},
+        {"the range's start steps forward", [&] { StepStartDate(*window_, KitMultiButton::kNextPart); },
+         [&] { return Caption("多功能按钮_开始时间") == "2024-02-08"; }},
+        {"the calendar's day",
+         [&] {
+             calendarOwner.store(kDayButtonOwner);
+             ApplyCalendarDate(*window_, "2024-02-08");
+         },
+         [&] { return Caption("多功能按钮_时间") == "2024-02-08" && messages_.empty(); }},
+        {"a wizard plate",
+         [&] {
+             window_->Control<KitEdit>("编辑框EX1")->SetText("CGQ");
+             PickWizardStock(*window_, 0);
+         },
+         [&] {
+             const std::string q = lastStockQuery();
+             return q.find("PlateID=801005&") != std::string::npos && q.rfind(live, 0) == 0 &&
+                    q.find("Date=") == std::string::npos;
+         }},
+        {"the refresh", [&] { RefreshSectorLists(*window_); },
+         [&] {
+             return Caption("多功能按钮_时间") == "2024-02-08" &&
+                    Caption("多功能按钮_开始时间") == "2024-02-08";
+         }},
+        {"the playback",
+         [&] {
+             SetRange("2024-02-08", "2024-02-08");
+             RunSectorPlayback(*window_);
+         },
+         [&] { return messages_.empty() && stocks->HeaderText(2, 1) == "02-08"; }},
+        {"the auction view",
+         [&] {
+             SetRange("2024-02-08", "2024-02-08");
+             ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+         },
+         [&] { return stocks->HeaderText(2, 1) == "02-07" && auction->HeaderText(2, 0) == "02-08"; }},
+        {"a sub-plate with the auction view open",
+         [&] {
+             for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+                 server_.Answer("GET", "/" + KaiPanLaHostName(host) + "/w1/api/index.php", "a=SonPlate_Info",
+                                OkAnswer(ReadFixture("sectors/sub_plates.json")));
+             for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"})
+                 Button(name)->SetCaption("2024-02-08");
+             LoadSubPlatesThread(*window_, "801001", "2024-02-08");
+             ASSERT_TRUE(QTest::qWaitFor([&] { return subs->RowCount() == 2; }, 5000));
+             ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+             ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+             stocks->SetHeaderText(2, 1, "");
+             auction->SetHeaderText(2, 0, "");
+             emit subs->ItemEvent(0, 0, SuperList::kLeftClick);
+         },
+         [&] {
+             return currentPlateCode.Get() == "801101" && stocks->HeaderText(2, 1) == "02-07" &&
+                    auction->HeaderText(2, 0) == "02-08";
+         }},
+        {"a time-axis slot of the auction view",
+         [&] {
+             SetRange("2024-02-08", "2024-02-08");
+             ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+             ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+             auction->SetHeaderText(2, 0, "");
+             emit auction->HeaderClicked(4);
+         },
+         [&] { return auction->HeaderText(2, 0) == "02-08"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.clear();
+        for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"})
+            Button(name)->SetCaption("2024-02-07");
+        stocks->SetHeaderText(2, 1, "");
+        c.trigger();
+        EXPECT_TRUE(QTest::qWaitFor(c.done, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        if (AuctionViewOpen(*window_)) ToggleAuctionView(*window_, KitMultiButton::kMainPart);
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+    }
 }
 
 }  // namespace

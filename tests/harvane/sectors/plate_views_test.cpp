@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -27,9 +28,11 @@
 #include "harvane/sectors/keyboard_wizard.h"
 #include "harvane/sectors/plate_kline.h"
 #include "harvane/sectors/plate_list_view.h"
+#include "harvane/sectors/theme_list.h"
 #include "harvane/sectors/theme_list_view.h"
 #include "sector_answers.h"
 #include "sector_test_env.h"
+#include "support/held_answer.h"
 
 namespace {
 
@@ -756,23 +759,14 @@ TEST_F(PlateViewsTest, ALateReasonOfAnEarlierCandleWritesNothingOverTheNextPlate
     }
 }
 
-// A candle clicked loads its day's stocks and sub-plates; before they come, another plate is picked in
-// the keyboard wizard: the candle's late lists write nothing over the picked plate's (its stocks of the
-// trading date with their header and first stock, its sub-plates), and the load's status stays hidden.
-TEST_F(PlateViewsTest, TheLateListsOfAnEarlierCandleWriteNothingOverTheNextPlate) {
-    DrawAndWait();
+// A candle clicked loads its day's stocks and sub-plates; before they come, a later trigger asks the
+// stock list again: another plate picked in the keyboard wizard (its stocks of the trading date and its
+// sub-plates), or the candle's day in another order by a click on the list's 成交额 header. The candle's
+// late lists write nothing over the later trigger's (its rows with their header and first stock, the
+// wizard plate's sub-plates), and the load's status stays hidden.
+TEST_F(PlateViewsTest, TheLateListsOfAnEarlierCandleWriteNothingOverALaterTrigger) {
     const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
     const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    const std::string older = PlateStocksOfOtherCodes();
-    for (const auto& [query, answer] :
-         {std::pair<std::string, std::string>{"a=ZhiShuStockList_W8&Date=2024-02-01", older},
-          {"a=SonPlate_Info&Date=2024-02-01", ReadFixture("sectors/sub_plates.json")}})
-        server_.Handle("GET", history, query, [released, answer](const RecordedRequest&, TestConnection& c) {
-            released.wait_for(std::chrono::seconds(10));
-            c.Send(OkAnswer(answer));
-        });
     server_.Answer("GET", live, "a=SonPlate_Info&PlateID=801005",
                    OkAnswer(R"({"List":[["801201","传感芯片",50]]})"));
     {
@@ -780,27 +774,180 @@ TEST_F(PlateViewsTest, TheLateListsOfAnEarlierCandleWriteNothingOverTheNextPlate
         directory.Append("\r\n801005|传感器#CGQ@传感器\r\n");
         plateListText.Set(std::move(directory));
     }
-    const std::size_t before = server_.RequestCount();
-    kLineHoverIndex.store(38);  // 2024-02-01
-    SelectKLineDay(*window_);
-    ASSERT_TRUE(server_.WaitForRequests(before + 2));
-    window_->Control<KitEdit>("编辑框EX1")->SetText("CGQ");
-    PickWizardStock(*window_, 0);
     SuperList* stocks = List("超级列表框_涨停");
     SuperList* subs = List("超级列表框_子版块");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stocks->RowCount() == 4 && subs->RowCount() == 1; }, 5000));
-    release.set_value();
-    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
-    QTest::qWait(50);
-    ASSERT_EQ(stocks->RowCount(), 4);
-    EXPECT_EQ(stocks->Text(0, 1), "300001");
-    EXPECT_EQ(stocks->HeaderText(2, 1), "02-08");
-    EXPECT_EQ(currentStockCode.Get(), "300001") << "the first stock of the picked plate's list";
-    EXPECT_EQ(window_->Control<KitLabel>("标签_股票名称")->Text(), "丁");
-    EXPECT_FALSE(Label("标签_板块整理")->isVisible());
-    ASSERT_EQ(subs->RowCount(), 1);
-    EXPECT_EQ(subs->Text(0, 1), "801201");
-    EXPECT_EQ(subs->HeaderText(0, 0), "02-08");
+    const struct {
+        const char* what;
+        std::function<void()> trigger;
+        const char* day;    // of the stock list
+        bool newSubPlates;  // the trigger lists sub-plates of its own
+    } triggers[] = {
+        {"the 成交额 header", [&] { emit stocks->HeaderClicked(10); }, "02-01", false},
+        {"a wizard plate",
+         [&] {
+             window_->Control<KitEdit>("编辑框EX1")->SetText("CGQ");
+             PickWizardStock(*window_, 0);
+         },
+         "02-08", true},
+    };
+    for (const auto& t : triggers) {
+        SCOPED_TRACE(t.what);
+        currentPlateCode.Set("801001");
+        currentPlateName.Set("机器人");
+        DrawAndWait();
+        // Only the candle's own requests are held; the later trigger's of the same day answer at once.
+        HeldAnswer heldStocks, heldSubPlates;
+        server_.Handle("GET", history, "a=ZhiShuStockList_W8&Date=2024-02-01",
+                       heldStocks.Handler(OkAnswer(PlateStocksOfOtherCodes()), 1,
+                                          OkAnswer(ReadFixture("sectors/plate_stocks.json"))));
+        server_.Handle("GET", history, "a=SonPlate_Info&Date=2024-02-01",
+                       heldSubPlates.Handler(OkAnswer(ReadFixture("sectors/sub_plates.json")), 1));
+        const std::size_t before = server_.RequestCount();
+        kLineHoverIndex.store(38);  // 2024-02-01
+        SelectKLineDay(*window_);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                int asked = 0;
+                const auto requests = server_.Requests();
+                for (std::size_t i = before; i < requests.size(); ++i)
+                    for (const char* list : {"a=ZhiShuStockList_W8", "a=SonPlate_Info"})
+                        if (requests[i].query.find(list) != std::string::npos &&
+                            requests[i].query.find("Date=2024-02-01") != std::string::npos)
+                            ++asked;
+                return asked == 2;
+            },
+            5000));
+        t.trigger();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return stocks->RowCount() == 4 && (!t.newSubPlates || subs->RowCount() == 1); }, 5000));
+        heldStocks.Release();
+        heldSubPlates.Release();
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        QTest::qWait(50);
+        ASSERT_EQ(stocks->RowCount(), 4);
+        EXPECT_EQ(stocks->Text(0, 1), "300001");
+        EXPECT_EQ(stocks->HeaderText(2, 1), t.day);
+        EXPECT_EQ(currentStockCode.Get(), "300001") << "the first stock of the later trigger's list";
+        EXPECT_EQ(window_->Control<KitLabel>("标签_股票名称")->Text(), "丁");
+        EXPECT_FALSE(Label("标签_板块整理")->isVisible());
+        if (t.newSubPlates) {
+            ASSERT_EQ(subs->RowCount(), 1);
+            EXPECT_EQ(subs->Text(0, 1), "801201");
+            EXPECT_EQ(subs->HeaderText(0, 0), "02-08");
+        }
+    }
+}
+
+// Tab 0 steps back a day whose themes come late; meanwhile a pick is made in the window: a candle, a
+// sub-plate or a plate of the keyboard wizard while the ranking comes, or a row while the list fills.
+// The themes, coming last, fill the list, but the pick's plate, its lists with their day, its boom
+// reason and the highlight stand.
+TEST_F(PlateViewsTest, APickMadeWhileADaysThemesComeStandsWhenTheyLand) {
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", live, "a=RealRankingInfo", OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+    // The day stepped to: 芯片 first, then 光伏 and 电池.
+    const std::string stepped = R"({"list":[["801002","芯片","9876",0,0,0,"-12000000",0,0,0,0,"-0.3"],
+        ["801004","光伏","800",0,0,0,"1000000",0,0,0,0,"1.2"],["801003","电池","500",0,0,0,"2000000",0,0,0,0,"0.5"]]})";
+    {
+        GrowableByteBuffer directory;
+        directory.Append("\r\n801005|传感器#CGQ@传感器\r\n");
+        plateListText.Set(std::move(directory));
+    }
+    SuperList* themes = List("超级列表框_题材列表");
+    SuperList* stocks = List("超级列表框_涨停");
+    SuperList* subs = List("超级列表框_子版块");
+    KitLabel* label = Label("标签_爆发原因");
+    auto* chart = window_->Control<CandleChart>("烛线图Ex1");
+    const char* const ranking = "a=RealRankingInfo&Date=2024-02-07";
+    const char* const lastSubPlates = "a=SonPlate_Info&Date=2024-02-07&PlateID=801003";
+    const struct {
+        const char* what;
+        const char* held;             // the theme-list load's request held back
+        std::function<void()> pick;   // the pick, made while it is held
+        std::function<bool()> shown;  // the pick's views have come
+        const char* plate;
+        const char* day;     // of the stock list
+        const char* subDay;  // of the sub-plates
+        int row;             // the highlighted row; -1: none of the landing's
+    } cases[] = {
+        {"a candle", ranking, [&] { emit chart->CandleClicked(38); },  // 2024-02-01
+         [&] { return label->Text() != "机器人" && subs->RowCount() == 2; }, "801001", "02-01", "02-01", -1},
+        {"a sub-plate", ranking, [&] { emit subs->ItemEvent(1, 0, SuperList::kLeftClick); },  // 减速器
+         [&] { return label->Text() == "减速器"; }, "801102", "02-07", "02-08", -1},
+        {"a wizard plate", ranking,
+         [&] {
+             window_->Control<KitEdit>("编辑框EX1")->SetText("CGQ");
+             emit List("超级列表框_键盘精灵")->ItemEvent(0, 1, SuperList::kLeftClick);
+         },
+         [&] { return label->Text() == "传感器" && subs->HeaderText(0, 0) == "02-08"; }, "801005", "02-08",
+         "02-08", -1},
+        {"a row while the list fills", lastSubPlates,
+         [&] {
+             ASSERT_TRUE(QTest::qWaitFor([&] { return themes->RowCount() == 2; }, 5000));
+             window_->show();
+             const QRect cell = themes->visualRect(themes->Model()->index(1, 1));
+             QTest::mouseClick(themes->viewport(), Qt::LeftButton, {},
+                               cell.topLeft() + QPoint(40, 8));  // 光伏
+         },
+         [&] { return label->Text() == "光伏  政策利好"; }, "801004", "02-07", "02-07", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Tab 0 on 2024-02-08 with its first theme, 机器人, its chart and its sub-plates; the day before
+        // is asked of the web again.
+        std::filesystem::remove(std::filesystem::u8path(ThemeListCachePath()));
+        server_.Answer("GET", history, "a=RealRankingInfo", OkAnswer(stepped));
+        window_->Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-08");
+        kLineTipLines.Set("");
+        themes->SetCurrentRow(-1);
+        LoadThemeListThread(*window_);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return themes->RowCount() == 3 && themes->CurrentRow() == 0 && subs->RowCount() == 2 &&
+                       !kLineTipLines.Get().empty();
+            },
+            5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        ASSERT_EQ(currentPlateCode.Get(), "801001");
+
+        HeldAnswer held;
+        server_.Handle(
+            "GET", history, c.held,
+            held.Handler(OkAnswer(c.held == ranking ? stepped : ReadFixture("sectors/sub_plates.json"))));
+        const std::size_t before = server_.RequestCount();
+        StepSectorDate(*window_, KitMultiButton::kPreviousPart);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto requests = server_.Requests();
+                for (std::size_t i = before; i < requests.size(); ++i)
+                    if (requests[i].query.find(c.held == ranking ? "a=RealRankingInfo" : "PlateID=801003&") !=
+                        std::string::npos)
+                        return true;
+                return false;
+            },
+            5000));
+        c.pick();
+        ASSERT_TRUE(QTest::qWaitFor(c.shown, 5000)) << label->Text();
+        QTest::qWait(200);  // the pick's lists come in
+        const std::string reason = label->Text();
+        ASSERT_EQ(currentPlateCode.Get(), c.plate);
+
+        held.Release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return themes->RowCount() == 3; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        QTest::qWait(50);
+        EXPECT_EQ(themes->Text(0, 5), "801002") << "the stepped day's themes are listed";
+        EXPECT_EQ(currentPlateCode.Get(), c.plate);
+        EXPECT_EQ(label->Text(), reason);
+        EXPECT_EQ(stocks->HeaderText(2, 1), c.day);
+        EXPECT_EQ(subs->HeaderText(0, 0), c.subDay);
+        if (c.row >= 0) {
+            EXPECT_EQ(themes->CurrentRow(), c.row);
+        } else {
+            EXPECT_NE(themes->CurrentRow(), 0);
+        }
+    }
 }
 
 }  // namespace

@@ -124,6 +124,21 @@ TEST_F(SectorFeedsTest, TheDateCheckAsksTodaysTwentyDays) {
     EXPECT_EQ(currentTradingDate.Get(), "2024-05-20");
 }
 
+// The changes are today's, of the latest trading date: with the mood chart's end stepped back (taking
+// currentTradingDate to the day before) they are asked and stored for the newest trading day.
+TEST_F(SectorFeedsTest, ChangesAreOfTheLatestTradingDateWhileTheMoodChartsEndStandsBack) {
+    currentTradingDate.Set("2024-05-16");
+    tradingDaysText.Set("2024-05-17\r\n2024-05-16\r\n");
+    server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")),
+                   OkAnswer(ReadFixture("sectors/stock_changes.json")));
+    FetchStockChanges();
+    const RecordedRequest asked = LastRequestTo(ServerPath(StockChangesUrl("2024-05-17")));
+    EXPECT_EQ("?" + asked.query,
+              StockChangesUrl("2024-05-17").substr(StockChangesUrl("2024-05-17").find('?')));
+    EXPECT_EQ(DayFile(), *StockChangeRecords(ReadFixture("sectors/stock_changes.json")));
+    EXPECT_EQ(ReadDataFile(StockChangesDayFilePath("2024-05-16")), "");
+}
+
 TEST_F(SectorFeedsTest, ChangesGrowTheTextAndTheDayFileHoldsThemOnce) {
     server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")),
                    OkAnswer(ReadFixture("sectors/stock_changes.json")));

@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "common/clock.h"
@@ -299,6 +300,36 @@ TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
     }
 }
 
+// The stock list's header names the window's own day from the opening on, also while no stock has come
+// (here the day's ranking fails): the day of the leader page's theme, or the day opened from the
+// navigation bar.
+TEST_F(ThemeListViewTest, TheStockListsHeaderNamesTheWindowsDayAtOpening) {
+    for (KaiPanLaHost host : {KaiPanLaHost::kLive, KaiPanLaHost::kHistory})
+        server_.Answer("GET", Path(host), "a=RealRankingInfo",
+                       CannedAnswer{500, "", {}, "<html>error</html>"});
+    selectedThemeDate.Set("2024-02-05");
+    selectedThemeCode.Set("801001");
+    selectedThemeName.Set("机器人");
+    for (const auto& [mode, day] : {std::pair<int, const char*>{1, "02-05"}, {2, "02-08"}}) {
+        SCOPED_TRACE(mode);
+        sectorWindowOpenMode.store(mode);
+        SectorWindow* w = OpenSectorWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return EmptyViewNoteShown(Themes(*w)); }, 5000));
+        EXPECT_EQ(w->Control<SuperList>("超级列表框_涨停")->HeaderText(2, 1), day);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+    }
+}
+
+// The calendar offers days up to the end of the latest trading date's month, also while the mood chart's
+// end stands stepped back into the month before (currentTradingDate with it).
+TEST_F(ThemeListViewTest, TheCalendarReachesTheLatestTradingDatesMonth) {
+    currentTradingDate.Set("2024-01-31");
+    tradingDaysText.Set("2024-02-01\r\n2024-01-31\r\n");
+    sectorWindowOpenMode.store(2);
+    SectorWindow* w = OpenSettledSectorWindow();
+    EXPECT_EQ(w->Control<KitCalendar>("日历框EX1")->DateBound(), "2024-02-29");
+}
+
 // Opened for a theme of the leader page, the window follows the page's later picks at each load of its
 // list: the theme picked there last, its name with its own plate, never one theme's plate under
 // another's name (here a cell of the leader page not yet counted).
@@ -333,6 +364,85 @@ TEST_F(ThemeListViewTest, ALeaderPagePickIsFollowedWithItsNameAndPlate) {
     ASSERT_TRUE(WaitForWorkersToEnd());
     QApplication::processEvents();
     EXPECT_EQ(w.Control<KitLabel>("标签_爆发原因")->Text(), "芯片");
+}
+
+// Opened for a theme of the leader page, the window steps its day after a later pick there: a pick on
+// another source takes the KaiPanLa plate of the theme's name on the pick's day; a theme whose name
+// that day's ranking lacks leaves the window on its plate and name, asking nothing, and says so; a
+// reload of the grid (which forgets the plate) leaves the window on its plate and name, asking nothing.
+// No request goes out with an empty plate.
+TEST_F(ThemeListViewTest, ALeaderPagePickWithoutAPlateLeavesTheWindowsPlate) {
+    KitTabs pages;
+    pages.AddTab("市场情绪");
+    auto* mining = new MiningPage(&pages);
+    pages.AddTab("龙头挖掘", mining);
+    mining->SourceTabs()->SetCurrent(kKaiPanLaSource);
+    const std::vector<std::string> days = {"2024-02-07", "2024-02-08"};
+    themeDayList.Set(days);
+    tradingDaysText.Set("2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n2024-02-05\r\n2024-02-02\r\n2024-02-01");
+    LeaderGridModel grid = LayOutLeaderGrid(days);
+    WriteThemeColumn(grid, 1, {"机器人[3]", "芯片[2]", "光伏[1]"});
+    mining->ApplyLeaderGrid(grid);
+    ASSERT_TRUE(WriteDataFile(DataFilePath("题材列表.json"), R"({"开盘啦精选":{"2024-02-07":[
+        {"tcmc":"机器人","tcdm":"801001"},{"tcmc":"芯片","tcdm":"801002"}]}})"));
+    ASSERT_TRUE(SelectThemeForMenu(1, 1));  // 机器人 on 2024-02-07, the theme the window opens for
+    SectorWindow& w = OpenAndWait();
+    ASSERT_EQ(currentPlateCode.Get(), "801001");
+
+    const struct {
+        const char* what;
+        std::function<void()> pick;  // on the leader page
+        const char* plate;           // the window's plate after its day step
+        const char* name;
+        const char* label;
+        bool asksPlate;  // the plate's stocks and chart are asked for the new day
+    } cases[] = {
+        {"a XuanGuBao pick named in the day's ranking",
+         [&] {
+             mining->SourceTabs()->SetCurrent(kXuanGuBaoSource);
+             OpenThemeGridCell(2, 1, KitTable::kLeftClick);  // 芯片
+         },
+         "801002", "芯片", "芯片", true},
+        {"a XuanGuBao pick the day's ranking lacks",
+         [&] { OpenThemeGridCell(3, 1, KitTable::kLeftClick); },  // 光伏
+         "801002", "芯片", "光伏 当日无开盘啦板块", false},
+        {"a new-highs pick named in the day's ranking",
+         [&] {
+             mining->SourceTabs()->SetCurrent(kNewHighsSource);
+             OpenThemeGridCell(1, 1, KitTable::kLeftClick);  // 机器人
+         },
+         "801001", "机器人", "机器人", true},
+        {"a grid reload", [&] { selectedThemeCode.Set({}); },  // as each grid load does first
+         "801001", "机器人", "机器人", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.pick();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        ThemeDetailLoads().Begin();  // nothing more of the pick reaches the page
+        const std::size_t before = server_.RequestCount();
+        Themes(w)->SetCurrentRow(-1);
+        StepSectorDate(w, KitMultiButton::kPreviousPart);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Themes(w)->RowCount() == 3 && Themes(w)->CurrentRow() == 0; }, 5000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+        EXPECT_EQ(currentPlateCode.Get(), c.plate);
+        EXPECT_EQ(currentPlateName.Get(), c.name);
+        EXPECT_EQ(w.Control<KitLabel>("标签_爆发原因")->Text(), c.label);
+        const auto requests = server_.Requests();
+        bool stocksAsked = false;
+        for (std::size_t i = before; i < requests.size(); ++i) {
+            const std::string& q = requests[i].query;
+            for (const char* empty : {"PlateID=&", "StockID=&"})
+                EXPECT_EQ(q.find(empty), std::string::npos) << "asked without a plate: " << q;
+            if (q.find("a=ZhiShuStockList_W8") != std::string::npos) {
+                stocksAsked = true;
+                EXPECT_NE(q.find(std::string("PlateID=") + c.plate + "&"), std::string::npos) << q;
+            }
+        }
+        EXPECT_EQ(stocksAsked, c.asksPlate);
+    }
 }
 
 // A click on a row's sub-plate marker belongs to the marker: no row click, nothing loads. A click beside
