@@ -822,6 +822,33 @@ TEST_F(DailyReviewPageTest, AnEarlierLoadAnsweringLastLeavesEveryViewOfTheLaterT
     }
 }
 
+// 多功能按钮_涨停时间 follows the mood chart's newest day (a chart load landing, e.g. after a step back of
+// its end day) only until the list has had a load: a chart load landing while the list's load is out, or
+// after it showed, leaves the day of the list's rows.
+TEST_F(DailyReviewPageTest, AMoodChartLandingLeavesTheDayOfTheListsRows) {
+    auto* day = Find<KitMultiButton>("多功能按钮_涨停时间");
+    page->FollowMoodChartDay("2026-12-10");
+    EXPECT_EQ(day->Caption(), "2026-12-10");  // no load of the list yet
+    const std::string path = RedirectedPath(LimitUpPlatesQueryUrl());
+    for (bool landed : {false, true}) {
+        SCOPED_TRACE(landed ? "after the list showed" : "while the list loads");
+        HeldAnswer held;
+        server.Handle("GET", path, "a=GetPlateInfo",
+                      held.Handler(Body("boards/daily_review/kaipanla_limit_up.json")));
+        Find<KitRadio>("单选框_开盘啦")->click();
+        ASSERT_TRUE(server.WaitForRequests(landed ? 2 : 1));
+        if (landed) {
+            held.Release();
+            WaitIdle();
+        }
+        page->FollowMoodChartDay("2026-12-10");
+        held.Release();
+        WaitIdle();
+        EXPECT_EQ(day->Caption(), "2026-12-11");
+        EXPECT_EQ(List()->RowCount(), 5);
+    }
+}
+
 TEST_F(DailyReviewPageTest, ThemeLimitUpListFromAWorker) {
     QWidget host;
     SuperList* list = CreateThemeLimitUpList(&host);
