@@ -21,6 +21,7 @@
 #include "harvane/boards/theme_limit_up_rows.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/test_server.h"
 
 namespace {
@@ -672,6 +673,179 @@ TEST_F(DailyReviewPageTest, AnEarlierBoardListAnsweringLastLeavesTheNewerList) {
         WaitIdle();
         QTest::qWait(500);  // the late answer has come and been dropped
         EXPECT_EQ(Column(List(), 1), c.codes);
+    }
+}
+
+// Every load of 超级列表框_涨停 (a source radio, a theme picked in 组合框_题材, a board-list button) may have
+// any trigger of the page come while it runs. Its answer, held back and let go only once the later
+// trigger's views show, changes none of them: the rows and their note, the reason box, the day button, the
+// pressed board button, and, where the later trigger is a load of the limit-up list too, its themes, its
+// picker and its messages. (A board list leaves the themes and the picker to the limit-up load before it.)
+TEST_F(DailyReviewPageTest, AnEarlierLoadAnsweringLastLeavesEveryViewOfTheLaterTrigger) {
+    const std::string kpl = RedirectedPath(LimitUpPlatesQueryUrl());
+    const std::string pool = RedirectedPath(XuanGuBaoLimitUpPoolUrl());
+    auto* reason = Find<QPlainTextEdit>("编辑框_涨停原因");
+    auto* bar = Find<KitToolBar>("工具条_板块叠加");
+    const auto pickTheme = [&](const char* theme) {
+        Combo()->showPopup();
+        Combo()->hidePopup();
+        Combo()->setCurrentIndex(Combo()->findText(QString::fromUtf8(theme)));
+    };
+    // The later trigger's own load (if any) lands; the earlier one is still held.
+    const auto waitForLater = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->PendingLoads() == 1; }, 10000));
+        QCoreApplication::processEvents();
+    };
+
+    struct Earlier {
+        const char* what;
+        std::string path;
+        const char* query;
+        CannedAnswer late;  // what the held request answers when let go: another list than the later's
+        bool limitUp;       // a load of the limit-up list (it also owns the themes and the picker)
+        std::function<void()> press;
+    } earlier[] = {
+        {"the KaiPanLa radio", kpl, "a=GetPlateInfo",
+         Body("boards/daily_review/kaipanla_limit_up_empty.json"), true,
+         [&] { Find<KitRadio>("单选框_开盘啦")->click(); }},
+        {"the XuanGuBao radio", pool, "pool_name=limit_up", WithStatus(500, "error"), true,
+         [&] { Find<KitRadio>("单选框_选股宝")->click(); }},
+        {"a theme picked", kpl, "a=GetPlateInfo", Body("boards/daily_review/kaipanla_limit_up_empty.json"),
+         true, [&] { pickTheme("芯片"); }},
+        {"the 一字板 button", kpl, "Type=25", Body("boards/daily_review/kaipanla_broken.json"), false,
+         [&] { emit bar->ButtonClicked(kButtonOneWord); }},
+    };
+    struct Later {
+        const char* what;
+        bool limitUp;      // a load of the limit-up list
+        bool rows;         // its list shows rows
+        bool kaiPanLaBar;  // a button of 工具条_板块叠加: it loads only with the KaiPanLa source
+        std::function<void()> press;
+    } later[] = {
+        {"the KaiPanLa radio", true, true, false, [&] { Find<KitRadio>("单选框_开盘啦")->click(); }},
+        {"the XuanGuBao radio", true, true, false, [&] { Find<KitRadio>("单选框_选股宝")->click(); }},
+        {"the TongHuaShun radio", true, true, false, [&] { Find<KitRadio>("单选框_同花顺")->click(); }},
+        {"a theme picked", true, true, false, [&] { pickTheme("机器人"); }},
+        {"the 跌停 button", false, true, true, [&] { emit bar->ButtonClicked(kButtonLimitDown); }},
+        {"the 涨停 button", true, true, true, [&] { emit bar->ButtonClicked(kButtonLimitUp); }},
+        {"a button without a list", false, false, true, [&] { emit bar->ButtonClicked(kButtonNewStocks); }},
+        {"the KaiPanLa radio, then a click on a row", true, true, false,
+         [&] {
+             Find<KitRadio>("单选框_开盘啦")->click();
+             waitForLater();
+             reason->setPlainText(QString::fromUtf8(List()->Text(0, 14)));  // as the row click shows it
+         }},
+    };
+
+    struct Views {
+        Texts rows, themes, items;
+        std::string rowsNote, themesNote, picked, day, reason;
+        int pressed = -1;
+        std::size_t boxes = 0;
+    };
+    const auto views = [&] {
+        return Views{Column(List(), 1),
+                     Column(Themes(), 0),
+                     ComboItems(),
+                     EmptyViewNote(List()),
+                     EmptyViewNote(Themes()),
+                     Combo()->CurrentText(),
+                     Find<KitMultiButton>("多功能按钮_涨停时间")->Caption(),
+                     reason->toPlainText().toStdString(),
+                     bar->Pressed(),
+                     boxes.size()};
+    };
+
+    for (const Earlier& e : earlier) {
+        for (const Later& l : later) {
+            SCOPED_TRACE(std::string(e.what) + " answering after " + l.what);
+            server.Reset();
+            server.Answer("GET", kpl, "a=GetPlateInfo", Body("boards/daily_review/kaipanla_limit_up.json"));
+            server.Answer("GET", pool, "pool_name=limit_up", Body("boards/daily_review/xuangubao_pool.json"));
+            server.Answer("GET", RedirectedPath(XuanGuBaoSurgePlatesUrl("2026-12-11")),
+                          Body("boards/daily_review/xuangubao_plates.json"));
+            server.Answer("GET", RedirectedPath(ThsLimitUpPoolQueryUrl("2026-12-11")),
+                          Body("boards/daily_review/ths_limit_up_pool.json"));
+            AnswerBoardLists();
+            page->SelectKaiPanLaSource();
+            WaitIdle();
+            boxes.clear();
+
+            // Only the earlier trigger's request waits; the same request of the later trigger is answered
+            // at once.
+            HeldAnswer held;
+            const CannedAnswer now =
+                e.limitUp ? (e.path == pool ? Body("boards/daily_review/xuangubao_pool.json")
+                                            : Body("boards/daily_review/kaipanla_limit_up.json"))
+                          : Body("boards/daily_review/kaipanla_one_word.json");
+            server.Handle("GET", e.path, e.query, held.Handler(e.late, 1, now));
+            const std::size_t before = server.RequestCount();
+            e.press();
+            // The earlier request has come (and waits) before the later trigger.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const std::vector<RecordedRequest> asked = Requests();
+                    for (std::size_t k = before; k < asked.size(); ++k)
+                        if (asked[k].path == e.path && asked[k].query.find(e.query) != std::string::npos)
+                            return true;
+                    return false;
+                },
+                5000));
+            // With another source ticked, a button of the bar only empties the list.
+            const bool loads = !l.kaiPanLaBar || Find<KitRadio>("单选框_开盘啦")->Checked();
+            l.press();
+            waitForLater();
+            const Views shown = views();
+            if (l.rows && loads) {
+                ASSERT_FALSE(shown.rows.empty());
+            }
+
+            held.Release();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->PendingLoads() == 0; }, 10000));
+            QCoreApplication::processEvents();
+            const Views after = views();
+            EXPECT_EQ(after.rows, shown.rows);
+            EXPECT_EQ(after.rowsNote, shown.rowsNote);
+            EXPECT_EQ(after.reason, shown.reason);
+            EXPECT_EQ(after.day, shown.day);
+            EXPECT_EQ(after.pressed, shown.pressed);
+            // The themes, the picker and the messages belong to the newest load of the limit-up list: the
+            // later trigger's, or, after a board list, the earlier one's when it was such a load.
+            if ((l.limitUp && loads) || !e.limitUp) {
+                EXPECT_EQ(after.themes, shown.themes);
+                EXPECT_EQ(after.themesNote, shown.themesNote);
+                EXPECT_EQ(after.items, shown.items);
+                EXPECT_EQ(after.picked, shown.picked);
+                EXPECT_EQ(after.boxes, shown.boxes);
+            }
+        }
+    }
+}
+
+// 多功能按钮_涨停时间 follows the mood chart's newest day (a chart load landing, e.g. after a step back of
+// its end day) only until the list has had a load: a chart load landing while the list's load is out, or
+// after it showed, leaves the day of the list's rows.
+TEST_F(DailyReviewPageTest, AMoodChartLandingLeavesTheDayOfTheListsRows) {
+    auto* day = Find<KitMultiButton>("多功能按钮_涨停时间");
+    page->FollowMoodChartDay("2026-12-10");
+    EXPECT_EQ(day->Caption(), "2026-12-10");  // no load of the list yet
+    const std::string path = RedirectedPath(LimitUpPlatesQueryUrl());
+    for (bool landed : {false, true}) {
+        SCOPED_TRACE(landed ? "after the list showed" : "while the list loads");
+        HeldAnswer held;
+        server.Handle("GET", path, "a=GetPlateInfo",
+                      held.Handler(Body("boards/daily_review/kaipanla_limit_up.json")));
+        Find<KitRadio>("单选框_开盘啦")->click();
+        ASSERT_TRUE(server.WaitForRequests(landed ? 2 : 1));
+        if (landed) {
+            held.Release();
+            WaitIdle();
+        }
+        page->FollowMoodChartDay("2026-12-10");
+        held.Release();
+        WaitIdle();
+        EXPECT_EQ(day->Caption(), "2026-12-11");
+        EXPECT_EQ(List()->RowCount(), 5);
     }
 }
 

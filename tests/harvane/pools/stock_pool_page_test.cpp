@@ -24,6 +24,8 @@
 
 namespace {
 
+using Texts = std::vector<std::string>;
+
 const std::string kMood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
 const std::string kPool = "/flash-api.xuangubao.cn/api/pool/detail";
 const std::string kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
@@ -317,6 +319,110 @@ TEST_F(StockPoolPageTest, ALaterTabsRunShowsItsOwnOutcomeWhateverTheEarlierOneBr
         EXPECT_EQ(PoolRows(), 0);
         EXPECT_EQ(EmptyViewNote(page_->PoolList()), c.note);
         EXPECT_EQ(EmptyViewNoteShown(page_->PoolList()), !c.note.empty());
+    }
+}
+
+// 按钮_刷新股票池 pressed while the tab's run is out starts the run anew: the earlier run, its feed held
+// back and answering only after the refreshed run's outcome shows, adds no row, no note and no history to
+// it. (A change of tab while a run is out is the test above.)
+TEST_F(StockPoolPageTest, ARefreshWhileARunIsOutShowsOnlyTheRefreshedRun) {
+    const std::vector<std::string> days{"2024-05-10", "2024-05-09", "2024-05-08",
+                                        "2024-05-07", "2024-05-06", "2024-04-30"};
+    const auto feedOf = [](const std::vector<std::string>& ds) {
+        std::string feed = R"({"data":{"infoList":[)";
+        for (std::size_t i = 0; i < ds.size(); ++i) feed += (i ? ",[\"" : "[\"") + ds[i] + "\"]";
+        return feed + "]}}";
+    };
+    const CannedAnswer feedFails{500, "", {}, "error"};
+    const std::string failed = "数据获取失败 2024-05-10";
+    struct Case {
+        const char* what;
+        int tab;
+        CannedAnswer late;  // the earlier run's feed, when it comes
+        CannedAnswer now;   // the refreshed run's feed, at once
+        Texts names;        // the pool list's 股票名称 after the refresh
+        std::string note;
+        int history;  // rows of the history list
+    } cases[] = {
+        {"一进二模式 failing late, the refresh picking",
+         kPoolFirstToSecondTab,
+         feedFails,
+         OkAnswer(feedOf({days[0], days[1]})),
+         {"甲科技"},
+         "",
+         1},
+        {"一进二模式 picking late, the refresh failing",
+         kPoolFirstToSecondTab,
+         OkAnswer(feedOf({days[0], days[1]})),
+         feedFails,
+         {},
+         failed,
+         1},
+        {"接力模式 failing late, the refresh finding no pick",
+         kPoolRelayTab,
+         feedFails,
+         OkAnswer(feedOf({days[0], days[1]})),
+         {},
+         "无数据",
+         1},
+        {"弱转强涨停 listing late, the refresh failing",
+         kPoolWeakToStrongTab,
+         OkAnswer(feedOf(days)),
+         feedFails,
+         {},
+         failed,
+         0},
+    };
+    // The weak-to-strong pairs of the six days: two rows when the whole run goes through.
+    const int seals[] = {93000, 140000, 95000, 113000, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Reset();
+        HeldAnswer held;
+        server_.Handle("GET", kMood, held.Handler(c.late, 1, c.now));
+        server_.Answer("GET", kPool, Pool("2024-05-09", 133000));
+        for (std::size_t i = 0; i < days.size(); ++i)
+            server_.Answer("GET", kPool, "date=" + days[i],
+                           OkAnswer(seals[i] ? Pool(days[i], seals[i]) : R"({"data":[]})"));
+        std::string row = "[\"600001\",\"甲科技\",0,0,\"机器人\",3.5,5.2,0,0.8,0,2500000000";
+        for (int k = 11; k <= 28; ++k) row += ",0";
+        server_.Answer("GET", kLive, R"({"list":[)" + row + "]]}");
+        QSignalSpy finished(page_.get(), &StockPoolPage::AuctionPoolFinished);
+        const bool weak = c.tab == kPoolWeakToStrongTab;
+        const auto names = [&] {
+            Texts out;
+            for (int r = 0; r < PoolRows(); ++r) out.push_back(page_->PoolList()->Text(r, 2));
+            return out;
+        };
+        // Once the earlier run asked its feed: the refresh, its outcome shown, then the earlier feed.
+        Texts shownNames;
+        std::string shownNote;
+        const auto refresh = [&] {
+            ASSERT_TRUE(server_.WaitForRequests(1));
+            page_->RefreshButton()->click();
+            if (!weak) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 1; }, 5000));
+            }
+            QApplication::processEvents();
+            shownNames = names();
+            shownNote = EmptyViewNote(page_->PoolList());
+            held.Release();
+        };
+        page_->SelectModeQuietly(kPoolCatchUpTab);
+        if (weak) {
+            QTimer::singleShot(0, page_.get(), refresh);
+            page_->ModeTabs()->SetCurrent(c.tab);  // returns once the earlier run ended
+        } else {
+            page_->ModeTabs()->SetCurrent(c.tab);
+            refresh();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 2; }, 5000));
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(shownNames, c.names);
+        EXPECT_EQ(shownNote, c.note);
+        EXPECT_EQ(names(), c.names);
+        EXPECT_EQ(EmptyViewNote(page_->PoolList()), c.note);
+        EXPECT_EQ(HistoryRows(), c.history);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -20,10 +21,14 @@
 #include "common/ini.h"
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
+#include "common/xuangubao_requests.h"
+#include "harvane/boards/daily_review_page.h"
+#include "harvane/boards/limit_up_rows.h"
 #include "harvane/pools/stock_pool_page.h"
 #include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
@@ -33,6 +38,7 @@
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "harvane/themes/themes_page.h"
+#include "support/fixtures.h"
 #include "support/harvane_test.h"
 #include "support/held_answer.h"
 #include "support/mood_feed_answer.h"
@@ -73,6 +79,18 @@ class NavigationTest : public HarvaneTest {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
+    }
+
+    // Waits until a request to `path` whose query holds `query` came after the first `after` requests.
+    bool WaitForRequestTo(const std::string& path, const std::string& query, std::size_t after) {
+        return QTest::qWaitFor(
+            [&] {
+                const std::vector<RecordedRequest> asked = server_.Requests();
+                for (std::size_t k = after; k < asked.size(); ++k)
+                    if (asked[k].path == path && asked[k].query.find(query) != std::string::npos) return true;
+                return false;
+            },
+            5000);
     }
 
     std::unique_ptr<MainWindow> window_;
@@ -400,6 +418,141 @@ TEST_F(NavigationTest, StockPoolButtonRunsTheFirstModeOnce) {
     for (const RecordedRequest& r : server_.Requests())
         poolFeeds += r.query.find("page_count=2&") != std::string::npos;
     EXPECT_EQ(poolFeeds, 1);
+}
+
+// Navigation button 2 starts a load of the daily review's list as the source radios do. Whichever of the
+// two comes first, its answer held back and let go only once the later one's list shows, leaves the later
+// one's rows and note.
+TEST_F(NavigationTest, ADailyReviewLoadAnsweringAfterALaterOneLeavesItsList) {
+    MainWindow& w = *window_;
+    auto* page = qobject_cast<DailyReviewPage*>(w.Page(kDailyReviewPage));
+    ASSERT_NE(page, nullptr);
+    currentTradingDate.Set("2026-12-11");
+    const std::string kpl = RedirectedPath(LimitUpPlatesQueryUrl());
+    const std::string pool = RedirectedPath(XuanGuBaoLimitUpPoolUrl());
+    const auto button = [&] { OnNavToolbar(w, kDailyReviewPage); };
+    const auto xuanGuBao = [&] { w.Control<KitRadio>("单选框_选股宝")->click(); };
+    const auto kaiPanLa = [&] { w.Control<KitRadio>("单选框_开盘啦")->click(); };
+    const CannedAnswer fails{500, "", {}, "error"};
+    struct Case {
+        const char* what;
+        std::function<void()> first, later;
+        std::string heldPath;
+        int rows;  // the later load's rows
+    } cases[] = {
+        {"button 2, then button 2", button, button, kpl, 5},
+        {"the KaiPanLa radio, then button 2", kaiPanLa, button, kpl, 5},
+        {"button 2, then the XuanGuBao radio", button, xuanGuBao, kpl, 5},
+        {"the XuanGuBao radio, then button 2", xuanGuBao, button, pool, 5},
+    };
+    auto* list = w.Control<SuperList>("超级列表框_涨停");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Reset();
+        HeldAnswer held;
+        server_.Answer("GET", kpl, "a=GetPlateInfo",
+                       OkAnswer(ReadFixture("boards/daily_review/kaipanla_limit_up.json")));
+        server_.Answer("GET", pool, "pool_name=limit_up",
+                       OkAnswer(ReadFixture("boards/daily_review/xuangubao_pool.json")));
+        server_.Answer("GET", RedirectedPath(XuanGuBaoSurgePlatesUrl("2026-12-11")),
+                       OkAnswer(ReadFixture("boards/daily_review/xuangubao_plates.json")));
+        const bool heldKpl = c.heldPath == kpl;
+        server_.Handle(
+            "GET", c.heldPath, heldKpl ? "a=GetPlateInfo" : "pool_name=limit_up",
+            held.Handler(fails, 1,
+                         OkAnswer(ReadFixture(heldKpl ? "boards/daily_review/kaipanla_limit_up.json"
+                                                      : "boards/daily_review/xuangubao_pool.json"))));
+        c.first();
+        ASSERT_TRUE(WaitForRequestTo(c.heldPath, heldKpl ? "a=GetPlateInfo" : "pool_name=limit_up", 0));
+        c.later();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->PendingLoads() == 1; }, 10000));
+        QApplication::processEvents();
+        ASSERT_EQ(list->RowCount(), c.rows);
+        held.Release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->PendingLoads() == 0; }, 10000));
+        QApplication::processEvents();
+        EXPECT_EQ(list->RowCount(), c.rows);
+        EXPECT_EQ(EmptyViewNote(list), "");
+    }
+}
+
+// Navigation button 4 starts the 一进二模式 run as 按钮_刷新股票池 and the tabs do: a run whose feed is
+// held back and comes only after a later one's outcome shows adds no row and no note to it.
+TEST_F(NavigationTest, AStockPoolRunAnsweringAfterALaterOneLeavesItsOutcome) {
+    MainWindow& w = *window_;
+    auto* page = qobject_cast<StockPoolPage*>(w.Page(kStockPoolPage));
+    ASSERT_NE(page, nullptr);
+    const std::string mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+    const std::string feed = R"({"data":{"infoList":[["2024-05-10"],["2024-05-09"]]}})";
+    const auto button = [&] { OnNavToolbar(w, kStockPoolPage); };
+    const auto refresh = [&] { page->RefreshButton()->click(); };
+    const auto relay = [&] { page->ModeTabs()->SetCurrent(kPoolRelayTab); };
+    struct Case {
+        const char* what;
+        std::function<void()> first, later;
+    } cases[] = {
+        {"button 4, then button 4", button, button},
+        {"刷新, then button 4", refresh, button},
+        {"button 4, then 接力模式", button, relay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Reset();
+        HeldAnswer held;
+        // The earlier run's feed comes late and would list a pick; the later run's feed fails at once.
+        server_.Handle("GET", mood, "page_count=2",
+                       held.Handler(OkAnswer(feed), 1, CannedAnswer{500, "", {}, "error"}));
+        server_.Answer("GET", "/flash-api.xuangubao.cn/api/pool/detail",
+                       R"({"data":[{"symbol":"600001.SS","stock_chi_name":"甲科技","limit_up_days":1,)"
+                       R"("last_limit_up":1715232600,"break_limit_up_times":0}]})");
+        std::string row = "[\"600001\",\"甲科技\",0,0,\"机器人\",3.5,5.2,0,0.8,0,2500000000";
+        for (int k = 11; k <= 28; ++k) row += ",0";
+        server_.Answer("GET", "/apphwhq.longhuvip.com/w1/api/index.php", R"({"list":[)" + row + "]]}");
+        page->SelectModeQuietly(kPoolFirstToSecondTab);
+        QSignalSpy finished(page, &StockPoolPage::AuctionPoolFinished);
+        c.first();
+        ASSERT_TRUE(WaitForRequestTo(mood, "page_count=2", 0));
+        c.later();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 1; }, 5000));
+        QApplication::processEvents();
+        const std::string note = EmptyViewNote(page->PoolList());
+        ASSERT_EQ(note.rfind("数据获取失败 ", 0), 0u);
+        held.Release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 2; }, 5000));
+        QApplication::processEvents();
+        EXPECT_EQ(page->PoolList()->RowCount(), 0);
+        EXPECT_EQ(EmptyViewNote(page->PoolList()), note);
+    }
+}
+
+// Navigation button 5 pressed again while the watch lists load: the earlier loads, held back until the
+// later ones show, add none of their rows.
+TEST_F(NavigationTest, WatchLoadsAnsweringAfterALaterButton5LeaveItsLists) {
+    MainWindow& w = *window_;
+    auto* page = qobject_cast<WatchPage*>(w.Page(kWatchPage));
+    ASSERT_NE(page, nullptr);
+    const std::string stale = R"({"List":[["111111","旧股票","2024-05-01","2024-05-02","1","","","","1"]]})";
+    const std::string fresh = R"({"List":[["222222","新股票","2024-05-03","2024-05-04","0","","","","1"]]})";
+    HeldAnswer held;
+    const std::string live = "/apphwhq.longhuvip.com/w1/api/index.php";
+    server_.Handle("GET", live, "c=StockBidYiDong", held.Handler(OkAnswer(stale), 2, OkAnswer(fresh)));
+    QSignalSpy finished(page, &WatchPage::WatchLoadFinished);
+    const std::size_t before = server_.RequestCount();
+    OnNavToolbar(w, kWatchPage);
+    ASSERT_TRUE(WaitForRequestTo(live, "a=GetYDTP_ZDJK_Today", before));
+    ASSERT_TRUE(WaitForRequestTo(live, "a=GetPianLiZhi_Index", before));
+    OnNavToolbar(w, kWatchPage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 2; }, 5000));
+    QApplication::processEvents();
+    held.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 4; }, 5000));
+    QApplication::processEvents();
+    auto* keyWatch = w.Control<SuperList>("超级列表框_异动监管_重点监控");
+    ASSERT_EQ(keyWatch->RowCount(), 1);
+    EXPECT_EQ(keyWatch->Text(0, 1), "新股票\r\n222222");
+    auto* serious = w.Control<KitListBox>("列表框_异动监管_严重异动");
+    ASSERT_EQ(serious->EntryCount(), 1);
+    EXPECT_EQ(serious->FieldText(0, 8), "222222");
 }
 
 int VisibleSectorWindows() {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "common/clock.h"
@@ -301,6 +302,76 @@ TEST_F(AddStockWindowTest, AFetchAnsweringAfterTheBoxsFetchLeavesTheListToIt) {
     WaitIdle();
     EXPECT_EQ(Column(list, kAddStockName), (Texts{"丁", "甲"}));
     EXPECT_EQ(EmptyViewNote(list), "");
+}
+
+// Whatever may come while an opening's fetch runs (the ladder-only box, another theme or day column picked
+// in the grid, the window opened again for another day), the fetch, its pool held back until the later
+// trigger's rows show, writes only the list of the fetch that is newest in its own window: the box's rows
+// after a box click, else its own day's; the later window keeps its own day's rows and label.
+TEST_F(AddStockWindowTest, AFetchAnsweringLastWritesOnlyTheNewestFetchOfItsOwnWindow) {
+    const std::string older =
+        R"({"data":[{"symbol":"600209.SS","stock_chi_name":"戊","last_limit_up":1715306500,)"
+        R"("limit_up_days":5}]})";
+    struct Case {
+        const char* what;
+        std::function<AddStockWindow*()> press;
+        Texts rows;   // the first window's names after the held pool came
+        Texts later;  // the later window's names
+    } cases[] = {
+        {"the ladder-only box",
+         [&] {
+             QTest::mouseClick(window_->LadderOnlyBox(), Qt::LeftButton);
+             return nullptr;
+         },
+         {"丁", "甲"},
+         {}},
+        {"another theme picked",
+         [] {
+             limitUpListTheme.Set("芯片");
+             return nullptr;
+         },
+         {"戊"},
+         {}},
+        {"the window opened for another day",
+         [] {
+             limitUpListDayColumn.store(3);
+             return OpenAddStockWindow();
+         },
+         {"戊"},
+         {"丙", "丁", "甲"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        limitUpListDayColumn.store(2);
+        limitUpListTheme.Set("机器人");
+        server_.Reset();
+        HeldAnswer held;
+        server_.Handle("GET", kPool,
+                       held.Handler(OkAnswer(older), 1, OkAnswer(Fixture("add_stock_pool.json"))));
+        server_.Answer("GET", kLive, "a=DaBanList", OkAnswer(Fixture("add_stock_board_list.json")));
+        server_.Answer("GET", kHistory, "a=HisDaBanList", OkAnswer(Fixture("add_stock_board_list.json")));
+        window_ = OpenAddStockWindow();
+        ASSERT_TRUE(server_.WaitForRequests(2));  // the board list, then the held pool
+        QPointer<AddStockWindow> later = c.press();
+        if (later) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return later->PendingFetches() == 0; }, 5000));
+        }
+        if (!c.later.empty() || c.rows.size() > 1) {
+            AddStockWindow* shown = later ? later.data() : window_.data();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown->List()->RowCount() > 0; }, 5000));
+        }
+        held.Release();
+        WaitIdle();
+        EXPECT_EQ(Column(window_->List(), kAddStockName), c.rows);
+        EXPECT_EQ(window_->Label()->Text(), "2024-05-09 涨停股票列表");
+        EXPECT_EQ(EmptyViewNote(window_->List()), "");
+        if (later) {
+            EXPECT_EQ(Column(later->List(), kAddStockName), c.later);
+            EXPECT_EQ(later->Label()->Text(), "2024-05-10 涨停股票列表");
+            delete later.data();
+        }
+        delete window_.data();
+    }
 }
 
 // A list left without rows says why: the pool did not come (a status other than 2xx, not JSON, an object

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "common/client_link.h"
 #include "common/clock.h"
@@ -21,6 +23,7 @@
 #include "harvane/state/settings.h"
 #include "support/fake_window_system.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/limit_up_records.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
@@ -390,4 +393,89 @@ TEST_F(NextDayAuctionWindowTest, NoDayBeforeAsksNothingAndAMissingDayStillAsks) 
     EXPECT_EQ(dated[0].path, kHistory);
     EXPECT_EQ(dated[1].path, kHistory);
     EXPECT_NE(dated[1].query.find("Date=2024-05-09&"), std::string::npos);
+}
+
+// While an opening's requests run, the user may pick another theme or day column in the themes grid, or
+// open the window again from the day menu. The opening, its close answer held back until the later trigger
+// is done, shows the theme and days it was opened for, as an opening alone shows them; a later window shows
+// its own.
+TEST_F(NextDayAuctionWindowTest, AnOpeningAnsweringLastShowsTheThemeAndDayItWasOpenedFor) {
+    InitKit();  // the requests pump window events while they wait
+    JsonReader cache = AuctionCache();
+    cache.AddArrayItem(CachedStockRecord("600307.SS", "庚", 1, "1715221000"),
+                       JsonPath().Key("选股宝").Key("2024-05-09").Key("芯片"), true);
+    ASSERT_TRUE(SaveJsonDataFile(DataFilePath(kLimitUpCacheFile), cache));
+    struct Lists {
+        Texts yesterday, auction, close;
+        std::string auctionNote, closeNote;
+    };
+    const auto lists = [](NextDayAuctionWindow* w) {
+        return Lists{Column(w->YesterdayList(), 1), Column(w->AuctionList(), 1), Column(w->CloseList(), 1),
+                     EmptyViewNote(w->AuctionList()), EmptyViewNote(w->CloseList())};
+    };
+    const auto expectSame = [](const Lists& a, const Lists& b) {
+        EXPECT_EQ(a.yesterday, b.yesterday);
+        EXPECT_EQ(a.auction, b.auction);
+        EXPECT_EQ(a.close, b.close);
+        EXPECT_EQ(a.auctionNote, b.auctionNote);
+        EXPECT_EQ(a.closeNote, b.closeNote);
+    };
+    // The opening alone.
+    window_ = OpenNextDayAuctionWindow();
+    ASSERT_TRUE(window_);
+    const Lists alone = lists(window_);
+    ASSERT_EQ(alone.yesterday.size(), 6u);
+    delete window_.data();
+
+    struct Case {
+        const char* what;
+        std::function<void()> pick;  // as a click in the grid sets them
+        bool reopen;
+        Texts laterYesterday;  // the later window's cached stocks
+        const char* laterDay;  // the day its requests ask
+    } cases[] = {
+        {"another theme picked", [] { limitUpListTheme.Set("芯片"); }, false, {}, ""},
+        {"another day column picked", [] { limitUpListDayColumn.store(2); }, false, {}, ""},
+        {"the window opened for another theme",
+         [] { limitUpListTheme.Set("芯片"); },
+         true,
+         {"庚\r\n600307"},
+         "Date=2024-05-10&"},
+        {"the window opened for another day",
+         [] { limitUpListDayColumn.store(2); },
+         true,
+         {},
+         "Date=2024-05-09&"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        limitUpListTheme.Set("机器人");
+        limitUpListDayColumn.store(3);
+        server_.Reset();
+        HeldAnswer held;
+        server_.Handle("GET", kHistory, "Type=6", held.Handler(OkAnswer(Fixture("auction_close.json")), 1));
+        server_.Answer("GET", kHistory, "Type=9", OkAnswer(Fixture("auction_open.json")));
+        QPointer<NextDayAuctionWindow> later;
+        // Once the opening asked its close: the later trigger, then the held answer.
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(server_.WaitForRequests(1));
+            c.pick();
+            if (c.reopen) {
+                later = OpenNextDayAuctionWindow();
+                ASSERT_TRUE(later);
+                EXPECT_EQ(Column(later->YesterdayList(), 1), c.laterYesterday);
+                EXPECT_NE(server_.LastRequest().query.find(c.laterDay), std::string::npos);
+            }
+            held.Release();
+        });
+        window_ = OpenNextDayAuctionWindow();  // returns once its lists are written
+        ASSERT_TRUE(window_);
+        expectSame(lists(window_), alone);
+        EXPECT_NE(server_.Requests()[0].query.find("Date=2024-05-10&"), std::string::npos);
+        if (later) {
+            EXPECT_EQ(Column(later->YesterdayList(), 1), c.laterYesterday);
+            delete later.data();
+        }
+        delete window_.data();
+    }
 }
