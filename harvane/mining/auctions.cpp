@@ -44,7 +44,7 @@ void LoadPlateAuctionAs(std::uint64_t load, bool showWhenOpen) {
     const int index = selectedMoodDayIndex.load();
     const TextList days = themeDayList.Get();
     const PlateAuctionStep step =
-        PlateAuctionStepFor(index, days, tradingDaysText.Get(), LatestTradingDate());
+        PlateAuctionStepFor(index, days, tradingDaysText.Get(), NewestKnownTradingDay(days));
     PlateAuctionAnswer answer;
     switch (step.kind) {
         case PlateAuctionStep::Kind::kKeep:

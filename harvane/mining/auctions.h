@@ -42,8 +42,8 @@ struct PlateAuctionStep {
 };
 // Column `dayIndex` (1-based into `days`, oldest first): 10 or more keeps the previous answer; below 1,
 // or a history day that `tradingDays` (CRLF lines, newest first) cannot place, empties it; otherwise the
-// live form when the next grid day is `tradingDate`, else the history form for the trading day after
-// the clicked one.
+// live form when the next grid day is `tradingDate` (the newest trading day known), else the history form
+// for the trading day after the clicked one.
 PlateAuctionStep PlateAuctionStepFor(int dayIndex, const std::vector<std::string>& days,
                                      std::string_view tradingDays, std::string_view tradingDate);
 // Runs the step for selectedMoodDayIndex and the globals: plateAuctionText becomes the answer (empty

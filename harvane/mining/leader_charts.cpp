@@ -18,6 +18,7 @@
 #include "common/list_rows.h"
 #include "common/text.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/mining/leader_grid.h"
 #include "harvane/mining/mining_page.h"
@@ -289,7 +290,7 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
     // and a day is kept only when the selection still names what this drawing started with.
     const std::vector<std::string> days = themeDayList.Get();
     const std::string plate = selectedThemeCode.Get();
-    const std::string clockDate = FormatDateTime(Now(), 1, 1);
+    const CacheDates dates = CurrentCacheDates(days);
     std::vector<std::pair<std::string, std::string>> builtInfo;  // day, "count|height"
     std::vector<ThemeDayChange> changes;
     bool stopped = false;
@@ -335,7 +336,8 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
         d.broken = int(BoardCountValue(limitUp.brokenCount));
         // Every pullback stock of the day, also on the clock's day, whose records are not stored.
         d.pullbacks = pullbacks.failed ? std::nullopt : std::optional<int>(pullbacks.found);
-        if (whole && day != clockDate) builtInfo.emplace_back(day, ThemeInfoText(d.count, d.height));
+        if (whole && !IsCacheDayInProgress(day, dates))
+            builtInfo.emplace_back(day, ThemeInfoText(d.count, d.height));
         return d;
     };
     LeaderCurvesModel model = ComputeThemeHistoryCurves(

@@ -32,10 +32,6 @@ JsonReader ReadCache(const char* name) {
     return doc;
 }
 
-std::string ClockDate() {
-    return FormatDateTime(Now(), 1, 1);
-}
-
 // Runs `work` on the window thread for load `token`: at once when called there while the load is
 // current, else handed over (and dropped there once a newer load has begun).
 void PostLeaderWork(LoadGeneration::Token token, std::function<void()> work) {
@@ -107,10 +103,16 @@ GridLoad LoadOfTab(int tab) {
 
 LeaderGridModel RunLeaderGridLoadOnPage(LoadGeneration::Token token,
                                         const std::optional<std::vector<std::string>>& days,
-                                        const LeaderDaySource& source, const std::string& tradingDate) {
-    const std::string clockDate = ClockDate();
+                                        const LeaderDaySource& source, const CacheDates& dates) {
+    // A cached day is fetched again while it is still being traded: what the cache holds of it is not
+    // final.
+    LeaderDaySource withRefetch = source;
+    if (!withRefetch.refetchCached)
+        withRefetch.refetchCached = [&](const std::string& day, bool) {
+            return IsCacheDayInProgress(day, dates);
+        };
     return RunLeaderGridLoad(
-        days, source, [&](const std::string& day) { return IsCalendarToday(day, tradingDate, clockDate); },
+        days, withRefetch, [&](const std::string& day) { return IsLiveCacheDay(day, dates); },
         [token](const LeaderGridModel& model) { PublishLeaderGrid(token, model); },
         [token] { return IsSuperseded(token); });
 }
@@ -183,7 +185,7 @@ void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token) {
             if (current.empty() || current < newest) current = newest;
         });
     }
-    const std::string tradingDate = currentTradingDate.Get();
+    const CacheDates dates = CurrentCacheDates(days ? *days : std::vector<std::string>{});
 
     const JsonReader themeLimitUps = ReadCache(kThemeLimitUpCacheFile);
     const JsonReader rankings = ReadCache(kThemeRankingCacheFile);
@@ -198,14 +200,14 @@ void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token) {
         // Stored under the file's lock unless a newer load has begun: an older load never undoes it.
         UpdateDataFile(DataFilePath(kThemeRankingCacheFile), [&](JsonReader& cache) {
             if (IsSuperseded(token)) return false;
-            StoreThemeDay(cache, day, *records, live ? "假" : "真");
+            StoreThemeDay(cache, day, *records, IsCacheDayInProgress(day, dates) ? "假" : "真");
             return true;
         });
         std::vector<std::string> cells;
         for (const ThemeRecord& r : *records) cells.push_back(ThemeCellWithCount(themeLimitUps, day, r.name));
         return cells;
     };
-    const LeaderGridModel model = RunLeaderGridLoadOnPage(token, days, source, tradingDate);
+    const LeaderGridModel model = RunLeaderGridLoadOnPage(token, days, source, dates);
     if (!IsSuperseded(token)) NoteEmptyLeaderGrid(token, model, failed, date);
 }
 
@@ -235,7 +237,7 @@ void LoadMiningXuanGuBao(const std::string& date, LoadGeneration::Token token) {
         if (!built.built) return std::nullopt;
         return built.themeCells;
     };
-    const LeaderGridModel model = RunLeaderGridLoadOnPage(token, days, source, dates.tradingDate);
+    const LeaderGridModel model = RunLeaderGridLoadOnPage(token, days, source, dates);
     if (!IsSuperseded(token)) NoteEmptyLeaderGrid(token, model, failed, date);
 }
 

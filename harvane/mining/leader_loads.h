@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/kit/kit.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/mining/leader_grid.h"
 
 class JsonReader;
@@ -55,11 +56,13 @@ std::optional<std::vector<std::string>> CachedXuanGuBaoCells(const JsonReader& l
 // trading days of the market-mood feed, oldest first; nullopt when the feed failed.
 std::optional<std::vector<std::string>> FetchLeaderGridDays(std::string_view date);
 
-// Runs the day loop for load `token` and hands each model it publishes to the page. `tradingDate`
-// decides the live day together with the clock's date.
+// Runs the day loop for load `token` and hands each model it publishes to the page. The live day, asked
+// in its live form, is the newest trading day known (IsLiveCacheDay, `dates` of the grid's days); a day
+// still being traded (IsCacheDayInProgress) is fetched again though cached, unless the source says
+// otherwise, and a source stores it as not final.
 LeaderGridModel RunLeaderGridLoadOnPage(LoadGeneration::Token token,
                                         const std::optional<std::vector<std::string>>& days,
-                                        const LeaderDaySource& source, const std::string& tradingDate);
+                                        const LeaderDaySource& source, const CacheDates& dates);
 
 // After grid load `token` whose model shows no theme on any day, the grid says why in one line over its
 // layout: the request of the days or of the days' themes failed (`failed`, with the day of `date`), or

@@ -143,6 +143,7 @@ void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token) {
     PublishLeaderGrid(token, empty);
 
     const auto days = FetchLeaderGridDays(date);
+    const CacheDates dates = CurrentCacheDates(days ? *days : std::vector<std::string>{});
     const std::string path = DataFilePath(kNewHighsCacheFile);
     JsonReader cache;
     LoadJsonDataFile(path, cache);
@@ -154,10 +155,12 @@ void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token) {
     bool failed = !days;
     source.fetch = [&](const std::string& day, bool live) -> std::optional<std::vector<std::string>> {
         std::vector<NewHighsGroup> groups;
-        // The live day is asked like any other, but its groups are taken only once the market has closed.
+        // The live day is asked like any other; while it is still being traded its groups are taken only
+        // once the market has closed (a newest day the clock has left behind is over).
         auto read = ReadNewHighsGroups(HttpRequest(NewHighsUrl(live, day)));
         failed = failed || !read;
-        if (read && (!live || IsNewHighsLiveDayClosed(Now()))) groups = std::move(*read);
+        if (read && (!IsCacheDayInProgress(day, dates) || IsNewHighsLiveDayClosed(Now())))
+            groups = std::move(*read);
         UpdateDataFile(path, [&](JsonReader& doc) {
             if (!LeaderGridLoads().IsCurrent(token)) return false;
             StoreNewHighsDay(doc, day, groups);
@@ -172,7 +175,7 @@ void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token) {
     };
     // The file is written also without feed (a missing file becomes "{}").
     if (!days) UpdateDataFile(path, [](JsonReader&) { return true; });
-    const LeaderGridModel model = RunLeaderGridLoadOnPage(token, days, source, currentTradingDate.Get());
+    const LeaderGridModel model = RunLeaderGridLoadOnPage(token, days, source, dates);
     // A grid left empty says why, as the other sources' grids do.
     if (LeaderGridLoads().IsCurrent(token)) NoteEmptyLeaderGrid(token, model, failed, date);
 }

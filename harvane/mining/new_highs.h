@@ -7,8 +7,8 @@
 //
 // Stock records are elements 0, 1, 3 and 4 of a row of the group's list, all texts; n is the number of
 // the group's stocks in the answer. A day counts as cached when the tcmc of its first group entry is not
-// empty; a day asked but not stored (a failed request, or the live day before 15:31) holds two empty
-// objects and is asked again. Groups whose name holds "ST" are never stored; two groups of one name
+// empty; a day asked but not stored (a failed request, or the live day on its own date before 15:31) holds
+// two empty objects and is asked again. Groups whose name holds "ST" are never stored; two groups of one name
 // are one group (one row, one stock array); an empty group has an entry but no array. Group names
 // are literal member names. Days are only added; clearing the caches empties the file.
 //
@@ -27,7 +27,7 @@ inline constexpr const char* kNewHighsCacheFile = "百日新高.json";
 inline constexpr const char* kNewHighsStocksMember = "百日数量";
 inline constexpr const char* kNewHighsGroupsMember = "百日列表";
 
-// The day's new-high groups: live (the current trading day, live host) or for the day (history host).
+// The day's new-high groups: live (the newest trading day known, live host) or for the day (history host).
 inline constexpr std::string_view kNewHighsLiveQuery =
     "a=GroupStock_W28&st=15&apiv=w29&Type=0_0_0_0_0&c=StockNewHigh&PhoneOSNew=1&DeviceID="
     "7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&Index=0&";
@@ -59,7 +59,8 @@ std::optional<std::vector<NewHighsGroup>> ReadNewHighsGroups(std::string_view an
 // The day's cells when it is cached (tcmc of its entries, blanks trimmed, at most ten); nullopt else.
 std::optional<std::vector<std::string>> CachedNewHighsCells(const JsonReader& cache, std::string_view day);
 // The count of `group`'s new-high stocks on each of `days`: 0 on a stored day without the group; none on
-// a day the cache does not hold (its request failed, or the live day before 15:31), which is no count.
+// a day the cache does not hold (its request failed, or the live day on its own date before 15:31), which
+// is no count.
 std::vector<std::optional<int>> NewHighCounts(const JsonReader& cache, std::string_view group,
                                               const std::vector<std::string>& days);
 // Replaces the day in the cache document by these groups (none: two empty objects, asked again).

@@ -7,6 +7,7 @@
 #include "common/kit/dialogs.h"
 #include "common/kit/widgets.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/theme_cache.h"
 #include "harvane/mining/leader_charts.h"
@@ -54,7 +55,9 @@ void RefreshMiningPage() {
     StartThread(RefreshIndexAndLadderThread, 0);
     MiningPage* page = MiningPage::Current();
     if (!page) return;
-    page->DateButton()->SetCaption(currentTradingDate.Get());
+    // The grid of now ends on the latest trading date, never on a day the mood chart's end was stepped
+    // back to.
+    page->DateButton()->SetCaption(LatestTradingDate());
     EmptyThemeName(*page);
     if (page->ThemeButtons()->Pressed() == selectedThemeButton.load()) page->ThemeButtons()->SetPressed(-1);
     page->EmptyGrid();

@@ -14,7 +14,7 @@ std::vector<std::string> MiningCacheFilesOfTab(int tab);
 // (MiningPage::ClearLeaderPage: the grid, the theme day and the leader charts): nothing of the earlier
 // source or day shows up on the page afterwards.
 void ClearLeaderPage();
-// Starts the index and ladder refresh, captions 多功能按钮EX2 with currentTradingDate, empties
+// Starts the index and ladder refresh, captions 多功能按钮EX2 with the latest trading date, empties
 // 标签_题材名, takes the highlight off theme button selectedThemeButton, empties the grid and starts the
 // load of the current source tab on a worker for now (tab 3: none).
 void RefreshMiningPage();

@@ -12,6 +12,7 @@
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/boards/theme_limit_up_rows.h"
 #include "harvane/mining/auctions.h"
@@ -122,14 +123,14 @@ ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& rawTheme) 
     const std::string plate = selectedThemeCode.Get();
     const bool fromGrid = themeOpenedOutsideGrid.load() == 0;
     const int row = selectedThemeRowIndex.load();
-    const std::string tradingDate = currentTradingDate.Get();
-    const bool liveDay = !day.empty() && day == tradingDate && FormatDateTime(Now(), 1, 1) == tradingDate;
+    // A cached day still being traded is built again: what the cache holds of it is not final.
+    const bool inProgress = !day.empty() && IsCacheDayInProgress(day, CurrentCacheDates(days));
 
     JsonReader cache;
     LoadJsonDataFile(DataFilePath(kThemeLimitUpCacheFile), cache);
     const bool cached = !day.empty() && IsThemeDayCached(cache, day, d.theme);
     d.reason = LoadStockBoomReason(d.theme, dayIndex, header).value_or(FailedLoadNote());  // said, not blank
-    if (cached && !liveDay) {
+    if (cached && !inProgress) {
         d.groups = ThemeLadderGroupsOf(ReadThemeLimitUpRecords(cache, day, d.theme));
         d.pullbackRows = CachedPullbackRows(cache, day, d.theme);
     } else {

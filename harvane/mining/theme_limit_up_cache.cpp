@@ -105,11 +105,14 @@ ThemeDayRequest PrepareRequest(int dayIndex, std::string_view theme,
                                const std::optional<std::string>& plateCode) {
     ThemeDayRequest r;
     r.dates.day = ThemeDay(dayIndex);
-    r.dates.tradingDate = currentTradingDate.Get();
-    r.dates.clockDate = FormatDateTime(Now(), 1, 1);
+    // The grid's days are trading days known too: its newest one is live also while the trading date
+    // lags it, and a day the mood chart's end was stepped back to is not.
+    const CacheDates known = CurrentCacheDates(themeDayList.Get());
+    r.dates.tradingDate = known.tradingDate;
+    r.dates.clockDate = known.clockDate;
+    r.dates.inProgress = IsCacheDayInProgress(r.dates.day, known);
     r.plateCode = plateCode ? *plateCode : selectedThemeCode.Get();
-    // A day the mood chart's end was stepped back to is the trading date too, but not the live day.
-    r.live = IsLiveCacheDay(r.dates.day, {r.dates.tradingDate, r.dates.clockDate, LatestTradingDate()});
+    r.live = IsLiveCacheDay(r.dates.day, known);
     // The plate code goes into the query as it is: only letters and digits pass.
     bool plain = !r.plateCode.empty();
     for (char c : r.plateCode)
@@ -279,10 +282,10 @@ ThemeLimitUpDay ComposeThemeLimitUpDay(std::string_view plateList, std::string_v
     result.change.kind = ThemeDayChange::Kind::kLimitUp;
     result.change.day = std::string(dates.day);
     result.change.theme = ThemeCacheKey(theme);
-    // A day the clock has left behind is over: its lists are final and stored whole. Its broken boards
-    // go with its limit-ups, for once its limit-ups are stored the day counts as cached and is never
-    // built again (a day stored without them would keep no broken boards for good).
-    const bool storeLimitUp = dates.day != dates.clockDate;
+    // A day no longer being traded is over: its lists are final and stored whole. Its broken boards go
+    // with its limit-ups, for once its limit-ups are stored the day counts as cached and is never built
+    // again (a day stored without them would keep no broken boards for good).
+    const bool storeLimitUp = !dates.inProgress;
     const bool storeBroken = storeLimitUp;
 
     const int n = std::min(list.GetCount("list"), kThemeLimitUpListRows);
@@ -343,7 +346,7 @@ ThemePullbacks ComposeThemePullbacks(std::string_view plateList, std::string_vie
     result.change.kind = ThemeDayChange::Kind::kPullback;
     result.change.day = std::string(dates.day);
     result.change.theme = ThemeCacheKey(theme);
-    const bool store = dates.day != dates.clockDate;  // stored with the day's limit-ups (see above)
+    const bool store = !dates.inProgress;  // stored with the day's limit-ups (see above)
 
     const int n = std::min(list.GetCount("list"), kThemePullbackListRows);
     std::unordered_set<std::string> seen;

@@ -18,9 +18,8 @@
 //
 // A theme day is built from two answers: KaiPanLa's stock list of the theme's plate and the XuanGuBao
 // limit-up pool of the day (for the limit-up time and the consecutive-board count). It is always
-// rebuilt whole: the build deletes the theme's members of the day and appends what it finds. The day
-// under review is never stored: limit-up records are left out while the day is the clock's date,
-// broken-board and pullback records while it is currentTradingDate.
+// rebuilt whole: the build deletes the theme's members of the day and appends what it finds. A day still
+// being traded (the newest trading day known, on its own date) is never stored.
 //
 // The routines work on data only: they send their requests on the caller's thread, change the caller's
 // cache document in memory and return what the window shows (ladder texts, board counts, pullback
@@ -53,7 +52,7 @@ std::string ThemeCacheKey(std::string_view theme);
 
 // ---- requests ----------------------------------------------------------------------------------------
 
-// KaiPanLa's stock lists of a plate, live (the day is currentTradingDate) or for `day` on the history
+// KaiPanLa's stock lists of a plate, live (the newest trading day known) or for `day` on the history
 // host. The plate code goes in as it is: callers pass only codes of letters and digits.
 std::string ThemeLimitUpListUrl(std::string_view plateCode, std::string_view day, bool live);
 std::string ThemePullbackListUrl(std::string_view plateCode, std::string_view day, bool live);
@@ -155,6 +154,7 @@ struct ThemeDayDates {
     std::string day;          // the theme day, "yyyy-MM-dd"
     std::string tradingDate;  // currentTradingDate
     std::string clockDate;    // the clock's date, "yyyy-MM-dd"
+    bool inProgress = false;  // the day is still being traded (IsCacheDayInProgress): nothing is stored
 };
 
 struct ThemeLimitUpDay {
@@ -182,7 +182,7 @@ ListRow ThemePullbackRow(int number, const ThemePullbackRecord& record);
 struct ThemePullbacks {
     bool failed = true;
     std::vector<ListRow> rows;  // every stock down 8 percent or more, in list order
-    int stored = 0;             // records in change (0 on the current trading day)
+    int stored = 0;             // records in change (0 on a day still being traded)
     ThemeDayChange change;
 };
 // Scans the plate's pullback list (answer of ThemePullbackListUrl) until the first change that is
@@ -209,17 +209,18 @@ struct ThemeLimitUpDayResult {
     ThemeDayChange change;          // applied to the caller's cache; hand it to StoreThemeDayChanges
 };
 // Builds theme day dayIndex (1-based into themeDayList) of the plate selectedThemeCode. `theme` is
-// replaced by itself without leading and trailing blanks. The live host is asked when the day is
-// currentTradingDate. The change is applied to `cache` in memory. Display mode also appends the texts
-// to themeStockGroups and sorts its members; count mode appends the counts to themeBoardCounts. The
-// caller shows member 5 of the groups (FillThemeLimitUpList, KaiPanLa tab). A worker passes the plate it
-// started with as `plateCode`, so that a pick made meanwhile never sends its plate under this theme.
+// replaced by itself without leading and trailing blanks. The live host is asked when the day is the
+// newest trading day known (IsLiveCacheDay, with the days of themeDayList). The change is applied to `cache`
+// in memory. Display mode also appends the texts to themeStockGroups and sorts its members; count mode
+// appends the counts to themeBoardCounts. The caller shows member 5 of the groups (FillThemeLimitUpList,
+// KaiPanLa tab). A worker passes the plate it started with as `plateCode`, so that a pick made meanwhile
+// never sends its plate under this theme.
 ThemeLimitUpDayResult BuildThemeLimitUpDay(int dayIndex, std::string& theme, int mode, JsonReader& cache,
                                            const std::optional<std::string>& plateCode = std::nullopt);
 
 struct ThemePullbackResult {
     bool failed = true;
-    int count = 0;              // pullback records added to the cache (0 on the current trading day)
+    int count = 0;              // pullback records added to the cache (0 on a day still being traded)
     int found = 0;              // the day's pullback stocks, stored or not
     bool forShownDay = false;   // dayIndex is selectedMoodDayIndex: `超级列表框_大面` shows `rows`
     std::vector<ListRow> rows;  // the rows for `超级列表框_大面` (none when not the shown day)

@@ -11,6 +11,7 @@
 #include "common/kit/controls.h"
 #include "common/kit/empty_view.h"
 #include "common/kit/widgets.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/boards/theme_cache.h"
@@ -29,11 +30,11 @@ JsonPath DayList(std::string_view day) {
     return JsonPath().Key(kThemeRankingMember).Key(day);
 }
 
-// What a fetched day changes in the cache: the live day's list removed first, then the theme's entry
-// appended (a past day only when the file holds a list for it).
+// What a fetched day changes in the cache: the list of a day still being traded removed first, then the
+// theme's entry appended (any other day only when the file holds a list for it).
 struct StrengthChange {
     std::string day;
-    bool live = false;
+    bool inProgress = false;
     std::optional<std::string> entry;
 };
 
@@ -47,7 +48,7 @@ std::string EntryJson(std::string_view theme, const RankedTheme& ranked) {
 
 void ApplyStrengthChanges(JsonReader& doc, const std::vector<StrengthChange>& changes) {
     for (const StrengthChange& c : changes) {
-        if (c.live) {
+        if (c.inProgress) {
             doc.DeleteMember(DayList(c.day));
             if (!c.entry) continue;
             if (doc.GetType(JsonPath().Key(kThemeRankingMember)) != kJsonObject)
@@ -121,8 +122,7 @@ void LoadThemeStrengthCurves() {
     const std::string path = DataFilePath(kThemeRankingCacheFile);
     JsonReader cache;
     LoadJsonDataFile(path, cache);
-    const std::string tradingDate = currentTradingDate.Get();
-    const std::string clockDate = FormatDateTime(Now(), 1, 1);
+    const CacheDates dates = CurrentCacheDates(days);
 
     std::vector<std::optional<std::string>> strengths;
     std::vector<StrengthChange> changes;
@@ -131,17 +131,19 @@ void LoadThemeStrengthCurves() {
             strengths.push_back(*cached);
             continue;
         }
-        const bool live = IsCalendarToday(day, tradingDate, clockDate);
+        const bool live = IsLiveCacheDay(day, dates);
+        const bool inProgress = IsCacheDayInProgress(day, dates);
         const std::string answer = HttpRequest(ThemeStrengthUrl(live, day));
         JsonReader parsed;
         const bool answered = parsed.ParseJsonText(answer);
         const std::optional<RankedTheme> ranked = FindRankedTheme(answer, theme);
         // A failed answer, or one without the theme's strength, gives the day no point.
         strengths.push_back(ranked ? std::optional<std::string>(ranked->strength) : std::nullopt);
-        // A failed live request keeps today's cached list; a real answer replaces it.
-        if ((live && answered) || (!live && ranked))
+        // A failed request keeps the cached list of a day still being traded; a real answer replaces it.
+        if ((inProgress && answered) || (!inProgress && ranked))
             changes.push_back(
-                {day, live, ranked ? std::optional<std::string>(EntryJson(theme, *ranked)) : std::nullopt});
+                {day, inProgress,
+                 ranked ? std::optional<std::string>(EntryJson(theme, *ranked)) : std::nullopt});
     }
     if (!LeaderChartDrawings().IsCurrent(token)) return;  // a newer drawing has begun meanwhile
 

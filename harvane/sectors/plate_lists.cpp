@@ -180,15 +180,16 @@ std::string WithActivePlatesLine(std::string_view fileText, std::string_view tra
     return std::string(tradingDate) + "=" + std::string(record) + "\r\n" + rest;
 }
 
-bool LoadActivePlatesHistory(std::string_view tradingDate, std::string_view clockDate) {
+bool LoadActivePlatesHistory(const CacheDates& dates) {
     const auto plates = ReadActivePlates(MarketInfoQuery());
-    // The query goes out on every selection; the day's line is written only while the clock's date is
-    // the trading date.
-    if (tradingDate.empty() || clockDate != tradingDate) return false;
+    // The query goes out on every selection; its live answer is the record of the newest trading day
+    // known, written only while that day is being traded (on its own date).
+    const std::string day = dates.newestDay.empty() ? dates.tradingDate : dates.newestDay;
+    if (day.empty() || !IsCacheDayInProgress(day, dates)) return false;
     if (!plates) return false;  // a failed download is not the day's record
     const std::string record = ActivePlatesRecord(*plates);
     return UpdateTextDataFile(DataFilePath(kActiveSectorsFile), [&](std::string& text) {
-        text = WithActivePlatesLine(text, tradingDate, record);
+        text = WithActivePlatesLine(text, day, record);
         return true;
     });
 }

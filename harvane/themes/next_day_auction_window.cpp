@@ -267,8 +267,9 @@ void NextDayAuctionWindow::OpenNextDayAuctionWindow() {
 
     JsonReader cache;
     if (!LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), cache)) cache.ClearDocument();
-    // Live only for the latest trading date: a day the mood chart's end was stepped back to is asked dated.
-    const NextDayAuctionUrls urls = NextDayAuctionRequestUrls(nextDay, LatestTradingDate());
+    // Live only for the newest trading day known (the grid's days among them, also while the trading date
+    // lags them): a day the mood chart's end was stepped back to is asked dated.
+    const NextDayAuctionUrls urls = NextDayAuctionRequestUrls(nextDay, NewestKnownTradingDay(days));
     const QPointer<NextDayAuctionWindow> self(this);
     const std::string closeAnswer = HttpRequest(urls.close);
     const std::string auctionAnswer = HttpRequest(urls.auction);

@@ -31,16 +31,6 @@ int ThemeListDayColumnWidth(int gridWidth) {
 
 // ---- days ---------------------------------------------------------------------------------------------
 
-CacheDates LimitUpPageDates(const std::vector<std::string>& daysOldestFirst) {
-    CacheDates dates;
-    dates.clockDate = FormatDateTime(Now(), 1, 1);
-    dates.tradingDate = currentTradingDate.Get();
-    if (dates.tradingDate.empty() && !daysOldestFirst.empty() && daysOldestFirst.back() == dates.clockDate)
-        dates.tradingDate = daysOldestFirst.back();
-    dates.newestDay = NewestKnownTradingDay(daysOldestFirst);
-    return dates;
-}
-
 namespace {
 
 // The first ten cells, padded with empty texts so that every theme row of the column is written.
@@ -87,7 +77,7 @@ LimitUpPageLoad LoadLimitUpPage(std::string_view dateText, const LimitUpPageOutp
     // data-file layer keeps the file as it is).
     JsonReader cache;
     if (!LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), cache)) cache.ClearDocument();
-    const CacheDates dates = LimitUpPageDates(*days);
+    const CacheDates dates = CurrentCacheDates(*days);
 
     for (int i = 1; i <= kThemeDayColumns; ++i) {
         if (!StillCurrent(output)) return load;
@@ -97,7 +87,8 @@ LimitUpPageLoad LoadLimitUpPage(std::string_view dateText, const LimitUpPageOutp
         if (day.empty()) continue;
         const auto cached = CachedXuanGuBaoCells(cache, day);
         if (cached && output.showThemes) output.showThemes(i, GridColumn(*cached));
-        if (cached && !IsCalendarToday(day, dates.tradingDate, dates.clockDate)) continue;
+        // A cached day is built again only while it is still being traded: its cache is not final.
+        if (cached && !IsCacheDayInProgress(day, dates)) continue;
         bool themesFailed = false;
         (BuildLimitUpDay(i, day, dates, output, &themesFailed) ? load.built : load.failed).push_back(day);
         // A column left without a theme because its themes did not come says so.

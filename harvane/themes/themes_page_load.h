@@ -1,7 +1,8 @@
 #pragma once
 // What the themes page shows, as plain code without windows: the ten trading days up to a date, each
 // day's strongest XuanGuBao themes from the limit-up cache (built from the web where the cache lacks the
-// day, and always for the live day), the sizes of the theme grid, and the market ladder of each day.
+// day, and always for a day still being traded), the sizes of the theme grid, and the market ladder of each
+// day.
 //
 // The page (themes_page.h) only applies what these routines hand it on the window thread.
 #include <functional>
@@ -34,10 +35,6 @@ int ThemeListDayColumnWidth(int gridWidth);
 
 // ---- the ten days -------------------------------------------------------------------------------------
 
-// The trading date that decides "live or history" for the page's days: currentTradingDate; while that is
-// still empty, the newest day when it is the clock's date (a past day is never asked live).
-CacheDates LimitUpPageDates(const std::vector<std::string>& daysOldestFirst);
-
 // Where a page load hands what it shows. Each call is made on the worker, in order; the receiver
 // takes it to the window thread.
 struct LimitUpPageOutput {
@@ -63,8 +60,9 @@ struct LimitUpPageLoad {
 // The worker's load for the ten trading days up to the date that `dateText` names (any form
 // ReadDateText reads; a time after it is ignored): asks the market-mood feed for 20 days, empties
 // themeDayList and sets it to the days, then for column i = 1 to the number of days shows the day and
-// its cached themes, and builds a day that the cache lacks, and the live day, from the web into both
-// caches (BuildLimitUpDay). An unreadable date or feed answer shows nothing and leaves themeDayList
+// its cached themes, and builds a day that the cache lacks, and a day still being traded
+// (IsCacheDayInProgress), from the web into both caches (BuildLimitUpDay; the newest trading day known
+// is asked live). An unreadable date or feed answer shows nothing and leaves themeDayList
 // empty.
 LimitUpPageLoad LoadLimitUpPage(std::string_view dateText, const LimitUpPageOutput& output);
 

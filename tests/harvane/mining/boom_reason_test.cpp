@@ -73,7 +73,7 @@ class BoomReasonTest : public ::testing::Test {
     ScopedBaseUrl redirect_{server_};
 };
 
-TEST_F(BoomReasonTest, LiveFormOnlyForTheNewestGridDayWhenItIsTheTradingDate) {
+TEST_F(BoomReasonTest, LiveFormOnlyForTheNewestGridDayWhenItIsTheNewestTradingDayKnown) {
     EXPECT_EQ(LoadStockBoomReason("机器人", 10, "05-10"), "live reason");
     EXPECT_EQ(server_.LastRequest().path, kLive);
     EXPECT_EQ(server_.LastRequest().query, kLiveQuery);
@@ -82,8 +82,14 @@ TEST_F(BoomReasonTest, LiveFormOnlyForTheNewestGridDayWhenItIsTheTradingDate) {
     EXPECT_EQ(server_.LastRequest().path, kHistory);
     EXPECT_EQ(server_.LastRequest().query, kHistoryQuery);
 
-    // The chart stepped back a day: the tenth grid day is no longer the trading date.
+    // The trading date lags the tenth grid day (the program started before the feed listed it): that day
+    // is still the newest trading day known, asked live.
     currentTradingDate.Set("2024-05-09");
+    tradingDaysText.Set("2024-05-09\r\n2024-05-08");
+    EXPECT_EQ(LoadStockBoomReason("机器人", 10, "05-10"), "live reason");
+    EXPECT_EQ(server_.LastRequest().path, kLive);
+    // A later trading day known: the tenth grid day is a past day, asked dated.
+    tradingDaysText.Set("2024-05-13\r\n2024-05-10\r\n2024-05-09");
     EXPECT_EQ(LoadStockBoomReason("机器人", 10, "05-10"), "政策利好");
     EXPECT_EQ(server_.LastRequest().path, kHistory);
     // A grid of the days up to 05-09 whose end the chart was stepped back to: 05-09 is the trading date

@@ -66,14 +66,14 @@ TEST(ThemeCellWithCount, NamesAreLiteralKeys) {
 // ---- KaiPanLa -------------------------------------------------------------------------------------------
 
 TEST_F(LeaderLoadTest, KaiPanLaFetchesEveryMissingDayAndLaysTheGridOut) {
-    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));  // Saturday: no day is live
+    // Saturday: Friday 05-10, the newest trading day known, is asked live; no day is still being traded.
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
     currentTradingDate.Set("2024-05-09");
     selectedThemeCode.Set("801999");
     page_->SourceTabs()->setEnabled(false);
     AnswerMood12();
     server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(ReadFixture("mining/ranking_15.json")));
-    server_.Answer("GET", kHistory, "a=RealRankingInfo&Date=2024-05-10",
-                   OkAnswer(ReadFixture("mining/ranking_st.json")));
+    server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(ReadFixture("mining/ranking_st.json")));
     // Three records of 机器人 on 05-09 and an empty member for 芯片; 算力 has none.
     WriteCache("题材涨停.json", R"({"2024-05-09":{"机器人":[{},{},{}],"芯片":[]}})");
 
@@ -86,15 +86,15 @@ TEST_F(LeaderLoadTest, KaiPanLaFetchesEveryMissingDayAndLaysTheGridOut) {
     EXPECT_EQ(selectedThemeCode.Get(), "");
     EXPECT_EQ(themeDayList.Get(), GridDays());
 
-    // One history request per day, in column order, byte for byte.
+    // One history request per past day, in column order, byte for byte; the newest day live.
     const auto rankings = RequestsTo(kHistory, "a=RealRankingInfo");
-    ASSERT_EQ(rankings.size(), 10u);
+    ASSERT_EQ(rankings.size(), 9u);
     EXPECT_EQ(
         rankings[8].target,
         kHistory +
             "?Order=1&a=RealRankingInfo&st=20&apiv=w28&Type=1&c=ZhiShuRanking&PhoneOSNew=1&Index=0&ZSType=7&"
             "Date=2024-05-09");
-    EXPECT_TRUE(RequestsTo(kLive).empty());
+    EXPECT_EQ(RequestsTo(kLive, "a=RealRankingInfo").size(), 1u);
 
     // Layout of a 1040 x 550 table.
     KitTable* grid = page_->Grid();
@@ -133,6 +133,8 @@ TEST_F(LeaderLoadTest, KaiPanLaFetchesEveryMissingDayAndLaysTheGridOut) {
     EXPECT_EQ(cache.GetText(JsonPath(day9).Index(0).Key("tcdm")), "801001");
     EXPECT_EQ(cache.GetText(JsonPath(day9).Index(0).Key("tcqd")), " 1000.5");
     EXPECT_EQ(cache.GetText(JsonPath(day9).Index(14).Key("zdxz")), "真");
+    // The Friday asked live on the Saturday is over: stored as final too.
+    EXPECT_EQ(cache.GetText(JsonPath().Key("开盘啦精选").Key("2024-05-10").Index(0).Key("zdxz")), "真");
     EXPECT_EQ(cache.GetCount(JsonPath().Key("开盘啦精选").Key("2024-05-10")), 5);
 
     // Carried over from 05-09 to 05-10, in the latest column's row order; the tabs usable again.
@@ -192,7 +194,11 @@ TEST_F(LeaderLoadTest, ARepeatedFeedDayIsOneColumnAskedOnce) {
         const std::size_t at = r.query.find("Date=") + 5;
         asked.push_back(r.query.substr(at, r.query.find('&', at) - at));
     }
-    EXPECT_EQ(asked, GridDays());
+    // The newest day, Friday, is asked live on the Saturday: once as well.
+    std::vector<std::string> past = GridDays();
+    past.pop_back();
+    EXPECT_EQ(asked, past);
+    EXPECT_EQ(RequestsTo(kLive, "a=RealRankingInfo").size(), 1u);
 }
 
 TEST_F(LeaderLoadTest, KaiPanLaFailedDayIsLeftOutAndAskedAgain) {
@@ -290,13 +296,14 @@ TEST_F(LeaderLoadTest, KaiPanLaWithoutFeedShowsOnlyTheLayout) {
 
 // The live day 05-10 is built live and stored as still in progress ("假"), also while the mood chart's
 // end stands stepped back to 05-09 (the trading date then): a missing 05-10 is not built from its dated
-// lists of the morning and stored as a complete day.
+// lists of the morning and stored as a complete day, and a cached 05-10 is built again, not shown as the
+// cache holds it from earlier in the day.
 TEST_F(LeaderLoadTest, XuanGuBaoShowsTheCacheAndBuildsMissingAndLiveDays) {
     struct Case {
         const char* tradingDate;
         bool liveDayCached;
     };
-    for (const Case& c : {Case{"2024-05-10", true}, Case{"2024-05-09", false}}) {
+    for (const Case& c : {Case{"2024-05-10", true}, Case{"2024-05-09", false}, Case{"2024-05-09", true}}) {
         SCOPED_TRACE(c.tradingDate);
         const std::string tradingDate = c.tradingDate;
         SetTestClock(MakeDateTime(2024, 5, 10, 14, 0));

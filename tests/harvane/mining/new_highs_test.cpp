@@ -154,6 +154,64 @@ TEST_F(NewHighsTest, LiveDayIsTakenFromOneMinutePastTheClose) {
     EXPECT_EQ(Column(10)[0], "收盘后[1]");
 }
 
+// 刷新列表 on the 百日新高 tab, also while the trading date lags the grid's newest day (the program started
+// before the feed listed that day): the newest day known is asked live; on its own date it is still being
+// traded, so before the close its groups are neither shown nor stored (asked again), from 15:31 they are;
+// once the clock has left it (a Saturday) it is over and stored as asked. A past day is asked dated.
+TEST_F(NewHighsTest, TheNewestDayIsAskedLiveAndStoredOnlyOnceItsTradingIsOver) {
+    page_->SourceTabs()->SetCurrent(kNewHighsSource);
+    AnswerMood12();
+    server_.Answer("GET", kLive, "a=GroupStock_W28", OkAnswer(OneGroup("盘中")));
+    server_.Answer("GET", kHistory, "a=GroupStock_W28", OkAnswer(OneGroup("历史")));
+    const struct {
+        const char* what;
+        double now;
+        const char* tradingDate;
+        const char* missing;  // the one grid day the cache lacks
+        bool live;            // asked in the live form
+        const char* shown;    // its column's first cell
+        bool stored;
+    } cases[] = {
+        {"lagging, its own date, before the close", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09",
+         "2024-05-10", true, "", false},
+        {"lagging, its own date, after the close", MakeDateTime(2024, 5, 10, 16, 0), "2024-05-09",
+         "2024-05-10", true, "盘中[1]", true},
+        {"its own date, before the close", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-10", "2024-05-10", true,
+         "", false},
+        {"the Saturday after it", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-10", "2024-05-10", true,
+         "盘中[1]", true},
+        {"lagging, the Saturday after it", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", "2024-05-10", true,
+         "盘中[1]", true},
+        {"a past day while lagging", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", "2024-05-09", false,
+         "历史[1]", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTestClock(c.now);
+        currentTradingDate.Set(c.tradingDate);
+        tradingDaysText.Set(std::string(c.tradingDate) + "\r\n2024-05-08\r\n");
+        StoreAllBut(c.missing);
+        server_.ForgetRequests();
+        QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+        RefreshMiningPage();
+        ASSERT_TRUE(finished.wait(5000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+
+        const auto asked = RequestsTo(c.live ? kLive : kHistory, "a=GroupStock_W28");
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].target, c.live ? kLive + kLiveNewHighs : kHistory + kHistoryNewHighs);
+        EXPECT_EQ(RequestsTo(c.live ? kHistory : kLive, "a=GroupStock_W28").size(), 0u);
+        const int column = std::string(c.missing) == "2024-05-10" ? 10 : 9;
+        EXPECT_EQ(Column(column)[0], c.shown);
+        const JsonReader cache = ReadCache("百日新高.json");
+        EXPECT_EQ(cache.GetCount(Groups(c.missing)), c.stored ? 1 : 0);
+        if (!c.stored) {
+            EXPECT_EQ(cache.GetJsonText(Groups(c.missing)), "{}");  // asked again next time
+        }
+        EXPECT_EQ(currentTradingDate.Get(), c.tradingDate);
+    }
+}
+
 TEST_F(NewHighsTest, FailedDayIsAskedAgainAndAFailedFeedStillWritesTheFile) {
     SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
     StoreAllBut("2024-05-09");
@@ -258,6 +316,7 @@ TEST_F(NewHighsTest, AnEmptyGridSaysWhy) {
         fs::remove(fs::u8path(DataFilePath("百日新高.json")));
         server_.Answer("GET", kMood, c.mood);
         server_.Answer("GET", kHistory, "a=GroupStock_W28", c.day);
+        server_.Answer("GET", kLive, "a=GroupStock_W28", c.day);  // Friday, the newest day, on the Saturday
         LoadMiningNewHighs("2024-05-11");
         QApplication::processEvents();
         EXPECT_EQ(EmptyViewNote(page_->Grid()), c.note);

@@ -208,6 +208,32 @@ TEST_F(PageActionsTest, ClearingTheCachesAsksFirstAndEmptiesTheTabsFiles) {
     }
 }
 
+// 刷新列表 loads the grid of now: the date button names the latest trading date, also while the mood
+// chart's end stands stepped back to an earlier day (the trading date then).
+TEST_F(PageActionsTest, RefreshCaptionsTheDateButtonWithTheLatestTradingDate) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 14, 0));
+    page_->SourceTabs()->SetCurrent(3);  // no grid load
+    const struct {
+        const char* tradingDate;
+        const char* tradingDays;
+        const char* caption;
+    } cases[] = {
+        {"2024-05-10", "2024-05-10\r\n2024-05-09", "2024-05-10"},
+        {"2024-05-09", "2024-05-10\r\n2024-05-09", "2024-05-10"},  // the chart's end stepped back
+        {"2024-05-10", "2024-05-09\r\n2024-05-08", "2024-05-10"},  // a day the feed did not list at start
+        {"", "2024-05-09\r\n2024-05-08", "2024-05-09"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tradingDate);
+        currentTradingDate.Set(c.tradingDate);
+        tradingDaysText.Set(c.tradingDays);
+        RefreshMiningPage();
+        EXPECT_EQ(page_->DateButton()->Caption(), c.caption);
+        EXPECT_EQ(currentTradingDate.Get(), c.tradingDate);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+    }
+}
+
 TEST_F(PageActionsTest, RefreshLoadsTheCurrentTabForNow) {
     SetTestClock(MakeDateTime(2024, 5, 11, 9, 0));
     currentTradingDate.Set("2024-05-10");

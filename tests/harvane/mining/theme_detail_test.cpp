@@ -551,6 +551,69 @@ TEST_F(ThemeCellPickTest, ALateDetailRewritesNoCellOfAGridLoadedMeanwhile) {
     EXPECT_EQ(page_->Grid()->Text(3, 2), "");  // the day's ranking did not come: no theme in the cell
 }
 
+// A cell pick of a theme day while the trading date lags the grid's newest day (the program started
+// before the feed listed it) or not: the newest day known is asked live, and stored only once the clock
+// has left it (the Saturday); a past day is asked dated and stored.
+TEST_F(ThemeCellPickTest, TheNewestDayIsAskedLiveAndStoredOnlyOnceItsTradingIsOver) {
+    WriteCache("题材列表.json", R"({"开盘啦精选":{
+        "2024-05-09":[{"tcmc":"机器人","tcdm":"801235"}],
+        "2024-05-10":[{"tcmc":"机器人","tcdm":"801235"}]}})");
+    server_.Answer("GET", kLive, "Type=20",
+                   OkAnswer(PlateList({{"600009", "今", "机器人", "\"1\"", "\"1\""}})));
+    server_.Answer("GET", kLive, "Type=6", OkAnswer(PlateList({})));
+    const struct {
+        const char* what;
+        double now;
+        const char* tradingDate;
+        int column;  // 2: 05-09, 3: 05-10
+        bool live;
+        bool stored;
+        bool cachedBefore = false;  // the file holds the day from earlier in it
+    } cases[] = {
+        {"lagging, its own date", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", 3, true, false},
+        {"lagging, its own date, cached", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", 3, true, false,
+         true},
+        {"its own date", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-10", 3, true, false},
+        {"lagging, the Saturday after it", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", 3, true, true},
+        {"a past day while lagging", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", 2, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTestClock(c.now);
+        currentTradingDate.Set(c.tradingDate);
+        tradingDaysText.Set(std::string(c.tradingDate) + "\r\n2024-05-08\r\n");
+        fs::remove(fs::u8path(DataFilePath("题材涨停.json")));
+        if (c.cachedBefore)
+            WriteCache("题材涨停.json",
+                       R"({"2024-05-10":{"机器人":[{"gpdm":"600008","gpmc":"旧","lb":"1"}]}})");
+        page_->Grid()->SetText(1, 3, "机器人");
+        page_->Grid()->SetText(3, 2, "机器人");
+        server_.ForgetRequests();
+
+        OpenThemeGridCell(c.column == 3 ? 1 : 3, c.column, KitTable::kLeftClick);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+
+        const std::string day = c.column == 3 ? "2024-05-10" : "2024-05-09";
+        // The theme's stocks and pullbacks, in one form.
+        EXPECT_EQ(RequestsTo(kLive, "apiv=w29&Type=20&").size(), c.live ? 1u : 0u);
+        EXPECT_EQ(RequestsTo(kLive, "apiv=w29&Type=6&").size(), c.live ? 1u : 0u);
+        EXPECT_EQ(RequestsTo(kHistory, "Date=" + day + "&apiv=w30&Type=21&").size(), c.live ? 0u : 1u);
+        EXPECT_EQ(RequestsTo(kHistory, "Date=" + day + "&apiv=w29&Type=6&").size(), c.live ? 0u : 1u);
+        for (const auto& pool : RequestsTo(kPool, "pool_name=limit_up"))
+            EXPECT_EQ(pool.query, c.live ? "pool_name=limit_up" : "pool_name=limit_up&date=" + day);
+        EXPECT_EQ(Text("标签_股票涨停"),
+                  "机器人板块 " + day.substr(5) + "  股票涨停数量:" + (c.live ? "1" : "3") + "只");
+        EXPECT_EQ(List("超级列表框_Harvane_涨停列表")->Text(0, 5), c.live ? "600009" : "600001");
+        if (!c.cachedBefore) {
+            EXPECT_EQ(ReadCache("题材涨停.json").GetCount(JsonPath().Key(day).Key("机器人")),
+                      c.stored ? (c.live ? 1 : 3) : 0);
+        }
+        // The auction of the day after a 05-09 pick: 05-10, the newest day known, live.
+        EXPECT_EQ(RequestsTo(kLive, "RStart=0925").size(), c.column == 2 ? 1u : 0u);
+        EXPECT_EQ(currentTradingDate.Get(), c.tradingDate);
+    }
+}
+
 TEST_F(ThemeDetailTest, NewerPickSupersedesAnOlderOneBuildingOnAWorker) {
     WriteCache("题材涨停.json", R"({"2024-05-08":{"芯片":[{"gpdm":"688001","gpmc":"芯","lb":"1"}]}})");
     std::promise<void> release;

@@ -185,6 +185,52 @@ TEST_F(ThemeStrengthTest, LiveDayListIsReplacedOnlyByARealAnswer) {
     EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{1, 2, 66}));
 }
 
+// The 题材强度 tab while the trading date lags the grid's newest day (the program started before the
+// feed listed it) or not: the newest day known is asked live; while it is still being traded on its own
+// date its cached list is replaced, once the clock has left it (the Saturday) the theme's entry is added
+// to its list as to a past day's. A past day is asked dated.
+TEST_F(ThemeStrengthTest, TheNewestDayIsAskedLiveAndItsListReplacedOnlyWhileItIsBeingTraded) {
+    server_.Answer("GET", kLive, "a=RealRankingInfo&st=1000", OkAnswer(Ranking({{"机器人", "66"}})));
+    server_.Answer("GET", kHistory, "a=RealRankingInfo&st=1000", OkAnswer(Ranking({{"机器人", "55"}})));
+    const struct {
+        const char* what;
+        double now;
+        const char* tradingDate;
+        const char* day;  // the day whose cached list of three lacks the theme
+        bool live;
+        int entries;  // the day's list afterwards
+    } cases[] = {
+        {"lagging, its own date", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-09", "2024-05-10", true, 1},
+        {"its own date", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-10", "2024-05-10", true, 1},
+        {"lagging, the Saturday after it", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", "2024-05-10", true,
+         4},
+        {"a past day while lagging", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-09", "2024-05-09", false, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTestClock(c.now);
+        currentTradingDate.Set(c.tradingDate);
+        tradingDaysText.Set(std::string(c.tradingDate) + "\r\n2024-05-08");
+        std::vector<std::pair<std::string, std::string>> lists;
+        for (const std::string& day : kDays)
+            lists.emplace_back(day, day == c.day ? DayList(3) : DayList(0, {{"机器人", "1"}}));
+        WriteRanking(lists);
+        server_.ForgetRequests();
+
+        SwitchThemeCurveTab(1);  // 题材强度
+
+        const auto live = RequestsTo(kLive, "st=1000"), history = RequestsTo(kHistory, "st=1000");
+        ASSERT_EQ(live.size() + history.size(), 1u);
+        EXPECT_EQ(live.size(), c.live ? 1u : 0u);
+        if (!c.live) {
+            EXPECT_NE(history[0].query.find(std::string("Date=") + c.day), std::string::npos);
+        }
+        const JsonReader cache = ReadCache("题材列表.json");
+        EXPECT_EQ(cache.GetCount(Day(c.day)), c.entries);
+        EXPECT_EQ(CachedThemeStrength(cache, c.day, "机器人"), c.live ? "66" : "55");
+    }
+}
+
 TEST_F(ThemeStrengthTest, HistoryTabRestartsTheCurvesOfTheSource) {
     WriteCache("题材信息.json", R"({"机器人":{"2024-05-08":"4|1","2024-05-09":"5|2","2024-05-10":"6|3"}})");
     QSignalSpy drawn(page_, &MiningPage::LeaderChartsDrawn);

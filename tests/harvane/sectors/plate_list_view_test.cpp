@@ -295,6 +295,57 @@ TEST_F(PlateListViewTest, ARowClickMakesItsPlateCurrentForTheDay) {
     EXPECT_EQ(customSectorSource.load(), 0);
 }
 
+// A plate row picked records the live active plates as the line of the newest trading day known while
+// that day is being traded, also while the trading date lags it (the program started before the feed
+// listed it, or the mood chart's end stands stepped back); a day the clock has left, or a clock's date
+// no feed has named a trading day, gets no line.
+TEST_F(PlateListViewTest, ARowPickRecordsTheActivePlatesOfTheDayBeingTraded) {
+    server_.Answer("POST", ServerPath(MarketInfoUrl()),
+                   OkAnswer(R"({"BaceFaceList":[["机器人","3.2","801001"]]})"));
+    Tabs()->SetCurrent(1);
+    ASSERT_TRUE(WaitForRows(2));
+    const std::vector<std::string> grid = {"2024-02-06", "2024-02-07", "2024-02-08"};
+    const struct {
+        const char* what;
+        double now;
+        const char* tradingDate;
+        const char* tradingDays;
+        bool gridKnown;    // themeDayList holds the days up to 02-08
+        const char* line;  // the file's line afterwards, "" for none
+    } cases[] = {
+        {"the trading date", MakeDateTime(2024, 2, 8, 10, 0), "2024-02-08", "2024-02-08\r\n2024-02-07", false,
+         "2024-02-08=801001!机器人@3.2|!@|!@|!@|"},
+        {"lagging the grid", MakeDateTime(2024, 2, 8, 10, 0), "2024-02-07", "2024-02-07\r\n2024-02-06", true,
+         "2024-02-08=801001!机器人@3.2|!@|!@|!@|"},
+        {"stepped back", MakeDateTime(2024, 2, 8, 10, 0), "2024-02-07", "2024-02-08\r\n2024-02-07", false,
+         "2024-02-08=801001!机器人@3.2|!@|!@|!@|"},
+        {"the Saturday after it", MakeDateTime(2024, 2, 10, 10, 0), "2024-02-07", "2024-02-07\r\n2024-02-06",
+         true, ""},
+        {"a date no feed named", MakeDateTime(2024, 2, 8, 10, 0), "2024-02-07", "2024-02-07\r\n2024-02-06",
+         false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTestClock(c.now);
+        currentTradingDate.Set(c.tradingDate);
+        tradingDaysText.Set(c.tradingDays);
+        themeDayList.Set(c.gridKnown ? grid : std::vector<std::string>{});
+        ASSERT_TRUE(WriteDataFile(DataFilePath(kActiveSectorsFile), ""));
+        const auto infoAsked = [&] {
+            std::size_t n = 0;
+            for (const RecordedRequest& r : server_.Requests()) n += r.path == ServerPath(MarketInfoUrl());
+            return n;
+        };
+        const std::size_t asked = infoAsked();
+        SelectThemeRow(*window_, 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return infoAsked() > asked; }, 5000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        const std::string text = ReadDataFile(DataFilePath(kActiveSectorsFile));
+        EXPECT_EQ(text, *c.line ? std::string(c.line) + "\r\n" : std::string());
+        EXPECT_EQ(currentTradingDate.Get(), c.tradingDate);
+    }
+}
+
 // A new day on the 活跃 tab, picked in the calendar or set by 刷新列表, loads that day's list: no
 // recorded plate of the day before stays under the new day, and a concept list that fails says so with
 // the new day. The custom sectors of tab 2 name their own days: the refresh leaves them as they are.

@@ -366,20 +366,28 @@ TEST_F(NextDayAuctionWindowTest, NoDayBeforeAsksNothingAndAMissingDayStillAsks) 
     EXPECT_EQ(server_.RequestCount(), 0u);
     delete window_.data();
 
-    // The trading date as the column's day: the live requests; a day the cache lacks lists nothing of
-    // its own but still asks both.
+    // The newest trading day known as the column's day: the live requests, also while the trading date
+    // lags it (the program started before the feed listed it); a day the cache lacks lists nothing of its
+    // own but still asks both.
     limitUpListDayColumn.store(2);
-    currentTradingDate.Set("2024-05-09");
+    themeDayList.Set({"2024-05-08", "2024-05-09"});
     server_.Answer("GET", kLive, "Type=-4", OkAnswer(Fixture("auction_close.json")));
     server_.Answer("GET", kLive, "Type=1", OkAnswer(Fixture("auction_open.json")));
-    window_ = OpenNextDayAuctionWindow();
-    const auto requests = server_.Requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].path, kLive);
-    EXPECT_EQ(requests[1].path, kLive);
-    EXPECT_EQ(window_->YesterdayList()->RowCount(), 0);
-    EXPECT_EQ(window_->AuctionList()->RowCount(), 0);
-    delete window_.data();
+    for (const char* tradingDate : {"2024-05-09", "2024-05-08"}) {
+        SCOPED_TRACE(tradingDate);
+        currentTradingDate.Set(tradingDate);
+        tradingDaysText.Set(std::string(tradingDate) + "\r\n2024-05-07");
+        server_.ForgetRequests();
+        window_ = OpenNextDayAuctionWindow();
+        const auto requests = server_.Requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].path, kLive);
+        EXPECT_EQ(requests[1].path, kLive);
+        EXPECT_EQ(window_->YesterdayList()->RowCount(), 0);
+        EXPECT_EQ(window_->AuctionList()->RowCount(), 0);
+        delete window_.data();
+    }
+    currentTradingDate.Set("2024-05-09");
 
     // The mood chart's end stepped back to that day made it the trading date, but a later trading day
     // is known: the day is asked with its date, never today's live lists.

@@ -296,10 +296,11 @@ TEST_F(ThemesPageTest, AnEndDaySteppedBackIsBuiltFromItsOwnDatedListsNotTodaysLi
     refresh->click();
     WaitIdle();
 
+    // Today, 05-10, still being traded, is built again from its live lists; 05-09 from its dated ones.
     Texts pools;
     for (auto& r : RequestsTo(kPool)) pools.push_back(r.query);
-    EXPECT_EQ(pools, Texts{"pool_name=limit_up&date=2024-05-09"});
-    EXPECT_TRUE(RequestsTo(kLive).empty());
+    EXPECT_EQ(pools, (Texts{"pool_name=limit_up&date=2024-05-09", "pool_name=limit_up"}));
+    EXPECT_EQ(RequestsTo(kLive).size(), 1u);
     auto history = RequestsTo(kHistory);
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].query,
@@ -309,6 +310,62 @@ TEST_F(ThemesPageTest, AnEndDaySteppedBackIsBuiltFromItsOwnDatedListsNotTodaysLi
     EXPECT_EQ(cache.GetCount(JsonPath().Key("选股宝题材").Key("2024-05-09")), 12);
     EXPECT_EQ(GridColumn(9), Texts(kFixtureCells.begin(), kFixtureCells.begin() + 10));
     EXPECT_EQ(ReadCache(kMarketLadderCacheFile).GetCount(JsonPath().Key("市场梯队").Key("2024-05-09")), 3);
+}
+
+// 按钮_刷新1 with the trading date lagging the page's newest day (the program started before the feed
+// listed it) or not: the newest day known is asked live; on its own date it is still being traded, so a
+// cached copy of it is built again and stored as not final; once the clock has left it (the Saturday) it
+// is built live, stored as final, and a cached copy stands. A past day is asked dated and stored.
+TEST_F(ThemesPageTest, TheNewestDayIsAskedLiveAndBuiltAgainOnlyWhileItIsBeingTraded) {
+    const struct {
+        const char* what;
+        double now;
+        const char* tradingDate;
+        const char* day;  // the day under test, cached from earlier in its day when `cached`
+        bool cached;
+        const char* pool;  // the pool request asked for the day, "" for none
+        const char* mark;  // its mark afterwards
+    } cases[] = {
+        {"lagging, its own date, cached", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", "2024-05-10", true,
+         "pool_name=limit_up", "假"},
+        {"lagging, its own date, missing", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", "2024-05-10",
+         false, "pool_name=limit_up", "假"},
+        {"its own date, cached", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-10", "2024-05-10", true,
+         "pool_name=limit_up", "假"},
+        {"the Saturday after it, missing", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", "2024-05-10",
+         false, "pool_name=limit_up", "真"},
+        {"the Saturday after it, cached", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-10", "2024-05-10", true,
+         "", "假"},
+        {"a past day while lagging", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", "2024-05-09", false,
+         "pool_name=limit_up&date=2024-05-09", "真"},
+    };
+    QPushButton* refresh = page_->findChild<QPushButton*>(QStringLiteral("按钮_刷新1"));
+    ASSERT_NE(refresh, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTestClock(c.now);
+        currentTradingDate.Set(c.tradingDate);
+        tradingDaysText.Set(std::string(c.tradingDate) + "\r\n2024-05-08\r\n2024-05-07");
+        RemoveCaches();
+        for (const std::string& day : kTenDays)
+            if (day != c.day || c.cached) StoreDay(day, {"旧题材[5]"}, day == c.day ? "假" : "真");
+        server_.Reset();
+        AnswerEverything();
+        LayoutThemeTable();
+        refresh->click();
+        WaitIdle();
+
+        Texts pools;
+        for (auto& r : RequestsTo(kPool)) pools.push_back(r.query);
+        EXPECT_EQ(pools, *c.pool ? Texts{c.pool} : Texts{});
+        const bool live = std::string(c.pool) == "pool_name=limit_up";
+        EXPECT_EQ(RequestsTo(kLive).size(), live ? 1u : 0u);
+        EXPECT_EQ(RequestsTo(kHistory).size(), *c.pool && !live ? 1u : 0u);
+        const int column = std::string(c.day) == "2024-05-10" ? 10 : 9;
+        EXPECT_EQ(GridColumn(column)[0], *c.pool ? "芯片[2]" : "旧题材[5]");
+        EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), c.day), c.mark);
+        EXPECT_EQ(currentTradingDate.Get(), c.tradingDate);
+    }
 }
 
 TEST_F(ThemesPageTest, BuiltRecordsFollowTheirPlatesBoardsAndBoardListRows) {
