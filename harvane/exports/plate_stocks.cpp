@@ -18,12 +18,20 @@
 #include "common/sorting.h"
 #include "common/text.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/state/globals.h"
 
 namespace {
 
 constexpr const char* kDeviceKey = "DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936";
+
+// The live host serves the day still being traded: the newest trading day known (the grid's days
+// counted) on the clock's own date. Any other day is asked dated, also the trading date when the mood
+// chart's end stands stepped back to it while a later day is known.
+bool IsDayBeingTraded(const std::string& day) {
+    return IsCacheDayInProgress(day, CurrentCacheDates(themeDayList.Get()));
+}
 
 // Fields of a stock-list row.
 constexpr int kCodeField = 0;
@@ -129,7 +137,7 @@ void DownloadPlateStocks(PlateStockKind kind, const std::string& plateId, const 
         });
     SetLoadLabel(load, kPlateStockLoading);
     const ContinuousLimitUpGroups groups = ParseContinuousLimitUps(HttpRequest(ContinuousLimitUpUrl(day)));
-    const bool live = IsCalendarToday(day);
+    const bool live = IsDayBeingTraded(day);
     const std::string answer = HttpRequest(PlateStockUrl(kind, live, plateId, day));
     const int asked = PlateStockRowCount(kind, live);
     auto rows = std::make_shared<std::vector<PlateStockRow>>(
@@ -152,7 +160,7 @@ void ShowSubPlates(const std::string& plateId, const std::string& plateName, con
     // whose answer comes late neither clears nor replaces them.
     if (subPlateLoads.IsCurrent(load)) subPlateCodes.Set({});
     const SubPlateForm form =
-        IsCalendarToday(day) ? SubPlateForm::kLiveWithDevice : SubPlateForm::kHistoryWithDevice;
+        IsDayBeingTraded(day) ? SubPlateForm::kLiveWithDevice : SubPlateForm::kHistoryWithDevice;
     const std::string answer = HttpRequest(SubPlateUrl(form, plateId, day));
     const std::vector<std::string> records =
         SubPlateRecords(ParseSubPlates(answer).value_or(std::vector<PlateRow>{}));

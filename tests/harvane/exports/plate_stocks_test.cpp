@@ -527,4 +527,46 @@ TEST_F(PlateStockDownloadTest, SubPlateTableShowsNothingWithoutSubPlates) {
     }
 }
 
+TEST_F(PlateStockDownloadTest, OnlyTheDayBeingTradedIsAskedFromTheLiveHost) {
+    // The stocks and the sub-plates of a day: live only for the newest trading day known on its own date.
+    struct Case {
+        const char* name;
+        const char* tradingDate;  // currentTradingDate: the mood chart's end
+        const char* tradingDays;  // newest first
+        int clockDay;             // of May 2024
+        const char* day;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"newest day on its date", "2024-05-10", "2024-05-10\r\n2024-05-09", 10, "2024-05-10", kLivePath},
+        {"end stepped back, newest day", "2024-05-09", "2024-05-10\r\n2024-05-09", 10, "2024-05-10",
+         kLivePath},
+        {"end stepped back, that day", "2024-05-09", "2024-05-10\r\n2024-05-09", 10, "2024-05-09",
+         kHistoryPath},
+        {"trading date lags the list", "2024-05-09", "2024-05-09\r\n2024-05-08", 10, "2024-05-10", kLivePath},
+        {"newest day after its date", "2024-05-10", "2024-05-10\r\n2024-05-09", 11, "2024-05-10",
+         kHistoryPath},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.Reset();
+        server_.Answer("GET", kThsPath, ContinuousAnswer({}));
+        server_.Answer("GET", kLivePath, OkAnswer(StockListAnswer({Stock("600001", "甲", "首板", "")})));
+        server_.Answer("GET", kHistoryPath, OkAnswer(StockListAnswer({Stock("600001", "甲", "首板", "")})));
+        currentTradingDate.Set(c.tradingDate);
+        tradingDaysText.Set(c.tradingDays);
+        themeDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        SetTestClock(MakeDateTime(2024, 5, c.clockDay, 10, 0));
+        list_->DeleteAllRows();
+        ASSERT_TRUE(StartPlateStockDownload(PlateStockKind::kAll, c.day));
+        ASSERT_TRUE(PumpUntil([&] { return list_->RowCount() == 1 && label_->Text().empty(); }));
+        StartSubPlateTable(c.day);
+        ASSERT_TRUE(server_.WaitForRequests(3));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        const auto kpl = KaiPanLaRequests();
+        ASSERT_EQ(kpl.size(), 2u);
+        for (const RecordedRequest& r : kpl) EXPECT_EQ(r.path, c.path) << r.query;
+    }
+}
+
 }  // namespace
