@@ -401,7 +401,6 @@ void PickSentimentDay(int point) {
     const std::string day = days[static_cast<size_t>(point)];
     selectedMoodDay.Set(day);
     if (auto* label = statusLabelObjects[0].As<KitLabel>()) label->SetText(day);
-    selectedMoodDayIndex.store(point + 1);
     LeaveLadderAuction();
     BeginLadderLoad();
     StartThread(LoadLimitUpLadderThread, 0);
