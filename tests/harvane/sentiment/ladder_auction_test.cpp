@@ -320,7 +320,7 @@ TEST_F(SentimentPageViewsTest, APickOnTheLadderModeSelectsTheDayAndReloadsTheLad
     PickSentimentDay(1);
     EXPECT_EQ(selectedMoodDay.Get(), "2024-05-09");
     EXPECT_EQ(status_->Text(), "2024-05-09");
-    EXPECT_EQ(selectedMoodDayIndex.load(), 0);  // the mining grid's column, not this chart's point
+    EXPECT_EQ(selectedMoodDayIndex.load(), 3);  // the mining grid's column stays: not this chart's point
     EXPECT_EQ(views->Current(), 0);
     ASSERT_TRUE(Wait([&] { return !RequestsWith("date=2024-05-09").empty(); }));
     ASSERT_TRUE(Wait([&] { return Find<SuperList>("超级列表框_连板")->RowCount() > 0; }));
