@@ -927,6 +927,67 @@ TEST_F(SourceSwitchTest, AThemeButtonWithTheAuctionTabOpenListsItsOwnTheme) {
     }
 }
 
+// The KaiPanLa detail of a theme button is built on a worker. Whatever the user does while its answer is
+// held back (a cell, another button, a point of the count chart, the source tab), the detail coming last
+// writes nothing over the later trigger's theme day.
+TEST_F(SourceSwitchTest, AButtonsDetailComingLastWritesNothingOverALaterTrigger) {
+    const struct {
+        const char* what;
+        std::function<void()> trigger;
+        const char* caption;  // the start of 标签_股票涨停 afterwards
+    } cases[] = {
+        {"a cell", [] { OpenThemeGridCell(3, 9, KitTable::kLeftClick); }, "算力板块 09-27"},
+        {"another theme button",
+         [this] {
+             Get<KitToolBar>("工具条EX3")->SetCaption(1, "算力");
+             emit Get<KitToolBar>("工具条EX3")->ButtonClicked(1);
+         },
+         "算力板块 09-27"},
+        {"a point of the count chart",
+         [this] { emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 7); }, "芯片板块 09-26"},
+        {"the source tab", [this] { tabs_->SetCurrent(kXuanGuBaoSource); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // No theme day kept by the case before: 芯片's 09-27 is asked again.
+        std::filesystem::remove(std::filesystem::u8path(DataFilePath("题材涨停.json")));
+        Switch(kKaiPanLaSource);
+        OpenThemeGridCell(1, 9, KitTable::kLeftClick);  // 机器人 of 09-27
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        // 芯片's stocks of 09-27, held back for the button's detail (and its curves, which ask the same).
+        HeldAnswer held;
+        server_.Handle("GET", "/apphis.longhuvip.com/w1/api/index.php",
+                       "a=ZhiShuStockList_W8&Type=21&PlateID=801002&Date=2023-09-27",
+                       held.Handler(OkAnswer(PlateList({{"688888", "芯甲", "芯片"}}))));
+        const auto asked = [this] {
+            int n = 0;
+            for (const RecordedRequest& r : server_.Requests())
+                n += r.query.find("PlateID=801002&") != std::string::npos &&
+                     r.query.find("Date=2023-09-27&") != std::string::npos &&
+                     r.query.find("Type=21&") != std::string::npos;
+            return n;
+        };
+        const int before = asked();
+        Get<KitToolBar>("工具条EX3")->SetCaption(0, "芯片");
+        emit Get<KitToolBar>("工具条EX3")->ButtonClicked(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked() > before; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Get<KitLabel>("标签_题材名")->Text() == "芯片"; }, 10000));
+
+        c.trigger();
+        held.Release();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        const std::string caption = Get<KitLabel>("标签_股票涨停")->Text();
+        EXPECT_EQ(caption.substr(0, std::string(c.caption).size()), c.caption) << caption;
+        if (std::string(c.caption).empty()) {
+            EXPECT_EQ(caption, "");
+        }
+        const std::vector<std::string> codes = ThemeListCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), "688888"), 0);
+    }
+}
+
 // ---- layout ------------------------------------------------------------------------------------------
 
 TEST_F(PageHandlersTest, LayoutSizesTheDayGridsAndTheThemesList) {
