@@ -141,7 +141,7 @@ ThemeAuctionInput CurrentInput() {
     const TextList days = themeDayList.Get();
     const int index = selectedMoodDayIndex.load();
     if (index >= 1 && index <= int(days.size())) input.pickedDay = days[size_t(index - 1)];
-    input.tradingDays = tradingDaysText.Get();
+    input.tradingDays = TradingDaysWithGridDays(days);
     const PlateAuctionAnswer answer = plateAuctionText.Get();
     input.plateAuction = answer.text;
     input.plateAuctionDay = answer.day;

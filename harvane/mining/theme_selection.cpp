@@ -55,6 +55,14 @@ std::string ThemeCodeOfDay(std::string_view day, std::string_view theme) {
     return ThemeCodeOnDay(ranking, day, theme);
 }
 
+// The grid row of `theme`'s cell in day column `column`; 0 when the column has none.
+int ThemeRowOfColumn(KitTable* grid, int column, const std::string& theme) {
+    if (column < 1 || column >= grid->ColumnCount()) return 0;
+    for (int r = 1; r <= kLeaderGridThemes && r < grid->RowCount(); ++r)
+        if (ThemeNameOfCell(grid->Text(r, column)) == theme) return r;
+    return 0;
+}
+
 void SelectQuietly(KitTabs* tabs, int tab) {
     const QSignalBlocker quiet(tabs);
     tabs->SetCurrent(tab);
@@ -212,19 +220,35 @@ void SelectThemeButton(int button) {
     if (button < 0 || button >= buttons->ButtonCount()) return;
     const std::string theme = ThemeNameOfCell(buttons->Caption(button));
     if (theme.empty()) return;
-    themeOpenedOutsideGrid.store(1);
-    MarkThemeCells(theme);
     // Before any cell click the buttons show the themes carried over into the latest day.
     int dayIndex = selectedThemeDayIndex.load();
     if (dayIndex < 1) dayIndex = int(themeDayList.Get().size());
+    const int source = page->SourceTabs()->Current();
+    // The theme's cell of that day is the one the button picks, as a click on it would. On the new highs
+    // it gives the count: a theme without a cell there lists nothing, so it is not selected (the list and
+    // the export keep the theme shown).
+    const int row = ThemeRowOfColumn(page->Grid(), dayIndex, theme);
+    if (source == kNewHighsSource && row < 1) return;
+    themeOpenedOutsideGrid.store(1);
+    MarkThemeCells(theme);
+    // It becomes the grid's current cell (the auction list reads the grid's current row), not drawn as
+    // selected over its marking.
+    if (row >= 1) {
+        KitTable* grid = page->Grid();
+        grid->selectionModel()->setCurrentIndex(grid->model()->index(row, dayIndex),
+                                                QItemSelectionModel::NoUpdate);
+    }
     // The button's theme on that day is the selected one (the export takes its stocks of that day), not
     // the theme and plate of the last clicked cell.
-    const int source = page->SourceTabs()->Current();
     SelectTheme(theme, source, DayOfIndex(dayIndex));
     selectedThemeDayIndex.store(dayIndex);
-    // The day the button opens is the day shown: its pullbacks and auction are listed, not kept from the
-    // day a chart point showed before under this theme's caption.
-    if (source == kXuanGuBaoSource || source == kKaiPanLaSource) selectedMoodDayIndex.store(dayIndex);
+    // As a cell pick: the day the button opens is the day shown (its pullbacks and auction are listed,
+    // not kept from the day a chart point showed before under this theme's caption), the auction tab goes
+    // back to the pullbacks and the day's next-day auction is asked for the new theme's list.
+    SelectQuietly(page->BoardTabs(), 0);
+    SelectQuietly(page->CompareTabs(), 0);
+    selectedMoodDayIndex.store(dayIndex);
+    StartPlateAuctionThread();
     switch (source) {
         case kXuanGuBaoSource:
             LoadXuanGuBaoTheme(theme, dayIndex, 1);
@@ -232,6 +256,11 @@ void SelectThemeButton(int button) {
         case kKaiPanLaSource:
             StartKaiPanLaThemeThread(dayIndex, theme);
             break;
+        case kNewHighsSource: {
+            const bool counted = page->Grid()->Text(row, dayIndex).find('[') != std::string::npos;
+            ShowThemeNewHighs(dayIndex, row, counted ? theme : std::string());
+            break;
+        }
         default:
             break;
     }

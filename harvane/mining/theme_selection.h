@@ -41,8 +41,11 @@ void ShowNoThemeDay();
 bool SelectThemeForMenu(int row, int column);
 // The pointer left the grid: the cell tip closes.
 void CloseGridTip();
-// A click on theme button `button` of 工具条EX3: its theme (name and plate) becomes the selected one,
-// on the day it opens (the last clicked cell's, or the grid's latest before any click).
+// A click on theme button `button` of 工具条EX3, a pick as a cell's: its theme (name and plate) becomes
+// the selected one, on the day it opens (the last clicked cell's, or the grid's latest before any
+// click), with the list of that theme day (on the new highs: the stocks of its cell that day; a theme
+// without a cell that day is not picked); the auction tab turns to 0 and the day's next-day auction is
+// asked.
 void SelectThemeButton(int button);
 
 // The XuanGuBao detail of `theme` on day `dayIndex` (1-based into themeDayList), on this thread: its

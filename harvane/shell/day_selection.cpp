@@ -74,6 +74,19 @@ void RedrawMoodRange(QWidget& window, const std::string& lastDay, int days) {
     if (auto* page = window.findChild<SentimentPage*>()) emit page->LadderReloadRequested();
 }
 
+// The trading days a range of the mood chart is counted over, CRLF lines newest first: tradingDaysText
+// with the chart's days that are later than its first line put in front (the list is loaded once at
+// start-up; the chart may have come to a later day since).
+std::string RangeTradingDays() {
+    const std::string known = tradingDaysText.Get();
+    const std::string newest = known.substr(0, known.find('\r'));
+    const TextList chartDays = moodDayList.Get();
+    std::string later;
+    for (auto day = chartDays.rbegin(); day != chartDays.rend(); ++day)
+        if (*day > newest) later += *day + "\r\n";
+    return later + known;
+}
+
 }  // namespace
 
 KitCalendar* DayCalendar(QWidget& window) {
@@ -167,14 +180,14 @@ void ApplyPickedDay(QWidget& window, const std::string& day) {
     switch (mainCalendarOwner.load()) {
         case kMoodStartOwner: {
             const std::string end = Caption(window, kEndButton);
-            const int days = MoodRangeDayCount(tradingDaysText.Get(), day, end);
+            const int days = MoodRangeDayCount(RangeTradingDays(), day, end);
             if (days < 1) return;
             SetCaption(window, kStartButton, day);
             RedrawMoodRange(window, end, days);
             break;
         }
         case kMoodEndOwner: {
-            const int days = MoodRangeDayCount(tradingDaysText.Get(), Caption(window, kStartButton), day);
+            const int days = MoodRangeDayCount(RangeTradingDays(), Caption(window, kStartButton), day);
             if (days < 1) return;
             SetCaption(window, kEndButton, day);
             selectedMoodDay.Set(day);

@@ -279,8 +279,6 @@ void InitMainWindow(MainWindow& window) {
     Step("LoadMarketMoodChart");
     LoadMarketMoodChart(0, today, dayCount);
 
-    selectedMoodDayIndex.store(14);
-
     // The auction list's slot.
     if (auto* moodAuction = window.Control<SuperList>("超级列表框_情绪竞价")) {
         moodAuctionListObject.Bind(moodAuction);

@@ -102,7 +102,6 @@ void ShowAboutWindow(MainWindow& window) {
 // Button 0: the market-mood page.
 void ShowSentimentPage(MainWindow& window) {
     const std::string today = FormatDateTime(Now(), 3, 1);
-    selectedMoodDayIndex.store(14);
     std::string dayCount = ReadSetting(settings::kMoodDayCount);
     if (auto* moodTabs = window.Control<KitTabs>("选择夹EX1")) {
         // Selecting the tab here is not a user's switch: the chart is drawn once, below, and the ladder

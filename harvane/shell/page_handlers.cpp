@@ -19,6 +19,7 @@
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/exports/tdx_panel.h"
 #include "harvane/mining/auctions.h"
@@ -224,7 +225,9 @@ void OnCompareTabChanged(QWidget& window, int tab) {
     const TextList days = themeDayList.Get();
     const int day = selectedMoodDayIndex.load();
     if (day < 1 || day > int(days.size())) return refuse(kPickThemeFirst);
-    if (days[size_t(day - 1)] == currentTradingDate.Get()) return refuse(kNoAuctionToday);
+    // The latest trading day has no next day's auction yet. The grid may list a day newer than the
+    // trading date (a source's grid loaded since the date was last moved), so the grid's days count too.
+    if (days[size_t(day - 1)] == NewestKnownTradingDay(days)) return refuse(kNoAuctionToday);
     SelectTabQuietly(FindControl<KitTabs>(window, "选择夹EX2"), 0);
     FillThemeListWith(window, 5);
     ShowThemeAuction();

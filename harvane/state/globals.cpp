@@ -125,6 +125,5 @@ void InitGlobals() {
 void InitMainWindowGlobals() {
     extraFeaturesFlag.store(0);
     navPageIndex.store(0);
-    selectedMoodDayIndex.store(14);
     boardOverlayButton.store(1);
 }

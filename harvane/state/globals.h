@@ -89,8 +89,9 @@ extern Guarded<GrowableByteBuffer> stockChangesText;
 
 // Feature switch: 0 for the whole run; nothing sets it to 1.
 extern std::atomic<int> extraFeaturesFlag;
-extern std::atomic<int> navPageIndex;            // 0-5
-extern std::atomic<int> selectedMoodDayIndex;    // 1-based day index; 14 once the main window is made
+extern std::atomic<int> navPageIndex;  // 0-5
+// The mining grid's picked column (1-10, the day of the theme day shown); 0 before any pick.
+extern std::atomic<int> selectedMoodDayIndex;
 extern Guarded<std::string> selectedMoodDay;     // "yyyy-MM-dd"
 extern Guarded<std::string> currentTradingDate;  // "yyyy-MM-dd", empty until the first mood answer
 // CRLF list of trading days, newest first.

@@ -268,8 +268,14 @@ TEST_F(ThemeSelectionTest, MouseClickedCellStaysCurrentForTheAuctionListAndAButt
     ASSERT_EQ(auction->RowCount(), 1);
     EXPECT_EQ(auction->Text(0, 5), "600004");
 
-    // A theme button leaves no current cell.
+    // A theme button picks its theme's cell of the day (芯片[5] of 05-09) as a click on it would; a theme
+    // without a cell that day leaves no current cell.
     page_->ThemeButtons()->SetCaption(0, "芯片");
+    SelectThemeButton(0);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 2);
+    EXPECT_TRUE(grid->selectedItems().isEmpty());
+    page_->ThemeButtons()->SetCaption(0, "光伏");
     SelectThemeButton(0);
     EXPECT_EQ(grid->currentRow(), -1);
 }
@@ -514,14 +520,23 @@ TEST_F(ThemeSelectionTest, ThemeButtonsMarkAndOpenByTab) {
     EXPECT_EQ(Caption(), "机器人板块 05-09  数据获取失败");  // the server knows no such list
     EXPECT_FALSE(RequestsTo(kHistory, "PlateID=801235").empty());
 
-    // The new-highs and money-flow tabs only mark.
-    for (int tab : {kNewHighsSource, kMoneyFlowSource}) {
-        page_->SourceTabs()->SetCurrent(tab);
+    // The money-flow tab only marks; the new-highs tab lists the theme's new highs of the day as a click
+    // on its cell (芯片[5] of 05-09) does. Neither asks a XuanGuBao or KaiPanLa detail.
+    const struct {
+        int tab;
+        const char* caption;
+    } tabs[] = {
+        {kMoneyFlowSource, "机器人板块 05-09  数据获取失败"},
+        {kNewHighsSource, "芯片板块 05-09  股票新高数量:5只"},
+    };
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.tab);
+        page_->SourceTabs()->SetCurrent(t.tab);
         const std::size_t before = RequestsTo(kSurge).size() + RequestsTo(kHistory, "Type=21&").size();
         SelectThemeButton(1);
         EXPECT_EQ(RequestsTo(kSurge).size() + RequestsTo(kHistory, "Type=21&").size(), before);
         EXPECT_TRUE(Marked(1, 2));
-        EXPECT_EQ(Caption(), "机器人板块 05-09  数据获取失败");
+        EXPECT_EQ(Caption(), t.caption);
     }
 }
 

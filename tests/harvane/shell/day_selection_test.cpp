@@ -165,6 +165,16 @@ TEST_F(DaySelectionTest, PickedStartAndEndDays) {
     EXPECT_EQ(ladderReloads_, 2);
 }
 
+// The trading days loaded at start-up may lack the mood chart's newest day (the feed listed it later): a
+// day picked for the range that ends on it still counts the range's days over the chart's days.
+TEST_F(DaySelectionTest, ARangeEndingOnTheChartsNewestDayIsCountedThoughTheStartUpListLacksIt) {
+    tradingDaysText.Set("2024-05-09\r\n2024-05-08\r\n2024-05-07");
+    moodDayList.Set({"2024-05-07", "2024-05-08", "2024-05-09", "2024-05-10"});  // drawn up to 05-10
+    Pick("多功能按钮_开始时间", "2024-05-07");
+    EXPECT_EQ(Button("多功能按钮_开始时间")->Caption(), "2024-05-07");
+    EXPECT_EQ(MoodQueries(), std::vector<std::string>{"date=20240510&page=1&is_filter=0&page_count=4"});
+}
+
 // The daily-review list always holds the current trading day's limit-up stocks (no request of it names
 // a day): its day button names the day of those rows. A step, a picked day and a mood chart drawn up to
 // an earlier day leave the caption there; only a new load of the list moves it, to the day that load

@@ -132,7 +132,8 @@ class PickedThemeExportTest : public HarvaneTest, public ::testing::WithParamInt
             tabs->SetCurrent(GetParam().source);
         }
         LeaderGridModel grid = LayOutLeaderGrid(days);
-        WriteThemeColumn(grid, 2, {"机器人[1]", "芯片"});  // 芯片 of 05-09 not yet counted
+        // 芯片 of 05-09 not yet counted; the new highs count every cell.
+        WriteThemeColumn(grid, 2, {"机器人[1]", GetParam().source == 2 ? "芯片[1]" : "芯片"});
         MiningPage::Current()->ApplyLeaderGrid(grid);
 
         const auto write = [](const char* name, const std::string& json) {
@@ -148,6 +149,10 @@ class PickedThemeExportTest : public HarvaneTest, public ::testing::WithParamInt
         write("选股宝涨停.json", R"({"选股宝":{"2024-05-09":{
             "机器人":[{"gpdm":"600001.SS","gpmc":"甲","zt":"1","zhzt":"1715218000","gptc":"机器人"}],
             "芯片":[{"gpdm":"600002.SS","gpmc":"乙","zt":"1","zhzt":"1715218000","gptc":"芯片"}]}}})");
+        write("百日新高.json", R"({"百日数量":{"2024-05-09":{
+            "机器人":[{"gpdm":"600001","gpmc":"甲","lb":"5.21","gptc":"机器人"}],
+            "芯片":[{"gpdm":"600002","gpmc":"乙","lb":"3.10","gptc":"芯片"}]}},
+            "百日列表":{"2024-05-09":[{"tcmc":"机器人[1]"},{"tcmc":"芯片[1]"}]}})");
         server_.Answer("GET", "/flash-api.xuangubao.cn/api/pool/detail", R"({"code":20000,"data":[]})");
         // The plates' limit-up stocks and sub-plates, in the live and the dated forms alike.
         for (const char* host :
@@ -218,7 +223,8 @@ void PressThemeButton(MainWindow& window) {
     auto* buttons = window.Control<KitToolBar>("工具条EX3");
     buttons->SetCaption(0, "芯片");  // as a cell pick or the grid load lists it
     emit buttons->ButtonClicked(0);
-    if (shown.count() == 0) shown.wait(5000);
+    // The new highs list the button's theme from their file at once.
+    if (shown.count() == 0 && window.Control<KitTabs>("选择夹_题材切换")->Current() != 2) shown.wait(5000);
     QApplication::processEvents();
 }
 
@@ -264,6 +270,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    PressThemeButton(w);
                                },
                                "选股宝-芯片",
+                               "",
+                               {"1600002"}},
+                      PickCase{"NewHighsButtonAfterACountedPick",
+                               2,
+                               [](MainWindow& w) {
+                                   ClickCell(w, 1, 2);
+                                   PressThemeButton(w);
+                               },
+                               "新高-芯片",
                                "",
                                {"1600002"}},
                       PickCase{"XuanGuBaoUncountedAfterACountedPick",

@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, CreationSetsStartValuesAndBindsHandles) {
     MainWindow& w = Open();
     EXPECT_EQ(extraFeaturesFlag.load(), 0);
     EXPECT_EQ(navPageIndex.load(), 0);
-    EXPECT_EQ(selectedMoodDayIndex.load(), 14);
+    EXPECT_EQ(selectedMoodDayIndex.load(), 0);  // the mining grid's column: none picked yet
     EXPECT_EQ(boardOverlayButton.load(), 1);
     EXPECT_EQ(statusLabelObjects[0].Get(), w.Control<QWidget>("标签EX1"));
     EXPECT_EQ(statusLabelObjects[1].Get(), w.Control<QWidget>("标签EX2"));

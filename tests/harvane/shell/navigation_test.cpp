@@ -218,7 +218,7 @@ TEST_F(NavigationTest, SentimentButtonRedrawsTheMoodChartForTheSavedDayCount) {
     EXPECT_EQ(w.Control<KitTabs>("选择夹_连板标识")->Caption(0), "换手板");
     SetTestClock(MakeDateTime(2024, 5, 10, 16, 0));
     OnNavToolbar(w, kSentimentPage);
-    EXPECT_EQ(selectedMoodDayIndex.load(), 14);
+    EXPECT_EQ(selectedMoodDayIndex.load(), 3);  // the mining grid's column stays
     EXPECT_EQ(w.Control<KitTabs>("选择夹EX1")->Current(), 0);
     EXPECT_EQ(w.Control<KitTabs>("选择夹_连板标识")->Caption(0), "二板");
     EXPECT_EQ(w.Container()->currentIndex(), kSentimentPage);

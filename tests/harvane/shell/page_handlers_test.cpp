@@ -28,6 +28,7 @@
 #include "harvane/mining/leader_charts.h"
 #include "harvane/mining/leader_grid.h"
 #include "harvane/mining/mining_page.h"
+#include "harvane/mining/plate_list_answers.h"
 #include "harvane/mining/theme_selection.h"
 #include "harvane/sentiment/ladder_auction.h"
 #include "harvane/shell/main_window.h"
@@ -38,6 +39,7 @@
 #include "support/ended_workers.h"
 #include "support/fixtures.h"
 #include "support/harvane_test.h"
+#include "support/held_answer.h"
 
 namespace {
 
@@ -327,6 +329,32 @@ TEST_F(AuctionTabTest, ARefusedTabShowsNoRowsOfAnotherPick) {
         EXPECT_EQ(List()->RowCount(), 0);
         Compare()->SetCurrent(0);
     }
+}
+
+// The trading date and the start-up's trading days lag the grid's newest day, 05-10 (the program started
+// before the feed listed it, and this source's grid does not move the date): a pick of 05-09 shows 05-10's
+// auction, the newest day known and so asked live; a pick of 05-10, which has no next day's auction yet,
+// is refused.
+TEST_F(AuctionTabTest, TheNewestGridDayIsRefusedWhileTheTradingDateLagsIt) {
+    SetUpThemeDays("2024-05-10");
+    currentTradingDate.Set("2024-05-09");
+    const std::string trading = tradingDaysText.Get();
+    tradingDaysText.Set(trading.substr(trading.find('\n') + 1));  // up to 05-09
+    server_.Answer("GET", kLive, OkAnswer(Answer("1.1")));
+
+    Click(9);
+    Compare()->SetCurrent(1);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(Caption(), "机器人板块  05-10 股票集合竞价情况");
+    ASSERT_TRUE(WaitFor([&] { return List()->RowCount() == 1; }));
+    EXPECT_EQ(List()->Text(0, 2), "1.1");
+    ASSERT_TRUE(Settle());
+    Compare()->SetCurrent(0);
+
+    Click(10);
+    Compare()->SetCurrent(1);
+    EXPECT_EQ(messages_, std::vector<std::string>{"不能查看当天的集合竞价，请重新选择"});
+    EXPECT_EQ(List()->RowCount(), 0);
 }
 
 // A day picked on the count chart is a pick as a cell's: the auction tab turns to 0 and the picked day's
@@ -782,6 +810,181 @@ TEST_F(SourceSwitchTest, TheLadderAuctionStaysOfTheLaddersDayThroughMiningPicks)
         const int column = selectedMoodDayIndex.load();
         EXPECT_EQ(openAuction(), newestDay);
         EXPECT_EQ(selectedMoodDayIndex.load(), column);
+    }
+}
+
+// The codes (column 5) of the mining page's auction list, and its caption.
+std::vector<std::string> AuctionCodes(MiningPage& page) {
+    std::vector<std::string> codes;
+    for (int r = 0; r < page.AuctionList()->RowCount(); ++r) codes.push_back(page.AuctionList()->Text(r, 5));
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+// The mining grid's picked day is the grid's own: a visit to the sentiment page (its button, a pick of its
+// chart there) leaves it, and back on the mining page the auction tab opened again lists the picked day's
+// next-day auction (09-28's of 09-27 机器人) as before.
+TEST_F(SourceSwitchTest, AVisitToTheSentimentPageLeavesThePickedDaysAuction) {
+    const struct {
+        const char* what;
+        bool chartPick;
+    } visits[] = {{"button 0", false}, {"button 0 and a pick of its chart", true}};
+    auto* compare = Get<KitTabs>("选择夹_对比");
+    auto* auctionCaption = Get<KitLabel>("标签_竞价");
+    Switch(kKaiPanLaSource);
+    for (const auto& visit : visits) {
+        SCOPED_TRACE(visit.what);
+        compare->SetCurrent(0);
+        Get<KitLabel>("标签_题材名")->SetText({});  // its curves are drawn again
+        OpenTheme(1);                               // 09-27 机器人, its auction tab open
+        const std::vector<std::string> codes = AuctionCodes(*page_);
+        ASSERT_EQ(auctionCaption->Text(), "机器人板块  09-28 股票集合竞价情况");
+        const std::string theme = Get<KitLabel>("标签_股票涨停")->Text();
+        ASSERT_NE(theme.find("09-27"), std::string::npos);
+
+        OnNavToolbar(*window_, kSentimentPage);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        if (visit.chartPick) {
+            emit Get<CurveChart>("曲线图Ex1")->PointClicked(0, 20);
+            ASSERT_EQ(selectedMoodDay.Get(), moodDayList.Get().at(20));
+            ASSERT_TRUE(WaitForWorkersToEnd());
+        }
+        OnNavToolbar(*window_, kMiningPage);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        EXPECT_EQ(Get<KitLabel>("标签_股票涨停")->Text(), theme);
+
+        messages_.clear();
+        compare->SetCurrent(0);
+        compare->SetCurrent(1);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+        EXPECT_TRUE(messages_.empty()) << messages_.front();
+        EXPECT_EQ(auctionCaption->Text(), "机器人板块  09-28 股票集合竞价情况");
+        EXPECT_EQ(AuctionCodes(*page_), codes);
+    }
+}
+
+// A theme button is a pick as a cell's. With the auction tab open on 09-27 机器人, the button of 芯片 turns
+// the tab to 0 and asks the day's next-day auction for 芯片's list: opened again, the tab lists 芯片's
+// stocks under 芯片's name, also when the auction asked for 机器人 comes after the button.
+TEST_F(SourceSwitchTest, AThemeButtonWithTheAuctionTabOpenListsItsOwnTheme) {
+    // 芯片 (plate 801002 on 09-27) holds two of the auction's stocks.
+    server_.Answer("GET", "/apphis.longhuvip.com/w1/api/index.php",
+                   "a=ZhiShuStockList_W8&Type=21&PlateID=801002",
+                   OkAnswer(PlateList({{"600104", "中大力德", "芯片"}, {"603107", "机器人甲", "芯片"}})));
+    const std::vector<std::string> chips = {"600104", "603107"};
+    const struct {
+        const char* what;
+        bool late;
+    } cases[] = {{"the pick's auction before the button", false},
+                 {"the pick's auction after the button", true}};
+    auto* compare = Get<KitTabs>("选择夹_对比");
+    auto* auctionCaption = Get<KitLabel>("标签_竞价");
+    auto* buttons = Get<KitToolBar>("工具条EX3");
+    Switch(kKaiPanLaSource);
+    std::string tradingDays;
+    for (const std::string& day : themeDayList.Get()) tradingDays = day + "\r\n" + tradingDays;
+    tradingDaysText.Set(tradingDays);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The next day's auction (09-28, the newest day: live), held for the pick when the case says so.
+        HeldAnswer held;
+        server_.Handle("GET", "/apphwhq.longhuvip.com/w1/api/index.php", "PlateID=801900",
+                       held.Handler(OkAnswer(ReadFixture("mining/plate_auction.json")), c.late ? 1 : 0));
+        const auto auctionsAsked = [this] {
+            int n = 0;
+            for (const RecordedRequest& r : server_.Requests())
+                n += r.path == "/apphwhq.longhuvip.com/w1/api/index.php" &&
+                     r.query.find("PlateID=801900") != std::string::npos;
+            return n;
+        };
+        compare->SetCurrent(0);
+        const int asked = auctionsAsked();
+        OpenThemeGridCell(1, 9, KitTable::kLeftClick);  // 机器人
+        compare->SetCurrent(1);
+        if (c.late) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return auctionsAsked() > asked; }, 10000));
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page_->AuctionList()->RowCount() > 0; }, 10000));
+            ASSERT_EQ(auctionCaption->Text(), "机器人板块  09-28 股票集合竞价情况");
+        }
+
+        QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+        buttons->SetCaption(0, "芯片");  // as the grid's 09-26 and 09-27 both list it
+        emit buttons->ButtonClicked(0);
+        EXPECT_EQ(compare->Current(), 0);
+        ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
+        held.Release();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+
+        compare->SetCurrent(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page_->AuctionList()->RowCount() > 0; }, 10000));
+        EXPECT_EQ(auctionCaption->Text(), "芯片板块  09-28 股票集合竞价情况");
+        EXPECT_EQ(AuctionCodes(*page_), chips);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+    }
+}
+
+// The KaiPanLa detail of a theme button is built on a worker. Whatever the user does while its answer is
+// held back (a cell, another button, a point of the count chart, the source tab), the detail coming last
+// writes nothing over the later trigger's theme day.
+TEST_F(SourceSwitchTest, AButtonsDetailComingLastWritesNothingOverALaterTrigger) {
+    const struct {
+        const char* what;
+        std::function<void()> trigger;
+        const char* caption;  // the start of 标签_股票涨停 afterwards
+    } cases[] = {
+        {"a cell", [] { OpenThemeGridCell(3, 9, KitTable::kLeftClick); }, "算力板块 09-27"},
+        {"another theme button",
+         [this] {
+             Get<KitToolBar>("工具条EX3")->SetCaption(1, "算力");
+             emit Get<KitToolBar>("工具条EX3")->ButtonClicked(1);
+         },
+         "算力板块 09-27"},
+        {"a point of the count chart",
+         [this] { emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 7); }, "芯片板块 09-26"},
+        {"the source tab", [this] { tabs_->SetCurrent(kXuanGuBaoSource); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // No theme day kept by the case before: 芯片's 09-27 is asked again.
+        std::filesystem::remove(std::filesystem::u8path(DataFilePath("题材涨停.json")));
+        Switch(kKaiPanLaSource);
+        OpenThemeGridCell(1, 9, KitTable::kLeftClick);  // 机器人 of 09-27
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        // 芯片's stocks of 09-27, held back for the button's detail (and its curves, which ask the same).
+        HeldAnswer held;
+        server_.Handle("GET", "/apphis.longhuvip.com/w1/api/index.php",
+                       "a=ZhiShuStockList_W8&Type=21&PlateID=801002&Date=2023-09-27",
+                       held.Handler(OkAnswer(PlateList({{"688888", "芯甲", "芯片"}}))));
+        const auto asked = [this] {
+            int n = 0;
+            for (const RecordedRequest& r : server_.Requests())
+                n += r.query.find("PlateID=801002&") != std::string::npos &&
+                     r.query.find("Date=2023-09-27&") != std::string::npos &&
+                     r.query.find("Type=21&") != std::string::npos;
+            return n;
+        };
+        const int before = asked();
+        Get<KitToolBar>("工具条EX3")->SetCaption(0, "芯片");
+        emit Get<KitToolBar>("工具条EX3")->ButtonClicked(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked() > before; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Get<KitLabel>("标签_题材名")->Text() == "芯片"; }, 10000));
+
+        c.trigger();
+        held.Release();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        const std::string caption = Get<KitLabel>("标签_股票涨停")->Text();
+        EXPECT_EQ(caption.substr(0, std::string(c.caption).size()), c.caption) << caption;
+        if (std::string(c.caption).empty()) {
+            EXPECT_EQ(caption, "");
+        }
+        const std::vector<std::string> codes = ThemeListCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), "688888"), 0);
     }
 }
 

@@ -35,7 +35,7 @@ TEST(Globals, StartValues) {
 
     InitMainWindowGlobals();
     EXPECT_EQ(extraFeaturesFlag.load(), 0);
-    EXPECT_EQ(selectedMoodDayIndex.load(), 14);
+    EXPECT_EQ(selectedMoodDayIndex.load(), 0);  // the grid's column: none picked
     EXPECT_EQ(boardOverlayButton.load(), 1);
     EXPECT_EQ(navPageIndex.load(), 0);
 }
