@@ -359,6 +359,7 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
         }
     }
     if (!model.finished) return;
+    if (!buttonsPicked_ && model.style.carriesOver) themeButtonsDay_ = model.carriedOverColumn;
     for (std::size_t i = 0;
          !buttonsPicked_ && i < model.carriedOver.size() && int(i) < themeButtons_->ButtonCount(); ++i)
         themeButtons_->SetCaption(int(i), model.carriedOver[i]);
@@ -376,6 +377,7 @@ void MiningPage::ClearLeaderPage() {
     EmptyGrid();
     for (int i = 0; i < kThemeButtonCount && i < themeButtons_->ButtonCount(); ++i)
         themeButtons_->SetCaption(i, {});
+    themeButtonsDay_ = 0;
 }
 
 void MiningPage::ClearLeaderCurves() {

@@ -927,6 +927,51 @@ TEST_F(SourceSwitchTest, AThemeButtonWithTheAuctionTabOpenListsItsOwnTheme) {
     }
 }
 
+// The theme buttons open their themes on the day they were captioned for (09-27, by a cell click or a
+// point of the count chart): a right click on another day's cell since (the sector window's menu) selects
+// that cell for the menu only, and a button pressed then still shows its theme's 09-27.
+TEST_F(SourceSwitchTest, AThemeButtonOpensTheDayOfItsCaptionsAfterARightClickElsewhere) {
+    InitToolbarDropMenu(*window_);
+    int menus = 0;
+    SetMenuPopHook([&](KitMenu*, QPoint) { ++menus; });
+    auto* grid = Get<KitTable>("高级表格EX1");
+    auto* buttons = Get<KitToolBar>("工具条EX3");
+    const struct {
+        const char* what;
+        std::function<void()> caption;
+    } cases[] = {
+        {"a cell of 09-27", [grid] { emit grid->CellEvent(1, 9, KitTable::kLeftClick); }},
+        {"the count chart's 09-27", [this] { emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 8); }},
+    };
+    Switch(kKaiPanLaSource);
+    ASSERT_EQ(grid->Text(0, 9), "09-27");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        emit grid->CellEvent(1, 9, KitTable::kLeftClick);  // a theme to draw, for the chart point
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        c.caption();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+        const std::string theme = ThemeNameOfCell(buttons->Caption(0));
+        ASSERT_NE(theme, "");
+        const int before = menus;
+        emit grid->CellEvent(2, 6, KitTable::kRightClick);  // another theme of another day
+        ASSERT_EQ(menus, before + 1);
+        ASSERT_NE(selectedThemeName.Get(), theme);
+
+        QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+        emit buttons->ButtonClicked(0);
+        ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+        const std::string caption = Get<KitLabel>("标签_股票涨停")->Text();
+        EXPECT_EQ(caption.substr(0, (theme + "板块 09-27").size()), theme + "板块 09-27") << caption;
+        EXPECT_EQ(selectedThemeName.Get(), theme);
+        EXPECT_EQ(selectedThemeDayIndex.load(), 9);
+    }
+    SetMenuPopHook({});
+}
+
 // The KaiPanLa detail of a theme button is built on a worker. Whatever the user does while its answer is
 // held back (a cell, another button, a point of the count chart, the source tab), the detail coming last
 // writes nothing over the later trigger's theme day.
