@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,9 @@ class MiningPage : public QWidget {
     // while nothing has captioned them (they then stand for the grid's latest day).
     int ThemeButtonsDay() const { return themeButtonsDay_; }
     void SetThemeButtonsDay(int column) { themeButtonsDay_ = column; }
+    // The theme whose cells are marked, by name (none once the grid is emptied): a grid load that writes
+    // its cells anew marks that theme's cells among them, never the places the marks stood on before.
+    void SetMarkedTheme(std::optional<std::string> name) { markedTheme_ = std::move(name); }
     // Makes this page the current page of the tab control that holds it.
     void ShowAsCurrentPage();
     // Empties the page before a load: the five charts (curves, bars, day labels, value ranges), the
@@ -137,6 +141,7 @@ class MiningPage : public QWidget {
     bool historyLacksDays_ = false;
     bool buttonsPicked_ = false;
     int themeButtonsDay_ = 0;
+    std::optional<std::string> markedTheme_;
     KitTabs* sourceTabs_;
     KitGroupBox* optionBoxes_;
     KitLabel* loadHint_;

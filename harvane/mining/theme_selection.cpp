@@ -135,6 +135,7 @@ void MarkThemeCells(const std::string& theme) {
     grid->clearSelection();
     grid->setCurrentItem(nullptr);
     const std::string name = ThemeNameOfCell(theme);
+    page->SetMarkedTheme(name);
     for (int c = 1; c <= kLeaderGridDays && c < grid->ColumnCount(); ++c)
         for (int r = 1; r <= kLeaderGridThemes && r < grid->RowCount(); ++r)
             grid->SetCellColor(r, c, ThemeNameOfCell(grid->Text(r, c)) == name ? kMarkedCellColor : 0);

@@ -451,6 +451,56 @@ TEST_F(PageHandlersTest, APickDuringAGridLoadKeepsItsThemeButtons) {
     EXPECT_EQ(buttons->Caption(0), "");
 }
 
+// A pick made while a refresh's grid load still fetches its newest day marks its theme's cells; when the
+// day's new answer lands and moves the themes in that column (机器人 from row 1 to row 2), the marks are
+// the picked theme's over the new cells, never the places its cells stood on before.
+TEST_F(PageHandlersTest, APickDuringAGridLoadStaysMarkedOnItsThemesCells) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 10, 0));  // 05-10 in progress: its cached column is asked again
+    const TextList days = TenDays();
+    std::string feed = R"({"data":{"infoList":[)";
+    for (auto d = days.rbegin(); d != days.rend(); ++d)
+        feed += (d == days.rbegin() ? "[\"" : ",[\"") + *d + "\",0]";
+    server_.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood", OkAnswer(feed + "]}}"));
+    std::string cache = R"({"选股宝题材":{)";
+    for (size_t d = 0; d < days.size(); ++d)
+        cache +=
+            std::string(d ? "," : "") + "\"" + days[d] + R"(":[{"tcmc":"机器人[1]"},{"tcmc":"芯片[2]"}])";
+    ASSERT_TRUE(WriteDataFile(DataFilePath("选股宝涨停.json"), cache + "}}"));
+    // 05-10 asked again: three 芯片 stocks and two 机器人 ones.
+    server_.Answer("GET", "/flash-api.xuangubao.cn/api/surge_stock/plates",
+                   OkAnswer(R"({"code":20000,"data":{"items":[{"name":"机器人"},{"name":"芯片"}]}})"));
+    std::string pool = R"({"code":20000,"message":"OK","data":[)";
+    const char* plates[] = {"芯片", "芯片", "芯片", "机器人", "机器人"};
+    for (int i = 0; i < 5; ++i)
+        pool += std::string(i ? "," : "") + R"({"symbol":"60000)" + std::to_string(i + 1) +
+                R"(.SS","stock_chi_name":"股)" + std::to_string(i) +
+                R"(","first_limit_up":1715304303,"last_limit_up":1715304303,"limit_up_days":1,)" +
+                R"("surge_reason":{"stock_reason":"r","related_plates":[{"plate_name":")" + plates[i] +
+                R"("}]}})";
+    HeldAnswer held;
+    server_.Handle("GET", "/flash-api.xuangubao.cn/api/pool/detail", held.Handler(OkAnswer(pool + "]}")));
+    auto* grid = Get<KitTable>("高级表格EX1");
+    MiningPage* page = window_->findChild<MiningPage*>();
+    QSignalSpy finished(page, &MiningPage::LeaderGridFinished);
+
+    Get<KitButton>("按钮_刷新")->click();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return grid->ColumnCount() > 10 && grid->Text(1, 10) == "机器人[1]"; }, 10000));
+    emit grid->CellEvent(1, 10, KitTable::kLeftClick);  // 机器人, its cells marked
+    ASSERT_TRUE(grid->CellColor(1, 10) == kMarkedCellColor);
+    held.Release();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(10000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    QApplication::processEvents();
+    ASSERT_EQ(grid->Text(1, 10), "芯片[3]");
+    ASSERT_EQ(grid->Text(2, 10), "机器人[2]");
+    for (int row = 1; row <= kLeaderGridThemes; ++row)
+        for (int column = 1; column <= kLeaderGridDays; ++column)
+            EXPECT_EQ(grid->CellColor(row, column) == kMarkedCellColor,
+                      ThemeNameOfCell(grid->Text(row, column)) == "机器人")
+                << row << "," << column << " " << grid->Text(row, column);
+}
+
 TEST_F(PageHandlersTest, BoardCountTabsShowTheirMember) {
     auto* boards = Get<KitTabs>("选择夹EX2");
     SetGroups({{"000001"}, {"000002"}, {"000003"}, {"000004"}, {"000005"}, {"000001", "000005"}});
