@@ -269,6 +269,8 @@ void SelectThemeButton(int button) {
     }
     buttons->SetPressed(button);
     selectedThemeButton.store(button);
+    // The buttons stay as the user pressed them: a grid load landing later leaves their captions and day.
+    page->NoteThemeButtonsPicked();
 }
 
 void LoadXuanGuBaoTheme(const std::string& theme, int dayIndex, int) {

@@ -394,6 +394,9 @@ TEST_F(AuctionTabTest, AChartPointAsksTheAuctionOfItsDay) {
 // The theme buttons are written by a grid load at its end and by a pick. A day picked (a cell, a point of
 // the count chart) while the load of 刷新列表 still asks for its last day keeps the buttons of its own day
 // when that load ends; the next load without a pick writes its own.
+// Whatever the user does while a refresh's grid load still asks its newest day (a cell, a point of the
+// count chart, a theme button, the source tab), the load landing last leaves the trigger's views as the
+// trigger made them: the theme buttons' captions, 标签_题材名, the theme's caption and list.
 TEST_F(PageHandlersTest, APickDuringAGridLoadKeepsItsThemeButtons) {
     SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
     const std::vector<std::string> days = {"2024-04-24", "2024-04-25", "2024-04-26", "2024-04-29",
@@ -411,21 +414,26 @@ TEST_F(PageHandlersTest, APickDuringAGridLoadKeepsItsThemeButtons) {
     ASSERT_TRUE(WriteDataFile(DataFilePath("选股宝涨停.json"), cache + "}}"));
     auto* grid = Get<KitTable>("高级表格EX1");
     auto* buttons = Get<KitToolBar>("工具条EX3");
+    auto* themeName = Get<KitLabel>("标签_题材名");
+    auto* caption = Get<KitLabel>("标签_股票涨停");
     MiningPage* page = window_->findChild<MiningPage*>();
     QSignalSpy finished(page, &MiningPage::LeaderGridFinished);
-    const std::pair<const char*, std::function<void()>> picks[] = {
-        {"cell", [grid] { emit grid->CellEvent(1, 9, KitTable::kLeftClick); }},
-        {"chart point", [this] { emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 8); }},
+    const struct {
+        const char* what;
+        std::function<void()> trigger;
+        const char* theme;  // 标签_题材名 after the trigger (a refresh empties it; a chart point keeps that)
+        bool gridLands;  // the held load is still the page's (else the trigger ended it)
+    } cases[] = {
+        {"cell", [grid] { emit grid->CellEvent(1, 9, KitTable::kLeftClick); }, "机器人", true},
+        {"chart point", [this] { emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 8); }, "", true},
+        {"theme button", [buttons] { emit buttons->ButtonClicked(1); }, "芯片", true},
+        {"source tab", [this] { Get<KitTabs>("选择夹_题材切换")->SetCurrent(kMoneyFlowSource); }, "", false},
     };
-    for (const auto& [name, pick] : picks) {
-        SCOPED_TRACE(name);
-        std::promise<void> release;
-        std::shared_future<void> released = release.get_future().share();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeldAnswer held;
         server_.Handle("GET", "/flash-api.xuangubao.cn/api/pool/detail",
-                       [released](const RecordedRequest&, TestConnection& c) {
-                           released.wait_for(std::chrono::seconds(10));
-                           c.Send(CannedAnswer{404, "", {}, "none"});
-                       });
+                       held.Handler(CannedAnswer{404, "", {}, "none"}));
         finished.clear();
         Get<KitButton>("按钮_刷新")->click();
         for (int i = 0; i < 2000 && !(grid->ColumnCount() > 9 && grid->Text(2, 9) == "芯片[2]"); ++i) {
@@ -433,17 +441,34 @@ TEST_F(PageHandlersTest, APickDuringAGridLoadKeepsItsThemeButtons) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_EQ(grid->Text(2, 9), "芯片[2]");
-        pick();
-        EXPECT_EQ(buttons->Caption(0), "机器人");
-        EXPECT_EQ(buttons->Caption(1), "芯片");
-        release.set_value();
-        ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+        c.trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(themeName->Text(), c.theme);
+        const std::vector<std::string> captions = {buttons->Caption(0), buttons->Caption(1)};
+        if (c.gridLands) {
+            EXPECT_EQ(captions, (std::vector<std::string>{"机器人", "芯片"}));
+        }
+        const std::string themeCaption = caption->Text();
+        const std::vector<std::string> codes = ThemeListCodes();
+        held.Release();
+        if (c.gridLands) {
+            ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+        }
         ASSERT_TRUE(WaitForWorkersToEnd());
-        EXPECT_EQ(buttons->Caption(0), "机器人");
-        EXPECT_EQ(buttons->Caption(1), "芯片");
+        QApplication::processEvents();
+        EXPECT_EQ((std::vector<std::string>{buttons->Caption(0), buttons->Caption(1)}), captions);
+        EXPECT_EQ(themeName->Text(), c.theme);
+        EXPECT_EQ(caption->Text(), themeCaption);
+        EXPECT_EQ(ThemeListCodes(), codes);
+        if (!c.gridLands) {
+            EXPECT_EQ(grid->ColumnCount(), 0);
+        }
     }
 
-    // Refreshed again, untouched: the last day has no theme, and its empty cells are carried over.
+    // Refreshed again on its source, untouched: the last day has no theme, and its empty cells are
+    // carried over.
+    Get<KitTabs>("选择夹_题材切换")->SetCurrent(kXuanGuBaoSource);
+    ASSERT_TRUE(WaitForWorkersToEnd());
     finished.clear();
     Get<KitButton>("按钮_刷新")->click();
     ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
