@@ -126,7 +126,10 @@ LeaderGridModel RunLeaderGridLoad(const std::optional<std::vector<std::string>>&
     // Carried over into the latest day from the day before: with fewer than ten days the latest day
     // is the last column that has one.
     const int latest = model.days.size() >= 2 ? int(model.days.size()) : kLeaderGridDays;
-    if (model.style.carriesOver) model.carriedOver = CarriedOverThemes(model, latest);
+    if (model.style.carriesOver) {
+        model.carriedOver = CarriedOverThemes(model, latest);
+        model.carriedOverColumn = latest;
+    }
     model.finished = true;
     if (publish) publish(model);
     return model;

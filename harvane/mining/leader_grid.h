@@ -64,6 +64,7 @@ struct LeaderGridModel {
     std::array<bool, kLeaderGridDays + 1> failed{};
     // Captions of theme buttons 0 to size-1 (the carried-over themes, at most four); set at the end.
     std::vector<std::string> carriedOver;
+    int carriedOverColumn = 0;  // the day column those themes are carried into
 
     const std::string& Text(int row, int column) const;
     // Whether day column `column` says its download failed (in its first theme cell): it failed and shows

@@ -20,6 +20,7 @@
 #include "harvane/mining/page_actions.h"
 #include "harvane/mining/theme_auction.h"
 #include "harvane/mining/theme_day_view.h"
+#include "harvane/mining/theme_selection.h"
 #include "harvane/state/globals.h"
 
 namespace {
@@ -321,13 +322,15 @@ KitChartView* MiningPage::LeaderChartAt(int chart) const {
 void MiningPage::EmptyGrid() {
     grid_->DeleteAllRows();
     grid_->DeleteAllColumns();
+    markedTheme_.reset();
 }
 
 void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
     const int size = kLeaderGridThemes + 1;
     if (grid_->RowCount() != size || grid_->ColumnCount() != kLeaderGridDays + 1) {
         const LeaderGridSizes sizes = LeaderGridSizesFor(grid_->width(), grid_->height());
-        EmptyGrid();
+        grid_->DeleteAllRows();
+        grid_->DeleteAllColumns();
         grid_->AddColumn(sizes.numberColumn);
         grid_->SetRowHeight(grid_->AddRow(), sizes.headerRow);
         for (int i = 1; i <= kLeaderGridDays; ++i) grid_->AddColumn(sizes.dayColumn);
@@ -340,6 +343,13 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
             grid_->SetTextColor(row, column, cell.color);
         }
     }
+    // The marks follow the marked theme's name over the cells written now.
+    if (markedTheme_)
+        for (int row = 1; row < size; ++row)
+            for (int column = 1; column <= kLeaderGridDays; ++column)
+                grid_->SetCellColor(
+                    row, column,
+                    ThemeNameOfCell(grid_->Text(row, column)) == *markedTheme_ ? kMarkedCellColor : 0);
     for (int column = 1; column <= kLeaderGridDays; ++column)
         grid_->SetCellNote(1, column, model.SaysFailed(column) ? FailedLoadNote() : "");
     // A load that has brought no day (still asking, or its feed failed or was empty) writes nothing over
@@ -359,6 +369,7 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
         }
     }
     if (!model.finished) return;
+    if (!buttonsPicked_ && model.style.carriesOver) themeButtonsDay_ = model.carriedOverColumn;
     for (std::size_t i = 0;
          !buttonsPicked_ && i < model.carriedOver.size() && int(i) < themeButtons_->ButtonCount(); ++i)
         themeButtons_->SetCaption(int(i), model.carriedOver[i]);
@@ -376,6 +387,7 @@ void MiningPage::ClearLeaderPage() {
     EmptyGrid();
     for (int i = 0; i < kThemeButtonCount && i < themeButtons_->ButtonCount(); ++i)
         themeButtons_->SetCaption(i, {});
+    themeButtonsDay_ = 0;
 }
 
 void MiningPage::ClearLeaderCurves() {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -93,6 +94,14 @@ class MiningPage : public QWidget {
     // A pick wrote the theme buttons (a click on a day cell, a point of the count chart): the grid load
     // that shows its model now leaves them as the pick wrote them.
     void NoteThemeButtonsPicked() { buttonsPicked_ = true; }
+    // The day column (1-10) whose themes the theme buttons' captions are, written together with them: a
+    // button opens its theme on that day, whatever column a later right click selected for the menu. 0
+    // while nothing has captioned them (they then stand for the grid's latest day).
+    int ThemeButtonsDay() const { return themeButtonsDay_; }
+    void SetThemeButtonsDay(int column) { themeButtonsDay_ = column; }
+    // The theme whose cells are marked, by name (none once the grid is emptied): a grid load that writes
+    // its cells anew marks that theme's cells among them, never the places the marks stood on before.
+    void SetMarkedTheme(std::optional<std::string> name) { markedTheme_ = std::move(name); }
     // Makes this page the current page of the tab control that holds it.
     void ShowAsCurrentPage();
     // Empties the page before a load: the five charts (curves, bars, day labels, value ranges), the
@@ -131,6 +140,8 @@ class MiningPage : public QWidget {
   private:
     bool historyLacksDays_ = false;
     bool buttonsPicked_ = false;
+    int themeButtonsDay_ = 0;
+    std::optional<std::string> markedTheme_;
     KitTabs* sourceTabs_;
     KitGroupBox* optionBoxes_;
     KitLabel* loadHint_;

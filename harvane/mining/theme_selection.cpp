@@ -135,6 +135,7 @@ void MarkThemeCells(const std::string& theme) {
     grid->clearSelection();
     grid->setCurrentItem(nullptr);
     const std::string name = ThemeNameOfCell(theme);
+    page->SetMarkedTheme(name);
     for (int c = 1; c <= kLeaderGridDays && c < grid->ColumnCount(); ++c)
         for (int r = 1; r <= kLeaderGridThemes && r < grid->RowCount(); ++r)
             grid->SetCellColor(r, c, ThemeNameOfCell(grid->Text(r, c)) == name ? kMarkedCellColor : 0);
@@ -168,6 +169,7 @@ void OpenThemeGridCell(int row, int column, int clickCode) {
     const std::vector<std::string> carried = CarriedOverThemes(GridCells(page->Grid()), column);
     for (std::size_t b = 0; b < carried.size() && int(b) < buttons->ButtonCount(); ++b)
         buttons->SetCaption(int(b), carried[b]);
+    page->SetThemeButtonsDay(column);
 
     if (theme.empty()) {
         ShowNoThemeDay();  // an empty cell names no theme
@@ -220,8 +222,9 @@ void SelectThemeButton(int button) {
     if (button < 0 || button >= buttons->ButtonCount()) return;
     const std::string theme = ThemeNameOfCell(buttons->Caption(button));
     if (theme.empty()) return;
-    // Before any cell click the buttons show the themes carried over into the latest day.
-    int dayIndex = selectedThemeDayIndex.load();
+    // The day the captions were written for (a right click on another column since selects only for the
+    // menu); before anything captioned them, the buttons show the themes carried over into the latest day.
+    int dayIndex = page->ThemeButtonsDay();
     if (dayIndex < 1) dayIndex = int(themeDayList.Get().size());
     const int source = page->SourceTabs()->Current();
     // The theme's cell of that day is the one the button picks, as a click on it would. On the new highs
@@ -266,6 +269,8 @@ void SelectThemeButton(int button) {
     }
     buttons->SetPressed(button);
     selectedThemeButton.store(button);
+    // The buttons stay as the user pressed them: a grid load landing later leaves their captions and day.
+    page->NoteThemeButtonsPicked();
 }
 
 void LoadXuanGuBaoTheme(const std::string& theme, int dayIndex, int) {

@@ -277,7 +277,10 @@ void OnLimitUpCountChartPoint(QWidget& window, int point) {
             // Matches beyond the bar's buttons are dropped; buttons beyond the matches keep their captions.
             for (int b = 0; b < int(captions.size()) && b < themes->ButtonCount(); ++b)
                 themes->SetCaption(b, captions[size_t(b)]);
-            if (MiningPage* page = MiningPage::Current()) page->NoteThemeButtonsPicked();
+            if (MiningPage* page = MiningPage::Current()) {
+                page->NoteThemeButtonsPicked();
+                page->SetThemeButtonsDay(point + 1);
+            }
         }
     }
 

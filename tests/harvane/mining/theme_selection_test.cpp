@@ -500,6 +500,7 @@ TEST_F(ThemeSelectionTest, ThemeButtonsMarkAndOpenByTab) {
     ASSERT_TRUE(curves.count() == 1 || curves.wait(5000));
 
     selectedThemeDayIndex.store(2);
+    page_->SetThemeButtonsDay(2);
     SelectThemeButton(1);                                      // on the XuanGuBao tab: loaded here
     EXPECT_EQ(Caption(), "芯片板块 05-09  股票涨停数量:0只");  // the day holds no 芯片
     EXPECT_EQ(EmptyViewNote(ThemeList()), "无数据");
@@ -547,6 +548,7 @@ TEST_F(ThemeSelectionTest, ThemeButtonListsThePullbacksOfTheDayItOpens) {
     page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
     page_->ThemeNameLabel()->SetText("机器人");
     selectedThemeDayIndex.store(2);
+    page_->SetThemeButtonsDay(2);
     selectedMoodDayIndex.store(1);  // as a pick of the count chart's first point leaves it
     ListRow before;
     before.Set(0, "1");
@@ -609,6 +611,7 @@ TEST_F(ThemeSelectionTest, APickSelectsTheThemesNameAndPlateTogether) {
         SCOPED_TRACE(c.what);
         page_->SourceTabs()->SetCurrent(c.source);
         selectedThemeDayIndex.store(2);
+        page_->SetThemeButtonsDay(2);
         selectedThemeName.Set("机器人");
         selectedThemeCode.Set("801235");
         c.pick();
@@ -663,6 +666,7 @@ TEST_F(ThemeSelectionTest, APickEmptiesTheDayShownBeforeWhileItsDayLoads) {
         WriteCache("题材涨停.json", c.cached ? cachedDay : "{}");
         page_->ThemeButtons()->SetCaption(0, "机器人");  // a cell pick rewrites the buttons
         selectedThemeDayIndex.store(2);
+        page_->SetThemeButtonsDay(2);
         // 芯片's 05-08, as a chart point showed it: its caption, counts, pullbacks and reason.
         page_->ThemeNameLabel()->SetText("芯片");
         ThemeDetail before;

@@ -394,6 +394,9 @@ TEST_F(AuctionTabTest, AChartPointAsksTheAuctionOfItsDay) {
 // The theme buttons are written by a grid load at its end and by a pick. A day picked (a cell, a point of
 // the count chart) while the load of 刷新列表 still asks for its last day keeps the buttons of its own day
 // when that load ends; the next load without a pick writes its own.
+// Whatever the user does while a refresh's grid load still asks its newest day (a cell, a point of the
+// count chart, a theme button, the source tab), the load landing last leaves the trigger's views as the
+// trigger made them: the theme buttons' captions, 标签_题材名, the theme's caption and list.
 TEST_F(PageHandlersTest, APickDuringAGridLoadKeepsItsThemeButtons) {
     SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
     const std::vector<std::string> days = {"2024-04-24", "2024-04-25", "2024-04-26", "2024-04-29",
@@ -411,21 +414,26 @@ TEST_F(PageHandlersTest, APickDuringAGridLoadKeepsItsThemeButtons) {
     ASSERT_TRUE(WriteDataFile(DataFilePath("选股宝涨停.json"), cache + "}}"));
     auto* grid = Get<KitTable>("高级表格EX1");
     auto* buttons = Get<KitToolBar>("工具条EX3");
+    auto* themeName = Get<KitLabel>("标签_题材名");
+    auto* caption = Get<KitLabel>("标签_股票涨停");
     MiningPage* page = window_->findChild<MiningPage*>();
     QSignalSpy finished(page, &MiningPage::LeaderGridFinished);
-    const std::pair<const char*, std::function<void()>> picks[] = {
-        {"cell", [grid] { emit grid->CellEvent(1, 9, KitTable::kLeftClick); }},
-        {"chart point", [this] { emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 8); }},
+    const struct {
+        const char* what;
+        std::function<void()> trigger;
+        const char* theme;  // 标签_题材名 after the trigger (a refresh empties it; a chart point keeps that)
+        bool gridLands;  // the held load is still the page's (else the trigger ended it)
+    } cases[] = {
+        {"cell", [grid] { emit grid->CellEvent(1, 9, KitTable::kLeftClick); }, "机器人", true},
+        {"chart point", [this] { emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 8); }, "", true},
+        {"theme button", [buttons] { emit buttons->ButtonClicked(1); }, "芯片", true},
+        {"source tab", [this] { Get<KitTabs>("选择夹_题材切换")->SetCurrent(kMoneyFlowSource); }, "", false},
     };
-    for (const auto& [name, pick] : picks) {
-        SCOPED_TRACE(name);
-        std::promise<void> release;
-        std::shared_future<void> released = release.get_future().share();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeldAnswer held;
         server_.Handle("GET", "/flash-api.xuangubao.cn/api/pool/detail",
-                       [released](const RecordedRequest&, TestConnection& c) {
-                           released.wait_for(std::chrono::seconds(10));
-                           c.Send(CannedAnswer{404, "", {}, "none"});
-                       });
+                       held.Handler(CannedAnswer{404, "", {}, "none"}));
         finished.clear();
         Get<KitButton>("按钮_刷新")->click();
         for (int i = 0; i < 2000 && !(grid->ColumnCount() > 9 && grid->Text(2, 9) == "芯片[2]"); ++i) {
@@ -433,22 +441,89 @@ TEST_F(PageHandlersTest, APickDuringAGridLoadKeepsItsThemeButtons) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_EQ(grid->Text(2, 9), "芯片[2]");
-        pick();
-        EXPECT_EQ(buttons->Caption(0), "机器人");
-        EXPECT_EQ(buttons->Caption(1), "芯片");
-        release.set_value();
-        ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+        c.trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(themeName->Text(), c.theme);
+        const std::vector<std::string> captions = {buttons->Caption(0), buttons->Caption(1)};
+        if (c.gridLands) {
+            EXPECT_EQ(captions, (std::vector<std::string>{"机器人", "芯片"}));
+        }
+        const std::string themeCaption = caption->Text();
+        const std::vector<std::string> codes = ThemeListCodes();
+        held.Release();
+        if (c.gridLands) {
+            ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+        }
         ASSERT_TRUE(WaitForWorkersToEnd());
-        EXPECT_EQ(buttons->Caption(0), "机器人");
-        EXPECT_EQ(buttons->Caption(1), "芯片");
+        QApplication::processEvents();
+        EXPECT_EQ((std::vector<std::string>{buttons->Caption(0), buttons->Caption(1)}), captions);
+        EXPECT_EQ(themeName->Text(), c.theme);
+        EXPECT_EQ(caption->Text(), themeCaption);
+        EXPECT_EQ(ThemeListCodes(), codes);
+        if (!c.gridLands) {
+            EXPECT_EQ(grid->ColumnCount(), 0);
+        }
     }
 
-    // Refreshed again, untouched: the last day has no theme, and its empty cells are carried over.
+    // Refreshed again on its source, untouched: the last day has no theme, and its empty cells are
+    // carried over.
+    Get<KitTabs>("选择夹_题材切换")->SetCurrent(kXuanGuBaoSource);
+    ASSERT_TRUE(WaitForWorkersToEnd());
     finished.clear();
     Get<KitButton>("按钮_刷新")->click();
     ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
     ASSERT_TRUE(WaitForWorkersToEnd());
     EXPECT_EQ(buttons->Caption(0), "");
+}
+
+// A pick made while a refresh's grid load still fetches its newest day marks its theme's cells; when the
+// day's new answer lands and moves the themes in that column (机器人 from row 1 to row 2), the marks are
+// the picked theme's over the new cells, never the places its cells stood on before.
+TEST_F(PageHandlersTest, APickDuringAGridLoadStaysMarkedOnItsThemesCells) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 10, 0));  // 05-10 in progress: its cached column is asked again
+    const TextList days = TenDays();
+    std::string feed = R"({"data":{"infoList":[)";
+    for (auto d = days.rbegin(); d != days.rend(); ++d)
+        feed += (d == days.rbegin() ? "[\"" : ",[\"") + *d + "\",0]";
+    server_.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood", OkAnswer(feed + "]}}"));
+    std::string cache = R"({"选股宝题材":{)";
+    for (size_t d = 0; d < days.size(); ++d)
+        cache +=
+            std::string(d ? "," : "") + "\"" + days[d] + R"(":[{"tcmc":"机器人[1]"},{"tcmc":"芯片[2]"}])";
+    ASSERT_TRUE(WriteDataFile(DataFilePath("选股宝涨停.json"), cache + "}}"));
+    // 05-10 asked again: three 芯片 stocks and two 机器人 ones.
+    server_.Answer("GET", "/flash-api.xuangubao.cn/api/surge_stock/plates",
+                   OkAnswer(R"({"code":20000,"data":{"items":[{"name":"机器人"},{"name":"芯片"}]}})"));
+    std::string pool = R"({"code":20000,"message":"OK","data":[)";
+    const char* plates[] = {"芯片", "芯片", "芯片", "机器人", "机器人"};
+    for (int i = 0; i < 5; ++i)
+        pool += std::string(i ? "," : "") + R"({"symbol":"60000)" + std::to_string(i + 1) +
+                R"(.SS","stock_chi_name":"股)" + std::to_string(i) +
+                R"(","first_limit_up":1715304303,"last_limit_up":1715304303,"limit_up_days":1,)" +
+                R"("surge_reason":{"stock_reason":"r","related_plates":[{"plate_name":")" + plates[i] +
+                R"("}]}})";
+    HeldAnswer held;
+    server_.Handle("GET", "/flash-api.xuangubao.cn/api/pool/detail", held.Handler(OkAnswer(pool + "]}")));
+    auto* grid = Get<KitTable>("高级表格EX1");
+    MiningPage* page = window_->findChild<MiningPage*>();
+    QSignalSpy finished(page, &MiningPage::LeaderGridFinished);
+
+    Get<KitButton>("按钮_刷新")->click();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return grid->ColumnCount() > 10 && grid->Text(1, 10) == "机器人[1]"; }, 10000));
+    emit grid->CellEvent(1, 10, KitTable::kLeftClick);  // 机器人, its cells marked
+    ASSERT_TRUE(grid->CellColor(1, 10) == kMarkedCellColor);
+    held.Release();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(10000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    QApplication::processEvents();
+    ASSERT_EQ(grid->Text(1, 10), "芯片[3]");
+    ASSERT_EQ(grid->Text(2, 10), "机器人[2]");
+    for (int row = 1; row <= kLeaderGridThemes; ++row)
+        for (int column = 1; column <= kLeaderGridDays; ++column)
+            EXPECT_EQ(grid->CellColor(row, column) == kMarkedCellColor,
+                      ThemeNameOfCell(grid->Text(row, column)) == "机器人")
+                << row << "," << column << " " << grid->Text(row, column);
 }
 
 TEST_F(PageHandlersTest, BoardCountTabsShowTheirMember) {
@@ -925,6 +1000,51 @@ TEST_F(SourceSwitchTest, AThemeButtonWithTheAuctionTabOpenListsItsOwnTheme) {
         EXPECT_EQ(AuctionCodes(*page_), chips);
         ASSERT_TRUE(WaitForWorkersToEnd());
     }
+}
+
+// The theme buttons open their themes on the day they were captioned for (09-27, by a cell click or a
+// point of the count chart): a right click on another day's cell since (the sector window's menu) selects
+// that cell for the menu only, and a button pressed then still shows its theme's 09-27.
+TEST_F(SourceSwitchTest, AThemeButtonOpensTheDayOfItsCaptionsAfterARightClickElsewhere) {
+    InitToolbarDropMenu(*window_);
+    int menus = 0;
+    SetMenuPopHook([&](KitMenu*, QPoint) { ++menus; });
+    auto* grid = Get<KitTable>("高级表格EX1");
+    auto* buttons = Get<KitToolBar>("工具条EX3");
+    const struct {
+        const char* what;
+        std::function<void()> caption;
+    } cases[] = {
+        {"a cell of 09-27", [grid] { emit grid->CellEvent(1, 9, KitTable::kLeftClick); }},
+        {"the count chart's 09-27", [this] { emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 8); }},
+    };
+    Switch(kKaiPanLaSource);
+    ASSERT_EQ(grid->Text(0, 9), "09-27");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        emit grid->CellEvent(1, 9, KitTable::kLeftClick);  // a theme to draw, for the chart point
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        c.caption();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+        const std::string theme = ThemeNameOfCell(buttons->Caption(0));
+        ASSERT_NE(theme, "");
+        const int before = menus;
+        emit grid->CellEvent(2, 6, KitTable::kRightClick);  // another theme of another day
+        ASSERT_EQ(menus, before + 1);
+        ASSERT_NE(selectedThemeName.Get(), theme);
+
+        QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+        emit buttons->ButtonClicked(0);
+        ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+        const std::string caption = Get<KitLabel>("标签_股票涨停")->Text();
+        EXPECT_EQ(caption.substr(0, (theme + "板块 09-27").size()), theme + "板块 09-27") << caption;
+        EXPECT_EQ(selectedThemeName.Get(), theme);
+        EXPECT_EQ(selectedThemeDayIndex.load(), 9);
+    }
+    SetMenuPopHook({});
 }
 
 // The KaiPanLa detail of a theme button is built on a worker. Whatever the user does while its answer is
