@@ -370,7 +370,14 @@ TEST_F(ThemeSelectionTest, KaiPanLaTabTakesTheCodeOfTheDayOrNone) {
 
     OpenThemeGridCell(1, 2, KitTable::kLeftClick);  // 芯片[5]
     EXPECT_EQ(selectedThemeCode.Get(), "801001");
-    EXPECT_EQ(RequestsTo(kHistory, "PlateID=801001").size(), 2u);  // its stocks and its pullbacks
+    // Its stocks and its pullbacks of the picked day (the curves, drawn on a worker meanwhile, ask for the
+    // plate's other days too).
+    std::vector<std::string> asked;
+    for (const RecordedRequest& r : RequestsTo(kHistory, "Date=2024-05-09&"))
+        if (r.query.find("PlateID=801001&") != std::string::npos)
+            for (const char* type : {"Type=20&", "Type=21&", "Type=6&"})
+                if (r.query.find(type) != std::string::npos) asked.push_back(r.query);
+    EXPECT_EQ(asked.size(), 2u) << testing::PrintToString(asked);
     // The curves of the new theme (those of 算力, overtaken, show nothing).
     ASSERT_TRUE(curves.count() >= 1 || curves.wait(5000));
     EXPECT_EQ(page_->ThemeNameLabel()->Text(), "芯片");
