@@ -359,7 +359,8 @@ TEST_F(NavigationTest, TheStartUpChartLoadAnsweringLastLeavesALaterTriggersLadde
         w.Control<KitMultiButton>("多功能按钮_结束时间")->SetCaption("2024-05-10");
         moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
         HeldAnswer held;
-        server_.Handle("GET", mood, "date=20240510",
+        // The start-up's other loads ask the same feed (500 trading days): only the chart's request is held.
+        server_.Handle("GET", mood, "date=20240510&page=1&is_filter=0&page_count=22",
                        held.Handler(OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08"})), 1));
         server_.ForgetRequests();
         bool pressed = false;
@@ -367,7 +368,7 @@ TEST_F(NavigationTest, TheStartUpChartLoadAnsweringLastLeavesALaterTriggersLadde
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     for (const RecordedRequest& r : server_.Requests())
-                        if (r.path == mood) return true;
+                        if (r.path == mood && r.query.find("page_count=22") != std::string::npos) return true;
                     return false;
                 },
                 10000));
