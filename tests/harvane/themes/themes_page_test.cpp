@@ -717,6 +717,10 @@ TEST_F(ThemesPageTest, AGridLoadLandingLastLeavesTheListOfALaterTrigger) {
         held.Release();
         WaitIdle();
         EXPECT_EQ(page_->Grid()->Text(1, 10), "芯片[2]");
+        // The picked theme's cells are marked, also in the column that came after the pick.
+        for (int column : {1, 10})
+            EXPECT_EQ(page_->Grid()->CellColor(1, column), c.theme.empty() ? 0u : kThemeCellMarkSkin)
+                << column;
         EXPECT_EQ(limitUpListTheme.Get(), c.theme);
         EXPECT_EQ(ladderViewButton.load(), c.ladderButton);
         EXPECT_EQ(page_->LadderBar()->Pressed(), c.ladderButton);
