@@ -436,6 +436,10 @@ void PickSentimentDay(int point) {
 void RefreshIndexAndLadder() {
     BeginLadderLoad();
     StartThread(LoadLimitUpLadderThread, 0);
+    RefreshIndexStrip();
+}
+
+void RefreshIndexStrip() {
     // Refreshes (start-up, the mining page's 刷新列表) ask the same quotes: the one asked last is shown,
     // and an earlier one answering after it is dropped.
     static LoadGeneration indexLoads;
@@ -457,4 +461,8 @@ void RefreshIndexAndLadder() {
 
 void RefreshIndexAndLadderThread(int) {
     RefreshIndexAndLadder();
+}
+
+void RefreshIndexStripThread(int) {
+    RefreshIndexStrip();
 }

@@ -24,6 +24,9 @@ void AddLadderLists(SentimentPage* page);
 // Starts the ladder load and fills the index strip.
 void RefreshIndexAndLadderThread(int argument);
 void RefreshIndexAndLadder();
+// The index strip alone (the quotes asked last are shown), for a refresh whose ladder a later trigger has.
+void RefreshIndexStripThread(int argument);
+void RefreshIndexStrip();
 // Groups the selected day's pool into ladderGroups, sets the badges, selects the highest group's tab,
 // lists that group and the failed promotions of the selected tab. No mood days: nothing is loaded. The
 // badges are empty while the pool is asked and stay so when it did not come (an answer without its list

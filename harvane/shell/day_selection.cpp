@@ -161,7 +161,7 @@ void StepMoodStartDay(QWidget& window, int part) {
     if (part != KitMultiButton::kPreviousPart && part != KitMultiButton::kNextPart) return;
     const std::string end = Caption(window, kEndButton);
     const MoodDayStep step =
-        StepMoodRange(tradingDaysText.Get(), Caption(window, kStartButton), end, RangeEdge::Start,
+        StepMoodRange(RangeTradingDays(), Caption(window, kStartButton), end, RangeEdge::Start,
                       part == KitMultiButton::kNextPart, currentTradingDate.Get());
     if (step.prependedTradingDate) tradingDaysText.Set(step.tradingDays);
     if (!step.go) return;

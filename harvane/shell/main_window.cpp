@@ -277,7 +277,8 @@ void InitMainWindow(MainWindow& window) {
 
     // The mood chart, on this thread: it sets currentTradingDate and moodDayList before it returns.
     Step("LoadMarketMoodChart");
-    LoadMarketMoodChart(0, today, dayCount);
+    // A later trigger while the chart was asked (a day picked on it, a step, a mode switch) has the ladder.
+    const bool ownsLadder = LoadMarketMoodChart(0, today, dayCount);
 
     // The auction list's slot.
     if (auto* moodAuction = window.Control<SuperList>("超级列表框_情绪竞价")) {
@@ -286,7 +287,10 @@ void InitMainWindow(MainWindow& window) {
                                     PixelFont("微软雅黑", 11));
     }
 
-    StartStartupWorker("RefreshIndexAndLadderThread", RefreshIndexAndLadderThread);
+    if (ownsLadder)
+        StartStartupWorker("RefreshIndexAndLadderThread", RefreshIndexAndLadderThread);
+    else
+        StartStartupWorker("RefreshIndexStripThread", RefreshIndexStripThread);
 
     // The "导入通达信" button in the header of the theme list's column 4.
     if (auto* themeList = window.Control<SuperList>("超级列表框_Harvane_涨停列表")) {

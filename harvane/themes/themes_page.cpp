@@ -300,6 +300,10 @@ void ShowLimitUpDay(int row, int column, const std::string& text) {
     if (!page) return;
     page->Grid()->SetText(row, column, text);
     page->Grid()->SetTextColor(row, column, kThemePageTextColor);
+    // A theme picked while the grid still fills is marked in the cells that come after the pick too.
+    const std::string picked = limitUpListTheme.Get();
+    const bool marked = !picked.empty() && ThemeNameOfCell(text) == ThemeNameOfCell(picked);
+    page->Grid()->SetCellColor(row, column, marked ? kThemeCellMarkSkin : 0);
 }
 
 void ShowFailedLimitUpDay(int column, const std::string& day) {

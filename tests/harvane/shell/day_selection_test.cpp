@@ -175,6 +175,37 @@ TEST_F(DaySelectionTest, ARangeEndingOnTheChartsNewestDayIsCountedThoughTheStart
     EXPECT_EQ(MoodQueries(), std::vector<std::string>{"date=20240510&page=1&is_filter=0&page_count=4"});
 }
 
+// The start day steps over the same days a picked day is counted over: the trading days loaded at
+// start-up (which may end a day before the chart, or be missing when their feed failed) together with the
+// chart's days.
+TEST_F(DaySelectionTest, StartStepsCountOverTheChartsDaysThoughTheStartUpListLacksThem) {
+    struct Case {
+        const char* name;
+        const char* tradingDays;
+    };
+    for (const Case& c :
+         {Case{"the list ends a day before the chart", "2024-05-09\r\n2024-05-08\r\n2024-05-07"},
+          Case{"the list failed to load", ""}}) {
+        SCOPED_TRACE(c.name);
+        server_.Answer("GET", kMoodPath, "date=20240510",
+                       OkAnswer(MoodAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"})));
+        tradingDaysText.Set(c.tradingDays);
+        moodDayList.Set({"2024-05-07", "2024-05-08", "2024-05-09", "2024-05-10"});  // drawn up to 05-10
+        auto* start = Button("多功能按钮_开始时间");
+        start->SetCaption("2024-05-08");
+        Button("多功能按钮_结束时间")->SetCaption("2024-05-10");
+        MoodQueries();
+        emit start->PartClicked(KitMultiButton::kPreviousPart);
+        EXPECT_EQ(start->Caption(), "2024-05-07");
+        EXPECT_EQ(MoodQueries(), std::vector<std::string>{"date=20240510&page=1&is_filter=0&page_count=4"});
+        emit start->PartClicked(KitMultiButton::kNextPart);
+        emit start->PartClicked(KitMultiButton::kNextPart);
+        EXPECT_EQ(start->Caption(), "2024-05-09");
+        EXPECT_EQ(MoodQueries(), (std::vector<std::string>{"date=20240510&page=1&is_filter=0&page_count=3",
+                                                           "date=20240510&page=1&is_filter=0&page_count=2"}));
+    }
+}
+
 // The daily-review list always holds the current trading day's limit-up stocks (no request of it names
 // a day): its day button names the day of those rows. A step, a picked day and a mood chart drawn up to
 // an earlier day leave the caption there; only a new load of the list moves it, to the day that load

@@ -320,6 +320,74 @@ TEST_F(NavigationTest, TheSentimentButtonsChartLoadAnsweringLastLeavesALaterTrig
     ClearTestClock();
 }
 
+// Start-up draws the mood chart and then loads the ladder; while the chart's answer is awaited the window
+// keeps working. A trigger meanwhile (a point of the chart picked, the end day stepped back, the
+// board-type mode) has the ladder and the selected day: the start-up's chart load, answering last,
+// changes neither.
+TEST_F(NavigationTest, TheStartUpChartLoadAnsweringLastLeavesALaterTriggersLadder) {
+    const std::string mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+    SetTestClock(MakeDateTime(2024, 5, 10, 16, 0));
+    server_.Answer("GET", mood, "date=20240509",
+                   OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08", "2024-05-07"})));
+    const struct {
+        const char* what;
+        std::function<void(MainWindow&)> press;
+        std::string ladderDay, selectedDay;
+    } cases[] = {
+        {"a point of the chart picked",
+         [](MainWindow& w) { emit w.findChild<SentimentPage*>()->MoodChart()->PointClicked(0, 0); },
+         "2024-05-08", "2024-05-08"},
+        {"the end day stepped back",
+         [](MainWindow& w) {
+             emit w.Control<KitMultiButton>("多功能按钮_结束时间")
+                 ->PartClicked(KitMultiButton::kPreviousPart);
+         },
+         "2024-05-09", "2024-05-09"},
+        {"the board-type mode", [](MainWindow& w) { w.Control<KitTabs>("选择夹EX1")->SetCurrent(1); }, "",
+         "2024-05-10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        window_ = std::make_unique<MainWindow>();
+        MainWindow& w = *window_;
+        w.resize(1400, 860);
+        w.show();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07");
+        w.Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-05-08");
+        w.Control<KitMultiButton>("多功能按钮_结束时间")->SetCaption("2024-05-10");
+        moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+        HeldAnswer held;
+        // The start-up's other loads ask the same feed (500 trading days): only the chart's request is held.
+        server_.Handle("GET", mood, "date=20240510&page=1&is_filter=0&page_count=22",
+                       held.Handler(OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08"})), 1));
+        server_.ForgetRequests();
+        bool pressed = false;
+        QTimer::singleShot(0, &w, [&] {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    for (const RecordedRequest& r : server_.Requests())
+                        if (r.path == mood && r.query.find("page_count=22") != std::string::npos) return true;
+                    return false;
+                },
+                10000));
+            c.press(w);
+            EXPECT_TRUE(WaitForWorkersToEnd());
+            QTest::qWait(50);
+            pressed = true;
+            held.Release();
+        });
+        InitMainWindow(w);
+        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QTest::qWait(100);
+        EXPECT_EQ(LadderListDay(), c.ladderDay);
+        EXPECT_EQ(selectedMoodDay.Get(), c.selectedDay);
+    }
+    ClearTestClock();
+}
+
 TEST_F(NavigationTest, WatchButtonEmptiesBothWatchListsAndStartsTheirLoaders) {
     MainWindow& w = *window_;
     w.Control<SuperList>("超级列表框_异动监管_重点监控")->AddRow({"1", "平安银行\r\n000001"});

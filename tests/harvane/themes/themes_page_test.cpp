@@ -29,6 +29,7 @@
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/limit_up_records.h"
 #include "support/mood_feed_answer.h"
 #include "support/temp_folder.h"
@@ -670,6 +671,64 @@ TEST_F(ThemesPageTest, ANewerLoadSupersedesAnOlderOneWhoseCellsNeverAppear) {
     WaitIdle();
     EXPECT_EQ(page_->List()->ColumnCount(), 11);
     EXPECT_FALSE(page_->CompetitionChart()->isVisibleTo(page_.get()));
+}
+
+// The grid load's landing writes the newest day's column, the grid's note and, in the market ladder view,
+// the ladder over the list. A trigger of the list's view while its last day is awaited (a theme's cell
+// clicked, the ladder view, the theme view) keeps the list it brought once the load lands.
+TEST_F(ThemesPageTest, AGridLoadLandingLastLeavesTheListOfALaterTrigger) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    currentTradingDate.Set("2024-05-10");
+    SuperList* list = page_->List();
+    const struct {
+        const char* what;
+        int ladderButtonBefore;
+        std::function<void()> press;
+        std::string theme;
+        int ladderButton;
+        int rows;  // -1: the rows the trigger brought
+    } cases[] = {
+        {"a theme's cell clicked", 1, [&] { emit page_->Grid()->CellEvent(1, 1, KitTable::kLeftClick); },
+         "芯片", 0, -1},
+        {"the market ladder view", 0, [&] { page_->LadderBar()->Button(1)->click(); }, "", 1, 3},
+        {"the theme view", 1, [&] { page_->LadderBar()->Button(0)->click(); }, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveCaches();
+        for (std::size_t d = 0; d + 1 < kTenDays.size(); ++d) StoreDay(kTenDays[d], {"芯片[2]", "机器人[1]"});
+        server_.Reset();
+        AnswerEverything();
+        // Only the newest day is built; its themes come last.
+        HeldAnswer held;
+        server_.Handle("GET", kSurge, held.Handler(OkAnswer(Fixture("surge.json")), 1));
+        page_->LadderBar()->Button(c.ladderButtonBefore)->click();
+        LayoutThemeTable();
+        LimitUpPageThread("2024-05-11 09:00:00");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !RequestsTo(kSurge).empty() && page_->Grid()->Text(0, 10) == "05-10"; }, 10000));
+        c.press();
+        ASSERT_TRUE(QTest::qWaitFor([] { return PendingThemeDayLoads() == 0; }, 10000));
+        QCoreApplication::processEvents();
+        const int rowsBefore = list->RowCount();
+        if (c.rows < 0) {
+            ASSERT_GT(rowsBefore, 0);
+        }
+        held.Release();
+        WaitIdle();
+        EXPECT_EQ(page_->Grid()->Text(1, 10), "芯片[2]");
+        // The picked theme's cells are marked, also in the column that came after the pick.
+        for (int column : {1, 10})
+            EXPECT_EQ(page_->Grid()->CellColor(1, column), c.theme.empty() ? 0u : kThemeCellMarkSkin)
+                << column;
+        EXPECT_EQ(limitUpListTheme.Get(), c.theme);
+        EXPECT_EQ(ladderViewButton.load(), c.ladderButton);
+        EXPECT_EQ(page_->LadderBar()->Pressed(), c.ladderButton);
+        EXPECT_EQ(list->RowCount(), c.rows < 0 ? rowsBefore : c.rows);
+        if (c.ladderButton == 1) {
+            EXPECT_EQ(list->ColumnTitle(10), "05-10");
+        }
+    }
 }
 
 // ---- market ladder view ------------------------------------------------------------------------------
