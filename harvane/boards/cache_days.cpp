@@ -33,6 +33,15 @@ std::string LatestTradingDate() {
     return std::max(currentTradingDate.Get(), days.substr(0, days.find('\r')));  // newest line first
 }
 
+std::string TradingDaysWithLaterDays(const std::vector<std::string>& daysOldestFirst) {
+    const std::string known = tradingDaysText.Get();
+    const std::string newest = known.substr(0, known.find('\r'));
+    std::string later;
+    for (auto day = daysOldestFirst.rbegin(); day != daysOldestFirst.rend(); ++day)
+        if (*day > newest) later += *day + "\r\n";
+    return later + known;
+}
+
 std::string NewestKnownTradingDay(const std::vector<std::string>& daysOldestFirst) {
     std::string newest = LatestTradingDate();
     if (!daysOldestFirst.empty()) newest = std::max(newest, daysOldestFirst.back());

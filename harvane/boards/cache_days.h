@@ -22,6 +22,10 @@ CacheDates CurrentCacheDates(const std::vector<std::string>& daysOldestFirst);
 // The latest trading date known: the later of currentTradingDate and tradingDaysText's first line. A step
 // back of the mood chart's end makes currentTradingDate a past day; this stays the latest.
 std::string LatestTradingDate();
+// tradingDaysText (CRLF lines, newest first) with the days of `daysOldestFirst` that are later than its
+// first line put in front. The list is loaded once at start-up; the mood chart or a grid may have come to a
+// later day since.
+std::string TradingDaysWithLaterDays(const std::vector<std::string>& daysOldestFirst);
 // The newest trading day known: the later of LatestTradingDate() and the newest of `days`.
 std::string NewestKnownTradingDay(const std::vector<std::string>& daysOldestFirst);
 // Whether a day is built from the live requests: it is the newest trading day known (the trading date

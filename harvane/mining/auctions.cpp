@@ -44,7 +44,7 @@ void LoadPlateAuctionAs(std::uint64_t load, bool showWhenOpen) {
     const int index = selectedMoodDayIndex.load();
     const TextList days = themeDayList.Get();
     const PlateAuctionStep step =
-        PlateAuctionStepFor(index, days, TradingDaysWithGridDays(days), NewestKnownTradingDay(days));
+        PlateAuctionStepFor(index, days, TradingDaysWithLaterDays(days), NewestKnownTradingDay(days));
     PlateAuctionAnswer answer;
     switch (step.kind) {
         case PlateAuctionStep::Kind::kKeep:
@@ -124,15 +124,6 @@ PlateAuctionStep PlateAuctionStepFor(int dayIndex, const std::vector<std::string
     step.kind = PlateAuctionStep::Kind::kRequest;
     step.url = PlateAuctionUrl(false, RemoveBlanks(next));
     return step;
-}
-
-std::string TradingDaysWithGridDays(const std::vector<std::string>& daysOldestFirst) {
-    const std::string known = tradingDaysText.Get();
-    const std::string newest = known.substr(0, known.find('\r'));
-    std::string later;
-    for (auto day = daysOldestFirst.rbegin(); day != daysOldestFirst.rend(); ++day)
-        if (*day > newest) later += *day + "\r\n";
-    return later + known;
 }
 
 void LoadPlateAuction() {

@@ -46,11 +46,6 @@ struct PlateAuctionStep {
 // for the trading day after the clicked one.
 PlateAuctionStep PlateAuctionStepFor(int dayIndex, const std::vector<std::string>& days,
                                      std::string_view tradingDays, std::string_view tradingDate);
-// The trading days as the auction lists read them, CRLF lines newest first: tradingDaysText with the grid
-// days `daysOldestFirst` that are later than its first line put in front. The list is loaded once at
-// start-up; a grid loaded since may show a later day, whose auction is then the next day's of the one
-// before it.
-std::string TradingDaysWithGridDays(const std::vector<std::string>& daysOldestFirst);
 // Runs the step for selectedMoodDayIndex and the globals (the trading days with the grid's, the newest
 // day known asked live): plateAuctionText becomes the answer (empty
 // on failure) of the clicked grid day.

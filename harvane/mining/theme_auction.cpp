@@ -17,6 +17,7 @@
 #include "common/sorting.h"
 #include "common/text.h"
 #include "common/threads.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/mining/auctions.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/theme_limit_up_cache.h"
@@ -141,7 +142,7 @@ ThemeAuctionInput CurrentInput() {
     const TextList days = themeDayList.Get();
     const int index = selectedMoodDayIndex.load();
     if (index >= 1 && index <= int(days.size())) input.pickedDay = days[size_t(index - 1)];
-    input.tradingDays = TradingDaysWithGridDays(days);
+    input.tradingDays = TradingDaysWithLaterDays(days);
     const PlateAuctionAnswer answer = plateAuctionText.Get();
     input.plateAuction = answer.text;
     input.plateAuctionDay = answer.day;

@@ -4,6 +4,7 @@
 #include "common/kit/kit.h"
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/sentiment/mood_feed.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"
@@ -78,13 +79,7 @@ void RedrawMoodRange(QWidget& window, const std::string& lastDay, int days) {
 // with the chart's days that are later than its first line put in front (the list is loaded once at
 // start-up; the chart may have come to a later day since).
 std::string RangeTradingDays() {
-    const std::string known = tradingDaysText.Get();
-    const std::string newest = known.substr(0, known.find('\r'));
-    const TextList chartDays = moodDayList.Get();
-    std::string later;
-    for (auto day = chartDays.rbegin(); day != chartDays.rend(); ++day)
-        if (*day > newest) later += *day + "\r\n";
-    return later + known;
+    return TradingDaysWithLaterDays(moodDayList.Get());
 }
 
 }  // namespace
