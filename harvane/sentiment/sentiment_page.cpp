@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
-#include <set>
 
 #include "common/clock.h"
 #include "common/datetime.h"
@@ -45,16 +44,9 @@ std::atomic<std::uint64_t> moodDayPicks{0};
 // The trading days come once, at start-up, maybe before their feed listed the chart's newest days, or not
 // at all: the chart's days newer than the list's newest go in front, so that the chart's range steps.
 void PutNewerChartDaysInFront() {
-    const std::string days = tradingDaysText.Get();
-    const std::string newest = days.substr(0, days.find('\r'));
-    const TextList chart = moodDayList.Get();
-    std::set<std::string> newer;
-    for (const std::string& day : chart)
-        if (day > newest) newer.insert(day);
-    if (newer.empty()) return;
-    std::vector<std::string> all(newer.rbegin(), newer.rend());
-    for (std::string& line : SplitLines(days)) all.push_back(std::move(line));
-    tradingDaysText.Set(BuildTradingDaysText(all));
+    const std::string all = TradingDaysWithLaterDays(moodDayList.Get());
+    if (all.size() != tradingDaysText.Get().size())
+        tradingDaysText.Set(BuildTradingDaysText(SplitLines(all)));
 }
 
 }  // namespace
