@@ -67,5 +67,5 @@ std::optional<std::string> LoadStockBoomReason(const std::string& /*theme*/, int
     const TextList days = themeDayList.Get();
     const bool live = dayIndex == kNewestGridDay && days.size() >= kNewestGridDay &&
                       IsLiveCacheDay(days[kNewestGridDay - 1], CurrentCacheDates(days));
-    return FetchBoomReason(selectedThemeCode.Get(), live, header);
+    return FetchBoomReason(pickedTheme.Get().code, live, header);
 }

@@ -38,7 +38,7 @@ std::string QueryBoomReason(std::string_view id, bool live, std::string_view day
 // The same, nullopt when the request failed (ReadBoomReasonAnswer); "" for a refused id (nothing sent).
 std::optional<std::string> FetchBoomReason(std::string_view id, bool live, std::string_view dayText);
 
-// The reason of the selected theme (plate selectedThemeCode) on theme day dayIndex (1-based into
+// The reason of the picked theme (plate pickedTheme.code) on theme day dayIndex (1-based into
 // themeDayList; `header` is that day's "MM-dd" column header of the theme grid). The live form is sent
 // when dayIndex is 10, the newest day of the grid, and that day is the newest trading day known
 // (IsLiveCacheDay); otherwise the history form. `theme` is not sent. nullopt when the request failed. The

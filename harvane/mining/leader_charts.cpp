@@ -289,7 +289,7 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
     // The builder asks for the plate this drawing started with; it reads the days from the globals,
     // and a day is kept only when the selection still names what this drawing started with.
     const std::vector<std::string> days = themeDayList.Get();
-    const std::string plate = selectedThemeCode.Get();
+    const std::string plate = pickedTheme.Get().code;
     const CacheDates dates = CurrentCacheDates(days);
     std::vector<std::pair<std::string, std::string>> builtInfo;  // day, "count|height"
     std::vector<ThemeDayChange> changes;
@@ -308,7 +308,7 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
             BuildThemeLimitUpDay(dayIndex, key, kThemeDayCountMode, limitUps, plate);
         ThemePullbackResult pullbacks = LoadThemePullbacks(dayIndex, key, limitUps, plate);
         const TextList nowDays = themeDayList.Get();
-        if (selectedThemeCode.Get() != plate || nowDays.size() < size_t(dayIndex) ||
+        if (pickedTheme.Get().code != plate || nowDays.size() < size_t(dayIndex) ||
             nowDays[size_t(dayIndex - 1)] != day) {
             stopped = true;  // another theme or grid meanwhile: this build is not the theme's day
             return std::nullopt;

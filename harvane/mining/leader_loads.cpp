@@ -174,6 +174,7 @@ void LoadMiningKaiPanLa(const std::string& date) {
 
 void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token) {
     selectedThemeCode.Set({});
+    pickedTheme.Update([](PickedTheme& picked) { picked.code.clear(); });
     ClearLeaderGridNote(token);
     PublishLeaderGrid(token, LayOutLeaderGrid({}));
 

@@ -137,6 +137,7 @@ void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token) {
     style.enablesSourceTabs = false;
     style.labelledCharts = 1;
     selectedThemeCode.Set({});
+    pickedTheme.Update([](PickedTheme& picked) { picked.code.clear(); });
     ClearLeaderGridNote(token);
     LeaderGridModel empty = LayOutLeaderGrid({});
     empty.style = style;

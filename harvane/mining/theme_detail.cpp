@@ -120,7 +120,7 @@ ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& rawTheme) 
     const TextList days = themeDayList.Get();
     const std::string day = DayOfIndex(days, dayIndex);
     const std::string header = DayMonthText(day);
-    const std::string plate = selectedThemeCode.Get();
+    const std::string plate = pickedTheme.Get().code;
     const bool fromGrid = themeOpenedOutsideGrid.load() == 0;
     const int row = selectedThemeRowIndex.load();
     // A cached day still being traded is built again: what the cache holds of it is not final.
@@ -138,8 +138,9 @@ ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& rawTheme) 
         ThemeLimitUpDayResult built = BuildThemeLimitUpDay(dayIndex, key, kThemeDayGroupsMode, cache, plate);
         ThemePullbackResult pullbacks = LoadThemePullbacks(dayIndex, key, cache, plate);
         // The builder asks for this pick's plate but reads the days from the globals: when another pick
-        // or grid load changed them meanwhile, what it built is not this theme day.
-        if (selectedThemeCode.Get() != plate || DayOfIndex(themeDayList.Get(), dayIndex) != day) {
+        // or grid load changed them meanwhile, what it built is not this theme day. A right click selects
+        // for the menu only and leaves the picked plate.
+        if (pickedTheme.Get().code != plate || DayOfIndex(themeDayList.Get(), dayIndex) != day) {
             d.superseded = true;
             return d;
         }

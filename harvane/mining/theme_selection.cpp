@@ -68,14 +68,22 @@ void SelectQuietly(KitTabs* tabs, int tab) {
     tabs->SetCurrent(tab);
 }
 
-// The theme a pick opens becomes the selected one: its name and the KaiPanLa plate of that name on `day`
-// (on every source; none when the day's ranking lacks the name) are written together, here on the window
-// thread, so that no reader (the export window, the sector window's theme list) finds one theme's name
-// beside another's plate. The readers on the mining page read the plate only on the KaiPanLa source.
-void SelectTheme(const std::string& theme, int /*source*/, const std::string& day) {
+// `theme` becomes the selected one: its name and the KaiPanLa plate of that name on `day` (on every source;
+// none when the day's ranking lacks the name) are written together, here on the window thread, so that no
+// reader (the export window, the sector window's theme list) finds one theme's name beside another's
+// plate. The plate is returned.
+std::string WriteThemeSelection(const std::string& theme, const std::string& day) {
     std::string code = ThemeCodeOfDay(day, theme);
     selectedThemeName.Set(theme);
-    selectedThemeCode.Set(std::move(code));
+    selectedThemeCode.Set(code);
+    return code;
+}
+
+// The theme a pick opens becomes the selected one and the picked one (pickedTheme) on day column
+// `dayIndex`. The readers on the mining page read the plate only on the KaiPanLa source.
+void SelectTheme(const std::string& theme, int dayIndex, const std::string& day) {
+    std::string code = WriteThemeSelection(theme, day);
+    pickedTheme.Set({theme, std::move(code), dayIndex});
 }
 
 }  // namespace
@@ -160,7 +168,10 @@ void OpenThemeGridCell(int row, int column, int clickCode) {
     const bool counted = text.find('[') != std::string::npos;
     const std::string theme = ThemeNameOfCell(text);
     // A cell that names a theme selects it, counted or not; an empty cell leaves the selection.
-    if (!theme.empty()) SelectTheme(theme, page->SourceTabs()->Current(), day);
+    if (!theme.empty())
+        SelectTheme(theme, column, day);
+    else
+        pickedTheme.Update([column](PickedTheme& picked) { picked.dayIndex = column; });
     MarkThemeCells(theme);
     // The clicked cell stays the grid's current cell, as the click made it (the auction list reads the
     // grid's current row); it is not drawn as selected over its marking.
@@ -205,10 +216,19 @@ bool SelectThemeForMenu(int row, int column) {
     const std::string day = DayOfCell(row, column);
     if (day.empty()) return false;
     sectorWindowOpenMode.store(1);
-    SelectTheme(ThemeNameOfCell(page->Grid()->Text(row, column)), kKaiPanLaSource, day);
+    // For the menu's commands only: no pick, so the theme shown and its loads stay the picked one's.
+    WriteThemeSelection(ThemeNameOfCell(page->Grid()->Text(row, column)), day);
     selectedThemeDate.Set(day);
     selectedThemeDayIndex.store(column);
     return true;
+}
+
+void SelectPickedTheme() {
+    const PickedTheme picked = pickedTheme.Get();
+    if (picked.name.empty()) return;  // nothing picked yet: the selection stays as it is
+    selectedThemeName.Set(picked.name);
+    selectedThemeCode.Set(picked.code);
+    selectedThemeDayIndex.store(picked.dayIndex);
 }
 
 void CloseGridTip() {
@@ -243,7 +263,7 @@ void SelectThemeButton(int button) {
     }
     // The button's theme on that day is the selected one (the export takes its stocks of that day), not
     // the theme and plate of the last clicked cell.
-    SelectTheme(theme, source, DayOfIndex(dayIndex));
+    SelectTheme(theme, dayIndex, DayOfIndex(dayIndex));
     selectedThemeDayIndex.store(dayIndex);
     // As a cell pick: the day the button opens is the day shown (its pullbacks and auction are listed,
     // not kept from the day a chart point showed before under this theme's caption), the auction tab goes

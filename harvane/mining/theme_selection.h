@@ -37,8 +37,13 @@ void OpenThemeGridCell(int row, int column, int clickCode);
 // theme day shown goes (MiningPage::ClearThemeDay) and a detail on its way is dropped; nothing is asked.
 void ShowNoThemeDay();
 // A right click on grid cell (row, column): on the KaiPanLa tab the cell's theme, code and day become
-// the selection for the sector window and true is returned (the caller pops the theme menu); else false.
+// the selection for the theme menu's commands (the export window, the sector window) and true is returned
+// (the caller pops the theme menu); else false. It is no pick: pickedTheme, the theme shown, stays.
 bool SelectThemeForMenu(int row, int column);
+// The theme shown (pickedTheme: its name, plate and day column) becomes the selection again, for a command
+// on the theme shown (the theme list's export) after a right click selected another for the menu. Before
+// any pick the selection stays as it is.
+void SelectPickedTheme();
 // The pointer left the grid: the cell tip closes.
 void CloseGridTip();
 // A click on theme button `button` of 工具条EX3, a pick as a cell's: its theme (name and plate) becomes

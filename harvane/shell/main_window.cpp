@@ -27,6 +27,7 @@
 #include "harvane/boards/theme_cache.h"
 #include "harvane/exports/export_block_window.h"
 #include "harvane/mining/mining_page.h"
+#include "harvane/mining/theme_selection.h"
 #include "harvane/pools/stock_pool_page.h"
 #include "harvane/pools/watch_page.h"
 #include "harvane/sectors/sector_window.h"
@@ -443,6 +444,8 @@ void OnImportTdxToolButton(MainWindow& window) {
         ShowMessageBox(EmptyThemeListMessage(window, list), &window);
         return;
     }
+    // The list's theme is exported, also when a right click since selected another for the theme menu.
+    SelectPickedTheme();
     ShowExportBlockWindow(MiningSourceTab(window));
 }
 

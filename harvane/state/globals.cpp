@@ -60,6 +60,7 @@ Guarded<std::string> selectedThemeName;
 Guarded<std::string> selectedThemeCode;
 Guarded<std::string> selectedThemeDate;
 std::atomic<int> selectedThemeDayIndex{0};
+Guarded<PickedTheme> pickedTheme;
 
 std::atomic<int> ladderViewButton{0};
 std::atomic<int> mainCalendarOwner{0};
@@ -114,6 +115,7 @@ void InitGlobals() {
           &moodFeedText, &selectedThemeName, &selectedThemeCode, &selectedThemeDate, &lastTipText})
         t->Set(std::string());
     plateAuctionText.Set({});
+    pickedTheme.Set({});
 
     for (KitHandle* h :
          {&ladderTabObject, &themeLimitUpListObject, &moodAuctionListObject, &statusLabelObjects[0],

@@ -114,6 +114,16 @@ extern Guarded<std::string> selectedThemeName;
 extern Guarded<std::string> selectedThemeCode;
 extern Guarded<std::string> selectedThemeDate;
 extern std::atomic<int> selectedThemeDayIndex;  // 1-based column in themeDayList, 0 before any click
+// The theme the mining page's last pick opened (a grid cell, a theme button): the theme shown, whose
+// day, curves and reason its loads bring. The selection globals above also follow a right click, which
+// selects a theme for the theme menu only and leaves this record: the loads, a chart point and the theme
+// list's own export go on with the picked theme. The plate is emptied with selectedThemeCode by a grid load.
+struct PickedTheme {
+    std::string name;
+    std::string code;  // its KaiPanLa plate on the picked day ("" when the day's ranking lacks it)
+    int dayIndex = 0;  // its 1-based column in themeDayList
+};
+extern Guarded<PickedTheme> pickedTheme;
 
 // State of the sentiment, mining and export pages.
 extern std::atomic<int> ladderViewButton;   // selected button (0 or 1) of 工具条_梯队切换

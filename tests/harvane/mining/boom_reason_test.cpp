@@ -63,7 +63,7 @@ class BoomReasonTest : public ::testing::Test {
         themeDayList.Set({"2024-04-24", "2024-04-25", "2024-04-26", "2024-04-29", "2024-04-30", "2024-05-06",
                           "2024-05-07", "2024-05-08", "2024-05-09", "2024-05-10"});
         currentTradingDate.Set("2024-05-10");
-        selectedThemeCode.Set("801235");
+        pickedTheme.Set({"机器人", "801235", 10});  // the plate of the theme picked
         server_.Answer("GET", kLive, OkAnswer(R"({"BoomReason":"live reason"})"));
         server_.Answer("GET", kHistory, OkAnswer(kHistoryAnswer));
     }
@@ -107,7 +107,7 @@ TEST_F(BoomReasonTest, AFailedRequestOrABadCodeGivesNoReason) {
     EXPECT_EQ(QueryBoomReason("801235", false, "05-09"), "");            // the sector window's form
     const std::size_t sent = server_.RequestCount();
     for (const char* code : {"", "801235&IsBoom=1", "80 1235"}) {
-        selectedThemeCode.Set(code);
+        pickedTheme.Set({"机器人", code, 9});
         EXPECT_EQ(LoadStockBoomReason("机器人", 9, "05-09"), "");  // nothing asked: no failure
     }
     EXPECT_EQ(server_.RequestCount(), sent);

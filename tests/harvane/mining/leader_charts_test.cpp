@@ -259,6 +259,7 @@ class ThemeHistoryTest : public LeaderChartsTest {
         currentTradingDate.Set("2024-05-10");
         themeDayList.Set(kThreeDays);
         selectedThemeCode.Set("801235");
+        pickedTheme.Set({"机器人", "801235", 3});  // the theme picked, whose plate the curves ask
         WriteCache("题材信息.json", R"({"机器人":{"2024-05-08":"4|3"}})");
         WriteCache("题材涨停.json",
                    R"({"2024-05-08":{"炸扳股票":{"机器人":[{},{}]},"大幅回撤":{"机器人":[{}]}}})");

@@ -115,6 +115,7 @@ class ThemeDetailTest : public MiningPageTest {
         themeDayList.Set(kDays);
         tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n");
         selectedThemeCode.Set("801235");
+        pickedTheme.Set({"机器人", "801235", 2});  // the theme picked, whose plate its loads ask
         selectedMoodDayIndex.store(2);
         selectedThemeRowIndex.store(3);
         themeOpenedOutsideGrid.store(0);
@@ -628,6 +629,7 @@ TEST_F(ThemeDetailTest, NewerPickSupersedesAnOlderOneBuildingOnAWorker) {
     ASSERT_TRUE(server_.WaitForRequests(2));  // its reason and its stock list
     // Another theme of another plate, picked meanwhile on the window thread.
     selectedThemeCode.Set("801999");
+    pickedTheme.Set({"芯片", "801999", 1});
     selectedThemeRowIndex.store(1);
     QSignalSpy curves(page_, &MiningPage::LeaderChartsDrawn);
     LoadKaiPanLaTheme(1, "芯片");
