@@ -113,8 +113,8 @@ LoadGeneration& LeaderChartDrawings();
 // labels stay. Window thread.
 void EmptyLeaderCharts(MiningPage& page);
 // KaiPanLa theme history (the theme trimmed of blanks): the days of themeDayList, missing days built
-// from the web (the picked plate, pickedTheme.code) while 标签_Harvane_载入提示 says which, both caches merged at
-// the end, leaderChartReady left 0.
+// from the web (the picked plate, pickedTheme.code) while 标签_Harvane_载入提示 says which, both caches
+// merged at the end, leaderChartReady left 0.
 void DrawThemeHistoryCurves(const std::string& theme);
 void DrawThemeHistoryCurves(const std::string& theme, LoadGeneration::Token token);
 void DrawThemeHistoryCurvesThread(const std::string& theme);

@@ -73,10 +73,10 @@ LoadGeneration& ThemeDetailLoads();
 // newest, else handed over (and dropped there once a newer pick has begun).
 void PostThemeDetailWork(LoadGeneration::Token token, std::function<void()> work);
 
-// The KaiPanLa detail of theme day `dayIndex` of the picked plate (pickedTheme.code): a day that "数据/题材涨停.json" holds is read from it
-// (except the current trading day while the clock shows it, which is built again); any other day is
-// built from the web and merged into the file once both its lists (stocks and pullbacks) came. Runs on
-// this thread.
+// The KaiPanLa detail of theme day `dayIndex` of the picked plate (pickedTheme.code): a day that
+// "数据/题材涨停.json" holds is read from it (except the current trading day while the clock shows it, which
+// is built again); any other day is built from the web and merged into the file once both its lists (stocks
+// and pullbacks) came. Runs on this thread.
 ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& theme);
 
 // Shows a detail on the mining page (window thread): list, strip, caption, cell, pullbacks, badge,

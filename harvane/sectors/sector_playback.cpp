@@ -196,6 +196,7 @@ void SetupPlaybackColumns(SectorWindow& window) {
 
 void RunSectorPlayback(SectorWindow& window) {
     CheckWindowThread("RunSectorPlayback");
+    window.NotePlatePick();  // the playback fills the stock list: a plate-list load landing later leaves it
     playbackRankingText.Set({});
     playbackRecords.Set({});
     auto* label = window.Control<KitLabel>("标签_板块整理");

@@ -57,8 +57,10 @@ class SectorWindow : public QWidget {
     LoadGeneration& AuctionLoads() { return auctionLoads_; }
 
     // The picks made in the window (a plate row, a candle, a sub-plate, a wizard plate, a day of the
-    // review range), counted: a plate-list load started before a pick leaves the pick's plate, day,
-    // highlight and boom reason as they are when it lands. Window thread.
+    // review range, and every other trigger that writes the stock list: the playback, a view filter,
+    // the turnover header, the auction view's opening and closing), counted: a plate-list load started
+    // before a pick leaves the pick's plate, day, stock list, highlight and boom reason as they are when
+    // it lands. Window thread.
     int PlatePicks() const { return platePicks_; }
     void NotePlatePick() { ++platePicks_; }
 

@@ -24,10 +24,14 @@
 #include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/date_views.h"
 #include "harvane/sectors/keyboard_wizard.h"
 #include "harvane/sectors/plate_kline.h"
 #include "harvane/sectors/plate_list_view.h"
+#include "harvane/sectors/sector_menus.h"
+#include "harvane/sectors/stock_changes.h"
+#include "harvane/sectors/stock_list_view.h"
 #include "harvane/sectors/theme_list.h"
 #include "harvane/sectors/theme_list_view.h"
 #include "sector_answers.h"
@@ -947,6 +951,108 @@ TEST_F(PlateViewsTest, APickMadeWhileADaysThemesComeStandsWhenTheyLand) {
         } else {
             EXPECT_NE(themes->CurrentRow(), 0);
         }
+    }
+}
+
+// 刷新 lists the trading date's themes, their ranking late; meanwhile a trigger writes the stock list: the
+// playback, a view filter, the turnover header over a day list or over a range review, the auction view's
+// opening. The themes, coming last, fill the plate list, but the trigger's stock list, the window's plate
+// and the highlight stand: nothing is asked for the stocks of the list's first theme.
+TEST_F(PlateViewsTest, AStockListTriggerMadeWhileTheThemesComeStandsWhenTheyLand) {
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    // The trading date's themes: 芯片 first, then 光伏 and 电池.
+    const std::string ranking = R"({"list":[["801002","芯片","9876",0,0,0,"-12000000",0,0,0,0,"-0.3"],
+        ["801004","光伏","800",0,0,0,"1000000",0,0,0,0,"1.2"],["801003","电池","500",0,0,0,"2000000",0,0,0,0,"0.5"]]})";
+    server_.Answer("GET", history, "a=InterviewsByDate",
+                   OkAnswer(R"({"List":[["300001","丁","",null,"","","1","2","3","4","a","","","1"]]})"));
+    tradingDaysText.Set("2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n");
+    stockChangesText.Set({});
+    stockChangesText.Update([](GrowableByteBuffer& b) {
+        b.Append("\r\n" + *StockChangeRecords(ReadFixture("sectors/stock_changes.json")));
+    });
+    SuperList* themes = List("超级列表框_题材列表");
+    SuperList* stocks = List("超级列表框_涨停");
+    KitLabel* status = Label("标签_板块整理");
+    auto* auction = window_->Control<KitMultiButton>("多功能按钮_下拉列表");
+    const SectorMenus& menus = SectorMenusOf(*window_);
+    const auto stockQueries = [this](std::size_t from, const char* part) {
+        std::vector<std::string> found;
+        const auto requests = server_.Requests();
+        for (std::size_t i = from; i < requests.size(); ++i)
+            if (requests[i].query.find("a=ZhiShuStockList_W8") != std::string::npos &&
+                requests[i].query.find(part) != std::string::npos)
+                found.push_back(requests[i].query);
+        return found;
+    };
+    const struct {
+        const char* what;
+        int mode;  // stockListMode before the trigger
+        std::function<void()> trigger;
+        std::function<bool()> shown;  // the trigger's list has come
+    } cases[] = {
+        {"板块回放", 1, [&] { menus.tools->Choose(int(SectorTool::kPlayback)); },
+         [&] {
+             return stocks->ColumnTitle(2) == "异动时间" && stocks->RowCount() > 0 && !status->isVisible();
+         }},
+        {"查看跌幅股票", 1, [&] { menus.viewFilter->Choose(4); },
+         [&] { return stocks->ColumnTitle(4) == "跌幅" && stocks->RowCount() == 4 && !status->isVisible(); }},
+        {"the turnover header over a day list", 1, [&] { emit stocks->HeaderClicked(10); },
+         [&] { return stocks->RowCount() == 4 && !status->isVisible(); }},
+        {"the turnover header over a range review", 2, [&] { emit stocks->HeaderClicked(10); },
+         [&] { return stocks->RowCount() == 1 && stockListMode.load() == 2; }},
+        {"the auction view's opening", 1, [&] { emit auction->PartClicked(KitMultiButton::kMainPart); },
+         [&] {
+             return stocks->HeaderText(2, 1) == "02-07" && stocks->RowCount() == 4 && !status->isVisible();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(auction->Caption(), kAuctionClosedCaption);
+        currentPlateCode.Set("801001");
+        currentPlateName.Set("机器人");
+        stockListMode.store(c.mode);
+        stockListPage.store(1);
+        SetupSectorLimitUpColumns(*window_);
+        stocks->DeleteAllRows();
+        themes->SetCurrentRow(-1);
+        std::filesystem::remove(std::filesystem::u8path(ThemeListCachePath()));
+        HeldAnswer held;
+        for (const std::string& path : {live, history})
+            server_.Handle("GET", path, "a=RealRankingInfo", held.Handler(OkAnswer(ranking)));
+        const std::size_t before = server_.RequestCount();
+        window_->Control<KitButton>("按钮_刷新列表")->click();
+        ASSERT_TRUE(server_.WaitForRequests(before + 1));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto requests = server_.Requests();
+                for (std::size_t i = before; i < requests.size(); ++i)
+                    if (requests[i].query.find("a=RealRankingInfo") != std::string::npos) return true;
+                return false;
+            },
+            5000));
+        c.trigger();
+        ASSERT_TRUE(QTest::qWaitFor(c.shown, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        const std::string header = stocks->HeaderText(2, 1);
+        const std::string title = stocks->ColumnTitle(4);
+        const std::string firstCode = stocks->Text(0, 1);
+        const int rows = stocks->RowCount();
+        const std::size_t landing = server_.RequestCount();
+
+        held.Release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return themes->RowCount() == 3; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        QTest::qWait(50);
+        EXPECT_EQ(themes->Text(0, 5), "801002") << "the trading date's themes are listed";
+        EXPECT_NE(themes->CurrentRow(), 0);
+        EXPECT_EQ(currentPlateCode.Get(), "801001");
+        EXPECT_EQ(stockQueries(landing, "PlateID=801002"), std::vector<std::string>{});
+        EXPECT_EQ(stockListMode.load(), c.mode);
+        EXPECT_EQ(stocks->RowCount(), rows);
+        EXPECT_EQ(stocks->Text(0, 1), firstCode);
+        EXPECT_EQ(stocks->HeaderText(2, 1), header);
+        EXPECT_EQ(stocks->ColumnTitle(4), title);
     }
 }
 

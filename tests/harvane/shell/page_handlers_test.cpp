@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/daily_review_page.h"
+#include "harvane/exports/export_block_window.h"
 #include "harvane/mining/leader_charts.h"
 #include "harvane/mining/leader_grid.h"
 #include "harvane/mining/mining_page.h"
@@ -1045,6 +1047,104 @@ TEST_F(SourceSwitchTest, AThemeButtonOpensTheDayOfItsCaptionsAfterARightClickEls
         EXPECT_EQ(selectedThemeDayIndex.load(), 9);
     }
     SetMenuPopHook({});
+}
+
+// 09-22 华为 picked on the KaiPanLa tab, its lists of that day answering late; within the wait a right
+// click on 09-26 低空经济 pops the theme menu, closed with Esc. The right click is no pick: when the lists
+// land, the list, caption, pullbacks and curves are 华为's of 09-22, and the theme list's 导入通达信 exports
+// 华为; the menu's 导入通达信 after a right click acts on the right-clicked theme and day.
+TEST_F(SourceSwitchTest, ARightClickWhileAPicksListsComeIsNoPick) {
+    InitToolbarDropMenu(*window_);
+    auto* grid = Get<KitTable>("高级表格EX1");
+    KitMenu* menu = window_->ThemeCellMenu();
+    Switch(kKaiPanLaSource);
+    ASSERT_EQ(grid->Text(0, 6), "09-22");
+    ASSERT_EQ(grid->Text(0, 8), "09-26");
+    const auto rowOf = [grid](int column, const std::string& theme) {
+        for (int r = 1; r <= kLeaderGridThemes; ++r)
+            if (ThemeNameOfCell(grid->Text(r, column)) == theme) return r;
+        return 0;
+    };
+    const int picked = rowOf(6, "华为"), rightClicked = rowOf(8, "低空经济");
+    ASSERT_GT(picked, 0);
+    ASSERT_GT(rightClicked, 0);
+    // 华为's stocks and pullbacks of 09-22 (plate 801005), held back for the detail and the curves alike.
+    HeldAnswer held;
+    const std::string history = "/apphis.longhuvip.com/w1/api/index.php";
+    server_.Handle("GET", history, "a=ZhiShuStockList_W8&Type=21&Date=2023-09-22&PlateID=801005",
+                   held.Handler(OkAnswer(ReadFixture("mining/theme_stocks_7.json"))));
+    server_.Handle("GET", history, "a=ZhiShuStockList_W8&Type=6&Date=2023-09-22&PlateID=801005",
+                   held.Handler(OkAnswer(ReadFixture("mining/theme_pullbacks.json"))));
+    const auto asked = [this] {
+        int n = 0;
+        for (const RecordedRequest& r : server_.Requests())
+            n += r.query.find("PlateID=801005&") != std::string::npos &&
+                 r.query.find("Date=2023-09-22&") != std::string::npos &&
+                 r.query.find("Type=21&") != std::string::npos;
+        return n;
+    };
+    // The click's detail is built on the window thread, which serves the user while the answer waits:
+    // the right click and the Esc come then, and the answers after them.
+    bool menuShown = false, menuClosed = false;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!menuShown) {
+            if (asked() < 2) return;  // the detail's request and the curves'
+            emit grid->CellEvent(rightClicked, 8, KitTable::kRightClick);
+            menuShown = menu->isVisible();
+            return;
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+        menuClosed = !menu->isVisible();
+        held.Release();
+        user.stop();
+    });
+    user.start();
+    QSignalSpy drawn(page_, &MiningPage::LeaderChartsDrawn);
+    emit grid->CellEvent(picked, 6, KitTable::kLeftClick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.isActive(); }, 15000));
+    ASSERT_TRUE(menuShown);
+    ASSERT_TRUE(menuClosed);
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    ASSERT_TRUE(drawn.count() > 0 || drawn.wait(10000));
+    QApplication::processEvents();
+    EXPECT_EQ(selectedThemeName.Get(), "低空经济") << "the menu's selection stays until the next pick";
+
+    EXPECT_EQ(Get<KitLabel>("标签_题材名")->Text(), "华为");
+    const std::string caption = Get<KitLabel>("标签_股票涨停")->Text();
+    EXPECT_EQ(caption.substr(0, std::string("华为板块 09-22").size()), "华为板块 09-22") << caption;
+    EXPECT_FALSE(ThemeListCodes().empty());
+    EXPECT_GT(Get<SuperList>("超级列表框_大面")->RowCount(), 0);
+    const std::vector<std::optional<double>> counts = page_->LimitUpCountChart()->SparsePoints(0);
+    ASSERT_EQ(counts.size(), 10u);
+    EXPECT_TRUE(counts[5].has_value()) << "09-22's point";
+    EXPECT_EQ(EmptyViewNote(page_->LimitUpCountChart()), "");
+
+    // The export window opened by `open`, read and closed.
+    const auto exported = [](const std::function<void()>& open) {
+        std::pair<std::string, std::string> seen;  // block name, day
+        const QObject call;
+        QTimer::singleShot(0, &call, [&] {
+            auto* w = qobject_cast<ExportBlockWindow*>(QApplication::activeModalWidget());
+            if (!w) return;
+            seen = {w->Control<KitEdit>("编辑框EX1")->Text(),
+                    w->Control<KitMultiButton>("多功能按钮_时间")->Caption()};
+            w->close();
+        });
+        open();
+        return seen;
+    };
+    const std::pair<std::string, std::string> ofMenu = {"开盘啦-低空经济", "2023-09-26"};
+    const std::pair<std::string, std::string> ofList = {"开盘啦-华为", "2023-09-22"};
+    EXPECT_EQ(exported([&] { menu->Choose(0); }), ofMenu);
+    EXPECT_EQ(exported([&] { OnImportTdxToolButton(*window_); }), ofList);
+    SetMenuPopHook([](KitMenu*, QPoint) {});
+    emit grid->CellEvent(rightClicked, 8, KitTable::kRightClick);
+    SetMenuPopHook({});
+    EXPECT_EQ(exported([&] { menu->Choose(0); }), ofMenu);
+    EXPECT_EQ(Get<KitLabel>("标签_题材名")->Text(), "华为");
+    ASSERT_TRUE(WaitForWorkersToEnd());
 }
 
 // The KaiPanLa detail of a theme button is built on a worker. Whatever the user does while its answer is
