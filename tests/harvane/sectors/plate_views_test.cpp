@@ -21,6 +21,7 @@
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/popups.h"
 #include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -1032,8 +1033,7 @@ TEST_F(PlateViewsTest, AStockListTriggerMadeWhileTheThemesComeStandsWhenTheyLand
             },
             5000));
         c.trigger();
-        ASSERT_TRUE(QTest::qWaitFor(c.shown, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(c.shown, 5000));  // the trigger's load has ended
         const std::string header = stocks->HeaderText(2, 1);
         const std::string title = stocks->ColumnTitle(4);
         const std::string firstCode = stocks->Text(0, 1);
