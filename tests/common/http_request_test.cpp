@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "common/gbk.h"
@@ -361,32 +362,69 @@ TEST(HttpRequest, TimeOuts) {
 // A server that drips one byte now and then never lets the idle time-out strike: the whole request
 // still ends at its deadline (four times the time-out) with the read failure, and nothing of the body.
 TEST(HttpRequest, ADrippingAnswerEndsAtTheDeadline) {
+    // The drip: the first line, then a byte (or a header line) every 10 ms for 10 s. The server notes the
+    // longest pause the client had to wait through, from the moment the exchange began to its first
+    // bytes and between any two writes: on a busy machine its thread may be held longer than the
+    // time-out, and then the idle time-out rightly ends the exchange before its deadline.
+    static constexpr int kDripMs = 10, kDrips = 1000;
+    struct Drip {
+        std::atomic<Clock::rep> began{0}, longestPause{0};
+        void Begin() {
+            longestPause = 0;
+            began = Clock::now().time_since_epoch().count();
+        }
+        Clock::duration LongestPause() const { return Clock::duration(longestPause.load()); }
+    };
+    auto drip = std::make_shared<Drip>();
+    auto dripping = [drip](std::string first, std::string next) {
+        return [drip, first, next](const RecordedRequest&, TestConnection& c) {
+            Clock::rep last = drip->began.load();
+            for (int i = 0; i < kDrips; ++i) {
+                const Clock::rep now = Clock::now().time_since_epoch().count();
+                if (now - last > drip->longestPause.load()) drip->longestPause = now - last;
+                if (!c.Write(i == 0 ? first : next)) return;
+                last = Clock::now().time_since_epoch().count();
+                std::this_thread::sleep_for(std::chrono::milliseconds(kDripMs));
+            }
+        };
+    };
     TestServer s;
-    s.Handle("GET", "/drip", [](const RecordedRequest&, TestConnection& c) {
-        if (!c.Write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n")) return;
-        for (int i = 0; i < 300 && c.Write("x"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    });
-    s.Handle("GET", "/dripHeader", [](const RecordedRequest&, TestConnection& c) {
-        for (int i = 0; i < 300 && c.Write(i == 0 ? "HTTP/1.1 200 OK\r\n" : "X-A: 1\r\n"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    });
+    s.Handle("GET", "/drip", dripping("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", "x"));
+    s.Handle("GET", "/dripHeader", dripping("HTTP/1.1 200 OK\r\n", "X-A: 1\r\n"));
 
-    // The real rule, at the transfer: a 100 ms time-out gives the exchange 400 ms in all.
+    // The real rule, at the transfer: a 200 ms time-out gives the exchange 800 ms in all. An exchange
+    // during which the server itself paused for most of the time-out shows nothing of the rule, and is
+    // run again (a few times at most).
+    constexpr long kTimeoutMs = 200, kDeadlineMs = kHttpDeadlineTimes * kTimeoutMs;
     for (const char* path : {"/drip", "/dripHeader"}) {
-        HttpTransferRequest r;
-        r.url = s.Url(path);
-        r.verb = "GET";
-        r.timeoutMs = 100;
-        const auto start = Clock::now();
-        HttpTransferResult t = RunHttpTransfer(r);
-        const auto took = Clock::now() - start;
-        EXPECT_EQ(t.limit, HttpTransferResult::Limit::Deadline) << path;
-        EXPECT_GE(took, std::chrono::milliseconds(380)) << path;
-        EXPECT_LT(took, std::chrono::milliseconds(2000)) << path;
+        SCOPED_TRACE(path);
+        bool dripHeld = false;
+        for (int attempt = 0; attempt < 10 && !dripHeld; ++attempt) {
+            HttpTransferRequest r;
+            r.url = s.Url(path);
+            r.verb = "GET";
+            r.timeoutMs = kTimeoutMs;
+            drip->Begin();
+            const auto start = Clock::now();
+            HttpTransferResult t = RunHttpTransfer(r);
+            const auto took = Clock::now() - start;
+            if (t.limit != HttpTransferResult::Limit::Deadline &&
+                drip->LongestPause() > std::chrono::milliseconds(kTimeoutMs * 3 / 4))
+                continue;
+            dripHeld = true;
+            EXPECT_EQ(t.limit, HttpTransferResult::Limit::Deadline)
+                << "longest pause of the server: "
+                << std::chrono::duration_cast<std::chrono::milliseconds>(drip->LongestPause()).count()
+                << " ms";
+            EXPECT_GE(took, std::chrono::milliseconds(kDeadlineMs * 95 / 100));
+            // Ended at the deadline, not with the drip.
+            EXPECT_LT(took, std::chrono::milliseconds(kDeadlineMs + (kDrips * kDripMs - kDeadlineMs) / 2));
+        }
+        EXPECT_TRUE(dripHeld) << "the server never dripped without a pause as long as the time-out";
     }
 
-    // What the callers see (a shorter deadline set for the whole process, so the test stays short).
+    // What the callers see (a shorter deadline set for the whole process, so the test stays short; the
+    // time-out of 5 s is far beyond any pause of the drip).
     const HttpAnswerLimits before = SetHttpAnswerLimits({kHttpMaxAnswerBytes, 300});
     for (const char* path : {"/drip", "/dripHeader"}) {
         Call c = Fetch(s.Url(path), 0, "", "", false, 5);
