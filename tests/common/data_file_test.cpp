@@ -22,9 +22,12 @@ namespace fs = std::filesystem;
 class DataFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // A folder of its own for every run of a test (a repeated run included): the program remembers
+        // the folders it has used, and the first use of a folder is part of what is tested.
+        static int runs = 0;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ =
-            fs::temp_directory_path() / ("hv_data_file_" + std::to_string(::getpid()) + "_" + info->name());
+        root_ = fs::temp_directory_path() / ("hv_data_file_" + std::to_string(::getpid()) + "_" +
+                                             info->name() + "_" + std::to_string(++runs));
         fs::remove_all(root_);
         fs::create_directories(root_);
         SetProgramFolder(root_.string());

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "common/gbk.h"
@@ -361,39 +363,82 @@ TEST(HttpRequest, TimeOuts) {
 // A server that drips one byte now and then never lets the idle time-out strike: the whole request
 // still ends at its deadline (four times the time-out) with the read failure, and nothing of the body.
 TEST(HttpRequest, ADrippingAnswerEndsAtTheDeadline) {
-    TestServer s;
-    s.Handle("GET", "/drip", [](const RecordedRequest&, TestConnection& c) {
-        if (!c.Write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n")) return;
-        for (int i = 0; i < 300 && c.Write("x"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    });
-    s.Handle("GET", "/dripHeader", [](const RecordedRequest&, TestConnection& c) {
-        for (int i = 0; i < 300 && c.Write(i == 0 ? "HTTP/1.1 200 OK\r\n" : "X-A: 1\r\n"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    });
+    // The drip: the first line, then a byte (or a header line) every 10 ms for 10 s. Each exchange has a
+    // server of its own, which notes when its bytes were handed over: the longest pause the client had to
+    // wait through is the longest of the one from the start to the first bytes, those between the bytes of
+    // two writes, and the one from the last bytes to the end of the exchange. On a busy machine the
+    // server's thread may be held longer than the time-out, and then the idle time-out rightly ends the
+    // exchange before its deadline.
+    static constexpr int kDripMs = 10, kDrips = 1000;
+    struct Drip {
+        const Clock::rep began = Clock::now().time_since_epoch().count();
+        std::atomic<Clock::rep> lastBytes{began}, longestPause{0};
+        Clock::duration LongestPauseUntil(Clock::time_point end) const {
+            return std::max(Clock::duration(longestPause.load()),
+                            end - Clock::time_point(Clock::duration(lastBytes)));
+        }
+    };
+    const auto dripping = [](const std::shared_ptr<Drip>& drip, std::string first, std::string next) {
+        return [drip, first, next](const RecordedRequest&, TestConnection& c) {
+            for (int i = 0; i < kDrips && c.Write(i == 0 ? first : next); ++i) {
+                const Clock::rep now = Clock::now().time_since_epoch().count();
+                if (now - drip->lastBytes > drip->longestPause) drip->longestPause = now - drip->lastBytes;
+                drip->lastBytes = now;
+                std::this_thread::sleep_for(std::chrono::milliseconds(kDripMs));
+            }
+        };
+    };
+    struct Path {
+        const char *path, *first, *next;
+    };
+    const Path paths[] = {{"/drip", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", "x"},
+                          {"/dripHeader", "HTTP/1.1 200 OK\r\n", "X-A: 1\r\n"}};
 
-    // The real rule, at the transfer: a 100 ms time-out gives the exchange 400 ms in all.
-    for (const char* path : {"/drip", "/dripHeader"}) {
-        HttpTransferRequest r;
-        r.url = s.Url(path);
-        r.verb = "GET";
-        r.timeoutMs = 100;
-        const auto start = Clock::now();
-        HttpTransferResult t = RunHttpTransfer(r);
-        const auto took = Clock::now() - start;
-        EXPECT_EQ(t.limit, HttpTransferResult::Limit::Deadline) << path;
-        EXPECT_GE(took, std::chrono::milliseconds(380)) << path;
-        EXPECT_LT(took, std::chrono::milliseconds(2000)) << path;
+    // The real rule, at the transfer: a 200 ms time-out gives the exchange 800 ms in all. An exchange
+    // during which the server itself paused for most of the time-out shows nothing of the rule, and is
+    // run again (a few times at most).
+    constexpr long kTimeoutMs = 200, kDeadlineMs = kHttpDeadlineTimes * kTimeoutMs;
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.path);
+        bool dripHeld = false;
+        for (int attempt = 0; attempt < 10 && !dripHeld; ++attempt) {
+            const auto drip = std::make_shared<Drip>();
+            TestServer s;
+            s.Handle("GET", p.path, dripping(drip, p.first, p.next));
+            HttpTransferRequest r;
+            r.url = s.Url(p.path);
+            r.verb = "GET";
+            r.timeoutMs = kTimeoutMs;
+            const auto start = Clock::now();
+            HttpTransferResult t = RunHttpTransfer(r);
+            const auto end = Clock::now();
+            const auto pause = drip->LongestPauseUntil(end);
+            if (t.limit != HttpTransferResult::Limit::Deadline &&
+                pause > std::chrono::milliseconds(kTimeoutMs * 3 / 4))
+                continue;
+            dripHeld = true;
+            EXPECT_EQ(t.limit, HttpTransferResult::Limit::Deadline)
+                << "longest pause: " << std::chrono::duration_cast<std::chrono::milliseconds>(pause).count()
+                << " ms";
+            EXPECT_GE(end - start, std::chrono::milliseconds(kDeadlineMs * 95 / 100));
+            // Ended at the deadline, not with the drip.
+            EXPECT_LT(end - start,
+                      std::chrono::milliseconds(kDeadlineMs + (kDrips * kDripMs - kDeadlineMs) / 2));
+        }
+        EXPECT_TRUE(dripHeld) << "the server never dripped without a pause as long as the time-out";
     }
 
-    // What the callers see (a shorter deadline set for the whole process, so the test stays short).
+    // What the callers see (a shorter deadline set for the whole process, so the test stays short; the
+    // time-out of 5 s is far beyond any pause of the drip).
     const HttpAnswerLimits before = SetHttpAnswerLimits({kHttpMaxAnswerBytes, 300});
-    for (const char* path : {"/drip", "/dripHeader"}) {
-        Call c = Fetch(s.Url(path), 0, "", "", false, 5);
-        EXPECT_EQ(c.result, "") << path;
-        EXPECT_EQ(c.bodyBytes, "") << path;
-        EXPECT_EQ(c.status, "713 读取数据失败!") << path;
-        EXPECT_EQ(WinInetRequest(s.Url(path)), "") << path;
+    for (const Path& p : paths) {
+        TestServer s;
+        s.Handle("GET", p.path, dripping(std::make_shared<Drip>(), p.first, p.next));
+        Call c = Fetch(s.Url(p.path), 0, "", "", false, 5);
+        EXPECT_EQ(c.result, "") << p.path;
+        EXPECT_EQ(c.bodyBytes, "") << p.path;
+        EXPECT_EQ(c.status, "713 读取数据失败!") << p.path;
+        EXPECT_EQ(WinInetRequest(s.Url(p.path)), "") << p.path;
     }
     SetHttpAnswerLimits(before);
 }

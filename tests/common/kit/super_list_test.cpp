@@ -373,6 +373,9 @@ TEST_F(SuperListTest, SlotsReportThePointerEnteringAndLeaving) {
     list->DefineCellSlot(1, 3, SuperList::SlotKind::Text, QRect(5, 5, 40, 20));
     list->AddRow({"1", "", ""});
     list->SetCellSlotText(0, 1, 3, "浦发银行");
+    // The pointer starts on the row's first cell, away from the slot, wherever an earlier test left it: a
+    // pointer already standing where the test moves it moves nowhere and reports nothing.
+    QTest::mouseMove(list->viewport(), list->visualRect(list->Model()->index(0, 0)).center());
     QSignalSpy events(list, &SuperList::SlotEvent);
     const QRect cell = list->visualRect(list->Model()->index(0, 1));
     QTest::mouseMove(list->viewport(), cell.topLeft() + QPoint(10, 10));
@@ -782,6 +785,8 @@ TEST_F(SuperListTest, PointerReportsTheCellUnderItAndLeaving) {
     list->show();
     list->AddRow({"1", "a", "b"});
     list->AddRow({"2", "c", "d"});
+    // The pointer starts below the rows, wherever an earlier test left it.
+    QTest::mouseMove(list->viewport(), QPoint(5, list->viewport()->height() - 5));
     QSignalSpy hovered(list, &SuperList::CellHovered);
     QSignalSpy left(list, &SuperList::PointerLeft);
     const QPoint cell = list->visualRect(list->Model()->index(1, 2)).center();

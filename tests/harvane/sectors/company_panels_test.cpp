@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "common/client_link.h"
@@ -40,25 +41,34 @@ void ExpectBlackOnWhite() {
     EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0xFF, 0xFF, 0xFF));
 }
 
-// Holds the answers of one route until released (a request still on its way).
+// Holds the answers of one route until released (a request still on its way). What the handlers count
+// lives with them, not in the test's frame: a handler may still count its answer after the test has seen
+// that answer and ended.
 class HeldAnswer {
   public:
-    void Release() { released_.store(true); }
-    int Arrived() const { return arrived_.load(); }
-    int Answered() const { return answered_.load(); }
+    HeldAnswer() = default;
+    HeldAnswer(const HeldAnswer&) = delete;
+    HeldAnswer& operator=(const HeldAnswer&) = delete;
+    ~HeldAnswer() { Release(); }
+    void Release() { state_->released.store(true); }
+    int Arrived() const { return state_->arrived.load(); }
+    int Answered() const { return state_->answered.load(); }
     TestHandler Handler(std::string body) {
-        return [this, body](const RecordedRequest&, TestConnection& c) {
-            ++arrived_;
-            for (int i = 0; i < 500 && !released_.load(); ++i)
+        return [state = state_, body](const RecordedRequest&, TestConnection& c) {
+            ++state->arrived;
+            for (int i = 0; i < 500 && !state->released.load(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             c.Send(OkAnswer(body));
-            ++answered_;
+            ++state->answered;
         };
     }
 
   private:
-    std::atomic<bool> released_{false};
-    std::atomic<int> arrived_{0}, answered_{0};
+    struct State {
+        std::atomic<bool> released{false};
+        std::atomic<int> arrived{0}, answered{0};
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 class CompanyPanelsTest : public SectorWindowFixture {

@@ -23,6 +23,7 @@
 #include "harvane/mining/theme_day_stocks.h"
 #include "harvane/state/globals.h"
 #include "harvane/themes/themes_page.h"
+#include "support/ended_workers.h"
 #include "support/fixtures.h"
 #include "support/held_answer.h"
 #include "support/temp_folder.h"
@@ -180,6 +181,9 @@ class AddStockWindowTest : public ::testing::Test {
     }
     void TearDown() override {
         if (window_) delete window_.data();
+        // The test's workers end while its server and folder are still there: one still running would ask
+        // the next test's server.
+        EXPECT_TRUE(WaitForWorkersToEnd()) << "a worker of this test still runs";
         EXPECT_EQ(KitThreadViolations(), 0);
         ClearTestClock();
         SetProgramFolder("");

@@ -21,6 +21,7 @@
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
+#include "support/ended_workers.h"
 #include "support/fake_window_system.h"
 #include "support/fixtures.h"
 #include "support/held_answer.h"
@@ -176,6 +177,9 @@ class NextDayAuctionWindowTest : public ::testing::Test {
     }
     void TearDown() override {
         if (window_) delete window_.data();
+        // The test's workers end while its server and folder are still there: one still running would ask
+        // the next test's server.
+        EXPECT_TRUE(WaitForWorkersToEnd()) << "a worker of this test still runs";
         EXPECT_EQ(KitThreadViolations(), 0);
         SetWindowSystem(nullptr);
         SetProgramFolder("");

@@ -28,6 +28,7 @@
 #include "harvane/mining/theme_day_stocks.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/globals.h"
+#include "support/ended_workers.h"
 #include "support/fixtures.h"
 #include "support/held_answer.h"
 #include "support/limit_up_records.h"
@@ -66,6 +67,9 @@ class ThemesPageTest : public ::testing::Test {
     }
     void TearDown() override {
         WaitIdle();
+        // The test's workers end while its server and folder are still there: one still running would ask
+        // the next test's server.
+        EXPECT_TRUE(WaitForWorkersToEnd()) << "a worker of this test still runs";
         EXPECT_EQ(KitThreadViolations(), 0);
         page_.reset();
         ClearTestClock();

@@ -30,6 +30,7 @@
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "harvane/themes/themes_page.h"
+#include "support/ended_workers.h"
 #include "support/fixtures.h"
 #include "support/held_answer.h"
 #include "support/limit_up_records.h"
@@ -50,6 +51,9 @@ class ThemesPageViewsTest : public ::testing::Test {
     }
     void TearDown() override {
         WaitIdle();
+        // The test's workers end while its server and folder are still there: one still running would ask
+        // the next test's server.
+        EXPECT_TRUE(WaitForWorkersToEnd()) << "a worker of this test still runs";
         HideTip();
         page_.reset();
         EXPECT_EQ(KitThreadViolations(), 0);
@@ -62,6 +66,12 @@ class ThemesPageViewsTest : public ::testing::Test {
     KitCheckBox* Box(const char* name) { return page_->findChild<KitCheckBox*>(QString::fromUtf8(name)); }
     CurveChart* Chart() { return page_->CompetitionChart(); }
     std::string Tip() { return QToolTip::isVisible() ? FromQ(QToolTip::text()) : std::string(); }
+    // What the server was asked, in order.
+    Texts Targets() const {
+        Texts out;
+        for (const RecordedRequest& r : server_.Requests()) out.push_back(r.target);
+        return out;
+    }
 
     SentimentFeedWorld world_;
     TestServer& server_ = world_.server;
@@ -84,7 +94,7 @@ TEST_F(ThemesPageViewsTest, CompetitionBoxesWriteTheirKeysAndReloadTenDays) {
     }
     // Empty until the first click.
     EXPECT_EQ(Chart()->SeriesCount(), 0);
-    EXPECT_EQ(server_.RequestCount(), 0u);
+    EXPECT_EQ(Targets(), Texts{});
 
     Box("选择框_连板数量_竞争")->click();
     WaitIdle();
