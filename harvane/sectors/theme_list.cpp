@@ -180,6 +180,10 @@ bool AddThemeDayToCache(std::string_view day, const std::vector<ThemeListRecord>
 
 namespace {
 
+bool Superseded(const ThemeListRequest& request) {
+    return request.stillWanted && !request.stillWanted();
+}
+
 ThemeListResult FillThemeList(const ThemeListRequest& request, const std::vector<ThemeListRecord>& records,
                               const ThemeRowSink& onRow, const FirstThemeSink& onFirstTheme) {
     ThemeListResult result;
@@ -188,6 +192,7 @@ ThemeListResult FillThemeList(const ThemeListRequest& request, const std::vector
     for (const ThemeListRecord& record : records) {
         ++position;
         if (IsHiddenTheme(record.tcmc, request.hideSt)) continue;
+        if (request.countLimitUps && Superseded(request)) return result;
         const std::string column0 =
             request.countLimitUps ? CountPlateLimitUps(record.tcdm, request.day) : std::to_string(position);
         result.rows.push_back(BuildThemeListRow(record, column0));
@@ -212,8 +217,10 @@ ThemeListResult LoadThemeRanking(const ThemeListRequest& request, const ThemeRow
     for (const ThemeRankingItem& item : items ? *items : std::vector<ThemeRankingItem>{}) {
         ++position;
         if (IsHiddenTheme(item.name, request.hideSt)) continue;
+        if (Superseded(request)) return result;  // its rows are shown nowhere: nothing more is asked
         const std::string ztsl =
             request.countLimitUps ? CountPlateLimitUps(item.code, request.day) : std::string();
+        if (request.countLimitUps && Superseded(request)) return result;
         const std::optional<int> subPlates =
             CountSubPlates(DownloadText(ThemeSubPlateUrl(item.code, request.day, request.tradingDate)));
         if (!subPlates) whole = false;  // shown without the marker, but no count to store

@@ -105,6 +105,9 @@ struct ThemeListRequest {
     double now = 0;              // the clock
     bool hideSt = false;         // [板块强度] 屏蔽ST
     bool countLimitUps = false;  // [板块强度] 涨停数量
+    // True while the load is still the window's newest (empty: always). Asked before every request after
+    // the ranking: a superseded load asks nothing more and stores nothing.
+    std::function<bool()> stillWanted;
 };
 
 struct ThemeListResult {

@@ -47,6 +47,7 @@ void LoadThemeListThread(SectorWindow& window) {
     StartThread([request, loads, load, target, picks, note](int) mutable {
         request.hideSt = ReadSettingFlag(settings::kSectorHideSt);
         request.countLimitUps = ReadSettingFlag(settings::kSectorLimitUpCount);
+        request.stillWanted = [loads, load] { return loads.IsCurrent(load); };
         if (!loads.IsCurrent(load)) return;
         const auto post = [&](std::function<void(SectorWindow&)> work) {
             PostToSectorWindow(target, loads, load, std::move(work));
