@@ -579,7 +579,8 @@ TEST(HttpRequestDeathTest, NoThreadForTheExchangeIsAFailedDownload) {
             InstallEventPump([](const std::function<bool()>& done, PumpClock::time_point) {
                 while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             });
-            pthread_attr_t usual, huge;
+            pthread_attr_t usual;
+            pthread_attr_t huge;
             pthread_getattr_default_np(&usual);
             pthread_attr_init(&huge);
             pthread_attr_setstacksize(&huge, std::size_t{1} << 48);
