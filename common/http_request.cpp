@@ -214,7 +214,8 @@ std::string RunRequest(const std::string& url, int method, const std::string& bo
         !request.body.empty() || request.verb == std::string("POST") || request.verb == std::string("PUT");
 
     HttpTransferResult answer;
-    RunWhilePumping([&] { answer = RunHttpTransfer(request); });
+    // No thread to run the exchange on (the system refused one): nothing was sent.
+    if (!RunWhilePumping([&] { answer = RunHttpTransfer(request); })) return fail(HttpFailure::Request);
 
     // An answer over the size limit, or one that outran its deadline, is no answer at all.
     if (answer.limit != HttpTransferResult::Limit::None) return fail(HttpFailure::Read);

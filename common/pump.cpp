@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -41,20 +42,26 @@ bool OnWindowThread() {
     return installedPump && std::this_thread::get_id() == windowThread;
 }
 
-void RunWhilePumping(const std::function<void()>& work) {
+bool RunWhilePumping(const std::function<void()>& work) {
     EventPump pump = CurrentPumpForThisThread();
     if (!pump) {
         work();
-        return;
+        return true;
     }
     auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread helper([work, done] {
-        work();
-        done->store(true);
-        WakeEventPump();  // the pump looks again only when told
-    });
+    std::thread helper;
+    try {
+        helper = std::thread([work, done] {
+            work();
+            done->store(true);
+            WakeEventPump();  // the pump looks again only when told
+        });
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had: the work does not run
+    }
     pump([done] { return done->load(); }, PumpClock::time_point::max());
     helper.join();
+    return true;
 }
 
 void SleepWhilePumping(int ms) {

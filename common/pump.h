@@ -27,8 +27,9 @@ void WakeEventPump();
 bool OnWindowThread();
 
 // Runs `work` and returns when it is done. On the window thread, `work` runs on a helper thread
-// while window events keep being processed; elsewhere it runs inline.
-void RunWhilePumping(const std::function<void()>& work);
+// while window events keep being processed; elsewhere it runs inline. False (and `work` has not run)
+// when the helper thread could not be started: the caller's work failed.
+bool RunWhilePumping(const std::function<void()>& work);
 
 // Waits `ms` milliseconds (nothing when ms <= 0), pumping window events on the window thread.
 void SleepWhilePumping(int ms);

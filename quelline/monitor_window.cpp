@@ -1,5 +1,6 @@
 #include "quelline/monitor_window.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTimer>
@@ -151,6 +152,13 @@ void MonitorWindow::BuildTitleBar() {
             [this] { MinimizeMonitorWindow(*this); });
     connect(TitleButton(this, "图片按钮_关闭", "✕", "关闭"), &QPushButton::clicked, this,
             [this] { OnMonitorCloseButton(*this); });
+}
+
+void MonitorWindow::closeEvent(QCloseEvent* event) {
+    // The last window going would only ask the event loop to quit, which a poll waiting for its answer
+    // inside it holds up until the request's deadline: the program ends here, as its ✕ ends it.
+    OnMonitorCloseButton(*this);
+    QWidget::closeEvent(event);
 }
 
 void MonitorWindow::resizeEvent(QResizeEvent* event) {

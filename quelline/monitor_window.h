@@ -44,6 +44,8 @@ class MonitorWindow : public QWidget {
     bool polling = false;
 
   protected:
+    // Closed from outside (the window manager's close, QWidget::close()): the program ends as by its ✕.
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

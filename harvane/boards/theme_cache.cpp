@@ -69,6 +69,23 @@ void StoreThemeDay(JsonReader& cache, std::string_view day, const std::vector<Th
     }
 }
 
+std::string ThemeCodeOnDay(const JsonReader& rankingCache, std::string_view day, std::string_view theme) {
+    const JsonPath entries = DayPath(day);
+    const int n = rankingCache.GetCount(entries);
+    for (int i = 0; i < n; ++i) {
+        const JsonPath entry = JsonPath(entries).Index(size_t(i));
+        if (rankingCache.GetText(JsonPath(entry).Key("tcmc")) == theme)
+            return rankingCache.GetText(JsonPath(entry).Key("tcdm"));
+    }
+    return {};
+}
+
+std::string RankedThemeCode(std::string_view day, std::string_view theme) {
+    JsonReader ranking;
+    LoadJsonDataFile(DataFilePath(kThemeRankingCacheFile), ranking);
+    return ThemeCodeOnDay(ranking, day, theme);
+}
+
 ThemeCacheUpdate UpdateThemeCacheForDays(const std::vector<std::string>& days, const CacheDates& dates) {
     ThemeCacheUpdate result;
     const std::string path = DataFilePath(kThemeRankingCacheFile);

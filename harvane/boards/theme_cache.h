@@ -55,6 +55,12 @@ std::string ThemeDayMark(const JsonReader& cache, std::string_view day);
 void StoreThemeDay(JsonReader& cache, std::string_view day, const std::vector<ThemeRecord>& records,
                    std::string_view mark);
 
+// The KaiPanLa plate code (tcdm) of `theme` among the day's entries of the cache document; "" when the
+// day has no entry of that name.
+std::string ThemeCodeOnDay(const JsonReader& rankingCache, std::string_view day, std::string_view theme);
+// The same, read from the cache file.
+std::string RankedThemeCode(std::string_view day, std::string_view theme);
+
 // What one update did.
 struct ThemeCacheUpdate {
     std::vector<std::string> built;   // days fetched and stored

@@ -54,8 +54,8 @@ bool LimitUpsChosen(ExportBlockWindow& window) {
     return limitUps && limitUps->Checked();
 }
 
-// The theme picked has no KaiPanLa plate (none on its day, or the grid has been loaded again since the
-// pick): the list says so, and no download is under way.
+// The theme shown has no KaiPanLa plate on the day (none picked with it, and the day's ranking lacks its
+// name): the list says so, and no download is under way.
 void SayNoKaiPanLaPlate(ExportBlockWindow& window) {
     if (auto* label = window.Control<KitLabel>("标签_载入股票")) label->SetText({});
     if (auto* list = window.Control<SuperList>("超级列表框_个股"))

@@ -20,6 +20,7 @@
 #include "common/threads.h"
 #include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/theme_cache.h"
 #include "harvane/state/globals.h"
 
 namespace {
@@ -372,8 +373,16 @@ bool StartPlateStockDownload(PlateStockKind kind, const std::string& day) {
     return StartPlateStockDownload(kind, day, IsSubPlateDownload(kind) ? ClickedSubPlateId() : std::string());
 }
 
+std::string SelectedPlateOnDay(const std::string& day) {
+    std::string code = selectedThemeCode.Get();
+    // The grid loaded again since the pick took the plate away, not the theme shown: its name still has
+    // the plate it has in the day's ranking.
+    if (code.empty()) code = RankedThemeCode(day, selectedThemeName.Get());
+    return code;
+}
+
 bool StartPlateStockDownload(PlateStockKind kind, const std::string& day, const std::string& subPlateId) {
-    const std::string plateId = IsSubPlateDownload(kind) ? subPlateId : selectedThemeCode.Get();
+    const std::string plateId = IsSubPlateDownload(kind) ? subPlateId : SelectedPlateOnDay(day);
     if (plateId.empty()) return false;  // no plate: nothing is asked
     const LoadGeneration::Token load = stockLoads.Begin();
     StartThreadWithArgs([kind, load](const std::string& plate,
@@ -390,12 +399,13 @@ bool StartSubPlateTable(const std::string& day) {
         table->DeleteAllColumns();
         SetEmptyViewNote(table, "");
     }
-    if (selectedThemeCode.Get().empty()) {
+    const std::string plateId = SelectedPlateOnDay(day);
+    if (plateId.empty()) {
         subPlateCodes.Set({});
         return false;  // no plate: nothing is asked
     }
     StartThreadWithArgs([load](const std::string& plate, const std::string& name,
                                const std::string& d) { ShowSubPlates(plate, name, d, load); },
-                        selectedThemeCode.Get(), selectedThemeName.Get(), day);
+                        plateId, selectedThemeName.Get(), day);
     return true;
 }

@@ -87,8 +87,8 @@ inline constexpr std::uint32_t kPlateStockTextColor = 0xFFFFFFFFu;    // columns
 inline constexpr std::uint32_t kPlateStockChangeColor = 0xFFFF0000u;  // column 4
 inline constexpr std::uint32_t kPlateStockReasonColor = 0xFF00FFFFu;  // column 5
 inline constexpr const char* kPlateStockLoading = "正在下载股票请稍后";
-// Said where a theme picked has no KaiPanLa plate on its day (its name is not in that day's ranking, or
-// the grid it was picked on has been loaded again): nothing is asked for it. "" for no theme.
+// Said where the theme shown has no KaiPanLa plate on the day (its name is not in that day's ranking):
+// nothing is asked for it. "" for no theme.
 std::string NoKaiPanLaPlateNote(const std::string& theme);
 
 // ---- sub-plates ------------------------------------------------------------------------------------
@@ -120,8 +120,12 @@ std::string SubPlateIdAt(const std::vector<std::string>& records, int column);
 // nothing into the new targets.
 void BindPlateStockTargets(SuperList* stockList, QWidget* loadLabel, KitTable* subPlateTable);
 
+// The selected plate for `day`: selectedThemeCode, or, when a grid load has emptied it since the pick,
+// the plate of selectedThemeName in the day's ranking (the theme ranking cache); "" when it has none.
+std::string SelectedPlateOnDay(const std::string& day);
+
 // Starts a download of `kind` for `day` ("yyyy-MM-dd") on its own worker: the selected plate
-// (selectedThemeCode), or the sub-plate of column clickedSubPlateColumn of subPlateCodes; the absence of
+// (SelectedPlateOnDay), or the sub-plate of column clickedSubPlateColumn of subPlateCodes; the absence of
 // either starts nothing (false). Window thread.
 bool StartPlateStockDownload(PlateStockKind kind, const std::string& day);
 // The same for a sub-plate download of the sub-plate with the KaiPanLa id `subPlateId` (none without
@@ -129,7 +133,7 @@ bool StartPlateStockDownload(PlateStockKind kind, const std::string& day);
 bool StartPlateStockDownload(PlateStockKind kind, const std::string& day, const std::string& subPlateId);
 // The id of the sub-plate of column clickedSubPlateColumn of subPlateCodes; "" when there is none.
 std::string ClickedSubPlateId();
-// Starts the sub-plate table of the selected plate for `day` on its own worker, the table emptied at
-// once; a table left without sub-plates says whether they failed or the plate has none. Without a
-// selected plate the table is emptied and nothing is asked (false). Window thread.
+// Starts the sub-plate table of the selected plate (SelectedPlateOnDay) for `day` on its own worker, the
+// table emptied at once; a table left without sub-plates says whether they failed or the plate has none.
+// Without a selected plate the table is emptied and nothing is asked (false). Window thread.
 bool StartSubPlateTable(const std::string& day);

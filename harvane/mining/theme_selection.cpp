@@ -49,12 +49,6 @@ std::string DayOfIndex(int dayIndex) {
     return dayIndex >= 1 && dayIndex <= int(days.size()) ? days[size_t(dayIndex - 1)] : std::string();
 }
 
-std::string ThemeCodeOfDay(std::string_view day, std::string_view theme) {
-    JsonReader ranking;
-    LoadJsonDataFile(DataFilePath(kThemeRankingCacheFile), ranking);
-    return ThemeCodeOnDay(ranking, day, theme);
-}
-
 // The grid row of `theme`'s cell in day column `column`; 0 when the column has none.
 int ThemeRowOfColumn(KitTable* grid, int column, const std::string& theme) {
     if (column < 1 || column >= grid->ColumnCount()) return 0;
@@ -73,7 +67,7 @@ void SelectQuietly(KitTabs* tabs, int tab) {
 // reader (the export window, the sector window's theme list) finds one theme's name beside another's
 // plate. The plate is returned.
 std::string WriteThemeSelection(const std::string& theme, const std::string& day) {
-    std::string code = ThemeCodeOfDay(day, theme);
+    std::string code = RankedThemeCode(day, theme);
     selectedThemeName.Set(theme);
     selectedThemeCode.Set(code);
     return code;
@@ -97,17 +91,6 @@ void StartXuanGuBaoCurvesWithBoxes(const std::string& theme) {
         }
     }
     StartXuanGuBaoThemeCurves(theme);
-}
-
-std::string ThemeCodeOnDay(const JsonReader& rankingCache, std::string_view day, std::string_view theme) {
-    const JsonPath entries = JsonPath().Key(kThemeRankingMember).Key(day);
-    const int n = rankingCache.GetCount(entries);
-    for (int i = 0; i < n; ++i) {
-        const JsonPath entry = JsonPath(entries).Index(size_t(i));
-        if (rankingCache.GetText(JsonPath(entry).Key("tcmc")) == theme)
-            return rankingCache.GetText(JsonPath(entry).Key("tcdm"));
-    }
-    return {};
 }
 
 std::string XuanGuBaoLadderText(const JsonReader& record) {

@@ -14,10 +14,6 @@ class JsonReader;
 // The marked skin of a theme's grid cells (unmarked: no colour).
 inline constexpr std::uint32_t kMarkedCellColor = 0xFFFF00FFu;
 
-// The KaiPanLa plate code (tcdm) of `theme` among the day's entries of the theme ranking cache; "" when
-// the day has no entry of that name.
-std::string ThemeCodeOnDay(const JsonReader& rankingCache, std::string_view day, std::string_view theme);
-
 // "<gptc>@<code>$<zt>|<gpmc>|<zhzt>" of a stock record of the XuanGuBao limit-up cache (code: gpdm before
 // its first ".").
 std::string XuanGuBaoLadderText(const JsonReader& record);

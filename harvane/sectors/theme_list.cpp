@@ -180,14 +180,20 @@ bool AddThemeDayToCache(std::string_view day, const std::vector<ThemeListRecord>
 
 namespace {
 
+bool Superseded(const std::function<bool()>& stillWanted) {
+    return stillWanted && !stillWanted();
+}
+
 ThemeListResult FillThemeList(const ThemeListRequest& request, const std::vector<ThemeListRecord>& records,
-                              const ThemeRowSink& onRow, const FirstThemeSink& onFirstTheme) {
+                              const ThemeRowSink& onRow, const FirstThemeSink& onFirstTheme,
+                              const std::function<bool()>& stillWanted) {
     ThemeListResult result;
     result.fromCache = true;
     int position = 0;
     for (const ThemeListRecord& record : records) {
         ++position;
         if (IsHiddenTheme(record.tcmc, request.hideSt)) continue;
+        if (request.countLimitUps && Superseded(stillWanted)) return result;
         const std::string column0 =
             request.countLimitUps ? CountPlateLimitUps(record.tcdm, request.day) : std::to_string(position);
         result.rows.push_back(BuildThemeListRow(record, column0));
@@ -201,7 +207,8 @@ ThemeListResult FillThemeList(const ThemeListRequest& request, const std::vector
 }
 
 ThemeListResult LoadThemeRanking(const ThemeListRequest& request, const ThemeRowSink& onRow,
-                                 const FirstThemeSink& onFirstTheme) {
+                                 const FirstThemeSink& onFirstTheme,
+                                 const std::function<bool()>& stillWanted) {
     ThemeListResult result;
     const bool past = IsPastThemeDay(request.day, request.now);
     const auto items = ParseThemeRanking(DownloadText(ThemeRankingUrl(request.day, request.tradingDate)));
@@ -212,8 +219,10 @@ ThemeListResult LoadThemeRanking(const ThemeListRequest& request, const ThemeRow
     for (const ThemeRankingItem& item : items ? *items : std::vector<ThemeRankingItem>{}) {
         ++position;
         if (IsHiddenTheme(item.name, request.hideSt)) continue;
+        if (Superseded(stillWanted)) return result;  // its rows are shown nowhere: nothing more is asked
         const std::string ztsl =
             request.countLimitUps ? CountPlateLimitUps(item.code, request.day) : std::string();
+        if (request.countLimitUps && Superseded(stillWanted)) return result;
         const std::optional<int> subPlates =
             CountSubPlates(DownloadText(ThemeSubPlateUrl(item.code, request.day, request.tradingDate)));
         if (!subPlates) whole = false;  // shown without the marker, but no count to store
@@ -239,9 +248,10 @@ ThemeListResult LoadThemeRanking(const ThemeListRequest& request, const ThemeRow
 }  // namespace
 
 ThemeListResult LoadThemeListOfDate(const ThemeListRequest& request, const ThemeRowSink& onRow,
-                                    const FirstThemeSink& onFirstTheme) {
+                                    const FirstThemeSink& onFirstTheme,
+                                    const std::function<bool()>& stillWanted) {
     if (IsPastThemeDay(request.day, request.now))
         if (auto cached = ReadCachedThemeDay(request.day); cached && !cached->empty())
-            return FillThemeList(request, *cached, onRow, onFirstTheme);
-    return LoadThemeRanking(request, onRow, onFirstTheme);
+            return FillThemeList(request, *cached, onRow, onFirstTheme, stillWanted);
+    return LoadThemeRanking(request, onRow, onFirstTheme, stillWanted);
 }

@@ -126,7 +126,10 @@ struct ThemeListResult {
 // as not cached. `onRow` is told each row as it is made. Runs on the
 // caller's thread (a worker).
 // `onFirstTheme` is told the code and name of the first theme right after its row (not when hidden).
+// `stillWanted` is true while the load is still the window's newest (empty: always); it is asked before
+// every request after the ranking: a superseded load asks nothing more and stores nothing.
 using ThemeRowSink = std::function<void(const ThemeListRow&)>;
 using FirstThemeSink = std::function<void(const std::string& code, const std::string& name)>;
 ThemeListResult LoadThemeListOfDate(const ThemeListRequest& request, const ThemeRowSink& onRow = {},
-                                    const FirstThemeSink& onFirstTheme = {});
+                                    const FirstThemeSink& onFirstTheme = {},
+                                    const std::function<bool()>& stillWanted = {});

@@ -82,7 +82,9 @@ void LoadThemeListThread(SectorWindow& window) {
                 StartPlateViews(w, day);
             });
         };
-        const ThemeListResult result = LoadThemeListOfDate(request, onRow, onFirstTheme);
+        // Nothing more is asked once a newer load has begun.
+        const ThemeListResult result = LoadThemeListOfDate(request, onRow, onFirstTheme,
+                                                           [loads, load] { return loads.IsCurrent(load); });
         // An empty list says why: the ranking did not come, or the day has no theme to show.
         post([failed = result.failed, day = request.day](SectorWindow& w) {
             NoteLoadOutcome(w.Control<SuperList>("超级列表框_题材列表"), failed, day);

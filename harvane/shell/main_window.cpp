@@ -424,24 +424,13 @@ void OnToolbarDropMenu(MainWindow& window, int item) {
     }
 }
 
-namespace {
-
-// What the import button says over an empty theme list. A picked theme whose day failed to load leaves
-// the list empty under its failure note: the message names the theme (标签_题材名, the theme the list is
-// of) and the failure. Without such a note no theme's stocks are there to import.
-std::string EmptyThemeListMessage(MainWindow& window, const SuperList* list) {
-    auto* theme = window.Control<KitLabel>("标签_题材名");
-    if (list && theme && !theme->Text().empty() && EmptyViewNote(list).starts_with(FailedLoadNote()))
-        return theme->Text() + " 的股票获取失败，请稍后再试";
-    return "请先选择要导入的题材";
-}
-
-}  // namespace
-
 void OnImportTdxToolButton(MainWindow& window) {
     auto* list = window.Control<SuperList>("超级列表框_Harvane_涨停列表");
     if (!list || list->RowCount() < 1) {
-        ShowMessageBox(EmptyThemeListMessage(window, list), &window);
+        // A picked theme whose day failed to load leaves the list empty under its failure note: the message
+        // names the theme and the failure. Without such a note no theme's stocks are there to import.
+        const std::string failed = FailedThemeStocksMessage(window);
+        ShowMessageBox(failed.empty() ? "请先选择要导入的题材" : failed, &window);
         return;
     }
     // The list's theme is exported, also when a right click since selected another for the theme menu.

@@ -213,15 +213,27 @@ void OnDailyLimitUpListClick(QWidget& window, int row, int column, int clickCode
 
 // ---- mining page ---------------------------------------------------------------------------------------
 
+std::string FailedThemeStocksMessage(QWidget& window) {
+    auto* list = FindControl<SuperList>(window, "超级列表框_Harvane_涨停列表");
+    auto* theme = FindControl<KitLabel>(window, "标签_题材名");
+    if (!list || list->RowCount() > 0 || !theme || theme->Text().empty() ||
+        !EmptyViewNote(list).starts_with(FailedLoadNote()))
+        return {};
+    return theme->Text() + " 的股票获取失败，请稍后再试";
+}
+
 void OnCompareTabChanged(QWidget& window, int tab) {
     if (tab != 1) return;
     // A refused tab shows no auction: the list of an earlier pick never stands beside this one's day.
-    const auto refuse = [&window](const char* message) {
+    const auto refuse = [&window](const std::string& message) {
         ClearThemeAuction();
         ShowMessageBox(message, &window);
     };
     auto* themeList = FindControl<SuperList>(window, "超级列表框_Harvane_涨停列表");
-    if (!themeList || themeList->RowCount() == 0) return refuse(kPickThemeFirst);
+    if (!themeList || themeList->RowCount() == 0) {
+        const std::string failed = FailedThemeStocksMessage(window);
+        return refuse(failed.empty() ? kPickThemeFirst : failed);
+    }
     const TextList days = themeDayList.Get();
     const int day = selectedMoodDayIndex.load();
     if (day < 1 || day > int(days.size())) return refuse(kPickThemeFirst);

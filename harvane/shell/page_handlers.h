@@ -39,7 +39,13 @@ void OnDailyLimitUpListClick(QWidget& window, int row, int column, int clickCode
 // columns 8 and 10, sort by their raw values in the hidden columns 7 and 9. -1: none.
 int DailyListSortColumn(int headerColumn);
 
-// 选择夹_对比, new tab `tab`: tab 1 shows the selected theme's auction.
+// What is said over an empty 超级列表框_Harvane_涨停列表 whose theme's stocks failed to load (the list
+// empty under its failure note, the theme named in 标签_题材名): "<theme> 的股票获取失败，请稍后再试".
+// "" when the list is not such a list.
+std::string FailedThemeStocksMessage(QWidget& window);
+
+// 选择夹_对比, new tab `tab`: tab 1 shows the selected theme's auction. Over an empty theme list it
+// refuses: the theme's stocks failed (FailedThemeStocksMessage), or no theme is picked.
 void OnCompareTabChanged(QWidget& window, int tab);
 // 选择夹EX2, new tab `tab`: the theme's stocks with that many boards (tab 0: all of them).
 void OnBoardCountTabChanged(QWidget& window, int tab);

@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
+
+#if defined(__GLIBC__)
+#include <pthread.h>
+#endif
 
 #include "common/gbk.h"
 #include "common/hosts.h"
@@ -604,5 +609,36 @@ TEST(HttpRequest, WindowThreadKeepsBeingServedWhileWaiting) {
     EXPECT_EQ(text, "late");
     EXPECT_GT(pumped.load(), 10);
 }
+
+#if defined(__GLIBC__)
+// On the window thread the exchange runs on a helper thread. When the system starts no new thread (here
+// every new thread asks for a stack larger than the address space), the download fails as a failed
+// download: nothing is sent, the program runs on, and the next download, with threads to be had again,
+// comes. Exit codes: 1 the first download did not fail so, 2 it was sent, 3 the next one did not come.
+TEST(HttpRequestDeathTest, NoThreadForTheExchangeIsAFailedDownload) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TestServer s;  // its own threads run before new ones are refused
+            s.Answer("GET", "/x", "answer");
+            InstallEventPump([](const std::function<bool()>& done, PumpClock::time_point) {
+                while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+            pthread_attr_t usual;
+            pthread_attr_t huge;
+            pthread_getattr_default_np(&usual);
+            pthread_attr_init(&huge);
+            pthread_attr_setstacksize(&huge, std::size_t{1} << 48);
+            pthread_setattr_default_np(&huge);
+            const Call refused = Fetch(s.Url("/x"));
+            pthread_setattr_default_np(&usual);
+            if (refused.result != "" || refused.status != "704 创建WinHttp请求失败!") std::_Exit(1);
+            if (s.RequestCount() != 0) std::_Exit(2);
+            if (Fetch(s.Url("/x")).result != "answer") std::_Exit(3);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace

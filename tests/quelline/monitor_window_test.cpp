@@ -159,35 +159,48 @@ TEST(MonitorProgram, EndsWithZeroWhenTheNetworkCheckFails) {
         ::testing::ExitedWithCode(0), "");
 }
 
-// The window answers while a poll waits: a click on the close button ends the program at once with
-// exit code 0; the late answer is never read.
+// The window answers while a poll waits for an answer that drips in: closing it ends the program at once
+// with exit code 0, by its own ✕ and by the window manager (a close event from outside) alike; the answer,
+// which drips for 30 s (well within the request's deadline), is never read.
 TEST(MonitorProgram, CloseWhileAPollWaitsEndsWithZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            InitKit();
-            static TempFolder folder;
-            SetProgramFolder(folder.Path());
-            InitMonitorGlobals();
-            SetMessageBoxHook(
-                [](const std::string&, const std::string&, const std::string&) { std::exit(4); });
-            SetReachabilityProbe([] { return 1; });
-            SetMonitorWorkerStarter([](const char*, std::function<void()>) {});
-            auto* server = new TestServer;
-            new ScopedBaseUrl(*server);
-            server->Answer("GET", kFeedPath, R"({"data":[]})");
-            auto* window = new MonitorWindow;
-            window->show();
-            if (!OpenMonitorWindow(*window)) std::exit(3);
-            server->Handle("GET", kFeedPath, [](const RecordedRequest&, TestConnection& c) {
-                c.StallUntilStopped(std::chrono::seconds(30));
-            });
-            QTimer::singleShot(50, window,
-                               [window] { window->Control<KitButton>("图片按钮_关闭")->click(); });
-            PollAlertFeed(*window);
-            std::exit(5);  // the poll came back: not reached
-        },
-        ::testing::ExitedWithCode(0), "");
+    const struct {
+        const char* what;
+        void (*close)(MonitorWindow&);
+    } closings[] = {
+        {"its close button", [](MonitorWindow& w) { w.Control<KitButton>("图片按钮_关闭")->click(); }},
+        {"the window manager", [](MonitorWindow& w) { w.close(); }},
+    };
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.what);
+        EXPECT_EXIT(
+            {
+                InitKit();
+                static TempFolder folder;
+                SetProgramFolder(folder.Path());
+                InitMonitorGlobals();
+                SetMessageBoxHook(
+                    [](const std::string&, const std::string&, const std::string&) { std::exit(4); });
+                SetReachabilityProbe([] { return 1; });
+                SetMonitorWorkerStarter([](const char*, std::function<void()>) {});
+                auto* server = new TestServer;
+                new ScopedBaseUrl(*server);
+                server->Answer("GET", kFeedPath, R"({"data":[]})");
+                auto* window = new MonitorWindow;
+                window->show();
+                if (!OpenMonitorWindow(*window)) std::exit(3);
+                server->Handle("GET", kFeedPath, [](const RecordedRequest&, TestConnection& c) {
+                    c.Write("HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n");
+                    for (int i = 0; i < 300 && c.Write(" "); ++i)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                });
+                const auto close = closing.close;
+                QTimer::singleShot(50, window, [window, close] { close(*window); });
+                PollAlertFeed(*window);
+                std::exit(5);  // the poll came back: not reached
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // The kind boxes show the file's choice, and a confirmation without a change keeps it: the same keys

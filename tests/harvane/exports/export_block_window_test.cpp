@@ -311,11 +311,14 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
     EXPECT_EQ(table->ColumnCount(), 3);
 }
 
-// The theme picked has no KaiPanLa plate (its day's ranking lacks its name, or the grid was loaded again
-// since the pick): the KaiPanLa tab asks nothing, on opening, for a picked day or by a radio, and its
-// list says that the theme has no KaiPanLa plate that day.
+// The theme shown has no KaiPanLa plate on the day (none came with the pick, and the day's ranking lacks
+// its name; another day's ranking holding it does not count): the KaiPanLa tab asks nothing, on opening,
+// for a picked day or by a radio, and its list says that the theme has no KaiPanLa plate that day.
 TEST_F(ExportBlockWindowTest, KaiPanLaTabWithoutAPlateAsksNothingAndSaysSo) {
     selectedThemeCode.Set({});
+    ASSERT_TRUE(WriteDataFile(DataFilePath("题材列表.json"), R"({"开盘啦精选":{
+        "2024-05-08":[{"tcmc":"芯片","tcdm":"801002"}],"2024-05-09":[{"tcmc":"芯片","tcdm":"801002"}],
+        "2024-05-10":[{"tcmc":"机器人减速器","tcdm":"801235"}]}})"));
     SetDateDialogHook([](const DateDialogRequest&) { return std::string("2024-05-08 10:20:30"); });
     Open(kExportKaiPanLaTab);
     const struct {

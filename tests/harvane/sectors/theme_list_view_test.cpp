@@ -36,6 +36,7 @@
 #include "harvane/state/settings.h"
 #include "sector_test_env.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/ink.h"
 
 namespace fs = std::filesystem;
@@ -176,6 +177,53 @@ TEST_F(ThemeListViewTest, ANewerLoadSupersedesTheOlderOne) {
     EXPECT_EQ(Themes(w)->Text(0, 5), "801009");
     EXPECT_EQ(currentPlateCode.Get(), "801009");
     EXPECT_EQ(currentPlateName.Get(), "算力");
+}
+
+// Day steps on 多功能按钮_时间 whose rankings come late: a load superseded by a later step asks no
+// sub-plate count of its themes when its ranking lands, only the newest step's load asks them. The newest
+// ranking is let go first, the earlier ones after it has landed.
+TEST_F(ThemeListViewTest, ASupersededLoadAsksNoSubPlatesAfterItsRanking) {
+    sectorWindowOpenMode.store(2);
+    tradingDaysText.Set("2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n2024-02-05\r\n2024-02-02\r\n");
+    SectorWindow& w = OpenAndWait();
+    const std::vector<std::string> steps = {"2024-02-07", "2024-02-06", "2024-02-05", "2024-02-02"};
+    const std::string newest = steps.back();
+    HeldAnswer earlier, last;
+    for (const std::string& day : steps)
+        server_.Handle(
+            "GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo&Date=" + day,
+            (day == newest ? last : earlier).Handler(OkAnswer(ReadFixture("sectors/theme_ranking.json"))));
+    const std::size_t before = server_.RequestCount();
+    // The queries of this test's loads (the requests after `before`) that ask `what`, of `day` when given.
+    const auto asked = [&](const std::string& what, const std::string& day = {}) {
+        std::vector<std::string> queries;
+        const std::vector<RecordedRequest> requests = server_.Requests();
+        for (std::size_t i = before; i < requests.size(); ++i) {
+            const std::string& q = requests[i].query;
+            if (q.find(what) != std::string::npos &&
+                (day.empty() || q.find("Date=" + day) != std::string::npos))
+                queries.push_back(q);
+        }
+        return queries;
+    };
+    auto* day = w.Control<KitMultiButton>("多功能按钮_时间");
+    for (const std::string& step : steps) {
+        emit day->PartClicked(KitMultiButton::kPreviousPart);
+        ASSERT_EQ(day->Caption(), step);
+        // Each step's ranking is asked (and held) before the next step.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked("a=RealRankingInfo", step).size() == 1; }, 5000))
+            << step;
+    }
+    last.Release();
+    SuperList* list = Themes(w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowCount() == 3 && list->CurrentRow() == 0; }, 5000));
+    earlier.Release();
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    const std::vector<std::string> subPlates = asked("a=SonPlate_Info");
+    EXPECT_GE(subPlates.size(), 3u) << "the newest load counts its three themes' sub-plates";
+    for (const std::string& query : subPlates)
+        EXPECT_NE(query.find("Date=" + newest), std::string::npos) << "asked by a superseded load: " << query;
+    EXPECT_EQ(list->Text(0, 5), "801001");
 }
 
 // The first theme's stocks are those of the list's day, and the stock list's date element says so: for a

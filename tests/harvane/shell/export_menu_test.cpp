@@ -139,9 +139,11 @@ class PickedThemeExportTest : public HarvaneTest, public ::testing::WithParamInt
         const auto write = [](const char* name, const std::string& json) {
             ASSERT_TRUE(WriteDataFile(DataFilePath(name), json));
         };
+        // Every day of the grid built whole: a refresh of the grid asks no ranking.
         write("题材列表.json", R"({"开盘啦精选":{
-            "2024-05-09":[{"tcmc":"机器人","tcdm":"801235"},{"tcmc":"芯片","tcdm":"801002"}],
-            "2024-05-10":[{"tcmc":"芯片","tcdm":"801002"}]}})");
+            "2024-05-08":[{"tcmc":"机器人","tcdm":"801235","zdxz":"真"}],
+            "2024-05-09":[{"tcmc":"机器人","tcdm":"801235","zdxz":"真"},{"tcmc":"芯片","tcdm":"801002","zdxz":"真"}],
+            "2024-05-10":[{"tcmc":"芯片","tcdm":"801002","zdxz":"真"}]}})");
         write("题材涨停.json", R"({"2024-05-09":{"机器人":[{"gpdm":"600001","gpmc":"甲","lb":"1",
             "gptc":"机器人","gpdw":"龙一","xfhy":"","ztsj":""}]}})");
         write("题材信息.json", R"({"机器人":{"2024-05-08":"1|1","2024-05-09":"1|1","2024-05-10":"1|1"},
@@ -154,6 +156,9 @@ class PickedThemeExportTest : public HarvaneTest, public ::testing::WithParamInt
             "芯片":[{"gpdm":"600002","gpmc":"乙","lb":"3.10","gptc":"芯片"}]}},
             "百日列表":{"2024-05-09":[{"tcmc":"机器人[1]"},{"tcmc":"芯片[1]"}]}})");
         server_.Answer("GET", "/flash-api.xuangubao.cn/api/pool/detail", R"({"code":20000,"data":[]})");
+        // The mood feed a refresh of the grid takes its days from, newest first.
+        server_.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood",
+                       R"({"data":{"infoList":[["2024-05-10",0],["2024-05-09",0],["2024-05-08",0]]}})");
         // The plates' limit-up stocks and sub-plates, in the live and the dated forms alike.
         for (const char* host :
              {"/apphis.longhuvip.com/w1/api/index.php", "/apphwhq.longhuvip.com/w1/api/index.php"}) {
@@ -228,6 +233,16 @@ void PressThemeButton(MainWindow& window) {
     QApplication::processEvents();
 }
 
+// 刷新列表 on the mining page: the grid loads again (which takes the picked plate's code away) while the
+// theme list keeps the theme opened before it.
+void RefreshTheGrid(MainWindow& window) {
+    QSignalSpy finished(MiningPage::Current(), &MiningPage::LeaderGridFinished);
+    window.Control<KitButton>("按钮_刷新")->click();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(10000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    QApplication::processEvents();
+}
+
 TEST_P(PickedThemeExportTest, BlockHoldsTheThemeOpenedLast) {
     const PickCase& c = GetParam();
     c.picks(*window_);
@@ -263,6 +278,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "开盘啦-芯片", "2024-05-09", kChipsKaiPanLa},
                       PickCase{"KaiPanLaButtonRightAfterStart", 1, [](MainWindow& w) { PressThemeButton(w); },
                                "开盘啦-芯片", "2024-05-10", kChipsKaiPanLa},
+                      PickCase{"KaiPanLaPickThenRefresh", 1,
+                               [](MainWindow& w) {
+                                   ClickCell(w, 2, 2);  // 芯片 of 05-09
+                                   RefreshTheGrid(w);
+                               },
+                               "开盘啦-芯片", "2024-05-09", kChipsKaiPanLa},
                       PickCase{"XuanGuBaoButtonAfterACountedPick",
                                0,
                                [](MainWindow& w) {

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "common/clock.h"
@@ -619,8 +620,9 @@ TEST_F(MainWindowTest, ImportButtonOnAnEmptyThemeListAsksForATheme) {
 }
 
 // A theme picked on a day whose stocks could not be had leaves the theme list empty under its failure
-// note: the import button names the theme and the failure instead of asking for a theme.
-TEST_F(MainWindowTest, ImportButtonOnAFailedThemeDaySaysTheStocksFailed) {
+// note: the import button and the auction tab (昨日涨停竞价表现) name the theme and the failure instead of
+// asking for a theme.
+TEST_F(MainWindowTest, ImportButtonAndAuctionTabOnAFailedThemeDaySayTheStocksFailed) {
     SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));  // no day is live
     MainWindow& w = Open();
     const TextList days = {"2024-05-08", "2024-05-09", "2024-05-10"};
@@ -658,8 +660,21 @@ TEST_F(MainWindowTest, ImportButtonOnAFailedThemeDaySaysTheStocksFailed) {
         QApplication::processEvents();
         ASSERT_EQ(themeList->RowCount(), 0);
 
-        emit themeList->HeaderButtonEvent(SuperList::kButtonClicked, 4);
-        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"芯片 的股票获取失败，请稍后再试"});
+        auto* compare = w.Control<KitTabs>("选择夹_对比");
+        const struct {
+            const char* what;
+            std::function<void()> press;
+        } triggers[] = {
+            {"导入通达信", [&] { emit themeList->HeaderButtonEvent(SuperList::kButtonClicked, 4); }},
+            {"昨日涨停竞价表现", [&] { compare->SetCurrent(1); }},
+        };
+        for (const auto& t : triggers) {
+            SCOPED_TRACE(t.what);
+            messages_.clear();
+            t.press();
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{"芯片 的股票获取失败，请稍后再试"});
+            compare->SetCurrent(0);
+        }
     }
     ClearTestClock();
 }

@@ -302,8 +302,9 @@ TEST_F(AuctionTabTest, ShowsOnlyTheAnswerOfTheClickedDay) {
     EXPECT_EQ(Kept("2024-05-07"), "");
 }
 
-// A pick the auction tab refuses (the current trading day, or a day without the theme's stocks) leaves the
-// tab empty behind and after the box: no row or caption of the pick before stands beside this pick's day.
+// A pick the auction tab refuses (the current trading day, or a day whose stocks of the theme could not be
+// had, which the box names) leaves the tab empty behind and after the box: no row or caption of the pick
+// before stands beside this pick's day.
 TEST_F(AuctionTabTest, ARefusedTabShowsNoRowsOfAnotherPick) {
     SetUpThemeDays("2024-05-10");
     server_.Answer("GET", kLive, OkAnswer(Answer("1.1")));  // 05-10's auction, live
@@ -312,7 +313,7 @@ TEST_F(AuctionTabTest, ARefusedTabShowsNoRowsOfAnotherPick) {
         const char* message;
     } cases[] = {
         {10, "不能查看当天的集合竞价，请重新选择"},
-        {6, "请先选中要查看集合竞价的题材"},
+        {6, "机器人 的股票获取失败，请稍后再试"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column);
