@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/market_info.h"
-#include "harvane/boards/cache_days.h"
 #include "harvane/sectors/theme_list.h"
 
 // Titles and widths of columns 2 and 4 of the plate list in a tab (0-4).
@@ -71,10 +70,9 @@ std::string ActivePlatesRecord(const std::vector<ActivePlate>& plates);
 // The file text with the first line holding `tradingDate` removed and "tradingDate=record" CRLF in front.
 std::string WithActivePlatesLine(std::string_view fileText, std::string_view tradingDate,
                                  std::string_view record);
-// Fetches the market info on every call and records the line of the newest trading day known
-// (`dates.newestDay`), only while that day is still being traded (IsCacheDayInProgress: it is the
-// clock's date) and the answer is real (a failed or unparsable answer writes nothing). Worker.
-bool LoadActivePlatesHistory(const CacheDates& dates);
+// Fetches the market info on every call and records the trading date's line, only while the clock's
+// date is the trading date and the answer is real (a failed or unparsable answer writes nothing). Worker.
+bool LoadActivePlatesHistory(std::string_view tradingDate, std::string_view clockDate);
 // The recorded rows of a day (0-3, 35 high); nullopt when the day has no line or an empty record.
 std::optional<std::vector<ThemeListRow>> ActiveSectorRows(std::string_view fileText, std::string_view day);
 

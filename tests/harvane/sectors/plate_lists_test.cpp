@@ -162,7 +162,7 @@ TEST_F(PlateListsFileTest, ActivePlatesAreRecordedOnlyOnTheTradingDayAndOnlyFrom
     for (const CannedAnswer& failed : {CannedAnswer{500, "", {}, ""}, OkAnswer(R"({"BaceFaceList":{}})"),
                                        OkAnswer(R"({"errcode":"1"})")}) {
         server_.Answer("POST", ServerPath(MarketInfoUrl()), failed);
-        EXPECT_FALSE(LoadActivePlatesHistory({"2024-02-08", "2024-02-08", "2024-02-08"})) << failed.body;
+        EXPECT_FALSE(LoadActivePlatesHistory("2024-02-08", "2024-02-08")) << failed.body;
         EXPECT_EQ(ReadDataFile(path), "2024-02-08=old|\r\n2024-02-07=801009!算力@1.1|!@|!@|!@|\r\n");
     }
     server_.ForgetRequests();
@@ -170,10 +170,10 @@ TEST_F(PlateListsFileTest, ActivePlatesAreRecordedOnlyOnTheTradingDayAndOnlyFrom
     server_.Answer("POST", ServerPath(MarketInfoUrl()),
                    OkAnswer(R"({"BaceFaceList":[["机器人","3.2","801001"],["芯片","-1.5","801002"]]})"));
     // On a Saturday the query is sent all the same; only the file stays as it was.
-    EXPECT_FALSE(LoadActivePlatesHistory({"2024-02-08", "2024-02-10", "2024-02-08"})) << "a Saturday";
+    EXPECT_FALSE(LoadActivePlatesHistory("2024-02-08", "2024-02-10")) << "a Saturday";
     EXPECT_EQ(server_.RequestCount(), 1u);
     EXPECT_EQ(ReadDataFile(path), "2024-02-08=old|\r\n2024-02-07=801009!算力@1.1|!@|!@|!@|\r\n");
-    EXPECT_TRUE(LoadActivePlatesHistory({"2024-02-08", "2024-02-08", "2024-02-08"}));
+    EXPECT_TRUE(LoadActivePlatesHistory("2024-02-08", "2024-02-08"));
     EXPECT_EQ(ReadDataFile(path),
               "2024-02-08=801001!机器人@3.2|801002!芯片@-1.5|!@|!@|\r\n"
               "2024-02-07=801009!算力@1.1|!@|!@|!@|\r\n");
