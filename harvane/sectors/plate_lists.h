@@ -22,8 +22,8 @@ PlateListTitles PlateListTitlesOfTab(int tab);
 
 // ---- tab 1: change ranking -------------------------------------------------------------------------
 
-// PlateChangeRankingQuery for the single day D (DStart = DEnd = D): live host when D is the trading
-// date, else history; `rows` plates.
+// PlateChangeRankingQuery for the single day D (DStart = DEnd = D): live host while D is being traded
+// (IsSectorDayLive: the trading date on the clock's own date), else history; `rows` plates.
 std::string PlateChangeRankingUrl(std::string_view day, std::string_view tradingDate, int rows);
 // The change with two decimals: no point -> ".00", one digit after it -> "0" ("10" -> "10.00"); ""
 // for a change that holds no number.

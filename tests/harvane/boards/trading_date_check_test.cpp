@@ -85,8 +85,8 @@ TEST_F(CheckedLatestTradingDateTest, AListedDayBecomesTheLatestAndTheFeedIsAsked
     EXPECT_EQ(LatestTradingDate(), "2023-10-09");
     EXPECT_EQ(tradingDaysText.Get(), "2023-10-09\r\n2023-09-28\r\n2023-09-27\r\n2023-09-26");
     EXPECT_EQ(currentTradingDate.Get(), "2023-09-27");
-    // The day is known now: no further check, whatever the time.
-    SetTestClock(start + 1);
+    // The day is known now: no further check that day.
+    SetTestClock(start + 5.0 / 24);
     EXPECT_EQ(CheckedLatestTradingDate(), "2023-10-09");
     EXPECT_EQ(FeedAsked(), 2u);
 }

@@ -128,7 +128,7 @@ TEST_F(PlateViewsTest, TodaysCandleIsOfADayBegunSinceTheStartWhenTheFeedListsIt)
                    OkAnswer(R"({"x":["2024-02-02"],"y":[[1140,1160,1170,1130]],"vol":["2500000"],)"
                             R"("bal":["260000000"]})"));
     server_.Answer("GET", mood, "date=20240202", OkAnswer(R"({"data":{"infoList":[["2024-02-02",1]]}})"));
-    server_.Answer("GET", mood, "date=20240205", OkAnswer(R"({"data":{"infoList":[["2024-02-02",1]]}})"));
+    server_.Answer("GET", mood, "date=20240205", OkAnswer(R"({"data":{"infoList":[["2024-02-01",1]]}})"));
     const struct {
         const char* what;
         double clock;

@@ -32,6 +32,7 @@
 #include "harvane/sectors/sector_dates.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
+#include "harvane/sectors/theme_list.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "sector_test_env.h"
