@@ -14,6 +14,7 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/sectors/plate_stock_query.h"
 #include "harvane/state/globals.h"
+#include "sector_clock.h"
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
