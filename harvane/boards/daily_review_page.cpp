@@ -16,6 +16,7 @@
 #include "harvane/boards/kaipanla_board_lists.h"
 #include "harvane/boards/limit_up_rows.h"
 #include "harvane/boards/theme_limit_up_rows.h"
+#include "harvane/boards/trading_date_check.h"
 #include "harvane/state/globals.h"
 
 class ThemeComboBox : public KitComboBox {
@@ -218,15 +219,16 @@ void DailyReviewPage::LoadLimitUpListThread(const std::string& theme) {
     const int source = limitUpSource.load();
     const bool filterSt = filterStBox_->Checked();
     // The live lists are of the latest trading date, which a step back of the mood chart's end does not
-    // move: the list names that day and asks its themes for it.
-    const std::string date = LatestTradingDate();
-    ShowListDay(date);
+    // move: the list names that day and asks its themes for it. The worker checks first whether a newer
+    // day has begun; the rows name the day it found.
+    ShowListDay(LatestTradingDate());
     LoadGeneration rows = listLoads_;
     LoadGeneration rest = limitUpLoads_;
     auto pending = pending_;
     ++*pending;
     QPointer<DailyReviewPage> self(this);
     ThreadHandle started = StartThread([=](int) {
+        const std::string date = CheckedLatestTradingDate();
         auto result = std::make_shared<LimitUpListResult>(LoadLimitUpList(source, theme, filterSt, date));
         RunOnWindowThread([=] {
             --*pending;
@@ -248,6 +250,7 @@ void DailyReviewPage::EmptyLimitUpList() {
 void DailyReviewPage::ApplyLimitUpResult(const LimitUpListResult& result, const std::string& theme,
                                          const std::string& day, bool rowsCurrent, bool restCurrent) {
     if (rowsCurrent) {
+        ShowListDay(day);
         WriteListRows(limitUpList_, result.rows);
         // An empty list is no quiet success: it says whether the answer failed or held no stock.
         if (result.notesOutcome && result.rows.empty())
@@ -326,14 +329,16 @@ void DailyReviewPage::LoadKaiPanLaBoardLists(int button) {
     auto pending = pending_;
     ++*pending;
     QPointer<DailyReviewPage> self(this);
-    const std::string day = LatestTradingDate();  // the board lists are live
-    ShowListDay(day);
+    ShowListDay(LatestTradingDate());  // the board lists are live: of the latest trading date
     ThreadHandle started = StartThread([=](int) {
+        // A day begun since the program learned its trading days names the rows.
+        const std::string day = CheckedLatestTradingDate();
         auto failed = std::make_shared<bool>(false);
         auto result = std::make_shared<std::vector<ListRow>>(LoadBoardList(button, failed.get()));
         RunOnWindowThread([=] {
             --*pending;
             if (!self || !rows.IsCurrent(token)) return;
+            self->ShowListDay(day);
             WriteListRows(self->limitUpList_, *result);
             // A list left without rows says whether its answer failed or held no stock.
             if (result->empty()) NoteLoadOutcome(self->limitUpList_, *failed, day);

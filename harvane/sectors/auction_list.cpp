@@ -5,6 +5,7 @@
 #include "common/list_rows.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/sector_dates.h"
 
 namespace {
 constexpr std::uint32_t kAuctionText = 0xFFECECECu;
@@ -28,7 +29,7 @@ std::string AuctionStockListQuery(bool live, std::string_view plateCode, std::st
 
 std::string AuctionStockListUrl(std::string_view plateCode, std::string_view day, std::string_view slot,
                                 std::string_view type, std::string_view tradingDate) {
-    const bool live = IsTradingDateToday(day, tradingDate);
+    const bool live = IsSectorDayLive(day, tradingDate);
     return KaiPanLaUrl(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
                        AuctionStockListQuery(live, plateCode, day, slot, type));
 }
@@ -67,7 +68,7 @@ StockListRow BuildAuctionRow(const PlateStock& s, int index) {
 std::vector<StockListRow> LoadAuctionStocks(std::string_view plateCode, std::string_view day,
                                             std::string_view slot, std::string_view type,
                                             std::string_view tradingDate, bool* failed) {
-    const bool live = IsTradingDateToday(day, tradingDate);
+    const bool live = IsSectorDayLive(day, tradingDate);
     // Only a 2xx answer holding the list is the auction's list; an error status is a failed request.
     const auto stocks =
         ParsePlateStocks(KaiPanLaDownload(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,

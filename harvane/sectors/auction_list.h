@@ -7,7 +7,7 @@
 
 #include "harvane/sectors/plate_stocks.h"
 
-// The auction query text: the live form for the trading date, else the history form.
+// The auction query text: the live form for the day being traded (IsSectorDayLive), else the history form.
 std::string AuctionStockListQuery(bool live, std::string_view plateCode, std::string_view day,
                                   std::string_view slot, std::string_view type);
 std::string AuctionStockListUrl(std::string_view plateCode, std::string_view day, std::string_view slot,

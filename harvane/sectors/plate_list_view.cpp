@@ -138,10 +138,9 @@ void LoadActiveSectorsAndHotConcepts(SectorWindow& window) {
 }
 
 void LoadActivePlatesHistoryThread() {
-    // The grid's days are trading days known too: the newest of them is the day of the live answer also
-    // while the trading date lags it (or stands on a day the mood chart's end was stepped back to).
-    const CacheDates dates = CurrentCacheDates(themeDayList.Get());
-    StartThread([dates](int) { LoadActivePlatesHistory(dates); });
+    const std::string tradingDate = currentTradingDate.Get();
+    const std::string clockDate = FormatDateTime(Now(), 1, 1);
+    StartThread([tradingDate, clockDate](int) { LoadActivePlatesHistory(tradingDate, clockDate); });
 }
 
 void SelectThemeRow(SectorWindow& window, int row) {

@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/sectors/plate_stocks.h"
+#include "harvane/sectors/sector_dates.h"
 
 namespace {
 constexpr std::uint32_t kGrey = 0xFFD3D3D3u;
@@ -33,7 +34,7 @@ PlateListTitles PlateListTitlesOfTab(int tab) {
 
 std::string PlateChangeRankingUrl(std::string_view day, std::string_view tradingDate, int rows) {
     const std::string d(day);
-    return KaiPanLaUrl(IsTradingDateToday(day, tradingDate) ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
+    return KaiPanLaUrl(IsSectorDayLive(day, tradingDate) ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
                        "Order=1&a=GetInterviewsByDateZS&st=" + std::to_string(rows) +
                            "&c=StockLineData&DEnd=" + d + "&DStart=" + d + "&Type=1&");
 }
@@ -89,7 +90,7 @@ ThemeListRow BuildRankingRow(const RankingItem& item, int position, bool hasSubP
 
 std::vector<ThemeListRow> LoadPlatesByDateRange(std::string_view day, std::string_view tradingDate,
                                                 const ThemeRowSink& onRow, bool* failed) {
-    const int rows = IsTradingDateToday(day, tradingDate) ? 21 : 30;
+    const int rows = IsSectorDayLive(day, tradingDate) ? 21 : 30;
     const auto items =
         ParsePlateChangeRanking(DownloadText(PlateChangeRankingUrl(day, tradingDate, rows)), rows);
     if (failed) *failed = !items;
@@ -180,16 +181,15 @@ std::string WithActivePlatesLine(std::string_view fileText, std::string_view tra
     return std::string(tradingDate) + "=" + std::string(record) + "\r\n" + rest;
 }
 
-bool LoadActivePlatesHistory(const CacheDates& dates) {
+bool LoadActivePlatesHistory(std::string_view tradingDate, std::string_view clockDate) {
     const auto plates = ReadActivePlates(MarketInfoQuery());
-    // The query goes out on every selection; its live answer is the record of the newest trading day
-    // known, written only while that day is being traded (on its own date).
-    const std::string day = dates.newestDay.empty() ? dates.tradingDate : dates.newestDay;
-    if (day.empty() || !IsCacheDayInProgress(day, dates)) return false;
+    // The query goes out on every selection; the day's line is written only while the clock's date is
+    // the trading date.
+    if (tradingDate.empty() || clockDate != tradingDate) return false;
     if (!plates) return false;  // a failed download is not the day's record
     const std::string record = ActivePlatesRecord(*plates);
     return UpdateTextDataFile(DataFilePath(kActiveSectorsFile), [&](std::string& text) {
-        text = WithActivePlatesLine(text, day, record);
+        text = WithActivePlatesLine(text, tradingDate, record);
         return true;
     });
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/market_info.h"
-#include "harvane/boards/cache_days.h"
 #include "harvane/sectors/theme_list.h"
 
 // Titles and widths of columns 2 and 4 of the plate list in a tab (0-4).
@@ -23,8 +22,8 @@ PlateListTitles PlateListTitlesOfTab(int tab);
 
 // ---- tab 1: change ranking -------------------------------------------------------------------------
 
-// PlateChangeRankingQuery for the single day D (DStart = DEnd = D): live host when D is the trading
-// date, else history; `rows` plates.
+// PlateChangeRankingQuery for the single day D (DStart = DEnd = D): live host while D is being traded
+// (IsSectorDayLive: the trading date on the clock's own date), else history; `rows` plates.
 std::string PlateChangeRankingUrl(std::string_view day, std::string_view tradingDate, int rows);
 // The change with two decimals: no point -> ".00", one digit after it -> "0" ("10" -> "10.00"); ""
 // for a change that holds no number.
@@ -71,10 +70,9 @@ std::string ActivePlatesRecord(const std::vector<ActivePlate>& plates);
 // The file text with the first line holding `tradingDate` removed and "tradingDate=record" CRLF in front.
 std::string WithActivePlatesLine(std::string_view fileText, std::string_view tradingDate,
                                  std::string_view record);
-// Fetches the market info on every call and records the line of the newest trading day known
-// (`dates.newestDay`), only while that day is still being traded (IsCacheDayInProgress: it is the
-// clock's date) and the answer is real (a failed or unparsable answer writes nothing). Worker.
-bool LoadActivePlatesHistory(const CacheDates& dates);
+// Fetches the market info on every call and records the trading date's line, only while the clock's
+// date is the trading date and the answer is real (a failed or unparsable answer writes nothing). Worker.
+bool LoadActivePlatesHistory(std::string_view tradingDate, std::string_view clockDate);
 // The recorded rows of a day (0-3, 35 high); nullopt when the day has no line or an empty record.
 std::optional<std::vector<ThemeListRow>> ActiveSectorRows(std::string_view fileText, std::string_view day);
 

@@ -7,6 +7,7 @@
 #include "common/list_rows.h"
 #include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/sector_dates.h"
 #include "harvane/state/globals.h"
 
 std::string PlateStockListQuery(bool live, std::string_view plateCode, std::string_view day,
@@ -34,7 +35,7 @@ std::string PlaybackStockListQuery(std::string_view plateCode, int page) {
 
 std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, std::string_view rows,
                               std::string_view order, std::string_view type, std::string_view tradingDate) {
-    const bool live = IsTradingDateToday(day, tradingDate);
+    const bool live = IsSectorDayLive(day, tradingDate);
     return KaiPanLaUrl(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
                        PlateStockListQuery(live, plateCode, day, rows, order, type));
 }
@@ -64,7 +65,7 @@ std::optional<int> CountLeadingLimitUps(std::string_view answer) {
 }
 
 std::string CountPlateLimitUps(std::string_view plateCode, std::string_view day) {
-    const bool live = IsTradingDateToday(day, LatestTradingDate());
+    const bool live = IsSectorDayLive(day, LatestTradingDate());
     const std::string answer =
         KaiPanLaDownload(live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
                          PlateStockListQuery(live, plateCode, day, std::to_string(kLimitUpCountRows), "1",

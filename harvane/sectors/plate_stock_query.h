@@ -2,9 +2,9 @@
 // PlateStockListQuery: the KaiPanLa stock ranking of one plate (c=ZhiShuRanking, a=ZhiShuStockList_W8),
 // and the count of a plate's limit-up stocks built on it.
 //
-// A day equal to currentTradingDate goes to the live host, any other day to the history host with the
-// day in Date. The answer's member `list` holds one array per stock; the fields read by the sector
-// window are named below.
+// A day being traded (IsSectorDayLive: the latest trading date on the clock's own date) goes to the live
+// host, any other day to the history host with the day in Date. The answer's member `list` holds one array
+// per stock; the fields read by the sector window are named below.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +42,9 @@ std::string PlateStockListQuery(bool live, std::string_view plateCode, std::stri
 // The playback form: page `page` (0, 1, ...) of 100 stocks of the live ranking by change, for the
 // live host (Index "000", "100", ...).
 std::string PlaybackStockListQuery(std::string_view plateCode, int page);
-// The whole URL, the host chosen by the day rule against LatestTradingDate(): a day the mood chart's end
-// was stepped back to is the trading date too, but it is asked dated, never from the live lists.
+// The whole URL, the host chosen by the day rule against LatestTradingDate() (IsSectorDayLive): a day the
+// mood chart's end was stepped back to, and the latest trading date once the clock has left it, are asked
+// dated, never from the live lists.
 std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, std::string_view rows,
                               std::string_view order, std::string_view type);
 std::string PlateStockListUrl(std::string_view plateCode, std::string_view day, std::string_view rows,

@@ -14,6 +14,7 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/sectors/company_profile.h"
 #include "harvane/sectors/plate_stock_query.h"
+#include "harvane/sectors/sector_dates.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -267,7 +268,7 @@ std::vector<StockListRow> LoadPlateStocks(const PlateStocksRequest& request, con
     look.showIndustry = ReadSettingFlag(settings::kSectorIndustry);
     const auto limitUpTimes = ReadLastLimitUpTimes(HttpRequest(ThsSectorLimitUpPoolUrl(request.day)));
 
-    const bool live = IsTradingDateToday(request.day, request.tradingDate);
+    const bool live = IsSectorDayLive(request.day, request.tradingDate);
     if (sink.status) sink.status("正在载入股票...");
     // Only a 2xx answer is the plate's list: an error status is a failed request, whatever its body.
     const auto stocks = ParsePlateStocks(

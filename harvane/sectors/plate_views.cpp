@@ -15,6 +15,7 @@
 #include "common/text.h"
 #include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/trading_date_check.h"
 #include "harvane/mining/boom_reason.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/plate_kline.h"
@@ -125,9 +126,6 @@ void SetUpPlateChartSeries(SectorWindow& window) {
 void DrawPlateKLineThread(SectorWindow& window) {
     CheckWindowThread("DrawPlateKLineThread");
     const std::string plate = currentPlateCode.Get();
-    // Today's live candle is of the latest trading date, never of a day the mood chart's end was stepped
-    // back to.
-    const std::string tradingDate = LatestTradingDate();
     // Another plate: while its history comes the chart shows nothing, and its tips nothing, of the plate
     // before. The same plate keeps its chart and tips (a candle still picks a day) until the new drawing
     // replaces them.
@@ -140,8 +138,10 @@ void DrawPlateKLineThread(SectorWindow& window) {
             EmptyCandleChart(*chart);
         }
     }
-    StartSectorLoad(window, window.KLineLoads(), [plate, tradingDate](const SectorPost& post) {
-        PlateKLineModel model = LoadPlateKLine(plate, tradingDate);
+    StartSectorLoad(window, window.KLineLoads(), [plate](const SectorPost& post) {
+        // Today's live candle is of the latest trading date, never of a day the mood chart's end was
+        // stepped back to; a day begun since the program learned its trading days is checked for first.
+        PlateKLineModel model = LoadPlateKLine(plate, CheckedLatestTradingDate());
         // Today goes in front of the trading days once, as one whole-value update.
         if (model.todaySeparate && !model.today.empty())
             tradingDaysText.Update([&](std::string& days) {
@@ -284,7 +284,7 @@ void ShowBoomReasonPlateName(SectorWindow& window, const std::string& plateName)
 void LoadBoomReasonThread(SectorWindow& window, const std::string& plateCode, const std::string& plateName,
                           const std::string& day) {
     CheckWindowThread("LoadBoomReasonThread");
-    const bool live = IsTradingDateToday(day, LatestTradingDate());
+    const bool live = IsSectorDayLive(day, LatestTradingDate());
     // The name alone while the day's reason comes: no reason of another day or plate stands beside it.
     ShowBoomReasonPlateName(window, plateName);
     StartSectorLoad(

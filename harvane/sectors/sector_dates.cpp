@@ -3,9 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "common/clock.h"
 #include "common/datetime.h"
 #include "common/regex_matcher.h"
 #include "common/text.h"
+#include "harvane/boards/kaipanla_form.h"
 
 namespace {
 
@@ -42,6 +44,10 @@ bool IsWeekend(std::string_view day) {
     if (!ReadDateText(day, v)) return false;
     const std::string name = GetWeekdayName(v);
     return name == "星期六" || name == "星期日";
+}
+
+bool IsSectorDayLive(std::string_view day, std::string_view tradingDate) {
+    return IsCalendarToday(day, tradingDate, FormatDateTime(Now(), 1, 1));
 }
 
 std::string TradingDayBefore(std::string_view daysText, std::string_view day) {

@@ -17,6 +17,13 @@ bool DayIsAfter(std::string_view a, std::string_view b);
 // Saturday or Sunday.
 bool IsWeekend(std::string_view day);
 
+// Whether the window asks `day` in the live forms (the live host, no day in the query): only while the
+// day is being traded, i.e. it is the latest trading date and the clock's own date. The live forms
+// answer the day under way, or the last one traded when none is; every other day, the latest trading
+// date on a Saturday or after midnight included, and the latest known while a newer day has begun, is
+// asked with its date.
+bool IsSectorDayLive(std::string_view day, std::string_view tradingDate);
+
 // The day whose auction goes with a range-start day: the trading day after it, or the trading date
 // when the start is the newest listed day; "" when the start is not a listed day.
 std::string AuctionDayOf(std::string_view daysText, std::string_view startDay, std::string_view tradingDate);

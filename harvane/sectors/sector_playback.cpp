@@ -17,6 +17,7 @@
 #include "common/text.h"
 #include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/trading_date_check.h"
 #include "harvane/sectors/plate_stock_query.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -224,6 +225,15 @@ void RunSectorPlayback(SectorWindow& window) {
     const std::string plateCode = currentPlateCode.Get(), plateName = currentPlateName.Get();
     StartSectorLoad(
         window, window.StockListLoads(), [plateCode, plateName, tradingDate](const SectorPost& post) {
+            // The live ranking is of the day under way: when a day has begun since the program learned
+            // its trading days, the start day shown is no longer the latest one.
+            if (CheckedLatestTradingDate() != tradingDate) {
+                post([](SectorWindow& w) {
+                    if (auto* label = w.Control<KitLabel>("标签_板块整理")) label->hide();
+                    ShowMessageBox(kLatestDayOnly, &w);
+                });
+                return;
+            }
             std::string ranking;
             bool failed = false;  // the plate's first page did not come
             for (int page = 0; page < kPlaybackPages; ++page) {

@@ -8,6 +8,7 @@
 #include "common/list_rows.h"
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/sectors/sector_dates.h"
 #include "harvane/state/settings.h"
 
 namespace {
@@ -123,7 +124,7 @@ std::vector<StockListRow> LoadSectorReview(const SectorReviewRequest& request,
     std::optional<std::vector<ReviewStock>> stocks;
     const int asked = PlateStockRows(rows);
     // Only a 2xx answer holding the list is the range's list; an error status is a failed request.
-    if (IsTradingDateToday(request.end, request.tradingDate))
+    if (IsSectorDayLive(request.end, request.tradingDate))
         stocks = ParseReviewStocks(KaiPanLaDownload(KaiPanLaHost::kLive, query), asked);
     if (!stocks || stocks->empty())
         stocks = ParseReviewStocks(KaiPanLaDownload(KaiPanLaHost::kHistory, query), asked);

@@ -45,10 +45,10 @@ struct SectorReviewRequest {
     std::string plateCode, plateName, start, end, type = "2", viewMode = "1";
     std::string tradingDate;  // LatestTradingDate(): the only day asked in the live forms
 };
-// The review: the live host for a range ending on the trading date (the history host when its answer
-// holds no entries), rows as they are made, the industry cache read and extended like the day list's.
-// `failed`, when given, tells whether the range's list did not come (an error status, no JSON, no
-// list). Worker.
+// The review: the live host for a range ending on the day being traded (IsSectorDayLive; the history
+// host when its answer holds no entries), rows as they are made, the industry cache read and extended
+// like the day list's. `failed`, when given, tells whether the range's list did not come (an error
+// status, no JSON, no list). Worker.
 std::vector<StockListRow> LoadSectorReview(const SectorReviewRequest& request,
                                            const std::function<void(const StockListRow&)>& onRow = {},
                                            bool* failed = nullptr);

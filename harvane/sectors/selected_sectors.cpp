@@ -24,6 +24,7 @@
 #include "harvane/sectors/plate_kline.h"
 #include "harvane/sectors/plate_lists.h"
 #include "harvane/sectors/plate_stock_query.h"
+#include "harvane/sectors/sector_dates.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sectors/theme_list_view.h"
@@ -168,7 +169,7 @@ std::string RunSelectedSectors(const std::string& day, const std::string& tradin
     progress("涨幅板块整理完毕...");
     progress("准备插入题材列表...");
 
-    const bool live = IsTradingDateToday(day, tradingDate);
+    const bool live = IsSectorDayLive(day, tradingDate);
     int kept = 0;
     std::size_t start = 0;
     while (start < candidates.size() && !superseded()) {

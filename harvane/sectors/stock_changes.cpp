@@ -78,17 +78,6 @@ std::optional<std::string> StockChangeRecords(std::string_view answer) {
     return records;
 }
 
-std::string LaterTradingDate(std::string_view tradingDate, std::string_view moodAnswer) {
-    JsonReader reader;
-    if (!reader.ParseJsonText(moodAnswer)) return std::string(tradingDate);
-    const std::string newest =
-        ReformatDateText(reader.GetText(JsonPath().Key("data").Key("infoList").Index(0).Index(0)), 1);
-    const auto newestDay = DateOf(newest);
-    if (!newestDay) return std::string(tradingDate);
-    const auto current = DateOf(tradingDate);
-    return !current || *current - *newestDay < -1e-7 ? newest : std::string(tradingDate);
-}
-
 std::string StockChangesDayFilePath(std::string_view tradingDate) {
     if (!DateOf(tradingDate)) return {};
     return DataFilePath("选股宝数据/" + std::string(tradingDate) + ".txt");
@@ -103,7 +92,9 @@ void FetchLatestTradeDate() {
 }
 
 void FetchStockChanges() {
-    const std::string day = LatestTradingDate();
+    // The feed answers the changes of the day under way: a day begun since the program learned its
+    // trading days names them.
+    const std::string day = CheckedLatestTradingDate();
     const auto records = StockChangeRecords(HttpRequest(StockChangesUrl(day)));
     stockChangesFailed.store(records ? 0 : 1);
     if (!records || records->empty()) return;

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "harvane/boards/trading_date_check.h"  // LaterTradingDate
+
 // ---- plain parts ---------------------------------------------------------------------------------------
 
 // The changes request of a trading day ("yyyy-MM-dd"): every change type, the access token of the
@@ -25,9 +27,6 @@ std::string StockChangeValue(std::string_view values);
 // The records of a changes answer, each followed by CRLF (none when it has no data.allstock); nullopt
 // when the answer does not parse or holds something other than a list there.
 std::optional<std::string> StockChangeRecords(std::string_view answer);
-// The later of the trading date and the first day (data.infoList[0][0]) of a market-mood answer;
-// the trading date itself when the answer does not parse or names no day.
-std::string LaterTradingDate(std::string_view tradingDate, std::string_view moodAnswer);
 // The day file of a trading day; "" when the day is no "yyyy-MM-dd" date.
 std::string StockChangesDayFilePath(std::string_view tradingDate);
 

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/plate_directory.h"
+#include "harvane/sectors/sector_dates.h"
 
 namespace {
 constexpr std::uint32_t kNameColour = 0xFFFF8C00u;
@@ -18,13 +19,13 @@ constexpr std::uint32_t kAmountColour = 0xFFFF00FFu;
 std::string SubPlateFiguresUrl(std::string_view plateCode, std::string_view day,
                                std::string_view tradingDate) {
     const std::string d(day);
-    return KaiPanLaUrl(IsTradingDateToday(day, tradingDate) ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
+    return KaiPanLaUrl(IsSectorDayLive(day, tradingDate) ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory,
                        "a=InterviewsByDate_SonPlate&c=ZhiShuRanking&DEnd=" + d + "&DStart=" + d +
                            "&PlateID=" + std::string(plateCode) + "&");
 }
 
 std::string SubPlateListUrl(std::string_view plateCode, std::string_view day, std::string_view tradingDate) {
-    if (IsTradingDateToday(day, tradingDate)) return SubPlateUrl(SubPlateForm::kLiveBare, plateCode);
+    if (IsSectorDayLive(day, tradingDate)) return SubPlateUrl(SubPlateForm::kLiveBare, plateCode);
     return SubPlateUrl(SubPlateForm::kHistoryBare, plateCode, day);
 }
 

@@ -13,6 +13,7 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/sectors/plate_stock_query.h"
+#include "harvane/sectors/sector_dates.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string RecordJson(const ThemeListRecord& record) {
 
 std::string ThemeRankingUrl(std::string_view day, std::string_view tradingDate, int rows) {
     const std::string st = std::to_string(rows);
-    if (IsTradingDateToday(day, tradingDate))
+    if (IsSectorDayLive(day, tradingDate))
         return KaiPanLaUrl(KaiPanLaHost::kLive,
                            std::string(kRankingHead) + st + std::string(kRankingLiveTail));
     return KaiPanLaUrl(KaiPanLaHost::kHistory,
@@ -56,7 +57,7 @@ std::string ThemeRankingUrl(std::string_view day, std::string_view tradingDate, 
 }
 
 std::string ThemeSubPlateUrl(std::string_view code, std::string_view day, std::string_view tradingDate) {
-    if (IsTradingDateToday(day, tradingDate)) return SubPlateUrl(SubPlateForm::kLiveWithDevice, code);
+    if (IsSectorDayLive(day, tradingDate)) return SubPlateUrl(SubPlateForm::kLiveWithDevice, code);
     return SubPlateUrl(SubPlateForm::kHistoryWithDevice, code, day);
 }
 

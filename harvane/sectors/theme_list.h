@@ -46,8 +46,8 @@ struct ThemeRankingItem {
 
 // The rows the theme list asks the ranking for (st=).
 inline constexpr int kThemeRankingRows = 21;
-// The ranking of a day (its first `rows` plates): the live form when the day equals the trading date,
-// else the history form.
+// The ranking of a day (its first `rows` plates): the live form while the day is being traded
+// (IsSectorDayLive: the trading date on the clock's own date), else the history form.
 std::string ThemeRankingUrl(std::string_view day, std::string_view tradingDate, int rows = kThemeRankingRows);
 // The sub-plates of a theme, by the same rule.
 std::string ThemeSubPlateUrl(std::string_view code, std::string_view day, std::string_view tradingDate);

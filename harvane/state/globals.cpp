@@ -42,6 +42,7 @@ std::atomic<int> selectedMoodDayIndex{0};
 Guarded<std::string> selectedMoodDay;
 Guarded<std::string> currentTradingDate;
 Guarded<std::string> tradingDaysText;
+std::atomic<double> tradingDateCheckTime{0};
 std::atomic<int> limitUpSource{0};
 std::atomic<int> themeComboOpened{0};
 std::atomic<int> boardOverlayButton{0};
@@ -116,6 +117,7 @@ void InitGlobals() {
         t->Set(std::string());
     plateAuctionText.Set({});
     pickedTheme.Set({});
+    tradingDateCheckTime.store(0);
 
     for (KitHandle* h :
          {&ladderTabObject, &themeLimitUpListObject, &moodAuctionListObject, &statusLabelObjects[0],

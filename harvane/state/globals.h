@@ -96,6 +96,8 @@ extern Guarded<std::string> selectedMoodDay;     // "yyyy-MM-dd"
 extern Guarded<std::string> currentTradingDate;  // "yyyy-MM-dd", empty until the first mood answer
 // CRLF list of trading days, newest first.
 extern Guarded<std::string> tradingDaysText;
+// The clock (Now()) when a load last asked the market-mood feed for a newer trading day; 0 before any.
+extern std::atomic<double> tradingDateCheckTime;
 extern std::atomic<int> limitUpSource;  // 1 XuanGuBao, 2 KaiPanLa, 3 TongHuaShun
 extern std::atomic<int> themeComboOpened;
 extern std::atomic<int> boardOverlayButton;         // 1 once the main window is made

@@ -10,18 +10,22 @@
 #include <functional>
 #include <thread>
 
+#include "common/clock.h"
 #include "common/kit/controls.h"
 #include "common/kit/empty_view.h"
 #include "common/kit/kit.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "common/xuangubao_requests.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_board_lists.h"
 #include "harvane/boards/limit_up_rows.h"
 #include "harvane/boards/theme_limit_up_rows.h"
+#include "harvane/boards/trading_date_check.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/held_answer.h"
+#include "support/mood_feed_answer.h"
 #include "support/test_server.h"
 
 namespace {
@@ -38,6 +42,8 @@ class DailyReviewPageTest : public ::testing::Test {
         InitGlobals();
         InitMainWindowGlobals();
         currentTradingDate.Set("2026-12-11");
+        // The afternoon of the trading date: no newer day can have begun.
+        SetTestClock(MakeDateTime(2026, 12, 11, 16, 0, 0));
         SetMessageBoxHook([this](const std::string& t, const std::string& x, const std::string& b) {
             boxes.push_back({t, x, b});
         });
@@ -59,6 +65,7 @@ class DailyReviewPageTest : public ::testing::Test {
         EXPECT_EQ(KitThreadViolations(), 0);
         page.reset();
         SetMessageBoxHook(nullptr);
+        ClearTestClock();
     }
 
     static CannedAnswer Body(const char* fixture) {
@@ -417,6 +424,71 @@ TEST_F(DailyReviewPageTest, AFailedKaiPanLaListSaysSoWithItsDay) {
         EXPECT_EQ(List()->RowCount(), 5);
         EXPECT_FALSE(EmptyViewNoteShown(List()));
         EXPECT_FALSE(EmptyViewNoteShown(Themes()));
+    }
+}
+
+// The lists are live: they name the latest trading date, which the worker checks first for a day begun
+// since the program learned its trading days (from 09:15 on a weekday after it). On the next trading day
+// a day the mood feed lists names the rows (the day button, whose caption the marks are dated with); a
+// feed that does not list it, the newest day itself, the Saturday after it or a clock after midnight
+// before the open leave the newest day known, and only a due check asks the feed, once a minute.
+TEST_F(DailyReviewPageTest, TheListsNameADayBegunSinceTheStartWhenTheFeedListsIt) {
+    const std::string mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+    const std::string kpl = RedirectedPath(LimitUpPlatesQueryUrl());
+    server.Answer("GET", mood, "date=20261211", OkAnswer(MoodFeedAnswer({"2026-12-11", "2026-12-10"})));
+    server.Answer("GET", mood, "date=20261214", OkAnswer(MoodFeedAnswer({"2026-12-10", "2026-12-09"})));
+    struct Trigger {
+        const char* what;
+        const char* asks;  // the query part of the list's live request (no day in it)
+        std::function<void()> press;
+    } triggers[] = {
+        {"the KaiPanLa radio", "a=GetPlateInfo", [&] { Find<KitRadio>("单选框_开盘啦")->click(); }},
+        {"a board-list button", "Type=25",
+         [&] { emit Find<KitToolBar>("工具条_板块叠加")->ButtonClicked(kButtonOneWord); }},
+    };
+    // The newest day known is Thursday 2026-12-10.
+    const struct {
+        const char* what;
+        double clock;
+        bool feedAsked;
+        const char* day;  // the rows' day
+    } cases[] = {
+        {"the newest day at 10:00", MakeDateTime(2026, 12, 10, 10, 0), false, "2026-12-10"},
+        {"the newest day at 16:00", MakeDateTime(2026, 12, 10, 16, 0), false, "2026-12-10"},
+        {"00:30 after midnight", MakeDateTime(2026, 12, 11, 0, 30), false, "2026-12-10"},
+        {"the next trading day at 10:00, listed", MakeDateTime(2026, 12, 11, 10, 0), true, "2026-12-11"},
+        {"the Saturday after", MakeDateTime(2026, 12, 12, 12, 0), false, "2026-12-10"},
+        {"a Monday at 10:00, not listed", MakeDateTime(2026, 12, 14, 10, 0), true, "2026-12-10"},
+    };
+    for (const auto& c : cases) {
+        for (const Trigger& t : triggers) {
+            SCOPED_TRACE(std::string(c.what) + ", " + t.what);
+            currentTradingDate.Set("2026-12-10");
+            tradingDaysText.Set("2026-12-10\r\n2026-12-09");
+            tradingDateCheckTime.store(0);
+            SetTestClock(c.clock);
+            // Pressed twice within the minute: the second load asks no feed.
+            for (const bool first : {true, false}) {
+                const std::size_t before = Requests().size();
+                t.press();
+                WaitIdle();
+                const auto requests = Requests();
+                std::size_t feed = 0, list = 0;
+                for (std::size_t i = before; i < requests.size(); ++i) {
+                    feed += requests[i].path == mood;
+                    if (requests[i].path == kpl && requests[i].query.find(t.asks) != std::string::npos) {
+                        ++list;
+                        EXPECT_EQ(requests[i].query.find("Day="), std::string::npos) << requests[i].query;
+                    }
+                }
+                EXPECT_EQ(feed, first && c.feedAsked ? 1u : 0u) << (first ? "first" : "second");
+                EXPECT_EQ(list, 1u);
+                EXPECT_GT(List()->RowCount(), 0);
+                EXPECT_EQ(Find<KitMultiButton>("多功能按钮_涨停时间")->Caption(), c.day);
+                EXPECT_EQ(LatestTradingDate(), c.day);
+                EXPECT_EQ(currentTradingDate.Get(), "2026-12-10");
+            }
+        }
     }
 }
 

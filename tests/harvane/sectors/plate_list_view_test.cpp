@@ -295,10 +295,10 @@ TEST_F(PlateListViewTest, ARowClickMakesItsPlateCurrentForTheDay) {
     EXPECT_EQ(customSectorSource.load(), 0);
 }
 
-// A plate row picked records the live active plates as the line of the newest trading day known while
-// that day is being traded, also while the trading date lags it (the program started before the feed
-// listed it, or the mood chart's end stands stepped back); a day the clock has left, or a clock's date
-// no feed has named a trading day, gets no line.
+// A plate row picked records the live active plates as the line of the trading date only while the
+// clock's date is the trading date: a trading date that lags the grid's days or the trading days (the
+// mood chart's end stepped back), a day the clock has left, or a clock's date no feed has named a trading
+// day, gets no line, and no line of another day is written in its place.
 TEST_F(PlateListViewTest, ARowPickRecordsTheActivePlatesOfTheDayBeingTraded) {
     server_.Answer("POST", ServerPath(MarketInfoUrl()),
                    OkAnswer(R"({"BaceFaceList":[["机器人","3.2","801001"]]})"));
@@ -316,9 +316,9 @@ TEST_F(PlateListViewTest, ARowPickRecordsTheActivePlatesOfTheDayBeingTraded) {
         {"the trading date", MakeDateTime(2024, 2, 8, 10, 0), "2024-02-08", "2024-02-08\r\n2024-02-07", false,
          "2024-02-08=801001!机器人@3.2|!@|!@|!@|"},
         {"lagging the grid", MakeDateTime(2024, 2, 8, 10, 0), "2024-02-07", "2024-02-07\r\n2024-02-06", true,
-         "2024-02-08=801001!机器人@3.2|!@|!@|!@|"},
+         ""},
         {"stepped back", MakeDateTime(2024, 2, 8, 10, 0), "2024-02-07", "2024-02-08\r\n2024-02-07", false,
-         "2024-02-08=801001!机器人@3.2|!@|!@|!@|"},
+         ""},
         {"the Saturday after it", MakeDateTime(2024, 2, 10, 10, 0), "2024-02-07", "2024-02-07\r\n2024-02-06",
          true, ""},
         {"a date no feed named", MakeDateTime(2024, 2, 8, 10, 0), "2024-02-07", "2024-02-07\r\n2024-02-06",

@@ -10,6 +10,7 @@
 #include "common/program_folder.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "sector_answers.h"
+#include "sector_clock.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +39,7 @@ TEST(PlateListsTest, TitlesOfTheTabs) {
 }
 
 TEST(PlateListsTest, ChangeRankingRows) {
+    ScopedTestClock clock(MakeDateTime(2024, 2, 8, 10, 0));  // 2024-02-08 is being traded
     EXPECT_EQ(
         PlateChangeRankingUrl("2024-02-08", "2024-02-08", 21),
         "https://" + KaiPanLaHostName(KaiPanLaHost::kLive) +
@@ -48,6 +50,13 @@ TEST(PlateListsTest, ChangeRankingRows) {
         "https://" + KaiPanLaHostName(KaiPanLaHost::kHistory) +
             "/w1/api/index.php?Order=1&a=GetInterviewsByDateZS&st=30&c=StockLineData&DEnd=2024-02-07&DStart="
             "2024-02-07&Type=1&");
+    // After midnight the trading date is a day the clock has left: asked with its date.
+    SetTestClock(MakeDateTime(2024, 2, 9, 0, 30));
+    EXPECT_EQ(
+        PlateChangeRankingUrl("2024-02-08", "2024-02-08", 30),
+        "https://" + KaiPanLaHostName(KaiPanLaHost::kHistory) +
+            "/w1/api/index.php?Order=1&a=GetInterviewsByDateZS&st=30&c=StockLineData&DEnd=2024-02-08&DStart="
+            "2024-02-08&Type=1&");
     struct Case {
         const char* change;
         const char* shown;
@@ -138,6 +147,7 @@ TEST_F(PlateListsFileTest, TheChangeRankingIsCutToTheRowsAskedForAndBlankRowsAre
         const char* day;
         std::size_t rows;  // st= less the three entries that are no plate
     } cases[] = {{"2024-02-08", 18}, {"2024-02-07", 27}};
+    ScopedTestClock clock(MakeDateTime(2024, 2, 8, 10, 0));  // 2024-02-08 is being traded
     for (const Case& c : cases) {
         server_.ForgetRequests();
         const std::vector<ThemeListRow> rows = LoadPlatesByDateRange(c.day, "2024-02-08");
@@ -162,7 +172,7 @@ TEST_F(PlateListsFileTest, ActivePlatesAreRecordedOnlyOnTheTradingDayAndOnlyFrom
     for (const CannedAnswer& failed : {CannedAnswer{500, "", {}, ""}, OkAnswer(R"({"BaceFaceList":{}})"),
                                        OkAnswer(R"({"errcode":"1"})")}) {
         server_.Answer("POST", ServerPath(MarketInfoUrl()), failed);
-        EXPECT_FALSE(LoadActivePlatesHistory({"2024-02-08", "2024-02-08", "2024-02-08"})) << failed.body;
+        EXPECT_FALSE(LoadActivePlatesHistory("2024-02-08", "2024-02-08")) << failed.body;
         EXPECT_EQ(ReadDataFile(path), "2024-02-08=old|\r\n2024-02-07=801009!算力@1.1|!@|!@|!@|\r\n");
     }
     server_.ForgetRequests();
@@ -170,10 +180,10 @@ TEST_F(PlateListsFileTest, ActivePlatesAreRecordedOnlyOnTheTradingDayAndOnlyFrom
     server_.Answer("POST", ServerPath(MarketInfoUrl()),
                    OkAnswer(R"({"BaceFaceList":[["机器人","3.2","801001"],["芯片","-1.5","801002"]]})"));
     // On a Saturday the query is sent all the same; only the file stays as it was.
-    EXPECT_FALSE(LoadActivePlatesHistory({"2024-02-08", "2024-02-10", "2024-02-08"})) << "a Saturday";
+    EXPECT_FALSE(LoadActivePlatesHistory("2024-02-08", "2024-02-10")) << "a Saturday";
     EXPECT_EQ(server_.RequestCount(), 1u);
     EXPECT_EQ(ReadDataFile(path), "2024-02-08=old|\r\n2024-02-07=801009!算力@1.1|!@|!@|!@|\r\n");
-    EXPECT_TRUE(LoadActivePlatesHistory({"2024-02-08", "2024-02-08", "2024-02-08"}));
+    EXPECT_TRUE(LoadActivePlatesHistory("2024-02-08", "2024-02-08"));
     EXPECT_EQ(ReadDataFile(path),
               "2024-02-08=801001!机器人@3.2|801002!芯片@-1.5|!@|!@|\r\n"
               "2024-02-07=801009!算力@1.1|!@|!@|!@|\r\n");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/clock.h"
 #include "common/data_file.h"
 #include "common/gbk.h"
 #include "common/program_folder.h"
@@ -234,9 +235,13 @@ class PlateStocksLoadTest : public ::testing::Test {
         fs::create_directories(fs::u8path(DataFolder()));
         InitGlobals();
         currentTradingDate.Set("2024-02-08");
+        SetTestClock(MakeDateTime(2024, 2, 8, 10, 0));  // 2024-02-08 is being traded
         AnswerPlateStockRequests(server_);
     }
-    void TearDown() override { SetProgramFolder(""); }
+    void TearDown() override {
+        ClearTestClock();
+        SetProgramFolder("");
+    }
 
     PlateStocksRequest Request(const std::string& day, const std::string& viewMode = "1",
                                const std::string& order = "1") const {

@@ -25,6 +25,7 @@
 #include "common/kit/empty_view.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/sectors/auction_view.h"
 #include "harvane/sectors/date_views.h"
 #include "harvane/sectors/keyboard_wizard.h"
@@ -119,6 +120,54 @@ TEST_F(PlateViewsTest, AStepBackOfTheTradingDateDrawsNoLiveCandleAfterTheHistory
     EXPECT_EQ(chart->XLabels().back(), "02-01");
     EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(kLineTipLines.Get(), 39, false)), "2024-02-01");
     EXPECT_EQ(tradingDaysText.Get(), "2024-02-01\r\n2024-01-31\r\n2024-01-30");
+}
+
+// Today's candle is of the latest trading date, checked first for a day begun since the program learned
+// its trading days: on the next trading day from 09:15 a day the mood feed lists becomes the latest
+// trading date and its live candle is drawn after the history (its day in front of the trading days); a
+// feed that does not list it, a Saturday or a clock before 09:15 leave the history's newest day the last.
+TEST_F(PlateViewsTest, TodaysCandleIsOfADayBegunSinceTheStartWhenTheFeedListsIt) {
+    const std::string mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+    server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php",
+                   "a=GetKLineToday",
+                   OkAnswer(R"({"x":["2024-02-02"],"y":[[1140,1160,1170,1130]],"vol":["2500000"],)"
+                            R"("bal":["260000000"]})"));
+    server_.Answer("GET", mood, "date=20240202", OkAnswer(R"({"data":{"infoList":[["2024-02-02",1]]}})"));
+    server_.Answer("GET", mood, "date=20240205", OkAnswer(R"({"data":{"infoList":[["2024-02-01",1]]}})"));
+    const struct {
+        const char* what;
+        double clock;
+        bool feedAsked;
+        const char* last;  // the day under the last candle
+    } cases[] = {
+        // 2024-02-01, the history's newest day, is a Thursday.
+        {"the newest day at 16:00", MakeDateTime(2024, 2, 1, 16, 0), false, "02-01"},
+        {"00:30 after midnight", MakeDateTime(2024, 2, 2, 0, 30), false, "02-01"},
+        {"the next trading day at 10:00, listed", MakeDateTime(2024, 2, 2, 10, 0), true, "02-02"},
+        {"the Saturday after", MakeDateTime(2024, 2, 3, 12, 0), false, "02-01"},
+        {"the next Monday at 10:00, not listed", MakeDateTime(2024, 2, 5, 10, 0), true, "02-01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTestClock(c.clock);
+        currentTradingDate.Set("2024-02-01");
+        tradingDaysText.Set("2024-02-01\r\n2024-01-31");
+        tradingDateCheckTime.store(0);
+        const std::size_t before = server_.RequestCount();
+        DrawAndWait();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        const auto requests = server_.Requests();
+        bool feedAsked = false, todayAsked = false;
+        for (std::size_t i = before; i < requests.size(); ++i) {
+            feedAsked = feedAsked || requests[i].path == mood;
+            todayAsked = todayAsked || requests[i].query.find("a=GetKLineToday") != std::string::npos;
+        }
+        EXPECT_EQ(feedAsked, c.feedAsked);
+        EXPECT_EQ(todayAsked, std::string(c.last) == "02-02");
+        EXPECT_EQ(window_->Control<CandleChart>("烛线图Ex1")->XLabels().back(), c.last);
+        EXPECT_EQ(LatestTradingDate(), "2024-" + std::string(c.last));
+        EXPECT_EQ(currentTradingDate.Get(), "2024-02-01") << "the mood chart's end stays";
+    }
 }
 
 // A history request that fails draws no candle and no line (none at 0, none at the axis' foot) and the

@@ -5,6 +5,7 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/sectors/auction_list.h"
 #include "harvane/sectors/sector_review.h"
+#include "sector_clock.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ TEST(SectorDatesTest, TimeAxisSkipsTheMiddayBreak) {
 }
 
 TEST(AuctionListTest, QueriesAndRows) {
+    ScopedTestClock clock(MakeDateTime(2024, 2, 8, 10, 0));  // 2024-02-08 is being traded
     EXPECT_EQ(
         AuctionStockListUrl("801001", "2024-02-08", "0935", "6", "2024-02-08"),
         "https://" + KaiPanLaHostName(KaiPanLaHost::kLive) +

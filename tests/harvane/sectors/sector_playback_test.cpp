@@ -13,6 +13,7 @@
 #include "common/hosts.h"
 #include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/sectors/plate_stock_query.h"
 #include "harvane/sectors/sector_menus.h"
@@ -333,6 +334,36 @@ TEST_F(SectorPlaybackWindowTest, OnlyTheLatestTradingDayPlays) {
     EXPECT_FALSE(window_->Control<KitLabel>("标签_板块整理")->isVisible());
     ASSERT_TRUE(WaitForWorkersToEnd());
     EXPECT_EQ(PagesAsked(), 0u);
+}
+
+// On the next trading day from 09:15, before the program knows it, the playback checks for the day
+// first: a day the mood feed lists is the latest trading day now, so the start day shown is not, and the
+// playback refuses without asking the live ranking (which holds the new day's stocks); a feed that does
+// not list it leaves the start day the latest, and the playback runs.
+TEST_F(SectorPlaybackWindowTest, ADayBegunSinceTheStartThatTheFeedListsIsTheOnlyOneThatPlays) {
+    const std::string mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed" : "not listed");
+        messages_.clear();
+        currentTradingDate.Set("2024-02-08");
+        tradingDaysText.Set("2024-02-08\r\n2024-02-07");
+        tradingDateCheckTime.store(0);
+        SetTestClock(MakeDateTime(2024, 2, 9, 10, 0, 0));
+        server_.Answer("GET", mood, "date=20240209",
+                       OkAnswer(std::string(R"({"data":{"infoList":[[")") +
+                                (listed ? "2024-02-09" : "2024-02-08") + R"(",1]]}})"));
+        window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-08");
+        const std::size_t pages = PagesAsked();
+        Play();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(LatestTradingDate(), listed ? "2024-02-09" : "2024-02-08");
+        EXPECT_EQ(PagesAsked() - pages, listed ? 0u : 3u);
+        EXPECT_EQ(messages_, listed ? std::vector<std::string>{"板块回放功能暂时只能查询最后一天的信息"}
+                                    : std::vector<std::string>{});
+        EXPECT_FALSE(window_->Control<KitLabel>("标签_板块整理")->isVisible());
+        EXPECT_EQ(Stocks()->RowCount(), listed ? 0 : 4);
+    }
 }
 
 TEST_F(SectorPlaybackWindowTest, PlaysThePlatesChangesLatestFirst) {

@@ -15,6 +15,7 @@
 #include "harvane/boards/plate_directory.h"
 #include "harvane/sectors/plate_lists.h"
 #include "sector_answers.h"
+#include "sector_clock.h"
 #include "sector_test_env.h"
 
 namespace {
@@ -200,6 +201,7 @@ TEST(SelectedSectorsTest, LimitUpOfTheFirstStockAndTheRow) {
               "")
         << "a change the answer lacks: no figure and no lone \"%\"";
 
+    ScopedTestClock clock(MakeDateTime(2024, 2, 8, 10, 0));  // 2024-02-08 is being traded
     EXPECT_EQ(ThemeRankingUrl("2024-02-08", "2024-02-08", 100),
               KaiPanLaUrl(KaiPanLaHost::kLive,
                           "Order=1&a=RealRankingInfo&st=100&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1"

@@ -8,11 +8,13 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/plate_directory.h"
 #include "harvane/sectors/plate_views.h"
+#include "sector_clock.h"
 #include "sector_test_env.h"
 
 namespace {
 
 TEST(SubPlatesTest, Requests) {
+    ScopedTestClock clock(MakeDateTime(2024, 2, 8, 10, 0));  // 2024-02-08 is being traded
     const std::string live = "https://" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php?";
     const std::string history = "https://" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php?";
     EXPECT_EQ(SubPlateListUrl("801001", "2024-02-08", "2024-02-08"),

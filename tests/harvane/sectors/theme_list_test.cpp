@@ -14,6 +14,7 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/sectors/plate_stock_query.h"
 #include "harvane/state/globals.h"
+#include "sector_clock.h"
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
@@ -30,6 +31,7 @@ std::string Path(KaiPanLaHost host) {
 }
 
 TEST(PlateStockQueryTest, LiveAndHistoryForms) {
+    ScopedTestClock clock(MakeDateTime(2024, 2, 8, 10, 0));  // kToday is being traded
     EXPECT_EQ(
         PlateStockListQuery(true, "801001", kToday, "60", "1", "20"),
         "Order=1&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&old=1&DeviceID=7a3e5c10-91bd-4f62-"
@@ -143,6 +145,7 @@ class ThemeListLoadTest : public ::testing::Test {
         fs::create_directories(fs::u8path(DataFolder()));
         InitGlobals();
         currentTradingDate.Set(kToday);
+        SetTestClock(MakeDateTime(2024, 2, 8, 10, 0));  // kToday is being traded
         server_.Answer("GET", Path(KaiPanLaHost::kLive), "a=RealRankingInfo",
                        OkAnswer(ReadFixture("sectors/theme_ranking.json")));
         server_.Answer("GET", Path(KaiPanLaHost::kHistory), "a=RealRankingInfo",
@@ -156,7 +159,10 @@ class ThemeListLoadTest : public ::testing::Test {
                            OkAnswer(ReadFixture("sectors/limit_up_count.json")));
         }
     }
-    void TearDown() override { SetProgramFolder(""); }
+    void TearDown() override {
+        ClearTestClock();
+        SetProgramFolder("");
+    }
 
     ThemeListRequest Request(const std::string& day, bool hideSt = false, bool count = false) const {
         return ThemeListRequest{day, kToday, MakeDateTime(2024, 2, 8, 10, 0, 0), hideSt, count};

@@ -32,6 +32,7 @@
 #include "harvane/sectors/sector_dates.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
+#include "harvane/sectors/theme_list.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "sector_test_env.h"
@@ -241,14 +242,16 @@ TEST_F(ThemeListViewTest, TheStockListCarriesTheListsDay) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return stocks->HeaderText(2, 1) == "02-06"; }, 5000));
 }
 
-// The window's day is asked in the live forms only when it is the latest trading date. A day the mood
-// chart's end was stepped back to is currentTradingDate, but tradingDaysText knows a later day: its
-// themes with their limit-up counts and sub-plates, the first theme's stocks and its sub-plates with their
-// figures, the change ranking of tab 1, the selected sectors' rankings of tab 3 and the auction view's
-// list, a theme row's boom reason and a range review ending on the day are asked dated, and the list shows
-// that day's themes, not today's. The newest day asks the live forms, on its own date, on a holiday after it,
-// and while no trading day list has come.
-TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
+// The window's day is asked in the live forms only while it is being traded: it is the latest trading
+// date and the clock's own date. A day the mood chart's end was stepped back to is currentTradingDate, but
+// tradingDaysText knows a later day; the newest day on the Saturday after it or after midnight, and the
+// newest day known once the next trading day has begun before the program knows it, are days the clock
+// has left. Each of them has its themes with their limit-up counts and sub-plates, the first theme's
+// stocks and its sub-plates with their figures, the change ranking of tab 1, the selected sectors'
+// rankings of tab 3 and the auction view's list, a theme row's boom reason and a range review ending on
+// the day asked dated, and the list shows that day's themes, not the live ones. The newest day asks the
+// live forms on its own date, during and after the session, and while no trading day list has come.
+TEST_F(ThemeListViewTest, OnlyTheDayBeingTradedIsAskedInTheLiveForms) {
     // Today's live ranking is told apart from the dated one by its only theme.
     server_.Answer("GET", Path(KaiPanLaHost::kLive), "a=RealRankingInfo",
                    OkAnswer(ReadFixture("sectors/theme_ranking_other.json")));
@@ -260,12 +263,16 @@ TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
         double clock;
         bool live;
     };
+    // 2024-02-08 is a Thursday.
     const Case cases[] = {
         {"end day stepped back", "2024-02-07", days, MakeDateTime(2024, 2, 8, 10, 0, 0), false},
-        {"newest day on its date", "2024-02-08", days, MakeDateTime(2024, 2, 8, 10, 0, 0), true},
+        {"newest day at 10:00", "2024-02-08", days, MakeDateTime(2024, 2, 8, 10, 0, 0), true},
+        {"newest day at 16:00", "2024-02-08", days, MakeDateTime(2024, 2, 8, 16, 0, 0), true},
         {"no trading days yet", "2024-02-08", "", MakeDateTime(2024, 2, 8, 10, 0, 0), true},
-        // Last: the newest day is a past day on the holiday, so it is stored and read from the file after.
-        {"newest day on a holiday", "2024-02-08", days, MakeDateTime(2024, 2, 10, 10, 0, 0), true},
+        {"newest day, 00:30 after midnight", "2024-02-08", days, MakeDateTime(2024, 2, 9, 0, 30, 0), false},
+        {"the next trading day at 10:00, not known yet", "2024-02-08", days,
+         MakeDateTime(2024, 2, 9, 10, 0, 0), false},
+        {"the Saturday after the newest day", "2024-02-08", days, MakeDateTime(2024, 2, 10, 12, 0, 0), false},
     };
     ASSERT_TRUE(WriteSetting(settings::kSectorLimitUpCount, "真"));
     sectorWindowOpenMode.store(2);  // the window's day is currentTradingDate
@@ -274,6 +281,8 @@ TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
         currentTradingDate.Set(c.tradingDate);
         tradingDaysText.Set(c.tradingDays);
         SetTestClock(c.clock);
+        // A day the clock has left is stored with its themes: each case asks its own.
+        std::filesystem::remove(std::filesystem::u8path(DataFilePath(kThemeListCacheFile)));
         const std::size_t before = server_.RequestCount();
         SectorWindow* w = OpenSectorWindow();
         ASSERT_TRUE(QTest::qWaitFor(
@@ -281,6 +290,10 @@ TEST_F(ThemeListViewTest, OnlyTheLatestTradingDateIsAskedInTheLiveForms) {
         ASSERT_TRUE(WaitForWorkersToEnd());
         EXPECT_EQ(Themes(*w)->Text(0, 1), c.live ? "算力\r\n\r\n" : "机器人\r\n\r\n");
         EXPECT_EQ(Themes(*w)->RowCount(), c.live ? 1 : 3);
+        // The day list and the stock list name the window's day, whichever form asked it.
+        EXPECT_EQ(w->Control<KitMultiButton>("多功能按钮_时间")->Caption(), c.tradingDate);
+        EXPECT_EQ(w->Control<SuperList>("超级列表框_涨停")->HeaderText(2, 1),
+                  std::string(c.tradingDate).substr(5));
         // Tab 1's change ranking, tab 3's selected sectors (both rankings), then back to the themes; the
         // auction view of the day (the auction of the trading day after the range's start).
         for (int tab : {1, 3, 0}) {

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "common/clock.h"
 #include "common/gbk.h"
 #include "common/ini.h"
 #include "common/kit/controls.h"
@@ -104,6 +105,8 @@ class DailyReviewMarksAfterAStepBackTest : public HarvaneTest {
     void SetUp() override {
         HarvaneTest::SetUp();
         InitMainWindowGlobals();
+        // The afternoon of the newest trading day: no newer day can have begun.
+        SetTestClock(MakeDateTime(2026, 12, 11, 16, 0, 0));
         SetToastTimings({1, 1, 1});
         statusLabelObjects[0].Bind(&label_);
         tradingDaysText.Set("2026-12-11\r\n2026-12-10\r\n2026-12-09");
@@ -138,6 +141,7 @@ class DailyReviewMarksAfterAStepBackTest : public HarvaneTest {
         sentiment_.reset();
         SetToastTimings({});
         HarvaneTest::TearDown();
+        ClearTestClock();
     }
     template <class T>
     T* Find(const char* name) {
@@ -196,6 +200,72 @@ TEST_F(DailyReviewMarksAfterAStepBackTest, MarksAreOfTheDayOfTheListsRows) {
         if (!c.tipStart.empty()) {
             EXPECT_EQ(Mark("TIP", "00002527").rfind(c.tipStart, 0), 0u) << Mark("TIP", "00002527");
         }
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
+namespace {
+
+// Harvane started before the feed listed 2023-09-28 (its newest day is 09-27) and used on 09-28 at 10:00.
+class DailyReviewMarksOfADayBegunSinceTheStartTest : public HarvaneTest {
+  protected:
+    void SetUp() override {
+        HarvaneTest::SetUp();
+        InitMainWindowGlobals();
+        SetTestClock(MakeDateTime(2023, 9, 28, 10, 0, 0));
+        SetToastTimings({1, 1, 1});
+        currentTradingDate.Set("2023-09-27");
+        tradingDaysText.Set("2023-09-27\r\n2023-09-26");
+        server_.Answer("GET", RedirectedPath(LimitUpPlatesQueryUrl()), "a=GetPlateInfo",
+                       OkAnswer(ReadFixture("boards/daily_review/kaipanla_limit_up.json")));
+        review_ = std::make_unique<DailyReviewPage>();
+        ConnectTdxCommands(*review_);
+        review_->resize(1400, 800);
+        review_->show();
+        WriteSetting(settings::kTdxMarkFilePath, folder_.File("mark.dat"));
+    }
+    void TearDown() override {
+        review_.reset();
+        SetToastTimings({});
+        HarvaneTest::TearDown();
+        ClearTestClock();
+    }
+    template <class T>
+    T* Find(const char* name) {
+        T* w = review_->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    std::unique_ptr<DailyReviewPage> review_;
+};
+
+}  // namespace
+
+// The KaiPanLa list is live: the day under way. When the mood feed lists 09-28 the list, and the marks
+// 开始标记 writes for its rows, are of 09-28; when it does not, of the newest day known, 09-27.
+TEST_F(DailyReviewMarksOfADayBegunSinceTheStartTest, TheMarksAreOfTheDayTheFeedLists) {
+    const char* mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed" : "not listed");
+        currentTradingDate.Set("2023-09-27");
+        tradingDaysText.Set("2023-09-27\r\n2023-09-26");
+        tradingDateCheckTime.store(0);
+        server_.Answer(
+            "GET", mood, "date=20230928",
+            OkAnswer(MoodFeedAnswer(listed ? std::vector<std::string>{"2023-09-28", "2023-09-27"}
+                                           : std::vector<std::string>{"2023-09-27", "2023-09-26"})));
+        folder_.Write("mark.dat", "");
+        Find<KitRadio>("单选框_开盘啦")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return review_->PendingLoads() == 0; }, 10000));
+        QCoreApplication::processEvents();
+        ASSERT_GT(Find<SuperList>("超级列表框_涨停")->RowCount(), 0);
+        EXPECT_EQ(Find<KitMultiButton>("多功能按钮_涨停时间")->Caption(),
+                  listed ? "2023-09-28" : "2023-09-27");
+        QTest::mouseClick(Find<QPushButton>("按钮_开始标记"), Qt::LeftButton);
+        EXPECT_EQ(IniRead(folder_.File("mark.dat"), "TIME", "01603666"), listed ? "20230928" : "20230927");
+        const std::string tip = IniRead(folder_.File("mark.dat"), "TIP", "00002527");
+        EXPECT_EQ(tip.rfind(listed ? "[开盘啦] 2023-09-28 " : "[开盘啦] 2023-09-27 ", 0), 0u) << tip;
     }
     EXPECT_TRUE(messages_.empty());
 }
