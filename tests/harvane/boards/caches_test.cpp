@@ -222,7 +222,8 @@ TEST_F(CacheTest, LimitUpCacheFilesStocksUnderThemesAndBuildsTheLadder) {
     EXPECT_TRUE(RequestsTo(kLive).empty());
     auto boards = RequestsTo(kHistory);
     ASSERT_EQ(boards.size(), 1u);
-    EXPECT_EQ(boards[0].query, "Order=1&a=HisDaBanList&st=150&c=HisHomeDingPan&PidType=1&Type=6&Day=2024-05-10&");
+    EXPECT_EQ(boards[0].query,
+              "Order=1&a=HisDaBanList&st=150&c=HisHomeDingPan&PidType=1&Type=6&Day=2024-05-10&");
     ASSERT_EQ(RequestsTo(kSurge).size(), 1u);
     EXPECT_EQ(RequestsTo(kSurge)[0].query, "date=1715270400");
 
@@ -287,11 +288,12 @@ TEST_F(CacheTest, LimitUpCacheAsksLiveOnlyTheDayStillBeingTraded) {
         SetTestClock(c.clock);
         currentTradingDate.Set("2024-05-10");
         tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n");
-        const std::vector<std::string> days =
-            c.feedListsMonday ? std::vector<std::string>{"2024-05-10", "2024-05-13"}
-                              : std::vector<std::string>{"2024-05-09", "2024-05-10"};
-        server_.Answer("GET", kMood,
-                       c.feedListsMonday ? MoodFeedAnswer({"2024-05-13", "2024-05-10"}) : Fixture("mood_10.json"));
+        const std::vector<std::string> days = c.feedListsMonday
+                                                  ? std::vector<std::string>{"2024-05-10", "2024-05-13"}
+                                                  : std::vector<std::string>{"2024-05-09", "2024-05-10"};
+        server_.Answer(
+            "GET", kMood,
+            c.feedListsMonday ? MoodFeedAnswer({"2024-05-13", "2024-05-10"}) : Fixture("mood_10.json"));
         for (const std::string& day : days) AnswerDay(server_, day == c.liveDay, day, Fixture("pool.json"));
 
         const LimitUpCacheUpdate update = UpdateLimitUpCache();
@@ -312,8 +314,9 @@ TEST_F(CacheTest, LimitUpCacheAsksLiveOnlyTheDayStillBeingTraded) {
             EXPECT_EQ(std::count(datedPools.begin(), datedPools.end(), day), live ? 0 : 1) << day;
             EXPECT_EQ(LimitUpDayMark(cache, day), live ? "假" : "真") << day;
             EXPECT_EQ(cache.GetCount(JsonPath().Key("选股宝").Key(day).Key("芯片")), 3) << day;
-            const bool inLadder = folder_.Has("数据/市场梯队.json") &&
-                                  ReadCache(kMarketLadderCacheFile).HasPath(JsonPath().Key("市场梯队").Key(day));
+            const bool inLadder =
+                folder_.Has("数据/市场梯队.json") &&
+                ReadCache(kMarketLadderCacheFile).HasPath(JsonPath().Key("市场梯队").Key(day));
             EXPECT_EQ(inLadder, !live) << day;
         }
     }

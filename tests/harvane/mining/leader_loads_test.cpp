@@ -336,7 +336,8 @@ TEST_F(LeaderLoadTest, TheGridsAskOnlyADayStillBeingTradedLive) {
             server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(RankingAnswer({"历史"})));
             server_.Answer("GET", kPool, OkAnswer(ReadFixture("caches/pool.json")));
             server_.Answer("GET", kSurge, OkAnswer(ReadFixture("caches/surge.json")));
-            server_.Answer("GET", kHistory, "a=HisDaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
+            server_.Answer("GET", kHistory, "a=HisDaBanList",
+                           OkAnswer(ReadFixture("caches/board_list.json")));
             server_.Answer("GET", kLive, "a=DaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
             std::vector<std::pair<std::string, std::vector<std::string>>> rankings;
             std::vector<std::pair<std::string, std::string>> limitUps;

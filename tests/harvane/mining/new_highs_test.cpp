@@ -183,14 +183,14 @@ TEST_F(NewHighsTest, OnlyADayStillBeingTradedIsAskedLive) {
         const char* shown;    // its column's first cell
         bool stored;
     } cases[] = {
-        {"the newest day at 10:00", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-10", false, "2024-05-10", true, "",
-         false},
-        {"the newest day at 14:00, lagging", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", false, "2024-05-10",
-         true, "", false},
+        {"the newest day at 10:00", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-10", false, "2024-05-10", true,
+         "", false},
+        {"the newest day at 14:00, lagging", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", false,
+         "2024-05-10", true, "", false},
         {"the newest day at 16:00", MakeDateTime(2024, 5, 10, 16, 0), "2024-05-10", false, "2024-05-10", true,
          "盘中[1]", true},
-        {"the newest day at 16:00, lagging", MakeDateTime(2024, 5, 10, 16, 0), "2024-05-09", false, "2024-05-10",
-         true, "盘中[1]", true},
+        {"the newest day at 16:00, lagging", MakeDateTime(2024, 5, 10, 16, 0), "2024-05-09", false,
+         "2024-05-10", true, "盘中[1]", true},
         {"the Saturday after", MakeDateTime(2024, 5, 11, 12, 0), "2024-05-10", false, "2024-05-10", false,
          "历史[1]", true},
         {"the Saturday after, lagging", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", false, "2024-05-10",
@@ -201,8 +201,8 @@ TEST_F(NewHighsTest, OnlyADayStillBeingTradedIsAskedLive) {
          "2024-05-10", false, "历史[1]", true},
         {"the next trading day at 10:00, listed", MakeDateTime(2024, 5, 13, 10, 0), "2024-05-10", true,
          "2024-05-13", true, "", false},
-        {"a past day while lagging", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", false, "2024-05-09", false,
-         "历史[1]", true},
+        {"a past day while lagging", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", false, "2024-05-09",
+         false, "历史[1]", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -332,28 +332,28 @@ TEST_F(ThemesPageTest, OnlyADayStillBeingTradedIsAskedLiveAndBuiltAgain) {
         const char* pool;  // the pool request asked for the day, "" for none
         const char* mark;  // its mark afterwards
     } cases[] = {
-        {"the newest day at 10:00, cached", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-10", false, "2024-05-10",
-         true, "pool_name=limit_up", "假"},
+        {"the newest day at 10:00, cached", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-10", false,
+         "2024-05-10", true, "pool_name=limit_up", "假"},
         {"the newest day at 14:00, lagging, cached", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", false,
          "2024-05-10", true, "pool_name=limit_up", "假"},
         {"the newest day at 14:00, lagging, missing", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", false,
          "2024-05-10", false, "pool_name=limit_up", "假"},
-        {"the newest day at 16:00, missing", MakeDateTime(2024, 5, 10, 16, 0), "2024-05-10", false, "2024-05-10",
-         false, "pool_name=limit_up", "假"},
+        {"the newest day at 16:00, missing", MakeDateTime(2024, 5, 10, 16, 0), "2024-05-10", false,
+         "2024-05-10", false, "pool_name=limit_up", "假"},
         {"the Saturday after, missing", MakeDateTime(2024, 5, 11, 12, 0), "2024-05-10", false, "2024-05-10",
          false, "pool_name=limit_up&date=2024-05-10", "真"},
         {"the Saturday after, lagging, missing", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", false,
          "2024-05-10", false, "pool_name=limit_up&date=2024-05-10", "真"},
-        {"the Saturday after, cached", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-10", false, "2024-05-10", true,
-         "", "假"},
+        {"the Saturday after, cached", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-10", false, "2024-05-10",
+         true, "", "假"},
         {"00:30 after midnight, missing", MakeDateTime(2024, 5, 11, 0, 30), "2024-05-10", false, "2024-05-10",
          false, "pool_name=limit_up&date=2024-05-10", "真"},
         {"the next trading day at 10:00, not listed, missing", MakeDateTime(2024, 5, 13, 10, 0), "2024-05-10",
          false, "2024-05-10", false, "pool_name=limit_up&date=2024-05-10", "真"},
-        {"the next trading day at 10:00, listed, missing", MakeDateTime(2024, 5, 13, 10, 0), "2024-05-10", true,
-         "2024-05-13", false, "pool_name=limit_up", "假"},
-        {"a past day while lagging", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", false, "2024-05-09", false,
-         "pool_name=limit_up&date=2024-05-09", "真"},
+        {"the next trading day at 10:00, listed, missing", MakeDateTime(2024, 5, 13, 10, 0), "2024-05-10",
+         true, "2024-05-13", false, "pool_name=limit_up", "假"},
+        {"a past day while lagging", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", false, "2024-05-09",
+         false, "pool_name=limit_up&date=2024-05-09", "真"},
     };
     QPushButton* refresh = page_->findChild<QPushButton*>(QStringLiteral("按钮_刷新1"));
     ASSERT_NE(refresh, nullptr);
