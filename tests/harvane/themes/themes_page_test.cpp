@@ -156,8 +156,8 @@ TEST_F(ThemesPageTest, LayoutGivesTheGridItsNumberColumnHeaderRowAndTenByTen) {
 }
 
 TEST_F(ThemesPageTest, LoadBuildsMissingDaysIntoBothCachesAndShowsThemFromTheCacheNextTime) {
-    // Saturday: Friday 2024-05-10 is the trading date, built with the live requests; the other nine days
-    // from the history forms.
+    // Saturday: Friday 2024-05-10 is the trading date, over; all ten days are built from their dated
+    // forms.
     SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
     currentTradingDate.Set("2024-05-10");
     AnswerEverything();
@@ -177,12 +177,10 @@ TEST_F(ThemesPageTest, LoadBuildsMissingDaysIntoBothCachesAndShowsThemFromTheCac
     EXPECT_EQ(surgeKeys.back(), "date=1715270400");
     ASSERT_EQ(poolQueries.size(), 10u);
     EXPECT_EQ(poolQueries.front(), "pool_name=limit_up&date=2024-04-24");
-    EXPECT_EQ(poolQueries.back(), "pool_name=limit_up");
-    auto live = RequestsTo(kLive);
-    ASSERT_EQ(live.size(), 1u);
-    EXPECT_EQ(live[0].query, "Order=1&a=DaBanList&st=60&c=HomeDingPan&PidType=1&Type=6&");
+    EXPECT_EQ(poolQueries.back(), "pool_name=limit_up&date=2024-05-10");
+    EXPECT_TRUE(RequestsTo(kLive).empty());
     auto history = RequestsTo(kHistory);
-    ASSERT_EQ(history.size(), 9u);
+    ASSERT_EQ(history.size(), 10u);
     EXPECT_EQ(history[0].query,
               "Order=1&a=HisDaBanList&st=30&c=HisHomeDingPan&PidType=1&Type=6&Day=2024-04-24&");
 
