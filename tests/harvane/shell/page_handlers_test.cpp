@@ -962,15 +962,16 @@ TEST_F(SourceSwitchTest, AThemeButtonWithTheAuctionTabOpenListsItsOwnTheme) {
     tradingDaysText.Set(tradingDays);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // The next day's auction (09-28, the newest day: live), held for the pick when the case says so.
+        // The next day's auction (09-28, the newest day, over on the clock's 09-29: asked with its date),
+        // held for the pick when the case says so.
         HeldAnswer held;
-        server_.Handle("GET", "/apphwhq.longhuvip.com/w1/api/index.php", "PlateID=801900",
+        server_.Handle("GET", "/apphis.longhuvip.com/w1/api/index.php", "PlateID=801900&Date=2023-09-28&",
                        held.Handler(OkAnswer(ReadFixture("mining/plate_auction.json")), c.late ? 1 : 0));
         const auto auctionsAsked = [this] {
             int n = 0;
             for (const RecordedRequest& r : server_.Requests())
-                n += r.path == "/apphwhq.longhuvip.com/w1/api/index.php" &&
-                     r.query.find("PlateID=801900") != std::string::npos;
+                n += r.path == "/apphis.longhuvip.com/w1/api/index.php" &&
+                     r.query.find("PlateID=801900&Date=2023-09-28&") != std::string::npos;
             return n;
         };
         compare->SetCurrent(0);
