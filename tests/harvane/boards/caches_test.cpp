@@ -180,6 +180,31 @@ TEST_F(CacheTest, ThemeCacheOnSaturdayRefetchesFridayFromHistoryAndAFailureKeeps
     EXPECT_EQ(cache.GetText(JsonPath().Key("开盘啦精选").Key("2024-05-09").Index(0).Key("tcmc")), "昨日");
 }
 
+// A dated ranking that lists no plate has not come yet: the day is not stored (the 开盘啦精选 grid would
+// show it empty for good) and the next start asks it again. The live ranking of the day still being
+// traded is the day as it stands.
+TEST_F(CacheTest, ThemeCacheLeavesAnEmptyDatedRankingToBeAskedAgain) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 9, 20, 0));
+    const CacheDates dates{"2024-05-10", "2024-05-10"};
+    const CannedAnswer empty = OkAnswer(R"({"errcode":"0","list":[]})");
+    server_.Answer("GET", kHistory, "Date=2024-05-09", empty);
+    server_.Answer("GET", kLive, "a=RealRankingInfo", empty);
+
+    const ThemeCacheUpdate update = UpdateThemeCacheForDays({"2024-05-09", "2024-05-10"}, dates);
+    EXPECT_EQ(update.failed, std::vector<std::string>{"2024-05-09"});
+    EXPECT_EQ(update.built, std::vector<std::string>{"2024-05-10"});
+    const JsonReader cache = ReadCache(kThemeRankingCacheFile);
+    EXPECT_FALSE(cache.HasPath(JsonPath().Key("开盘啦精选").Key("2024-05-09")));
+    EXPECT_TRUE(cache.HasPath(JsonPath().Key("开盘啦精选").Key("2024-05-10")));
+
+    server_.Reset();
+    server_.Answer("GET", kHistory, "Date=2024-05-09", OkAnswer(Fixture("ranking.json")));
+    server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(Fixture("ranking.json")));
+    const ThemeCacheUpdate again = UpdateThemeCacheForDays({"2024-05-09", "2024-05-10"}, dates);
+    EXPECT_EQ(again.built, (std::vector<std::string>{"2024-05-09", "2024-05-10"}));
+    EXPECT_EQ(ThemeDayMark(ReadCache(kThemeRankingCacheFile), "2024-05-09"), "真");
+}
+
 TEST_F(CacheTest, ThemeCacheWithoutFeedOrWithUnreadableFileWritesNothing) {
     SetTestClock(MakeDateTime(2024, 5, 10, 10, 0, 0));
     server_.Answer("GET", kMood, CannedAnswer{500, "", {}, ""});

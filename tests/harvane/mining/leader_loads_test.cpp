@@ -362,7 +362,7 @@ TEST_F(LeaderLoadTest, TheGridsAskOnlyADayStillBeingTradedLive) {
                 const auto live = RequestsTo(kLive, "a=RealRankingInfo");
                 const auto history = RequestsTo(kHistory, "a=RealRankingInfo");
                 ASSERT_EQ(live.size() + history.size(), 1u);
-                EXPECT_EQ(live.size(), c.live ? 1u : 0u);
+                ASSERT_EQ(live.size(), c.live ? 1u : 0u);
                 if (!c.live) {
                     EXPECT_NE(history[0].query.find(std::string("Date=") + c.newest), std::string::npos);
                 }

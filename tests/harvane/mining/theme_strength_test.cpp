@@ -237,7 +237,7 @@ TEST_F(ThemeStrengthTest, OnlyADayStillBeingTradedIsAskedLiveAndHasItsListReplac
 
         const auto live = RequestsTo(kLive, "st=1000"), history = RequestsTo(kHistory, "st=1000");
         ASSERT_EQ(live.size() + history.size(), 1u);
-        EXPECT_EQ(live.size(), c.live ? 1u : 0u);
+        ASSERT_EQ(live.size(), c.live ? 1u : 0u);
         if (!c.live) {
             EXPECT_NE(history[0].query.find(std::string("Date=") + c.day), std::string::npos);
         }
