@@ -172,9 +172,15 @@ class AuctionTabTest : public PageHandlersTest {
   protected:
     static constexpr const char* kHistory = "/apphis.longhuvip.com/w1/api/index.php";
     static constexpr const char* kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
+    void TearDown() override {
+        PageHandlersTest::TearDown();
+        ClearTestClock();
+    }
     // The grid's days are 05-01 .. 05-10; `tradingDate` is the newest trading day (05-10 itself, or a
-    // later day that the grid does not show yet).
+    // later day that the grid does not show yet). The clock stands on 05-10 during its session: 05-10 is
+    // still being traded (its auction asked live) when it is the newest trading day known.
     void SetUpThemeDays(const std::string& tradingDate) {
+        SetTestClock(MakeDateTime(2024, 5, 10, 14, 0));
         const TextList days = TenDays();
         themeDayList.Set(days);
         currentTradingDate.Set(tradingDate);
@@ -333,8 +339,8 @@ TEST_F(AuctionTabTest, ARefusedTabShowsNoRowsOfAnotherPick) {
 
 // The trading date and the start-up's trading days lag the grid's newest day, 05-10 (the program started
 // before the feed listed it, and this source's grid does not move the date): a pick of 05-09 shows 05-10's
-// auction, the newest day known and so asked live; a pick of 05-10, which has no next day's auction yet,
-// is refused.
+// auction, the newest day known on its own date and so asked live; a pick of 05-10, which has no next
+// day's auction yet, is refused.
 TEST_F(AuctionTabTest, TheNewestGridDayIsRefusedWhileTheTradingDateLagsIt) {
     SetUpThemeDays("2024-05-10");
     currentTradingDate.Set("2024-05-09");
