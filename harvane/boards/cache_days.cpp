@@ -48,10 +48,11 @@ std::string NewestKnownTradingDay(const std::vector<std::string>& daysOldestFirs
     return newest;
 }
 
-bool IsLiveCacheDay(std::string_view day, const CacheDates& dates) {
-    return IsTradingDateToday(day, dates.newestDay.empty() ? dates.tradingDate : dates.newestDay);
+std::string DayInProgress(const CacheDates& dates) {
+    const std::string& newest = dates.newestDay.empty() ? dates.tradingDate : dates.newestDay;
+    return !newest.empty() && newest == dates.clockDate ? newest : std::string();
 }
 
 bool IsCacheDayInProgress(std::string_view day, const CacheDates& dates) {
-    return IsLiveCacheDay(day, dates) && day == dates.clockDate;
+    return IsTradingDateToday(day, DayInProgress(dates));
 }

@@ -28,10 +28,12 @@ std::string LatestTradingDate();
 std::string TradingDaysWithLaterDays(const std::vector<std::string>& daysOldestFirst);
 // The newest trading day known: the later of LatestTradingDate() and the newest of `days`.
 std::string NewestKnownTradingDay(const std::vector<std::string>& daysOldestFirst);
-// Whether a day is built from the live requests: it is the newest trading day known (the trading date
-// where none is known). A day the mood chart's end was stepped back to is the trading date, but a later
-// day is known: it is built from its dated requests, never from today's live lists.
-bool IsLiveCacheDay(std::string_view day, const CacheDates& dates);
-// Whether a day is still being traded: the live day on the clock's own date. Its lists grow until the
-// close, so it is never stored as complete; a Friday built on the Saturday after it is.
+// The day still being traded: the newest trading day known (the trading date where none is known) when
+// it is the clock's own date, else "" (none is: the clock is on a later day, a day off or a trading day
+// the program does not know yet).
+std::string DayInProgress(const CacheDates& dates);
+// Whether a day is still being traded (it is DayInProgress). Only such a day is asked in its live form
+// (no date, the live hosts), which answers the day under way, or the last one traded when none is; its
+// lists grow until the close, so it is never stored as complete. Every other day, the newest one known
+// included, is asked with its date and stored as final when whole.
 bool IsCacheDayInProgress(std::string_view day, const CacheDates& dates);

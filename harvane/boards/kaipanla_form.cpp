@@ -1,8 +1,5 @@
 #include "harvane/boards/kaipanla_form.h"
 
-#include <cstdio>
-
-#include "common/clock.h"
 #include "common/hosts.h"
 #include "common/http_request.h"
 #include "common/sorting.h"
@@ -10,15 +7,6 @@
 #include "harvane/state/globals.h"
 
 namespace {
-
-// The clock's date as "yyyy-MM-dd".
-std::string ClockDateText() {
-    CivilDateTime parts;
-    if (!SplitDateTime(Today(), parts)) return {};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", parts.year, parts.month, parts.day);
-    return buf;
-}
 
 // Replaces the value after "DeviceID=" when it is `from` (by the setting's value, as one query value).
 void SwapDeviceId(std::string& query, std::string_view from, const std::string& setting) {
@@ -118,16 +106,8 @@ bool IsTradingDateToday(std::string_view day, std::string_view tradingDate) {
     return !tradingDate.empty() && day == tradingDate;
 }
 
-bool IsTradingDateToday(std::string_view day) {
-    return IsTradingDateToday(day, currentTradingDate.Get());
-}
-
 bool IsCalendarToday(std::string_view day, std::string_view tradingDate, std::string_view clockDate) {
     return IsTradingDateToday(day, tradingDate) && tradingDate == clockDate;
-}
-
-bool IsCalendarToday(std::string_view day) {
-    return IsCalendarToday(day, currentTradingDate.Get(), ClockDateText());
 }
 
 int KaiPanLaRowsAsked(std::string_view urlOrQuery, int otherwise) {

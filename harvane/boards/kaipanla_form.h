@@ -70,11 +70,9 @@ int KaiPanLaRowsAsked(std::string_view urlOrQuery, int otherwise);
 bool IsSelectedDayToday();
 bool IsSelectedDayToday(std::string_view selectedDay, const std::vector<std::string>& moodDays);
 
-// Trading-date test: the day equals currentTradingDate (false while that is empty).
-bool IsTradingDateToday(std::string_view day);
+// Trading-date test: the day equals `tradingDate` (false while that is empty).
 bool IsTradingDateToday(std::string_view day, std::string_view tradingDate);
 
-// Calendar test: the day equals currentTradingDate and currentTradingDate equals the clock's date as
+// Calendar test: the day equals `tradingDate` and `tradingDate` equals the clock's date `clockDate` as
 // "yyyy-MM-dd".
-bool IsCalendarToday(std::string_view day);
 bool IsCalendarToday(std::string_view day, std::string_view tradingDate, std::string_view clockDate);

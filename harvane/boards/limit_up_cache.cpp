@@ -63,7 +63,9 @@ std::string BoardListUrl(bool live, std::string_view day, std::string_view histo
 
 LimitUpDayAnswers FetchLimitUpDay(std::string_view day, const CacheDates& dates,
                                   std::string_view historyQuery) {
-    const bool live = IsLiveCacheDay(day, dates);
+    // Only the day still being traded is asked live: the live forms answer the day under way (or the last
+    // one traded when none is), never a day the clock has left behind.
+    const bool live = IsCacheDayInProgress(day, dates);
     LimitUpDayAnswers answers;
     const std::string boardUrl = BoardListUrl(live, day, historyQuery);
     answers.boardRows = KaiPanLaRowsAsked(boardUrl, answers.boardRows);
@@ -102,6 +104,7 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
         day.poolOk = false;
         return day;
     }
+    day.poolEmpty = pool.empty();
 
     // Board-list fields 11 and 15 of the first row of each code.
     std::unordered_map<std::string, std::pair<std::string, std::string>> boardFields;
@@ -190,6 +193,14 @@ void StoreLadderDay(JsonReader& ladder, std::string_view day, const LimitUpDay& 
 
 namespace {
 
+// Whether a built day can be stored. A failed pool is no day; nor is an empty pool of a day no longer
+// being traded: a trading day over has limit-ups, so its dated pool that lists none has not come yet (the
+// service is still filling it). What the cache holds of the day stays and the next run asks again. An
+// empty live pool (before the first limit-up of the day) is the day as it stands.
+bool IsWholeDay(std::string_view day, const LimitUpDay& built, const CacheDates& dates) {
+    return built.poolOk && (!built.poolEmpty || IsCacheDayInProgress(day, dates));
+}
+
 std::string DayMark(std::string_view day, const LimitUpDay& built, const CacheDates& dates) {
     if (IsCacheDayInProgress(day, dates)) return "假";
     return built.surgeOk && built.boardOk ? "真" : "假";
@@ -210,7 +221,7 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
                                         int /*noGridFlag*/, const CacheDates& dates) {
     LimitUpDayResult result;
     const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates));
-    if (!built.poolOk) return result;
+    if (!IsWholeDay(day, built, dates)) return result;
     const std::string mark = DayMark(day, built, dates);
     StoreLimitUpDay(cache, day, built, mark);
     result.built = true;
@@ -230,7 +241,7 @@ LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
                                   const std::function<bool()>& stillWanted, const LimitUpDayBuild& how) {
     LimitUpDayResult result;
     const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates, how.historyBoardQuery));
-    if (!built.poolOk) return result;
+    if (!IsWholeDay(day, built, dates)) return result;
     result.poolOk = true;
     result.surgeOk = built.surgeOk;
     result.themeCells = built.themeCells;

@@ -57,17 +57,17 @@ struct LimitUpDayAnswers {
     std::string board;    // KaiPanLa board list
     int boardRows = 150;  // the rows the board-list request asked for (its st=): read no further
 };
-// Sends the three requests of a day: live when the day is the current trading date and no later trading
-// day is known (IsLiveCacheDay), else dated (the board list with `historyQuery` followed by the day and
-// "&").
+// Sends the three requests of a day: live while the day is still being traded (IsCacheDayInProgress),
+// else dated (the board list with `historyQuery` followed by the day and "&").
 LimitUpDayAnswers FetchLimitUpDay(std::string_view day, const CacheDates& dates,
                                   std::string_view historyQuery = kBoardListHistoryQuery);
 
 // One built day, ready to be stored.
 struct LimitUpDay {
-    bool poolOk = false;   // the pool answer parsed: the day can be stored
-    bool surgeOk = false;  // the surge answer parsed
-    bool boardOk = false;  // the board list parsed
+    bool poolOk = false;     // the pool answer parsed: the day can be stored
+    bool surgeOk = false;    // the surge answer parsed
+    bool boardOk = false;    // the board list parsed
+    bool poolEmpty = false;  // the pool parsed and lists no stock
     // Theme name -> the JSON texts of its stock records, themes in order of first use.
     std::vector<std::pair<std::string, std::vector<std::string>>> themes;
     std::vector<std::string> ladder;      // stock records of the ladder, pool order
@@ -110,8 +110,9 @@ struct LimitUpDayBuild {
 inline constexpr LimitUpDayBuild kThemesPageDayBuild{kThemesPageBoardListHistoryQuery, true};
 
 // Rebuilds one day into the caller's cache document (which the caller writes back) and into the ladder
-// file (written here, except for the live day of the calendar test). A failed pool request changes
-// nothing. The day is marked "假" on the live day, and also when its surge themes or its board list
+// file (written here, except for a day still being traded). A failed pool request changes nothing, nor
+// does an empty pool of a day no longer being traded (its rows have not come yet). The day is marked
+// "假" while it is still being traded, and also when its surge themes or its board list
 // failed (they are fetched again next time); otherwise "真". `column` and `noGridFlag` are kept for
 // the leader-mining page, which writes the returned theme cells into its grid column itself (workers
 // never touch widgets).
@@ -130,7 +131,7 @@ LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
 
 struct LimitUpCacheUpdate {
     std::vector<std::string> built;   // days stored
-    std::vector<std::string> failed;  // days whose pool request failed (left as they were)
+    std::vector<std::string> failed;  // days whose pool failed or had not come (left as they were)
     bool fileUnreadable = false;      // the limit-up file is not JSON: nothing was written
 };
 // Brings both files up to date for these days (oldest first): every day not marked "真" is rebuilt.

@@ -100,8 +100,10 @@ ThemeCacheUpdate UpdateThemeCacheForDays(const std::vector<std::string>& days, c
         // stays unmarked, also while the mood chart's day lags it; any other day is asked dated and kept.
         const bool live = IsCacheDayInProgress(day, dates);
         const auto records = ReadThemeRanking(DownloadText(ThemeRankingUrl(live, day)));
-        if (!records) {
-            result.failed.push_back(day);  // a failed request is no answer: the day stays as it was
+        // A failed request is no answer, nor is a dated ranking that lists no plate (a trading day over
+        // has one: it has not come yet): the day stays as it was and is asked again.
+        if (!records || (!live && records->empty())) {
+            result.failed.push_back(day);
             continue;
         }
         const bool stored = UpdateDataFile(

@@ -64,13 +64,13 @@ std::string RankedThemeCode(std::string_view day, std::string_view theme);
 // What one update did.
 struct ThemeCacheUpdate {
     std::vector<std::string> built;   // days fetched and stored
-    std::vector<std::string> failed;  // days whose ranking request failed (left as they were)
+    std::vector<std::string> failed;  // days whose ranking failed or had not come (left as they were)
     bool fileUnreadable = false;      // the file is not JSON: nothing was fetched or written
 };
 
 // Brings the cache up to date for these days (oldest first): every day not marked "真" is fetched
-// (live while it is still being traded: IsCacheDayInProgress) and stored; a day whose ranking request failed
-// is left as it was and fetched again next time.
+// (live while it is still being traded: IsCacheDayInProgress) and stored; a day whose ranking request failed,
+// or whose dated ranking lists no plate (it has not come yet), is left as it was and fetched again next time.
 ThemeCacheUpdate UpdateThemeCacheForDays(const std::vector<std::string>& daysOldestFirst,
                                          const CacheDates& dates);
 // The start-up worker: the feed's last ten trading days. Nothing is written when the feed fails.

@@ -43,8 +43,8 @@ void LoadThemeAuctionAs(std::uint64_t load, const std::vector<std::string>& code
 void LoadPlateAuctionAs(std::uint64_t load, bool showWhenOpen) {
     const int index = selectedMoodDayIndex.load();
     const TextList days = themeDayList.Get();
-    const PlateAuctionStep step =
-        PlateAuctionStepFor(index, days, TradingDaysWithLaterDays(days), NewestKnownTradingDay(days));
+    const PlateAuctionStep step = PlateAuctionStepFor(index, days, TradingDaysWithLaterDays(days),
+                                                      DayInProgress(CurrentCacheDates(days)));
     PlateAuctionAnswer answer;
     switch (step.kind) {
         case PlateAuctionStep::Kind::kKeep:
@@ -107,13 +107,13 @@ void StartThemeAuctionThread(const std::vector<std::string>& codes) {
 }
 
 PlateAuctionStep PlateAuctionStepFor(int dayIndex, const std::vector<std::string>& days,
-                                     std::string_view tradingDays, std::string_view tradingDate) {
+                                     std::string_view tradingDays, std::string_view liveDay) {
     PlateAuctionStep step;
     if (dayIndex >= kLatestAuctionDay) return step;  // kKeep
     step.kind = PlateAuctionStep::Kind::kEmpty;
     if (dayIndex < 1 || dayIndex > int(days.size())) return step;
-    // The next grid day is the current trading day: its auction is live.
-    if (dayIndex < int(days.size()) && days[size_t(dayIndex)] == tradingDate) {
+    // The next grid day is still being traded: its auction is live.
+    if (dayIndex < int(days.size()) && IsTradingDateToday(days[size_t(dayIndex)], liveDay)) {
         step.kind = PlateAuctionStep::Kind::kRequest;
         step.url = PlateAuctionUrl(true, {});
         return step;

@@ -42,12 +42,12 @@ struct PlateAuctionStep {
 };
 // Column `dayIndex` (1-based into `days`, oldest first): 10 or more keeps the previous answer; below 1,
 // or a history day that `tradingDays` (CRLF lines, newest first) cannot place, empties it; otherwise the
-// live form when the next grid day is `tradingDate` (the newest trading day known), else the history form
-// for the trading day after the clicked one.
+// live form when the next grid day is `liveDay` (the day still being traded, "" when none is), else the
+// history form for the trading day after the clicked one.
 PlateAuctionStep PlateAuctionStepFor(int dayIndex, const std::vector<std::string>& days,
-                                     std::string_view tradingDays, std::string_view tradingDate);
-// Runs the step for selectedMoodDayIndex and the globals (the trading days with the grid's, the newest
-// day known asked live): plateAuctionText becomes the answer (empty
+                                     std::string_view tradingDays, std::string_view liveDay);
+// Runs the step for selectedMoodDayIndex and the globals (the trading days with the grid's, the day
+// still being traded asked live): plateAuctionText becomes the answer (empty
 // on failure) of the clicked grid day.
 void LoadPlateAuction();
 // Thread entry (argument ignored).

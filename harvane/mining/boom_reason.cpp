@@ -66,6 +66,6 @@ std::optional<std::string> LoadStockBoomReason(const std::string& /*theme*/, int
                                                const std::string& header) {
     const TextList days = themeDayList.Get();
     const bool live = dayIndex == kNewestGridDay && days.size() >= kNewestGridDay &&
-                      IsLiveCacheDay(days[kNewestGridDay - 1], CurrentCacheDates(days));
+                      IsCacheDayInProgress(days[kNewestGridDay - 1], CurrentCacheDates(days));
     return FetchBoomReason(pickedTheme.Get().code, live, header);
 }

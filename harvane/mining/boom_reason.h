@@ -40,9 +40,9 @@ std::optional<std::string> FetchBoomReason(std::string_view id, bool live, std::
 
 // The reason of the picked theme (plate pickedTheme.code) on theme day dayIndex (1-based into
 // themeDayList; `header` is that day's "MM-dd" column header of the theme grid). The live form is sent
-// when dayIndex is 10, the newest day of the grid, and that day is the newest trading day known
-// (IsLiveCacheDay); otherwise the history form. `theme` is not sent. nullopt when the request failed. The
-// caller puts the text into `标签_题材上涨理由` (empty when nothing matched, so an earlier reason never
+// when dayIndex is 10, the newest day of the grid, and that day is still being traded
+// (IsCacheDayInProgress); otherwise the history form. `theme` is not sent. nullopt when the request failed.
+// The caller puts the text into `标签_题材上涨理由` (empty when nothing matched, so an earlier reason never
 // stays; the failure said when the request failed).
 std::optional<std::string> LoadStockBoomReason(const std::string& theme, int dayIndex,
                                                const std::string& header);

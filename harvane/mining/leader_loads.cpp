@@ -112,7 +112,7 @@ LeaderGridModel RunLeaderGridLoadOnPage(LoadGeneration::Token token,
             return IsCacheDayInProgress(day, dates);
         };
     return RunLeaderGridLoad(
-        days, withRefetch, [&](const std::string& day) { return IsLiveCacheDay(day, dates); },
+        days, withRefetch, [&](const std::string& day) { return IsCacheDayInProgress(day, dates); },
         [token](const LeaderGridModel& model) { PublishLeaderGrid(token, model); },
         [token] { return IsSuperseded(token); });
 }
@@ -198,12 +198,15 @@ void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token) {
             ReadThemeRanking(DownloadText(ThemeRankingUrl(live, day)), kLeaderRankingRows, false);
         failed = failed || !records;
         if (!records) return std::nullopt;  // a failed download is not a day: the next load asks again
-        // Stored under the file's lock unless a newer load has begun: an older load never undoes it.
-        UpdateDataFile(DataFilePath(kThemeRankingCacheFile), [&](JsonReader& cache) {
-            if (IsSuperseded(token)) return false;
-            StoreThemeDay(cache, day, *records, IsCacheDayInProgress(day, dates) ? "假" : "真");
-            return true;
-        });
+        // Stored under the file's lock unless a newer load has begun: an older load never undoes it. A
+        // dated ranking that lists no plate has not come yet: it is not stored, and the next load asks
+        // again.
+        if (live || !records->empty())
+            UpdateDataFile(DataFilePath(kThemeRankingCacheFile), [&](JsonReader& cache) {
+                if (IsSuperseded(token)) return false;
+                StoreThemeDay(cache, day, *records, live ? "假" : "真");
+                return true;
+            });
         std::vector<std::string> cells;
         for (const ThemeRecord& r : *records) cells.push_back(ThemeCellWithCount(themeLimitUps, day, r.name));
         return cells;

@@ -56,10 +56,10 @@ std::optional<std::vector<std::string>> CachedXuanGuBaoCells(const JsonReader& l
 // trading days of the market-mood feed, oldest first; nullopt when the feed failed.
 std::optional<std::vector<std::string>> FetchLeaderGridDays(std::string_view date);
 
-// Runs the day loop for load `token` and hands each model it publishes to the page. The live day, asked
-// in its live form, is the newest trading day known (IsLiveCacheDay, `dates` of the grid's days); a day
-// still being traded (IsCacheDayInProgress) is fetched again though cached, unless the source says
-// otherwise, and a source stores it as not final.
+// Runs the day loop for load `token` and hands each model it publishes to the page. Only a day still being
+// traded (IsCacheDayInProgress, `dates` of the grid's days) is asked in its live form; it is fetched again
+// though cached, unless the source says otherwise, and a source stores it as not final. Every other day,
+// the newest one known included, is asked with its date.
 LeaderGridModel RunLeaderGridLoadOnPage(LoadGeneration::Token token,
                                         const std::optional<std::vector<std::string>>& days,
                                         const LeaderDaySource& source, const CacheDates& dates);

@@ -105,14 +105,15 @@ ThemeDayRequest PrepareRequest(int dayIndex, std::string_view theme,
                                const std::optional<std::string>& plateCode) {
     ThemeDayRequest r;
     r.dates.day = ThemeDay(dayIndex);
-    // The grid's days are trading days known too: its newest one is live also while the trading date
-    // lags it, and a day the mood chart's end was stepped back to is not.
+    // The grid's days are trading days known too: its newest one is still being traded also while the
+    // trading date lags it, and a day the mood chart's end was stepped back to is not. Only a day still
+    // being traded is asked live.
     const CacheDates known = CurrentCacheDates(themeDayList.Get());
     r.dates.tradingDate = known.tradingDate;
     r.dates.clockDate = known.clockDate;
     r.dates.inProgress = IsCacheDayInProgress(r.dates.day, known);
     r.plateCode = plateCode ? *plateCode : selectedThemeCode.Get();
-    r.live = IsLiveCacheDay(r.dates.day, known);
+    r.live = r.dates.inProgress;
     // The plate code goes into the query as it is: only letters and digits pass.
     bool plain = !r.plateCode.empty();
     for (char c : r.plateCode)

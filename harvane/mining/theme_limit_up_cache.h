@@ -52,7 +52,7 @@ std::string ThemeCacheKey(std::string_view theme);
 
 // ---- requests ----------------------------------------------------------------------------------------
 
-// KaiPanLa's stock lists of a plate, live (the newest trading day known) or for `day` on the history
+// KaiPanLa's stock lists of a plate, live (the day still being traded) or for `day` on the history
 // host. The plate code goes in as it is: callers pass only codes of letters and digits.
 std::string ThemeLimitUpListUrl(std::string_view plateCode, std::string_view day, bool live);
 std::string ThemePullbackListUrl(std::string_view plateCode, std::string_view day, bool live);
@@ -209,8 +209,8 @@ struct ThemeLimitUpDayResult {
     ThemeDayChange change;          // applied to the caller's cache; hand it to StoreThemeDayChanges
 };
 // Builds theme day dayIndex (1-based into themeDayList) of the plate selectedThemeCode. `theme` is
-// replaced by itself without leading and trailing blanks. The live host is asked when the day is the
-// newest trading day known (IsLiveCacheDay, with the days of themeDayList). The change is applied to `cache`
+// replaced by itself without leading and trailing blanks. The live host is asked while the day is still
+// being traded (IsCacheDayInProgress, with the days of themeDayList). The change is applied to `cache`
 // in memory. Display mode also appends the texts to themeStockGroups and sorts its members; count mode
 // appends the counts to themeBoardCounts. The caller shows member 5 of the groups (FillThemeLimitUpList,
 // KaiPanLa tab). A worker passes the plate it started with as `plateCode`, so that a pick made meanwhile

@@ -131,9 +131,9 @@ void LoadThemeStrengthCurves() {
             strengths.push_back(*cached);
             continue;
         }
-        const bool live = IsLiveCacheDay(day, dates);
+        // Only a day still being traded is asked live.
         const bool inProgress = IsCacheDayInProgress(day, dates);
-        const std::string answer = HttpRequest(ThemeStrengthUrl(live, day));
+        const std::string answer = HttpRequest(ThemeStrengthUrl(inProgress, day));
         JsonReader parsed;
         const bool answered = parsed.ParseJsonText(answer);
         const std::optional<RankedTheme> ranked = FindRankedTheme(answer, theme);

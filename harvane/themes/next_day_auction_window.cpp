@@ -26,8 +26,8 @@
 
 // ---- plain rows ---------------------------------------------------------------------------------------
 
-NextDayAuctionUrls NextDayAuctionRequestUrls(std::string_view nextDay, std::string_view tradingDate) {
-    if (IsTradingDateToday(nextDay, tradingDate))
+NextDayAuctionUrls NextDayAuctionRequestUrls(std::string_view nextDay, std::string_view liveDay) {
+    if (IsTradingDateToday(nextDay, liveDay))
         return {
             KaiPanLaUrl(KaiPanLaHost::kLive,
                         "Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&RStart=0925&REnd=1500&apiv=w34"
@@ -267,9 +267,11 @@ void NextDayAuctionWindow::OpenNextDayAuctionWindow() {
 
     JsonReader cache;
     if (!LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), cache)) cache.ClearDocument();
-    // Live only for the newest trading day known (the grid's days among them, also while the trading date
-    // lags them): a day the mood chart's end was stepped back to is asked dated.
-    const NextDayAuctionUrls urls = NextDayAuctionRequestUrls(nextDay, NewestKnownTradingDay(days));
+    // Live only for the day still being traded (the newest trading day known, the grid's days among them,
+    // on the clock's own date): a day the clock has left behind, or one the mood chart's end was stepped
+    // back to, is asked dated.
+    const NextDayAuctionUrls urls =
+        NextDayAuctionRequestUrls(nextDay, DayInProgress(CurrentCacheDates(days)));
     const QPointer<NextDayAuctionWindow> self(this);
     const std::string closeAnswer = HttpRequest(urls.close);
     const std::string auctionAnswer = HttpRequest(urls.auction);

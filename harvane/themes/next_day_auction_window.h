@@ -25,12 +25,13 @@ class SuperList;
 inline constexpr std::uint32_t kAuctionSoftWhite = 0xB2FFFFFFu;
 inline constexpr std::uint32_t kAuctionHighlightSkin = 0xFFFF00FFu;
 
-// The two KaiPanLa requests for the day N of the column: live when N is the current trading date.
+// The two KaiPanLa requests for the day N of the column: live when N is `liveDay`, the day still being
+// traded ("" when none is: every day is asked dated).
 struct NextDayAuctionUrls {
     std::string close;    // the day's close, asked first
     std::string auction;  // the opening auction (09:25 to 09:30)
 };
-NextDayAuctionUrls NextDayAuctionRequestUrls(std::string_view nextDay, std::string_view tradingDate);
+NextDayAuctionUrls NextDayAuctionRequestUrls(std::string_view nextDay, std::string_view liveDay);
 // The rows the wider form of each request asks for (st=): an answer is read no further.
 inline constexpr int kNextDayCloseRows = 150;
 inline constexpr int kNextDayAuctionRows = 300;

@@ -18,6 +18,7 @@
 #include "harvane/boards/theme_cache.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
+#include "support/mood_feed_answer.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 
@@ -179,6 +180,31 @@ TEST_F(CacheTest, ThemeCacheOnSaturdayRefetchesFridayFromHistoryAndAFailureKeeps
     EXPECT_EQ(cache.GetText(JsonPath().Key("开盘啦精选").Key("2024-05-09").Index(0).Key("tcmc")), "昨日");
 }
 
+// A dated ranking that lists no plate has not come yet: the day is not stored (the 开盘啦精选 grid would
+// show it empty for good) and the next start asks it again. The live ranking of the day still being
+// traded is the day as it stands.
+TEST_F(CacheTest, ThemeCacheLeavesAnEmptyDatedRankingToBeAskedAgain) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 9, 20, 0));
+    const CacheDates dates{"2024-05-10", "2024-05-10"};
+    const CannedAnswer empty = OkAnswer(R"({"errcode":"0","list":[]})");
+    server_.Answer("GET", kHistory, "Date=2024-05-09", empty);
+    server_.Answer("GET", kLive, "a=RealRankingInfo", empty);
+
+    const ThemeCacheUpdate update = UpdateThemeCacheForDays({"2024-05-09", "2024-05-10"}, dates);
+    EXPECT_EQ(update.failed, std::vector<std::string>{"2024-05-09"});
+    EXPECT_EQ(update.built, std::vector<std::string>{"2024-05-10"});
+    const JsonReader cache = ReadCache(kThemeRankingCacheFile);
+    EXPECT_FALSE(cache.HasPath(JsonPath().Key("开盘啦精选").Key("2024-05-09")));
+    EXPECT_TRUE(cache.HasPath(JsonPath().Key("开盘啦精选").Key("2024-05-10")));
+
+    server_.Reset();
+    server_.Answer("GET", kHistory, "Date=2024-05-09", OkAnswer(Fixture("ranking.json")));
+    server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(Fixture("ranking.json")));
+    const ThemeCacheUpdate again = UpdateThemeCacheForDays({"2024-05-09", "2024-05-10"}, dates);
+    EXPECT_EQ(again.built, (std::vector<std::string>{"2024-05-09", "2024-05-10"}));
+    EXPECT_EQ(ThemeDayMark(ReadCache(kThemeRankingCacheFile), "2024-05-09"), "真");
+}
+
 TEST_F(CacheTest, ThemeCacheWithoutFeedOrWithUnreadableFileWritesNothing) {
     SetTestClock(MakeDateTime(2024, 5, 10, 10, 0, 0));
     server_.Answer("GET", kMood, CannedAnswer{500, "", {}, ""});
@@ -207,19 +233,22 @@ void AnswerDay(TestServer& server, bool live, const std::string& day, const std:
 }
 
 TEST_F(CacheTest, LimitUpCacheFilesStocksUnderThemesAndBuildsTheLadder) {
-    // Saturday: Friday is the trading date, built from live requests, complete and in the ladder file.
+    // Saturday: Friday is the trading date, over; built from its dated requests, complete and in the
+    // ladder file.
     SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
     const CacheDates dates{"2024-05-10", "2024-05-11"};
-    AnswerDay(server_, true, "2024-05-10", Fixture("pool.json"));
+    AnswerDay(server_, false, "2024-05-10", Fixture("pool.json"));
 
     const LimitUpCacheUpdate update = UpdateLimitUpCacheForDays({"2024-05-10"}, dates);
     EXPECT_EQ(update.built, std::vector<std::string>{"2024-05-10"});
     auto pools = RequestsTo(kPool);
     ASSERT_EQ(pools.size(), 1u);
-    EXPECT_EQ(pools[0].query, "pool_name=limit_up");
-    auto boards = RequestsTo(kLive);
+    EXPECT_EQ(pools[0].query, "pool_name=limit_up&date=2024-05-10");
+    EXPECT_TRUE(RequestsTo(kLive).empty());
+    auto boards = RequestsTo(kHistory);
     ASSERT_EQ(boards.size(), 1u);
-    EXPECT_EQ(boards[0].query, "Order=1&a=DaBanList&st=60&c=HomeDingPan&PidType=1&Type=6&");
+    EXPECT_EQ(boards[0].query,
+              "Order=1&a=HisDaBanList&st=150&c=HisHomeDingPan&PidType=1&Type=6&Day=2024-05-10&");
     ASSERT_EQ(RequestsTo(kSurge).size(), 1u);
     EXPECT_EQ(RequestsTo(kSurge)[0].query, "date=1715270400");
 
@@ -257,11 +286,76 @@ TEST_F(CacheTest, LimitUpCacheFilesStocksUnderThemesAndBuildsTheLadder) {
     EXPECT_EQ(ladder.GetText(JsonPath(l).Index(1).Key("gpmc")), "丁");
 }
 
+// The start-up update of the limit-up cache at the clocks around a trading day (the program knows Friday
+// 2024-05-10 as its trading date): only a day still being traded (the newest trading day known, on the
+// clock's own date) is asked live and stored as not final, its ladder left alone. Any other day, Friday
+// included once the clock has left it (the Saturday, after midnight) or Monday has begun while the feed
+// does not list it yet, is asked with its date and stored as final under its own day.
+TEST_F(CacheTest, LimitUpCacheAsksLiveOnlyTheDayStillBeingTraded) {
+    const struct {
+        const char* what;
+        double clock;
+        bool feedListsMonday;
+        const char* liveDay;  // "" for none
+    } cases[] = {
+        {"Friday 10:00", MakeDateTime(2024, 5, 10, 10, 0, 0), false, "2024-05-10"},
+        {"Friday 16:00", MakeDateTime(2024, 5, 10, 16, 0, 0), false, "2024-05-10"},
+        {"the Saturday after", MakeDateTime(2024, 5, 11, 12, 0, 0), false, ""},
+        {"00:30 after midnight", MakeDateTime(2024, 5, 11, 0, 30, 0), false, ""},
+        {"Monday 10:00, not listed", MakeDateTime(2024, 5, 13, 10, 0, 0), false, ""},
+        {"Monday 10:00, listed", MakeDateTime(2024, 5, 13, 10, 0, 0), true, "2024-05-13"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(std::filesystem::u8path(DataFilePath(kLimitUpCacheFile)));
+        std::filesystem::remove(std::filesystem::u8path(DataFilePath(kMarketLadderCacheFile)));
+        server_.Reset();
+        SetTestClock(c.clock);
+        currentTradingDate.Set("2024-05-10");
+        tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n");
+        const std::vector<std::string> days = c.feedListsMonday
+                                                  ? std::vector<std::string>{"2024-05-10", "2024-05-13"}
+                                                  : std::vector<std::string>{"2024-05-09", "2024-05-10"};
+        server_.Answer(
+            "GET", kMood,
+            c.feedListsMonday ? MoodFeedAnswer({"2024-05-13", "2024-05-10"}) : Fixture("mood_10.json"));
+        for (const std::string& day : days) AnswerDay(server_, day == c.liveDay, day, Fixture("pool.json"));
+
+        const LimitUpCacheUpdate update = UpdateLimitUpCache();
+        EXPECT_EQ(update.built, days);
+        std::vector<std::string> datedPools;
+        std::size_t livePools = 0;
+        for (const RecordedRequest& r : RequestsTo(kPool)) {
+            if (r.query == "pool_name=limit_up")
+                ++livePools;
+            else
+                datedPools.push_back(r.query.substr(r.query.rfind('=') + 1));
+        }
+        EXPECT_EQ(livePools, *c.liveDay ? 1u : 0u);
+        EXPECT_EQ(RequestsTo(kLive).size(), *c.liveDay ? 1u : 0u);  // the board list
+        const JsonReader cache = ReadCache(kLimitUpCacheFile);
+        for (const std::string& day : days) {
+            const bool live = day == c.liveDay;
+            EXPECT_EQ(std::count(datedPools.begin(), datedPools.end(), day), live ? 0 : 1) << day;
+            EXPECT_EQ(LimitUpDayMark(cache, day), live ? "假" : "真") << day;
+            EXPECT_EQ(cache.GetCount(JsonPath().Key("选股宝").Key(day).Key("芯片")), 3) << day;
+            const bool inLadder =
+                folder_.Has("数据/市场梯队.json") &&
+                ReadCache(kMarketLadderCacheFile).HasPath(JsonPath().Key("市场梯队").Key(day));
+            EXPECT_EQ(inLadder, !live) << day;
+        }
+    }
+}
+
 TEST_F(CacheTest, LimitUpCacheLiveDayIsNotCompleteAndKeepsTheLadderFile) {
     SetTestClock(MakeDateTime(2024, 5, 10, 10, 0, 0));
     AnswerDay(server_, true, "2024-05-10", Fixture("pool.json"));
     const LimitUpCacheUpdate update = UpdateLimitUpCacheForDays({"2024-05-10"}, {"2024-05-10", "2024-05-10"});
     EXPECT_EQ(update.built.size(), 1u);
+    ASSERT_EQ(RequestsTo(kPool).size(), 1u);
+    EXPECT_EQ(RequestsTo(kPool)[0].query, "pool_name=limit_up");
+    ASSERT_EQ(RequestsTo(kLive).size(), 1u);
+    EXPECT_EQ(RequestsTo(kLive)[0].query, "Order=1&a=DaBanList&st=60&c=HomeDingPan&PidType=1&Type=6&");
     EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-10"), "假");
     EXPECT_FALSE(folder_.Has("数据/市场梯队.json"));
 }
@@ -292,7 +386,9 @@ TEST_F(CacheTest, RebuildingADayReplacesItsStocksThemesAndLadder) {
     EXPECT_EQ(ladder.GetText(JsonPath().Key("市场梯队").Key("2024-05-09").Index(0).Key("zt")), "6");
 }
 
-TEST_F(CacheTest, AFailedPoolLeavesThePastDayUnmarkedAndAnEmptyPoolIsARealDay) {
+// A failed pool is no day, nor is an empty dated pool (a trading day over has limit-ups: its rows have not
+// come yet): neither is stored, and the next start asks both again.
+TEST_F(CacheTest, AFailedOrEmptyDatedPoolLeavesThePastDayToBeAskedAgain) {
     SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
     const CacheDates dates{"2024-05-10", "2024-05-11"};
     AnswerDay(server_, false, "2024-05-08", Fixture("pool.json"));
@@ -300,24 +396,25 @@ TEST_F(CacheTest, AFailedPoolLeavesThePastDayUnmarkedAndAnEmptyPoolIsARealDay) {
     AnswerDay(server_, false, "2024-05-09", Fixture("empty_pool.json"));
 
     const LimitUpCacheUpdate update = UpdateLimitUpCacheForDays({"2024-05-08", "2024-05-09"}, dates);
-    EXPECT_EQ(update.failed, std::vector<std::string>{"2024-05-08"});
-    EXPECT_EQ(update.built, std::vector<std::string>{"2024-05-09"});
+    EXPECT_EQ(update.failed, (std::vector<std::string>{"2024-05-08", "2024-05-09"}));
+    EXPECT_TRUE(update.built.empty());
 
-    JsonReader cache = ReadCache(kLimitUpCacheFile);
-    EXPECT_FALSE(cache.HasPath(JsonPath().Key("选股宝").Key("2024-05-08")));
-    EXPECT_EQ(LimitUpDayMark(cache, "2024-05-08"), "");
-    EXPECT_EQ(LimitUpDayMark(cache, "2024-05-09"), "真");
-    EXPECT_EQ(cache.GetType(JsonPath().Key("选股宝题材").Key("2024-05-09")), kJsonObject);
-    JsonReader ladder = ReadCache(kMarketLadderCacheFile);
-    EXPECT_EQ(ladder.GetType(JsonPath().Key("市场梯队").Key("2024-05-09")), kJsonObject);
-    EXPECT_FALSE(ladder.HasPath(JsonPath().Key("市场梯队").Key("2024-05-08")));
+    EXPECT_FALSE(folder_.Has("数据/市场梯队.json"));
+    for (const char* day : {"2024-05-08", "2024-05-09"}) {
+        if (!folder_.Has("数据/选股宝涨停.json")) break;
+        const JsonReader cache = ReadCache(kLimitUpCacheFile);
+        EXPECT_FALSE(cache.HasPath(JsonPath().Key("选股宝").Key(day))) << day;
+        EXPECT_FALSE(cache.HasPath(JsonPath().Key("选股宝题材").Key(day))) << day;
+    }
 
-    // The next start asks the failed day again and not the complete one.
+    // The next start asks both days again.
     server_.Reset();
     AnswerDay(server_, false, "2024-05-08", Fixture("pool.json"));
+    AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
     const LimitUpCacheUpdate again = UpdateLimitUpCacheForDays({"2024-05-08", "2024-05-09"}, dates);
-    EXPECT_EQ(again.built, std::vector<std::string>{"2024-05-08"});
+    EXPECT_EQ(again.built, (std::vector<std::string>{"2024-05-08", "2024-05-09"}));
     EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-08"), "真");
+    EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-09"), "真");
 }
 
 TEST_F(CacheTest, AFailedSurgeAnswerStoresTheStocksButLeavesTheDayToBeFetchedAgain) {

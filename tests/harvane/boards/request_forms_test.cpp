@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "common/clock.h"
+#include "common/datetime.h"
 #include "common/hosts.h"
 #include "common/xuangubao_requests.h"
+#include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/ladder_rows.h"
 #include "harvane/state/globals.h"
@@ -50,8 +52,6 @@ TEST(KaiPanLaForm, TodayTestsReadTheGlobals) {
     selectedMoodDay.Set("2024-05-10");
     currentTradingDate.Set("2024-05-10");
     EXPECT_TRUE(IsSelectedDayToday());
-    EXPECT_TRUE(IsTradingDateToday("2024-05-10"));
-    EXPECT_FALSE(IsTradingDateToday("2024-05-09"));
     selectedMoodDay.Set("2024-05-09");
     EXPECT_FALSE(IsSelectedDayToday());
     InitGlobals();
@@ -85,17 +85,33 @@ TEST(XuanGuBaoRequests, DayKeyIsMidnightChinaTime) {
     EXPECT_EQ(XuanGuBaoDayKey(""), "");
 }
 
-TEST(KaiPanLaForm, CalendarTestReadsTheClock) {
+TEST(CacheDays, ADayIsInProgressOnlyOnTheClocksOwnDate) {
     InitGlobals();
-    currentTradingDate.Set("2024-05-10");
+    currentTradingDate.Set("2024-05-10");  // Friday
     moodDayList.Set({"2024-05-09", "2024-05-10"});
     selectedMoodDay.Set("2024-05-10");
-    SetTestClock(MakeDateTime(2024, 5, 11, 10, 30));  // Saturday
-    EXPECT_TRUE(IsSelectedDayToday());
-    EXPECT_TRUE(IsTradingDateToday("2024-05-10"));
-    EXPECT_FALSE(IsCalendarToday("2024-05-10"));
-    SetTestClock(MakeDateTime(2024, 5, 10, 14, 0));  // the Friday itself
-    EXPECT_TRUE(IsCalendarToday("2024-05-10"));
+    struct Case {
+        double now;
+        std::vector<std::string> days;  // days a load knows beside the trading date
+        std::string inProgress;         // the day in progress, "" for none
+    };
+    const Case cases[] = {
+        {MakeDateTime(2024, 5, 10, 10, 0), {}, "2024-05-10"},  // the trading day, in the morning
+        {MakeDateTime(2024, 5, 10, 16, 0), {}, "2024-05-10"},  // after the close, still its date
+        {MakeDateTime(2024, 5, 11, 10, 30), {}, ""},           // the Saturday after
+        {MakeDateTime(2024, 5, 11, 0, 30), {}, ""},            // after midnight
+        {MakeDateTime(2024, 5, 13, 10, 0), {}, ""},            // Monday, not known yet
+        {MakeDateTime(2024, 5, 13, 10, 0), {"2024-05-10", "2024-05-13"}, "2024-05-13"},  // Monday, known
+    };
+    for (const Case& c : cases) {
+        SetTestClock(c.now);
+        const CacheDates dates = CurrentCacheDates(c.days);
+        EXPECT_EQ(DayInProgress(dates), c.inProgress) << FormatDateTime(c.now, 1, 0);
+        EXPECT_EQ(IsCacheDayInProgress("2024-05-10", dates), c.inProgress == "2024-05-10");
+        EXPECT_EQ(IsCacheDayInProgress("2024-05-13", dates), c.inProgress == "2024-05-13");
+        EXPECT_FALSE(IsCacheDayInProgress("", dates));
+        EXPECT_TRUE(IsSelectedDayToday());  // the mood chart's selected-day test reads no clock
+    }
     ClearTestClock();
     InitGlobals();
 }

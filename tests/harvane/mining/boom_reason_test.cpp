@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/clock.h"
 #include "harvane/state/globals.h"
 #include "support/test_server.h"
 
@@ -60,6 +61,7 @@ class BoomReasonTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InitGlobals();
+        SetTestClock(MakeDateTime(2024, 5, 10, 10, 0));  // the newest grid day, being traded
         themeDayList.Set({"2024-04-24", "2024-04-25", "2024-04-26", "2024-04-29", "2024-04-30", "2024-05-06",
                           "2024-05-07", "2024-05-08", "2024-05-09", "2024-05-10"});
         currentTradingDate.Set("2024-05-10");
@@ -67,13 +69,16 @@ class BoomReasonTest : public ::testing::Test {
         server_.Answer("GET", kLive, OkAnswer(R"({"BoomReason":"live reason"})"));
         server_.Answer("GET", kHistory, OkAnswer(kHistoryAnswer));
     }
-    void TearDown() override { InitGlobals(); }
+    void TearDown() override {
+        ClearTestClock();
+        InitGlobals();
+    }
 
     TestServer server_;
     ScopedBaseUrl redirect_{server_};
 };
 
-TEST_F(BoomReasonTest, LiveFormOnlyForTheNewestGridDayWhenItIsTheNewestTradingDayKnown) {
+TEST_F(BoomReasonTest, LiveFormOnlyForTheNewestGridDayWhileItIsBeingTraded) {
     EXPECT_EQ(LoadStockBoomReason("机器人", 10, "05-10"), "live reason");
     EXPECT_EQ(server_.LastRequest().path, kLive);
     EXPECT_EQ(server_.LastRequest().query, kLiveQuery);
@@ -86,6 +91,17 @@ TEST_F(BoomReasonTest, LiveFormOnlyForTheNewestGridDayWhenItIsTheNewestTradingDa
     // is still the newest trading day known, asked live.
     currentTradingDate.Set("2024-05-09");
     tradingDaysText.Set("2024-05-09\r\n2024-05-08");
+    EXPECT_EQ(LoadStockBoomReason("机器人", 10, "05-10"), "live reason");
+    EXPECT_EQ(server_.LastRequest().path, kLive);
+    // The clock has left the tenth grid day (after midnight, the Saturday, Monday before the program knows
+    // it): it is over, asked dated.
+    for (const double now : {MakeDateTime(2024, 5, 11, 0, 30), MakeDateTime(2024, 5, 11, 12, 0),
+                             MakeDateTime(2024, 5, 13, 10, 0)}) {
+        SetTestClock(now);
+        EXPECT_EQ(LoadStockBoomReason("机器人", 10, "05-10"), "政策利好");
+        EXPECT_EQ(server_.LastRequest().path, kHistory);
+    }
+    SetTestClock(MakeDateTime(2024, 5, 10, 16, 0));
     EXPECT_EQ(LoadStockBoomReason("机器人", 10, "05-10"), "live reason");
     EXPECT_EQ(server_.LastRequest().path, kLive);
     // A later trading day known: the tenth grid day is a past day, asked dated.

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
 
+#include "common/datetime.h"
 #include "common/kit/charts.h"
 #include "common/kit/empty_view.h"
 #include "common/threads.h"
@@ -66,14 +68,16 @@ TEST(ThemeCellWithCount, NamesAreLiteralKeys) {
 // ---- KaiPanLa -------------------------------------------------------------------------------------------
 
 TEST_F(LeaderLoadTest, KaiPanLaFetchesEveryMissingDayAndLaysTheGridOut) {
-    // Saturday: Friday 05-10, the newest trading day known, is asked live; no day is still being traded.
+    // Saturday: no day is still being traded; Friday 05-10, the newest trading day known, is asked with its
+    // date like every other day.
     SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
     currentTradingDate.Set("2024-05-09");
     selectedThemeCode.Set("801999");
     page_->SourceTabs()->setEnabled(false);
     AnswerMood12();
     server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(ReadFixture("mining/ranking_15.json")));
-    server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(ReadFixture("mining/ranking_st.json")));
+    server_.Answer("GET", kHistory, "a=RealRankingInfo&Date=2024-05-10",
+                   OkAnswer(ReadFixture("mining/ranking_st.json")));
     // Three records of 机器人 on 05-09 and an empty member for 芯片; 算力 has none.
     WriteCache("题材涨停.json", R"({"2024-05-09":{"机器人":[{},{},{}],"芯片":[]}})");
 
@@ -86,15 +90,15 @@ TEST_F(LeaderLoadTest, KaiPanLaFetchesEveryMissingDayAndLaysTheGridOut) {
     EXPECT_EQ(selectedThemeCode.Get(), "");
     EXPECT_EQ(themeDayList.Get(), GridDays());
 
-    // One history request per past day, in column order, byte for byte; the newest day live.
+    // One history request per day, in column order, byte for byte.
     const auto rankings = RequestsTo(kHistory, "a=RealRankingInfo");
-    ASSERT_EQ(rankings.size(), 9u);
+    ASSERT_EQ(rankings.size(), 10u);
     EXPECT_EQ(
         rankings[8].target,
         kHistory +
             "?Order=1&a=RealRankingInfo&st=20&apiv=w28&Type=1&c=ZhiShuRanking&PhoneOSNew=1&Index=0&ZSType=7&"
             "Date=2024-05-09");
-    EXPECT_EQ(RequestsTo(kLive, "a=RealRankingInfo").size(), 1u);
+    EXPECT_TRUE(RequestsTo(kLive).empty());
 
     // Layout of a 1040 x 550 table.
     KitTable* grid = page_->Grid();
@@ -133,7 +137,7 @@ TEST_F(LeaderLoadTest, KaiPanLaFetchesEveryMissingDayAndLaysTheGridOut) {
     EXPECT_EQ(cache.GetText(JsonPath(day9).Index(0).Key("tcdm")), "801001");
     EXPECT_EQ(cache.GetText(JsonPath(day9).Index(0).Key("tcqd")), " 1000.5");
     EXPECT_EQ(cache.GetText(JsonPath(day9).Index(14).Key("zdxz")), "真");
-    // The Friday asked live on the Saturday is over: stored as final too.
+    // The Friday, over on the Saturday, is stored as final too.
     EXPECT_EQ(cache.GetText(JsonPath().Key("开盘啦精选").Key("2024-05-10").Index(0).Key("zdxz")), "真");
     EXPECT_EQ(cache.GetCount(JsonPath().Key("开盘啦精选").Key("2024-05-10")), 5);
 
@@ -194,11 +198,8 @@ TEST_F(LeaderLoadTest, ARepeatedFeedDayIsOneColumnAskedOnce) {
         const std::size_t at = r.query.find("Date=") + 5;
         asked.push_back(r.query.substr(at, r.query.find('&', at) - at));
     }
-    // The newest day, Friday, is asked live on the Saturday: once as well.
-    std::vector<std::string> past = GridDays();
-    past.pop_back();
-    EXPECT_EQ(asked, past);
-    EXPECT_EQ(RequestsTo(kLive, "a=RealRankingInfo").size(), 1u);
+    EXPECT_EQ(asked, GridDays());
+    EXPECT_TRUE(RequestsTo(kLive).empty());
 }
 
 TEST_F(LeaderLoadTest, KaiPanLaFailedDayIsLeftOutAndAskedAgain) {
@@ -206,17 +207,18 @@ TEST_F(LeaderLoadTest, KaiPanLaFailedDayIsLeftOutAndAskedAgain) {
     AnswerMood12();
     server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(RankingAnswer({"机器人"})));
     server_.Answer("GET", kHistory, "a=RealRankingInfo&Date=2024-05-08", OkAnswer("<html>busy</html>"));
-    // A real answer without items is a day: stored empty, never asked again.
+    // A dated answer without items is no day either: a trading day has a ranking, which has not come yet.
+    // It is not stored, and the next load asks again.
     server_.Answer("GET", kHistory, "a=RealRankingInfo&Date=2024-05-07",
                    OkAnswer(R"({"errcode":"0","list":[]})"));
 
     LoadMiningKaiPanLa("2024-05-11");
     JsonReader cache = ReadCache("题材列表.json");
     EXPECT_FALSE(cache.HasPath(JsonPath().Key("开盘啦精选").Key("2024-05-08")));
-    EXPECT_TRUE(cache.HasPath(JsonPath().Key("开盘啦精选").Key("2024-05-07")));
+    EXPECT_FALSE(cache.HasPath(JsonPath().Key("开盘啦精选").Key("2024-05-07")));
     EXPECT_EQ(Column(8)[0], "");
     EXPECT_EQ(Column(9)[0], "机器人");
-    // The failed day says so in its first theme cell; the real empty day says nothing.
+    // The failed day says so in its first theme cell; the empty day says nothing.
     EXPECT_EQ(page_->Grid()->CellNote(1, 8), "数据获取失败");
     EXPECT_EQ(FromQ(page_->Grid()->ShownText(1, 8)), "数据获取失败");
     EXPECT_EQ(page_->Grid()->CellNote(1, 7), "");
@@ -226,11 +228,12 @@ TEST_F(LeaderLoadTest, KaiPanLaFailedDayIsLeftOutAndAskedAgain) {
     server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(RankingAnswer({"芯片"})));
     LoadMiningKaiPanLa("2024-05-11");
     const auto asked = RequestsTo(kHistory, "a=RealRankingInfo");
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].query.find("Date=2024-05-08"), std::string::npos);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0].query.find("Date=2024-05-07"), std::string::npos);
+    EXPECT_NE(asked[1].query.find("Date=2024-05-08"), std::string::npos);
     EXPECT_EQ(Column(8)[0], "芯片");
     EXPECT_EQ(page_->Grid()->CellNote(1, 8), "");
-    EXPECT_EQ(Column(7)[0], "");
+    EXPECT_EQ(Column(7)[0], "芯片");
     EXPECT_EQ(ReadCache("题材列表.json")
                   .GetText(JsonPath().Key("开盘啦精选").Key("2024-05-08").Index(0).Key("tcmc")),
               "芯片");
@@ -290,6 +293,95 @@ TEST_F(LeaderLoadTest, KaiPanLaWithoutFeedShowsOnlyTheLayout) {
     QCoreApplication::processEvents();
     EXPECT_EQ(EmptyViewNote(grid), "数据获取失败 2024-05-11");
     EXPECT_TRUE(EmptyViewNoteShown(grid));
+}
+
+// ---- the live form ---------------------------------------------------------------------------------------
+
+// The 开盘啦精选 and 选股宝 grids at the clocks around a trading day, with every day cached but the newest:
+// only a day still being traded (the newest trading day known, on the clock's own date) is asked in its
+// live form and stored as not final ("假"). Any other day, the newest one included once the clock has left
+// it (the Saturday, after midnight) or a later trading day has begun that the feed does not list yet, is
+// asked with its date and stored as final ("真"), under its own day.
+TEST_F(LeaderLoadTest, TheGridsAskOnlyADayStillBeingTradedLive) {
+    std::vector<std::string> withMonday = GridDays();
+    withMonday.push_back("2024-05-13");
+    std::reverse(withMonday.begin(), withMonday.end());
+    const struct {
+        const char* what;
+        double now;
+        bool feedListsMonday;
+        const char* newest;  // the grid's newest day, the one the cache lacks
+        bool live;
+    } cases[] = {
+        {"the newest day at 10:00", MakeDateTime(2024, 5, 10, 10, 0), false, "2024-05-10", true},
+        {"the newest day at 16:00", MakeDateTime(2024, 5, 10, 16, 0), false, "2024-05-10", true},
+        {"the Saturday after", MakeDateTime(2024, 5, 11, 12, 0), false, "2024-05-10", false},
+        {"00:30 after midnight", MakeDateTime(2024, 5, 11, 0, 30), false, "2024-05-10", false},
+        {"the next trading day at 10:00, not listed", MakeDateTime(2024, 5, 13, 10, 0), false, "2024-05-10",
+         false},
+        {"the next trading day at 10:00, listed", MakeDateTime(2024, 5, 13, 10, 0), true, "2024-05-13", true},
+    };
+    for (const auto& c : cases) {
+        for (const bool kaiPanLa : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (kaiPanLa ? ", 开盘啦精选" : ", 选股宝"));
+            SetTestClock(c.now);
+            currentTradingDate.Set("2024-05-10");
+            tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n");
+            server_.Reset();
+            if (c.feedListsMonday)
+                server_.Answer("GET", kMood, MoodAnswer(withMonday));
+            else
+                AnswerMood12();
+            server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(RankingAnswer({"盘中"})));
+            server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(RankingAnswer({"历史"})));
+            server_.Answer("GET", kPool, OkAnswer(ReadFixture("caches/pool.json")));
+            server_.Answer("GET", kSurge, OkAnswer(ReadFixture("caches/surge.json")));
+            server_.Answer("GET", kHistory, "a=HisDaBanList",
+                           OkAnswer(ReadFixture("caches/board_list.json")));
+            server_.Answer("GET", kLive, "a=DaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
+            std::vector<std::pair<std::string, std::vector<std::string>>> rankings;
+            std::vector<std::pair<std::string, std::string>> limitUps;
+            for (const std::string& day : GridDays())
+                if (day != c.newest) {
+                    rankings.push_back({day, {"A"}});
+                    limitUps.emplace_back(day, R"([{"tcmc":"A[1]"}])");
+                }
+            WriteCache("题材列表.json", RankingCache(rankings));
+            WriteCache("选股宝涨停.json", XuanGuBaoCache(limitUps));
+
+            const std::string date = FormatDateTime(c.now, 1, 1);
+            if (kaiPanLa)
+                LoadMiningKaiPanLa(date);
+            else
+                LoadMiningXuanGuBao(date);
+            ASSERT_TRUE(WaitForWorkersToEnd());
+
+            EXPECT_EQ(page_->Grid()->Text(0, 10), std::string(c.newest).substr(5));
+            const std::string dated = std::string("date=") + c.newest;
+            if (kaiPanLa) {
+                const auto live = RequestsTo(kLive, "a=RealRankingInfo");
+                const auto history = RequestsTo(kHistory, "a=RealRankingInfo");
+                ASSERT_EQ(live.size() + history.size(), 1u);
+                ASSERT_EQ(live.size(), c.live ? 1u : 0u);
+                if (!c.live) {
+                    EXPECT_NE(history[0].query.find(std::string("Date=") + c.newest), std::string::npos);
+                }
+                EXPECT_EQ(Column(10)[0], c.live ? "盘中" : "历史");
+                const JsonReader cache = ReadCache("题材列表.json");
+                const JsonPath day = JsonPath().Key("开盘啦精选").Key(c.newest);
+                EXPECT_EQ(cache.GetText(JsonPath(day).Index(0).Key("tcmc")), c.live ? "盘中" : "历史");
+                EXPECT_EQ(cache.GetText(JsonPath(day).Index(0).Key("zdxz")), c.live ? "假" : "真");
+            } else {
+                const auto pools = RequestsTo(kPool);
+                ASSERT_EQ(pools.size(), 1u);
+                EXPECT_EQ(pools[0].query, c.live ? "pool_name=limit_up" : "pool_name=limit_up&" + dated);
+                EXPECT_EQ(RequestsTo(kLive, "a=DaBanList").size(), c.live ? 1u : 0u);
+                EXPECT_EQ(RequestsTo(kHistory, std::string("a=HisDaBanList")).size(), c.live ? 0u : 1u);
+                EXPECT_EQ(Column(10)[0], "芯片[3]");
+                EXPECT_EQ(LimitUpDayMark(ReadCache("选股宝涨停.json"), c.newest), c.live ? "假" : "真");
+            }
+        }
+    }
 }
 
 // ---- XuanGuBao -------------------------------------------------------------------------------------------

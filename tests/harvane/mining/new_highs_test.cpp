@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -154,42 +155,64 @@ TEST_F(NewHighsTest, LiveDayIsTakenFromOneMinutePastTheClose) {
     EXPECT_EQ(Column(10)[0], "收盘后[1]");
 }
 
-// 刷新列表 on the 百日新高 tab, also while the trading date lags the grid's newest day (the program started
-// before the feed listed that day): the newest day known is asked live; on its own date it is still being
-// traded, so before the close its groups are neither shown nor stored (asked again), from 15:31 they are;
-// once the clock has left it (a Saturday) it is over and stored as asked. A past day is asked dated.
-TEST_F(NewHighsTest, TheNewestDayIsAskedLiveAndStoredOnlyOnceItsTradingIsOver) {
+// 刷新列表 on the 百日新高 tab at the clocks around a trading day, also while the trading date lags the
+// grid's newest day (the program started before the feed listed it): only a day still being traded (the
+// newest day known, on the clock's own date) is asked live (15 groups), and its groups are neither shown
+// nor stored before the close (asked again), from 15:31 they are. Any other day, the newest one included
+// once the clock has left it (the Saturday, after midnight) or a later trading day has begun that the feed
+// does not list yet, is asked with its date (50 groups) and stored.
+TEST_F(NewHighsTest, OnlyADayStillBeingTradedIsAskedLive) {
     page_->SourceTabs()->SetCurrent(kNewHighsSource);
-    AnswerMood12();
     server_.Answer("GET", kLive, "a=GroupStock_W28", OkAnswer(OneGroup("盘中")));
     server_.Answer("GET", kHistory, "a=GroupStock_W28", OkAnswer(OneGroup("历史")));
+    const auto historyTarget = [](const std::string& day) {
+        std::string target = kHistoryNewHighs;
+        target.replace(target.find("2024-05-09"), 10, day);
+        return kHistory + target;
+    };
+    std::vector<std::string> withMonday = GridDays();
+    withMonday.push_back("2024-05-13");
+    std::reverse(withMonday.begin(), withMonday.end());
     const struct {
         const char* what;
         double now;
         const char* tradingDate;
+        bool feedListsMonday;
         const char* missing;  // the one grid day the cache lacks
         bool live;            // asked in the live form
         const char* shown;    // its column's first cell
         bool stored;
     } cases[] = {
-        {"lagging, its own date, before the close", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09",
-         "2024-05-10", true, "", false},
-        {"lagging, its own date, after the close", MakeDateTime(2024, 5, 10, 16, 0), "2024-05-09",
-         "2024-05-10", true, "盘中[1]", true},
-        {"its own date, before the close", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-10", "2024-05-10", true,
+        {"the newest day at 10:00", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-10", false, "2024-05-10", true,
          "", false},
-        {"the Saturday after it", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-10", "2024-05-10", true,
+        {"the newest day at 14:00, lagging", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", false,
+         "2024-05-10", true, "", false},
+        {"the newest day at 16:00", MakeDateTime(2024, 5, 10, 16, 0), "2024-05-10", false, "2024-05-10", true,
          "盘中[1]", true},
-        {"lagging, the Saturday after it", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", "2024-05-10", true,
-         "盘中[1]", true},
-        {"a past day while lagging", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", "2024-05-09", false,
+        {"the newest day at 16:00, lagging", MakeDateTime(2024, 5, 10, 16, 0), "2024-05-09", false,
+         "2024-05-10", true, "盘中[1]", true},
+        {"the Saturday after", MakeDateTime(2024, 5, 11, 12, 0), "2024-05-10", false, "2024-05-10", false,
          "历史[1]", true},
+        {"the Saturday after, lagging", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", false, "2024-05-10",
+         false, "历史[1]", true},
+        {"00:30 after midnight", MakeDateTime(2024, 5, 11, 0, 30), "2024-05-10", false, "2024-05-10", false,
+         "历史[1]", true},
+        {"the next trading day at 10:00, not listed", MakeDateTime(2024, 5, 13, 10, 0), "2024-05-10", false,
+         "2024-05-10", false, "历史[1]", true},
+        {"the next trading day at 10:00, listed", MakeDateTime(2024, 5, 13, 10, 0), "2024-05-10", true,
+         "2024-05-13", true, "", false},
+        {"a past day while lagging", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", false, "2024-05-09",
+         false, "历史[1]", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetTestClock(c.now);
         currentTradingDate.Set(c.tradingDate);
         tradingDaysText.Set(std::string(c.tradingDate) + "\r\n2024-05-08\r\n");
+        if (c.feedListsMonday)
+            server_.Answer("GET", kMood, MoodAnswer(withMonday));
+        else
+            AnswerMood12();
         StoreAllBut(c.missing);
         server_.ForgetRequests();
         QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
@@ -199,9 +222,10 @@ TEST_F(NewHighsTest, TheNewestDayIsAskedLiveAndStoredOnlyOnceItsTradingIsOver) {
 
         const auto asked = RequestsTo(c.live ? kLive : kHistory, "a=GroupStock_W28");
         ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(asked[0].target, c.live ? kLive + kLiveNewHighs : kHistory + kHistoryNewHighs);
+        EXPECT_EQ(asked[0].target, c.live ? kLive + kLiveNewHighs : historyTarget(c.missing));
         EXPECT_EQ(RequestsTo(c.live ? kHistory : kLive, "a=GroupStock_W28").size(), 0u);
-        const int column = std::string(c.missing) == "2024-05-10" ? 10 : 9;
+        const int column = std::string(c.missing) == "2024-05-09" ? 9 : 10;
+        EXPECT_EQ(page_->Grid()->Text(0, column), std::string(c.missing).substr(5));
         EXPECT_EQ(Column(column)[0], c.shown);
         const JsonReader cache = ReadCache("百日新高.json");
         EXPECT_EQ(cache.GetCount(Groups(c.missing)), c.stored ? 1 : 0);

@@ -552,49 +552,75 @@ TEST_F(ThemeCellPickTest, ALateDetailRewritesNoCellOfAGridLoadedMeanwhile) {
     EXPECT_EQ(page_->Grid()->Text(3, 2), "");  // the day's ranking did not come: no theme in the cell
 }
 
-// A cell pick of a theme day while the trading date lags the grid's newest day (the program started
-// before the feed listed it) or not: the newest day known is asked live, and stored only once the clock
-// has left it (the Saturday); a past day is asked dated and stored.
-TEST_F(ThemeCellPickTest, TheNewestDayIsAskedLiveAndStoredOnlyOnceItsTradingIsOver) {
+// A cell pick of a theme day at the clocks around a trading day, also while the trading date lags the
+// grid's newest day (the program started before the feed listed it): only a day still being traded (the
+// newest day known, on the clock's own date) is asked live and left unstored; any other day, the newest
+// one included once the clock has left it or a later trading day has begun that the grid does not show
+// yet, is asked with its date and stored. The auction of the day after a pick goes by the same test.
+TEST_F(ThemeCellPickTest, OnlyADayStillBeingTradedIsAskedLiveAndLeftUnstored) {
     WriteCache("题材列表.json", R"({"开盘啦精选":{
         "2024-05-09":[{"tcmc":"机器人","tcdm":"801235"}],
-        "2024-05-10":[{"tcmc":"机器人","tcdm":"801235"}]}})");
+        "2024-05-10":[{"tcmc":"机器人","tcdm":"801235"}],
+        "2024-05-13":[{"tcmc":"机器人","tcdm":"801235"}]}})");
     server_.Answer("GET", kLive, "Type=20",
                    OkAnswer(PlateList({{"600009", "今", "机器人", "\"1\"", "\"1\""}})));
     server_.Answer("GET", kLive, "Type=6", OkAnswer(PlateList({})));
+    // 05-10 and 05-13 asked with their dates answer as 05-09 does.
+    for (const char* day : {"2024-05-10", "2024-05-13"}) {
+        server_.Answer("GET", kHistory, std::string("Type=21&Date=") + day,
+                       OkAnswer(PlateList({{"600001", "甲", "机器人", "\"1\"", "\"2\"", "龙一"},
+                                           {"600002", "乙", "机器人", "\"1\"", "\"1\"", "龙二"},
+                                           {"600003", "丙", "机器人", "\"1\"", "\"1\""}})));
+        server_.Answer("GET", kHistory, std::string("Type=6&Date=") + day, OkAnswer(PlateList({})));
+    }
+    std::vector<std::string> withMonday = kDays;
+    withMonday.push_back("2024-05-13");
+    enum Auction { kNone, kLiveAuction, kDatedAuction };
     const struct {
         const char* what;
         double now;
         const char* tradingDate;
-        int column;  // 2: 05-09, 3: 05-10
+        int column;  // 2: 05-09, 3: 05-10, 4: 05-13 (on the grid only when it lists Monday)
         bool live;
-        bool stored;
+        Auction auction;            // of the day after the picked one
         bool cachedBefore = false;  // the file holds the day from earlier in it
     } cases[] = {
-        {"lagging, its own date", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", 3, true, false},
-        {"lagging, its own date, cached", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", 3, true, false,
-         true},
-        {"its own date", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-10", 3, true, false},
-        {"lagging, the Saturday after it", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", 3, true, true},
-        {"a past day while lagging", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", 2, false, true},
+        {"the newest day at 10:00", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-10", 3, true, kNone},
+        {"the newest day at 14:00, lagging", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", 3, true, kNone},
+        {"the newest day at 14:00, lagging, cached", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", 3, true,
+         kNone, true},
+        {"the newest day at 16:00", MakeDateTime(2024, 5, 10, 16, 0), "2024-05-10", 3, true, kNone},
+        {"the Saturday after", MakeDateTime(2024, 5, 11, 12, 0), "2024-05-10", 3, false, kNone},
+        {"the Saturday after, lagging", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", 3, false, kNone},
+        {"00:30 after midnight", MakeDateTime(2024, 5, 11, 0, 30), "2024-05-10", 3, false, kNone},
+        {"the next trading day at 10:00, not known yet", MakeDateTime(2024, 5, 13, 10, 0), "2024-05-10", 3,
+         false, kNone},
+        {"the next trading day at 10:00, on the grid", MakeDateTime(2024, 5, 13, 10, 0), "2024-05-10", 4,
+         true, kNone},
+        {"a past day while lagging", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", 2, false, kLiveAuction},
+        {"a past day on the Saturday after", MakeDateTime(2024, 5, 11, 12, 0), "2024-05-10", 2, false,
+         kDatedAuction},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetTestClock(c.now);
         currentTradingDate.Set(c.tradingDate);
-        tradingDaysText.Set(std::string(c.tradingDate) + "\r\n2024-05-08\r\n");
+        tradingDaysText.Set("2024-05-09\r\n2024-05-08\r\n");  // as loaded at start-up; the grid's are later
+        const std::vector<std::string>& days = c.column == 4 ? withMonday : kDays;
+        themeDayList.Set(days);
+        const std::string day = days[size_t(c.column - 1)];
         fs::remove(fs::u8path(DataFilePath("题材涨停.json")));
         if (c.cachedBefore)
             WriteCache("题材涨停.json",
-                       R"({"2024-05-10":{"机器人":[{"gpdm":"600008","gpmc":"旧","lb":"1"}]}})");
+                       R"({")" + day + R"(":{"机器人":[{"gpdm":"600008","gpmc":"旧","lb":"1"}]}})");
         page_->Grid()->SetText(1, 3, "机器人");
         page_->Grid()->SetText(3, 2, "机器人");
+        page_->Grid()->SetText(1, 4, "机器人");
         server_.ForgetRequests();
 
-        OpenThemeGridCell(c.column == 3 ? 1 : 3, c.column, KitTable::kLeftClick);
+        OpenThemeGridCell(c.column == 2 ? 3 : 1, c.column, KitTable::kLeftClick);
         ASSERT_TRUE(WaitForWorkersToEnd());
 
-        const std::string day = c.column == 3 ? "2024-05-10" : "2024-05-09";
         // The theme's stocks and pullbacks, in one form.
         EXPECT_EQ(RequestsTo(kLive, "apiv=w29&Type=20&").size(), c.live ? 1u : 0u);
         EXPECT_EQ(RequestsTo(kLive, "apiv=w29&Type=6&").size(), c.live ? 1u : 0u);
@@ -605,12 +631,16 @@ TEST_F(ThemeCellPickTest, TheNewestDayIsAskedLiveAndStoredOnlyOnceItsTradingIsOv
         EXPECT_EQ(Text("标签_股票涨停"),
                   "机器人板块 " + day.substr(5) + "  股票涨停数量:" + (c.live ? "1" : "3") + "只");
         EXPECT_EQ(List("超级列表框_Harvane_涨停列表")->Text(0, 5), c.live ? "600009" : "600001");
+        // A day still being traded is never stored; any other is.
         if (!c.cachedBefore) {
-            EXPECT_EQ(ReadCache("题材涨停.json").GetCount(JsonPath().Key(day).Key("机器人")),
-                      c.stored ? (c.live ? 1 : 3) : 0);
+            EXPECT_EQ(ReadCache("题材涨停.json").GetCount(JsonPath().Key(day).Key("机器人")), c.live ? 0 : 3);
         }
-        // The auction of the day after a 05-09 pick: 05-10, the newest day known, live.
-        EXPECT_EQ(RequestsTo(kLive, "RStart=0925").size(), c.column == 2 ? 1u : 0u);
+        // The auction of the day after a 05-09 pick: 05-10, live only while it is being traded.
+        EXPECT_EQ(RequestsTo(kLive, "RStart=0925").size(), c.auction == kLiveAuction ? 1u : 0u);
+        if (c.column == 2) {
+            EXPECT_EQ(RequestsTo(kHistory, "PlateID=801900&Date=2024-05-10&").size(),
+                      c.auction == kDatedAuction ? 1u : 0u);
+        }
         EXPECT_EQ(currentTradingDate.Get(), c.tradingDate);
     }
 }

@@ -155,7 +155,9 @@ TEST_F(ThemeSelectionTest, GridClickSelectsMarksCarriesOverAndOpensTheXuanGuBaoD
 
     // The next day's auction went out for the clicked day.
     ASSERT_TRUE(server_.WaitForRequests(2));
-    EXPECT_EQ(RequestsTo(kLive, "PlateID=801900").size(), 1u);  // 05-10, the day after, is today's
+    // 05-10, the day after, is over on the Saturday: asked with its date.
+    EXPECT_TRUE(RequestsTo(kLive, "PlateID=801900").empty());
+    EXPECT_EQ(RequestsTo(kHistory, "PlateID=801900&Date=2024-05-10&").size(), 1u);
 
     // The same theme again: no new curves. An empty cell marks every empty cell, keeps the name.
     OpenThemeGridCell(3, 2, KitTable::kLeftClick);
@@ -321,7 +323,8 @@ TEST_F(ThemeSelectionTest, AuctionRowsAreKeptUnderTheThemeTheListShows) {
     const std::string answer =
         R"({"list":[["600005","戊","","","","","3.5","123456789","1.2","","4000000000"],
         ["600001","甲","","","","","-1.5","12345678","0.9","","3000000000"]]})";
-    server_.Answer("GET", kLive, OkAnswer(answer));  // the next day's auction of the clicked day
+    // The next day's auction of the clicked day (05-10, over on the Saturday: asked with its date).
+    server_.Answer("GET", kHistory, "PlateID=801900&Date=2024-05-10&", OkAnswer(answer));
     const JsonPath auctions = JsonPath().Key("2024-05-09").Key("集合竞价");
     struct Case {
         const char* what;

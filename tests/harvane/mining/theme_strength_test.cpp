@@ -185,34 +185,50 @@ TEST_F(ThemeStrengthTest, LiveDayListIsReplacedOnlyByARealAnswer) {
     EXPECT_EQ(page_->LimitUpCountChart()->Points(0), (std::vector<double>{1, 2, 66}));
 }
 
-// The 题材强度 tab while the trading date lags the grid's newest day (the program started before the
-// feed listed it) or not: the newest day known is asked live; while it is still being traded on its own
-// date its cached list is replaced, once the clock has left it (the Saturday) the theme's entry is added
-// to its list as to a past day's. A past day is asked dated.
-TEST_F(ThemeStrengthTest, TheNewestDayIsAskedLiveAndItsListReplacedOnlyWhileItIsBeingTraded) {
+// The 题材强度 tab at the clocks around a trading day, also while the trading date lags the grid's newest
+// day (the program started before the feed listed it): only a day still being traded (the newest day
+// known, on the clock's own date) is asked live and has its cached list replaced; any other day, the
+// newest one included once the clock has left it or a later trading day has begun that the grid does not
+// know yet, is asked with its date and the theme's entry added to its list.
+TEST_F(ThemeStrengthTest, OnlyADayStillBeingTradedIsAskedLiveAndHasItsListReplaced) {
     server_.Answer("GET", kLive, "a=RealRankingInfo&st=1000", OkAnswer(Ranking({{"机器人", "66"}})));
     server_.Answer("GET", kHistory, "a=RealRankingInfo&st=1000", OkAnswer(Ranking({{"机器人", "55"}})));
+    const std::vector<std::string> withMonday = {"2024-05-09", "2024-05-10", "2024-05-13"};
     const struct {
         const char* what;
         double now;
         const char* tradingDate;
-        const char* day;  // the day whose cached list of three lacks the theme
+        const std::vector<std::string>& days;  // the grid's
+        const char* day;                       // the day whose cached list of three lacks the theme
         bool live;
         int entries;  // the day's list afterwards
     } cases[] = {
-        {"lagging, its own date", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-09", "2024-05-10", true, 1},
-        {"its own date", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-10", "2024-05-10", true, 1},
-        {"lagging, the Saturday after it", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", "2024-05-10", true,
+        {"the newest day at 10:00", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-10", kDays, "2024-05-10", true,
+         1},
+        {"the newest day at 10:00, lagging", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-09", kDays,
+         "2024-05-10", true, 1},
+        {"the newest day at 16:00", MakeDateTime(2024, 5, 10, 16, 0), "2024-05-10", kDays, "2024-05-10", true,
+         1},
+        {"the Saturday after", MakeDateTime(2024, 5, 11, 12, 0), "2024-05-10", kDays, "2024-05-10", false, 4},
+        {"the Saturday after, lagging", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", kDays, "2024-05-10",
+         false, 4},
+        {"00:30 after midnight", MakeDateTime(2024, 5, 11, 0, 30), "2024-05-10", kDays, "2024-05-10", false,
          4},
-        {"a past day while lagging", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-09", "2024-05-09", false, 4},
+        {"the next trading day at 10:00, not known yet", MakeDateTime(2024, 5, 13, 10, 0), "2024-05-10",
+         kDays, "2024-05-10", false, 4},
+        {"the next trading day at 10:00, on the grid", MakeDateTime(2024, 5, 13, 10, 0), "2024-05-10",
+         withMonday, "2024-05-13", true, 1},
+        {"a past day while lagging", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-09", kDays, "2024-05-09",
+         false, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetTestClock(c.now);
         currentTradingDate.Set(c.tradingDate);
         tradingDaysText.Set(std::string(c.tradingDate) + "\r\n2024-05-08");
+        themeDayList.Set(c.days);
         std::vector<std::pair<std::string, std::string>> lists;
-        for (const std::string& day : kDays)
+        for (const std::string& day : c.days)
             lists.emplace_back(day, day == c.day ? DayList(3) : DayList(0, {{"机器人", "1"}}));
         WriteRanking(lists);
         server_.ForgetRequests();
@@ -221,7 +237,7 @@ TEST_F(ThemeStrengthTest, TheNewestDayIsAskedLiveAndItsListReplacedOnlyWhileItIs
 
         const auto live = RequestsTo(kLive, "st=1000"), history = RequestsTo(kHistory, "st=1000");
         ASSERT_EQ(live.size() + history.size(), 1u);
-        EXPECT_EQ(live.size(), c.live ? 1u : 0u);
+        ASSERT_EQ(live.size(), c.live ? 1u : 0u);
         if (!c.live) {
             EXPECT_NE(history[0].query.find(std::string("Date=") + c.day), std::string::npos);
         }

@@ -174,9 +174,15 @@ class AuctionTabTest : public PageHandlersTest {
   protected:
     static constexpr const char* kHistory = "/apphis.longhuvip.com/w1/api/index.php";
     static constexpr const char* kLive = "/apphwhq.longhuvip.com/w1/api/index.php";
+    void TearDown() override {
+        PageHandlersTest::TearDown();
+        ClearTestClock();
+    }
     // The grid's days are 05-01 .. 05-10; `tradingDate` is the newest trading day (05-10 itself, or a
-    // later day that the grid does not show yet).
+    // later day that the grid does not show yet). The clock stands on 05-10 during its session: 05-10 is
+    // still being traded (its auction asked live) when it is the newest trading day known.
     void SetUpThemeDays(const std::string& tradingDate) {
+        SetTestClock(MakeDateTime(2024, 5, 10, 14, 0));
         const TextList days = TenDays();
         themeDayList.Set(days);
         currentTradingDate.Set(tradingDate);
@@ -336,8 +342,8 @@ TEST_F(AuctionTabTest, ARefusedTabShowsNoRowsOfAnotherPick) {
 
 // The trading date and the start-up's trading days lag the grid's newest day, 05-10 (the program started
 // before the feed listed it, and this source's grid does not move the date): a pick of 05-09 shows 05-10's
-// auction, the newest day known and so asked live; a pick of 05-10, which has no next day's auction yet,
-// is refused.
+// auction, the newest day known on its own date and so asked live; a pick of 05-10, which has no next
+// day's auction yet, is refused.
 TEST_F(AuctionTabTest, TheNewestGridDayIsRefusedWhileTheTradingDateLagsIt) {
     SetUpThemeDays("2024-05-10");
     currentTradingDate.Set("2024-05-09");
@@ -965,15 +971,16 @@ TEST_F(SourceSwitchTest, AThemeButtonWithTheAuctionTabOpenListsItsOwnTheme) {
     tradingDaysText.Set(tradingDays);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // The next day's auction (09-28, the newest day: live), held for the pick when the case says so.
+        // The next day's auction (09-28, the newest day, over on the clock's 09-29: asked with its date),
+        // held for the pick when the case says so.
         HeldAnswer held;
-        server_.Handle("GET", "/apphwhq.longhuvip.com/w1/api/index.php", "PlateID=801900",
+        server_.Handle("GET", "/apphis.longhuvip.com/w1/api/index.php", "PlateID=801900&Date=2023-09-28&",
                        held.Handler(OkAnswer(ReadFixture("mining/plate_auction.json")), c.late ? 1 : 0));
         const auto auctionsAsked = [this] {
             int n = 0;
             for (const RecordedRequest& r : server_.Requests())
-                n += r.path == "/apphwhq.longhuvip.com/w1/api/index.php" &&
-                     r.query.find("PlateID=801900") != std::string::npos;
+                n += r.path == "/apphis.longhuvip.com/w1/api/index.php" &&
+                     r.query.find("PlateID=801900&Date=2023-09-28&") != std::string::npos;
             return n;
         };
         compare->SetCurrent(0);

@@ -182,6 +182,7 @@ class NextDayAuctionWindowTest : public ::testing::Test {
         EXPECT_TRUE(WaitForWorkersToEnd()) << "a worker of this test still runs";
         EXPECT_EQ(KitThreadViolations(), 0);
         SetWindowSystem(nullptr);
+        ClearTestClock();
         SetProgramFolder("");
         InitGlobals();
     }
@@ -370,9 +371,10 @@ TEST_F(NextDayAuctionWindowTest, NoDayBeforeAsksNothingAndAMissingDayStillAsks) 
     EXPECT_EQ(server_.RequestCount(), 0u);
     delete window_.data();
 
-    // The newest trading day known as the column's day: the live requests, also while the trading date
-    // lags it (the program started before the feed listed it); a day the cache lacks lists nothing of its
-    // own but still asks both.
+    // The newest trading day known as the column's day, on its own date (still being traded): the live
+    // requests, also while the trading date lags it (the program started before the feed listed it); a
+    // day the cache lacks lists nothing of its own but still asks both.
+    SetTestClock(MakeDateTime(2024, 5, 9, 14, 0));
     limitUpListDayColumn.store(2);
     themeDayList.Set({"2024-05-08", "2024-05-09"});
     server_.Answer("GET", kLive, "Type=-4", OkAnswer(Fixture("auction_close.json")));
@@ -392,6 +394,25 @@ TEST_F(NextDayAuctionWindowTest, NoDayBeforeAsksNothingAndAMissingDayStillAsks) 
         delete window_.data();
     }
     currentTradingDate.Set("2024-05-09");
+
+    // Once the clock has left that day (after midnight, the Saturday, the next trading day before the
+    // program knows it) it is over: asked with its date.
+    server_.Reset();
+    server_.Answer("GET", kHistory, "Type=6", OkAnswer(Fixture("auction_close.json")));
+    server_.Answer("GET", kHistory, "Type=9", OkAnswer(Fixture("auction_open.json")));
+    for (const double now : {MakeDateTime(2024, 5, 10, 0, 30), MakeDateTime(2024, 5, 11, 12, 0),
+                             MakeDateTime(2024, 5, 13, 10, 0)}) {
+        SetTestClock(now);
+        server_.ForgetRequests();
+        window_ = OpenNextDayAuctionWindow();
+        const auto requests = server_.Requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].path, kHistory);
+        EXPECT_EQ(requests[1].path, kHistory);
+        EXPECT_NE(requests[1].query.find("Date=2024-05-09&"), std::string::npos);
+        delete window_.data();
+    }
+    SetTestClock(MakeDateTime(2024, 5, 9, 14, 0));
 
     // The mood chart's end stepped back to that day made it the trading date, but a later trading day
     // is known: the day is asked with its date, never today's live lists.

@@ -160,8 +160,8 @@ TEST_F(ThemesPageTest, LayoutGivesTheGridItsNumberColumnHeaderRowAndTenByTen) {
 }
 
 TEST_F(ThemesPageTest, LoadBuildsMissingDaysIntoBothCachesAndShowsThemFromTheCacheNextTime) {
-    // Saturday: Friday 2024-05-10 is the trading date, built with the live requests; the other nine days
-    // from the history forms.
+    // Saturday: Friday 2024-05-10 is the trading date, over; all ten days are built from their dated
+    // forms.
     SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
     currentTradingDate.Set("2024-05-10");
     AnswerEverything();
@@ -181,12 +181,10 @@ TEST_F(ThemesPageTest, LoadBuildsMissingDaysIntoBothCachesAndShowsThemFromTheCac
     EXPECT_EQ(surgeKeys.back(), "date=1715270400");
     ASSERT_EQ(poolQueries.size(), 10u);
     EXPECT_EQ(poolQueries.front(), "pool_name=limit_up&date=2024-04-24");
-    EXPECT_EQ(poolQueries.back(), "pool_name=limit_up");
-    auto live = RequestsTo(kLive);
-    ASSERT_EQ(live.size(), 1u);
-    EXPECT_EQ(live[0].query, "Order=1&a=DaBanList&st=60&c=HomeDingPan&PidType=1&Type=6&");
+    EXPECT_EQ(poolQueries.back(), "pool_name=limit_up&date=2024-05-10");
+    EXPECT_TRUE(RequestsTo(kLive).empty());
     auto history = RequestsTo(kHistory);
-    ASSERT_EQ(history.size(), 9u);
+    ASSERT_EQ(history.size(), 10u);
     EXPECT_EQ(history[0].query,
               "Order=1&a=HisDaBanList&st=30&c=HisHomeDingPan&PidType=1&Type=6&Day=2024-04-24&");
 
@@ -317,32 +315,47 @@ TEST_F(ThemesPageTest, AnEndDaySteppedBackIsBuiltFromItsOwnDatedListsNotTodaysLi
     EXPECT_EQ(ReadCache(kMarketLadderCacheFile).GetCount(JsonPath().Key("市场梯队").Key("2024-05-09")), 3);
 }
 
-// 按钮_刷新1 with the trading date lagging the page's newest day (the program started before the feed
-// listed it) or not: the newest day known is asked live; on its own date it is still being traded, so a
-// cached copy of it is built again and stored as not final; once the clock has left it (the Saturday) it
-// is built live, stored as final, and a cached copy stands. A past day is asked dated and stored.
-TEST_F(ThemesPageTest, TheNewestDayIsAskedLiveAndBuiltAgainOnlyWhileItIsBeingTraded) {
+// 按钮_刷新1 at the clocks around a trading day, also while the trading date lags the page's newest day (the
+// program started before the feed listed it): only a day still being traded (the newest day known, on the
+// clock's own date) is asked live, built again though cached and stored as not final. Any other day, the
+// newest one included once the clock has left it (the Saturday, after midnight) or a later trading day has
+// begun that the feed does not list yet, is asked with its date and stored as final, and a cached copy of
+// it stands.
+TEST_F(ThemesPageTest, OnlyADayStillBeingTradedIsAskedLiveAndBuiltAgain) {
+    Texts withMonday(kTenDays.rbegin(), kTenDays.rend());
+    withMonday.insert(withMonday.begin(), "2024-05-13");
     const struct {
         const char* what;
         double now;
         const char* tradingDate;
+        bool feedListsMonday;
         const char* day;  // the day under test, cached from earlier in its day when `cached`
         bool cached;
         const char* pool;  // the pool request asked for the day, "" for none
         const char* mark;  // its mark afterwards
     } cases[] = {
-        {"lagging, its own date, cached", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", "2024-05-10", true,
-         "pool_name=limit_up", "假"},
-        {"lagging, its own date, missing", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", "2024-05-10",
-         false, "pool_name=limit_up", "假"},
-        {"its own date, cached", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-10", "2024-05-10", true,
-         "pool_name=limit_up", "假"},
-        {"the Saturday after it, missing", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", "2024-05-10",
-         false, "pool_name=limit_up", "真"},
-        {"the Saturday after it, cached", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-10", "2024-05-10", true,
-         "", "假"},
-        {"a past day while lagging", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", "2024-05-09", false,
-         "pool_name=limit_up&date=2024-05-09", "真"},
+        {"the newest day at 10:00, cached", MakeDateTime(2024, 5, 10, 10, 0), "2024-05-10", false,
+         "2024-05-10", true, "pool_name=limit_up", "假"},
+        {"the newest day at 14:00, lagging, cached", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", false,
+         "2024-05-10", true, "pool_name=limit_up", "假"},
+        {"the newest day at 14:00, lagging, missing", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", false,
+         "2024-05-10", false, "pool_name=limit_up", "假"},
+        {"the newest day at 16:00, missing", MakeDateTime(2024, 5, 10, 16, 0), "2024-05-10", false,
+         "2024-05-10", false, "pool_name=limit_up", "假"},
+        {"the Saturday after, missing", MakeDateTime(2024, 5, 11, 12, 0), "2024-05-10", false, "2024-05-10",
+         false, "pool_name=limit_up&date=2024-05-10", "真"},
+        {"the Saturday after, lagging, missing", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", false,
+         "2024-05-10", false, "pool_name=limit_up&date=2024-05-10", "真"},
+        {"the Saturday after, cached", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-10", false, "2024-05-10",
+         true, "", "假"},
+        {"00:30 after midnight, missing", MakeDateTime(2024, 5, 11, 0, 30), "2024-05-10", false, "2024-05-10",
+         false, "pool_name=limit_up&date=2024-05-10", "真"},
+        {"the next trading day at 10:00, not listed, missing", MakeDateTime(2024, 5, 13, 10, 0), "2024-05-10",
+         false, "2024-05-10", false, "pool_name=limit_up&date=2024-05-10", "真"},
+        {"the next trading day at 10:00, listed, missing", MakeDateTime(2024, 5, 13, 10, 0), "2024-05-10",
+         true, "2024-05-13", false, "pool_name=limit_up", "假"},
+        {"a past day while lagging", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", false, "2024-05-09",
+         false, "pool_name=limit_up&date=2024-05-09", "真"},
     };
     QPushButton* refresh = page_->findChild<QPushButton*>(QStringLiteral("按钮_刷新1"));
     ASSERT_NE(refresh, nullptr);
@@ -352,10 +365,13 @@ TEST_F(ThemesPageTest, TheNewestDayIsAskedLiveAndBuiltAgainOnlyWhileItIsBeingTra
         currentTradingDate.Set(c.tradingDate);
         tradingDaysText.Set(std::string(c.tradingDate) + "\r\n2024-05-08\r\n2024-05-07");
         RemoveCaches();
-        for (const std::string& day : kTenDays)
+        Texts days = c.feedListsMonday ? Texts(withMonday.rbegin(), withMonday.rend()) : kTenDays;
+        if (c.feedListsMonday) days.erase(days.begin());
+        for (const std::string& day : days)
             if (day != c.day || c.cached) StoreDay(day, {"旧题材[5]"}, day == c.day ? "假" : "真");
         server_.Reset();
         AnswerEverything();
+        if (c.feedListsMonday) server_.Answer("GET", kMood, OkAnswer(MoodFeedAnswer(withMonday)));
         LayoutThemeTable();
         refresh->click();
         WaitIdle();
@@ -366,7 +382,8 @@ TEST_F(ThemesPageTest, TheNewestDayIsAskedLiveAndBuiltAgainOnlyWhileItIsBeingTra
         const bool live = std::string(c.pool) == "pool_name=limit_up";
         EXPECT_EQ(RequestsTo(kLive).size(), live ? 1u : 0u);
         EXPECT_EQ(RequestsTo(kHistory).size(), *c.pool && !live ? 1u : 0u);
-        const int column = std::string(c.day) == "2024-05-10" ? 10 : 9;
+        const int column = std::string(c.day) == "2024-05-09" ? 9 : 10;
+        EXPECT_EQ(page_->Grid()->Text(0, column), std::string(c.day).substr(5));
         EXPECT_EQ(GridColumn(column)[0], *c.pool ? "芯片[2]" : "旧题材[5]");
         EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), c.day), c.mark);
         EXPECT_EQ(currentTradingDate.Get(), c.tradingDate);
