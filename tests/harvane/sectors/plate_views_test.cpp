@@ -21,8 +21,8 @@
 
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
-#include "common/kit/popups.h"
 #include "common/kit/empty_view.h"
+#include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
 #include "harvane/sectors/auction_view.h"
