@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "common/clock.h"
@@ -177,9 +178,9 @@ TEST_F(HotDataTest, RefreshWritesTheFilesAndKeepsThemOnFailures) {
 // asks nothing and writes nothing: the files and texts are the running one's, never an older answer
 // over a newer one.
 TEST_F(HotDataTest, ARefreshWhileOneRunsAsksAndWritesNothing) {
-    std::atomic<bool> release{false};
-    server.Handle("POST", kRankingPath, [&](const RecordedRequest&, TestConnection& c) {
-        for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    server.Handle("POST", kRankingPath, [release](const RecordedRequest&, TestConnection& c) {
+        for (int i = 0; i < 500 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         c.Send(OkAnswer(Ranking(Codes(2))));
     });
     server.Answer("GET", kSurgePath, R"({"data":{"items":[{"name":"机器人","description":"量产"}]}})");
@@ -187,7 +188,7 @@ TEST_F(HotDataTest, ARefreshWhileOneRunsAsksAndWritesNothing) {
     ASSERT_TRUE(server.WaitForRequests(1));
     RefreshHotData();  // returns at once
     EXPECT_EQ(server.RequestCount(), 1u);
-    release = true;
+    *release = true;
     first.join();
     EXPECT_EQ(server.RequestCount(), 2u);
     EXPECT_EQ(GetLineAt(File("热门概念.txt"), 1).substr(0, 10), "600000.SS|");

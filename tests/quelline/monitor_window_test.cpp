@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "common/gbk.h"
@@ -369,19 +370,20 @@ TEST_F(MonitorWindowTest, RefusedConnectionStopsThePoll) {
 
 TEST_F(MonitorWindowTest, ATickWhileAPollWaitsPollsNothing) {
     ASSERT_TRUE(Open());
-    std::atomic<bool> tickDone{false};
-    server.Handle("GET", kFeedPath, [&](const RecordedRequest&, TestConnection& c) {
+    auto tickDone = std::make_shared<std::atomic<bool>>(false);
+    server.Handle("GET", kFeedPath, [tickDone](const RecordedRequest&, TestConnection& c) {
         // Answers once the tick that came during the wait has run.
-        for (int i = 0; i < 500 && !tickDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 500 && !*tickDone; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         c.Send(OkAnswer(feed::Answer({feed::Plate("9", "11000", "芯片", "0.02")})));
     });
     const std::size_t before = server.RequestCount();
     QTimer::singleShot(0, window.get(), [&] {
         OnAlertPollTimer(*window);
-        tickDone = true;
+        *tickDone = true;
     });
     PollAlertFeed(*window);
-    EXPECT_TRUE(tickDone);
+    EXPECT_TRUE(*tickDone);
     EXPECT_EQ(server.RequestCount(), before + 1);
     EXPECT_EQ(window->AlertList()->RowCount(), 3);
 }
@@ -393,11 +395,11 @@ TEST_F(MonitorWindowTest, AnAnswerToAnAddressReplacedWhileThePollWaitedAddsNoRow
     WriteSettings({"[板块监控]", "单选框=真", "[Quelline]", "异动提醒=真", "个股异动=真", "封涨停=真"});
     ASSERT_TRUE(Open());
     const int rows = window->AlertList()->RowCount();
-    std::atomic<bool> confirmed{false};
+    auto confirmed = std::make_shared<std::atomic<bool>>(false);
     server.Handle(
-        "GET", kFeedPath, "types=11000,11001,10001", [&](const RecordedRequest&, TestConnection& c) {
+        "GET", kFeedPath, "types=11000,11001,10001", [confirmed](const RecordedRequest&, TestConnection& c) {
             // Answers once the settings have been confirmed.
-            for (int i = 0; i < 500 && !confirmed; ++i)
+            for (int i = 0; i < 500 && !*confirmed; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             c.Send(OkAnswer(
                 feed::Answer({feed::StockEvent("91", "10001", "中国平安", "601318.SS", "0.1", {})})));
@@ -408,10 +410,10 @@ TEST_F(MonitorWindowTest, AnAnswerToAnAddressReplacedWhileThePollWaitedAddsNoRow
         ShowMonitorSettingsPanel(*window);
         Box("选择框_个股异动")->SetChecked(false);
         ConfirmMonitorSettings(*window);
-        confirmed = true;
+        *confirmed = true;
     });
     PollAlertFeed(*window);
-    ASSERT_TRUE(confirmed);
+    ASSERT_TRUE(*confirmed);
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(window->AlertList()->RowCount(), rows);
     EXPECT_EQ(window->HandledIds().Text().find("91"), std::string::npos);

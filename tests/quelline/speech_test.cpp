@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 #include "common/kit/kit.h"
@@ -180,16 +181,16 @@ TEST_F(SpeakTest, AFailedDownloadIsNoAudio) {
 TEST_F(SpeakTest, AlertsQueuedDuringADownloadWaitForTheNextTrigger) {
     TestServer server;
     ScopedBaseUrl redirect(server);
-    std::atomic<bool> release{false};
-    server.Handle("GET", kSpeechPath, [&](const RecordedRequest&, TestConnection& c) {
-        for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    server.Handle("GET", kSpeechPath, [release](const RecordedRequest&, TestConnection& c) {
+        for (int i = 0; i < 500 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         c.Send(OkAnswer("mp3-" + std::to_string(std::rand())));
     });
     SpeechQueue.Set("A\r\n");
     std::thread first(SpeakQueuedAlerts);
     ASSERT_TRUE(server.WaitForRequests(1));
     SpeechQueue.Update([](std::string& q) { q += "B\r\n"; });  // the poll queues more meanwhile
-    release = true;
+    *release = true;
     first.join();
     EXPECT_EQ(SpeechQueue.Get(), "B\r\n");
     std::thread second(SpeakQueuedAlerts);
@@ -206,10 +207,10 @@ TEST_F(SpeakTest, AlertsQueuedDuringADownloadWaitForTheNextTrigger) {
 TEST_F(SpeakTest, ASecondTriggerIsSpokenAfterTheFirstWhoseAudioComesLast) {
     TestServer server;
     ScopedBaseUrl redirect(server);
-    std::atomic<bool> release{false};
-    server.Handle("GET", kSpeechPath, [&](const RecordedRequest& r, TestConnection& c) {
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    server.Handle("GET", kSpeechPath, [release](const RecordedRequest& r, TestConnection& c) {
         const bool first = r.query.find("tex=%41%0D%0A&") != std::string::npos;
-        for (int i = 0; first && i < 500 && !release; ++i)
+        for (int i = 0; first && i < 500 && !*release; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         c.Send(OkAnswer(first ? "mp3-A" : "mp3-B"));
     });
@@ -219,7 +220,7 @@ TEST_F(SpeakTest, ASecondTriggerIsSpokenAfterTheFirstWhoseAudioComesLast) {
     SpeechQueue.Update([](std::string& q) { q += "B\r\n"; });
     std::thread second(SpeakQueuedAlerts);
     second.join();
-    release = true;
+    *release = true;
     first.join();
     EXPECT_EQ(SpeechQueue.Get(), "");
     ASSERT_TRUE(PumpUntil([&] { return player.queued.size() == 2; }));

@@ -36,6 +36,11 @@ class HeldAnswer {
             c.Send(holding || !later ? answer : *later);
         };
     }
+    // Requests that have reached the handler so far (held or not).
+    int Seen() const {
+        std::lock_guard lock(state_->m);
+        return state_->seen;
+    }
     // Lets every held request (and every later one) be answered.
     void Release() {
         {

@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <thread>
 
 #include "common/clock.h"
@@ -18,6 +15,7 @@
 #include "harvane/boards/theme_cache.h"
 #include "harvane/state/globals.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/mood_feed_answer.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
@@ -440,20 +438,12 @@ TEST_F(CacheTest, TheWorkerAndASecondWriterKeepEachOthersDays) {
     SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
     AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
     // The pool answer waits until the second writer has written its day.
-    std::mutex m;
-    std::condition_variable cv;
-    bool released = false;
-    std::atomic<bool> poolAsked{false};
+    HeldAnswer held;
     server_.Handle("GET", kPool, "pool_name=limit_up&date=2024-05-09",
-                   [&](const RecordedRequest&, TestConnection& c) {
-                       poolAsked = true;
-                       std::unique_lock lock(m);
-                       cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
-                       c.Send(OkAnswer(Fixture("pool.json")));
-                   });
+                   held.Handler(OkAnswer(Fixture("pool.json"))));
 
     std::thread worker([] { UpdateLimitUpCacheForDays({"2024-05-09"}, {"2024-05-10", "2024-05-11"}); });
-    while (!poolAsked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (held.Seen() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // Meanwhile another page writes another day of both files.
     LimitUpDay other;
     other.poolOk = true;
@@ -463,11 +453,7 @@ TEST_F(CacheTest, TheWorkerAndASecondWriterKeepEachOthersDays) {
                                [&](JsonReader& doc) { StoreLimitUpDay(doc, "2024-05-08", other, "真"); }));
     ASSERT_TRUE(UpdateDataFile(DataFilePath(kMarketLadderCacheFile),
                                [&](JsonReader& doc) { StoreLadderDay(doc, "2024-05-08", other); }));
-    {
-        std::lock_guard lock(m);
-        released = true;
-    }
-    cv.notify_all();
+    held.Release();
     worker.join();
 
     JsonReader cache = ReadCache(kLimitUpCacheFile);

@@ -5,9 +5,8 @@
 #include <QApplication>
 #include <QTest>
 #include <atomic>
-#include <condition_variable>
 #include <map>
-#include <mutex>
+#include <memory>
 
 #include "common/clock.h"
 #include "common/kit/controls.h"
@@ -17,6 +16,7 @@
 #include "common/kit/widgets.h"
 #include "harvane/state/globals.h"
 #include "support/ended_workers.h"
+#include "support/held_answer.h"
 #include "support/test_server.h"
 
 namespace {
@@ -312,25 +312,16 @@ class PlateStockDownloadTest : public ::testing::Test {
 
 TEST_F(PlateStockDownloadTest, LimitUpDownloadShowsItsRowsAndClearsTheLabel) {
     // The answer waits until the test has seen the label.
-    std::mutex mu;
-    std::condition_variable cv;
-    bool release = false;
-    server_.Handle("GET", kLivePath, "PlateID=801235", [&](const RecordedRequest&, TestConnection& c) {
-        std::unique_lock lock(mu);
-        cv.wait(lock, [&] { return release; });
-        lock.unlock();  // before answering: the test may end as soon as the answer is in
-        c.Send(OkAnswer(StockListAnswer({Stock("600002", "乙", "2连板", "龙三", "芯片*存储", "5.5"),
-                                         Stock("600004", "丁", "6天4板", "龙一")})));
-    });
+    HeldAnswer held;
+    server_.Handle(
+        "GET", kLivePath, "PlateID=801235",
+        held.Handler(OkAnswer(StockListAnswer({Stock("600002", "乙", "2连板", "龙三", "芯片*存储", "5.5"),
+                                               Stock("600004", "丁", "6天4板", "龙一")}))));
     list_->AddRow({"1", "旧", "", "", "", "", "000000"});
     ASSERT_TRUE(StartPlateStockDownload(PlateStockKind::kTop100, "2024-05-10"));
     EXPECT_TRUE(PumpUntil([&] { return label_->Text() == kPlateStockLoading; }));
     EXPECT_EQ(Codes(), std::vector<std::string>{"000000"});  // the old rows stay until the answer is in
-    {
-        std::lock_guard lock(mu);
-        release = true;
-    }
-    cv.notify_all();
+    held.Release();
     ASSERT_TRUE(PumpUntil([&] { return label_->Text().empty(); }));
     EXPECT_EQ(Codes(), (std::vector<std::string>{"600004", "600002"}));
     EXPECT_EQ(list_->Text(0, 3), "4");
@@ -391,16 +382,10 @@ TEST_F(PlateStockDownloadTest, SubPlateDownloadsTakeTheClickedColumnsId) {
 }
 
 TEST_F(PlateStockDownloadTest, TheLaterOfTwoDownloadsWins) {
-    std::mutex mu;
-    std::condition_variable cv;
-    bool release = false;
     // The first download's answer comes last.
-    server_.Handle("GET", kHistoryPath, "Date=2024-05-08", [&](const RecordedRequest&, TestConnection& c) {
-        std::unique_lock lock(mu);
-        cv.wait(lock, [&] { return release; });
-        lock.unlock();  // before answering: the test may end as soon as the answer is in
-        c.Send(OkAnswer(StockListAnswer({Stock("600008", "早", "首板", "龙一")})));
-    });
+    HeldAnswer held;
+    server_.Handle("GET", kHistoryPath, "Date=2024-05-08",
+                   held.Handler(OkAnswer(StockListAnswer({Stock("600008", "早", "首板", "龙一")}))));
     server_.Answer("GET", kHistoryPath, "Date=2024-05-09",
                    OkAnswer(StockListAnswer({Stock("600009", "晚", "首板", "龙一")})));
     ASSERT_TRUE(StartPlateStockDownload(PlateStockKind::kTop100, "2024-05-08"));
@@ -408,11 +393,7 @@ TEST_F(PlateStockDownloadTest, TheLaterOfTwoDownloadsWins) {
     ASSERT_TRUE(StartPlateStockDownload(PlateStockKind::kTop100, "2024-05-09"));
     ASSERT_TRUE(
         PumpUntil([&] { return Codes() == std::vector<std::string>{"600009"} && label_->Text().empty(); }));
-    {
-        std::lock_guard lock(mu);
-        release = true;
-    }
-    cv.notify_all();
+    held.Release();
     ASSERT_TRUE(server_.WaitForRequests(4));
     ASSERT_TRUE(WaitForWorkersToEnd());
     EXPECT_EQ(Codes(), std::vector<std::string>{"600009"});
@@ -479,18 +460,17 @@ TEST_F(PlateStockDownloadTest, SubPlateTable) {
 }
 
 TEST_F(PlateStockDownloadTest, AnOlderSubPlateLoadAnsweringLateLeavesTheNewerRecords) {
-    std::mutex mu;
-    std::condition_variable cv;
-    bool release = false;
-    std::atomic<bool> answered{false};
-    // Plate 801235's sub-plates come after those of the plate picked next.
-    server_.Handle("GET", kHistoryPath, "PlateID=801235", [&](const RecordedRequest&, TestConnection& c) {
-        std::unique_lock lock(mu);
-        cv.wait(lock, [&] { return release; });
-        lock.unlock();  // before answering: the test may end as soon as the answer is in
-        c.Send(OkAnswer("{\"List\":[[\"801009\",\"旧甲\",1],[\"801008\",\"旧乙\",2]]}"));
-        answered = true;
-    });
+    // Plate 801235's sub-plates come after those of the plate picked next. The flag lives with the
+    // handler: it is set after the answer has gone out, when the test may be ending.
+    HeldAnswer held;
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    server_.Handle("GET", kHistoryPath, "PlateID=801235",
+                   [answered, handler = held.Handler(
+                                  OkAnswer("{\"List\":[[\"801009\",\"旧甲\",1],[\"801008\",\"旧乙\",2]]}"))](
+                       const RecordedRequest& r, TestConnection& c) {
+                       handler(r, c);
+                       *answered = true;
+                   });
     server_.Answer("GET", kHistoryPath, "PlateID=801300", OkAnswer("{\"List\":[[\"801301\",\"新\",4]]}"));
     StartSubPlateTable("2024-05-09");
     ASSERT_TRUE(server_.WaitForRequests(1));
@@ -500,12 +480,8 @@ TEST_F(PlateStockDownloadTest, AnOlderSubPlateLoadAnsweringLateLeavesTheNewerRec
     ASSERT_TRUE(PumpUntil([&] { return table_->ColumnCount() == 2; }));
     const TextList newer{"801301#新|4"};
     EXPECT_EQ(subPlateCodes.Get(), newer);
-    {
-        std::lock_guard lock(mu);
-        release = true;
-    }
-    cv.notify_all();
-    ASSERT_TRUE(PumpUntil([&] { return answered.load(); }));
+    held.Release();
+    ASSERT_TRUE(PumpUntil([&] { return answered->load(); }));
     ASSERT_TRUE(WaitForWorkersToEnd());
     // A click on the table's sub-plate column downloads the sub-plate the table shows.
     EXPECT_EQ(subPlateCodes.Get(), newer);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "common/kit/charts.h"
@@ -354,10 +355,10 @@ TEST_F(NewHighsTest, OvertakenLoadDoesNotUndoTheNewerStore) {
     // The older load's request fails, but only after the newer load has stored the day.
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> first{true};
+    auto first = std::make_shared<std::atomic<bool>>(true);
     server_.Handle("GET", kHistory, "a=GroupStock_W28",
-                   [&, released](const RecordedRequest&, TestConnection& c) {
-                       if (first.exchange(false)) {
+                   [first, released](const RecordedRequest&, TestConnection& c) {
+                       if (first->exchange(false)) {
                            released.wait_for(std::chrono::seconds(10));
                            c.Send(CannedAnswer{500, "", {}, "late failure"});
                        } else {

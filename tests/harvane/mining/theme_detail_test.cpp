@@ -538,7 +538,8 @@ TEST_F(ThemeCellPickTest, ALateDetailRewritesNoCellOfAGridLoadedMeanwhile) {
                        c.Send(OkAnswer(R"({"List":[{"Date":"2024-05-09","BoomReason":"机器人大会召开"}]})"));
                    });
     bool released_ = false;
-    QObject::connect(page_, &MiningPage::LeaderGridFinished, page_, [&] {
+    QObject scope;  // ends the connection with the test's frame: the page lives on to the tear-down
+    QObject::connect(page_, &MiningPage::LeaderGridFinished, &scope, [&] {
         if (!released_) release.set_value();
         released_ = true;
     });

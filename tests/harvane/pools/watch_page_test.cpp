@@ -9,8 +9,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <condition_variable>
-#include <mutex>
 
 #include "common/clock.h"
 #include "common/kit/empty_view.h"
@@ -19,6 +17,7 @@
 #include "common/kit/widgets.h"
 #include "harvane/pools/watch_lists.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/test_server.h"
 
 namespace {
@@ -341,20 +340,10 @@ TEST_F(WatchPageTest, TheTriggerFigureKeepsItsGapBeforeTheRestOfItsSentence) {
 
 TEST_F(WatchPageTest, ReopeningShowsOnlyTheLatestOpening) {
     // The first opening's two requests wait until released, then answer with other stocks.
-    std::mutex m;
-    std::condition_variable cv;
-    bool release = false;
-    int seen = 0;
     const std::string stale = R"({"List":[["111111","旧股票","2024-05-01","2024-05-02","1","","","","1"]]})";
     const std::string fresh = R"({"List":[["222222","新股票","2024-05-03","2024-05-04","0","","","","1"]]})";
-    server_.Handle("GET", kLive, [&](const RecordedRequest&, TestConnection& c) {
-        std::unique_lock lock(m);
-        const bool first = ++seen <= 2;
-        if (first) cv.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
-        const CannedAnswer answer = OkAnswer(first ? stale : fresh);
-        lock.unlock();  // before answering: the test may end as soon as the answer is in
-        c.Send(answer);
-    });
+    HeldAnswer held;
+    server_.Handle("GET", kLive, held.Handler(OkAnswer(stale), 2, OkAnswer(fresh)));
     QSignalSpy finished(&page_, &WatchPage::WatchLoadFinished);
     page_.ClearLists();
     LoadYiDongWatchThread(page_);
@@ -365,11 +354,7 @@ TEST_F(WatchPageTest, ReopeningShowsOnlyTheLatestOpening) {
     LoadYiDongWatchThread(page_);
     LoadDeviationWatchThread(page_);
     WaitForLoads(finished, 2);
-    {
-        std::lock_guard lock(m);
-        release = true;
-    }
-    cv.notify_all();
+    held.Release();
     WaitForLoads(finished, 4);
     ASSERT_EQ(page_.KeyWatchList()->RowCount(), 1);
     EXPECT_EQ(page_.KeyWatchList()->Text(0, 1), "新股票\r\n222222");

@@ -167,19 +167,15 @@ TEST_F(HotRankWindowTest, TheHotListShowsEachStockOnceAtItsPlace) {
 
 // The hot list asks its quotes one after another on a worker; once the window is closed it asks no more.
 TEST_F(HotRankWindowTest, AClosedWindowAsksNoMoreQuotes) {
-    std::atomic<bool> release{false};
-    server_.Handle("GET", "/qt.gtimg.cn/q=s_sh600519",
-                   [&](const RecordedRequest&, TestConnection& connection) {
-                       for (int k = 0; k < 500 && !release; ++k)
-                           std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                       connection.Send(OkAnswer(Quote("600519", "1.25")));
-                   });
+    HeldAnswer held;
+    server_.Handle("GET", "/qt.gtimg.cn/q=s_sh600519", held.Handler(OkAnswer(Quote("600519", "1.25"))));
     Show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Targets("/qt.gtimg.cn/").empty(); }, 5000));
     window_->close();
     QCoreApplication::processEvents();
-    release = true;
-    QTest::qWait(300);
+    held.Release();
+    // The quote worker has had its answer and ended: a quote it went on to would have been asked.
+    ASSERT_TRUE(WaitForWorkersToEnd());
     EXPECT_EQ(Targets("/qt.gtimg.cn/"), std::vector<std::string>{"/qt.gtimg.cn/q=s_sh600519"});
 }
 

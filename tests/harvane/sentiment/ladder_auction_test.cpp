@@ -9,10 +9,8 @@
 #include <QTimer>
 #include <QToolTip>
 #include <atomic>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 
 #include "common/clock.h"
 #include "common/kit/charts.h"
@@ -765,31 +763,19 @@ TEST_F(SentimentPageViewsTest, AnEarlierAuctionAnsweringLastLeavesTheNewerTrigge
         server_.Answer("GET", kMood, OkAnswer(MoodFeedAnswer({"2024-05-09", "2024-05-08"})));
         moodDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
         ShowLadderOf("2024-05-09", {{"四板甲\r\n600004", "4", "机器人", "", "", "", "600004"}});
-        std::mutex m;
-        std::condition_variable cv;
-        bool released = false;
-        std::atomic<int> asks{0};
         server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&st=100",
                        OkAnswer(AuctionAnswer({{"600004", "四板甲", "0.5", "10000", "1", "1", "0"}})));
-        server_.Handle("GET", kHistory, "a=ZhiShuStockList_W8&st=300",
-                       [&](const RecordedRequest&, TestConnection& conn) {
-                           std::unique_lock lock(m);
-                           const bool first = ++asks == 1;
-                           if (first) cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
-                           lock.unlock();
-                           conn.Send(OkAnswer(AuctionAnswer(
-                               {{"600004", "四板甲", first ? "9.9" : "1.0", "10000", "1", "1", "0"}})));
-                       });
+        HeldAnswer held;
+        server_.Handle(
+            "GET", kHistory, "a=ZhiShuStockList_W8&st=300",
+            held.Handler(OkAnswer(AuctionAnswer({{"600004", "四板甲", "9.9", "10000", "1", "1", "0"}})), 1,
+                         OkAnswer(AuctionAnswer({{"600004", "四板甲", "1.0", "10000", "1", "1", "0"}}))));
         views->SetCurrent(1);
         LoadLadderAuctionThread(0);
-        ASSERT_TRUE(Wait([&] { return asks == 1; }));
+        ASSERT_TRUE(Wait([&] { return held.Seen() == 1; }));
         c.press();
         QTest::qWait(100);
-        {
-            std::lock_guard lock(m);
-            released = true;
-        }
-        cv.notify_all();
+        held.Release();
         ASSERT_TRUE(Wait([&] { return PendingLadderAuctions() == 0 && RunningThreadCount() == 0; }));
         QTest::qWait(50);
         if (c.change.empty()) {
@@ -806,29 +792,16 @@ TEST_F(SentimentPageViewsTest, AnEarlierAuctionAnsweringLastLeavesTheNewerTrigge
 // a new ladder (a day picked on the chart). The tab change's answer, coming last, leaves the picked day's.
 TEST_F(SentimentPageViewsTest, AnEarlierTabChangesFailedPromotionsAnsweringLastLeaveThePickedDays) {
     ShowLadderOf("2024-05-10", {});
-    std::mutex m;
-    std::condition_variable cv;
-    bool released = false;
-    std::atomic<int> asks{0};
+    HeldAnswer held;
     server_.Handle(
         "GET", kLive, "a=DailyLimitPerformance2&PidType=3",
-        [&](const RecordedRequest&, TestConnection& conn) {
-            ++asks;
-            std::unique_lock lock(m);
-            cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
-            lock.unlock();
-            conn.Send(OkAnswer(R"({"errcode":"0","info":[[["600300","迟到","x","x","x","x","1.0"]],1]})"));
-        });
+        held.Handler(OkAnswer(R"({"errcode":"0","info":[[["600300","迟到","x","x","x","x","1.0"]],1]})")));
     page_->LadderTabs()->SetCurrent(1);
-    ASSERT_TRUE(Wait([&] { return asks == 1; }));
+    ASSERT_TRUE(Wait([&] { return held.Seen() == 1; }));
     emit page_->MoodChart()->PointClicked(0, 1);
     SuperList* failed = Find<SuperList>("超级列表框_失败");
     ASSERT_TRUE(Wait([&] { return failed->RowCount() == 2; }));
-    {
-        std::lock_guard lock(m);
-        released = true;
-    }
-    cv.notify_all();
+    held.Release();
     ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
     QTest::qWait(50);
     ASSERT_EQ(failed->RowCount(), 2);

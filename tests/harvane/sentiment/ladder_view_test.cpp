@@ -6,11 +6,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <thread>
 
 #include "common/clock.h"
@@ -25,6 +22,7 @@
 #include "harvane/state/globals.h"
 #include "support/ended_workers.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
 #include "support/test_server.h"
 
 namespace {
@@ -182,25 +180,14 @@ TEST_F(LadderViewTest, NoMoodDaysMeansNoLadderAndNoCrash) {
 
 TEST_F(LadderViewTest, ANewerLoadSupersedesAnOlderOne) {
     // The first load's pool answer waits until the second load has finished.
-    std::mutex m;
-    std::condition_variable cv;
-    bool released = false;
-    int poolAsks = 0;
-    server_.Handle("GET", kPool, "pool_name=limit_up", [&](const RecordedRequest&, TestConnection& c) {
-        std::unique_lock lock(m);
-        if (++poolAsks == 1) cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
-        lock.unlock();
-        c.Send(OkAnswer(ReadFixture("caches/ladder_pool.json")));
-    });
+    HeldAnswer held;
+    server_.Handle("GET", kPool, "pool_name=limit_up",
+                   held.Handler(OkAnswer(ReadFixture("caches/ladder_pool.json")), 1));
     std::thread first([] { LoadLimitUpLadder(); });
     ASSERT_TRUE(server_.WaitForRequests(1));
     LoadLimitUpLadder();
     ASSERT_TRUE(PumpUntil([&] { return ladder_->RowCount() == 2 && failed_->RowCount() == 2; }));
-    {
-        std::lock_guard lock(m);
-        released = true;
-    }
-    cv.notify_all();
+    held.Release();
     first.join();
     PumpUntil([] { return false; }, 100);
     EXPECT_EQ(ladder_->RowCount(), 2);
@@ -375,24 +362,13 @@ TEST_F(LadderViewTest, TheBadgesCountOnlyTheDayAskedAndOnlyUnderTheLadderCaption
     LoadLimitUpLadder();
     ASSERT_TRUE(PumpUntil([&] { return badges() == dayBadges; }));
 
-    std::mutex m;
-    std::condition_variable cv;
-    bool released = false;
+    HeldAnswer held;
     server_.Handle("GET", kPool, "pool_name=limit_up&date=2024-05-09",
-                   [&](const RecordedRequest&, TestConnection& c) {
-                       std::unique_lock lock(m);
-                       cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
-                       lock.unlock();
-                       c.Send(OkAnswer(ReadFixture("caches/ladder_pool.json")));
-                   });
+                   held.Handler(OkAnswer(ReadFixture("caches/ladder_pool.json"))));
     selectedMoodDay.Set("2024-05-09");
     std::thread load([] { LoadLimitUpLadder(); });
     EXPECT_TRUE(PumpUntil([&] { return badges() == std::vector<std::string>(4); }, 3000));
-    {
-        std::lock_guard lock(m);
-        released = true;
-    }
-    cv.notify_all();
+    held.Release();
     load.join();
     EXPECT_TRUE(PumpUntil([&] { return badges() == dayBadges; }));
 
@@ -444,30 +420,15 @@ TEST_F(LadderViewTest, AFailedIndexRefreshLeavesNoEarlierQuote) {
 // coming last (and failing), leaves the second's quotes standing.
 TEST_F(LadderViewTest, AnEarlierIndexRefreshAnsweringLastLeavesTheNewerQuotes) {
     auto* index = Find<SuperList>("超级列表框_指数");
-    std::mutex m;
-    std::condition_variable cv;
-    bool released = false;
-    std::atomic<int> asks{0};
-    server_.Handle("GET", kLive, "a=AllGlobaIndex", [&](const RecordedRequest&, TestConnection& c) {
-        std::unique_lock lock(m);
-        if (++asks == 1) {
-            cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
-            lock.unlock();
-            c.Send(CannedAnswer{500, "", {}, "error"});
-            return;
-        }
-        lock.unlock();
-        c.Send(OkAnswer(ReadFixture("caches/global_index.json")));
-    });
+    HeldAnswer held;
+    server_.Handle("GET", kLive, "a=AllGlobaIndex",
+                   held.Handler(CannedAnswer{500, "", {}, "error"}, 1,
+                                OkAnswer(ReadFixture("caches/global_index.json"))));
     std::thread first([] { RefreshIndexAndLadder(); });
-    ASSERT_TRUE(PumpUntil([&] { return asks == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return held.Seen() == 1; }));
     std::thread([] { RefreshIndexAndLadder(); }).join();
     ASSERT_TRUE(PumpUntil([&] { return index->Text(0, 0) == "39512.84\r\n125.08  0.32%"; }));
-    {
-        std::lock_guard lock(m);
-        released = true;
-    }
-    cv.notify_all();
+    held.Release();
     first.join();
     PumpUntil([] { return false; }, 200);
     EXPECT_EQ(index->Text(0, 0), "39512.84\r\n125.08  0.32%");

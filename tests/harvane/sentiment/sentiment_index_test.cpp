@@ -9,10 +9,8 @@
 #include <QChart>
 #include <QTest>
 #include <QToolTip>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 
 #include "common/clock.h"
 #include "common/data_file.h"
@@ -328,25 +326,13 @@ TEST_F(SentimentChartTest, WithoutTheHostNothingIsAskedAndTheChartIsCleared) {
 TEST_F(SentimentChartTest, TwoLoadsTogetherEndWithTheNewerLoadsLabelsAndValues) {
     Box("选择框_大肉情绪")->SetChecked(true);
     // The older load's daily answer waits until the newer load has been drawn.
-    std::mutex m;
-    std::condition_variable cv;
-    bool released = false;
-    int asked = 0;
-    server_.Handle("GET", kDaily, [&](const RecordedRequest&, TestConnection& c) {
-        std::unique_lock lock(m);
-        if (asked++ == 0) cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
-        lock.unlock();  // before answering: the test may end as soon as the answer is in
-        c.Send(OkAnswer(ReadFixture("sentiment/indexdata.json")));
-    });
+    HeldAnswer held;
+    server_.Handle("GET", kDaily, held.Handler(OkAnswer(ReadFixture("sentiment/indexdata.json")), 1));
     StartThread(LoadSentimentHistoryThread, 22);
     ASSERT_TRUE(server_.WaitForRequests(1));
     LoadSentimentHistory(5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->XLabels().size() == 5u; }, 10000));
-    {
-        std::lock_guard lock(m);
-        released = true;
-    }
-    cv.notify_all();
+    held.Release();
     WaitIdle();
     EXPECT_EQ(Chart()->XLabels().size(), 5u);
     EXPECT_EQ(Chart()->Points(0), (std::vector<double>{245, 246, 247, 248, 249}));
