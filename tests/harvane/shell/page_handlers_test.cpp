@@ -32,6 +32,7 @@
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/plate_list_answers.h"
 #include "harvane/mining/theme_selection.h"
+#include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_auction.h"
 #include "harvane/shell/main_window.h"
@@ -1204,6 +1205,8 @@ TEST_F(SourceSwitchTest, ARightClickClosedWithEscLeavesTheSectorWindowsPlate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        currentPlateCode.Set({});
+        currentPlateName.Set({});
         c.open();
         SectorWindow* w = SectorWindow::Current();
         ASSERT_NE(w, nullptr);
@@ -1231,6 +1234,8 @@ TEST_F(SourceSwitchTest, ARightClickClosedWithEscLeavesTheSectorWindowsPlate) {
         settle();
     }
 
+    currentPlateCode.Set({});
+    currentPlateName.Set({});
     emit grid->CellEvent(drones, 8, KitTable::kRightClick);
     ASSERT_TRUE(menu->isVisible());
     menu->Choose(kOpenSector);
