@@ -1,6 +1,7 @@
 #include "harvane/mining/theme_selection.h"
 
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include "common/data_file.h"
@@ -78,6 +79,20 @@ std::string WriteThemeSelection(const std::string& theme, const std::string& day
 void SelectTheme(const std::string& theme, int dayIndex, const std::string& day) {
     std::string code = WriteThemeSelection(theme, day);
     pickedTheme.Set({theme, std::move(code), dayIndex});
+}
+
+// The theme a right click pops the theme menu for, kept until one of the menu's commands takes it (window
+// thread only). It belongs to the page it was right-clicked on: another page (a new main window) has none.
+struct MenuTheme {
+    QPointer<MiningPage> page;
+    std::string name;
+    std::string day;
+    int dayIndex = 0;
+};
+
+MenuTheme& PendingMenuTheme() {
+    static MenuTheme theme;
+    return theme;
 }
 
 }  // namespace
@@ -198,12 +213,19 @@ bool SelectThemeForMenu(int row, int column) {
     if (!page || page->SourceTabs()->Current() != kKaiPanLaSource) return false;
     const std::string day = DayOfCell(row, column);
     if (day.empty()) return false;
-    sectorWindowOpenMode.store(1);
-    // For the menu's commands only: no pick, so the theme shown and its loads stay the picked one's.
-    WriteThemeSelection(ThemeNameOfCell(page->Grid()->Text(row, column)), day);
-    selectedThemeDate.Set(day);
-    selectedThemeDayIndex.store(column);
+    // Kept for the menu's commands only: no pick, and nothing another view reads changes until a command
+    // takes it, so a menu closed without one leaves the selection and the sector window's mode as they were.
+    PendingMenuTheme() = {page, ThemeNameOfCell(page->Grid()->Text(row, column)), day, column};
     return true;
+}
+
+void ApplyMenuTheme() {
+    const MenuTheme& menu = PendingMenuTheme();
+    if (!menu.page || menu.page != MiningPage::Current()) return;  // no right click on this page
+    sectorWindowOpenMode.store(1);
+    WriteThemeSelection(menu.name, menu.day);
+    selectedThemeDate.Set(menu.day);
+    selectedThemeDayIndex.store(menu.dayIndex);
 }
 
 void SelectPickedTheme() {

@@ -2,7 +2,7 @@
 // How the user opens a theme on the mining page: a click on a cell of the grid 高级表格EX1 or on a
 // carried-over theme button of 工具条EX3 marks the theme's cells, sets the selection globals and opens
 // the detail of the current source (XuanGuBao, KaiPanLa or the hundred-day new highs); a right click on
-// the KaiPanLa tab selects the theme for the theme menu. Window thread; each acts on
+// the KaiPanLa tab keeps the theme for the theme menu's commands. Window thread; each acts on
 // MiningPage::Current().
 #include <string>
 #include <vector>
@@ -32,10 +32,15 @@ void OpenThemeGridCell(int row, int column, int clickCode);
 // A pick that names a day but no theme (an empty cell, a chart point while no theme is named): the
 // theme day shown goes (MiningPage::ClearThemeDay) and a detail on its way is dropped; nothing is asked.
 void ShowNoThemeDay();
-// A right click on grid cell (row, column): on the KaiPanLa tab the cell's theme, code and day become
-// the selection for the theme menu's commands (the export window, the sector window) and true is returned
-// (the caller pops the theme menu); else false. It is no pick: pickedTheme, the theme shown, stays.
+// A right click on grid cell (row, column): on the KaiPanLa tab the cell's theme and day are kept for the
+// theme menu's commands (the export window, the sector window) and true is returned (the caller pops the
+// theme menu); else false. It is no pick and writes nothing another view reads: pickedTheme, the theme
+// shown, and the selection stay until a command of the menu takes the theme (ApplyMenuTheme).
 bool SelectThemeForMenu(int row, int column);
+// Before a command of the theme menu acts: the theme right-clicked last on the current mining page, its
+// plate, date and day column become the selection, and the sector window's mode 1 (opened for it). Without
+// such a right click nothing changes.
+void ApplyMenuTheme();
 // The theme shown (pickedTheme: its name, plate and day column) becomes the selection again, for a command
 // on the theme shown (the theme list's export) after a right click selected another for the menu. Before
 // any pick the selection stays as it is.

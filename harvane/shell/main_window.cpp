@@ -413,10 +413,12 @@ void OnLimitUpListMenuCommand(MainWindow& window, int item) {
 void OnToolbarDropMenu(MainWindow& window, int item) {
     switch (item) {
         case openSectorMenuItem:
-            // The mode stays as it is: the leader page sets 1 before it pops the menu.
+            // The right-clicked theme becomes the selection, in mode 1, for the window to open on.
+            ApplyMenuTheme();
             OpenSectorWindow();
             break;
         case importTdxMenuItem:
+            ApplyMenuTheme();
             ShowExportBlockWindow(MiningSourceTab(window));
             break;
         default:

@@ -584,7 +584,18 @@ TEST_F(ThemeSelectionTest, RightClickSelectsForTheMenuOnTheKaiPanLaTabOnly) {
     page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
     EXPECT_FALSE(SelectThemeForMenu(0, 2));
     EXPECT_FALSE(SelectThemeForMenu(3, 0));
+    selectedThemeName.Set("芯片");
+    selectedThemeCode.Set("801002");
+    selectedThemeDate.Set("2024-05-10");
+    selectedThemeDayIndex.store(3);
     EXPECT_TRUE(SelectThemeForMenu(3, 2));
+    // Until a command of the menu takes it, nothing another view reads changes (a menu closed with Esc).
+    EXPECT_EQ(sectorWindowOpenMode.load(), 2);
+    EXPECT_EQ(selectedThemeName.Get(), "芯片");
+    EXPECT_EQ(selectedThemeCode.Get(), "801002");
+    EXPECT_EQ(selectedThemeDate.Get(), "2024-05-10");
+    EXPECT_EQ(selectedThemeDayIndex.load(), 3);
+    ApplyMenuTheme();
     EXPECT_EQ(sectorWindowOpenMode.load(), 1);
     EXPECT_EQ(selectedThemeName.Get(), "机器人");
     EXPECT_EQ(selectedThemeCode.Get(), "801235");

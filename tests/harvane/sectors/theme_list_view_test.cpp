@@ -412,6 +412,7 @@ TEST_F(ThemeListViewTest, ALeaderPagePickIsFollowedWithItsNameAndPlate) {
         "芯片":{"2024-02-07":"1|1","2024-02-08":"1|1"}})"));
 
     ASSERT_TRUE(SelectThemeForMenu(1, 1));  // 机器人, the theme the window opens for
+    ApplyMenuTheme();                       // as the menu's 打开板块梳理 does
     SectorWindow& w = OpenAndWait();
     ASSERT_EQ(currentPlateName.Get(), "机器人");
     OpenThemeGridCell(2, 1, KitTable::kLeftClick);  // 芯片
@@ -447,6 +448,7 @@ TEST_F(ThemeListViewTest, ALeaderPagePickWithoutAPlateLeavesTheWindowsPlate) {
     ASSERT_TRUE(WriteDataFile(DataFilePath("题材列表.json"), R"({"开盘啦精选":{"2024-02-07":[
         {"tcmc":"机器人","tcdm":"801001"},{"tcmc":"芯片","tcdm":"801002"}]}})"));
     ASSERT_TRUE(SelectThemeForMenu(1, 1));  // 机器人 on 2024-02-07, the theme the window opens for
+    ApplyMenuTheme();                       // as the menu's 打开板块梳理 does
     SectorWindow& w = OpenAndWait();
     ASSERT_EQ(currentPlateCode.Get(), "801001");
 

@@ -641,7 +641,7 @@ TEST_F(NavigationTest, SectorWindowOpensOnceFromTheButtonAndTheDropMenu) {
     OnNavToolbar(w, kNavSector);
     EXPECT_EQ(VisibleSectorWindows(), 1);
 
-    // The leader page sets mode 1 before it pops the theme-cell menu.
+    // A right click on the leader page gives the menu mode 1 and its theme's day (here set directly).
     sectorWindowOpenMode.store(1);
     selectedThemeDate.Set("2024-01-05");
     OnToolbarDropMenu(w, openSectorMenuItem);

@@ -32,6 +32,8 @@
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/plate_list_answers.h"
 #include "harvane/mining/theme_selection.h"
+#include "harvane/sectors/sector_state.h"
+#include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_auction.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/shell/navigation.h"
@@ -1042,6 +1044,7 @@ TEST_F(SourceSwitchTest, AThemeButtonOpensTheDayOfItsCaptionsAfterARightClickEls
         const int before = menus;
         emit grid->CellEvent(2, 6, KitTable::kRightClick);  // another theme of another day
         ASSERT_EQ(menus, before + 1);
+        ApplyMenuTheme();  // a command of the menu took it
         ASSERT_NE(selectedThemeName.Get(), theme);
 
         QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
@@ -1117,7 +1120,9 @@ TEST_F(SourceSwitchTest, ARightClickWhileAPicksListsComeIsNoPick) {
     ASSERT_TRUE(WaitForWorkersToEnd());
     ASSERT_TRUE(drawn.count() > 0 || drawn.wait(10000));
     QApplication::processEvents();
-    EXPECT_EQ(selectedThemeName.Get(), "低空经济") << "the menu's selection stays until the next pick";
+    EXPECT_EQ(selectedThemeName.Get(), "华为")
+        << "a menu closed without a command leaves the pick's selection";
+    EXPECT_EQ(selectedThemeDate.Get(), "");
 
     EXPECT_EQ(Get<KitLabel>("标签_题材名")->Text(), "华为");
     const std::string caption = Get<KitLabel>("标签_股票涨停")->Text();
@@ -1153,6 +1158,99 @@ TEST_F(SourceSwitchTest, ARightClickWhileAPicksListsComeIsNoPick) {
     EXPECT_EQ(exported([&] { menu->Choose(0); }), ofMenu);
     EXPECT_EQ(Get<KitLabel>("标签_题材名")->Text(), "华为");
     ASSERT_TRUE(WaitForWorkersToEnd());
+}
+
+// A sector window open on the KaiPanLa tab, opened from the theme menu on 09-22 华为 or from the navigation
+// bar; then a right click on 09-26 低空经济 pops the theme menu, closed with Esc. The closed menu writes
+// nothing the window reads: its 刷新 reloads the day's theme list and the window stays on its plate (华为's,
+// or the list's first). The menu's 打开板块梳理 after a right click opens on the right-clicked theme.
+TEST_F(SourceSwitchTest, ARightClickClosedWithEscLeavesTheSectorWindowsPlate) {
+    InitToolbarDropMenu(*window_);
+    auto* grid = Get<KitTable>("高级表格EX1");
+    KitMenu* menu = window_->ThemeCellMenu();
+    Switch(kKaiPanLaSource);
+    ASSERT_EQ(grid->Text(0, 6), "09-22");
+    ASSERT_EQ(grid->Text(0, 8), "09-26");
+    const auto rowOf = [grid](int column, const std::string& theme) {
+        for (int r = 1; r <= kLeaderGridThemes; ++r)
+            if (ThemeNameOfCell(grid->Text(r, column)) == theme) return r;
+        return 0;
+    };
+    const int huawei = rowOf(6, "华为"), drones = rowOf(8, "低空经济");
+    ASSERT_GT(huawei, 0);
+    ASSERT_GT(drones, 0);
+    constexpr int kOpenSector = 1;  // the menu's 打开板块梳理
+    // The window's theme list loaded (its load and the plate views it starts ended and applied).
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(WaitForWorkersToEnd());
+            QApplication::processEvents();
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        const char* plate;
+        const char* name;
+        int mode;
+    } cases[] = {
+        {"opened from the theme menu",
+         [&] {
+             emit grid->CellEvent(huawei, 6, KitTable::kRightClick);
+             menu->Choose(kOpenSector);
+         },
+         "801005", "华为", 1},
+        {"opened from the navigation bar", [&] { OnNavToolbar(*window_, kNavSector); }, "801001", "机器人",
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        currentPlateCode.Set({});
+        currentPlateName.Set({});
+        c.open();
+        SectorWindow* w = SectorWindow::Current();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return currentPlateName.Get() == c.name; }, 10000))
+            << currentPlateName.Get();
+        settle();
+        ASSERT_EQ(currentPlateCode.Get(), c.plate);
+        const std::string reason = w->Control<KitLabel>("标签_爆发原因")->Text();
+
+        emit grid->CellEvent(drones, 8, KitTable::kRightClick);
+        ASSERT_TRUE(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_FALSE(menu->isVisible());
+        auto* themes = w->Control<SuperList>("超级列表框_题材列表");
+        themes->DeleteAllRows();
+        w->Control<KitButton>("按钮_刷新列表")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return themes->RowCount() > 0; }, 10000));
+        settle();
+        EXPECT_EQ(sectorWindowOpenMode.load(), c.mode);
+        EXPECT_EQ(currentPlateCode.Get(), c.plate);
+        EXPECT_EQ(currentPlateName.Get(), c.name);
+        EXPECT_EQ(w->Control<KitLabel>("标签_爆发原因")->Text(), reason);
+        EXPECT_EQ(Get<KitLabel>("标签_题材名")->Text(), "") << "no pick on the leader page";
+        delete w;
+        settle();
+    }
+
+    currentPlateCode.Set({});
+    currentPlateName.Set({});
+    emit grid->CellEvent(drones, 8, KitTable::kRightClick);
+    ASSERT_TRUE(menu->isVisible());
+    menu->Choose(kOpenSector);
+    SectorWindow* w = SectorWindow::Current();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentPlateName.Get() == "低空经济"; }, 10000))
+        << currentPlateName.Get();
+    settle();
+    EXPECT_EQ(sectorWindowOpenMode.load(), 1);
+    EXPECT_EQ(currentPlateCode.Get(), selectedThemeCode.Get());
+    EXPECT_NE(currentPlateCode.Get(), "");
+    EXPECT_EQ(w->Control<KitMultiButton>("多功能按钮_时间")->Caption(), "2023-09-26");
+    menu->hide();
+    delete w;
+    settle();
 }
 
 // The KaiPanLa detail of a theme button is built on a worker. Whatever the user does while its answer is
@@ -1326,10 +1424,15 @@ TEST_F(PageHandlersTest, GridClicksThemeButtonsAndTheThemeMenu) {
     EXPECT_EQ(selectedThemeDayIndex.load(), 1);
     EXPECT_EQ(grid->CellColor(1, 2), 0xFFFF00FFu);
     Get<KitTabs>("选择夹_题材切换")->SetCurrent(1);
+    sectorWindowOpenMode.store(2);
     emit grid->CellEvent(2, 1, KitTable::kRightClick);
     ASSERT_EQ(pops.size(), 1u);
     EXPECT_EQ(pops[0].first, window_->ThemeCellMenu());
     EXPECT_EQ(pops[0].second, QCursor::pos());
+    // The menu's commands take the theme; the pop alone writes nothing.
+    EXPECT_EQ(selectedThemeDate.Get(), "");
+    EXPECT_EQ(sectorWindowOpenMode.load(), 2);
+    ApplyMenuTheme();
     EXPECT_EQ(selectedThemeDate.Get(), "2024-05-09");
     EXPECT_EQ(sectorWindowOpenMode.load(), 1);
 
