@@ -1060,6 +1060,13 @@ TEST_F(SourceSwitchTest, AThemeButtonOpensTheDayOfItsCaptionsAfterARightClickEls
     SetMenuPopHook({});
 }
 
+// The grid row of `theme`'s cell in day column `column`; 0 when the column has none.
+int GridRowOf(KitTable& grid, int column, const std::string& theme) {
+    for (int r = 1; r <= kLeaderGridThemes; ++r)
+        if (ThemeNameOfCell(grid.Text(r, column)) == theme) return r;
+    return 0;
+}
+
 // 09-22 华为 picked on the KaiPanLa tab, its lists of that day answering late; within the wait a right
 // click on 09-26 低空经济 pops the theme menu, closed with Esc. The right click is no pick: when the lists
 // land, the list, caption, pullbacks and curves are 华为's of 09-22, and the theme list's 导入通达信 exports
@@ -1071,12 +1078,7 @@ TEST_F(SourceSwitchTest, ARightClickWhileAPicksListsComeIsNoPick) {
     Switch(kKaiPanLaSource);
     ASSERT_EQ(grid->Text(0, 6), "09-22");
     ASSERT_EQ(grid->Text(0, 8), "09-26");
-    const auto rowOf = [grid](int column, const std::string& theme) {
-        for (int r = 1; r <= kLeaderGridThemes; ++r)
-            if (ThemeNameOfCell(grid->Text(r, column)) == theme) return r;
-        return 0;
-    };
-    const int picked = rowOf(6, "华为"), rightClicked = rowOf(8, "低空经济");
+    const int picked = GridRowOf(*grid, 6, "华为"), rightClicked = GridRowOf(*grid, 8, "低空经济");
     ASSERT_GT(picked, 0);
     ASSERT_GT(rightClicked, 0);
     // 华为's stocks and pullbacks of 09-22 (plate 801005), held back for the detail and the curves alike.
@@ -1171,12 +1173,7 @@ TEST_F(SourceSwitchTest, ARightClickClosedWithEscLeavesTheSectorWindowsPlate) {
     Switch(kKaiPanLaSource);
     ASSERT_EQ(grid->Text(0, 6), "09-22");
     ASSERT_EQ(grid->Text(0, 8), "09-26");
-    const auto rowOf = [grid](int column, const std::string& theme) {
-        for (int r = 1; r <= kLeaderGridThemes; ++r)
-            if (ThemeNameOfCell(grid->Text(r, column)) == theme) return r;
-        return 0;
-    };
-    const int huawei = rowOf(6, "华为"), drones = rowOf(8, "低空经济");
+    const int huawei = GridRowOf(*grid, 6, "华为"), drones = GridRowOf(*grid, 8, "低空经济");
     ASSERT_GT(huawei, 0);
     ASSERT_GT(drones, 0);
     constexpr int kOpenSector = 1;  // the menu's 打开板块梳理
