@@ -509,6 +509,48 @@ TEST_F(LeaderLoadTest, ASnapshotIsAskedWithItsDateOnceItsDayIsOver) {
     }
 }
 
+// 刷新列表 with the day 05-09 missing from the cache and its dated answer not coming: its column says its day
+// failed on either tab, the 开盘啦精选 ranking that lists no plate included (a trading day over has one).
+TEST_F(LeaderLoadTest, ARefreshSaysADayWhoseDatedAnswerDidNotComeFailed) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    currentTradingDate.Set("2024-05-10");
+    const struct {
+        int tab;
+        CannedAnswer answer;
+    } cases[] = {
+        {kKaiPanLaSource, OkAnswer(R"({"errcode":"0","list":[]})")},
+        {kKaiPanLaSource, CannedAnswer{502, "", {}, "busy"}},
+        {kXuanGuBaoSource, OkAnswer(R"({"code":20000,"data":[]})")},
+        {kXuanGuBaoSource, CannedAnswer{502, "", {}, "busy"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tab) + " " + c.answer.body);
+        std::vector<std::pair<std::string, std::vector<std::string>>> rankings;
+        std::vector<std::pair<std::string, std::string>> limitUps;
+        for (const std::string& d : GridDays())
+            if (d != "2024-05-09") {
+                rankings.push_back({d, {"A"}});
+                limitUps.emplace_back(d, R"([{"tcmc":"A[1]"}])");
+            }
+        WriteCache("题材列表.json", RankingCache(rankings));
+        WriteCache("选股宝涨停.json", XuanGuBaoCache(limitUps));
+        server_.Reset();
+        AnswerMood12();
+        server_.Answer("GET", kHistory, "a=RealRankingInfo", c.answer);
+        server_.Answer("GET", kPool, c.answer);
+        page_->SourceTabs()->SetCurrent(c.tab);
+        QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+        page_->findChild<KitButton*>(QStringLiteral("按钮_刷新"))->click();
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+        EXPECT_EQ(Column(9)[0], "");
+        EXPECT_EQ(page_->Grid()->CellNote(1, 9), "数据获取失败");
+        EXPECT_EQ(Column(8)[0], c.tab == kKaiPanLaSource ? "A" : "A[1]");
+        EXPECT_EQ(page_->Grid()->CellNote(1, 8), "");
+    }
+}
+
 // ---- XuanGuBao -------------------------------------------------------------------------------------------
 
 // The live day 05-10 is built live and stored as still in progress ("假"), also while the mood chart's
