@@ -168,8 +168,8 @@ void LoadThemeStrengthCurves() {
         // A failed answer, or one without the theme's strength, gives the day no point.
         strengths.push_back(ranked ? std::optional<std::string>(ranked->strength) : std::nullopt);
         // A failed request keeps the cached list of a day still being traded; a real answer replaces it.
-        // The day still being traded keeps its mark: its list is a snapshot, asked again once the day is
-        // over.
+        // The entry of the day still being traded is marked "假": the list is a snapshot of the day, asked
+        // again once the day is over.
         if ((inProgress && answered) || (!inProgress && ranked))
             changes.push_back(
                 {day, inProgress,
