@@ -164,6 +164,10 @@ std::optional<std::vector<std::string>> CachedXuanGuBaoCells(const JsonReader& l
     return cells;
 }
 
+bool IsCachedDayAskedAgain(std::string_view day, std::string_view mark, const CacheDates& dates) {
+    return IsCacheDayInProgress(day, dates) || mark == "假";
+}
+
 std::optional<std::vector<std::string>> FetchLeaderGridDays(std::string_view date) {
     return LeaderGridDays(FetchMarketMoodFeed(ReformatDateText(date, 3), kLeaderFeedDayCount));
 }
@@ -192,21 +196,26 @@ void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token) {
     const JsonReader rankings = ReadCache(kThemeRankingCacheFile);
     LeaderDaySource source;
     source.cached = [&](const std::string& day) { return CachedRankingCells(rankings, themeLimitUps, day); };
+    source.refetchCached = [&](const std::string& day, bool) {
+        return IsCachedDayAskedAgain(day, ThemeDayMark(rankings, day), dates);
+    };
     bool failed = !days;
     source.fetch = [&](const std::string& day, bool live) -> std::optional<std::vector<std::string>> {
         const auto records =
             ReadThemeRanking(DownloadText(ThemeRankingUrl(live, day)), kLeaderRankingRows, false);
-        failed = failed || !records;
-        if (!records) return std::nullopt;  // a failed download is not a day: the next load asks again
-        // Stored under the file's lock unless a newer load has begun: an older load never undoes it. A
-        // dated ranking that lists no plate has not come yet: it is not stored, and the next load asks
-        // again.
-        if (live || !records->empty())
-            UpdateDataFile(DataFilePath(kThemeRankingCacheFile), [&](JsonReader& cache) {
-                if (IsSuperseded(token)) return false;
-                StoreThemeDay(cache, day, *records, live ? "假" : "真");
-                return true;
-            });
+        // A failed download is not a day, nor is a dated ranking that lists no plate (a trading day over
+        // has one: it has not come yet). Neither is stored: the column says its day failed, and the next
+        // load asks again.
+        if (!records || (!live && records->empty())) {
+            failed = true;
+            return std::nullopt;
+        }
+        // Stored under the file's lock unless a newer load has begun: an older load never undoes it.
+        UpdateDataFile(DataFilePath(kThemeRankingCacheFile), [&](JsonReader& cache) {
+            if (IsSuperseded(token)) return false;
+            StoreThemeDay(cache, day, *records, live ? "假" : "真");
+            return true;
+        });
         std::vector<std::string> cells;
         for (const ThemeRecord& r : *records) cells.push_back(ThemeCellWithCount(themeLimitUps, day, r.name));
         return cells;
@@ -234,6 +243,9 @@ void LoadMiningXuanGuBao(const std::string& date, LoadGeneration::Token token) {
     const JsonReader limitUps = ReadCache(kLimitUpCacheFile);
     LeaderDaySource source;
     source.cached = [&](const std::string& day) { return CachedXuanGuBaoCells(limitUps, day); };
+    source.refetchCached = [&](const std::string& day, bool) {
+        return IsCachedDayAskedAgain(day, LimitUpDayMark(limitUps, day), dates);
+    };
     bool failed = !days;
     source.fetch = [&](const std::string& day, bool) -> std::optional<std::vector<std::string>> {
         const LimitUpDayResult built = UpdateLimitUpDay(day, dates, [token] { return !IsSuperseded(token); });

@@ -52,6 +52,12 @@ std::optional<std::vector<std::string>> CachedRankingCells(const JsonReader& ran
 std::optional<std::vector<std::string>> CachedXuanGuBaoCells(const JsonReader& limitUpCache,
                                                              std::string_view day);
 
+// Whether a day that a cache holds with the mark `mark` ("真", "假", "" for none) is asked again: while it
+// is still being traded (IsCacheDayInProgress: what the cache holds of it is not final), and once it is over
+// while the cache holds the snapshot taken of it live ("假"), which its dated form replaces when whole. A
+// day without a mark stays as it is.
+bool IsCachedDayAskedAgain(std::string_view day, std::string_view mark, const CacheDates& dates);
+
 // The grid's days for a load of `date` (any date text; asked "yyyyMMdd" with 20 days): the last ten
 // trading days of the market-mood feed, oldest first; nullopt when the feed failed.
 std::optional<std::vector<std::string>> FetchLeaderGridDays(std::string_view date);

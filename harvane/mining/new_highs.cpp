@@ -6,6 +6,7 @@
 
 #include "common/clock.h"
 #include "common/data_file.h"
+#include "common/guarded.h"
 #include "common/http_request.h"
 #include "common/json_reader.h"
 #include "common/text.h"
@@ -29,6 +30,17 @@ void EnsureObject(JsonReader& doc, const char* member) {
 
 // The live day's groups are taken once the market has closed: from 15:31:00.
 constexpr double kLiveDayCloseMinutes = 15 * 60 + 31;
+
+// The groups of the day still being traded as grid load `token` took them: that day is shown, not stored.
+struct LiveDayGroups {
+    LoadGeneration::Token token = 0;
+    std::string day;
+    std::vector<NewHighsGroup> groups;
+};
+Guarded<LiveDayGroups>& LiveDay() {
+    static Guarded<LiveDayGroups> live;
+    return live;
+}
 
 }  // namespace
 
@@ -122,6 +134,15 @@ void StoreNewHighsDay(JsonReader& cache, std::string_view day, const std::vector
     }
 }
 
+JsonReader ReadNewHighsCache() {
+    JsonReader cache;
+    LoadJsonDataFile(DataFilePath(kNewHighsCacheFile), cache);
+    const LiveDayGroups live = LiveDay().Get();
+    if (!live.day.empty() && LeaderGridLoads().IsCurrent(live.token) && !CachedNewHighsCells(cache, live.day))
+        StoreNewHighsDay(cache, live.day, live.groups);
+    return cache;
+}
+
 bool IsNewHighsLiveDayClosed(double now) {
     const double minutes = (now - Today()) * 24 * 60;
     return minutes - kLiveDayCloseMinutes > -0.0000001;
@@ -160,11 +181,15 @@ void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token) {
         // once the market has closed (a newest day the clock has left behind is over).
         auto read = ReadNewHighsGroups(HttpRequest(NewHighsUrl(live, day)));
         failed = failed || !read;
-        if (read && (!IsCacheDayInProgress(day, dates) || IsNewHighsLiveDayClosed(Now())))
-            groups = std::move(*read);
+        const bool inProgress = IsCacheDayInProgress(day, dates);
+        if (read && (!inProgress || IsNewHighsLiveDayClosed(Now()))) groups = std::move(*read);
+        // The day still being traded is not stored (two empty objects: asked again): its live answer holds
+        // its first groups only, and once the day is over it is asked with its date. Its groups are shown,
+        // and read from this load's page, as the cache's are.
+        if (inProgress) LiveDay().Set({token, day, groups});
         UpdateDataFile(path, [&](JsonReader& doc) {
             if (!LeaderGridLoads().IsCurrent(token)) return false;
-            StoreNewHighsDay(doc, day, groups);
+            StoreNewHighsDay(doc, day, inProgress ? std::vector<NewHighsGroup>{} : groups);
             return true;
         });
         // A day whose answer did not come is asked again (stored as two empty objects) and its column

@@ -7,8 +7,9 @@
 //
 // Stock records are elements 0, 1, 3 and 4 of a row of the group's list, all texts; n is the number of
 // the group's stocks in the answer. A day counts as cached when the tcmc of its first group entry is not
-// empty; a day asked but not stored (a failed request, or the live day on its own date before 15:31) holds
-// two empty objects and is asked again. Groups whose name holds "ST" are never stored; two groups of one name
+// empty; a day asked but not stored (a failed request, or the day still being traded, whose live answer holds
+// its first groups only) holds two empty objects and is asked again: the day still being traded with its
+// date once it is over. Groups whose name holds "ST" are never stored; two groups of one name
 // are one group (one row, one stock array); an empty group has an entry but no array. Group names
 // are literal member names. Days are only added; clearing the caches empties the file.
 //
@@ -59,12 +60,16 @@ std::optional<std::vector<NewHighsGroup>> ReadNewHighsGroups(std::string_view an
 // The day's cells when it is cached (tcmc of its entries, blanks trimmed, at most ten); nullopt else.
 std::optional<std::vector<std::string>> CachedNewHighsCells(const JsonReader& cache, std::string_view day);
 // The count of `group`'s new-high stocks on each of `days`: 0 on a stored day without the group; none on
-// a day the cache does not hold (its request failed, or the live day on its own date before 15:31), which
+// a day the cache does not hold (its request failed, or the day still being traded before 15:31), which
 // is no count.
 std::vector<std::optional<int>> NewHighCounts(const JsonReader& cache, std::string_view group,
                                               const std::vector<std::string>& days);
 // Replaces the day in the cache document by these groups (none: two empty objects, asked again).
 void StoreNewHighsDay(JsonReader& cache, std::string_view day, const std::vector<NewHighsGroup>& groups);
+
+// The cache file as the page reads it: with the groups of the day still being traded, which the file does not
+// hold, as the current grid load took them (from 15:31 on; none before).
+JsonReader ReadNewHighsCache();
 
 // Whether the live day's groups are taken at `now` (a date-time value): from 15:31:00 on.
 bool IsNewHighsLiveDayClosed(double now);

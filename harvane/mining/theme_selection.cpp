@@ -341,8 +341,7 @@ void ShowThemeNewHighs(int column, int row, const std::string& theme) {
     if (auto* caption = page->findChild<KitLabel*>(QStringLiteral("标签_股票涨停")))
         caption->SetTextKeepingEnd(theme, "板块 " + page->Grid()->Text(0, column) +
                                               "  股票新高数量:" + TextBetweenMarkers(cell, "[", "]") + "只");
-    JsonReader cache;
-    LoadJsonDataFile(DataFilePath(kNewHighsCacheFile), cache);
+    const JsonReader cache = ReadNewHighsCache();
     const JsonPath stocks = JsonPath().Key(kNewHighsStocksMember).Key(day).Key(theme);
     std::vector<ListRow> rows;
     const int n = cache.GetCount(stocks);
@@ -364,8 +363,7 @@ void DrawThemeNewHighCurve(const std::string& theme) {
     MiningPage* page = MiningPage::Current();
     if (!page) return;
     LeaderChartDrawings().Begin();  // an earlier drawing's points never come after these
-    JsonReader cache;
-    LoadJsonDataFile(DataFilePath(kNewHighsCacheFile), cache);
+    const JsonReader cache = ReadNewHighsCache();
     // A day the cache does not hold has no count: no point, never a 0.
     std::vector<std::optional<double>> points;
     int largest = 0;

@@ -17,6 +17,7 @@
 #include "harvane/boards/theme_cache.h"
 #include "harvane/mining/leader_charts.h"
 #include "harvane/mining/leader_grid.h"
+#include "harvane/mining/leader_loads.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/theme_limit_up_cache.h"
 #include "harvane/mining/theme_selection.h"
@@ -30,25 +31,32 @@ JsonPath DayList(std::string_view day) {
     return JsonPath().Key(kThemeRankingMember).Key(day);
 }
 
-// What a fetched day changes in the cache: the list of a day still being traded removed first, then the
-// theme's entry appended (any other day only when the file holds a list for it).
+// What a fetched day changes in the cache: the list of a day still being traded removed first, or the
+// list of a day over replaced by its final ranking (`finalList`), then the theme's entry appended (any other
+// day only when the file holds a list for it).
 struct StrengthChange {
     std::string day;
     bool inProgress = false;
     std::optional<std::string> entry;
+    std::optional<std::vector<ThemeRecord>> finalList;
 };
 
-std::string EntryJson(std::string_view theme, const RankedTheme& ranked) {
+// The theme's entry; marked like the day's other entries where the day has a mark of its own here.
+std::string EntryJson(std::string_view theme, const RankedTheme& ranked, std::string_view mark = {}) {
     JsonReader item;
     item.SetText("tcmc", theme);
     item.SetText("tcdm", ranked.code);
     item.SetText("tcqd", ranked.strength);
+    if (!mark.empty()) item.SetText("zdxz", mark);
     return item.ToJsonText();
 }
 
 void ApplyStrengthChanges(JsonReader& doc, const std::vector<StrengthChange>& changes) {
     for (const StrengthChange& c : changes) {
-        if (c.inProgress) {
+        if (c.finalList) {
+            StoreThemeDay(doc, c.day, *c.finalList, "真");
+            if (!c.entry) continue;
+        } else if (c.inProgress) {
             doc.DeleteMember(DayList(c.day));
             if (!c.entry) continue;
             if (doc.GetType(JsonPath().Key(kThemeRankingMember)) != kJsonObject)
@@ -127,23 +135,47 @@ void LoadThemeStrengthCurves() {
     std::vector<std::optional<std::string>> strengths;
     std::vector<StrengthChange> changes;
     for (const std::string& day : days) {
-        if (auto cached = CachedThemeStrength(cache, day, theme)) {
+        // Only a day still being traded is asked live.
+        const bool inProgress = IsCacheDayInProgress(day, dates);
+        // A day over whose list is the snapshot taken of it live is asked with its date, once a drawing.
+        const bool snapshotOver = !inProgress && ThemeDayMark(cache, day) == "假";
+        const std::optional<std::string> cached = CachedThemeStrength(cache, day, theme);
+        if (cached && !snapshotOver) {
             strengths.push_back(*cached);
             continue;
         }
-        // Only a day still being traded is asked live.
-        const bool inProgress = IsCacheDayInProgress(day, dates);
         const std::string answer = HttpRequest(ThemeStrengthUrl(inProgress, day));
+        const std::optional<RankedTheme> ranked = FindRankedTheme(answer, theme);
+        if (snapshotOver) {
+            // Its ranking, when whole, replaces the snapshot as the final day; else the snapshot stays, and
+            // gives the point it holds.
+            auto records = ReadThemeRanking(answer, kLeaderRankingRows, false);
+            if (!records || records->empty()) {
+                strengths.push_back(cached);
+                continue;
+            }
+            strengths.push_back(ranked ? std::optional<std::string>(ranked->strength) : std::nullopt);
+            const bool listed = ranked && std::any_of(records->begin(), records->end(),
+                                                      [&](const ThemeRecord& r) { return r.name == theme; });
+            changes.push_back({day, false,
+                               ranked && !listed ? std::optional<std::string>(EntryJson(theme, *ranked, "真"))
+                                                 : std::nullopt,
+                               std::move(*records)});
+            continue;
+        }
         JsonReader parsed;
         const bool answered = parsed.ParseJsonText(answer);
-        const std::optional<RankedTheme> ranked = FindRankedTheme(answer, theme);
         // A failed answer, or one without the theme's strength, gives the day no point.
         strengths.push_back(ranked ? std::optional<std::string>(ranked->strength) : std::nullopt);
         // A failed request keeps the cached list of a day still being traded; a real answer replaces it.
+        // The entry of the day still being traded is marked "假": the list is a snapshot of the day, asked
+        // again once the day is over.
         if ((inProgress && answered) || (!inProgress && ranked))
             changes.push_back(
                 {day, inProgress,
-                 ranked ? std::optional<std::string>(EntryJson(theme, *ranked)) : std::nullopt});
+                 ranked ? std::optional<std::string>(EntryJson(theme, *ranked, inProgress ? "假" : ""))
+                        : std::nullopt,
+                 std::nullopt});
     }
     if (!LeaderChartDrawings().IsCurrent(token)) return;  // a newer drawing has begun meanwhile
 

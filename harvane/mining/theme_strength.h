@@ -42,7 +42,9 @@ StrengthCurve StrengthCurveOf(const std::vector<std::optional<std::string>>& str
 // The strength of the loaded theme (the caption of 标签_题材名) over themeDayList, on this thread (window
 // thread): the four other charts take style 15 and the five option boxes are hidden; the count chart's
 // tip stays off (leaderChartReady 0), for its curve holds no counts now. Days that the cache lacks are
-// asked and merged into the cache file under its lock.
+// asked and merged into the cache file under its lock: the day still being traded as a snapshot ("假"); a
+// day over that the cache holds as its live snapshot is asked with its date, and its ranking, when whole,
+// replaces the snapshot as final ("真").
 void LoadThemeStrengthCurves();
 // The tab change of 选择夹_Harvane_曲线图导航: 0 restarts the history curves of the current source
 // (XuanGuBao on tab 0, KaiPanLa on tab 1, none on the others), 1 draws the strength.

@@ -87,8 +87,9 @@ LimitUpPageLoad LoadLimitUpPage(std::string_view dateText, const LimitUpPageOutp
         if (day.empty()) continue;
         const auto cached = CachedXuanGuBaoCells(cache, day);
         if (cached && output.showThemes) output.showThemes(i, GridColumn(*cached));
-        // A cached day is built again only while it is still being traded: its cache is not final.
-        if (cached && !IsCacheDayInProgress(day, dates)) continue;
+        // A cached day is built again while it is still being traded (its cache is not final), and once it
+        // is over while the cache holds the snapshot taken of it live.
+        if (cached && !IsCachedDayAskedAgain(day, LimitUpDayMark(cache, day), dates)) continue;
         bool themesFailed = false;
         (BuildLimitUpDay(i, day, dates, output, &themesFailed) ? load.built : load.failed).push_back(day);
         // A column left without a theme because its themes did not come says so.

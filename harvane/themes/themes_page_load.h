@@ -60,10 +60,10 @@ struct LimitUpPageLoad {
 // The worker's load for the ten trading days up to the date that `dateText` names (any form
 // ReadDateText reads; a time after it is ignored): asks the market-mood feed for 20 days, empties
 // themeDayList and sets it to the days, then for column i = 1 to the number of days shows the day and
-// its cached themes, and builds a day that the cache lacks, and a day still being traded
-// (IsCacheDayInProgress), from the web into both caches (BuildLimitUpDay; the newest trading day known
-// is asked live). An unreadable date or feed answer shows nothing and leaves themeDayList
-// empty.
+// its cached themes, and builds a day that the cache lacks, a day still being traded
+// (IsCacheDayInProgress) and a day over that the cache holds as its live snapshot ("假"), from the web into
+// both caches (BuildLimitUpDay; the newest trading day known is asked live). An unreadable date or feed
+// answer shows nothing and leaves themeDayList empty.
 LimitUpPageLoad LoadLimitUpPage(std::string_view dateText, const LimitUpPageOutput& output);
 
 // Builds `day` from the web (the XuanGuBao pool and surge themes, KaiPanLa's board list with 30 history

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,9 +14,11 @@
 
 #include "common/datetime.h"
 #include "common/kit/charts.h"
+#include "common/kit/controls.h"
 #include "common/kit/empty_view.h"
 #include "common/threads.h"
 #include "harvane/boards/limit_up_cache.h"
+#include "harvane/boards/theme_cache.h"
 #include "mining_page_fixture.h"
 
 using namespace mining_test;
@@ -218,10 +221,11 @@ TEST_F(LeaderLoadTest, KaiPanLaFailedDayIsLeftOutAndAskedAgain) {
     EXPECT_FALSE(cache.HasPath(JsonPath().Key("开盘啦精选").Key("2024-05-07")));
     EXPECT_EQ(Column(8)[0], "");
     EXPECT_EQ(Column(9)[0], "机器人");
-    // The failed day says so in its first theme cell; the empty day says nothing.
-    EXPECT_EQ(page_->Grid()->CellNote(1, 8), "数据获取失败");
-    EXPECT_EQ(FromQ(page_->Grid()->ShownText(1, 8)), "数据获取失败");
-    EXPECT_EQ(page_->Grid()->CellNote(1, 7), "");
+    // Each says in its first theme cell that its day failed, the empty one too: its ranking has not come.
+    for (const int column : {7, 8}) {
+        EXPECT_EQ(page_->Grid()->CellNote(1, column), "数据获取失败") << column;
+        EXPECT_EQ(FromQ(page_->Grid()->ShownText(1, column)), "数据获取失败") << column;
+    }
 
     server_.Reset();
     AnswerMood12();
@@ -381,6 +385,169 @@ TEST_F(LeaderLoadTest, TheGridsAskOnlyADayStillBeingTradedLive) {
                 EXPECT_EQ(LimitUpDayMark(ReadCache("选股宝涨停.json"), c.newest), c.live ? "假" : "真");
             }
         }
+    }
+}
+
+// 刷新列表 on the 开盘啦精选 and 选股宝 tabs, in a program left running from 10:00 of a trading day to 00:30
+// after it. The 10:00 load stores the day as its live snapshot ("假"). Once the day is over that snapshot is
+// asked with its date, once a load, and stored as final when the dated answer comes; while that answer fails
+// the snapshot stays shown, with no word, and marked. A day stored as final, or without a mark, is asked
+// nothing.
+TEST_F(LeaderLoadTest, ASnapshotIsAskedWithItsDateOnceItsDayIsOver) {
+    const std::string day = "2024-05-10";
+    const struct {
+        const char* what;
+        const char* mark;  // the day's mark before midnight: "假" as the 10:00 load stores it, or written
+        bool datedFails;
+    } cases[] = {
+        {"the 10:00 snapshot, its dated answer coming", "假", false},
+        {"the 10:00 snapshot, its dated answer failing", "假", true},
+        {"a day stored final", "真", false},
+        {"a day stored without a mark", "", false},
+    };
+    for (const auto& c : cases) {
+        for (const int tab : {kKaiPanLaSource, kXuanGuBaoSource}) {
+            const bool kaiPanLa = tab == kKaiPanLaSource;
+            SCOPED_TRACE(std::string(c.what) + (kaiPanLa ? ", 开盘啦精选" : ", 选股宝"));
+            page_->SourceTabs()->SetCurrent(tab);
+            const auto refresh = [this] {
+                QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+                page_->findChild<KitButton*>(QStringLiteral("按钮_刷新"))->click();
+                ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+                ASSERT_TRUE(WaitForWorkersToEnd());
+                QApplication::processEvents();
+            };
+            const auto mark = [&] {
+                return kaiPanLa ? ThemeDayMark(ReadCache("题材列表.json"), day)
+                                : LimitUpDayMark(ReadCache("选股宝涨停.json"), day);
+            };
+            // The day's requests in its live form or in its dated one.
+            const auto dayRequests = [&](bool live) {
+                if (kaiPanLa) return RequestsTo(live ? kLive : kHistory, "a=RealRankingInfo").size();
+                const std::string query = live ? "pool_name=limit_up" : "pool_name=limit_up&date=" + day;
+                std::size_t n = 0;
+                for (const RecordedRequest& r : RequestsTo(kPool)) n += r.query == query ? 1 : 0;
+                return n;
+            };
+            // Every day but 05-10 stored final.
+            std::vector<std::pair<std::string, std::vector<std::string>>> rankings;
+            std::vector<std::pair<std::string, std::string>> limitUps;
+            for (const std::string& d : GridDays())
+                if (d != day) {
+                    rankings.push_back({d, {"A"}});
+                    limitUps.emplace_back(d, R"([{"tcmc":"A[1]"}])");
+                }
+            JsonReader xuanGuBao;
+            ASSERT_TRUE(xuanGuBao.ParseJsonText(XuanGuBaoCache(limitUps)));
+            xuanGuBao.SetExpression(JsonPath().Key("选股宝"), "{}");
+            for (const std::string& d : GridDays())
+                if (d != day) xuanGuBao.SetExpression(JsonPath().Key("选股宝").Key(d), R"({"zdxz":"真"})");
+            WriteCache("题材列表.json", RankingCache(rankings));
+            WriteCache("选股宝涨停.json", xuanGuBao.ToJsonText());
+            WriteCache("市场梯队.json", "");
+            server_.Reset();
+            AnswerMood12();
+            server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(RankingAnswer({"盘中"})));
+            server_.Answer("GET", kPool, OkAnswer(ReadFixture("caches/pool.json")));
+            server_.Answer("GET", kSurge, OkAnswer(ReadFixture("caches/surge.json")));
+            server_.Answer("GET", kLive, "a=DaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
+            server_.Answer("GET", kHistory, "a=HisDaBanList",
+                           OkAnswer(ReadFixture("caches/board_list.json")));
+            if (std::string(c.mark) == "假") {
+                // 10:00 of the trading day: the day is asked live and stored as its snapshot.
+                SetTestClock(MakeDateTime(2024, 5, 10, 10, 0));
+                currentTradingDate.Set(day);
+                tradingDaysText.Set(day + "\r\n2024-05-09\r\n");
+                refresh();
+                ASSERT_EQ(dayRequests(true), 1u);
+                ASSERT_EQ(mark(), "假");
+            } else {
+                JsonReader cache = kaiPanLa ? ReadCache("题材列表.json") : ReadCache("选股宝涨停.json");
+                if (kaiPanLa) {
+                    StoreThemeDay(cache, day, {{"存", "801009", "9"}}, c.mark);
+                } else {
+                    cache.SetExpression(JsonPath().Key("选股宝题材").Key(day), R"([{"tcmc":"存[9]"}])");
+                    if (*c.mark)
+                        cache.SetExpression(JsonPath().Key("选股宝").Key(day),
+                                            std::string(R"({"zdxz":")") + c.mark + "\"}");
+                }
+                WriteCache(kaiPanLa ? "题材列表.json" : "选股宝涨停.json", cache.ToJsonText());
+            }
+            ASSERT_EQ(mark(), c.mark);
+            ASSERT_EQ(LimitUpDayMark(ReadCache("选股宝涨停.json"), "2024-05-09"), "真");
+            const std::string snapshot = Column(10)[0];
+
+            // 00:30 after it, the program still running.
+            SetTestClock(MakeDateTime(2024, 5, 11, 0, 30));
+            if (c.datedFails) {
+                server_.Answer("GET", kHistory, "a=RealRankingInfo", CannedAnswer{502, "", {}, "busy"});
+                server_.Answer("GET", kPool, "date=" + day, CannedAnswer{502, "", {}, "busy"});
+            } else {
+                server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(RankingAnswer({"历史"})));
+            }
+            for (int load = 0; load < 2; ++load) {
+                SCOPED_TRACE(load);
+                server_.ForgetRequests();
+                refresh();
+                EXPECT_EQ(dayRequests(true), 0u);
+                if (std::string(c.mark) != "假") {
+                    EXPECT_EQ(dayRequests(false), 0u);
+                    EXPECT_EQ(mark(), c.mark);
+                    EXPECT_EQ(Column(10)[0], kaiPanLa ? "存" : "存[9]");
+                    continue;
+                }
+                if (!c.datedFails && load == 1) {
+                    EXPECT_EQ(dayRequests(false), 0u);  // final now: asked no more
+                } else {
+                    EXPECT_EQ(dayRequests(false), 1u);  // once a load
+                }
+                EXPECT_EQ(mark(), c.datedFails ? "假" : "真");
+                EXPECT_EQ(Column(10)[0], c.datedFails ? snapshot : (kaiPanLa ? "历史" : "芯片[3]"));
+                EXPECT_EQ(page_->Grid()->CellNote(1, 10), "");
+            }
+        }
+    }
+}
+
+// 刷新列表 with the day 05-09 missing from the cache and its dated answer not coming: its column says its day
+// failed on either tab, the 开盘啦精选 ranking that lists no plate included (a trading day over has one).
+TEST_F(LeaderLoadTest, ARefreshSaysADayWhoseDatedAnswerDidNotComeFailed) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    currentTradingDate.Set("2024-05-10");
+    const struct {
+        int tab;
+        CannedAnswer answer;
+    } cases[] = {
+        {kKaiPanLaSource, OkAnswer(R"({"errcode":"0","list":[]})")},
+        {kKaiPanLaSource, CannedAnswer{502, "", {}, "busy"}},
+        {kXuanGuBaoSource, OkAnswer(R"({"code":20000,"data":[]})")},
+        {kXuanGuBaoSource, CannedAnswer{502, "", {}, "busy"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tab) + " " + c.answer.body);
+        std::vector<std::pair<std::string, std::vector<std::string>>> rankings;
+        std::vector<std::pair<std::string, std::string>> limitUps;
+        for (const std::string& d : GridDays())
+            if (d != "2024-05-09") {
+                rankings.push_back({d, {"A"}});
+                limitUps.emplace_back(d, R"([{"tcmc":"A[1]"}])");
+            }
+        WriteCache("题材列表.json", RankingCache(rankings));
+        WriteCache("选股宝涨停.json", XuanGuBaoCache(limitUps));
+        server_.Reset();
+        AnswerMood12();
+        server_.Answer("GET", kHistory, "a=RealRankingInfo", c.answer);
+        server_.Answer("GET", kPool, c.answer);
+        page_->SourceTabs()->SetCurrent(c.tab);
+        QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+        page_->findChild<KitButton*>(QStringLiteral("按钮_刷新"))->click();
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+        EXPECT_EQ(Column(9)[0], "");
+        EXPECT_EQ(page_->Grid()->CellNote(1, 9), "数据获取失败");
+        EXPECT_EQ(Column(8)[0], c.tab == kKaiPanLaSource ? "A" : "A[1]");
+        EXPECT_EQ(page_->Grid()->CellNote(1, 8), "");
     }
 }
 

@@ -12,7 +12,9 @@
 #include <thread>
 
 #include "common/kit/charts.h"
+#include "common/kit/controls.h"
 #include "common/kit/empty_view.h"
+#include "common/kit/super_list.h"
 #include "harvane/mining/leader_loads.h"
 #include "harvane/mining/page_actions.h"
 #include "harvane/mining/theme_selection.h"
@@ -147,19 +149,75 @@ TEST_F(NewHighsTest, LiveDayIsTakenFromOneMinutePastTheClose) {
     ASSERT_EQ(live.size(), 2u);
     EXPECT_EQ(live[1].target, kLive + kLiveNewHighs);
     EXPECT_EQ(Column(10)[0], "收盘后[1]");
-    EXPECT_EQ(ReadCache("百日新高.json").GetCount(Groups("2024-05-10")), 1);
+    // Shown, not stored: its live answer holds its first groups only (asked again, with its date once the
+    // day is over).
+    EXPECT_EQ(ReadCache("百日新高.json").GetJsonText(Groups("2024-05-10")), "{}");
+}
 
-    // Stored now: shown from the cache, also while it is the live day.
-    server_.Answer("GET", kLive, "a=GroupStock_W28", OkAnswer(OneGroup("再问")));
-    LoadMiningNewHighs("2024-05-10 16:00:00");
-    EXPECT_EQ(RequestsTo(kLive).size(), 2u);
-    EXPECT_EQ(Column(10)[0], "收盘后[1]");
+// 刷新列表 on the 百日新高 tab at 16:00 of a trading day and on, the program left running: while the day is
+// still being traded it is asked live at every load and shown, a click on a group listing its stocks and
+// giving its count a point, but it is not stored (its live answer holds its first fifteen groups only); the
+// next morning it is asked with its date (fifty groups) and stored, and then asked no more.
+TEST_F(NewHighsTest, TheDayStillBeingTradedIsStoredOnlyOnceItIsOver) {
+    page_->SourceTabs()->SetCurrent(kNewHighsSource);
+    currentTradingDate.Set("2024-05-10");
+    tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n");
+    AnswerMood12();
+    StoreAllBut("2024-05-10");
+    server_.Answer("GET", kLive, "a=GroupStock_W28", OkAnswer(OneGroup("盘中")));
+    server_.Answer("GET", kHistory, "a=GroupStock_W28", OkAnswer(OneGroup("历史")));
+    SuperList* stocks = page_->findChild<SuperList*>(QStringLiteral("超级列表框_Harvane_涨停列表"));
+    ASSERT_NE(stocks, nullptr);
+    const struct {
+        const char* what;
+        double now;
+        const char* asked;  // "live", "dated" or "" (nothing)
+        const char* shown;
+        bool stored;
+    } steps[] = {
+        {"16:00", MakeDateTime(2024, 5, 10, 16, 0), "live", "盘中[1]", false},
+        {"16:30", MakeDateTime(2024, 5, 10, 16, 30), "live", "盘中[1]", false},
+        {"09:00 the next morning", MakeDateTime(2024, 5, 11, 9, 0), "dated", "历史[1]", true},
+        {"10:00 the next morning", MakeDateTime(2024, 5, 11, 10, 0), "", "历史[1]", true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        SetTestClock(step.now);
+        server_.ForgetRequests();
+        QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+        page_->findChild<KitButton*>(QStringLiteral("按钮_刷新"))->click();
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+
+        const auto live = RequestsTo(kLive, "a=GroupStock_W28"),
+                   dated = RequestsTo(kHistory, "a=GroupStock_W28");
+        EXPECT_EQ(live.size(), std::string(step.asked) == "live" ? 1u : 0u);
+        ASSERT_EQ(dated.size(), std::string(step.asked) == "dated" ? 1u : 0u);
+        if (!dated.empty()) {
+            EXPECT_NE(dated[0].query.find("st=50&"), std::string::npos);
+            EXPECT_NE(dated[0].query.find("Date=2024-05-10&"), std::string::npos);
+        }
+        EXPECT_EQ(Column(10)[0], step.shown);
+        const JsonReader cache = ReadCache("百日新高.json");
+        EXPECT_EQ(cache.GetCount(Groups("2024-05-10")), step.stored ? 1 : 0);
+        if (!step.stored) {
+            EXPECT_EQ(cache.GetJsonText(Groups("2024-05-10")), "{}");
+        }
+
+        // A click on the day's group lists its stock and draws its count.
+        OpenThemeGridCell(1, 10, KitTable::kLeftClick);
+        ASSERT_EQ(stocks->RowCount(), 1);
+        EXPECT_EQ(stocks->Text(0, 1), "一\r\n600100");
+        EXPECT_EQ(page_->LimitUpCountChart()->PointAt(0, 9), 1);
+        page_->ThemeNameLabel()->SetText("");  // the next click draws the curve again
+    }
 }
 
 // 刷新列表 on the 百日新高 tab at the clocks around a trading day, also while the trading date lags the
 // grid's newest day (the program started before the feed listed it): only a day still being traded (the
-// newest day known, on the clock's own date) is asked live (15 groups), and its groups are neither shown
-// nor stored before the close (asked again), from 15:31 they are. Any other day, the newest one included
+// newest day known, on the clock's own date) is asked live (15 groups), and it is never stored (asked
+// again); its groups are shown from 15:31 on. Any other day, the newest one included
 // once the clock has left it (the Saturday, after midnight) or a later trading day has begun that the feed
 // does not list yet, is asked with its date (50 groups) and stored.
 TEST_F(NewHighsTest, OnlyADayStillBeingTradedIsAskedLive) {
@@ -189,9 +247,9 @@ TEST_F(NewHighsTest, OnlyADayStillBeingTradedIsAskedLive) {
         {"the newest day at 14:00, lagging", MakeDateTime(2024, 5, 10, 14, 0), "2024-05-09", false,
          "2024-05-10", true, "", false},
         {"the newest day at 16:00", MakeDateTime(2024, 5, 10, 16, 0), "2024-05-10", false, "2024-05-10", true,
-         "盘中[1]", true},
+         "盘中[1]", false},
         {"the newest day at 16:00, lagging", MakeDateTime(2024, 5, 10, 16, 0), "2024-05-09", false,
-         "2024-05-10", true, "盘中[1]", true},
+         "2024-05-10", true, "盘中[1]", false},
         {"the Saturday after", MakeDateTime(2024, 5, 11, 12, 0), "2024-05-10", false, "2024-05-10", false,
          "历史[1]", true},
         {"the Saturday after, lagging", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", false, "2024-05-10",

@@ -10,6 +10,7 @@
 #include "common/kit/charts.h"
 #include "common/kit/controls.h"
 #include "common/kit/empty_view.h"
+#include "harvane/boards/theme_cache.h"
 #include "harvane/mining/leader_charts.h"
 #include "mining_page_fixture.h"
 #include "support/chart_reads.h"
@@ -244,6 +245,80 @@ TEST_F(ThemeStrengthTest, OnlyADayStillBeingTradedIsAskedLiveAndHasItsListReplac
         const JsonReader cache = ReadCache("题材列表.json");
         EXPECT_EQ(cache.GetCount(Day(c.day)), c.entries);
         EXPECT_EQ(CachedThemeStrength(cache, c.day, "机器人"), c.live ? "66" : "55");
+        // The list of the day still being traded is its snapshot: asked again once the day is over.
+        EXPECT_EQ(ThemeDayMark(cache, c.day), c.live ? "假" : "");
+    }
+}
+
+// 题材强度 in a program left running past the end of a trading day: the day's list that a load stored as
+// its live snapshot ("假") is asked with its date, once a drawing, and its ranking, when whole, replaces the
+// snapshot as the final day ("真"; the theme's entry added where the ranking's first rows lack it), the
+// point taken from it. While the dated answer fails or has not come (no plate), the snapshot stays and gives
+// the point it holds. While the day is still being traded, or once it is stored final or without a mark, a
+// list that holds the theme is asked nothing.
+TEST_F(ThemeStrengthTest, ASnapshotIsAskedWithItsDateOnceItsDayIsOver) {
+    std::vector<std::pair<std::string, std::string>> lateTheme(20, {"芯片", "9"});
+    for (std::size_t i = 0; i < lateTheme.size(); ++i) lateTheme[i].first += std::to_string(i);
+    lateTheme.push_back({"机器人", "55"});
+    const struct {
+        const char* what;
+        const char* mark;  // of the 05-10 list, which holds the theme at 66
+        double now;
+        CannedAnswer dated;
+        bool asked;
+        std::optional<double> point;
+        const char* markAfter;
+        int entries;  // of the 05-10 list afterwards
+    } cases[] = {
+        {"the snapshot after midnight", "假", MakeDateTime(2024, 5, 11, 0, 30),
+         OkAnswer(Ranking({{"芯片", "9"}, {"机器人", "55"}})), true, 55, "真", 2},
+        {"the snapshot, the theme past the ranking's first rows", "假", MakeDateTime(2024, 5, 11, 0, 30),
+         OkAnswer(Ranking(lateTheme)), true, 55, "真", 16},
+        {"the snapshot, its dated answer failing", "假", MakeDateTime(2024, 5, 11, 0, 30),
+         CannedAnswer{502, "", {}, "busy"}, true, 66, "假", 2},
+        {"the snapshot, its dated ranking not come", "假", MakeDateTime(2024, 5, 11, 0, 30),
+         OkAnswer(Ranking({})), true, 66, "假", 2},
+        {"the snapshot while the day is traded", "假", MakeDateTime(2024, 5, 10, 16, 0),
+         CannedAnswer{502, "", {}, "busy"}, false, 66, "假", 2},
+        {"a list stored final", "真", MakeDateTime(2024, 5, 11, 0, 30), CannedAnswer{502, "", {}, "busy"},
+         false, 66, "真", 2},
+        {"a list without a mark", "", MakeDateTime(2024, 5, 11, 0, 30), CannedAnswer{502, "", {}, "busy"},
+         false, 66, "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTestClock(c.now);
+        currentTradingDate.Set("2024-05-10");
+        tradingDaysText.Set("2024-05-10\r\n2024-05-09");
+        themeDayList.Set(kDays);
+        const std::string mark = *c.mark ? std::string(R"(,"zdxz":")") + c.mark + "\"" : std::string();
+        WriteRanking({{"2024-05-08", DayList(0, {{"机器人", "1"}})},
+                      {"2024-05-09", DayList(0, {{"机器人", "2"}})},
+                      {"2024-05-10", R"([{"tcmc":"机器人","tcdm":"801235","tcqd":"66")" + mark +
+                                         R"(},{"tcmc":"其他","tcdm":"8","tcqd":"1")" + mark + "}]"}});
+        server_.Reset();
+        server_.Answer("GET", kHistory, "a=RealRankingInfo&st=1000", c.dated);
+        server_.Answer("GET", kLive, "a=RealRankingInfo&st=1000", CannedAnswer{502, "", {}, "busy"});
+
+        SwitchThemeCurveTab(1);  // 题材强度
+
+        const auto dated = RequestsTo(kHistory, "st=1000");
+        ASSERT_EQ(dated.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_NE(dated[0].query.find("Date=2024-05-10"), std::string::npos);
+        }
+        EXPECT_TRUE(RequestsTo(kLive).empty());
+        EXPECT_EQ(page_->LimitUpCountChart()->PointAt(0, 2), c.point);
+        EXPECT_EQ(page_->LimitUpCountChart()->PointAt(0, 1), 2);
+        const JsonReader cache = ReadCache("题材列表.json");
+        EXPECT_EQ(ThemeDayMark(cache, "2024-05-10"), c.markAfter);
+        EXPECT_EQ(cache.GetCount(Day("2024-05-10")), c.entries);
+        EXPECT_EQ(CachedThemeStrength(cache, "2024-05-10", "机器人"), c.point == 55 ? "55" : "66");
+        if (std::string(c.markAfter) == "真") {
+            const int n = cache.GetCount(Day("2024-05-10"));
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(cache.GetText(JsonPath(Day("2024-05-10")).Index(size_t(i)).Key("zdxz")), "真") << i;
+        }
     }
 }
 

@@ -257,13 +257,51 @@ TEST_F(ThemesPageTest, TheLiveDayIsRebuiltEveryLoadUntilTheCalendarMovesOn) {
     Load("2024-05-10 14:00:00");
     EXPECT_EQ(RequestsTo(kPool).size(), 1u);
 
-    // Saturday: Friday is shown as last built and not asked.
+    // Saturday, the program still running: Friday's snapshot is asked with its date and stored as final.
     server_.Reset();
     AnswerEverything();
     SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
     Load("2024-05-11 09:00:00");
+    pools.clear();
+    for (auto& r : RequestsTo(kPool)) pools.push_back(r.query);
+    EXPECT_EQ(pools, Texts{"pool_name=limit_up&date=2024-05-10"});
+    EXPECT_TRUE(RequestsTo(kLive).empty());
+    EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-10"), "真");
+    EXPECT_EQ(GridColumn(10), Texts(kFixtureCells.begin(), kFixtureCells.begin() + 10));
+
+    // Final now: shown from the cache and not asked.
+    server_.Reset();
+    AnswerEverything();
+    Load("2024-05-11 09:05:00");
     EXPECT_EQ(server_.RequestCount(), 1u);
     EXPECT_EQ(GridColumn(10), Texts(kFixtureCells.begin(), kFixtureCells.begin() + 10));
+}
+
+// 按钮_刷新1 after midnight, the program left running, on a day the cache holds as its live snapshot ("假")
+// whose dated lists fail: the snapshot stays shown, with no word, and marked; every load asks the day once.
+TEST_F(ThemesPageTest, ASnapshotWhoseDatedListsFailStaysShownAndIsAskedOnceALoad) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 0, 30, 0));
+    currentTradingDate.Set("2024-05-10");
+    tradingDaysText.Set("2024-05-10\r\n2024-05-09");
+    for (const std::string& day : kTenDays) StoreDay(day, {"旧题材[5]"}, day == "2024-05-10" ? "假" : "真");
+    QPushButton* refresh = page_->findChild<QPushButton*>(QStringLiteral("按钮_刷新1"));
+    ASSERT_NE(refresh, nullptr);
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        server_.Reset();
+        AnswerEverything();
+        server_.Answer("GET", kPool, "date=2024-05-10", CannedAnswer{502, "", {}, "busy"});
+        LayoutThemeTable();
+        refresh->click();
+        WaitIdle();
+        Texts pools;
+        for (auto& r : RequestsTo(kPool)) pools.push_back(r.query);
+        EXPECT_EQ(pools, Texts{"pool_name=limit_up&date=2024-05-10"});
+        EXPECT_TRUE(RequestsTo(kLive).empty());
+        EXPECT_EQ(GridColumn(10)[0], "旧题材[5]");
+        EXPECT_EQ(page_->Grid()->CellNote(1, 10), "");
+        EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-10"), "假");
+    }
 }
 
 // The sentiment page's end day stepped back makes that day the trading date, but it is no live day: a
@@ -319,8 +357,8 @@ TEST_F(ThemesPageTest, AnEndDaySteppedBackIsBuiltFromItsOwnDatedListsNotTodaysLi
 // program started before the feed listed it): only a day still being traded (the newest day known, on the
 // clock's own date) is asked live, built again though cached and stored as not final. Any other day, the
 // newest one included once the clock has left it (the Saturday, after midnight) or a later trading day has
-// begun that the feed does not list yet, is asked with its date and stored as final, and a cached copy of
-// it stands.
+// begun that the feed does not list yet, is asked with its date and stored as final, also where the cache
+// holds it as the snapshot taken while it was traded ("假"); a copy stored final stands.
 TEST_F(ThemesPageTest, OnlyADayStillBeingTradedIsAskedLiveAndBuiltAgain) {
     Texts withMonday(kTenDays.rbegin(), kTenDays.rend());
     withMonday.insert(withMonday.begin(), "2024-05-13");
@@ -347,7 +385,9 @@ TEST_F(ThemesPageTest, OnlyADayStillBeingTradedIsAskedLiveAndBuiltAgain) {
         {"the Saturday after, lagging, missing", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-09", false,
          "2024-05-10", false, "pool_name=limit_up&date=2024-05-10", "真"},
         {"the Saturday after, cached", MakeDateTime(2024, 5, 11, 10, 0), "2024-05-10", false, "2024-05-10",
-         true, "", "假"},
+         true, "pool_name=limit_up&date=2024-05-10", "真"},
+        {"00:30 after midnight, cached", MakeDateTime(2024, 5, 11, 0, 30), "2024-05-10", false, "2024-05-10",
+         true, "pool_name=limit_up&date=2024-05-10", "真"},
         {"00:30 after midnight, missing", MakeDateTime(2024, 5, 11, 0, 30), "2024-05-10", false, "2024-05-10",
          false, "pool_name=limit_up&date=2024-05-10", "真"},
         {"the next trading day at 10:00, not listed, missing", MakeDateTime(2024, 5, 13, 10, 0), "2024-05-10",
