@@ -112,7 +112,7 @@ void ToggleAuctionView(SectorWindow& window, int part) {
     if (!AuctionViewOpen(window) && ButtonCaption(window, "多功能按钮_下拉列表") == kAuctionClosedCaption) {
         if (start == tradingDate) {
             // The stock list shows the day before: a plate-list load landing later leaves it.
-            window.NotePlatePick();
+            window.NoteStockListTrigger();
             stockListBaseDay.Set(TradingDayBefore(days, start));
             ShowStocksOfDay(window, stockListBaseDay.Get());
         }
@@ -126,7 +126,7 @@ void ToggleAuctionView(SectorWindow& window, int part) {
     if (start == tradingDate) {
         // The start day's stocks again: the base day is set only by an opening, and the tools menu
         // leaves its captions on the button without one.
-        window.NotePlatePick();
+        window.NoteStockListTrigger();
         ShowStocksOfDay(window, start);
         ResetTimeAxisSlider(window);
     }

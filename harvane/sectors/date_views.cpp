@@ -120,7 +120,7 @@ void PickStartDate(SectorWindow& window, int part) {
         return;
     }
     if (StepRange(window, true, part)) {
-        window.NotePlatePick();
+        window.NoteStockListTrigger();
         SectorReviewThread(window, "2", "1");
     }
 }
@@ -131,7 +131,7 @@ void PickEndDate(SectorWindow& window, int part) {
         return;
     }
     if (StepRange(window, false, part)) {
-        window.NotePlatePick();
+        window.NoteStockListTrigger();
         SectorReviewThread(window, "2", "1");
     }
 }
@@ -148,7 +148,7 @@ void StepStartDate(SectorWindow& window, int part) {
         start = TradingDayBefore(days, start);
     }
     SetButtonCaption(window, "多功能按钮_开始时间", start);
-    window.NotePlatePick();
+    window.NoteStockListTrigger();
     LoadPlateStocksThread(window, currentPlateCode.Get(), start, "1", "1", "6");
     auctionDay.Set(AuctionDayOf(days, start, tradingDate));
     LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");
@@ -169,7 +169,7 @@ void ApplyCalendarDate(SectorWindow& window, const std::string& day) {
                 return;
             }
             SetButtonCaption(window, "多功能按钮_开始时间", day);
-            window.NotePlatePick();
+            window.NoteStockListTrigger();
             SectorReviewThread(window, "2", "1");
             return;
         case kEndButtonOwner:
@@ -178,7 +178,7 @@ void ApplyCalendarDate(SectorWindow& window, const std::string& day) {
                 return;
             }
             SetButtonCaption(window, "多功能按钮_结束时间", day);
-            window.NotePlatePick();
+            window.NoteStockListTrigger();
             SectorReviewThread(window, "2", "1");
             return;
         default:

@@ -163,8 +163,8 @@ void FilterSectorStockList(SectorWindow& window, int item) {
     const int page = ItemNumber(SectorMenusOf(window).viewFilterItems, item);
     if (!page) return;
     const StockViewFilter& filter = StockViewFilterOfPage(page);
-    // A filter that reloads the stock list is a pick: a plate-list load landing later leaves its rows.
-    if (stockListMode.load() == 1 || page <= 3 || page == 5) window.NotePlatePick();
+    // A filter that reloads the stock list triggers it: a plate-list load landing later leaves its rows.
+    if (stockListMode.load() == 1 || page <= 3 || page == 5) window.NoteStockListTrigger();
     if (stockListMode.load() == 1 || page == 5) {
         LoadPlateStocksThread(window, currentPlateCode.Get(), Caption(window, "多功能按钮_开始时间"),
                               filter.order, filter.viewMode, "6");

@@ -197,7 +197,6 @@ void SetupPlaybackColumns(SectorWindow& window) {
 
 void RunSectorPlayback(SectorWindow& window) {
     CheckWindowThread("RunSectorPlayback");
-    window.NotePlatePick();  // the playback fills the stock list: a plate-list load landing later leaves it
     playbackRankingText.Set({});
     playbackRecords.Set({});
     auto* label = window.Control<KitLabel>("标签_板块整理");
@@ -206,27 +205,23 @@ void RunSectorPlayback(SectorWindow& window) {
         label->show();
         label->raise();
     }
-    // The playback replaces whatever the list was loading, and its note.
-    window.StockListLoads().Begin();
-    if (auto* list = window.Control<SuperList>("超级列表框_涨停")) {
-        list->DeleteAllRows();
-        SetEmptyViewNote(list, "");
-    }
+    // Only the trading date plays. A refused playback leaves the stock list as it was, its rows and
+    // titles, and is no trigger of it: a plate-list load landing later fills it as without the playback.
     const std::string tradingDate = LatestTradingDate();
-    SetStockListPlate(window, currentPlateCode.Get(), tradingDate);
-    SetupPlaybackColumns(window);
     auto* start = window.Control<KitMultiButton>("多功能按钮_开始时间");
     if (!start || start->Caption() != tradingDate) {
         ShowMessageBox(kLatestDayOnly, &window);
         if (label) label->hide();
         return;
     }
-    ShowStockListDay(window, tradingDate);  // the rows to come are of the trading date
+    // The playback fills the stock list: a plate-list load landing later leaves it.
+    window.NoteStockListTrigger();
     const std::string plateCode = currentPlateCode.Get(), plateName = currentPlateName.Get();
+    // The playback replaces whatever the list was loading (this load is the list's newest).
     StartSectorLoad(
         window, window.StockListLoads(), [plateCode, plateName, tradingDate](const SectorPost& post) {
             // The live ranking is of the day under way: when a day has begun since the program learned
-            // its trading days, the start day shown is no longer the latest one.
+            // its trading days, the start day shown is no longer the latest one, and the list stays.
             if (CheckedLatestTradingDate() != tradingDate) {
                 post([](SectorWindow& w) {
                     if (auto* label = w.Control<KitLabel>("标签_板块整理")) label->hide();
@@ -234,6 +229,16 @@ void RunSectorPlayback(SectorWindow& window) {
                 });
                 return;
             }
+            // The list under the playback's titles, its rows of the trading date to come.
+            post([plateCode, tradingDate](SectorWindow& w) {
+                if (auto* list = w.Control<SuperList>("超级列表框_涨停")) {
+                    list->DeleteAllRows();
+                    SetEmptyViewNote(list, "");
+                }
+                SetStockListPlate(w, plateCode, tradingDate);
+                SetupPlaybackColumns(w);
+                ShowStockListDay(w, tradingDate);
+            });
             std::string ranking;
             bool failed = false;  // the plate's first page did not come
             for (int page = 0; page < kPlaybackPages; ++page) {

@@ -56,13 +56,18 @@ class SectorWindow : public QWidget {
     LoadGeneration& BoomReasonLoads() { return boomReasonLoads_; }
     LoadGeneration& AuctionLoads() { return auctionLoads_; }
 
-    // The picks made in the window (a plate row, a candle, a sub-plate, a wizard plate, a day of the
-    // review range, and every other trigger that writes the stock list: the playback, a view filter,
-    // the turnover header, the auction view's opening and closing), counted: a plate-list load started
-    // before a pick leaves the pick's plate, day, stock list, highlight and boom reason as they are when
-    // it lands. Window thread.
+    // The plates picked in the window (a plate row, a candle, a sub-plate, a wizard plate), counted: a
+    // plate-list load started before a pick leaves the pick's plate, day, lists, highlight and boom
+    // reason as they are when it lands. Window thread.
     int PlatePicks() const { return platePicks_; }
     void NotePlatePick() { ++platePicks_; }
+    // The triggers that write the stock list or the auction list of the window's plate (a view filter,
+    // the turnover header, the playback, the auction view's opening and closing, a step of the review
+    // range), counted: a plate-list load started before one keeps the window's plate, its stock list
+    // and its auction list when it lands, and gives that plate only its sub-plates of the load's day.
+    // Window thread.
+    int StockListTriggers() const { return stockListTriggers_; }
+    void NoteStockListTrigger() { ++stockListTriggers_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +81,7 @@ class SectorWindow : public QWidget {
     LoadGeneration boomReasonLoads_;
     LoadGeneration auctionLoads_;
     int platePicks_ = 0;
+    int stockListTriggers_ = 0;
 };
 
 // The caption of a multi-function button of the window ("" when there is none), and setting it.

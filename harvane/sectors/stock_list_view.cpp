@@ -154,7 +154,7 @@ void SelectSectorStock(SectorWindow& window, int row, int column, int clickCode)
         return;
     }
     if (clickCode == kStockHeaderClick && column == 10) {
-        window.NotePlatePick();  // the list ranked anew: a plate-list load landing later leaves it
+        window.NoteStockListTrigger();  // the list ranked anew: a plate-list load landing later leaves it
         if (stockListMode.load() == 1) {
             auto* start = window.Control<KitMultiButton>("多功能按钮_开始时间");
             LoadPlateStocksThread(window, currentPlateCode.Get(), start ? start->Caption() : std::string(),

@@ -12,6 +12,7 @@
 #include "common/threads.h"
 #include "harvane/boards/cache_days.h"
 #include "harvane/exports/plate_stocks.h"
+#include "harvane/sectors/plate_views.h"
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
@@ -24,6 +25,19 @@ void AddThemeListRow(SuperList& list, const ThemeListRow& theme) {
     list.SetCellSlotText(row, 1, kThemeListCodeElement, theme.code, kThemeCodeColour);
     list.SetCellSlotVisible(row, 1, kThemeListMarkerElement, theme.hasSubPlates);
 }
+
+namespace {
+
+// The closing steps of a load that kept the window's plate: its name in 标签_爆发原因, and row 0 of the
+// plate list highlighted only when it is that plate.
+void FinishPlateListLoadKeepingThePlate(SectorWindow& window) {
+    ShowBoomReasonPlateName(window, currentPlateName.Get());
+    auto* list = window.Control<SuperList>("超级列表框_题材列表");
+    if (list && list->RowCount() > 0 && list->Text(0, 5) == currentPlateCode.Get()) list->SetCurrentRow(0);
+    if (auto* chart = window.Control<QWidget>("烛线图Ex1")) chart->update();
+}
+
+}  // namespace
 
 void LoadThemeListThread(SectorWindow& window) {
     CheckWindowThread("LoadThemeListThread");
@@ -40,11 +54,14 @@ void LoadThemeListThread(SectorWindow& window) {
     const QPointer<SectorWindow> target(&window);
     // The landing takes the window's plate, starts its views and moves the highlight only while no pick
     // has been made in the window since this load was started: a later pick's plate, day and reason stand.
+    // After a later trigger of the stock list the window keeps its plate with its stock and auction lists,
+    // and the landing gives that plate its sub-plates of the list's day.
     const int picks = window.PlatePicks();
+    const int triggers = window.StockListTriggers();
     // The word said in place of the leader page's theme when that theme has no KaiPanLa plate (written and
     // read on the window thread only).
     auto note = std::make_shared<std::string>();
-    StartThread([request, loads, load, target, picks, note](int) mutable {
+    StartThread([request, loads, load, target, picks, triggers, note](int) mutable {
         request.hideSt = ReadSettingFlag(settings::kSectorHideSt);
         request.countLimitUps = ReadSettingFlag(settings::kSectorLimitUpCount);
         if (!loads.IsCurrent(load)) return;
@@ -62,8 +79,12 @@ void LoadThemeListThread(SectorWindow& window) {
             });
         };
         const auto onFirstTheme = [&](const std::string& code, const std::string& name) {
-            post([code, name, day = request.day, picks, note](SectorWindow& w) {
+            post([code, name, day = request.day, picks, triggers, note](SectorWindow& w) {
                 if (w.PlatePicks() != picks) return;
+                if (w.StockListTriggers() != triggers) {
+                    if (!currentPlateCode.Get().empty()) LoadSubPlatesThread(w, currentPlateCode.Get(), day);
+                    return;
+                }
                 if (sectorWindowOpenMode.load() == kSectorOpenedFromNavigation) {
                     currentPlateCode.Set(code);
                     currentPlateName.Set(name);
@@ -89,11 +110,13 @@ void LoadThemeListThread(SectorWindow& window) {
         post([failed = result.failed, day = request.day](SectorWindow& w) {
             NoteLoadOutcome(w.Control<SuperList>("超级列表框_题材列表"), failed, day);
         });
-        post([picks, note](SectorWindow& w) {
-            if (w.PlatePicks() == picks) {
+        post([picks, triggers, note](SectorWindow& w) {
+            if (w.PlatePicks() != picks) {
+                if (auto* chart = w.Control<QWidget>("烛线图Ex1")) chart->update();
+            } else if (w.StockListTriggers() != triggers) {
+                FinishPlateListLoadKeepingThePlate(w);
+            } else {
                 FinishPlateListLoad(w, *note);
-            } else if (auto* chart = w.Control<QWidget>("烛线图Ex1")) {
-                chart->update();
             }
         });
     });

@@ -8,7 +8,10 @@ struct ThemeListRow;
 // Loads the themes of the day on 多功能按钮_时间 into 超级列表框_题材列表 on a worker. The lists are
 // emptied, each row appears as it is made, and the first shown theme (in open mode 2), or the leader
 // page's theme (modes 0 and 1), becomes the current plate and starts the plate views. A newer plate-
-// list load of the window supersedes this one: its rows and plate change then never appear. A list
+// list load of the window supersedes this one: its rows and plate change then never appear. A plate
+// picked in the window after the load began stands with its views; after a trigger of the stock list
+// (SectorWindow::StockListTriggers) the window keeps its plate, stock list and auction list, the load
+// lists that plate's sub-plates of its day, and row 0 is highlighted only when it is that plate. A list
 // left empty says why: the failed-load note with the day when the ranking did not come, else the
 // no-data note; the current plate then stays and no plate view starts. Window thread.
 void LoadThemeListThread(SectorWindow& window);

@@ -1006,8 +1006,8 @@ TEST_F(PlateViewsTest, APickMadeWhileADaysThemesComeStandsWhenTheyLand) {
 
 // 刷新 lists the trading date's themes, their ranking late; meanwhile a trigger writes the stock list: the
 // playback, a view filter, the turnover header over a day list or over a range review, the auction view's
-// opening. The themes, coming last, fill the plate list, but the trigger's stock list, the window's plate
-// and the highlight stand: nothing is asked for the stocks of the list's first theme.
+// opening and its closing. The themes, coming last, fill the plate list, but the trigger's stock list, the
+// window's plate and the highlight stand: nothing is asked for the stocks of the list's first theme.
 TEST_F(PlateViewsTest, AStockListTriggerMadeWhileTheThemesComeStandsWhenTheyLand) {
     const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
     const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
@@ -1040,6 +1040,7 @@ TEST_F(PlateViewsTest, AStockListTriggerMadeWhileTheThemesComeStandsWhenTheyLand
         int mode;  // stockListMode before the trigger
         std::function<void()> trigger;
         std::function<bool()> shown;  // the trigger's list has come
+        bool auctionOpen = false;     // the auction view is open before 刷新
     } cases[] = {
         {"板块回放", 1, [&] { menus.tools->Choose(int(SectorTool::kPlayback)); },
          [&] {
@@ -1055,10 +1056,19 @@ TEST_F(PlateViewsTest, AStockListTriggerMadeWhileTheThemesComeStandsWhenTheyLand
          [&] {
              return stocks->HeaderText(2, 1) == "02-07" && stocks->RowCount() == 4 && !status->isVisible();
          }},
+        {"the auction view's closing", 1, [&] { emit auction->PartClicked(KitMultiButton::kMainPart); },
+         [&] {
+             return stocks->HeaderText(2, 1) == "02-08" && stocks->RowCount() == 4 && !status->isVisible();
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(auction->Caption(), kAuctionClosedCaption);
+        if (AuctionViewOpen(*window_) != c.auctionOpen) {
+            emit auction->PartClicked(KitMultiButton::kMainPart);
+            ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        }
+        ASSERT_EQ(auction->Caption(), c.auctionOpen ? kAuctionOpenCaption : kAuctionClosedCaption);
         currentPlateCode.Set("801001");
         currentPlateName.Set("机器人");
         stockListMode.store(c.mode);
@@ -1070,17 +1080,8 @@ TEST_F(PlateViewsTest, AStockListTriggerMadeWhileTheThemesComeStandsWhenTheyLand
         HeldAnswer held;
         for (const std::string& path : {live, history})
             server_.Handle("GET", path, "a=RealRankingInfo", held.Handler(OkAnswer(ranking)));
-        const std::size_t before = server_.RequestCount();
         window_->Control<KitButton>("按钮_刷新列表")->click();
-        ASSERT_TRUE(server_.WaitForRequests(before + 1));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const auto requests = server_.Requests();
-                for (std::size_t i = before; i < requests.size(); ++i)
-                    if (requests[i].query.find("a=RealRankingInfo") != std::string::npos) return true;
-                return false;
-            },
-            5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));
         c.trigger();
         ASSERT_TRUE(QTest::qWaitFor(c.shown, 5000));  // the trigger's load has ended
         const std::string header = stocks->HeaderText(2, 1);
@@ -1102,6 +1103,116 @@ TEST_F(PlateViewsTest, AStockListTriggerMadeWhileTheThemesComeStandsWhenTheyLand
         EXPECT_EQ(stocks->Text(0, 1), firstCode);
         EXPECT_EQ(stocks->HeaderText(2, 1), header);
         EXPECT_EQ(stocks->ColumnTitle(4), title);
+    }
+}
+
+// Tab 0 on 2024-02-08 steps back a day (◀) whose themes come late; meanwhile a stock-list trigger is
+// pressed. 查看涨停股票 lists 2024-02-07's limit-ups of the window's plate: the themes, coming last, keep
+// that plate and its list, and give the plate its sub-plates of 2024-02-07 under that day (row 0, another
+// plate, is not highlighted). 板块回放 is refused on a day that is not the trading date: it leaves the list,
+// its rows and titles, as they were, and the themes then bring the day's first theme with its stocks and
+// sub-plates of 2024-02-07, as a day step does.
+TEST_F(PlateViewsTest, AStockListTriggerDuringADayStepKeepsItsOwnListsOnly) {
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    server_.Answer("GET", live, "a=RealRankingInfo", OkAnswer(ReadFixture("sectors/theme_ranking.json")));
+    // The day stepped to: 芯片 first, then 光伏 and 电池; its stocks of other codes, 机器人's one sub-plate.
+    const std::string stepped = R"({"list":[["801002","芯片","9876",0,0,0,"-12000000",0,0,0,0,"-0.3"],
+        ["801004","光伏","800",0,0,0,"1000000",0,0,0,0,"1.2"],["801003","电池","500",0,0,0,"2000000",0,0,0,0,"0.5"]]})";
+    server_.Answer("GET", history, "a=ZhiShuStockList_W8&Date=2024-02-07",
+                   OkAnswer(PlateStocksOfOtherCodes()));
+    server_.Answer("GET", history, "a=SonPlate_Info&Date=2024-02-07&PlateID=801001",
+                   OkAnswer(R"({"List":[["801201","传感芯片",50]]})"));
+    tradingDaysText.Set("2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n");
+    SuperList* themes = List("超级列表框_题材列表");
+    SuperList* stocks = List("超级列表框_涨停");
+    SuperList* subs = List("超级列表框_子版块");
+    KitLabel* status = Label("标签_板块整理");
+    auto* day = window_->Control<KitMultiButton>("多功能按钮_时间");
+    const SectorMenus& menus = SectorMenusOf(*window_);
+    const struct {
+        const char* what;
+        std::function<void()> trigger;
+        std::function<bool()> done;     // the trigger has had its effect
+        std::vector<std::string> said;  // by the trigger
+        const char* plate;              // the window's plate after the landing
+        const char* firstStock;         // of the stock list after the landing
+        const char* title4;             // of the stock list's column 4
+        const char* firstSubPlate;      // of the sub-plate list after the landing
+        bool highlighted;               // row 0 of the plate list is the current row
+    } cases[] = {
+        {"查看涨停股票",
+         [&] { menus.viewFilter->Choose(3); },
+         [&] {
+             return stocks->HeaderText(2, 1) == "02-07" && stocks->Text(0, 1) == "300011" &&
+                    !status->isVisible();
+         },
+         {},
+         "801001",
+         "300011",
+         "涨停",
+         "801201",
+         false},
+        {"板块回放",
+         [&] { menus.tools->Choose(int(SectorTool::kPlayback)); },
+         [] { return true; },
+         {"板块回放功能暂时只能查询最后一天的信息"},
+         "801002",
+         "300011",
+         "涨幅",
+         "801101",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.clear();
+        // Tab 0 on 2024-02-08 with its first theme, 机器人, its stocks and its sub-plates of that day.
+        std::filesystem::remove(std::filesystem::u8path(ThemeListCachePath()));
+        day->SetCaption("2024-02-08");
+        stockListMode.store(1);
+        stockListPage.store(1);
+        SetupSectorLimitUpColumns(*window_);
+        themes->SetCurrentRow(-1);
+        LoadThemeListThread(*window_);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return themes->RowCount() == 3 && themes->CurrentRow() == 0 && subs->RowCount() == 2 &&
+                       stocks->RowCount() == 4 && stocks->HeaderText(2, 1) == "02-08" && !status->isVisible();
+            },
+            5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        ASSERT_EQ(currentPlateCode.Get(), "801001");
+        ASSERT_EQ(subs->HeaderText(0, 0), "02-08");
+
+        HeldAnswer held;
+        server_.Handle("GET", history, "a=RealRankingInfo&Date=2024-02-07", held.Handler(OkAnswer(stepped)));
+        emit day->PartClicked(KitMultiButton::kPreviousPart);
+        ASSERT_EQ(day->Caption(), "2024-02-07");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));
+        const std::string before = stocks->Text(0, 1), title2 = stocks->ColumnTitle(2);
+        c.trigger();
+        ASSERT_TRUE(QTest::qWaitFor(c.done, 5000));
+        EXPECT_EQ(messages_, c.said);
+        if (!c.said.empty()) {
+            EXPECT_EQ(stocks->RowCount(), 4) << "a refused playback leaves the rows";
+            EXPECT_EQ(stocks->Text(0, 1), before);
+            EXPECT_EQ(stocks->ColumnTitle(2), title2);
+            EXPECT_FALSE(status->isVisible());
+        }
+
+        held.Release();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return themes->RowCount() == 3 && themes->Text(0, 5) == "801002"; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        EXPECT_EQ(currentPlateCode.Get(), c.plate);
+        EXPECT_EQ(stocks->HeaderText(2, 1), "02-07");
+        EXPECT_EQ(stocks->Text(0, 1), c.firstStock);
+        EXPECT_EQ(stocks->ColumnTitle(2), "股票名称");
+        EXPECT_EQ(stocks->ColumnTitle(4), c.title4);
+        EXPECT_EQ(subs->HeaderText(0, 0), "02-07");
+        ASSERT_GT(subs->RowCount(), 0);
+        EXPECT_EQ(subs->Text(0, 1), c.firstSubPlate);
+        EXPECT_EQ(themes->CurrentRow() == 0, c.highlighted);
     }
 }
 

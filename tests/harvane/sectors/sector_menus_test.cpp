@@ -329,13 +329,15 @@ TEST_F(SectorMenusTest, ImportTdxMarksTheTagsWithTheDayOfTheListsRows) {
     WriteSetting(settings::kTdxBlockFolder, blockFolder);
     WriteSetting(settings::kTdxMarkFilePath, folder_.File("mark.dat"));
     auto* loading = window_->Control<KitLabel>("标签_板块整理");
-    const auto listLoaded = [&] {
+    // The list of `day` has come: its header names that day (a load sets it as it empties the list, so
+    // the rows of the list before, of another day, never pass for it) over its four rows.
+    const auto listLoaded = [&](const std::string& day) {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return currentPlateCode.Get() == "801001" && Stocks()->RowCount() == 4 &&
-                       !loading->isVisible();
+                return currentPlateCode.Get() == "801001" && Stocks()->HeaderText(2, 1) == day.substr(5) &&
+                       Stocks()->RowCount() == 4 && !loading->isVisible();
             },
-            5000));
+            10000));
         ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
         ASSERT_EQ(Stocks()->Text(1, 1), "600001");  // tagged 破板
     };
@@ -348,7 +350,7 @@ TEST_F(SectorMenusTest, ImportTdxMarksTheTagsWithTheDayOfTheListsRows) {
         {"a day step in the window",
          [&] {
              StepSectorDate(*window_, KitMultiButton::kPreviousPart);
-             listLoaded();
+             ASSERT_NO_FATAL_FAILURE(listLoaded("2024-02-07"));
          },
          "20240207"},
         {"a step back of the mood chart's end day",
@@ -365,8 +367,8 @@ TEST_F(SectorMenusTest, ImportTdxMarksTheTagsWithTheDayOfTheListsRows) {
         currentTradingDate.Set("2024-02-08");
         window_->Control<KitMultiButton>("多功能按钮_时间")->SetCaption("2024-02-08");
         LoadThemeListThread(*window_);
-        listLoaded();
-        c.step();
+        ASSERT_NO_FATAL_FAILURE(listLoaded("2024-02-08"));
+        ASSERT_NO_FATAL_FAILURE(c.step());
 
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())

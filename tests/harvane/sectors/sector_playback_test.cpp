@@ -323,14 +323,18 @@ class SectorPlaybackWindowTest : public SectorWindowFixture {
     SectorWindow* window_ = nullptr;
 };
 
+// A refused playback leaves the stock list as it was: its rows and its titles.
 TEST_F(SectorPlaybackWindowTest, OnlyTheLatestTradingDayPlays) {
     window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-07");
     Stocks()->AddRow({"1", "300001"});
+    const std::string title2 = Stocks()->ColumnTitle(2), title7 = Stocks()->ColumnTitle(7);
+    ASSERT_NE(title2, "异动时间");
     Play();
     EXPECT_EQ(messages_, std::vector<std::string>{"板块回放功能暂时只能查询最后一天的信息"});
-    EXPECT_EQ(Stocks()->RowCount(), 0);
-    EXPECT_EQ(Stocks()->ColumnTitle(2), "异动时间");
-    EXPECT_EQ(Stocks()->ColumnTitle(7), "异动提示");
+    ASSERT_EQ(Stocks()->RowCount(), 1);
+    EXPECT_EQ(Stocks()->Text(0, 1), "300001");
+    EXPECT_EQ(Stocks()->ColumnTitle(2), title2);
+    EXPECT_EQ(Stocks()->ColumnTitle(7), title7);
     EXPECT_FALSE(window_->Control<KitLabel>("标签_板块整理")->isVisible());
     ASSERT_TRUE(WaitForWorkersToEnd());
     EXPECT_EQ(PagesAsked(), 0u);
@@ -338,8 +342,8 @@ TEST_F(SectorPlaybackWindowTest, OnlyTheLatestTradingDayPlays) {
 
 // On the next trading day from 09:15, before the program knows it, the playback checks for the day
 // first: a day the mood feed lists is the latest trading day now, so the start day shown is not, and the
-// playback refuses without asking the live ranking (which holds the new day's stocks); a feed that does
-// not list it leaves the start day the latest, and the playback runs.
+// playback refuses without asking the live ranking (which holds the new day's stocks), leaving the list's
+// row and titles; a feed that does not list it leaves the start day the latest, and the playback runs.
 TEST_F(SectorPlaybackWindowTest, ADayBegunSinceTheStartThatTheFeedListsIsTheOnlyOneThatPlays) {
     const std::string mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
     for (const bool listed : {true, false}) {
@@ -353,6 +357,9 @@ TEST_F(SectorPlaybackWindowTest, ADayBegunSinceTheStartThatTheFeedListsIsTheOnly
                        OkAnswer(std::string(R"({"data":{"infoList":[[")") +
                                 (listed ? "2024-02-09" : "2024-02-08") + R"(",1]]}})"));
         window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-08");
+        SetupSectorLimitUpColumns(*window_);
+        Stocks()->DeleteAllRows();
+        Stocks()->AddRow({"1", "300001"});
         const std::size_t pages = PagesAsked();
         Play();
         ASSERT_TRUE(WaitForWorkersToEnd());
@@ -362,7 +369,8 @@ TEST_F(SectorPlaybackWindowTest, ADayBegunSinceTheStartThatTheFeedListsIsTheOnly
         EXPECT_EQ(messages_, listed ? std::vector<std::string>{"板块回放功能暂时只能查询最后一天的信息"}
                                     : std::vector<std::string>{});
         EXPECT_FALSE(window_->Control<KitLabel>("标签_板块整理")->isVisible());
-        EXPECT_EQ(Stocks()->RowCount(), listed ? 0 : 4);
+        EXPECT_EQ(Stocks()->RowCount(), listed ? 1 : 4);
+        EXPECT_EQ(Stocks()->ColumnTitle(2), listed ? "股票名称" : "异动时间");
     }
 }
 

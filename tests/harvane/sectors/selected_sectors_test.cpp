@@ -390,6 +390,58 @@ TEST_F(SelectedSectorsWindowTest, APartOfTheRunThatFailedIsSaid) {
     }
 }
 
+// Tab 3 asks a jumping plate's stocks in the live form only while the window's day is being traded: the
+// latest trading date on the clock's own date. The same day after midnight or on the Saturday after it is
+// a day the clock has left: its plates' stocks are asked dated on the history host, as its rankings are.
+TEST_F(SelectedSectorsWindowTest, APlatesStocksAreAskedLiveOnlyWhileItsDayIsTraded) {
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    const std::string history = "/" + KaiPanLaHostName(KaiPanLaHost::kHistory) + "/w1/api/index.php";
+    // The history host answers the run as the live host does.
+    server_.Answer("GET", history, "a=RealRankingInfo&st=100",
+                   OkAnswer(R"({"list":[["801001","机器人",1500],["801002","芯片",800]]})"));
+    server_.Answer("GET", history, "a=SonPlate_Info&PlateID=801001",
+                   OkAnswer(SubPlates({{"801101", "减速器", "1200"}, {"801102", "伺服", "1100"}})));
+    server_.Answer("GET", history, "a=GetInterviewsByDateZS&st=100",
+                   OkAnswer(R"({"List":[["801003","腾讯概念",5],["801005","慢",1]]})"));
+    server_.Answer("GET", history, "a=ZhiShuStockList_W8&Type=20&PlateID=801101",
+                   OkAnswer(ReadFixture("sectors/plate_stocks.json")));
+    const struct {
+        const char* what;
+        double clock;
+        const std::string& path;  // where the plates' stocks are asked
+    } cases[] = {
+        {"the day at 10:00", MakeDateTime(2024, 2, 8, 10, 0, 0), live},
+        {"00:30 after it", MakeDateTime(2024, 2, 9, 0, 30, 0), history},
+        {"the Saturday after it", MakeDateTime(2024, 2, 10, 10, 0, 0), history},
+    };
+    auto* list = window_->Control<SuperList>("超级列表框_题材列表");
+    auto* label = window_->Control<KitLabel>("标签_爆量板块");
+    auto* tabs = window_->Control<KitTabs>("选择夹_连板标识");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTestClock(c.clock);
+        const std::size_t before = server_.RequestCount();
+        tabs->SetCurrent(2);
+        tabs->SetCurrent(3);
+        // 801102's stocks are answered on neither host: the run ends saying so over 减速器's row.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return label->Text() == "1个板块的个股 数据获取失败 2024-02-08" && list->RowCount() == 1; },
+            5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        EXPECT_EQ(list->Text(0, 5), "801101");
+        std::vector<std::string> asked;
+        const std::vector<RecordedRequest> requests = server_.Requests();
+        for (std::size_t i = before; i < requests.size(); ++i)
+            if (requests[i].query.find("a=ZhiShuStockList_W8") != std::string::npos) {
+                asked.push_back(requests[i].query);
+                EXPECT_EQ(requests[i].path, c.path) << requests[i].query;
+                EXPECT_EQ(requests[i].query.find("Date=2024-02-08") != std::string::npos, c.path == history)
+                    << requests[i].query;
+            }
+        EXPECT_EQ(asked.size(), 2u) << "the stocks of the two jumping plates";
+    }
+}
+
 // A run of tab 3 (its strength ranking held back), then tab 2: the run's late rows, progress and note
 // write nothing over the custom sectors.
 TEST_F(SelectedSectorsWindowTest, ALateRunWritesNothingOverTheNextTab) {

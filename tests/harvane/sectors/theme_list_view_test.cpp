@@ -227,6 +227,43 @@ TEST_F(ThemeListViewTest, ASupersededLoadAsksNoSubPlatesAfterItsRanking) {
     EXPECT_EQ(list->Text(0, 5), "801001");
 }
 
+// With 涨停数量 on, a day step to a day the file holds counts each theme's limit-ups afresh; the step after
+// it comes while the first count is held. The superseded load of the stored day asks no further count.
+TEST_F(ThemeListViewTest, ASupersededLoadOfAStoredDayCountsNoMoreLimitUps) {
+    ASSERT_TRUE(WriteSetting(settings::kSectorLimitUpCount, "真"));
+    sectorWindowOpenMode.store(2);
+    tradingDaysText.Set("2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n");
+    const std::string stored = "2024-02-07";
+    ASSERT_TRUE(AddThemeDayToCache(stored, {{"机器人", "801001", "12345", "", "2", "+1.50", "1.23亿"},
+                                            {"芯片", "801002", "9876", "", "0", "-0.30", "-0.12亿"},
+                                            {"光伏", "801004", "800", "", "0", "+1.20", "100万"}}));
+    SectorWindow& w = OpenAndWait();
+    HeldAnswer held;
+    server_.Handle("GET", Path(KaiPanLaHost::kHistory), "a=ZhiShuStockList_W8&Date=" + stored,
+                   held.Handler(OkAnswer(ReadFixture("sectors/limit_up_count.json"))));
+    const std::size_t before = server_.RequestCount();
+    auto* day = w.Control<KitMultiButton>("多功能按钮_时间");
+    emit day->PartClicked(KitMultiButton::kPreviousPart);
+    ASSERT_EQ(day->Caption(), stored);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));
+    Themes(w)->SetCurrentRow(-1);
+    emit day->PartClicked(KitMultiButton::kPreviousPart);
+    ASSERT_EQ(day->Caption(), "2024-02-06");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Themes(w)->RowCount() == 3 && Themes(w)->CurrentRow() == 0; }, 5000));
+    held.Release();
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+    std::vector<std::string> counts;
+    const std::vector<RecordedRequest> requests = server_.Requests();
+    for (std::size_t i = before; i < requests.size(); ++i)
+        if (requests[i].query.find("a=ZhiShuStockList_W8") != std::string::npos &&
+            requests[i].query.find("Date=" + stored) != std::string::npos)
+            counts.push_back(requests[i].query);
+    ASSERT_EQ(counts.size(), 1u) << "only the first theme's count, held when the next step came";
+    EXPECT_NE(counts[0].find("PlateID=801001&"), std::string::npos);
+    EXPECT_EQ(held.Seen(), 1);
+}
+
 // The first theme's stocks are those of the list's day, and the stock list's date element says so: for a
 // leader-page theme of an earlier day and for a day picked on the day button.
 TEST_F(ThemeListViewTest, TheStockListCarriesTheListsDay) {
