@@ -216,20 +216,42 @@ void LoadKaiPanLaTheme(int dayIndex, const std::string& theme) {
     LoadKaiPanLaTheme(dayIndex, theme, ThemeDetailLoads().Begin());
 }
 
+namespace {
+
+// The KaiPanLa detail shown, then the day's own auction for the stocks it shows (window thread).
+void ShowKaiPanLaThemeDetail(const ThemeDetail& detail) {
+    ShowThemeDetail(detail, kThemeTabKaiPanLa);
+    std::vector<std::string> codes;
+    for (const std::string& text : detail.groups[5])
+        codes.push_back(ParseThemeStockRecord(text, kThemeTabKaiPanLa).code);
+    StartThemeAuctionThread(codes);
+    if (MiningPage* page = MiningPage::Current()) emit page->ThemeDetailShown();
+}
+
+// The detail of a theme day none of whose answers could be had: its stocks, pullbacks and reason failed.
+ThemeDetail FailedKaiPanLaThemeDetail(int dayIndex, const std::string& theme) {
+    ThemeDetail d;
+    d.theme = ThemeCacheKey(theme);
+    d.dayIndex = dayIndex;
+    d.header = DayMonthText(DayOfIndex(themeDayList.Get(), dayIndex));
+    d.failed = true;
+    d.caption = FailedThemeStockCaption(d.theme, d.header);
+    d.reason = FailedLoadNote();
+    if (dayIndex == selectedMoodDayIndex.load()) {
+        d.pullbackRows.emplace();
+        d.pullbacksFailed = true;
+    }
+    return d;
+}
+
+}  // namespace
+
 void LoadKaiPanLaTheme(int dayIndex, const std::string& theme, LoadGeneration::Token token) {
     const std::string key = ThemeCacheKey(theme);
     PostThemeDetailWork(token, [key] { BeginThemeDetail(key, StartThemeHistoryCurves); });
     ThemeDetail detail = BuildKaiPanLaThemeDetail(dayIndex, theme);
     if (detail.superseded) return;
-    PostThemeDetailWork(token, [detail = std::move(detail)] {
-        ShowThemeDetail(detail, kThemeTabKaiPanLa);
-        // The day's own auction, for the stocks just shown.
-        std::vector<std::string> codes;
-        for (const std::string& text : detail.groups[5])
-            codes.push_back(ParseThemeStockRecord(text, kThemeTabKaiPanLa).code);
-        StartThemeAuctionThread(codes);
-        if (MiningPage* page = MiningPage::Current()) emit page->ThemeDetailShown();
-    });
+    PostThemeDetailWork(token, [detail = std::move(detail)] { ShowKaiPanLaThemeDetail(detail); });
 }
 
 void LoadKaiPanLaThemeThread(int dayIndex, const std::string& theme, const std::string&, const std::string&,
@@ -239,7 +261,14 @@ void LoadKaiPanLaThemeThread(int dayIndex, const std::string& theme, const std::
 
 void StartKaiPanLaThemeThread(int dayIndex, const std::string& theme) {
     const LoadGeneration::Token token = ThemeDetailLoads().Begin();
-    StartThreadWithArgBlock([token](int day, const std::string& text, const std::string&, const std::string&,
-                                    const std::string&) { LoadKaiPanLaTheme(day, text, token); },
-                            dayIndex, theme);
+    if (StartThreadWithArgBlock(
+            [token](int day, const std::string& text, const std::string&, const std::string&,
+                    const std::string&) { LoadKaiPanLaTheme(day, text, token); },
+            dayIndex, theme))
+        return;
+    // No worker to build the day: the pick begins and says its day failed, as when its answers fail.
+    ThemeDetailLoads().Post(qApp, token, [detail = FailedKaiPanLaThemeDetail(dayIndex, theme)] {
+        BeginThemeDetail(detail.theme, StartThemeHistoryCurves);
+        ShowKaiPanLaThemeDetail(detail);
+    });
 }
