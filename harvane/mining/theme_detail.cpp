@@ -216,17 +216,28 @@ void LoadKaiPanLaTheme(int dayIndex, const std::string& theme) {
     LoadKaiPanLaTheme(dayIndex, theme, ThemeDetailLoads().Begin());
 }
 
-namespace {
-
-// The KaiPanLa detail shown, then the day's own auction for the stocks it shows (window thread).
-void ShowKaiPanLaThemeDetail(const ThemeDetail& detail) {
-    ShowThemeDetail(detail, kThemeTabKaiPanLa);
-    std::vector<std::string> codes;
-    for (const std::string& text : detail.groups[5])
-        codes.push_back(ParseThemeStockRecord(text, kThemeTabKaiPanLa).code);
-    StartThemeAuctionThread(codes);
-    if (MiningPage* page = MiningPage::Current()) emit page->ThemeDetailShown();
+void LoadKaiPanLaTheme(int dayIndex, const std::string& theme, LoadGeneration::Token token) {
+    const std::string key = ThemeCacheKey(theme);
+    PostThemeDetailWork(token, [key] { BeginThemeDetail(key, StartThemeHistoryCurves); });
+    ThemeDetail detail = BuildKaiPanLaThemeDetail(dayIndex, theme);
+    if (detail.superseded) return;
+    PostThemeDetailWork(token, [detail = std::move(detail)] {
+        ShowThemeDetail(detail, kThemeTabKaiPanLa);
+        // The day's own auction, for the stocks just shown.
+        std::vector<std::string> codes;
+        for (const std::string& text : detail.groups[5])
+            codes.push_back(ParseThemeStockRecord(text, kThemeTabKaiPanLa).code);
+        StartThemeAuctionThread(codes);
+        if (MiningPage* page = MiningPage::Current()) emit page->ThemeDetailShown();
+    });
 }
+
+void LoadKaiPanLaThemeThread(int dayIndex, const std::string& theme, const std::string&, const std::string&,
+                             const std::string&) {
+    LoadKaiPanLaTheme(dayIndex, theme);
+}
+
+namespace {
 
 // The detail of a theme day none of whose answers could be had: its stocks, pullbacks and reason failed.
 ThemeDetail FailedKaiPanLaThemeDetail(int dayIndex, const std::string& theme) {
@@ -246,19 +257,6 @@ ThemeDetail FailedKaiPanLaThemeDetail(int dayIndex, const std::string& theme) {
 
 }  // namespace
 
-void LoadKaiPanLaTheme(int dayIndex, const std::string& theme, LoadGeneration::Token token) {
-    const std::string key = ThemeCacheKey(theme);
-    PostThemeDetailWork(token, [key] { BeginThemeDetail(key, StartThemeHistoryCurves); });
-    ThemeDetail detail = BuildKaiPanLaThemeDetail(dayIndex, theme);
-    if (detail.superseded) return;
-    PostThemeDetailWork(token, [detail = std::move(detail)] { ShowKaiPanLaThemeDetail(detail); });
-}
-
-void LoadKaiPanLaThemeThread(int dayIndex, const std::string& theme, const std::string&, const std::string&,
-                             const std::string&) {
-    LoadKaiPanLaTheme(dayIndex, theme);
-}
-
 void StartKaiPanLaThemeThread(int dayIndex, const std::string& theme) {
     const LoadGeneration::Token token = ThemeDetailLoads().Begin();
     if (StartThreadWithArgBlock(
@@ -269,6 +267,8 @@ void StartKaiPanLaThemeThread(int dayIndex, const std::string& theme) {
     // No worker to build the day: the pick begins and says its day failed, as when its answers fail.
     ThemeDetailLoads().Post(qApp, token, [detail = FailedKaiPanLaThemeDetail(dayIndex, theme)] {
         BeginThemeDetail(detail.theme, StartThemeHistoryCurves);
-        ShowKaiPanLaThemeDetail(detail);
+        ShowThemeDetail(detail, kThemeTabKaiPanLa);
+        StartThemeAuctionThread({});  // the day's own auction, of no stocks
+        if (MiningPage* page = MiningPage::Current()) emit page->ThemeDetailShown();
     });
 }
