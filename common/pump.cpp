@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+#include "common/threads.h"
+
 namespace {
 // Never destroyed: workers may still wait through here while the process ends.
 std::mutex& pumpMutex = *new std::mutex;
@@ -48,6 +50,7 @@ bool RunWhilePumping(const std::function<void()>& work) {
         work();
         return true;
     }
+    if (ThreadStartRefusal::Active()) return false;
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread helper;
     try {

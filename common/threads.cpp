@@ -14,6 +14,7 @@ namespace {
 
 std::atomic<ThreadHandle> lastHandle{0};
 std::atomic<int> runningWorkers{0};
+std::atomic<int> startRefusals{0};
 
 // Counts a worker from before it starts until its routine has returned (or thrown).
 struct RunningWorker {
@@ -25,6 +26,7 @@ struct RunningWorker {
 
 // Starts `body` on a detached thread; 0 when the system refuses a new thread.
 ThreadHandle Launch(std::function<void()> body, std::thread::id* threadId) {
+    if (ThreadStartRefusal::Active()) return 0;
     ++runningWorkers;
     try {
         std::thread worker([body = std::move(body)] {
@@ -69,6 +71,18 @@ ThreadHandle StartThreadWithArgBlock(ArgBlockRoutine routine, int number, std::s
     return Launch([routine = std::move(routine), number,
                    texts = std::move(texts)] { routine(number, texts[0], texts[1], texts[2], texts[3]); },
                   threadId);
+}
+
+ThreadStartRefusal::ThreadStartRefusal() {
+    ++startRefusals;
+}
+
+ThreadStartRefusal::~ThreadStartRefusal() {
+    --startRefusals;
+}
+
+bool ThreadStartRefusal::Active() {
+    return startRefusals.load() > 0;
 }
 
 int RunningThreadCount() {

@@ -95,6 +95,19 @@ ThreadHandle StartThreadWithArgBlock(ArgBlockRoutine routine, int number, std::s
                                      std::string_view text2 = {}, std::string_view text3 = {},
                                      std::string_view text4 = {}, std::thread::id* threadId = nullptr);
 
+// Tests: while a ThreadStartRefusal lives, every start through the routines above, and RunWhilePumping's
+// helper thread, fails as when the system makes no thread (the start returns 0 and runs nothing), so that
+// a test can press a control whose loads cannot get their threads.
+class ThreadStartRefusal {
+  public:
+    ThreadStartRefusal();
+    ~ThreadStartRefusal();
+    ThreadStartRefusal(const ThreadStartRefusal&) = delete;
+    ThreadStartRefusal& operator=(const ThreadStartRefusal&) = delete;
+    // True while one lives.
+    static bool Active();
+};
+
 // The workers started here whose routine has not returned yet (tests wait until none runs, so that no
 // worker of one test asks or writes during the next).
 int RunningThreadCount();

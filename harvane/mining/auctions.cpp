@@ -26,7 +26,8 @@ constexpr int kLatestAuctionDay = 10;
 std::atomic<std::uint64_t> themeAuctionLoads{0};
 std::atomic<std::uint64_t> plateAuctionLoads{0};
 
-void LoadThemeAuctionAs(std::uint64_t load, const std::vector<std::string>& codes) {
+// `asks` false: the load has no worker to ask on, and its answer fails.
+void LoadThemeAuctionAs(std::uint64_t load, const std::vector<std::string>& codes, bool asks = true) {
     if (themeAuctionLoads.load() == load) themeAuctionRows.Set({});
     int index = selectedMoodDayIndex.load();
     if (index > kLatestAuctionDay) {
@@ -36,11 +37,12 @@ void LoadThemeAuctionAs(std::uint64_t load, const std::vector<std::string>& code
     const TextList days = themeDayList.Get();
     if (index < 1 || index > int(days.size())) return;
     std::vector<std::string> records =
-        ThemeAuctionRecords(HttpRequest(PlateAuctionUrl(false, days[size_t(index - 1)])), codes);
+        asks ? ThemeAuctionRecords(HttpRequest(PlateAuctionUrl(false, days[size_t(index - 1)])), codes)
+             : std::vector<std::string>();
     if (themeAuctionLoads.load() == load) themeAuctionRows.Set(std::move(records));
 }
 
-void LoadPlateAuctionAs(std::uint64_t load, bool showWhenOpen) {
+void LoadPlateAuctionAs(std::uint64_t load, bool showWhenOpen, bool asks = true) {
     const int index = selectedMoodDayIndex.load();
     const TextList days = themeDayList.Get();
     const PlateAuctionStep step = PlateAuctionStepFor(index, days, TradingDaysWithLaterDays(days),
@@ -52,7 +54,7 @@ void LoadPlateAuctionAs(std::uint64_t load, bool showWhenOpen) {
         case PlateAuctionStep::Kind::kEmpty:
             break;
         case PlateAuctionStep::Kind::kRequest:
-            answer.text = DownloadText(step.url);  // an error page's body is no auction
+            if (asks) answer.text = DownloadText(step.url);  // an error page's body is no auction
             break;
     }
     if (index >= 1 && index <= int(days.size())) answer.day = days[size_t(index - 1)];
@@ -103,7 +105,9 @@ void LoadThemeAuction(const std::vector<std::string>& codes) {
 
 void StartThemeAuctionThread(const std::vector<std::string>& codes) {
     const std::uint64_t load = ++themeAuctionLoads;
-    StartThread([load, codes](int) { LoadThemeAuctionAs(load, codes); });
+    // Without a worker the load fails here, as when its answer fails.
+    if (!StartThread([load, codes](int) { LoadThemeAuctionAs(load, codes); }))
+        LoadThemeAuctionAs(load, codes, false);
 }
 
 PlateAuctionStep PlateAuctionStepFor(int dayIndex, const std::vector<std::string>& days,
@@ -136,5 +140,6 @@ void LoadPlateAuctionThread(int) {
 
 void StartPlateAuctionThread() {
     const std::uint64_t load = ++plateAuctionLoads;
-    StartThread([load](int) { LoadPlateAuctionAs(load, true); });
+    // Without a worker the load fails here, as when its answer fails.
+    if (!StartThread([load](int) { LoadPlateAuctionAs(load, true); })) LoadPlateAuctionAs(load, true, false);
 }

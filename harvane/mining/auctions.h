@@ -32,7 +32,7 @@ std::vector<std::string> ThemeAuctionRecords(std::string_view answer, const std:
 // of themeDayList (an index outside the list sends nothing); the history form is asked, also for the
 // current trading day. themeAuctionRows becomes the records of `codes` (empty on any failure).
 void LoadThemeAuction(const std::vector<std::string>& codes);
-// Starts it on a worker (begun at once: a later start supersedes it).
+// Starts it on a worker (begun at once: a later start supersedes it); without a worker it fails at once.
 void StartThemeAuctionThread(const std::vector<std::string>& codes);
 
 // What the next day's auction load does for the clicked grid column.
@@ -53,5 +53,6 @@ void LoadPlateAuction();
 // Thread entry (argument ignored).
 void LoadPlateAuctionThread(int argument);
 // Starts the load on a worker, begun at once so that a later click supersedes it; when the answer
-// comes, the auction list shown under 选择夹_对比 is built again from it.
+// comes, the auction list shown under 选择夹_对比 is built again from it. Without a worker the load runs
+// here with its answer failed.
 void StartPlateAuctionThread();

@@ -407,16 +407,36 @@ LoadGeneration::Token BeginDrawingOnEmptyCharts() {
     return token;
 }
 
+// A drawing that got no worker: none of its days could be had, as when every day's answer fails.
+void DrawFailedCurves(LoadGeneration::Token token, LeaderCurvesModel model) {
+    leaderChartReady.store(0);
+    LeaderChartDrawings().Post(qApp, token, [model = std::move(model)] {
+        if (MiningPage* page = MiningPage::Current()) {
+            ApplyDrawing(*page, model);
+            emit page->LeaderChartsDrawn();
+        }
+    });
+}
+
+bool TickedNow(int row) {
+    return IsLeaderOptionTicked(row);
+}
+
 }  // namespace
 
 void StartThemeHistoryCurves(const std::string& theme) {
     const LoadGeneration::Token token = BeginDrawingOnEmptyCharts();
-    StartThreadWithArgs([token](const std::string& copy) { DrawThemeHistoryCurves(copy, token); }, theme);
+    if (!StartThreadWithArgs([token](const std::string& copy) { DrawThemeHistoryCurves(copy, token); },
+                             theme))
+        DrawFailedCurves(token, ComputeThemeHistoryCurves(JsonReader(), JsonReader(), RemoveBlanks(theme),
+                                                          themeDayList.Get(), TickedNow, nullptr));
 }
 
 void StartXuanGuBaoThemeCurves(const std::string& theme) {
     const LoadGeneration::Token token = BeginDrawingOnEmptyCharts();
-    StartThreadWithArgs([token](const std::string& copy) { DrawXuanGuBaoThemeCurves(copy, token); }, theme);
+    if (!StartThreadWithArgs([token](const std::string& copy) { DrawXuanGuBaoThemeCurves(copy, token); },
+                             theme))
+        DrawFailedCurves(token, ComputeXuanGuBaoCurves(JsonReader(), theme, themeDayList.Get(), TickedNow));
 }
 
 void SetLeaderCurveAxisMax(int m) {

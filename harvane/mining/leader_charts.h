@@ -123,7 +123,8 @@ void DrawXuanGuBaoThemeCurves(const std::string& theme);
 void DrawXuanGuBaoThemeCurves(const std::string& theme, LoadGeneration::Token token);
 void DrawXuanGuBaoThemeCurvesThread(const std::string& theme);
 // Start a drawing on a worker, begun at once so that any later drawing supersedes it; the charts are
-// emptied of the drawing before (their day labels stay) until this one is shown.
+// emptied of the drawing before (their day labels stay) until this one is shown. Without a worker the
+// drawing is shown with none of its days, as when every day's answer failed.
 void StartThemeHistoryCurves(const std::string& theme);
 void StartXuanGuBaoThemeCurves(const std::string& theme);
 

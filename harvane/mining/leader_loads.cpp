@@ -273,7 +273,9 @@ bool StartLeaderGridLoadThread(int tab, const std::string& date) {
     const GridLoad load = LoadOfTab(tab);
     if (!load) return false;
     const LoadGeneration::Token token = LeaderGridLoads().Begin();
-    StartThreadWithArgs([load, token](const std::string& copy) { load(copy, token); }, date);
+    // Without a worker the grid's days could not be had: the grid says so, as when its answers fail.
+    if (!StartThreadWithArgs([load, token](const std::string& copy) { load(copy, token); }, date))
+        NoteEmptyLeaderGrid(token, LeaderGridModel(), true, date);
     return true;
 }
 

@@ -96,6 +96,7 @@ void LoadMiningNewHighsThread(const std::string& date);
 
 // The load of tab `tab` of 选择夹_题材切换 (0 XuanGuBao, 1 KaiPanLa, 2 new highs) for `date`: begun at
 // once, so any later load supersedes it, then run on a worker (Start...) or on this thread (Run...).
+// Without a worker the grid says that its load failed.
 // False, and nothing begun, for any other tab.
 bool StartLeaderGridLoadThread(int tab, const std::string& date);
 bool RunLeaderGridLoadOfTab(int tab, const std::string& date);

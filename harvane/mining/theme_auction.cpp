@@ -131,6 +131,31 @@ std::vector<AuctionStock> StocksFromAnswer(const JsonReader& answer,
     return stocks;
 }
 
+// The picked day as the trading days write it, the next trading day ("MM-dd") and the list's caption.
+struct AuctionHeading {
+    std::string day, nextDay, caption;
+};
+
+AuctionHeading HeadingOf(const ThemeAuctionInput& input) {
+    AuctionHeading h;
+    const int line = input.pickedDay.empty() ? 0 : FindLineIndex(input.tradingDays, input.pickedDay);
+    h.day = RemoveBlanks(GetLineAt(input.tradingDays, line));
+    const std::string next = line > 1 ? RemoveBlanks(GetLineAt(input.tradingDays, line - 1)) : std::string();
+    const std::size_t dash = next.find('-');
+    h.nextDay = dash == std::string::npos ? std::string() : next.substr(dash + 1);
+    h.caption = input.themeCaption + "板块  " + h.nextDay + " 股票集合竞价情况";
+    return h;
+}
+
+// The list whose build could not run: it says so for the day it would have shown.
+ThemeAuctionView FailedThemeAuction(const ThemeAuctionInput& input) {
+    const AuctionHeading h = HeadingOf(input);
+    ThemeAuctionView view;
+    view.caption = h.caption;
+    if (!h.day.empty()) view.note = FailedLoadNote(h.nextDay);
+    return view;
+}
+
 LoadGeneration& AuctionListWrites() {
     static LoadGeneration writes;
     return writes;
@@ -202,12 +227,10 @@ std::string AuctionAmountText(std::string_view amount) {
 
 ThemeAuctionView BuildThemeAuction(const ThemeAuctionInput& input) {
     ThemeAuctionView view;
-    const int line = input.pickedDay.empty() ? 0 : FindLineIndex(input.tradingDays, input.pickedDay);
-    const std::string day = RemoveBlanks(GetLineAt(input.tradingDays, line));
-    const std::string next = line > 1 ? RemoveBlanks(GetLineAt(input.tradingDays, line - 1)) : std::string();
-    const std::size_t dash = next.find('-');
-    const std::string nextDay = dash == std::string::npos ? std::string() : next.substr(dash + 1);
-    view.caption = input.themeCaption + "板块  " + nextDay + " 股票集合竞价情况";
+    const AuctionHeading heading = HeadingOf(input);
+    const std::string& day = heading.day;
+    const std::string& nextDay = heading.nextDay;
+    view.caption = heading.caption;
     if (day.empty()) return view;  // no day to show or to keep rows under
 
     const std::string theme = ThemeCacheKey(input.theme);
@@ -279,10 +302,12 @@ void ShowThemeAuctionThread(int) {
     // The input lives in widgets: it is read on the window thread, the build runs on a worker.
     auto start = [] {
         const LoadGeneration::Token token = AuctionListWrites().Begin();
-        StartThread([token, input = CurrentInput()](int) {
-            auto view = std::make_shared<ThemeAuctionView>(BuildThemeAuction(input));
-            AuctionListWrites().Post(qApp, token, [view] { ApplyView(*view); });
-        });
+        const ThemeAuctionInput input = CurrentInput();
+        if (!StartThread([token, input](int) {
+                auto view = std::make_shared<ThemeAuctionView>(BuildThemeAuction(input));
+                AuctionListWrites().Post(qApp, token, [view] { ApplyView(*view); });
+            }))
+            ApplyView(FailedThemeAuction(input));  // no worker to build it: the list says its load failed
     };
     if (IsWindowThread())
         start();

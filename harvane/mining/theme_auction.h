@@ -67,5 +67,6 @@ void ShowThemeAuction();
 // Empties the list and its caption; a build still on its way never shows (window thread).
 void ClearThemeAuction();
 // The same build on a worker, its rows handed to the window thread (the board tabs while the auction
-// tab is shown); callable from any thread, the argument is ignored.
+// tab is shown); callable from any thread, the argument is ignored. Without a worker the list says that
+// its load failed.
 void ShowThemeAuctionThread(int argument);

@@ -237,9 +237,38 @@ void LoadKaiPanLaThemeThread(int dayIndex, const std::string& theme, const std::
     LoadKaiPanLaTheme(dayIndex, theme);
 }
 
+namespace {
+
+// The detail of a theme day none of whose answers could be had: its stocks, pullbacks and reason failed.
+ThemeDetail FailedKaiPanLaThemeDetail(int dayIndex, const std::string& theme) {
+    ThemeDetail d;
+    d.theme = ThemeCacheKey(theme);
+    d.dayIndex = dayIndex;
+    d.header = DayMonthText(DayOfIndex(themeDayList.Get(), dayIndex));
+    d.failed = true;
+    d.caption = FailedThemeStockCaption(d.theme, d.header);
+    d.reason = FailedLoadNote();
+    if (dayIndex == selectedMoodDayIndex.load()) {
+        d.pullbackRows.emplace();
+        d.pullbacksFailed = true;
+    }
+    return d;
+}
+
+}  // namespace
+
 void StartKaiPanLaThemeThread(int dayIndex, const std::string& theme) {
     const LoadGeneration::Token token = ThemeDetailLoads().Begin();
-    StartThreadWithArgBlock([token](int day, const std::string& text, const std::string&, const std::string&,
-                                    const std::string&) { LoadKaiPanLaTheme(day, text, token); },
-                            dayIndex, theme);
+    if (StartThreadWithArgBlock(
+            [token](int day, const std::string& text, const std::string&, const std::string&,
+                    const std::string&) { LoadKaiPanLaTheme(day, text, token); },
+            dayIndex, theme))
+        return;
+    // No worker to build the day: the pick begins and says its day failed, as when its answers fail.
+    ThemeDetailLoads().Post(qApp, token, [detail = FailedKaiPanLaThemeDetail(dayIndex, theme)] {
+        BeginThemeDetail(detail.theme, StartThemeHistoryCurves);
+        ShowThemeDetail(detail, kThemeTabKaiPanLa);
+        StartThemeAuctionThread({});  // the day's own auction, of no stocks
+        if (MiningPage* page = MiningPage::Current()) emit page->ThemeDetailShown();
+    });
 }

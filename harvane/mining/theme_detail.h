@@ -98,5 +98,6 @@ void LoadKaiPanLaTheme(int dayIndex, const std::string& theme, LoadGeneration::T
 void LoadKaiPanLaThemeThread(int dayIndex, const std::string& theme, const std::string& unused2,
                              const std::string& unused3, const std::string& unused4);
 // Starts the detail on a worker through StartThreadWithArgBlock, begun at once so that a later pick
-// supersedes it.
+// supersedes it. Without a worker the pick begins and shows its day as failed (stocks, pullbacks and
+// reason), as when its answers fail.
 void StartKaiPanLaThemeThread(int dayIndex, const std::string& theme);

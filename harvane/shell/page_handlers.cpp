@@ -250,7 +250,7 @@ void OnBoardCountTabChanged(QWidget& window, int tab) {
         FillThemeListWith(window, 5);
     else if (tab >= 1 && tab <= 5)
         FillThemeListWith(window, tab - 1);
-    if (CurrentTab(window, "选择夹_对比") == 1) StartThread(ShowThemeAuctionThread, 0);
+    if (CurrentTab(window, "选择夹_对比") == 1) ShowThemeAuctionThread(0);
 }
 
 std::vector<std::string> SharedThemeCaptions(const std::vector<std::vector<std::string>>& cells, int point) {

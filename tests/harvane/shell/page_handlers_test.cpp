@@ -25,6 +25,7 @@
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
+#include "common/threads.h"
 #include "harvane/boards/daily_review_page.h"
 #include "harvane/exports/export_block_window.h"
 #include "harvane/mining/leader_charts.h"
@@ -1309,6 +1310,142 @@ TEST_F(SourceSwitchTest, AButtonsDetailComingLastWritesNothingOverALaterTrigger)
         const std::vector<std::string> codes = ThemeListCodes();
         EXPECT_EQ(std::count(codes.begin(), codes.end(), "688888"), 0);
     }
+}
+
+// A pick whose threads cannot start (the system makes none) says of each of its loads that it failed, as
+// their failed answers do: the theme's name, its stocks with their caption, the pullbacks, the rise reason,
+// the curves and the next day's auction are the new theme's, never the theme's before nor blank without a
+// word. A cell and the 选股宝 source read the theme's day, opened once before, from its cache on the window
+// thread; a theme button builds it on a worker.
+TEST_F(SourceSwitchTest, APickWithoutThreadsSaysItsLoadsFailed) {
+    auto* buttons = Get<KitToolBar>("工具条EX3");
+    auto* compare = Get<KitTabs>("选择夹_对比");
+    KitTable* grid = page_->Grid();
+    const std::string failed = FailedLoadNote();
+    const struct {
+        const char* what;
+        int source;
+        bool button;      // else the cell
+        bool stocksFail;  // the day's stocks, their caption and the pullbacks
+        int notedCharts;  // the leader charts (from the first) that the source draws for a theme
+    } cases[] = {
+        {"a theme button", kKaiPanLaSource, true, true, 4},
+        {"a grid cell", kKaiPanLaSource, false, false, 4},
+        {"a theme button on 选股宝", kXuanGuBaoSource, true, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        compare->SetCurrent(0);
+        // No theme day or auction kept by the case before.
+        std::filesystem::remove(std::filesystem::u8path(DataFilePath("题材涨停.json")));
+        Switch(c.source);
+        for (const char* box : {"选择框_Harvane_涨停数量", "选择框_Harvane_涨停高度"})
+            Get<KitCheckBox>(box)->SetChecked(true);
+        const std::string theme = ThemeNameOfCell(grid->Text(3, 9));  // of 09-27
+        const auto press = [&] {
+            if (!c.button) return emit grid->CellEvent(3, 9, KitTable::kLeftClick);
+            buttons->SetCaption(0, theme);
+            QTest::mouseClick(buttons->Button(0), Qt::LeftButton);
+        };
+        press();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        OpenTheme(1);  // another theme, with its auction list shown
+        ASSERT_NE(Get<KitLabel>("标签_题材名")->Text(), theme);
+        compare->SetCurrent(0);
+        buttons->SetPressed(-1);
+        themeAuctionRows.Set({"603728*机器人甲$1.0|1|1"});  // the theme auction of the pick before
+        QSignalSpy drawn(page_, &MiningPage::LeaderChartsDrawn);
+        {
+            const ThreadStartRefusal noThreads;
+            press();
+            ASSERT_TRUE(drawn.count() > 0 || drawn.wait(5000)) << "the curves say nothing";
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(Get<KitLabel>("标签_题材名")->Text(), theme);
+        EXPECT_EQ(Get<KitLabel>("标签_题材上涨理由")->Text(), failed);
+        for (int chart = 0; chart < kLeaderChartCount; ++chart) {
+            SCOPED_TRACE(chart);
+            KitChartView* view = page_->LeaderChartAt(chart);
+            EXPECT_EQ(EmptyViewNote(view), chart < c.notedCharts ? failed : "");
+            EXPECT_FALSE(ShowsValueAxis(view));
+        }
+        // The day's own auction is a load of the KaiPanLa pick.
+        EXPECT_EQ(themeAuctionRows.Get().empty(), c.source == kKaiPanLaSource);
+        messages_.clear();
+        compare->SetCurrent(1);
+        if (c.stocksFail) {
+            EXPECT_EQ(Get<KitLabel>("标签_股票涨停")->Text(), theme + "板块 09-27  " + failed);
+            for (const char* list : {"超级列表框_Harvane_涨停列表", "超级列表框_大面"}) {
+                EXPECT_EQ(Get<SuperList>(list)->RowCount(), 0) << list;
+                EXPECT_EQ(EmptyViewNote(Get<SuperList>(list)), FailedLoadNote("09-27")) << list;
+            }
+            EXPECT_EQ(messages_, std::vector<std::string>{theme + " 的股票获取失败，请稍后再试"});
+        } else {
+            EXPECT_GT(Get<SuperList>("超级列表框_Harvane_涨停列表")->RowCount(), 0);
+            EXPECT_EQ(Get<KitLabel>("标签_竞价")->Text(), theme + "板块  09-28 股票集合竞价情况");
+            EXPECT_EQ(page_->AuctionList()->RowCount(), 0);
+            EXPECT_EQ(EmptyViewNote(page_->AuctionList()), FailedLoadNote("09-28"));
+        }
+        ASSERT_TRUE(WaitForWorkersToEnd());
+    }
+}
+
+// The auction list built again for a board tab, and a grid load, without a thread to run on: each says
+// that its load failed, as a failed answer does, never keeping what it showed before.
+TEST_F(SourceSwitchTest, AListOrGridWithoutThreadsSaysItsLoadFailed) {
+    Switch(kKaiPanLaSource);
+    OpenTheme(1);  // 机器人 of 09-27, its auction list shown
+    {
+        const ThreadStartRefusal noThreads;
+        Get<KitTabs>("选择夹EX2")->SetCurrent(1);  // 首板
+    }
+    EXPECT_EQ(Get<KitLabel>("标签_竞价")->Text(), "机器人板块  09-28 股票集合竞价情况");
+    EXPECT_EQ(page_->AuctionList()->RowCount(), 0);
+    EXPECT_EQ(EmptyViewNote(page_->AuctionList()), FailedLoadNote("09-28"));
+
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } grids[] = {
+        {"the new-highs source", [this] { tabs_->SetCurrent(kNewHighsSource); }},
+        {"刷新列表", [this] { QTest::mouseClick(Get<KitButton>("按钮_刷新"), Qt::LeftButton); }},
+    };
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.what);
+        Switch(kKaiPanLaSource);
+        ASSERT_EQ(EmptyViewNote(page_->Grid()), "");
+        {
+            const ThreadStartRefusal noThreads;
+            g.press();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(page_->Grid()->Text(1, 9), "");
+        EXPECT_EQ(EmptyViewNote(page_->Grid()), FailedLoadNote("2023-09-29"));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+    }
+}
+
+// A pick whose thread could not start, followed at once by another pick: what the first says of its
+// failed loads never stands over the second's views.
+TEST_F(SourceSwitchTest, APickWithoutThreadsWritesNothingOverALaterPick) {
+    auto* buttons = Get<KitToolBar>("工具条EX3");
+    Switch(kKaiPanLaSource);
+    OpenTheme(1);  // 机器人 of 09-27
+    Get<KitTabs>("选择夹_对比")->SetCurrent(0);
+    const std::string caption = Get<KitLabel>("标签_股票涨停")->Text();
+    {
+        const ThreadStartRefusal noThreads;
+        buttons->SetCaption(0, "芯片");
+        QTest::mouseClick(buttons->Button(0), Qt::LeftButton);
+    }
+    emit page_->Grid()->CellEvent(1, 9, KitTable::kLeftClick);  // 机器人 again, with threads
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    QApplication::processEvents();
+    EXPECT_EQ(Get<KitLabel>("标签_题材名")->Text(), "机器人");
+    EXPECT_EQ(Get<KitLabel>("标签_股票涨停")->Text(), caption);
+    EXPECT_GT(Get<SuperList>("超级列表框_Harvane_涨停列表")->RowCount(), 0);
+    for (int chart = 0; chart < kLeaderChartCount; ++chart)
+        EXPECT_EQ(EmptyViewNote(page_->LeaderChartAt(chart)), "");
 }
 
 // ---- layout ------------------------------------------------------------------------------------------
