@@ -151,6 +151,7 @@ TEST_F(CheckedLatestTradingDateTest, AStalledOrDrippingFeedHoldsALoadNoLongerTha
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server_.Reset();
+        tradingDaysText.Set("2023-09-28\r\n2023-09-27\r\n2023-09-26");
         tradingDateCheckTime.store(0);
         SetTestClock(MakeDateTime(2023, 10, 9, 10, 0));
         server_.Handle("GET", kMood, c.handler);
