@@ -56,13 +56,20 @@ long SetTradingDateCheckLimitMs(long limitMs) {
     return checkLimitMs.exchange(limitMs > 0 ? limitMs : kTradingDateCheckLimitMs);
 }
 
-void PutTradingDayInFront(std::string_view day) {
-    if (!DateOf(day)) return;
+void PutTradingDaysInFront(const std::vector<std::string>& daysOldestFirst) {
     // Read and written in one step under the days' guard: a day another load put there meanwhile is kept.
-    tradingDaysText.Update([&](std::string& days) {
-        const std::string_view newest = std::string_view(days).substr(0, days.find('\r'));
-        if (day > newest) days = days.empty() ? std::string(day) : std::string(day) + "\r\n" + days;
+    tradingDaysText.Update([&](std::string& known) {
+        std::string newest = known.substr(0, known.find('\r'));
+        for (const std::string& day : daysOldestFirst) {
+            if (!DateOf(day) || day <= newest) continue;
+            known = known.empty() ? day : day + "\r\n" + known;
+            newest = day;
+        }
     });
+}
+
+void PutTradingDayInFront(std::string_view day) {
+    PutTradingDaysInFront({std::string(day)});
 }
 
 std::string FetchLaterTradingDate(std::string_view tradingDate) {

@@ -11,6 +11,7 @@
 //   const std::string day = CheckedLatestTradingDate();
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The bound of the check's own request (connecting, and the whole request), and the longest a load waits
 // for a check another load has under way: about 3 s. The feed's other callers keep the download's waits.
@@ -31,6 +32,9 @@ std::string FetchLaterTradingDate(std::string_view tradingDate);
 // tradingDaysText when it is later than the newest day there, in one step under the days' guard, so
 // that it becomes the latest trading date. Anything but a "yyyy-MM-dd" date is ignored.
 void PutTradingDayInFront(std::string_view day);
+// The same for the days of a feed, oldest first: each one later than the newest day there goes in front
+// (all of them while no trading day is known), in one step.
+void PutTradingDaysInFront(const std::vector<std::string>& daysOldestFirst);
 
 // Whether a day may have begun that the program does not know: the clock's date (`now`) is a Monday to
 // Friday later than `latestTradingDate` and the time is 09:15 or later. False while no trading date is

@@ -180,14 +180,15 @@ void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token) {
     PublishLeaderGrid(token, LayOutLeaderGrid({}));
 
     const auto days = FetchLeaderGridDays(date);
-    // The newest feed day moves the trading date forward, never back, and is a trading day learned: in
-    // front of the trading days, for every reader of the latest trading date.
+    // The newest feed day moves the trading date forward, never back. The feed's days are trading days
+    // learned: those after the newest one known go in front of the trading days, for every reader of the
+    // latest trading date.
     if (days && !days->empty()) {
         const std::string newest = days->back();
         currentTradingDate.Update([&](std::string& current) {
             if (current.empty() || current < newest) current = newest;
         });
-        PutTradingDayInFront(newest);
+        PutTradingDaysInFront(*days);
     }
     const CacheDates dates = CurrentCacheDates(days ? *days : std::vector<std::string>{});
 
