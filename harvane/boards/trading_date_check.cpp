@@ -89,11 +89,13 @@ bool IsNewTradingDayDue(double now, std::string_view latestTradingDate) {
 }
 
 std::string CheckedLatestTradingDate() {
-    const std::string latest = LatestTradingDate();
-    const double now = Now();
-    if (!IsNewTradingDayDue(now, latest)) return latest;
+    std::string latest;
     {
+        // The date is read under the lock: an ask that ended meanwhile has put its day in front already.
         std::unique_lock hold(checkLock);
+        latest = LatestTradingDate();
+        const double now = Now();
+        if (!IsNewTradingDayDue(now, latest)) return latest;
         if (asking) {
             // Another load asks: its answer is taken when it comes in time, else the date known.
             checkEnded.wait_for(hold, std::chrono::milliseconds(checkLimitMs.load()), [] { return !asking; });
