@@ -1,5 +1,6 @@
 #include "common/http_request.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "common/gbk.h"
@@ -181,10 +182,10 @@ std::string RunRequest(const std::string& url, int method, const std::string& bo
                        std::string* receivedCookies, const std::string& headerLines,
                        std::string* rawResponseHeaders, bool forbidRedirects, const std::string& userName,
                        const std::string& serverPassword, const std::string& proxy,
-                       const std::string& proxyUserName, const std::string& proxyPassword, int timeout,
+                       const std::string& proxyUserName, const std::string& proxyPassword, long timeoutMs,
                        std::string* redirectTarget, std::string* status, std::string* bodyBytes,
                        bool mergeCookies, bool defaultHeaders, const std::string& bodyBytesToSend,
-                       bool normalizeHeaderNames, bool* complete) {
+                       bool normalizeHeaderNames, bool* complete, long deadlineMs = 0) {
     if (complete) *complete = false;
     auto fail = [&](HttpFailure f) {
         if (status) *status = HttpErrorText(f);
@@ -196,7 +197,8 @@ std::string RunRequest(const std::string& url, int method, const std::string& bo
     HttpTransferRequest request;
     request.url = RedirectedUrl(url);
     request.verb = HttpVerb(method);
-    request.timeoutMs = HttpTimeoutMs(timeout);
+    request.timeoutMs = timeoutMs;
+    request.deadlineMs = deadlineMs;
     request.followRedirects = !forbidRedirects;
     request.proxy = proxy;
     request.userName = userName;
@@ -276,9 +278,9 @@ std::string HttpRequest(const std::string& url, int method, const std::string& b
                         bool mergeCookies, bool defaultHeaders, const std::string& bodyBytesToSend,
                         bool normalizeHeaderNames) {
     return RunRequest(url, method, bodyText, cookies, receivedCookies, headerLines, rawResponseHeaders,
-                      forbidRedirects, userName, serverPassword, proxy, proxyUserName, proxyPassword, timeout,
-                      redirectTarget, status, bodyBytes, mergeCookies, defaultHeaders, bodyBytesToSend,
-                      normalizeHeaderNames, nullptr);
+                      forbidRedirects, userName, serverPassword, proxy, proxyUserName, proxyPassword,
+                      HttpTimeoutMs(timeout), redirectTarget, status, bodyBytes, mergeCookies, defaultHeaders,
+                      bodyBytesToSend, normalizeHeaderNames, nullptr);
 }
 
 bool IsSuccessStatus(const std::string& status) {
@@ -292,7 +294,16 @@ std::string DownloadText(const std::string& url, int method, const std::string& 
     bool complete = false;
     std::string text =
         RunRequest(url, method, bodyText, nullptr, nullptr, headerLines, nullptr, false, "", "", "", "", "",
-                   0, nullptr, &status, nullptr, true, true, "", true, &complete);
+                   HttpTimeoutMs(0), nullptr, &status, nullptr, true, true, "", true, &complete);
+    return complete && IsSuccessStatus(status) ? text : std::string();
+}
+
+std::string DownloadTextWithin(const std::string& url, long limitMs) {
+    const long ms = std::max(1L, limitMs);
+    std::string status;
+    bool complete = false;
+    std::string text = RunRequest(url, 0, "", nullptr, nullptr, "", nullptr, false, "", "", "", "", "", ms,
+                                  nullptr, &status, nullptr, true, true, "", true, &complete, ms);
     return complete && IsSuccessStatus(status) ? text : std::string();
 }
 

@@ -143,6 +143,10 @@ bool IsSuccessStatus(const std::string& status);
 // other status (an error page's body included) give "": a failed download.
 std::string DownloadText(const std::string& url, int method = 0, const std::string& bodyText = "",
                          const std::string& headerLines = "");
+// DownloadText's GET with a bound of its own: resolving and connecting, each wait for data and the
+// whole exchange end within `limitMs` (a lower answer limit of the process, HttpAnswerLimits, still
+// counts). For a request that must not hold its caller for the default waits.
+std::string DownloadTextWithin(const std::string& url, long limitMs);
 
 // A value written into a URL query ("date=" + value): every byte but the letters, digits and
 // "-", ".", "_", "~" as %XX, so that a setting such as "22&x=1" stays one value.

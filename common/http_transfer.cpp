@@ -170,7 +170,8 @@ HttpTransferResult RunHttpTransfer(const HttpTransferRequest& r) {
     const long timeoutMs = std::max(1L, r.timeoutMs);
     progress.timeoutMs = timeoutMs;
     progress.maxBodyBytes = bounds.maxBodyBytes;
-    const long deadlineMs = bounds.deadlineMs > 0 ? bounds.deadlineMs : kHttpDeadlineTimes * timeoutMs;
+    long deadlineMs = bounds.deadlineMs > 0 ? bounds.deadlineMs : kHttpDeadlineTimes * timeoutMs;
+    if (r.deadlineMs > 0) deadlineMs = std::min(deadlineMs, r.deadlineMs);
     set(CURLOPT_CONNECTTIMEOUT_MS, std::min(timeoutMs, deadlineMs));
     set(CURLOPT_TIMEOUT_MS, deadlineMs);
     set(CURLOPT_NOPROGRESS, 0L);

@@ -36,6 +36,7 @@ struct HttpTransferRequest {
     std::string proxyUserName, proxyPassword;
     long timeoutMs = 30000;  // resolve + connect limit, and the longest time without any byte moving
                              // (the whole exchange: see HttpAnswerLimits)
+    long deadlineMs = 0;     // when above 0, the whole exchange ends by then too (else by HttpAnswerLimits)
 };
 
 struct HttpTransferResult {

@@ -25,10 +25,10 @@ std::string MarketMoodFeedUrl(std::string_view date, std::string_view count) {
     return ServiceUrl(ServiceKey::HuanShouLvHost, MarketMoodFeedPath(date, count), "https");
 }
 
-std::string FetchMarketMoodFeed(std::string_view date, std::string_view count) {
+std::string FetchMarketMoodFeed(std::string_view date, std::string_view count, long limitMs) {
     const std::string url = MarketMoodFeedUrl(date, count);
     if (url.empty()) return {};
-    const std::string answer = DownloadText(url);
+    const std::string answer = limitMs > 0 ? DownloadTextWithin(url, limitMs) : DownloadText(url);
     // No more days than asked for, however many the answer holds.
     const int asked = IniIntValue(count);
     if (asked <= 0) return answer;

@@ -17,8 +17,9 @@ std::string MarketMoodFeedPath(std::string_view date, std::string_view count);
 // The same on the huanshoulv host over https.
 std::string MarketMoodFeedUrl(std::string_view date, std::string_view count);
 // GETs the feed and returns the answer text (UTF-8), its rows cut to the `count` days asked for
-// (when that is a number); "" on any failure and for a status other than 2xx.
-std::string FetchMarketMoodFeed(std::string_view date, std::string_view count);
+// (when that is a number); "" on any failure and for a status other than 2xx. With `limitMs` above 0
+// the whole request ends within that time (DownloadTextWithin); else it has the download's usual waits.
+std::string FetchMarketMoodFeed(std::string_view date, std::string_view count, long limitMs = 0);
 
 // The day of row `row` of data.infoList (its column 0) as "yyyy-MM-dd"; "" when it is not a date.
 std::string MarketMoodFeedDayAt(const JsonReader& answer, int row);

@@ -34,12 +34,16 @@ std::string LatestTradingDate() {
 }
 
 std::string TradingDaysWithLaterDays(const std::vector<std::string>& daysOldestFirst) {
-    const std::string known = tradingDaysText.Get();
-    const std::string newest = known.substr(0, known.find('\r'));
+    return TradingDaysWithLaterDays(tradingDaysText.Get(), daysOldestFirst);
+}
+
+std::string TradingDaysWithLaterDays(std::string_view known,
+                                     const std::vector<std::string>& daysOldestFirst) {
+    const std::string_view newest = known.substr(0, known.find('\r'));
     std::string later;
     for (auto day = daysOldestFirst.rbegin(); day != daysOldestFirst.rend(); ++day)
         if (*day > newest) later += *day + "\r\n";
-    return later + known;
+    return later.append(known);
 }
 
 std::string NewestKnownTradingDay(const std::vector<std::string>& daysOldestFirst) {

@@ -26,6 +26,8 @@ std::string LatestTradingDate();
 // first line put in front. The list is loaded once at start-up; the mood chart or a grid may have come to a
 // later day since.
 std::string TradingDaysWithLaterDays(const std::vector<std::string>& daysOldestFirst);
+// The same for the days text `known` (for a write under tradingDaysText's guard).
+std::string TradingDaysWithLaterDays(std::string_view known, const std::vector<std::string>& daysOldestFirst);
 // The newest trading day known: the later of LatestTradingDate() and the newest of `days`.
 std::string NewestKnownTradingDay(const std::vector<std::string>& daysOldestFirst);
 // The day still being traded: the newest trading day known (the trading date where none is known) when

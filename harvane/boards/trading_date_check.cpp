@@ -1,5 +1,8 @@
 #include "harvane/boards/trading_date_check.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 
@@ -21,24 +24,57 @@ std::optional<double> DateOf(std::string_view day) {
     return value;
 }
 
-// One check at a time: a load that comes while another one asks takes the date that answer brought.
+// The check's own bound: how long its request may take in all, and how long a load waits for a check
+// another load has under way.
+std::atomic<long> checkLimitMs{kTradingDateCheckLimitMs};
+
+// One ask at a time: `asking` (under checkLock) while a load waits for the feed; the others wait on
+// `checkEnded`, never holding the lock across the request.
 std::mutex checkLock;
+std::condition_variable checkEnded;
+bool asking = false;
 
 }  // namespace
 
 std::string LaterTradingDate(std::string_view tradingDate, std::string_view moodAnswer) {
-    JsonReader reader;
-    if (!reader.ParseJsonText(moodAnswer)) return std::string(tradingDate);
-    const std::string newest =
-        ReformatDateText(reader.GetText(JsonPath().Key("data").Key("infoList").Index(0).Index(0)), 1);
+    // The newest listed day that has begun: a day after the clock's date is no trading day.
+    const std::string today = FormatDateTime(Now(), 1, 1);
+    std::string newest;
+    for (const std::string& day : MarketMoodFeedDays(moodAnswer)) {
+        if (DateOf(day) && day <= today) {
+            newest = day;
+            break;
+        }
+    }
     const auto newestDay = DateOf(newest);
     if (!newestDay) return std::string(tradingDate);
     const auto current = DateOf(tradingDate);
     return !current || *current - *newestDay < -1e-7 ? newest : std::string(tradingDate);
 }
 
+long SetTradingDateCheckLimitMs(long limitMs) {
+    return checkLimitMs.exchange(limitMs > 0 ? limitMs : kTradingDateCheckLimitMs);
+}
+
+void PutTradingDaysInFront(const std::vector<std::string>& daysOldestFirst) {
+    // Read and written in one step under the days' guard: a day another load put there meanwhile is kept.
+    tradingDaysText.Update([&](std::string& known) {
+        std::string newest = known.substr(0, known.find('\r'));
+        for (const std::string& day : daysOldestFirst) {
+            if (!DateOf(day) || day <= newest) continue;
+            known = known.empty() ? day : day + "\r\n" + known;
+            newest = day;
+        }
+    });
+}
+
+void PutTradingDayInFront(std::string_view day) {
+    PutTradingDaysInFront({std::string(day)});
+}
+
 std::string FetchLaterTradingDate(std::string_view tradingDate) {
-    return LaterTradingDate(tradingDate, FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "20"));
+    return LaterTradingDate(tradingDate,
+                            FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "20", checkLimitMs.load()));
 }
 
 bool IsNewTradingDayDue(double now, std::string_view latestTradingDate) {
@@ -53,20 +89,30 @@ bool IsNewTradingDayDue(double now, std::string_view latestTradingDate) {
 }
 
 std::string CheckedLatestTradingDate() {
-    std::lock_guard<std::mutex> hold(checkLock);
-    const std::string latest = LatestTradingDate();
-    const double now = Now();
-    if (!IsNewTradingDayDue(now, latest)) return latest;
-    const double tried = tradingDateCheckTime.load();
-    // A clock set back (by hand, or a test's) is no reason to wait.
-    if (tried > 0 && now - tried >= 0 && now - tried < kCheckInterval) return latest;
-    tradingDateCheckTime.store(now);
+    std::string latest;
+    {
+        // The date is read under the lock: an ask that ended meanwhile has put its day in front already.
+        std::unique_lock hold(checkLock);
+        latest = LatestTradingDate();
+        const double now = Now();
+        if (!IsNewTradingDayDue(now, latest)) return latest;
+        if (asking) {
+            // Another load asks: its answer is taken when it comes in time, else the date known.
+            checkEnded.wait_for(hold, std::chrono::milliseconds(checkLimitMs.load()), [] { return !asking; });
+            return LatestTradingDate();
+        }
+        const double tried = tradingDateCheckTime.load();
+        // A clock set back (by hand, or a test's) is no reason to wait.
+        if (tried > 0 && now - tried >= 0 && now - tried < kCheckInterval) return latest;
+        asking = true;
+    }
     const std::string later = FetchLaterTradingDate(latest);
-    if (later == latest) return LatestTradingDate();  // failed, or no newer day listed: the date stays
-    // In front of the trading days, under their guard: a day another load put there meanwhile is kept.
-    tradingDaysText.Update([&](std::string& days) {
-        const std::string newest = days.substr(0, days.find('\r'));
-        if (later > newest) days = days.empty() ? later : later + "\r\n" + days;
-    });
+    if (later != latest) PutTradingDayInFront(later);  // failed, or no newer day listed: the date stays
+    {
+        std::lock_guard hold(checkLock);
+        tradingDateCheckTime.store(Now());  // the minute counts from the end of the ask
+        asking = false;
+    }
+    checkEnded.notify_all();
     return LatestTradingDate();
 }

@@ -11,13 +11,30 @@
 //   const std::string day = CheckedLatestTradingDate();
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The later of the trading date and the first day (data.infoList[0][0]) of a market-mood answer;
-// the trading date itself when the answer does not parse or names no day.
+// The bound of the check's own request (connecting, and the whole request), and the longest a load waits
+// for a check another load has under way: about 3 s. The feed's other callers keep the download's waits.
+inline constexpr long kTradingDateCheckLimitMs = 3000;
+// Replaces that bound (tests shorten it; 0 or less: the default); returns the one before.
+long SetTradingDateCheckLimitMs(long limitMs);
+
+// The later of the trading date and the newest listed day (data.infoList, first rows first) that is not
+// later than the clock's date: a day after it is no trading day and is left out. The trading date itself
+// when the answer does not parse or names no such day.
 std::string LaterTradingDate(std::string_view tradingDate, std::string_view moodAnswer);
-// Asks the market-mood feed (20 days up to the clock's date) and gives the later of `tradingDate` and
-// its newest day; `tradingDate` when the feed fails. A web request: worker threads only.
+// Asks the market-mood feed (20 days up to the clock's date), within the check's bound, and gives the
+// later of `tradingDate` and its newest day; `tradingDate` when the feed fails or is too slow. A web
+// request: worker threads only.
 std::string FetchLaterTradingDate(std::string_view tradingDate);
+
+// Puts a trading day the program has learned (from the check, or another feed's newest day) in front of
+// tradingDaysText when it is later than the newest day there, in one step under the days' guard, so
+// that it becomes the latest trading date. Anything but a "yyyy-MM-dd" date is ignored.
+void PutTradingDayInFront(std::string_view day);
+// The same for the days of a feed, oldest first: each one later than the newest day there goes in front
+// (all of them while no trading day is known), in one step.
+void PutTradingDaysInFront(const std::vector<std::string>& daysOldestFirst);
 
 // Whether a day may have begun that the program does not know: the clock's date (`now`) is a Monday to
 // Friday later than `latestTradingDate` and the time is 09:15 or later. False while no trading date is
@@ -25,8 +42,10 @@ std::string FetchLaterTradingDate(std::string_view tradingDate);
 bool IsNewTradingDayDue(double now, std::string_view latestTradingDate);
 
 // The latest trading date (LatestTradingDate()), after the check when it is due: the feed's newer day
-// goes in front of tradingDaysText, so that it becomes the latest trading date (currentTradingDate, the
-// mood chart's end, stays where the chart put it). The feed is asked at most once a minute of the
-// clock, by one load at a time: a load that comes while another one asks waits for its answer. A failed
-// or older answer keeps the date. A web request: worker threads only, never the window thread.
+// goes in front of tradingDaysText (PutTradingDayInFront), so that it becomes the latest trading date
+// (currentTradingDate, the mood chart's end, stays where the chart put it). The feed is asked by one load
+// at a time, and again only a minute of the clock after the last ask ended. A load that comes while
+// another one asks waits for that answer no longer than the check's bound, then goes on with the date
+// it knows; no lock is held across the request. A failed, late or older answer keeps the date. A web
+// request: worker threads only, never the window thread.
 std::string CheckedLatestTradingDate();

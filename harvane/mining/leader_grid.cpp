@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/clock.h"
+#include "common/datetime.h"
 #include "harvane/sentiment/mood_feed.h"
 
 namespace {
@@ -138,10 +140,13 @@ LeaderGridModel RunLeaderGridLoad(const std::optional<std::vector<std::string>>&
 std::optional<std::vector<std::string>> LeaderGridDays(std::string_view moodFeedAnswer) {
     const auto parsed = ParseMarketMoodFeed(moodFeedAnswer);
     if (!parsed) return std::nullopt;
-    // A day the feed repeats is one day: one column, asked once.
+    // A day the feed repeats is one day: one column, asked once. A day after the clock's date is no
+    // trading day.
+    const std::string today = FormatDateTime(Now(), 1, 1);
     std::vector<std::string> all;
     for (const auto& row : *parsed)
-        if (std::find(all.begin(), all.end(), row.day) == all.end()) all.push_back(row.day);
+        if (row.day <= today && std::find(all.begin(), all.end(), row.day) == all.end())
+            all.push_back(row.day);
     const std::size_t first = all.size() > kLeaderGridDays ? all.size() - kLeaderGridDays : 0;
     return std::vector<std::string>(all.begin() + std::ptrdiff_t(first), all.end());
 }

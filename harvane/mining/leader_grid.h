@@ -120,6 +120,7 @@ LeaderGridModel RunLeaderGridLoad(const std::optional<std::vector<std::string>>&
                                   const std::function<void(const LeaderGridModel&)>& publish,
                                   const std::function<bool()>& superseded = {});
 
-// The last ten trading days of a market-mood feed answer, oldest first, each once; nullopt when the
-// answer does not parse or is of another shape (the feed failed). A feed with fewer days gives fewer.
+// The last ten trading days of a market-mood feed answer, oldest first, each once, leaving out a day after
+// the clock's date (no trading day); nullopt when the answer does not parse or is of another shape (the
+// feed failed). A feed with fewer days gives fewer.
 std::optional<std::vector<std::string>> LeaderGridDays(std::string_view moodFeedAnswer);

@@ -15,6 +15,7 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/theme_cache.h"
+#include "harvane/boards/trading_date_check.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/new_highs.h"
 #include "harvane/mining/theme_limit_up_cache.h"
@@ -183,12 +184,15 @@ void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token) {
     PublishLeaderGrid(token, LayOutLeaderGrid({}));
 
     const auto days = FetchLeaderGridDays(date);
-    // The newest feed day moves the trading date forward, never back.
+    // The newest feed day moves the trading date forward, never back. The feed's days are trading days
+    // learned: those after the newest one known go in front of the trading days, for every reader of the
+    // latest trading date.
     if (days && !days->empty()) {
         const std::string newest = days->back();
         currentTradingDate.Update([&](std::string& current) {
             if (current.empty() || current < newest) current = newest;
         });
+        PutTradingDaysInFront(*days);
     }
     const CacheDates dates = CurrentCacheDates(days ? *days : std::vector<std::string>{});
 

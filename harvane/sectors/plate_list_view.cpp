@@ -138,7 +138,8 @@ void LoadActiveSectorsAndHotConcepts(SectorWindow& window) {
 }
 
 void LoadActivePlatesHistoryThread() {
-    const std::string tradingDate = currentTradingDate.Get();
+    // The day being traded: the latest trading date, also a day the check learned after the mood chart.
+    const std::string tradingDate = LatestTradingDate();
     const std::string clockDate = FormatDateTime(Now(), 1, 1);
     StartThread([tradingDate, clockDate](int) { LoadActivePlatesHistory(tradingDate, clockDate); });
 }

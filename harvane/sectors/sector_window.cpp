@@ -556,9 +556,10 @@ void SectorWindowSetUp(SectorWindow& window) {
     // 3. The trading-date check and the stock-change feed, each on a worker.
     StartSectorFeed(window, SectorFeed::kLatestTradeDate);
     StartSectorFeed(window, SectorFeed::kStockChanges);
-    // 4. The day shown by the three date buttons.
+    // 4. The day shown by the three date buttons: the latest trading date (not the mood chart's end, which
+    // a step back or a day learned elsewhere leaves behind) unless the window opens on a theme's day.
     const std::string caption =
-        SectorDateCaption(sectorWindowOpenMode.load(), currentTradingDate.Get(), selectedThemeDate.Get());
+        SectorDateCaption(sectorWindowOpenMode.load(), LatestTradingDate(), selectedThemeDate.Get());
     for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"})
         if (auto* button = window.Control<KitMultiButton>(name)) button->SetCaption(caption);
     // 5.

@@ -17,6 +17,7 @@
 #include "common/kit/widgets.h"
 #include "common/text.h"
 #include "harvane/boards/cache_days.h"
+#include "harvane/boards/trading_date_check.h"
 #include "harvane/sentiment/sentiment_index.h"
 #include "harvane/sentiment/trading_days.h"
 #include "harvane/state/globals.h"
@@ -43,10 +44,13 @@ std::atomic<std::uint64_t> moodDayPicks{0};
 
 // The trading days come once, at start-up, maybe before their feed listed the chart's newest days, or not
 // at all: the chart's days newer than the list's newest go in front, so that the chart's range steps.
+// Read and written in one step under the days' guard: a day another load put in front meanwhile stays.
 void PutNewerChartDaysInFront() {
-    const std::string all = TradingDaysWithLaterDays(moodDayList.Get());
-    if (all.size() != tradingDaysText.Get().size())
-        tradingDaysText.Set(BuildTradingDaysText(SplitLines(all)));
+    const TextList chartDays = moodDayList.Get();
+    tradingDaysText.Update([&](std::string& days) {
+        const std::string all = TradingDaysWithLaterDays(days, chartDays);
+        if (all.size() != days.size()) days = BuildTradingDaysText(SplitLines(all));
+    });
 }
 
 }  // namespace
@@ -290,7 +294,8 @@ void SentimentPage::StepMoodChartDay(int part) {
         const std::string latest = LatestTradingDate();
         if (end == latest) return;
         step = StepMoodDayForward(tradingDaysText.Get(), start, end, latest);
-        if (step.prependedTradingDate) tradingDaysText.Set(step.tradingDays);
+        // In front under the days' guard: a day another load put there meanwhile stays.
+        if (step.prependedTradingDate) PutTradingDayInFront(latest);
     }
     if (!step.go) return;
     endDay_->SetCaption(step.newDay);

@@ -47,7 +47,16 @@ void LoadTradingDays() {
     const std::vector<std::string> days = MarketMoodFeedDays(FetchMarketMoodFeed(today, "500"));
     const std::string text = BuildTradingDaysText(days);
     if (text.empty()) return;
-    tradingDaysText.Set(text);
+    // A day learned while the list was asked, newer than the list's newest, stays in front of it.
+    tradingDaysText.Update([&](std::string& known) {
+        const std::string listedNewest = text.substr(0, text.find('\r'));
+        std::string newer;
+        for (const std::string& day : SplitLines(known)) {
+            if (day <= listedNewest) break;
+            newer += day + "\r\n";
+        }
+        known = newer + text;
+    });
     WriteDataFile(TradingDayFilePath(), text);
 }
 

@@ -5,6 +5,7 @@
 #include "common/kit/popups.h"
 #include "common/kit/widgets.h"
 #include "harvane/boards/cache_days.h"
+#include "harvane/boards/trading_date_check.h"
 #include "harvane/sentiment/mood_feed.h"
 #include "harvane/sentiment/sentiment_page.h"
 #include "harvane/sentiment/trading_days.h"
@@ -155,10 +156,11 @@ void StepMoodStartDay(QWidget& window, int part) {
     }
     if (part != KitMultiButton::kPreviousPart && part != KitMultiButton::kNextPart) return;
     const std::string end = Caption(window, kEndButton);
-    const MoodDayStep step =
-        StepMoodRange(RangeTradingDays(), Caption(window, kStartButton), end, RangeEdge::Start,
-                      part == KitMultiButton::kNextPart, currentTradingDate.Get());
-    if (step.prependedTradingDate) tradingDaysText.Set(step.tradingDays);
+    const std::string tradingDate = currentTradingDate.Get();
+    const MoodDayStep step = StepMoodRange(RangeTradingDays(), Caption(window, kStartButton), end,
+                                           RangeEdge::Start, part == KitMultiButton::kNextPart, tradingDate);
+    // In front under the days' guard: a day another load put there meanwhile stays.
+    if (step.prependedTradingDate) PutTradingDayInFront(tradingDate);
     if (!step.go) return;
     SetCaption(window, kStartButton, step.newDay);
     RedrawMoodRange(window, end, step.dayCount);

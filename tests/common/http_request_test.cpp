@@ -365,6 +365,25 @@ TEST(HttpRequest, TimeOuts) {
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
 }
 
+// A download with a bound of its own: an answer in time comes whole; one that drips a byte now and then
+// (never idle) ends at the bound itself, not at four times it, and gives nothing.
+TEST(HttpRequest, ADownloadWithinABoundEndsAtThatBound) {
+    TestServer s;
+    s.Answer("GET", "/a", "{\"ok\":1}");
+    EXPECT_EQ(DownloadTextWithin(s.Url("/a"), 1000), "{\"ok\":1}");
+    s.Handle("GET", "/drip", [](const RecordedRequest&, TestConnection& c) {
+        bool open = c.Write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+        for (int i = 0; open && i < 500; ++i) {
+            open = c.Write("x");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const auto start = Clock::now();
+    EXPECT_EQ(DownloadTextWithin(s.Url("/drip"), 1000), "");
+    // Four times the bound would be 4 s: well below that.
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3500));
+}
+
 // A server that drips one byte now and then never lets the idle time-out strike: the whole request
 // still ends at its deadline (four times the time-out) with the read failure, and nothing of the body.
 TEST(HttpRequest, ADrippingAnswerEndsAtTheDeadline) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "common/clock.h"
@@ -41,6 +44,22 @@ TEST(TradingDateCheckTest, ItIsDueOnAWeekdayAfterTheLatestTradingDateFromQuarter
     for (const auto& c : cases) EXPECT_EQ(IsNewTradingDayDue(c.now, c.latest), c.due) << c.what;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Polls `done` until it holds or 10 s pass; true when it held.
+bool WaitUntil(const std::function<bool()>& done) {
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (Clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Far below the 10 s for which a held answer is held, or a dripping one drips: a check that ends
+// within it did not wait for the answer.
+constexpr auto kWellWithinTheAnswersHold = std::chrono::seconds(8);
+
 class CheckedLatestTradingDateTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -48,9 +67,11 @@ class CheckedLatestTradingDateTest : public ::testing::Test {
         // The mood chart's end stands stepped back to 09-27; the newest trading day known is 09-28.
         currentTradingDate.Set("2023-09-27");
         tradingDaysText.Set("2023-09-28\r\n2023-09-27\r\n2023-09-26");
+        SetTradingDateCheckLimitMs(1000);
     }
     void TearDown() override {
         EXPECT_TRUE(WaitForWorkersToEnd());
+        SetTradingDateCheckLimitMs(0);
         ClearTestClock();
         InitGlobals();
     }
@@ -100,15 +121,59 @@ TEST_F(CheckedLatestTradingDateTest, AFeedWithoutTheDayKeepsTheDate) {
     EXPECT_EQ(currentTradingDate.Get(), "2023-09-27");
 }
 
+// A feed day after the clock's date is no trading day: the newest day up to the clock's date is taken.
+TEST_F(CheckedLatestTradingDateTest, AFeedDayAfterTheClocksDateIsLeftOut) {
+    SetTestClock(MakeDateTime(2023, 10, 9, 10, 0));
+    server_.Answer("GET", kMood, OkAnswer(MoodFeedAnswer({"2099-12-31", "2023-10-09", "2023-09-28"})));
+    EXPECT_EQ(CheckedLatestTradingDate(), "2023-10-09");
+    EXPECT_EQ(tradingDaysText.Get(), "2023-10-09\r\n2023-09-28\r\n2023-09-27\r\n2023-09-26");
+}
+
+// The feed answering nothing, or a byte now and then: the load goes on with the date it knows within the
+// check's bound, long before the answer would end.
+TEST_F(CheckedLatestTradingDateTest, AStalledOrDrippingFeedHoldsALoadNoLongerThanTheChecksBound) {
+    const std::string listed = MoodFeedAnswer({"2023-10-09", "2023-09-28"});
+    HeldAnswer stalled;
+    // The answer, padded to 200 bytes, a byte every 50 ms: 10 s in all.
+    const std::string dripped = listed + std::string(listed.size() < 200 ? 200 - listed.size() : 0, ' ');
+    const TestHandler dripping = [dripped](const RecordedRequest&, TestConnection& c) {
+        bool open =
+            c.Write("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(dripped.size()) + "\r\n\r\n");
+        for (std::size_t at = 0; open && at < dripped.size(); ++at) {
+            open = c.Write(dripped.substr(at, 1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+    const struct {
+        const char* what;
+        TestHandler handler;
+    } cases[] = {{"stalled", stalled.Handler(OkAnswer(listed))}, {"dripping", dripping}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Reset();
+        tradingDaysText.Set("2023-09-28\r\n2023-09-27\r\n2023-09-26");
+        tradingDateCheckTime.store(0);
+        SetTestClock(MakeDateTime(2023, 10, 9, 10, 0));
+        server_.Handle("GET", kMood, c.handler);
+        const auto start = Clock::now();
+        EXPECT_EQ(CheckedLatestTradingDate(), "2023-09-28");
+        EXPECT_LT(Clock::now() - start, kWellWithinTheAnswersHold);
+        EXPECT_EQ(FeedAsked(), 1u);
+        EXPECT_EQ(tradingDaysText.Get(), "2023-09-28\r\n2023-09-27\r\n2023-09-26");
+    }
+    stalled.Release();
+}
+
 // Two loads at once: the second waits for the first one's answer and takes the day it brought, without
 // asking again.
 TEST_F(CheckedLatestTradingDateTest, ALoadThatComesWhileTheFeedIsAskedTakesItsAnswer) {
+    SetTradingDateCheckLimitMs(10000);  // the answer comes well within it, on a busy machine too
     SetTestClock(MakeDateTime(2023, 10, 9, 10, 0));
     HeldAnswer held;
     server_.Handle("GET", kMood, held.Handler(OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28"}))));
     std::string first, second;
     std::thread a([&] { first = CheckedLatestTradingDate(); });
-    EXPECT_TRUE(server_.WaitForRequests(1));
+    EXPECT_TRUE(WaitUntil([&] { return held.Seen() == 1; }));
     std::thread b([&] { second = CheckedLatestTradingDate(); });
     held.Release();
     a.join();
@@ -116,6 +181,51 @@ TEST_F(CheckedLatestTradingDateTest, ALoadThatComesWhileTheFeedIsAskedTakesItsAn
     EXPECT_EQ(first, "2023-10-09");
     EXPECT_EQ(second, "2023-10-09");
     EXPECT_EQ(FeedAsked(), 1u);
+}
+
+// A load that comes while another one's ask is held waits no longer than the check's bound, then goes on
+// with the date it knows, without asking; the first load takes the answer when it comes.
+TEST_F(CheckedLatestTradingDateTest, ALoadThatComesWhileTheFeedIsHeldGoesOnWithTheDateItKnows) {
+    SetTradingDateCheckLimitMs(20000);  // the first ask: as long as the answer is held
+    SetTestClock(MakeDateTime(2023, 10, 9, 10, 0));
+    HeldAnswer held;
+    server_.Handle("GET", kMood, held.Handler(OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28"}))));
+    std::string first, second;
+    std::thread a([&] { first = CheckedLatestTradingDate(); });
+    ASSERT_TRUE(WaitUntil([&] { return held.Seen() == 1; }));
+    SetTradingDateCheckLimitMs(300);
+    std::thread b([&] { second = CheckedLatestTradingDate(); });
+    b.join();  // while the answer is still held
+    EXPECT_EQ(second, "2023-09-28");
+    held.Release();
+    a.join();
+    EXPECT_EQ(first, "2023-10-09");
+    EXPECT_EQ(FeedAsked(), 1u);
+}
+
+// The minute counts from the end of an ask: an answer held for 50 s of the clock puts off the next ask
+// until a minute after it came.
+TEST_F(CheckedLatestTradingDateTest, TheMinuteCountsFromTheEndOfTheAsk) {
+    SetTradingDateCheckLimitMs(20000);
+    const double start = MakeDateTime(2023, 10, 9, 10, 0);
+    const auto at = [start](int seconds) { return start + seconds / 86400.0; };
+    SetTestClock(start);
+    HeldAnswer held;
+    server_.Handle("GET", kMood, held.Handler(CannedAnswer{500, "", {}, ""}));
+    std::string first;
+    std::thread a([&] { first = CheckedLatestTradingDate(); });
+    ASSERT_TRUE(WaitUntil([&] { return held.Seen() == 1; }));
+    SetTestClock(at(50));
+    held.Release();
+    a.join();
+    EXPECT_EQ(first, "2023-09-28") << "a failed check";
+    server_.Answer("GET", kMood, OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28"})));
+    SetTestClock(at(90));
+    EXPECT_EQ(CheckedLatestTradingDate(), "2023-09-28") << "40 s after the ask ended";
+    EXPECT_EQ(FeedAsked(), 1u);
+    SetTestClock(at(111));
+    EXPECT_EQ(CheckedLatestTradingDate(), "2023-10-09");
+    EXPECT_EQ(FeedAsked(), 2u);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <map>
 
+#include "common/clock.h"
+#include "common/datetime.h"
+
 namespace {
 
 std::vector<std::string> TenDays() {
@@ -275,6 +278,16 @@ TEST(LeaderGridDays, LastTenOldestFirst) {
     const auto none = LeaderGridDays(R"({"data":{"infoList":[]}})");
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());
+}
+
+// A day after the clock's date is no trading day: it is left out, and the days end on the clock's date.
+TEST(LeaderGridDays, ADayAfterTheClocksDateIsLeftOut) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 10, 0));
+    const auto days = LeaderGridDays(
+        R"({"data":{"infoList":[["2099-12-31",1],["2024-05-13",1],["2024-05-10",1],["2024-05-09",1]]}})");
+    ClearTestClock();
+    ASSERT_TRUE(days);
+    EXPECT_EQ(*days, (std::vector<std::string>{"2024-05-09", "2024-05-10"}));
 }
 
 }  // namespace

@@ -188,6 +188,30 @@ TEST_F(LeaderLoadTest, KaiPanLaLiveDayIsShownFromTheCacheThenRewrittenFromTheTop
     EXPECT_EQ(Column(10)[0], "新一");
 }
 
+// The grid's newest day is a trading day learned: it goes in front of the trading days, as the
+// trading-date check puts it, for every reader of the latest trading date. A feed day after the clock's
+// date is no trading day: no column, no request, no trading date.
+TEST_F(LeaderLoadTest, KaiPanLaPutsItsNewestDayInFrontOfTheTradingDaysAndLeavesOutAFutureDay) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 10, 0));
+    currentTradingDate.Set("2024-05-09");
+    tradingDaysText.Set("2024-05-09\r\n2024-05-08");
+    const std::vector<std::string> grid = GridDays();
+    std::vector<std::string> newestFirst(grid.rbegin(), grid.rend());
+    newestFirst.insert(newestFirst.begin(), "2099-12-31");
+    server_.Answer("GET", kMood, OkAnswer(MoodAnswer(newestFirst)));
+    server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(RankingAnswer({"机器人"})));
+    server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(RankingAnswer({"机器人"})));
+
+    LoadMiningKaiPanLa("2024-05-10");
+
+    EXPECT_EQ(themeDayList.Get(), GridDays());
+    EXPECT_EQ(currentTradingDate.Get(), "2024-05-10");
+    EXPECT_EQ(tradingDaysText.Get(), "2024-05-10\r\n2024-05-09\r\n2024-05-08");
+    for (const RecordedRequest& r : server_.Requests())
+        EXPECT_EQ(r.query.find("2099"), std::string::npos) << r.target;
+    EXPECT_FALSE(ReadCache("题材列表.json").HasPath(JsonPath().Key("开盘啦精选").Key("2099-12-31")));
+}
+
 // A feed that repeats its days gives each day one column, asked for once.
 TEST_F(LeaderLoadTest, ARepeatedFeedDayIsOneColumnAskedOnce) {
     SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));

@@ -352,7 +352,7 @@ TEST_F(NewHighsTest, RefreshWithADayFailingSaysSoInItsColumn) {
 // A refresh that brings other days empties the count chart and says why; a pick of a theme's new highs
 // draws its curve over the new days without that word.
 TEST_F(NewHighsTest, ARefreshOfOtherDaysSaysSoUntilACurveIsDrawn) {
-    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    SetTestClock(MakeDateTime(2024, 5, 14, 8, 0));  // the refresh's newest day, 05-13, has ended
     currentTradingDate.Set("2024-05-10");
     page_->SourceTabs()->SetCurrent(kNewHighsSource);
     std::vector<std::string> days = GridDays();

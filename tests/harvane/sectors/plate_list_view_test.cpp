@@ -295,9 +295,10 @@ TEST_F(PlateListViewTest, ARowClickMakesItsPlateCurrentForTheDay) {
     EXPECT_EQ(customSectorSource.load(), 0);
 }
 
-// A plate row picked records the live active plates as the line of the trading date only while the
-// clock's date is the trading date: a trading date that lags the grid's days or the trading days (the
-// mood chart's end stepped back), a day the clock has left, or a clock's date no feed has named a trading
+// A plate row picked records the live active plates as the line of the day being traded, the latest
+// trading date, only while the clock's date is that day: the day in front of the trading days (learned by
+// the trading-date check, or the mood chart's end stepped back behind it) gets its line; a latest trading
+// date that lags the grid's days, a day the clock has left, or a clock's date no feed has named a trading
 // day, gets no line, and no line of another day is written in its place.
 TEST_F(PlateListViewTest, ARowPickRecordsTheActivePlatesOfTheDayBeingTraded) {
     server_.Answer("POST", ServerPath(MarketInfoUrl()),
@@ -317,8 +318,8 @@ TEST_F(PlateListViewTest, ARowPickRecordsTheActivePlatesOfTheDayBeingTraded) {
          "2024-02-08=801001!机器人@3.2|!@|!@|!@|"},
         {"lagging the grid", MakeDateTime(2024, 2, 8, 10, 0), "2024-02-07", "2024-02-07\r\n2024-02-06", true,
          ""},
-        {"stepped back", MakeDateTime(2024, 2, 8, 10, 0), "2024-02-07", "2024-02-08\r\n2024-02-07", false,
-         ""},
+        {"learned by the check, the mood chart's end behind it", MakeDateTime(2024, 2, 8, 10, 0),
+         "2024-02-07", "2024-02-08\r\n2024-02-07", false, "2024-02-08=801001!机器人@3.2|!@|!@|!@|"},
         {"the Saturday after it", MakeDateTime(2024, 2, 10, 10, 0), "2024-02-07", "2024-02-07\r\n2024-02-06",
          true, ""},
         {"a date no feed named", MakeDateTime(2024, 2, 8, 10, 0), "2024-02-07", "2024-02-07\r\n2024-02-06",

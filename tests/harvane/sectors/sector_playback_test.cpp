@@ -125,6 +125,39 @@ TEST_F(SectorFeedsTest, TheDateCheckAsksTodaysTwentyDays) {
     EXPECT_EQ(currentTradingDate.Get(), "2024-05-20");
 }
 
+// A feed day after the clock's date is no trading day: the date moves to the newest day up to it.
+TEST_F(SectorFeedsTest, TheDateCheckLeavesOutADayAfterTheClocksDate) {
+    server_.Answer("GET", ServerPath(MarketMoodFeedUrl("x", "20")),
+                   OkAnswer(R"({"data":{"infoList":[["2099-12-31",1],["2024-05-20",1],["2024-05-17",1]]}})"));
+    FetchLatestTradeDate();
+    EXPECT_EQ(currentTradingDate.Get(), "2024-05-20");
+}
+
+// The window opened on a trading morning the program does not know yet (the trading days end on Friday,
+// the clock stands on Monday 10:00): the trading-date check comes first, and the changes are asked and
+// stored for the day it learns.
+TEST_F(SectorFeedsTest, TheChangesOfADayBegunSinceTheTradingDaysCameAreAskedForThatDay) {
+    SetTestClock(MakeDateTime(2024, 5, 20, 10, 0, 0));
+    tradingDaysText.Set("2024-05-17\r\n2024-05-16");
+    server_.Answer("GET", ServerPath(MarketMoodFeedUrl("x", "20")),
+                   OkAnswer(R"({"data":{"infoList":[["2024-05-20",1],["2024-05-17",1]]}})"));
+    server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-20")),
+                   OkAnswer(ReadFixture("sectors/stock_changes.json")));
+    // Only the changes feed: the window's own date check would move the trading date by itself.
+    SetSectorFeedStarter([](SectorWindow&, SectorFeed feed) {
+        if (feed == SectorFeed::kStockChanges) FetchStockChangesThread();
+    });
+    sectorWindowOpenMode.store(2);
+    OpenSectorWindow();
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    const RecordedRequest asked = LastRequestTo(ServerPath(StockChangesUrl("2024-05-20")));
+    EXPECT_EQ("?" + asked.query,
+              StockChangesUrl("2024-05-20").substr(StockChangesUrl("2024-05-20").find('?')));
+    EXPECT_EQ(ReadDataFile(StockChangesDayFilePath("2024-05-20")),
+              *StockChangeRecords(ReadFixture("sectors/stock_changes.json")));
+    EXPECT_EQ(DayFile(), "");
+}
+
 // The changes are today's, of the latest trading date: with the mood chart's end stepped back (taking
 // currentTradingDate to the day before) they are asked and stored for the newest trading day.
 TEST_F(SectorFeedsTest, ChangesAreOfTheLatestTradingDateWhileTheMoodChartsEndStandsBack) {

@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "common/clock.h"
 #include "common/data_file.h"
@@ -20,11 +21,15 @@
 #include "common/kit/widgets.h"
 #include "common/program_folder.h"
 #include "harvane/boards/plate_directory.h"
+#include "harvane/boards/trading_date_check.h"
+#include "harvane/mining/leader_loads.h"
+#include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "sector_test_env.h"
 #include "support/long_texts.h"
+#include "support/mood_feed_answer.h"
 
 namespace fs = std::filesystem;
 
@@ -75,6 +80,42 @@ TEST_F(SectorWindowTest, DateButtonsShowTheDayOfTheOpenMode) {
     selectedThemeDate.Set("");
     sectorWindowOpenMode.store(0);
     EXPECT_EQ(Open().Control<KitMultiButton>("多功能按钮_时间")->Caption(), "");
+}
+
+// A day learned while the window is closed, by the 开盘啦精选 grid (its newest feed day) or by the
+// trading-date check of another load (which leaves the mood chart's end where it is): the window opens on
+// it, and ▶ reaches it again after ◀.
+TEST_F(SectorWindowTest, TheWindowOpensOnADayLearnedElsewhereAndTheDayButtonReachesIt) {
+    server_.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood",
+                   OkAnswer(MoodFeedAnswer({"2024-02-08", "2024-02-07", "2024-02-06"})));
+    const struct {
+        const char* what;
+        std::function<void()> learn;
+    } cases[] = {
+        {"the grid", [] { LoadMiningKaiPanLa("2024-02-08"); }},
+        {"the check", [] { EXPECT_EQ(CheckedLatestTradingDate(), "2024-02-08"); }},
+    };
+    sectorWindowOpenMode.store(kSectorOpenedFromNavigation);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The clock's day (Thursday 02-08, 10:00) is not known yet.
+        currentTradingDate.Set("2024-02-07");
+        tradingDaysText.Set("2024-02-07\r\n2024-02-06\r\n2024-02-05");
+        tradingDateCheckTime.store(0);
+        c.learn();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        SectorWindow& w = Open();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        KitMultiButton* day = w.Control<KitMultiButton>("多功能按钮_时间");
+        for (const char* name : {"多功能按钮_时间", "多功能按钮_开始时间", "多功能按钮_结束时间"})
+            EXPECT_EQ(w.Control<KitMultiButton>(name)->Caption(), "2024-02-08") << name;
+        emit day->PartClicked(KitMultiButton::kPreviousPart);
+        EXPECT_EQ(day->Caption(), "2024-02-07");
+        emit day->PartClicked(KitMultiButton::kNextPart);
+        EXPECT_EQ(day->Caption(), "2024-02-08");
+        delete SectorWindow::Current();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+    }
 }
 
 TEST_F(SectorWindowTest, PlateDirectoryIsReadIntoBothFormsAndReplacedOnReopen) {

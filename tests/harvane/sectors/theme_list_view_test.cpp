@@ -279,15 +279,16 @@ TEST_F(ThemeListViewTest, TheStockListCarriesTheListsDay) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return stocks->HeaderText(2, 1) == "02-06"; }, 5000));
 }
 
-// The window's day is asked in the live forms only while it is being traded: it is the latest trading
-// date and the clock's own date. A day the mood chart's end was stepped back to is currentTradingDate, but
-// tradingDaysText knows a later day; the newest day on the Saturday after it or after midnight, and the
-// newest day known once the next trading day has begun before the program knows it, are days the clock
-// has left. Each of them has its themes with their limit-up counts and sub-plates, the first theme's
-// stocks and its sub-plates with their figures, the change ranking of tab 1, the selected sectors'
-// rankings of tab 3 and the auction view's list, a theme row's boom reason and a range review ending on
-// the day asked dated, and the list shows that day's themes, not the live ones. The newest day asks the
-// live forms on its own date, during and after the session, and while no trading day list has come.
+// The window opens on the latest trading date, and asks it in the live forms only while it is being
+// traded: it is the clock's own date. With the mood chart's end stepped back (currentTradingDate a day
+// before the newest of tradingDaysText) the window still opens on the newest day, being traded. The
+// newest day on the Saturday after it or after midnight, and the newest day known once the next trading
+// day has begun before the program knows it, are days the clock has left. Each of them has its themes with
+// their limit-up counts and sub-plates, the first theme's stocks and its sub-plates with their figures, the
+// change ranking of tab 1, the selected sectors' rankings of tab 3 and the auction view's list, a theme row's
+// boom reason and a range review ending on the day asked dated, and the list shows that day's themes, not the
+// live ones. The newest day asks the live forms on its own date, during and after the session, and while no
+// trading day list has come.
 TEST_F(ThemeListViewTest, OnlyTheDayBeingTradedIsAskedInTheLiveForms) {
     // Today's live ranking is told apart from the dated one by its only theme.
     server_.Answer("GET", Path(KaiPanLaHost::kLive), "a=RealRankingInfo",
@@ -295,24 +296,27 @@ TEST_F(ThemeListViewTest, OnlyTheDayBeingTradedIsAskedInTheLiveForms) {
     const std::string days = "2024-02-08\r\n2024-02-07\r\n2024-02-06";
     struct Case {
         const char* what;
-        const char* tradingDate;
+        const char* tradingDate;  // currentTradingDate, the mood chart's end
         std::string tradingDays;
+        const char* day;  // the window's day: the latest trading date
         double clock;
         bool live;
     };
     // 2024-02-08 is a Thursday.
     const Case cases[] = {
-        {"end day stepped back", "2024-02-07", days, MakeDateTime(2024, 2, 8, 10, 0, 0), false},
-        {"newest day at 10:00", "2024-02-08", days, MakeDateTime(2024, 2, 8, 10, 0, 0), true},
-        {"newest day at 16:00", "2024-02-08", days, MakeDateTime(2024, 2, 8, 16, 0, 0), true},
-        {"no trading days yet", "2024-02-08", "", MakeDateTime(2024, 2, 8, 10, 0, 0), true},
-        {"newest day, 00:30 after midnight", "2024-02-08", days, MakeDateTime(2024, 2, 9, 0, 30, 0), false},
-        {"the next trading day at 10:00, not known yet", "2024-02-08", days,
+        {"end day stepped back", "2024-02-07", days, "2024-02-08", MakeDateTime(2024, 2, 8, 10, 0, 0), true},
+        {"newest day at 10:00", "2024-02-08", days, "2024-02-08", MakeDateTime(2024, 2, 8, 10, 0, 0), true},
+        {"newest day at 16:00", "2024-02-08", days, "2024-02-08", MakeDateTime(2024, 2, 8, 16, 0, 0), true},
+        {"no trading days yet", "2024-02-08", "", "2024-02-08", MakeDateTime(2024, 2, 8, 10, 0, 0), true},
+        {"newest day, 00:30 after midnight", "2024-02-08", days, "2024-02-08",
+         MakeDateTime(2024, 2, 9, 0, 30, 0), false},
+        {"the next trading day at 10:00, not known yet", "2024-02-08", days, "2024-02-08",
          MakeDateTime(2024, 2, 9, 10, 0, 0), false},
-        {"the Saturday after the newest day", "2024-02-08", days, MakeDateTime(2024, 2, 10, 12, 0, 0), false},
+        {"the Saturday after the newest day", "2024-02-08", days, "2024-02-08",
+         MakeDateTime(2024, 2, 10, 12, 0, 0), false},
     };
     ASSERT_TRUE(WriteSetting(settings::kSectorLimitUpCount, "真"));
-    sectorWindowOpenMode.store(2);  // the window's day is currentTradingDate
+    sectorWindowOpenMode.store(2);  // the window's day is the latest trading date
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         currentTradingDate.Set(c.tradingDate);
@@ -328,9 +332,8 @@ TEST_F(ThemeListViewTest, OnlyTheDayBeingTradedIsAskedInTheLiveForms) {
         EXPECT_EQ(Themes(*w)->Text(0, 1), c.live ? "算力\r\n\r\n" : "机器人\r\n\r\n");
         EXPECT_EQ(Themes(*w)->RowCount(), c.live ? 1 : 3);
         // The day list and the stock list name the window's day, whichever form asked it.
-        EXPECT_EQ(w->Control<KitMultiButton>("多功能按钮_时间")->Caption(), c.tradingDate);
-        EXPECT_EQ(w->Control<SuperList>("超级列表框_涨停")->HeaderText(2, 1),
-                  std::string(c.tradingDate).substr(5));
+        EXPECT_EQ(w->Control<KitMultiButton>("多功能按钮_时间")->Caption(), c.day);
+        EXPECT_EQ(w->Control<SuperList>("超级列表框_涨停")->HeaderText(2, 1), std::string(c.day).substr(5));
         // Tab 1's change ranking, tab 3's selected sectors (both rankings), then back to the themes; the
         // auction view of the day (the auction of the trading day after the range's start).
         for (int tab : {1, 3, 0}) {
@@ -342,12 +345,12 @@ TEST_F(ThemeListViewTest, OnlyTheDayBeingTradedIsAskedInTheLiveForms) {
         // A step of the range's end back: the review of the day before to the day (none without days).
         const std::size_t review = server_.RequestCount();
         if (!c.tradingDays.empty()) {
-            w->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption(c.tradingDate);
-            w->Control<KitMultiButton>("多功能按钮_结束时间")->SetCaption(c.tradingDate);
+            w->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption(c.day);
+            w->Control<KitMultiButton>("多功能按钮_结束时间")->SetCaption(c.day);
             PickEndDate(*w, KitMultiButton::kPreviousPart);
             ASSERT_TRUE(WaitForWorkersToEnd());
         }
-        w->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption(TradingDayBefore(days, c.tradingDate));
+        w->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption(TradingDayBefore(days, c.day));
         ToggleAuctionView(*w, KitMultiButton::kMainPart);
         ASSERT_TRUE(WaitForWorkersToEnd());
         const auto requests = server_.Requests();
@@ -389,7 +392,7 @@ TEST_F(ThemeListViewTest, OnlyTheDayBeingTradedIsAskedInTheLiveForms) {
             if (requests[i].query.find("a=InterviewsByDate&") == std::string::npos) continue;
             EXPECT_EQ(requests[i].path, Path(c.live ? KaiPanLaHost::kLive : KaiPanLaHost::kHistory))
                 << requests[i].query;
-            EXPECT_NE(requests[i].query.find(std::string("DEnd=") + c.tradingDate), std::string::npos);
+            EXPECT_NE(requests[i].query.find(std::string("DEnd=") + c.day), std::string::npos);
             break;
         }
         EXPECT_EQ(asked("a=GetDayBaseFaceListZDEvnArt"), !c.live);

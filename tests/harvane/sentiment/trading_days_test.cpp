@@ -7,6 +7,7 @@
 #include "common/clock.h"
 #include "common/program_folder.h"
 #include "harvane/state/globals.h"
+#include "support/mood_feed_answer.h"
 #include "support/temp_folder.h"
 #include "support/test_server.h"
 
@@ -151,6 +152,28 @@ TEST_F(LoadTradingDaysTest, WritesTheSameBytesToTheGlobalAndTheFile) {
               0u);
     EXPECT_EQ(tradingDaysText.Get(), kDays);
     EXPECT_EQ(FileBytes(), kDays);
+}
+
+// The list is asked at start-up while the loads run: a day learned meanwhile (the trading-date check's,
+// a grid's newest day), newer than the list's newest, stays in front of it; older days are the list's.
+TEST_F(LoadTradingDaysTest, ADayLearnedMeanwhileStaysInFront) {
+    server_.Answer("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood",
+                   OkAnswer(MoodFeedAnswer({"2024-05-10", "2024-05-09", "2024-05-08", "2024-05-07"})));
+    const struct {
+        const char* known;
+        std::string after;
+    } cases[] = {
+        {"", kDays},
+        {"2024-05-13", std::string("2024-05-13\r\n") + kDays},
+        {"2024-05-14\r\n2024-05-13\r\n2024-05-10", std::string("2024-05-14\r\n2024-05-13\r\n") + kDays},
+        {"2024-05-09\r\n2024-05-08", kDays},
+    };
+    for (const auto& c : cases) {
+        tradingDaysText.Set(c.known);
+        LoadTradingDays();
+        EXPECT_EQ(tradingDaysText.Get(), c.after) << c.known;
+        EXPECT_EQ(FileBytes(), kDays) << c.known;
+    }
 }
 
 TEST_F(LoadTradingDaysTest, AnAnswerWithoutDaysKeepsTheOldFile) {
