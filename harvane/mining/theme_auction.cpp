@@ -140,8 +140,7 @@ LoadGeneration& AuctionListWrites() {
 ThemeAuctionInput CurrentInput() {
     ThemeAuctionInput input;
     const TextList days = themeDayList.Get();
-    const int index = selectedMoodDayIndex.load();
-    if (index >= 1 && index <= int(days.size())) input.pickedDay = days[size_t(index - 1)];
+    input.pickedDay = pickedTheme.Get().day;
     input.tradingDays = TradingDaysWithLaterDays(days);
     const PlateAuctionAnswer answer = plateAuctionText.Get();
     input.plateAuction = answer.text;

@@ -25,7 +25,7 @@ struct ThemeListStock {
 struct ThemeAuctionInput {
     std::string theme;            // the theme the theme list shows (标签_题材名): the cache key
     std::string themeCaption;     // the caption of 标签_题材名
-    std::string pickedDay;        // the picked grid day (entry selectedMoodDayIndex of themeDayList)
+    std::string pickedDay;        // the picked day (pickedTheme), in the grid or not
     std::string tradingDays;      // TradingDaysWithLaterDays of themeDayList
     bool hasCurrentRow = false;   // 高级表格EX1 has a current row
     std::string plateAuction;     // plateAuctionText: the next day's auction answer
