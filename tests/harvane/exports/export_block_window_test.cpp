@@ -359,6 +359,46 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabWithoutAPlateAsksNothingAndSaysSo) {
     EXPECT_EQ(BlockName(), "开盘啦-机器人减速器");
 }
 
+// The theme shown came without a plate and the cache has no ranking of its day: the day's ranking is asked
+// on a worker, in the form the day takes (live while it is being traded), and the plate it names for the
+// theme is downloaded with its sub-plates.
+TEST_F(ExportBlockWindowTest, KaiPanLaTabWithoutAPlateAsksTheDaysRanking) {
+    const struct {
+        int index;
+        const char* day;
+        const char* path;  // where the ranking and the stocks are asked
+        const char* date;  // the date they are asked with ("" live)
+    } cases[] = {
+        {2, "2024-05-09", kHistoryPath, "Date=2024-05-09"},
+        {3, "2024-05-10", kLivePath, ""},  // 15:00 of the trading day: still being traded
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        server_.Reset();
+        selectedThemeCode.Set({});
+        server_.Answer("GET", c.path, "a=RealRankingInfo",
+                       OkAnswer(R"({"list":[["801002","芯片","3.1"],["801235","机器人减速器","2.5"]]})"));
+        server_.Answer("GET", c.path, "Type=21&PlateID=801235", OkAnswer(StockList({"600001"})));
+        server_.Answer("GET", c.path, "a=SonPlate_Info&PlateID=801235",
+                       OkAnswer("{\"List\":[[\"801002\",\"大模型\",3.5]]}"));
+        ChooseDay(c.index);
+        Open(kExportKaiPanLaTab);
+        ASSERT_TRUE(ListShows({"600001"}));
+        KitTable* table = Get<KitTable>("高级表格EX1");
+        ASSERT_TRUE(PumpUntil([&] { return table->ColumnCount() == 2; }));
+        for (const RecordedRequest& r : server_.Requests()) {
+            if (r.query.find("a=RealRankingInfo") == std::string::npos &&
+                r.query.find("PlateID=801235") == std::string::npos)
+                continue;
+            EXPECT_EQ(r.path, c.path) << r.query;
+            const std::string date = *c.date ? c.date : "Date=";
+            EXPECT_EQ(r.query.find(date) != std::string::npos, *c.date != '\0') << r.query;
+        }
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        window_.reset();
+    }
+}
+
 // The stock list and the sub-plate table show the day on 多功能按钮_时间. A picked day takes the rows and
 // strengths of the day before away at once; when its loads fail both say so with the picked day, and a
 // day whose plate has no sub-plate says 无数据.

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "common/clock.h"
+#include "common/kit/charts.h"
 #include "common/kit/controls.h"
 #include "common/kit/dialogs.h"
 #include "common/kit/empty_view.h"
@@ -26,6 +27,7 @@
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "support/harvane_test.h"
+#include "support/held_answer.h"
 #include "support/tdx_folder_reader.h"
 
 namespace {
@@ -331,9 +333,9 @@ class PickedDayTest : public HarvaneTest {
         for (size_t i = 0; i < newestFirst.size(); ++i) s += (i ? ",[\"" : "[\"") + newestFirst[i] + "\",0]";
         return s + "]}}";
     }
-    static std::vector<PlateRow> Stocks(const std::vector<std::string>& codes) {
+    static std::vector<PlateRow> Stocks(const std::vector<std::string>& codes, const char* theme = "机器人") {
         std::vector<PlateRow> rows;
-        for (const std::string& code : codes) rows.push_back({code, "股" + code, "机器人"});
+        for (const std::string& code : codes) rows.push_back({code, "股" + code, theme});
         return rows;
     }
 
@@ -367,6 +369,8 @@ class PickedDayTest : public HarvaneTest {
                        OkAnswer(R"({"list":[["801001","机器人","5.5"],["801002","芯片","3.1"]]})"));
         server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801001&Date=2023-09-27",
                        OkAnswer(PlateList(Stocks(kSeven))));
+        server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801001&Date=2023-09-26",
+                       OkAnswer(PlateList(Stocks({"600301", "600302", "600303"}))));
         server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801001&Date=2023-09-12",
                        OkAnswer(PlateList(Stocks({"600201", "600202"}))));
         server_.Answer("GET", kLivePath, "Type=21&PlateID=801001",
@@ -473,6 +477,25 @@ class PickedDayTest : public HarvaneTest {
         std::sort(seen.written.begin(), seen.written.end());
         return seen;
     }
+    // A right click on `theme`'s cell of day column `column`, then the theme menu's 导入通达信, whose window
+    // is closed at once.
+    void ChooseTheMenusImportFor(const char* theme, int column) {
+        int menus = 0;
+        SetMenuPopHook([&](KitMenu*, QPoint) { ++menus; });
+        int row = 0;
+        for (int r = 1; r <= kLeaderGridThemes && r < Grid()->RowCount() && !row; ++r)
+            if (ThemeNameOfCell(Grid()->Text(r, column)) == theme) row = r;
+        ASSERT_GT(row, 0) << theme;
+        emit Grid()->CellEvent(row, column, KitTable::kRightClick);
+        SetMenuPopHook({});
+        ASSERT_EQ(menus, 1);
+        const QObject call;
+        QTimer::singleShot(0, &call, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        window_->ThemeCellMenu()->Choose(0);
+        ASSERT_EQ(selectedThemeName.Get(), theme);  // the menu's command took it
+    }
     // The list's own 导入通达信, the button in its header.
     void PressTheListsImport() { OnImportTdxToolButton(*window_); }
     // 801001's stocks asked live: today's, never the list's day.
@@ -557,6 +580,45 @@ TEST_F(PickedDayTest, TheMenusExportAfterAGridReloadWritesTheRightClickedDay) {
     EXPECT_EQ(seen.listed, kSeven);
     EXPECT_EQ(seen.written, kSevenLines);
     EXPECT_EQ(LiveStockRequests(), 0u);
+}
+
+// A point of the count chart, after the theme menu's command took another theme: the picked theme's day of
+// that point is listed, its plate asked, and the list's export takes that day.
+TEST_F(PickedDayTest, AChartPointAfterAMenuCommandListsAndExportsThePickedThemesPointDay) {
+    PickTheCalendarDay();
+    PickTheRobotsOf0927();
+    ChooseTheMenusImportFor("芯片", 10);
+    QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+    emit window_->Control<CurveChart>("曲线图_涨停数量")->PointClicked(0, 8);  // 09-26
+    ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    EXPECT_EQ(window_->Control<KitLabel>("标签_股票涨停")->Text(), "机器人板块 09-26  股票涨停数量:3只");
+    ASSERT_EQ(ThemeList()->RowCount(), 3);
+    const Exported seen = Export([this] { PressTheListsImport(); });
+    EXPECT_EQ(seen.day, "2023-09-26");
+    EXPECT_EQ(seen.written, (std::vector<std::string>{"1600301", "1600302", "1600303"}));
+}
+
+// A theme button's loads (its list and its curves, whose answers come late), with the theme menu's
+// command taking another theme before they end: the list and the curves are the button's theme's.
+TEST_F(PickedDayTest, AMenuCommandWhileAPicksLoadsRunLeavesThemToThePick) {
+    PickTheCalendarDay();
+    HeldAnswer held;  // 芯片's stocks, of 09-27 and of every day its curves build
+    server_.Handle("GET", kHistoryPath, "Type=21&PlateID=801002",
+                   held.Handler(OkAnswer(PlateList(Stocks({"300001", "300002"}, "芯片")))));
+    auto* buttons = window_->Control<KitToolBar>("工具条EX3");
+    buttons->SetCaption(0, "芯片");
+    QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+    QSignalSpy drawn(page_, &MiningPage::LeaderChartsDrawn);
+    emit buttons->ButtonClicked(0);
+    ChooseTheMenusImportFor("机器人", 10);
+    held.Release();
+    ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
+    ASSERT_TRUE(drawn.count() > 0 || drawn.wait(10000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    EXPECT_EQ(window_->Control<KitLabel>("标签_股票涨停")->Text(), "芯片板块 09-27  股票涨停数量:2只");
+    EXPECT_EQ(ThemeList()->RowCount(), 2);
+    EXPECT_FALSE(page_->HistoryLacksDays());
 }
 
 }  // namespace
