@@ -202,14 +202,13 @@ void OpenExportBlockWindow(ExportBlockWindow& window, int sourceTab) {
         case kExportKaiPanLaTab: {
             showKaiPanLaControls(true);
             SetBlockName(window, kKaiPanLaPrefix + theme);
-            const TextList days = themeDayList.Get();
-            const int index = selectedThemeDayIndex.load();
-            if (index < 1 || index > int(days.size())) {
+            // The selected theme's day, also when a grid load has shifted or dropped its column since.
+            const std::string day = selectedThemeDay.Get();
+            if (day.empty()) {
                 // No grid cell chosen yet: no day, so nothing to download.
                 if (auto* label = window.Control<KitLabel>("标签_载入股票")) label->SetText({});
                 break;
             }
-            const std::string day = days[size_t(index - 1)];
             window.Control<KitMultiButton>("多功能按钮_时间")->SetCaption(day);
             const bool asked = StartPlateStockDownload(PlateStockKind::kTop100, day);
             StartSubPlateTable(day);

@@ -46,7 +46,7 @@ class ExportBlockWindow : public QDialog {
 
 // The window's creation: the block name from selectedThemeName (every "/" removed, also from the
 // global), then by the mining page's source tab `sourceTab`: on the KaiPanLa tab the day of
-// selectedThemeDayIndex, the top-100 limit-up download and the sub-plate table; on the XuanGuBao and
+// selectedThemeDay (a date), the top-100 limit-up download and the sub-plate table; on the XuanGuBao and
 // new-highs tabs a copy of the rows of 超级列表框_Harvane_涨停列表 (themeLimitUpListObject).
 void OpenExportBlockWindow(ExportBlockWindow& window, int sourceTab);
 

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <unordered_set>
 
 #include "common/board_count.h"
+#include "common/data_file.h"
 #include "common/datetime.h"
 #include "common/hosts.h"
 #include "common/http_request.h"
@@ -373,21 +375,47 @@ bool StartPlateStockDownload(PlateStockKind kind, const std::string& day) {
     return StartPlateStockDownload(kind, day, IsSubPlateDownload(kind) ? ClickedSubPlateId() : std::string());
 }
 
-std::string SelectedPlateOnDay(const std::string& day) {
-    std::string code = selectedThemeCode.Get();
-    // The grid loaded again since the pick took the plate away, not the theme shown: its name still has
-    // the plate it has in the day's ranking.
-    if (code.empty()) code = RankedThemeCode(day, selectedThemeName.Get());
-    return code;
+std::string PlateOfThemeOnDay(const std::string& theme, const std::string& day) {
+    if (theme.empty() || day.empty()) return {};
+    JsonReader cache;
+    LoadJsonDataFile(DataFilePath(kThemeRankingCacheFile), cache);
+    if (std::string code = ThemeCodeOnDay(cache, day, theme); !code.empty()) return code;
+    // A day stored whole lacks the name: it has no plate that day, nothing is asked.
+    if (ThemeDayMark(cache, day) == "真") return {};
+    const bool live = IsDayBeingTraded(day);
+    const auto records =
+        ReadThemeRanking(HttpRequest(ThemeRankingUrl(live, day)), std::numeric_limits<int>::max());
+    if (records)
+        for (const ThemeRecord& r : *records)
+            if (r.name == theme) return r.code;
+    return {};
 }
 
 bool StartPlateStockDownload(PlateStockKind kind, const std::string& day, const std::string& subPlateId) {
-    const std::string plateId = IsSubPlateDownload(kind) ? subPlateId : SelectedPlateOnDay(day);
-    if (plateId.empty()) return false;  // no plate: nothing is asked
+    const bool subPlate = IsSubPlateDownload(kind);
+    const std::string plateId = subPlate ? subPlateId : selectedThemeCode.Get();
+    // A selected theme without a plate has the plate its name has in the day's ranking, looked up on the
+    // worker.
+    const std::string theme = subPlate || !plateId.empty() ? std::string() : selectedThemeName.Get();
+    if (plateId.empty() && theme.empty()) return false;  // no plate: nothing is asked
     const LoadGeneration::Token load = stockLoads.Begin();
-    StartThreadWithArgs([kind, load](const std::string& plate,
-                                     const std::string& d) { DownloadPlateStocks(kind, plate, d, load); },
-                        plateId, day);
+    StartThreadWithArgs(
+        [kind, load](const std::string& knownPlate, const std::string& name, const std::string& d) {
+            const std::string plate = knownPlate.empty() ? PlateOfThemeOnDay(name, d) : knownPlate;
+            if (plate.empty()) {
+                // The theme has no KaiPanLa plate that day: the list says so, no download is under way.
+                stockLoads.Post(qApp, load, [note = NoKaiPanLaPlateNote(name)] {
+                    if (auto* label = loadLabelTarget.As<KitLabel>()) label->SetText({});
+                    if (auto* list = stockListTarget.As<SuperList>()) {
+                        list->DeleteAllRows();
+                        SetEmptyViewNote(list, note);
+                    }
+                });
+                return;
+            }
+            DownloadPlateStocks(kind, plate, d, load);
+        },
+        plateId, theme, day);
     return true;
 }
 
@@ -399,13 +427,20 @@ bool StartSubPlateTable(const std::string& day) {
         table->DeleteAllColumns();
         SetEmptyViewNote(table, "");
     }
-    const std::string plateId = SelectedPlateOnDay(day);
-    if (plateId.empty()) {
+    const std::string plateId = selectedThemeCode.Get(), theme = selectedThemeName.Get();
+    if (plateId.empty() && theme.empty()) {
         subPlateCodes.Set({});
         return false;  // no plate: nothing is asked
     }
-    StartThreadWithArgs([load](const std::string& plate, const std::string& name,
-                               const std::string& d) { ShowSubPlates(plate, name, d, load); },
-                        plateId, selectedThemeName.Get(), day);
+    StartThreadWithArgs(
+        [load](const std::string& knownPlate, const std::string& name, const std::string& d) {
+            // A theme without a plate has the one its name has in the day's ranking, if any.
+            const std::string plate = knownPlate.empty() ? PlateOfThemeOnDay(name, d) : knownPlate;
+            if (!plate.empty())
+                ShowSubPlates(plate, name, d, load);
+            else if (subPlateLoads.IsCurrent(load))
+                subPlateCodes.Set({});
+        },
+        plateId, theme, day);
     return true;
 }

@@ -120,20 +120,24 @@ std::string SubPlateIdAt(const std::vector<std::string>& records, int column);
 // nothing into the new targets.
 void BindPlateStockTargets(SuperList* stockList, QWidget* loadLabel, KitTable* subPlateTable);
 
-// The selected plate for `day`: selectedThemeCode, or, when a grid load has emptied it since the pick,
-// the plate of selectedThemeName in the day's ranking (the theme ranking cache); "" when it has none.
-std::string SelectedPlateOnDay(const std::string& day);
+// The KaiPanLa plate of `theme` in the ranking of `day`: the theme ranking cache's, else, unless the cache
+// holds that day whole (marked "真"), the day's ranking asked in the form the day takes (live only while
+// it is being traded); "" when it has none or the ranking did not come. Worker only: it may ask the web.
+std::string PlateOfThemeOnDay(const std::string& theme, const std::string& day);
 
 // Starts a download of `kind` for `day` ("yyyy-MM-dd") on its own worker: the selected plate
-// (SelectedPlateOnDay), or the sub-plate of column clickedSubPlateColumn of subPlateCodes; the absence of
-// either starts nothing (false). Window thread.
+// (selectedThemeCode, for any day; without one the plate selectedThemeName has on `day`, PlateOfThemeOnDay,
+// looked up on the worker, whose list says "<theme> 当日无开盘啦板块" when there is none), or the sub-plate
+// of column clickedSubPlateColumn of subPlateCodes; without a plate, a theme or a sub-plate nothing starts
+// (false). Window thread.
 bool StartPlateStockDownload(PlateStockKind kind, const std::string& day);
 // The same for a sub-plate download of the sub-plate with the KaiPanLa id `subPlateId` (none without
 // one); the plate downloads ignore it.
 bool StartPlateStockDownload(PlateStockKind kind, const std::string& day, const std::string& subPlateId);
 // The id of the sub-plate of column clickedSubPlateColumn of subPlateCodes; "" when there is none.
 std::string ClickedSubPlateId();
-// Starts the sub-plate table of the selected plate (SelectedPlateOnDay) for `day` on its own worker, the
-// table emptied at once; a table left without sub-plates says whether they failed or the plate has none.
-// Without a selected plate the table is emptied and nothing is asked (false). Window thread.
+// Starts the sub-plate table of the selected plate (as the plate download finds it) for `day` on its own
+// worker, the table emptied at once; a table left without sub-plates says whether they failed or the plate
+// has none. Without a selected plate or theme the table is emptied and nothing is asked (false); a theme
+// without a plate that day leaves it empty. Window thread.
 bool StartSubPlateTable(const std::string& day);

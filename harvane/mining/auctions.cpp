@@ -29,23 +29,20 @@ std::atomic<std::uint64_t> plateAuctionLoads{0};
 // `asks` false: the load has no worker to ask on, and its answer fails.
 void LoadThemeAuctionAs(std::uint64_t load, const std::vector<std::string>& codes, bool asks = true) {
     if (themeAuctionLoads.load() == load) themeAuctionRows.Set({});
-    int index = selectedMoodDayIndex.load();
-    if (index > kLatestAuctionDay) {
-        index = kLatestAuctionDay;
-        selectedMoodDayIndex.store(index);
-    }
-    const TextList days = themeDayList.Get();
-    if (index < 1 || index > int(days.size())) return;
+    if (selectedMoodDayIndex.load() > kLatestAuctionDay) selectedMoodDayIndex.store(kLatestAuctionDay);
+    // The picked day, also when a grid load has shifted or dropped its column since.
+    const std::string day = pickedTheme.Get().day;
+    if (day.empty()) return;
     std::vector<std::string> records =
-        asks ? ThemeAuctionRecords(HttpRequest(PlateAuctionUrl(false, days[size_t(index - 1)])), codes)
+        asks ? ThemeAuctionRecords(HttpRequest(PlateAuctionUrl(false, day)), codes)
              : std::vector<std::string>();
     if (themeAuctionLoads.load() == load) themeAuctionRows.Set(std::move(records));
 }
 
 void LoadPlateAuctionAs(std::uint64_t load, bool showWhenOpen, bool asks = true) {
-    const int index = selectedMoodDayIndex.load();
+    const std::string day = pickedTheme.Get().day;
     const TextList days = themeDayList.Get();
-    const PlateAuctionStep step = PlateAuctionStepFor(index, days, TradingDaysWithLaterDays(days),
+    const PlateAuctionStep step = PlateAuctionStepFor(day, days, TradingDaysWithLaterDays(days),
                                                       DayInProgress(CurrentCacheDates(days)));
     PlateAuctionAnswer answer;
     switch (step.kind) {
@@ -57,7 +54,7 @@ void LoadPlateAuctionAs(std::uint64_t load, bool showWhenOpen, bool asks = true)
             if (asks) answer.text = DownloadText(step.url);  // an error page's body is no auction
             break;
     }
-    if (index >= 1 && index <= int(days.size())) answer.day = days[size_t(index - 1)];
+    answer.day = day;
     if (plateAuctionLoads.load() != load) return;
     plateAuctionText.Set(std::move(answer));
     // The auction list opened before the answer came shows it now.
@@ -127,6 +124,32 @@ PlateAuctionStep PlateAuctionStepFor(int dayIndex, const std::vector<std::string
     if (RemoveBlanks(next).empty()) return step;  // no day to ask for
     step.kind = PlateAuctionStep::Kind::kRequest;
     step.url = PlateAuctionUrl(false, RemoveBlanks(next));
+    return step;
+}
+
+PlateAuctionStep PlateAuctionStepFor(std::string_view day, const std::vector<std::string>& days,
+                                     std::string_view tradingDays, std::string_view liveDay) {
+    PlateAuctionStep step;
+    step.kind = PlateAuctionStep::Kind::kEmpty;
+    if (day.empty()) return step;
+    // The next day: the grid's after it while the grid shows it, else the trading day after it.
+    std::string next;
+    const auto at = std::find(days.begin(), days.end(), day);
+    if (at != days.end() && at + 1 != days.end()) {
+        next = *(at + 1);
+    } else {
+        const int line = FindLineIndex(tradingDays, day);
+        next = line > 1 ? RemoveBlanks(GetLineAt(tradingDays, line - 1)) : std::string();
+    }
+    if (next.empty()) {
+        // The newest trading day has no next day's auction yet: the answer before stays, under its own day.
+        if (RemoveBlanks(GetLineAt(tradingDays, 1)) == day) step.kind = PlateAuctionStep::Kind::kKeep;
+        return step;
+    }
+    // The next day is still being traded: its auction is live.
+    const bool live = IsTradingDateToday(next, liveDay);
+    step.kind = PlateAuctionStep::Kind::kRequest;
+    step.url = live ? PlateAuctionUrl(true, {}) : PlateAuctionUrl(false, next);
     return step;
 }
 

@@ -28,8 +28,8 @@ inline constexpr int kPlateAuctionHistoryRows = 300;
 // time, gives nothing. Empty when the answer is not JSON.
 std::vector<std::string> ThemeAuctionRecords(std::string_view answer, const std::vector<std::string>& codes);
 
-// The theme day's auction: selectedMoodDayIndex is lowered to 10 when above it; the day is that entry
-// of themeDayList (an index outside the list sends nothing); the history form is asked, also for the
+// The theme day's auction: selectedMoodDayIndex is lowered to 10 when above it; the day is the picked
+// one (pickedTheme's day, in the grid or not; none sends nothing); the history form is asked, also for the
 // current trading day. themeAuctionRows becomes the records of `codes` (empty on any failure).
 void LoadThemeAuction(const std::vector<std::string>& codes);
 // Starts it on a worker (begun at once: a later start supersedes it); without a worker it fails at once.
@@ -46,9 +46,15 @@ struct PlateAuctionStep {
 // history form for the trading day after the clicked one.
 PlateAuctionStep PlateAuctionStepFor(int dayIndex, const std::vector<std::string>& days,
                                      std::string_view tradingDays, std::string_view liveDay);
-// Runs the step for selectedMoodDayIndex and the globals (the trading days with the grid's, the day
+// The same for a picked day ("yyyy-MM-dd"), in the grid or not: its next day is the grid's next while the
+// grid shows one after it, else the trading day after it; asked live when that is `liveDay`, else dated.
+// The newest trading day (no next day yet) keeps the previous answer; no day, or a day `tradingDays`
+// cannot place, empties it. The grid's columns play no part.
+PlateAuctionStep PlateAuctionStepFor(std::string_view day, const std::vector<std::string>& days,
+                                     std::string_view tradingDays, std::string_view liveDay);
+// Runs the step for the picked day (pickedTheme's) and the globals (the trading days with the grid's, the day
 // still being traded asked live): plateAuctionText becomes the answer (empty
-// on failure) of the clicked grid day.
+// on failure) of the picked day.
 void LoadPlateAuction();
 // Thread entry (argument ignored).
 void LoadPlateAuctionThread(int argument);

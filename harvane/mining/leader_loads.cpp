@@ -178,8 +178,7 @@ void LoadMiningKaiPanLa(const std::string& date) {
 }
 
 void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token) {
-    selectedThemeCode.Set({});
-    pickedTheme.Update([](PickedTheme& picked) { picked.code.clear(); });
+    selectedThemeCode.Set({});  // the pick keeps its plate: its day is a date
     ClearLeaderGridNote(token);
     PublishLeaderGrid(token, LayOutLeaderGrid({}));
 

@@ -79,8 +79,8 @@ void ClearLeaderGridNote(LoadGeneration::Token token);
 
 // Grid from the KaiPanLa ranking. Advances currentTradingDate to the feed's newest day when that is
 // later and puts the feed's days after tradingDaysText's newest in front of it (PutTradingDaysInFront),
-// empties selectedThemeCode (and the picked plate), replaces themeDayList (with the grid), and enables
-// 选择夹_题材切换 at its end.
+// empties selectedThemeCode (the picked theme keeps its day and plate), replaces themeDayList (with the
+// grid), and enables 选择夹_题材切换 at its end.
 void LoadMiningKaiPanLa(const std::string& date);
 // Grid from the XuanGuBao limit-up themes: makes the mining page current and empties its grid
 // first; changes neither currentTradingDate nor selectedThemeCode.

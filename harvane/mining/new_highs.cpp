@@ -157,8 +157,7 @@ void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token) {
     style.carriesOver = false;
     style.enablesSourceTabs = false;
     style.labelledCharts = 1;
-    selectedThemeCode.Set({});
-    pickedTheme.Update([](PickedTheme& picked) { picked.code.clear(); });
+    selectedThemeCode.Set({});  // the pick keeps its plate: its day is a date
     ClearLeaderGridNote(token);
     LeaderGridModel empty = LayOutLeaderGrid({});
     empty.style = style;

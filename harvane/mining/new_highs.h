@@ -76,7 +76,7 @@ bool IsNewHighsLiveDayClosed(double now);
 
 // The grid of new highs for a load of `date` (any date text): the feed's last ten days, each from the
 // cache or fetched and stored. Only 曲线图_涨停数量 gets the day labels; no carried-over themes;
-// selectedThemeCode (and the picked plate) is emptied, currentTradingDate is not changed.
+// selectedThemeCode is emptied (the picked theme keeps its day and plate), currentTradingDate is not changed.
 // A day whose answer did not come says "数据获取失败" in its column's first cell where other days show
 // groups; a grid without any group says in one line why: "数据获取失败" and the day of `date` when the
 // feed or a day's request failed, else "无数据".

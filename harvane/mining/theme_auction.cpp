@@ -165,8 +165,8 @@ LoadGeneration& AuctionListWrites() {
 ThemeAuctionInput CurrentInput() {
     ThemeAuctionInput input;
     const TextList days = themeDayList.Get();
-    const int index = selectedMoodDayIndex.load();
-    if (index >= 1 && index <= int(days.size())) input.pickedDay = days[size_t(index - 1)];
+    const PickedTheme picked = pickedTheme.Get();
+    input.pickedDay = picked.day;
     input.tradingDays = TradingDaysWithLaterDays(days);
     const PlateAuctionAnswer answer = plateAuctionText.Get();
     input.plateAuction = answer.text;
@@ -175,10 +175,13 @@ ThemeAuctionInput CurrentInput() {
     MiningPage* page = MiningPage::Current();
     if (!page) return input;
     input.themeCaption = page->ThemeNameLabel()->Text();
+    // 刷新列表 empties the name but keeps the list, which is still the picked theme's.
+    if (input.themeCaption.empty()) input.themeCaption = picked.name;
     // The rows are kept under the theme the list shows: selectedThemeName stays behind when a clicked
     // cell has no count yet.
     input.theme = input.themeCaption;
-    input.hasCurrentRow = page->Grid()->currentRow() >= 0;
+    // A pick's cell stands also once a grid load has taken it away: the pick keeps its day.
+    input.hasCurrentRow = page->Grid()->currentRow() >= 0 || !picked.day.empty();
     if (auto* list = themeLimitUpListObject.As<SuperList>())
         for (int r = 0; r < list->RowCount(); ++r)
             input.themeRows.push_back(

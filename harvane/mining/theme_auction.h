@@ -24,10 +24,10 @@ struct ThemeListStock {
 // What one show of the list starts from.
 struct ThemeAuctionInput {
     std::string theme;            // the theme the theme list shows (标签_题材名): the cache key
-    std::string themeCaption;     // the caption of 标签_题材名
-    std::string pickedDay;        // the picked grid day (entry selectedMoodDayIndex of themeDayList)
+    std::string themeCaption;     // the caption of 标签_题材名 (the picked theme while it is empty)
+    std::string pickedDay;        // the picked day (pickedTheme), in the grid or not
     std::string tradingDays;      // TradingDaysWithLaterDays of themeDayList
-    bool hasCurrentRow = false;   // 高级表格EX1 has a current row
+    bool hasCurrentRow = false;   // 高级表格EX1 has a current row, or a pick stands (it has a day)
     std::string plateAuction;     // plateAuctionText: the next day's auction answer
     std::string plateAuctionDay;  // the grid day it was asked for
     std::vector<std::string> dayAuctionRecords;  // themeAuctionRows

@@ -74,11 +74,17 @@ std::string WriteThemeSelection(const std::string& theme, const std::string& day
     return code;
 }
 
-// The theme a pick opens becomes the selected one and the picked one (pickedTheme) on day column
+// The selected theme's day: its column marks the cell, its date is what the export takes.
+void WriteSelectedDay(int dayIndex, const std::string& day) {
+    selectedThemeDayIndex.store(dayIndex);
+    selectedThemeDay.Set(day);
+}
+
+// The theme a pick opens becomes the selected one and the picked one (pickedTheme) on `day`, day column
 // `dayIndex`. The readers on the mining page read the plate only on the KaiPanLa source.
 void SelectTheme(const std::string& theme, int dayIndex, const std::string& day) {
     std::string code = WriteThemeSelection(theme, day);
-    pickedTheme.Set({theme, std::move(code), dayIndex});
+    pickedTheme.Set({theme, std::move(code), dayIndex, day});
 }
 
 // The theme a right click pops the theme menu for, kept until one of the menu's commands takes it (window
@@ -154,9 +160,8 @@ void OpenThemeGridCell(int row, int column, int clickCode) {
     if (day.empty()) return;  // a header, a row number or a column without a day
     SelectQuietly(page->BoardTabs(), 0);
     SelectQuietly(page->CompareTabs(), 0);
-    selectedThemeDayIndex.store(column);
+    WriteSelectedDay(column, day);
     selectedMoodDayIndex.store(column);
-    StartPlateAuctionThread();
     selectedThemeRowIndex.store(row);
     themeOpenedOutsideGrid.store(0);
 
@@ -169,7 +174,12 @@ void OpenThemeGridCell(int row, int column, int clickCode) {
     if (!theme.empty())
         SelectTheme(theme, column, day);
     else
-        pickedTheme.Update([column](PickedTheme& picked) { picked.dayIndex = column; });
+        pickedTheme.Update([column, &day](PickedTheme& picked) {
+            picked.dayIndex = column;
+            picked.day = day;
+        });
+    // The next day's auction of the picked day, once the pick holds that day.
+    StartPlateAuctionThread();
     MarkThemeCells(theme);
     // The clicked cell stays the grid's current cell, as the click made it (the auction list reads the
     // grid's current row); it is not drawn as selected over its marking.
@@ -225,7 +235,7 @@ void ApplyMenuTheme() {
     sectorWindowOpenMode.store(1);
     WriteThemeSelection(menu.name, menu.day);
     selectedThemeDate.Set(menu.day);
-    selectedThemeDayIndex.store(menu.dayIndex);
+    WriteSelectedDay(menu.dayIndex, menu.day);
 }
 
 void SelectPickedTheme() {
@@ -233,7 +243,7 @@ void SelectPickedTheme() {
     if (picked.name.empty()) return;  // nothing picked yet: the selection stays as it is
     selectedThemeName.Set(picked.name);
     selectedThemeCode.Set(picked.code);
-    selectedThemeDayIndex.store(picked.dayIndex);
+    WriteSelectedDay(picked.dayIndex, picked.day);
 }
 
 void CloseGridTip() {
@@ -268,8 +278,9 @@ void SelectThemeButton(int button) {
     }
     // The button's theme on that day is the selected one (the export takes its stocks of that day), not
     // the theme and plate of the last clicked cell.
-    SelectTheme(theme, dayIndex, DayOfIndex(dayIndex));
-    selectedThemeDayIndex.store(dayIndex);
+    const std::string day = DayOfIndex(dayIndex);
+    SelectTheme(theme, dayIndex, day);
+    WriteSelectedDay(dayIndex, day);
     // As a cell pick: the day the button opens is the day shown (its pullbacks and auction are listed,
     // not kept from the day a chart point showed before under this theme's caption), the auction tab goes
     // back to the pullbacks and the day's next-day auction is asked for the new theme's list.

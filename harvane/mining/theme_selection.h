@@ -26,8 +26,9 @@ ThemeLadderGroups XuanGuBaoLadderGroups(const JsonReader& limitUpCache, std::str
 void MarkThemeCells(const std::string& theme);
 
 // A click on grid cell (row, column) with the kit's click code: only a left click on a theme cell of a
-// day column acts; the cell's theme (name and plate, counted or not) becomes the selected one. An empty
-// cell keeps the selection, marks the empty cells and empties the theme day shown (no detail).
+// day column acts; the cell's theme (name and plate, counted or not) becomes the selected one and the
+// picked one, with the cell's day as a date (selectedThemeDay, pickedTheme.day). An empty cell keeps the
+// selection's theme, marks the empty cells and empties the theme day shown (no detail).
 void OpenThemeGridCell(int row, int column, int clickCode);
 // A pick that names a day but no theme (an empty cell, a chart point while no theme is named): the
 // theme day shown goes (MiningPage::ClearThemeDay) and a detail on its way is dropped; nothing is asked.
@@ -41,9 +42,9 @@ bool SelectThemeForMenu(int row, int column);
 // plate, date and day column become the selection, and the sector window's mode 1 (opened for it). Without
 // such a right click nothing changes.
 void ApplyMenuTheme();
-// The theme shown (pickedTheme: its name, plate and day column) becomes the selection again, for a command
-// on the theme shown (the theme list's export) after a right click selected another for the menu. Before
-// any pick the selection stays as it is.
+// The theme shown (pickedTheme: its name, plate, date and day column) becomes the selection again, for a
+// command on the theme shown (the theme list's export) after a right click selected another for the menu.
+// Before any pick the selection stays as it is.
 void SelectPickedTheme();
 // The pointer left the grid: the cell tip closes.
 void CloseGridTip();

@@ -234,12 +234,12 @@ void OnCompareTabChanged(QWidget& window, int tab) {
         const std::string failed = FailedThemeStocksMessage(window);
         return refuse(failed.empty() ? kPickThemeFirst : failed);
     }
-    const TextList days = themeDayList.Get();
-    const int day = selectedMoodDayIndex.load();
-    if (day < 1 || day > int(days.size())) return refuse(kPickThemeFirst);
+    // The picked day, also when a grid load has shifted or dropped its column since.
+    const std::string day = pickedTheme.Get().day;
+    if (day.empty()) return refuse(kPickThemeFirst);
     // The latest trading day has no next day's auction yet. The grid may list a day newer than the
     // trading date (a source's grid loaded since the date was last moved), so the grid's days count too.
-    if (days[size_t(day - 1)] == NewestKnownTradingDay(days)) return refuse(kNoAuctionToday);
+    if (day == NewestKnownTradingDay(themeDayList.Get())) return refuse(kNoAuctionToday);
     SelectTabQuietly(FindControl<KitTabs>(window, "选择夹EX2"), 0);
     FillThemeListWith(window, 5);
     ShowThemeAuction();
@@ -279,6 +279,15 @@ void OnLimitUpCountChartPoint(QWidget& window, int point) {
     SelectTabQuietly(FindControl<KitTabs>(window, "选择夹_对比"), 0);
     themeOpenedOutsideGrid.store(1);
     selectedMoodDayIndex.store(point + 1);
+    // The point picks its day for the theme shown: the list, its auction and its export are of that day.
+    {
+        const TextList days = themeDayList.Get();
+        const std::string day = point < int(days.size()) ? days[size_t(point)] : std::string();
+        pickedTheme.Update([point, &day](PickedTheme& picked) {
+            picked.dayIndex = point + 1;
+            picked.day = day;
+        });
+    }
 
     if (auto* grid = FindControl<KitTable>(window, "高级表格EX1")) {
         std::vector<std::vector<std::string>> cells(size_t(std::max(0, grid->RowCount())));

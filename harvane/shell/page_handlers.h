@@ -45,12 +45,14 @@ int DailyListSortColumn(int headerColumn);
 std::string FailedThemeStocksMessage(QWidget& window);
 
 // 选择夹_对比, new tab `tab`: tab 1 shows the selected theme's auction. Over an empty theme list it
-// refuses: the theme's stocks failed (FailedThemeStocksMessage), or no theme is picked.
+// refuses: the theme's stocks failed (FailedThemeStocksMessage), or no theme is picked; so it does for a
+// picked day (pickedTheme's date, also one the grid no longer shows) that is the newest trading day.
 void OnCompareTabChanged(QWidget& window, int tab);
 // 选择夹EX2, new tab `tab`: the theme's stocks with that many boards (tab 0: all of them).
 void OnBoardCountTabChanged(QWidget& window, int tab);
-// 曲线图_涨停数量, chosen point `point` (0-based: day point + 1). Without a theme named in 标签_题材名 the
-// point opens no theme day (ShowNoThemeDay).
+// 曲线图_涨停数量, chosen point `point` (0-based: day point + 1): the point picks that day for the theme
+// shown (pickedTheme's day and column). Without a theme named in 标签_题材名 the point opens no theme day
+// (ShowNoThemeDay).
 void OnLimitUpCountChartPoint(QWidget& window, int point);
 // The captions 工具条EX3 gets for chosen point `point` of a grid given by its cell texts
 // (cells[row][column]): the themes of rows 1-10 of day column point + 1 that also stand in rows 1-10

@@ -30,7 +30,8 @@ void FreeGlobals() {
     for (Guarded<std::string>* text :
          {&selectedMoodDay, &currentTradingDate, &tradingDaysText, &limitUpListTheme, &limitUpListThemeCodes,
           &plateDirectoryText, &limitUpCacheText, &marketLadderCacheText, &auctionCacheFileText,
-          &moodFeedText, &selectedThemeName, &selectedThemeCode, &selectedThemeDate, &lastTipText})
+          &moodFeedText, &selectedThemeName, &selectedThemeCode, &selectedThemeDate, &selectedThemeDay,
+          &lastTipText})
         text->Set(std::string());
     plateAuctionText.Set({});
 }

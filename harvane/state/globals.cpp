@@ -61,6 +61,7 @@ Guarded<std::string> selectedThemeName;
 Guarded<std::string> selectedThemeCode;
 Guarded<std::string> selectedThemeDate;
 std::atomic<int> selectedThemeDayIndex{0};
+Guarded<std::string> selectedThemeDay;
 Guarded<PickedTheme> pickedTheme;
 
 std::atomic<int> ladderViewButton{0};
@@ -113,7 +114,8 @@ void InitGlobals() {
     for (Guarded<std::string>* t :
          {&selectedMoodDay, &currentTradingDate, &tradingDaysText, &limitUpListTheme, &limitUpListThemeCodes,
           &plateDirectoryText, &limitUpCacheText, &marketLadderCacheText, &auctionCacheFileText,
-          &moodFeedText, &selectedThemeName, &selectedThemeCode, &selectedThemeDate, &lastTipText})
+          &moodFeedText, &selectedThemeName, &selectedThemeCode, &selectedThemeDate, &selectedThemeDay,
+          &lastTipText})
         t->Set(std::string());
     plateAuctionText.Set({});
     pickedTheme.Set({});

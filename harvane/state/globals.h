@@ -114,16 +114,22 @@ extern Guarded<std::string> auctionCacheFileText;
 extern Guarded<std::string> moodFeedText;  // the last market-mood answer
 extern Guarded<std::string> selectedThemeName;
 extern Guarded<std::string> selectedThemeCode;
-extern Guarded<std::string> selectedThemeDate;
+extern Guarded<std::string> selectedThemeDate;  // the theme menu's day, for the sector window
 extern std::atomic<int> selectedThemeDayIndex;  // 1-based column in themeDayList, 0 before any click
-// The theme the mining page's last pick opened (a grid cell, a theme button): the theme shown, whose
-// day, curves and reason its loads bring. The selection globals above also follow a right click, which
-// selects a theme for the theme menu only and leaves this record: the loads, a chart point and the theme
-// list's own export go on with the picked theme. The plate is emptied with selectedThemeCode by a grid load.
+// The selected theme's day ("yyyy-MM-dd", "" before any pick), written with selectedThemeDayIndex by the
+// window thread: the day the export takes. A grid load that shifts the columns leaves it.
+extern Guarded<std::string> selectedThemeDay;
+// The theme the mining page's last pick opened (a grid cell, a theme button, a point of the count chart):
+// the theme shown, whose day, curves and reason its loads bring. The selection globals above also follow
+// a right click, which selects a theme for the theme menu only and leaves this record: the loads, a chart
+// point, the auction list and the theme list's own export go on with the picked theme. Its day is a date
+// and its plate stays through grid loads: a reload that shifts or drops the columns leaves both, the
+// column only marks the cell while the grid still shows that day there.
 struct PickedTheme {
     std::string name;
-    std::string code;  // its KaiPanLa plate on the picked day ("" when the day's ranking lacks it)
-    int dayIndex = 0;  // its 1-based column in themeDayList
+    std::string code;   // its KaiPanLa plate on the picked day ("" when the day's ranking lacks it)
+    int dayIndex = 0;   // its 1-based column in themeDayList when picked
+    std::string day{};  // the picked day, "yyyy-MM-dd" ("" before any pick)
 };
 extern Guarded<PickedTheme> pickedTheme;
 

@@ -53,6 +53,14 @@ QString VisibleTipText() {
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
+// The selected theme's day as a pick of grid column `index` records it: its column and its date (none for
+// a column outside the grid).
+void ChooseDay(int index) {
+    const TextList days = themeDayList.Get();
+    selectedThemeDayIndex.store(index);
+    selectedThemeDay.Set(index >= 1 && index <= int(days.size()) ? days[size_t(index - 1)] : std::string());
+}
+
 class ExportBlockWindowTest : public HarvaneTest {
   protected:
     void SetUp() override {
@@ -62,7 +70,7 @@ class ExportBlockWindowTest : public HarvaneTest {
         selectedThemeName.Set("机器人/减速器");
         selectedThemeCode.Set("801235");
         themeDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
-        selectedThemeDayIndex.store(2);
+        ChooseDay(2);
         source_ = Named(new SuperList(&page_), "超级列表框_Harvane_涨停列表");
         for (const char* t : {"编号", "股票", "连板", "涨停原因", "涨停时间", "代码"})
             source_->InsertColumn(t);
@@ -136,7 +144,7 @@ TEST_F(ExportBlockWindowTest, BlockNamesBySourceTab) {
         {kExportNewHighsTab, "新高-机器人减速器"},
         {kExportXuanGuBaoTab, "选股宝-机器人减速器"},
     };
-    selectedThemeDayIndex.store(0);  // no grid cell chosen: the KaiPanLa tab downloads nothing
+    ChooseDay(0);  // no grid cell chosen: the KaiPanLa tab downloads nothing
     for (auto [tab, name] : cases) {
         selectedThemeName.Set("机器人/减速器");
         Open(tab);
@@ -152,7 +160,7 @@ TEST_F(ExportBlockWindowTest, BlockNamesBySourceTab) {
 
 TEST_F(ExportBlockWindowTest, KaiPanLaTabWithoutAChosenDayStartsNothing) {
     for (int index : {0, 4}) {
-        selectedThemeDayIndex.store(index);
+        ChooseDay(index);
         Open(kExportKaiPanLaTab);
         EXPECT_FALSE(Get<QWidget>("高级表格EX1")->isHidden());
         EXPECT_EQ(Get<KitMultiButton>("多功能按钮_时间")->Caption(), "");
@@ -311,14 +319,16 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabDownloadsThePlateAndItsSubPlates) {
     EXPECT_EQ(table->ColumnCount(), 3);
 }
 
-// The theme shown has no KaiPanLa plate on the day (none came with the pick, and the day's ranking lacks
-// its name; another day's ranking holding it does not count): the KaiPanLa tab asks nothing, on opening,
-// for a picked day or by a radio, and its list says that the theme has no KaiPanLa plate that day.
+// The theme shown has no KaiPanLa plate on the day (none came with the pick, and the day's ranking, stored
+// whole, lacks its name; another day's ranking holding it does not count): the KaiPanLa tab asks nothing,
+// on opening, for a picked day or by a radio, and its list says that the theme has no KaiPanLa plate that
+// day.
 TEST_F(ExportBlockWindowTest, KaiPanLaTabWithoutAPlateAsksNothingAndSaysSo) {
     selectedThemeCode.Set({});
     ASSERT_TRUE(WriteDataFile(DataFilePath("题材列表.json"), R"({"开盘啦精选":{
-        "2024-05-08":[{"tcmc":"芯片","tcdm":"801002"}],"2024-05-09":[{"tcmc":"芯片","tcdm":"801002"}],
-        "2024-05-10":[{"tcmc":"机器人减速器","tcdm":"801235"}]}})"));
+        "2024-05-08":[{"tcmc":"芯片","tcdm":"801002","zdxz":"真"}],
+        "2024-05-09":[{"tcmc":"芯片","tcdm":"801002","zdxz":"真"}],
+        "2024-05-10":[{"tcmc":"机器人减速器","tcdm":"801235","zdxz":"真"}]}})"));
     SetDateDialogHook([](const DateDialogRequest&) { return std::string("2024-05-08 10:20:30"); });
     Open(kExportKaiPanLaTab);
     const struct {
@@ -333,8 +343,11 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabWithoutAPlateAsksNothingAndSaysSo) {
     };
     for (const auto& t : triggers) {
         SCOPED_TRACE(t.what);
+        SetEmptyViewNote(List(), "");
         t.trigger();
-        QTest::qWait(100);
+        // The day's ranking is looked up on a worker, which says so when it ends.
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
         EXPECT_EQ(server_.RequestCount(), 0u);
         EXPECT_EQ(List()->RowCount(), 0);
         EXPECT_TRUE(EmptyViewNoteShown(List()));
@@ -344,6 +357,46 @@ TEST_F(ExportBlockWindowTest, KaiPanLaTabWithoutAPlateAsksNothingAndSaysSo) {
     }
     EXPECT_EQ(Get<KitMultiButton>("多功能按钮_时间")->Caption(), "2024-05-08");
     EXPECT_EQ(BlockName(), "开盘啦-机器人减速器");
+}
+
+// The theme shown came without a plate and the cache has no ranking of its day: the day's ranking is asked
+// on a worker, in the form the day takes (live while it is being traded), and the plate it names for the
+// theme is downloaded with its sub-plates.
+TEST_F(ExportBlockWindowTest, KaiPanLaTabWithoutAPlateAsksTheDaysRanking) {
+    const struct {
+        int index;
+        const char* day;
+        const char* path;  // where the ranking and the stocks are asked
+        const char* date;  // the date they are asked with ("" live)
+    } cases[] = {
+        {2, "2024-05-09", kHistoryPath, "Date=2024-05-09"},
+        {3, "2024-05-10", kLivePath, ""},  // 15:00 of the trading day: still being traded
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        server_.Reset();
+        selectedThemeCode.Set({});
+        server_.Answer("GET", c.path, "a=RealRankingInfo",
+                       OkAnswer(R"({"list":[["801002","芯片","3.1"],["801235","机器人减速器","2.5"]]})"));
+        server_.Answer("GET", c.path, "Type=21&PlateID=801235", OkAnswer(StockList({"600001"})));
+        server_.Answer("GET", c.path, "a=SonPlate_Info&PlateID=801235",
+                       OkAnswer("{\"List\":[[\"801002\",\"大模型\",3.5]]}"));
+        ChooseDay(c.index);
+        Open(kExportKaiPanLaTab);
+        ASSERT_TRUE(ListShows({"600001"}));
+        KitTable* table = Get<KitTable>("高级表格EX1");
+        ASSERT_TRUE(PumpUntil([&] { return table->ColumnCount() == 2; }));
+        for (const RecordedRequest& r : server_.Requests()) {
+            if (r.query.find("a=RealRankingInfo") == std::string::npos &&
+                r.query.find("PlateID=801235") == std::string::npos)
+                continue;
+            EXPECT_EQ(r.path, c.path) << r.query;
+            const std::string date = *c.date ? c.date : "Date=";
+            EXPECT_EQ(r.query.find(date) != std::string::npos, *c.date != '\0') << r.query;
+        }
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        window_.reset();
+    }
 }
 
 // The stock list and the sub-plate table show the day on 多功能按钮_时间. A picked day takes the rows and
@@ -542,7 +595,7 @@ TEST_F(ExportBlockWindowTest, TheDownloadsOfTheWindowBeforeLandInNoControlOfTheN
                        held.Handler(OkAnswer(StockList({"600001"}))));
         server_.Handle("GET", kHistoryPath, "a=SonPlate_Info",
                        held.Handler(OkAnswer("{\"List\":[[\"801002\",\"大模型\",3.5]]}")));
-        selectedThemeDayIndex.store(2);
+        ChooseDay(2);
         Open(kExportKaiPanLaTab);
         // Both held, TongHuaShun's list asked before the stocks, and the label saying that they load.
         ASSERT_TRUE(PumpUntil([&] {
@@ -551,7 +604,7 @@ TEST_F(ExportBlockWindowTest, TheDownloadsOfTheWindowBeforeLandInNoControlOfTheN
         }));
         window_.reset();
 
-        selectedThemeDayIndex.store(c.dayIndex);
+        ChooseDay(c.dayIndex);
         Open(c.tab);
         const std::string label = Get<KitLabel>("标签_载入股票")->Text();
         held.Release();

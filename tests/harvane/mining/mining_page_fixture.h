@@ -56,6 +56,17 @@ inline std::string XuanGuBaoCache(const std::vector<std::pair<std::string, std::
     return doc.ToJsonText();
 }
 
+// A pick of grid day column `column` as the page records it: the column shown (selectedMoodDayIndex) and
+// the picked theme's day, the date of that column ("" outside the grid).
+inline void PickDayColumn(int column) {
+    const std::vector<std::string> days = themeDayList.Get();
+    selectedMoodDayIndex.store(column);
+    pickedTheme.Update([&](PickedTheme& picked) {
+        picked.dayIndex = column;
+        picked.day = column >= 1 && column <= int(days.size()) ? days[size_t(column - 1)] : std::string();
+    });
+}
+
 class MiningPageTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -207,7 +207,7 @@ TEST_F(ThemeAuctionTest, WithoutAThemeTheRowsShowButAreNeverCached) {
 
 TEST_F(ThemeAuctionTest, ShownOnThePageFromTheGlobalsAndTheLists) {
     themeDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
-    selectedMoodDayIndex.store(2);
+    PickDayColumn(2);
     selectedThemeName.Set("机器人");
     tradingDaysText.Set(Input().tradingDays);
     plateAuctionText.Set({"2024-05-09", Input().plateAuction});
@@ -261,7 +261,7 @@ TEST_F(ThemeAuctionTest, ShownOnThePageFromTheGlobalsAndTheLists) {
 // the code's digits, and it shows whole inside the cell.
 TEST_F(ThemeAuctionTest, TheBoardCountKeepsClearOfTheCode) {
     themeDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
-    selectedMoodDayIndex.store(2);
+    PickDayColumn(2);
     tradingDaysText.Set(Input().tradingDays);
     plateAuctionText.Set({"2024-05-09", Input().plateAuction});
     page_->ThemeNameLabel()->SetText("机器人");

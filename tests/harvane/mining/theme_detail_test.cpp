@@ -105,6 +105,38 @@ TEST(PlateAuctionStep, ByColumnAndTradingDays) {
     }
 }
 
+// By the picked day, also one a grid load has since dropped: the trading day after it is asked, live when
+// that is the day still being traded.
+TEST(PlateAuctionStep, ByPickedDay) {
+    ScopedBaseUrl none("");
+    const std::vector<std::string> days = {"2024-05-08", "2024-05-09", "2024-05-10"};
+    const std::string trading = "2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-07\r\n2024-05-06\r\n";
+    const std::string history = "https://apphis.longhuvip.com/w1/api/index.php" + kAuctionHistory;
+    const std::string live = "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8";
+    using Kind = PlateAuctionStep::Kind;
+    const struct {
+        const char* day;
+        const char* liveDay;
+        Kind kind;
+        std::string url;  // the start of the url asked
+    } cases[] = {
+        {"", "", Kind::kEmpty, ""},
+        {"2024-05-08", "", Kind::kRequest, history + "2024-05-09&"},
+        {"2024-05-06", "", Kind::kRequest, history + "2024-05-07&"},  // no longer in the grid
+        {"2024-05-07", "2024-05-08", Kind::kRequest, live},           // the day after it is being traded
+        {"2024-05-09", "2024-05-10", Kind::kRequest, live},
+        {"2024-05-10", "", Kind::kKeep, ""},  // no day after it yet
+        {"2024-05-10", "2024-05-10", Kind::kKeep, ""},
+        {"2024-05-05", "", Kind::kEmpty, ""},  // no trading day
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        const PlateAuctionStep step = PlateAuctionStepFor(std::string_view(c.day), days, trading, c.liveDay);
+        EXPECT_EQ(step.kind, c.kind);
+        EXPECT_EQ(step.url.substr(0, c.url.size()), c.url);
+    }
+}
+
 class ThemeDetailTest : public MiningPageTest {
   protected:
     void SetUp() override {
@@ -116,7 +148,7 @@ class ThemeDetailTest : public MiningPageTest {
         tradingDaysText.Set("2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n");
         selectedThemeCode.Set("801235");
         pickedTheme.Set({"机器人", "801235", 2});  // the theme picked, whose plate its loads ask
-        selectedMoodDayIndex.store(2);
+        PickDayColumn(2);
         selectedThemeRowIndex.store(3);
         themeOpenedOutsideGrid.store(0);
         // Every day of the themes in the information cache: their curves ask nothing. The curves of
@@ -247,7 +279,7 @@ TEST_F(ThemeDetailTest, CurrentDayIsRebuiltAndAFailedBuildStoresNothing) {
                    OkAnswer(PlateList({{"600001", "甲", "机器人", "\"1\"", "\"1\""},
                                        {"600002", "乙", "机器人", "\"1\"", "\"1\""}})));
     server_.Answer("GET", kLive, "Type=6", OkAnswer(PlateList({})));
-    selectedMoodDayIndex.store(3);
+    PickDayColumn(3);
     selectedThemeRowIndex.store(1);
     LoadKaiPanLaTheme(3, "机器人");
     EXPECT_EQ(RequestsTo(kLive, "Type=20").size(), 1u);
@@ -258,7 +290,7 @@ TEST_F(ThemeDetailTest, CurrentDayIsRebuiltAndAFailedBuildStoresNothing) {
     // A failed build: the failure where the count would stand, the cell as it was, nothing written.
     const std::string before = folder_.Read("数据/题材涨停.json");
     server_.Answer("GET", kHistory, "Type=21&Date=2024-05-08", CannedAnswer{502, "", {}, "busy"});
-    selectedMoodDayIndex.store(1);
+    PickDayColumn(1);
     LoadKaiPanLaTheme(1, "机器人");
     EXPECT_EQ(Text("标签_股票涨停"), "机器人板块 05-08  数据获取失败");
     EXPECT_EQ(page_->Grid()->Text(1, 1), "");
@@ -676,9 +708,10 @@ TEST_F(ThemeDetailTest, NewerPickSupersedesAnOlderOneBuildingOnAWorker) {
 }
 
 TEST_F(ThemeDetailTest, ThemeAuctionDayIndexAndCodes) {
-    selectedMoodDayIndex.store(12);
     themeDayList.Set({"2024-04-24", "2024-04-25", "2024-04-26", "2024-04-29", "2024-04-30", "2024-05-06",
                       "2024-05-07", "2024-05-08", "2024-05-09", "2024-05-10"});
+    PickDayColumn(10);
+    selectedMoodDayIndex.store(12);
     LoadThemeAuction({"600001"});
     EXPECT_EQ(selectedMoodDayIndex.load(), 10);
     const auto asked = RequestsTo(kHistory, "PlateID=801900");
@@ -690,10 +723,24 @@ TEST_F(ThemeDetailTest, ThemeAuctionDayIndexAndCodes) {
     EXPECT_TRUE(themeAuctionRows.Get().empty());
 
     themeDayList.Set({"2024-05-09"});
-    selectedMoodDayIndex.store(3);
+    PickDayColumn(3);
     LoadThemeAuction({"600001"});
-    EXPECT_EQ(RequestsTo(kHistory, "PlateID=801900").size(), 2u);  // beyond the list: nothing sent
+    EXPECT_EQ(RequestsTo(kHistory, "PlateID=801900").size(), 2u);  // no day picked: nothing sent
     EXPECT_TRUE(themeAuctionRows.Get().empty());
+}
+
+// A grid load since the pick has dropped the picked day: the theme's auction and the next day's auction
+// are still of the picked day.
+TEST_F(ThemeDetailTest, AuctionsOfAPickedDayTheGridNoLongerShows) {
+    PickDayColumn(1);                                // 05-08
+    themeDayList.Set({"2024-05-09", "2024-05-10"});  // reloaded: 05-08 gone, the columns shifted
+    LoadThemeAuction({"600001"});
+    ASSERT_EQ(RequestsTo(kHistory, "PlateID=801900").size(), 1u);
+    EXPECT_NE(RequestsTo(kHistory, "PlateID=801900")[0].query.find("Date=2024-05-08&"), std::string::npos);
+    LoadPlateAuction();
+    ASSERT_EQ(RequestsTo(kHistory, "PlateID=801900").size(), 2u);
+    EXPECT_NE(RequestsTo(kHistory, "PlateID=801900")[1].query.find("Date=2024-05-09&"), std::string::npos);
+    EXPECT_EQ(plateAuctionText.Get().day, "2024-05-08");
 }
 
 // The mood chart's end stepped back to 05-09 makes it the trading date, but 05-10 is known: the auction
@@ -702,7 +749,7 @@ TEST_F(ThemeDetailTest, PlateAuctionOfADayTheChartWasSteppedBackToIsAskedDated) 
     SetTestClock(MakeDateTime(2024, 5, 10, 11, 0));
     currentTradingDate.Set("2024-05-09");
     server_.Answer("GET", kLive, "PlateID=801900", OkAnswer(PlateList({{"600009", "今", "x", "\"9.9\""}})));
-    selectedMoodDayIndex.store(1);
+    PickDayColumn(1);
     LoadPlateAuction();
     EXPECT_TRUE(RequestsTo(kLive, "PlateID=801900").empty());
     ASSERT_EQ(RequestsTo(kHistory, "PlateID=801900").size(), 1u);
@@ -713,11 +760,13 @@ TEST_F(ThemeDetailTest, PlateAuctionOfADayTheChartWasSteppedBackToIsAskedDated) 
 
 TEST_F(ThemeDetailTest, PlateAuctionKeepsEmptiesOrReplacesTheAnswer) {
     plateAuctionText.Set({"2024-05-07", "previous"});
-    selectedMoodDayIndex.store(10);
+    themeDayList.Set(GridDays());
+    PickDayColumn(10);  // 05-10, the grid's tenth day
     LoadPlateAuction();
     EXPECT_EQ(plateAuctionText.Get().text, "previous");
     EXPECT_EQ(plateAuctionText.Get().day, "2024-05-07");  // still the day it was asked for
-    selectedMoodDayIndex.store(1);                        // 05-08: the next trading day 05-09, history form
+    themeDayList.Set(kDays);
+    PickDayColumn(1);  // 05-08: the next trading day 05-09, history form
     LoadPlateAuction();
     EXPECT_NE(plateAuctionText.Get().text.find("600002"), std::string::npos);
     EXPECT_EQ(plateAuctionText.Get().day, "2024-05-08");  // the clicked day

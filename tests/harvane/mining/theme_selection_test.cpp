@@ -601,6 +601,7 @@ TEST_F(ThemeSelectionTest, RightClickSelectsForTheMenuOnTheKaiPanLaTabOnly) {
     EXPECT_EQ(selectedThemeCode.Get(), "801235");
     EXPECT_EQ(selectedThemeDate.Get(), "2024-05-09");
     EXPECT_EQ(selectedThemeDayIndex.load(), 2);
+    EXPECT_EQ(selectedThemeDay.Get(), "2024-05-09");
 }
 
 // Whatever pick opens a theme selects it whole: its name with the KaiPanLa plate of that name on the day

@@ -7,11 +7,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "common/clock.h"
+#include "common/kit/charts.h"
 #include "common/kit/controls.h"
+#include "common/kit/dialogs.h"
+#include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
 #include "common/kit/super_list.h"
 #include "common/kit/widgets.h"
@@ -23,6 +27,7 @@
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
 #include "support/harvane_test.h"
+#include "support/held_answer.h"
 #include "support/tdx_folder_reader.h"
 
 namespace {
@@ -312,5 +317,308 @@ INSTANTIATE_TEST_SUITE_P(
                                "",
                                {"1600002"}}),
     [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.what); });
+
+// ---- a pick's day, after the grid moved on ---------------------------------------------------------------
+
+// The KaiPanLa tab at 2023-09-28 16:00 (09-28 still being traded). The feed ends on the day asked: the
+// calendar's 09-27 gives the grid 09-14 .. 09-27, 刷新列表 the grid 09-15 .. 09-28, each column one day
+// on. 机器人 (801001) has seven limit-up stocks on 09-27, asked dated, and four today, asked live.
+class PickedDayTest : public HarvaneTest {
+  protected:
+    static constexpr const char* kMood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+    static constexpr const char* kLivePath = "/apphwhq.longhuvip.com/w1/api/index.php";
+    static constexpr const char* kHistoryPath = "/apphis.longhuvip.com/w1/api/index.php";
+    static std::string MoodAnswer(const std::vector<std::string>& newestFirst) {
+        std::string s = R"({"data":{"infoList":[)";
+        for (size_t i = 0; i < newestFirst.size(); ++i) s += (i ? ",[\"" : "[\"") + newestFirst[i] + "\",0]";
+        return s + "]}}";
+    }
+    static std::vector<PlateRow> Stocks(const std::vector<std::string>& codes, const char* theme = "机器人") {
+        std::vector<PlateRow> rows;
+        for (const std::string& code : codes) rows.push_back({code, "股" + code, theme});
+        return rows;
+    }
+
+    void SetUp() override {
+        HarvaneTest::SetUp();
+        SetTestClock(MakeDateTime(2023, 9, 28, 16, 0));
+        const std::vector<std::string> days = {"2023-09-28", "2023-09-27", "2023-09-26", "2023-09-25",
+                                               "2023-09-22", "2023-09-21", "2023-09-20", "2023-09-19",
+                                               "2023-09-18", "2023-09-15", "2023-09-14", "2023-09-13"};
+        std::string trading;  // as the start-up load keeps them, newest first
+        for (const std::string& day : days) trading += day + "\r\n";
+        tradingDaysText.Set(trading);
+        currentTradingDate.Set("2023-09-28");
+        server_.Answer("GET", kMood, OkAnswer(MoodAnswer(days)));
+        server_.Answer("GET", kMood, "date=20230927",
+                       OkAnswer(MoodAnswer(std::vector<std::string>(days.begin() + 1, days.end()))));
+        // Every past day's ranking is stored whole; 09-28's comes live. 机器人's curves are known for every
+        // day: a pick draws them without asking.
+        std::string ranking = R"({"开盘啦精选":{)", info = R"({"机器人":{)";
+        for (size_t i = 1; i < days.size(); ++i) {
+            ranking +=
+                (i > 1 ? "," : "") + ("\"" + days[i] + "\"") +
+                R"(:[{"tcmc":"机器人","tcdm":"801001","zdxz":"真"},{"tcmc":"芯片","tcdm":"801002","zdxz":"真"}])";
+        }
+        for (size_t i = 0; i < days.size(); ++i)
+            info += (i ? "," : "") + ("\"" + days[i] + "\"") + ":\"7|2\"";
+        ASSERT_TRUE(WriteDataFile(DataFilePath("题材列表.json"), ranking + "}}"));
+        ASSERT_TRUE(WriteDataFile(DataFilePath("题材信息.json"), info + "}}"));
+        server_.Answer("GET", "/flash-api.xuangubao.cn/api/pool/detail", R"({"code":20000,"data":[]})");
+        server_.Answer("GET", kLivePath, "a=RealRankingInfo",
+                       OkAnswer(R"({"list":[["801001","机器人","5.5"],["801002","芯片","3.1"]]})"));
+        server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801001&Date=2023-09-27",
+                       OkAnswer(PlateList(Stocks(kSeven))));
+        server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801001&Date=2023-09-26",
+                       OkAnswer(PlateList(Stocks({"600301", "600302", "600303"}))));
+        server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801001&Date=2023-09-12",
+                       OkAnswer(PlateList(Stocks({"600201", "600202"}))));
+        server_.Answer("GET", kLivePath, "Type=21&PlateID=801001",
+                       OkAnswer(PlateList(Stocks({"002527", "300024", "603728", "688165"}))));
+        for (const char* host : {kLivePath, kHistoryPath}) {
+            server_.Answer("GET", host, "Type=6", OkAnswer(PlateList({})));  // no pullbacks
+            server_.Answer("GET", host, "a=SonPlate_Info&PlateID=801001",
+                           OkAnswer(R"({"List":[["801003","减速器",1.5]]})"));
+            // The plate auction: two of the seven opened.
+            server_.Answer("GET", host, "PlateID=801900", OkAnswer(PlateList(Stocks({"600101", "600102"}))));
+        }
+        blockFolder_ = folder_.File("T0002") + "/blocknew";
+        std::filesystem::create_directories(std::filesystem::u8path(blockFolder_));
+        WriteSetting(settings::kTdxBlockFolder, blockFolder_);
+
+        window_ = std::make_unique<MainWindow>();
+        window_->resize(1400, 860);
+        InitToolbarDropMenu(*window_);
+        themeLimitUpListObject.Bind(window_->Control<SuperList>("超级列表框_Harvane_涨停列表"));
+        page_ = MiningPage::Current();
+        auto* tabs = window_->Control<KitTabs>("选择夹_题材切换");
+        const QSignalBlocker quiet(tabs);  // no grid load
+        tabs->SetCurrent(1);
+    }
+    void TearDown() override {
+        SetDateDialogHook(nullptr);
+        SetMenuPopHook({});
+        window_.reset();
+        ClearTestClock();
+        HarvaneTest::TearDown();
+    }
+
+    KitTable* Grid() { return page_->Grid(); }
+    SuperList* ThemeList() { return window_->Control<SuperList>("超级列表框_Harvane_涨停列表"); }
+    int RobotRow(int column) {
+        for (int r = 1; r <= kLeaderGridThemes && r < Grid()->RowCount(); ++r)
+            if (ThemeNameOfCell(Grid()->Text(r, column)) == "机器人") return r;
+        return 0;
+    }
+    // The date button's calendar → 27 → 确定: the grid ends on 09-27.
+    void PickTheCalendarDay() {
+        SetDateDialogHook([](const DateDialogRequest&) { return std::string("2023-09-27 09:30:00"); });
+        emit page_->DateButton()->PartClicked(0);
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        ASSERT_EQ(Grid()->Text(0, 10), "09-27");
+    }
+    // The 09-27 机器人 cell: its list holds the day's seven stocks.
+    void PickTheRobotsOf0927() {
+        QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+        const int row = RobotRow(10);
+        ASSERT_GT(row, 0);
+        emit Grid()->CellEvent(row, 10, KitTable::kLeftClick);
+        ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        ASSERT_EQ(ThemeList()->RowCount(), 7) << window_->Control<KitLabel>("标签_股票涨停")->Text() << [&] {
+            std::string t;
+            for (const RecordedRequest& r : server_.Requests()) t += r.path + "?" + r.query + "\n";
+            return t;
+        }();
+    }
+    // 刷新列表: the grid ends on 09-28, the list keeps 09-27's theme.
+    void Refresh() {
+        RefreshTheGrid(*window_);
+        ASSERT_EQ(Grid()->Text(0, 10), "09-28");
+        ASSERT_EQ(ThemeList()->RowCount(), 7);
+    }
+
+    struct Exported {
+        std::string day;                   // 多功能按钮_时间
+        std::vector<std::string> listed;   // the codes of 超级列表框_个股
+        std::vector<std::string> written;  // the block's lines, sorted
+    };
+    // `open` shows the export window; once its stocks have come (those of `calendarDay` when given, picked
+    // with the window's own calendar), 开始导入 writes the block.
+    Exported Export(const std::function<void()>& open, const char* calendarDay = nullptr) {
+        Exported seen;
+        const QObject call;
+        QTimer::singleShot(0, &call, [&] {
+            auto* w = qobject_cast<ExportBlockWindow*>(QApplication::activeModalWidget());
+            if (!w) return;
+            auto* list = w->Control<SuperList>("超级列表框_个股");
+            const auto settled = [&] {
+                return (list->RowCount() > 0 || !EmptyViewNote(list).empty()) &&
+                       w->Control<KitLabel>("标签_载入股票")->Text().empty();
+            };
+            EXPECT_TRUE(QTest::qWaitFor(settled, 10000));
+            if (calendarDay) {
+                SetDateDialogHook([calendarDay](const DateDialogRequest&) {
+                    return std::string(calendarDay) + " 10:00:00";
+                });
+                emit w->Control<KitMultiButton>("多功能按钮_时间")
+                    ->PartClicked(KitMultiButton::kCalendarPart);
+                EXPECT_TRUE(QTest::qWaitFor(settled, 10000));
+            }
+            seen.day = w->Control<KitMultiButton>("多功能按钮_时间")->Caption();
+            for (int r = 0; r < list->RowCount(); ++r) seen.listed.push_back(list->Text(r, 6));
+            std::sort(seen.listed.begin(), seen.listed.end());
+            w->Control<KitButton>("按钮_开始导入")->click();
+            w->close();
+        });
+        open();
+        for (const TdxFolderBlock& block : ReadTdxBlockFolder(blockFolder_).blocks)
+            if (block.name == "开盘啦-机器人") seen.written = block.lines;
+        std::sort(seen.written.begin(), seen.written.end());
+        return seen;
+    }
+    // A right click on `theme`'s cell of day column `column`, then the theme menu's 导入通达信, whose window
+    // is closed at once.
+    void ChooseTheMenusImportFor(const char* theme, int column) {
+        int menus = 0;
+        SetMenuPopHook([&](KitMenu*, QPoint) { ++menus; });
+        int row = 0;
+        for (int r = 1; r <= kLeaderGridThemes && r < Grid()->RowCount() && !row; ++r)
+            if (ThemeNameOfCell(Grid()->Text(r, column)) == theme) row = r;
+        ASSERT_GT(row, 0) << theme;
+        emit Grid()->CellEvent(row, column, KitTable::kRightClick);
+        SetMenuPopHook({});
+        ASSERT_EQ(menus, 1);
+        const QObject call;
+        QTimer::singleShot(0, &call, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        window_->ThemeCellMenu()->Choose(0);
+        ASSERT_EQ(selectedThemeName.Get(), theme);  // the menu's command took it
+    }
+    // The list's own 导入通达信, the button in its header.
+    void PressTheListsImport() { OnImportTdxToolButton(*window_); }
+    // 801001's stocks asked live: today's, never the list's day.
+    size_t LiveStockRequests() const {
+        size_t n = 0;
+        for (const RecordedRequest& r : server_.Requests())
+            if (r.path == kLivePath && r.query.find("Type=21") != std::string::npos &&
+                r.query.find("PlateID=801001") != std::string::npos)
+                ++n;
+        return n;
+    }
+
+    const std::vector<std::string> kSeven = {"600101", "600102", "600103", "600104",
+                                             "600105", "600106", "600107"};
+    const std::vector<std::string> kSevenLines = {"1600101", "1600102", "1600103", "1600104",
+                                                  "1600105", "1600106", "1600107"};
+    std::unique_ptr<MainWindow> window_;
+    MiningPage* page_ = nullptr;
+    std::string blockFolder_;
+};
+
+// The list's 导入通达信 after 刷新列表 exports the list's theme of the list's day: its seven stocks, asked
+// dated, never the four of the day now in that column.
+TEST_F(PickedDayTest, TheListsExportAfterARefreshWritesTheListsDay) {
+    PickTheCalendarDay();
+    PickTheRobotsOf0927();
+    Refresh();
+    const Exported seen = Export([this] { PressTheListsImport(); });
+    EXPECT_EQ(seen.day, "2023-09-27");
+    EXPECT_EQ(seen.listed, kSeven);
+    EXPECT_EQ(seen.written, kSevenLines);
+    EXPECT_EQ(LiveStockRequests(), 0u);
+    EXPECT_TRUE(messages_.empty());
+}
+
+// The export window's calendar after 刷新列表 downloads the picked plate for a day no cache holds, as it
+// does without the refresh.
+TEST_F(PickedDayTest, TheExportsCalendarAfterARefreshTakesThePickedPlate) {
+    PickTheCalendarDay();
+    PickTheRobotsOf0927();
+    Refresh();
+    const Exported seen = Export([this] { PressTheListsImport(); }, "2023-09-12");
+    EXPECT_EQ(seen.day, "2023-09-12");
+    EXPECT_EQ(seen.listed, (std::vector<std::string>{"600201", "600202"}));
+    EXPECT_EQ(seen.written, (std::vector<std::string>{"1600201", "1600202"}));
+}
+
+// The auction tab on the same list after 刷新列表: 09-27's next day's auction, not a refusal as if the
+// list were of the day now in its column.
+TEST_F(PickedDayTest, TheAuctionTabAfterARefreshShowsTheListsNextDay) {
+    PickTheCalendarDay();
+    PickTheRobotsOf0927();
+    Refresh();
+    window_->Control<KitTabs>("选择夹_对比")->SetCurrent(1);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    SuperList* auction = page_->AuctionList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return auction->RowCount() > 0; }, 10000))
+        << EmptyViewNote(auction) << window_->Control<KitLabel>("标签_竞价")->Text()
+        << plateAuctionText.Get().day << plateAuctionText.Get().text.size();
+    EXPECT_EQ(window_->Control<KitLabel>("标签_竞价")->Text(), "机器人板块  09-28 股票集合竞价情况");
+    std::vector<std::string> codes;
+    for (int r = 0; r < auction->RowCount(); ++r) codes.push_back(auction->Text(r, 0));
+    ASSERT_EQ(codes.size(), 2u);
+    EXPECT_NE(codes[0].find("60010"), std::string::npos) << codes[0];
+    ASSERT_TRUE(WaitForWorkersToEnd());
+}
+
+// The theme menu's 导入通达信, chosen after a grid reload shifted the right-clicked cell's column, exports
+// the right-clicked theme of its own day.
+TEST_F(PickedDayTest, TheMenusExportAfterAGridReloadWritesTheRightClickedDay) {
+    PickTheCalendarDay();
+    int menus = 0;
+    SetMenuPopHook([&](KitMenu*, QPoint) { ++menus; });
+    const int row = RobotRow(10);
+    ASSERT_GT(row, 0);
+    emit Grid()->CellEvent(row, 10, KitTable::kRightClick);
+    ASSERT_EQ(menus, 1);
+    RefreshTheGrid(*window_);
+    ASSERT_EQ(Grid()->Text(0, 10), "09-28");
+    const Exported seen = Export([this] { window_->ThemeCellMenu()->Choose(0); });
+    EXPECT_EQ(seen.day, "2023-09-27");
+    EXPECT_EQ(seen.listed, kSeven);
+    EXPECT_EQ(seen.written, kSevenLines);
+    EXPECT_EQ(LiveStockRequests(), 0u);
+}
+
+// A point of the count chart, after the theme menu's command took another theme: the picked theme's day of
+// that point is listed, its plate asked, and the list's export takes that day.
+TEST_F(PickedDayTest, AChartPointAfterAMenuCommandListsAndExportsThePickedThemesPointDay) {
+    PickTheCalendarDay();
+    PickTheRobotsOf0927();
+    ChooseTheMenusImportFor("芯片", 10);
+    QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+    emit window_->Control<CurveChart>("曲线图_涨停数量")->PointClicked(0, 8);  // 09-26
+    ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    EXPECT_EQ(window_->Control<KitLabel>("标签_股票涨停")->Text(), "机器人板块 09-26  股票涨停数量:3只");
+    ASSERT_EQ(ThemeList()->RowCount(), 3);
+    const Exported seen = Export([this] { PressTheListsImport(); });
+    EXPECT_EQ(seen.day, "2023-09-26");
+    EXPECT_EQ(seen.written, (std::vector<std::string>{"1600301", "1600302", "1600303"}));
+}
+
+// A theme button's loads (its list and its curves, whose answers come late), with the theme menu's
+// command taking another theme before they end: the list and the curves are the button's theme's.
+TEST_F(PickedDayTest, AMenuCommandWhileAPicksLoadsRunLeavesThemToThePick) {
+    PickTheCalendarDay();
+    HeldAnswer held;  // 芯片's stocks, of 09-27 and of every day its curves build
+    server_.Handle("GET", kHistoryPath, "Type=21&PlateID=801002",
+                   held.Handler(OkAnswer(PlateList(Stocks({"300001", "300002"}, "芯片")))));
+    auto* buttons = window_->Control<KitToolBar>("工具条EX3");
+    buttons->SetCaption(0, "芯片");
+    QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+    QSignalSpy drawn(page_, &MiningPage::LeaderChartsDrawn);
+    emit buttons->ButtonClicked(0);
+    ChooseTheMenusImportFor("机器人", 10);
+    held.Release();
+    ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
+    ASSERT_TRUE(drawn.count() > 0 || drawn.wait(10000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    EXPECT_EQ(window_->Control<KitLabel>("标签_股票涨停")->Text(), "芯片板块 09-27  股票涨停数量:2只");
+    EXPECT_EQ(ThemeList()->RowCount(), 2);
+    EXPECT_FALSE(page_->HistoryLacksDays());
+}
 
 }  // namespace

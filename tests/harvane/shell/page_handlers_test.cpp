@@ -152,19 +152,28 @@ TEST_F(PageHandlersTest, AuctionTabRefusesWithoutThemeOrOnTheCurrentDay) {
     FillThemeLimitUpList({"机器人@000001$1|名称|1715306400"}, 0);
     EXPECT_EQ(ThemeListCodes(), std::vector<std::string>{"000001"});
 
+    // A pick of day column `column` as the page records it: the column and its date.
+    const auto pick = [](int column) {
+        const TextList days = themeDayList.Get();
+        selectedMoodDayIndex.store(column);
+        pickedTheme.Update([&](PickedTheme& picked) {
+            picked.dayIndex = column;
+            picked.day = column >= 1 && column <= int(days.size()) ? days[size_t(column - 1)] : std::string();
+        });
+    };
     messages_.clear();
-    selectedMoodDayIndex.store(10);
+    pick(10);
     compare->SetCurrent(1);
     EXPECT_EQ(messages_, std::vector<std::string>{"不能查看当天的集合竞价，请重新选择"});
     compare->SetCurrent(0);
-    selectedMoodDayIndex.store(11);  // past the days the grid has
+    pick(11);  // past the days the grid has: no day
     compare->SetCurrent(1);
     EXPECT_EQ(messages_.back(), "请先选中要查看集合竞价的题材");
     compare->SetCurrent(0);
 
     messages_.clear();
     boards->SetCurrent(3);
-    selectedMoodDayIndex.store(9);
+    pick(9);
     compare->SetCurrent(1);
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(boards->Current(), 0);
