@@ -1,6 +1,7 @@
 #pragma once
 // The ground of Harvane's widget tests: a program folder of its own with an empty "数据" folder (so
-// no settings file), the globals at their start values, message boxes recorded instead of shown, and
+// no settings file), the globals at their start values, the real clock (a clock an earlier test pinned and
+// left is not this one's), message boxes recorded instead of shown, and
 // every request sent to an in-process server (which answers 404 unless a test gives it an answer). A
 // test ends with its workers: none of them runs on into the next test.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "common/data_file.h"
 #include "common/kit/kit.h"
 #include "common/program_folder.h"
@@ -20,6 +22,7 @@
 class HarvaneTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        ClearTestClock();
         InitKit();
         SetProgramFolder(folder_.Path());
         std::filesystem::create_directories(std::filesystem::u8path(DataFolder()));

@@ -3,9 +3,14 @@
 // view can then come after a second trigger's.
 //
 //     HeldAnswer held;
-//     server_.Handle("GET", path, held.Handler(OkAnswer(body)));
-//     ... press the first trigger, server_.WaitForRequests(n), press the second, wait for its answer ...
+//     server_.Handle("GET", path, held.Handler(OkAnswer(body), 1, OkAnswer(laterBody)));
+//     ... press the first trigger, wait until held.Seen() == 1, press the second, wait for its answer ...
 //     held.Release();
+//
+// Which requests are held is decided when they reach the handler, in the order they reach it. The server
+// records a request before its handler runs, so its count (WaitForRequests) says nothing about which one
+// was held: on a busy machine the second trigger's request can reach the handler first. Wait on Seen()
+// before pressing the next trigger, or hold by request (a route with the first request's own query).
 //
 // The handler's state is shared with the server's threads, so a test that ends early (and releases the
 // answers in the destructor) leaves them nothing dangling.

@@ -851,18 +851,9 @@ TEST_F(DailyReviewPageTest, AnEarlierLoadAnsweringLastLeavesEveryViewOfTheLaterT
                                             : Body("boards/daily_review/kaipanla_limit_up.json"))
                           : Body("boards/daily_review/kaipanla_one_word.json");
             server.Handle("GET", e.path, e.query, held.Handler(e.late, 1, now));
-            const std::size_t before = server.RequestCount();
             e.press();
             // The earlier request has come (and waits) before the later trigger.
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    const std::vector<RecordedRequest> asked = Requests();
-                    for (std::size_t k = before; k < asked.size(); ++k)
-                        if (asked[k].path == e.path && asked[k].query.find(e.query) != std::string::npos)
-                            return true;
-                    return false;
-                },
-                5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));
             // With another source ticked, a button of the bar only empties the list.
             const bool loads = !l.kaiPanLaBar || Find<KitRadio>("单选框_开盘啦")->Checked();
             l.press();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <future>
@@ -425,8 +426,9 @@ TEST_F(NewHighsTest, OvertakenLoadDoesNotUndoTheNewerStore) {
                    });
     const LoadGeneration::Token older = LeaderGridLoads().Begin();
     std::thread worker([older] { LoadMiningNewHighs("2024-05-11", older); });
-    ASSERT_TRUE(server_.WaitForRequests(2));  // its feed and its day
-    LoadMiningNewHighs("2024-05-11");         // the newer load, on this thread
+    // Its day's request has reached the handler and is held (the server records a request before that).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->load(); }, 5000));
+    LoadMiningNewHighs("2024-05-11");  // the newer load, on this thread
     release.set_value();
     worker.join();
     QApplication::processEvents();

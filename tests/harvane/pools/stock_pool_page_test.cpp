@@ -294,7 +294,7 @@ TEST_F(StockPoolPageTest, ALaterTabsRunShowsItsOwnOutcomeWhateverTheEarlierOneBr
         // The second tab, once the first run asked its feed; its outcome is shown before the first's feed
         // comes.
         const auto pressSecond = [&] {
-            ASSERT_TRUE(server_.WaitForRequests(1));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));
             const int before = finished.count();
             page_->ModeTabs()->SetCurrent(c.second);
             if (c.second == kPoolFirstToSecondTab || c.second == kPoolRelayTab) {
@@ -398,7 +398,7 @@ TEST_F(StockPoolPageTest, ARefreshWhileARunIsOutShowsOnlyTheRefreshedRun) {
         Texts shownNames;
         std::string shownNote;
         const auto refresh = [&] {
-            ASSERT_TRUE(server_.WaitForRequests(1));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));
             page_->RefreshButton()->click();
             if (!weak) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 1; }, 5000));

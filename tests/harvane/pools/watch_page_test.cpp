@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "common/clock.h"
 #include "common/kit/empty_view.h"
@@ -348,7 +349,7 @@ TEST_F(WatchPageTest, ReopeningShowsOnlyTheLatestOpening) {
     page_.ClearLists();
     LoadYiDongWatchThread(page_);
     LoadDeviationWatchThread(page_);
-    ASSERT_TRUE(server_.WaitForRequests(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 2; }, 5000));  // both held
 
     page_.ClearLists();
     LoadYiDongWatchThread(page_);

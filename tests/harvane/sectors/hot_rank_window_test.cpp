@@ -387,7 +387,7 @@ TEST_F(HotRankWindowTest, ANewerHotListLoadDropsTheOlderOnesItems) {
     server_.Handle("GET", "/qt.gtimg.cn/q=s_sh600519", held.Handler(OkAnswer(Quote("600519", "1.25")), 1));
     HotRankWindow& w = Show();
     // The older load has gone past its last check before the quote and waits for the answer.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Targets("/qt.gtimg.cn/q=s_sh600519").empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));
     w.Tabs()->SetCurrent(1);  // a newer load, emptied first
     ASSERT_TRUE(WaitForHotItems(12));
     held.Release();

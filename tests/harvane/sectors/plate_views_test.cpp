@@ -856,21 +856,10 @@ TEST_F(PlateViewsTest, TheLateListsOfAnEarlierCandleWriteNothingOverALaterTrigge
                                           OkAnswer(ReadFixture("sectors/plate_stocks.json"))));
         server_.Handle("GET", history, "a=SonPlate_Info&Date=2024-02-01",
                        heldSubPlates.Handler(OkAnswer(ReadFixture("sectors/sub_plates.json")), 1));
-        const std::size_t before = server_.RequestCount();
         kLineHoverIndex.store(38);  // 2024-02-01
         SelectKLineDay(*window_);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                int asked = 0;
-                const auto requests = server_.Requests();
-                for (std::size_t i = before; i < requests.size(); ++i)
-                    for (const char* list : {"a=ZhiShuStockList_W8", "a=SonPlate_Info"})
-                        if (requests[i].query.find(list) != std::string::npos &&
-                            requests[i].query.find("Date=2024-02-01") != std::string::npos)
-                            ++asked;
-                return asked == 2;
-            },
-            5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return heldStocks.Seen() == 1 && heldSubPlates.Seen() == 1; }, 5000));
         t.trigger();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return stocks->RowCount() == 4 && (!t.newSubPlates || subs->RowCount() == 1); }, 5000));

@@ -1032,7 +1032,7 @@ TEST_F(SentimentPageViewsTest, AStepsChartLoadAnsweringLastLeavesTheLaterTrigger
         bool pressed = false;
         QTimer::singleShot(0, page_.get(), [&] {
             // The step's chart request waits; the trigger and its own loads come and go meanwhile.
-            EXPECT_TRUE(Wait([&] { return !RequestsWith("date=20240509").empty(); }));
+            EXPECT_TRUE(Wait([&] { return held.Seen() == 1; }));
             c.press();
             EXPECT_TRUE(Wait([&] { return RunningThreadCount() == 0; }));
             QTest::qWait(50);
@@ -1097,10 +1097,11 @@ TEST_F(SentimentPageViewsTest, ALadderLoadAnsweringLastLeavesTheLaterTriggersLad
         server_.Handle("GET", kPool, "pool_name=limit_up", held.Handler(OkAnswer(late), 1));
         server_.ForgetRequests();
         emit page_->LadderReloadRequested();
+        // The reload has emptied the lists the case before filled (the window thread runs what it posted
+        // before any later click) and its pool is held.
         ASSERT_TRUE(Wait([&] {
-            for (const RecordedRequest& r : RequestsWith("/api/pool/detail"))
-                if (r.query == "pool_name=limit_up") return LadderListDay() == "2024-05-10";
-            return false;
+            return held.Seen() == 1 && LadderListDay() == "2024-05-10" && ladder->RowCount() == 0 &&
+                   failed->RowCount() == 0;
         }));
         c.press();
         ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 1; }))
@@ -1162,11 +1163,7 @@ TEST_F(SentimentPageViewsTest, ALadderTabsLoadAnsweringLastStartsNoAuctionForThe
                        held.Handler(OkAnswer(ReadFixture("caches/stock_plates.json")), 1));
         server_.ForgetRequests();
         page_->LadderTabs()->SetCurrent(1);
-        ASSERT_TRUE(Wait([&] {
-            for (const RecordedRequest& r : server_.Requests())
-                if (r.method == "POST") return true;
-            return false;
-        }));
+        ASSERT_TRUE(Wait([&] { return held.Seen() == 1; }));
         c.press();
         EXPECT_EQ(views->Current(), 0);
         ASSERT_TRUE(Wait([&] { return RunningThreadCount() == 1; }));  // the tab's load alone
@@ -1214,11 +1211,7 @@ TEST_F(SentimentPageViewsTest, TheAuctionOpenedWhileTheLadderFillsListsTheWholeL
                        held.Handler(OkAnswer(ReadFixture("caches/stock_plates.json")), 1));
         server_.ForgetRequests();
         l.press();
-        ASSERT_TRUE(Wait([&] {
-            int posts = 0;
-            for (const RecordedRequest& r : server_.Requests()) posts += r.method == "POST";
-            return posts == 1;
-        }));
+        ASSERT_TRUE(Wait([&] { return held.Seen() == 1; }));
         views->SetCurrent(1);
         LoadLadderAuctionThread(0);
         QTest::qWait(100);

@@ -184,7 +184,7 @@ TEST_F(LadderViewTest, ANewerLoadSupersedesAnOlderOne) {
     server_.Handle("GET", kPool, "pool_name=limit_up",
                    held.Handler(OkAnswer(ReadFixture("caches/ladder_pool.json")), 1));
     std::thread first([] { LoadLimitUpLadder(); });
-    ASSERT_TRUE(server_.WaitForRequests(1));
+    ASSERT_TRUE(PumpUntil([&] { return held.Seen() == 1; }));
     LoadLimitUpLadder();
     ASSERT_TRUE(PumpUntil([&] { return ladder_->RowCount() == 2 && failed_->RowCount() == 2; }));
     held.Release();

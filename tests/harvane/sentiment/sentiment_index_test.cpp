@@ -329,7 +329,7 @@ TEST_F(SentimentChartTest, TwoLoadsTogetherEndWithTheNewerLoadsLabelsAndValues) 
     HeldAnswer held;
     server_.Handle("GET", kDaily, held.Handler(OkAnswer(ReadFixture("sentiment/indexdata.json")), 1));
     StartThread(LoadSentimentHistoryThread, 22);
-    ASSERT_TRUE(server_.WaitForRequests(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));
     LoadSentimentHistory(5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->XLabels().size() == 5u; }, 10000));
     held.Release();
@@ -441,7 +441,7 @@ TEST_F(SentimentChartTest, AnEarlierHistoryLoadAnsweringLastLeavesTheLaterTrigge
         server_.Handle("GET", kDaily, held.Handler(OkAnswer(ReadFixture("sentiment/indexdata.json")), 1));
         server_.ForgetRequests();
         StartThread(LoadSentimentHistoryThread, 22);
-        ASSERT_TRUE(server_.WaitForRequests(1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));
         c.press();
         ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->XLabels().size() == 5u; }, 10000));
         held.Release();

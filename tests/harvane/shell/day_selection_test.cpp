@@ -442,7 +442,7 @@ TEST_F(DaySelectionTest, ADateButtonsChartLoadAnsweringLastReloadsNoLadderOverAL
         ladderReloads_ = 0;
         bool pressed = false;
         QTimer::singleShot(0, window_.get(), [&] {
-            EXPECT_TRUE(server_.WaitForRequests(1));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));
             c.press();
             pressed = true;
             held.Release();

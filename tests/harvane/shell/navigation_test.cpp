@@ -81,18 +81,6 @@ class NavigationTest : public HarvaneTest {
         return false;
     }
 
-    // Waits until a request to `path` whose query holds `query` came after the first `after` requests.
-    bool WaitForRequestTo(const std::string& path, const std::string& query, std::size_t after) {
-        return QTest::qWaitFor(
-            [&] {
-                const std::vector<RecordedRequest> asked = server_.Requests();
-                for (std::size_t k = after; k < asked.size(); ++k)
-                    if (asked[k].path == path && asked[k].query.find(query) != std::string::npos) return true;
-                return false;
-            },
-            5000);
-    }
-
     std::unique_ptr<MainWindow> window_;
 };
 
@@ -303,7 +291,7 @@ TEST_F(NavigationTest, TheSentimentButtonsChartLoadAnsweringLastLeavesALaterTrig
         server_.ForgetRequests();
         bool pressed = false;
         QTimer::singleShot(0, &w, [&] {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return server_.RequestCount() > 0; }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 10000));
             c.press();
             EXPECT_TRUE(WaitForWorkersToEnd());
             QTest::qWait(50);
@@ -365,13 +353,7 @@ TEST_F(NavigationTest, TheStartUpChartLoadAnsweringLastLeavesALaterTriggersLadde
         server_.ForgetRequests();
         bool pressed = false;
         QTimer::singleShot(0, &w, [&] {
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] {
-                    for (const RecordedRequest& r : server_.Requests())
-                        if (r.path == mood && r.query.find("page_count=22") != std::string::npos) return true;
-                    return false;
-                },
-                10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 10000));
             c.press(w);
             EXPECT_TRUE(WaitForWorkersToEnd());
             QTest::qWait(50);
@@ -531,7 +513,7 @@ TEST_F(NavigationTest, ADailyReviewLoadAnsweringAfterALaterOneLeavesItsList) {
                          OkAnswer(ReadFixture(heldKpl ? "boards/daily_review/kaipanla_limit_up.json"
                                                       : "boards/daily_review/xuangubao_pool.json"))));
         c.first();
-        ASSERT_TRUE(WaitForRequestTo(c.heldPath, heldKpl ? "a=GetPlateInfo" : "pool_name=limit_up", 0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));
         c.later();
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->PendingLoads() == 1; }, 10000));
         QApplication::processEvents();
@@ -579,7 +561,7 @@ TEST_F(NavigationTest, AStockPoolRunAnsweringAfterALaterOneLeavesItsOutcome) {
         page->SelectModeQuietly(kPoolFirstToSecondTab);
         QSignalSpy finished(page, &StockPoolPage::AuctionPoolFinished);
         c.first();
-        ASSERT_TRUE(WaitForRequestTo(mood, "page_count=2", 0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));
         c.later();
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 1; }, 5000));
         QApplication::processEvents();
@@ -605,10 +587,8 @@ TEST_F(NavigationTest, WatchLoadsAnsweringAfterALaterButton5LeaveItsLists) {
     const std::string live = "/apphwhq.longhuvip.com/w1/api/index.php";
     server_.Handle("GET", live, "c=StockBidYiDong", held.Handler(OkAnswer(stale), 2, OkAnswer(fresh)));
     QSignalSpy finished(page, &WatchPage::WatchLoadFinished);
-    const std::size_t before = server_.RequestCount();
     OnNavToolbar(w, kWatchPage);
-    ASSERT_TRUE(WaitForRequestTo(live, "a=GetYDTP_ZDJK_Today", before));
-    ASSERT_TRUE(WaitForRequestTo(live, "a=GetPianLiZhi_Index", before));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 2; }, 5000));  // both held
     OnNavToolbar(w, kWatchPage);
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 2; }, 5000));
     QApplication::processEvents();

@@ -988,19 +988,11 @@ TEST_F(SourceSwitchTest, AThemeButtonWithTheAuctionTabOpenListsItsOwnTheme) {
         HeldAnswer held;
         server_.Handle("GET", "/apphis.longhuvip.com/w1/api/index.php", "PlateID=801900&Date=2023-09-28&",
                        held.Handler(OkAnswer(ReadFixture("mining/plate_auction.json")), c.late ? 1 : 0));
-        const auto auctionsAsked = [this] {
-            int n = 0;
-            for (const RecordedRequest& r : server_.Requests())
-                n += r.path == "/apphis.longhuvip.com/w1/api/index.php" &&
-                     r.query.find("PlateID=801900&Date=2023-09-28&") != std::string::npos;
-            return n;
-        };
         compare->SetCurrent(0);
-        const int asked = auctionsAsked();
         OpenThemeGridCell(1, 9, KitTable::kLeftClick);  // 机器人
         compare->SetCurrent(1);
         if (c.late) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return auctionsAsked() > asked; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 10000));
         } else {
             ASSERT_TRUE(QTest::qWaitFor([&] { return page_->AuctionList()->RowCount() > 0; }, 10000));
             ASSERT_EQ(auctionCaption->Text(), "机器人板块  09-28 股票集合竞价情况");

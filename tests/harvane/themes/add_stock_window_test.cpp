@@ -298,7 +298,7 @@ TEST_F(AddStockWindowTest, AFetchAnsweringAfterTheBoxsFetchLeavesTheListToIt) {
         R"("limit_up_days":5}]})";
     server_.Handle("GET", kPool, held.Handler(OkAnswer(older), 1, OkAnswer(Fixture("add_stock_pool.json"))));
     window_ = OpenAddStockWindow();
-    ASSERT_TRUE(server_.WaitForRequests(2));  // the board list, then the held pool
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));  // the opening's pool, held
     QTest::mouseClick(window_->LadderOnlyBox(), Qt::LeftButton);
     SuperList* list = window_->List();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowCount() == 2; }, 5000));
@@ -355,7 +355,7 @@ TEST_F(AddStockWindowTest, AFetchAnsweringLastWritesOnlyTheNewestFetchOfItsOwnWi
         server_.Answer("GET", kLive, "a=DaBanList", OkAnswer(Fixture("add_stock_board_list.json")));
         server_.Answer("GET", kHistory, "a=HisDaBanList", OkAnswer(Fixture("add_stock_board_list.json")));
         window_ = OpenAddStockWindow();
-        ASSERT_TRUE(server_.WaitForRequests(2));  // the board list, then the held pool
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));  // the opening's pool, held
         QPointer<AddStockWindow> later = c.press();
         if (later) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return later->PendingFetches() == 0; }, 5000));

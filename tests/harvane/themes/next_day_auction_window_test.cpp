@@ -491,7 +491,7 @@ TEST_F(NextDayAuctionWindowTest, AnOpeningAnsweringLastShowsTheThemeAndDayItWasO
         QPointer<NextDayAuctionWindow> later;
         // Once the opening asked its close: the later trigger, then the held answer.
         QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(server_.WaitForRequests(1));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));
             c.pick();
             if (c.reopen) {
                 later = OpenNextDayAuctionWindow();

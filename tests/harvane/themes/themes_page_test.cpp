@@ -766,8 +766,8 @@ TEST_F(ThemesPageTest, AGridLoadLandingLastLeavesTheListOfALaterTrigger) {
         page_->LadderBar()->Button(c.ladderButtonBefore)->click();
         LayoutThemeTable();
         LimitUpPageThread("2024-05-11 09:00:00");
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !RequestsTo(kSurge).empty() && page_->Grid()->Text(0, 10) == "05-10"; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1 && page_->Grid()->Text(0, 10) == "05-10"; },
+                                    10000));
         c.press();
         ASSERT_TRUE(QTest::qWaitFor([] { return PendingThemeDayLoads() == 0; }, 10000));
         QCoreApplication::processEvents();

@@ -342,13 +342,8 @@ TEST_F(ThemesPageViewsTest, ACompetitionLoadFailingAfterTheNextOneWasDrawnLeaves
     server_.Handle("GET", SentimentFeedWorld::kDailyPath,
                    held.Handler(CannedAnswer{500, "", {}, "error"}, 1,
                                 OkAnswer(ReadFixture("sentiment/indexdata.json"))));
-    const auto dailyAsked = [&] {
-        std::size_t n = 0;
-        for (const RecordedRequest& r : server_.Requests()) n += r.path == SentimentFeedWorld::kDailyPath;
-        return n;
-    };
     Box("选择框_连板数量_竞争")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dailyAsked() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 5000));
     Box("选择框_炸板率_竞争")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Chart()->Points(4).size() == 10u; }, 5000));
     held.Release();
