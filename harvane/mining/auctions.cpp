@@ -107,26 +107,6 @@ void StartThemeAuctionThread(const std::vector<std::string>& codes) {
         LoadThemeAuctionAs(load, codes, false);
 }
 
-PlateAuctionStep PlateAuctionStepFor(int dayIndex, const std::vector<std::string>& days,
-                                     std::string_view tradingDays, std::string_view liveDay) {
-    PlateAuctionStep step;
-    if (dayIndex >= kLatestAuctionDay) return step;  // kKeep
-    step.kind = PlateAuctionStep::Kind::kEmpty;
-    if (dayIndex < 1 || dayIndex > int(days.size())) return step;
-    // The next grid day is still being traded: its auction is live.
-    if (dayIndex < int(days.size()) && IsTradingDateToday(days[size_t(dayIndex)], liveDay)) {
-        step.kind = PlateAuctionStep::Kind::kRequest;
-        step.url = PlateAuctionUrl(true, {});
-        return step;
-    }
-    const int line = FindLineIndex(tradingDays, days[size_t(dayIndex - 1)]);
-    const std::string next = line > 1 ? GetLineAt(tradingDays, line - 1) : std::string();
-    if (RemoveBlanks(next).empty()) return step;  // no day to ask for
-    step.kind = PlateAuctionStep::Kind::kRequest;
-    step.url = PlateAuctionUrl(false, RemoveBlanks(next));
-    return step;
-}
-
 PlateAuctionStep PlateAuctionStepFor(std::string_view day, const std::vector<std::string>& days,
                                      std::string_view tradingDays, std::string_view liveDay) {
     PlateAuctionStep step;

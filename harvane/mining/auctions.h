@@ -35,21 +35,15 @@ void LoadThemeAuction(const std::vector<std::string>& codes);
 // Starts it on a worker (begun at once: a later start supersedes it); without a worker it fails at once.
 void StartThemeAuctionThread(const std::vector<std::string>& codes);
 
-// What the next day's auction load does for the clicked grid column.
+// What the next day's auction load does for the picked day.
 struct PlateAuctionStep {
     enum class Kind { kKeep, kEmpty, kRequest } kind = Kind::kKeep;
     std::string url;
 };
-// Column `dayIndex` (1-based into `days`, oldest first): 10 or more keeps the previous answer; below 1,
-// or a history day that `tradingDays` (CRLF lines, newest first) cannot place, empties it; otherwise the
-// live form when the next grid day is `liveDay` (the day still being traded, "" when none is), else the
-// history form for the trading day after the clicked one.
-PlateAuctionStep PlateAuctionStepFor(int dayIndex, const std::vector<std::string>& days,
-                                     std::string_view tradingDays, std::string_view liveDay);
-// The same for a picked day ("yyyy-MM-dd"), in the grid or not: its next day is the grid's next while the
-// grid shows one after it, else the trading day after it; asked live when that is `liveDay`, else dated.
-// The newest trading day (no next day yet) keeps the previous answer; no day, or a day `tradingDays`
-// cannot place, empties it. The grid's columns play no part.
+// The plate auction's step for a picked day ("yyyy-MM-dd"), in the grid or not: its next day is the grid's
+// next while the grid shows one after it, else the trading day after it; asked live when that is `liveDay`,
+// else dated. The newest trading day (no next day yet) keeps the previous answer; no day, or a day
+// `tradingDays` cannot place, empties it. The grid's columns play no part.
 PlateAuctionStep PlateAuctionStepFor(std::string_view day, const std::vector<std::string>& days,
                                      std::string_view tradingDays, std::string_view liveDay);
 // Runs the step for the picked day (pickedTheme's) and the globals (the trading days with the grid's, the day

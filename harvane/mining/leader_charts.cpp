@@ -418,10 +418,6 @@ void DrawFailedCurves(LoadGeneration::Token token, LeaderCurvesModel model) {
     });
 }
 
-bool TickedNow(int row) {
-    return IsLeaderOptionTicked(row);
-}
-
 }  // namespace
 
 void StartThemeHistoryCurves(const std::string& theme) {
@@ -429,14 +425,15 @@ void StartThemeHistoryCurves(const std::string& theme) {
     if (!StartThreadWithArgs([token](const std::string& copy) { DrawThemeHistoryCurves(copy, token); },
                              theme))
         DrawFailedCurves(token, ComputeThemeHistoryCurves(JsonReader(), JsonReader(), RemoveBlanks(theme),
-                                                          themeDayList.Get(), TickedNow, nullptr));
+                                                          themeDayList.Get(), IsLeaderOptionTicked, nullptr));
 }
 
 void StartXuanGuBaoThemeCurves(const std::string& theme) {
     const LoadGeneration::Token token = BeginDrawingOnEmptyCharts();
     if (!StartThreadWithArgs([token](const std::string& copy) { DrawXuanGuBaoThemeCurves(copy, token); },
                              theme))
-        DrawFailedCurves(token, ComputeXuanGuBaoCurves(JsonReader(), theme, themeDayList.Get(), TickedNow));
+        DrawFailedCurves(
+            token, ComputeXuanGuBaoCurves(JsonReader(), theme, themeDayList.Get(), IsLeaderOptionTicked));
 }
 
 void SetLeaderCurveAxisMax(int m) {

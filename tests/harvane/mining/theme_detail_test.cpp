@@ -72,39 +72,6 @@ TEST(ThemeAuctionRecords, FirstRowOfEachCode) {
     EXPECT_TRUE(ThemeAuctionRecords(surplus, {"000001"}).empty());
 }
 
-TEST(PlateAuctionStep, ByColumnAndTradingDays) {
-    ScopedBaseUrl none("");
-    const std::vector<std::string> days = {"2024-05-07", "2024-05-08", "2024-05-09", "2024-05-10"};
-    const std::string trading = "2024-05-10\r\n2024-05-09\r\n2024-05-08\r\n2024-05-06\r\n";
-    using Kind = PlateAuctionStep::Kind;
-    struct Case {
-        int index;
-        Kind kind;
-        std::string url;
-    };
-    const std::string history = "https://apphis.longhuvip.com/w1/api/index.php" + kAuctionHistory;
-    const Case cases[] = {
-        {10, Kind::kKeep, ""},
-        {12, Kind::kKeep, ""},
-        {0, Kind::kEmpty, ""},
-        {5, Kind::kEmpty, ""},  // beyond the grid's days
-        {2, Kind::kRequest, history + "2024-05-09&"},
-        {1, Kind::kEmpty, ""},  // 05-07 is not among the trading days
-        {3, Kind::kRequest,     // the next grid day is the trading date: live
-         "https://apphwhq.longhuvip.com/w1/api/index.php?Order=1&a=ZhiShuStockList_W8&st=100&c=ZhiShuRanking&"
-         "PhoneOSNew=1&RStart=0925&old=1&DeviceID=7a3e5c10-91bd-4f62-8c07-e5d2b4a1f936&IsZZ=0&Token=0&Index="
-         "0&"
-         "REnd=0930&apiv=w29&Type=1&UserID=0&PlateID=801900&"},
-        {4, Kind::kEmpty, ""},  // the newest trading day has no next day
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.index);
-        const PlateAuctionStep step = PlateAuctionStepFor(c.index, days, trading, "2024-05-10");
-        EXPECT_EQ(step.kind, c.kind);
-        EXPECT_EQ(step.url, c.url);
-    }
-}
-
 // By the picked day, also one a grid load has since dropped: the trading day after it is asked, live when
 // that is the day still being traded.
 TEST(PlateAuctionStep, ByPickedDay) {

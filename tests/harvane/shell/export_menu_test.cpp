@@ -23,6 +23,7 @@
 #include "harvane/mining/leader_grid.h"
 #include "harvane/mining/mining_page.h"
 #include "harvane/mining/plate_list_answers.h"
+#include "harvane/shell/export_window_reads.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
@@ -58,19 +59,12 @@ class ExportMenuTest : public HarvaneTest {
         int rows = -1;
     };
     // Runs `open`, which shows the export window modally, and reads the window before closing it.
-    // The reading is bound to this call: when `open` shows no window, it is dropped on return instead
-    // of firing in a later test's window and writing into `seen` after it is gone.
     Seen OpenAndRead(const std::function<void()>& open) {
         Seen seen;
-        const QObject call;
-        QTimer::singleShot(0, &call, [&] {
-            auto* w = qobject_cast<ExportBlockWindow*>(QApplication::activeModalWidget());
-            if (!w) return;
-            seen.blockName = w->Control<KitEdit>("编辑框EX1")->Text();
-            seen.rows = w->Control<SuperList>("超级列表框_个股")->RowCount();
-            w->close();
+        ReadExportWindow(open, [&](ExportBlockWindow& w) {
+            seen.blockName = w.Control<KitEdit>("编辑框EX1")->Text();
+            seen.rows = w.Control<SuperList>("超级列表框_个股")->RowCount();
         });
-        open();
         return seen;
     }
 
@@ -194,26 +188,24 @@ class PickedThemeExportTest : public HarvaneTest, public ::testing::WithParamInt
     // The header button opens the window; once its stocks have come, 开始导入 writes the block.
     Exported ExportWithTheHeaderButton() {
         Exported seen;
-        const QObject call;
-        QTimer::singleShot(0, &call, [&] {
-            auto* w = qobject_cast<ExportBlockWindow*>(QApplication::activeModalWidget());
-            if (!w) return;
-            auto* list = w->Control<SuperList>("超级列表框_个股");
-            auto* plates = w->Control<KitTable>("高级表格EX1");
-            const bool kaiPanLa = GetParam().source == 1;
-            const auto ready = [&] {
-                return list->RowCount() > 0 &&
-                       (!kaiPanLa ||
-                        (w->Control<KitLabel>("标签_载入股票")->Text().empty() && plates->ColumnCount() > 1));
-            };
-            for (int i = 0; i < 400 && !ready(); ++i) QTest::qWait(5);
-            seen.block = w->Control<KitEdit>("编辑框EX1")->Text();
-            seen.plate = plates->RowCount() > 0 && plates->ColumnCount() > 0 ? plates->Text(0, 0) : "";
-            seen.day = w->Control<KitMultiButton>("多功能按钮_时间")->Caption();
-            w->Control<KitButton>("按钮_开始导入")->click();
-            w->close();
-        });
-        OnImportTdxToolButton(*window_);
+        ReadExportWindow(
+            [&] { OnImportTdxToolButton(*window_); },
+            [&](ExportBlockWindow& window) {
+                ExportBlockWindow* w = &window;
+                auto* list = w->Control<SuperList>("超级列表框_个股");
+                auto* plates = w->Control<KitTable>("高级表格EX1");
+                const bool kaiPanLa = GetParam().source == 1;
+                const auto ready = [&] {
+                    return list->RowCount() > 0 &&
+                           (!kaiPanLa || (w->Control<KitLabel>("标签_载入股票")->Text().empty() &&
+                                          plates->ColumnCount() > 1));
+                };
+                for (int i = 0; i < 400 && !ready(); ++i) QTest::qWait(5);
+                seen.block = w->Control<KitEdit>("编辑框EX1")->Text();
+                seen.plate = plates->RowCount() > 0 && plates->ColumnCount() > 0 ? plates->Text(0, 0) : "";
+                seen.day = w->Control<KitMultiButton>("多功能按钮_时间")->Caption();
+                w->Control<KitButton>("按钮_开始导入")->click();
+            });
         seen.written = ReadTdxBlockFolder(blockFolder_).blocks;
         return seen;
     }
@@ -447,10 +439,8 @@ class PickedDayTest : public HarvaneTest {
     // with the window's own calendar), 开始导入 writes the block.
     Exported Export(const std::function<void()>& open, const char* calendarDay = nullptr) {
         Exported seen;
-        const QObject call;
-        QTimer::singleShot(0, &call, [&] {
-            auto* w = qobject_cast<ExportBlockWindow*>(QApplication::activeModalWidget());
-            if (!w) return;
+        ReadExportWindow(open, [&](ExportBlockWindow& window) {
+            ExportBlockWindow* w = &window;
             auto* list = w->Control<SuperList>("超级列表框_个股");
             const auto settled = [&] {
                 return (list->RowCount() > 0 || !EmptyViewNote(list).empty()) &&
@@ -469,9 +459,7 @@ class PickedDayTest : public HarvaneTest {
             for (int r = 0; r < list->RowCount(); ++r) seen.listed.push_back(list->Text(r, 6));
             std::sort(seen.listed.begin(), seen.listed.end());
             w->Control<KitButton>("按钮_开始导入")->click();
-            w->close();
         });
-        open();
         for (const TdxFolderBlock& block : ReadTdxBlockFolder(blockFolder_).blocks)
             if (block.name == "开盘啦-机器人") seen.written = block.lines;
         std::sort(seen.written.begin(), seen.written.end());

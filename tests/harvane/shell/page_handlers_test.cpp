@@ -36,6 +36,7 @@
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
 #include "harvane/sentiment/ladder_auction.h"
+#include "harvane/shell/export_window_reads.h"
 #include "harvane/shell/main_window.h"
 #include "harvane/shell/navigation.h"
 #include "harvane/state/globals.h"
@@ -1141,15 +1142,10 @@ TEST_F(SourceSwitchTest, ARightClickWhileAPicksListsComeIsNoPick) {
     // The export window opened by `open`, read and closed.
     const auto exported = [](const std::function<void()>& open) {
         std::pair<std::string, std::string> seen;  // block name, day
-        const QObject call;
-        QTimer::singleShot(0, &call, [&] {
-            auto* w = qobject_cast<ExportBlockWindow*>(QApplication::activeModalWidget());
-            if (!w) return;
-            seen = {w->Control<KitEdit>("编辑框EX1")->Text(),
-                    w->Control<KitMultiButton>("多功能按钮_时间")->Caption()};
-            w->close();
+        ReadExportWindow(open, [&](ExportBlockWindow& w) {
+            seen = {w.Control<KitEdit>("编辑框EX1")->Text(),
+                    w.Control<KitMultiButton>("多功能按钮_时间")->Caption()};
         });
-        open();
         return seen;
     };
     const std::pair<std::string, std::string> ofMenu = {"开盘啦-低空经济", "2023-09-26"};
