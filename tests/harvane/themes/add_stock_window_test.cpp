@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 #include <functional>
 #include <thread>
