@@ -33,19 +33,27 @@ std::atomic<long> checkLimitMs{kTradingDateCheckLimitMs};
 std::mutex checkLock;
 std::condition_variable checkEnded;
 bool asking = false;
+// Whether the last ask's answer came, listing days (under checkLock, with tradingDateCheckTime).
+bool lastAskAnswered = false;
+
+// The newest listed day that has begun ("" when the answer lists none): a day after the clock's date is
+// no trading day.
+std::string NewestListedDay(std::string_view moodAnswer) {
+    const std::string today = FormatDateTime(Now(), 1, 1);
+    for (const std::string& day : MarketMoodFeedDays(moodAnswer))
+        if (DateOf(day) && day <= today) return day;
+    return {};
+}
+
+// Whether a "yyyy-MM-dd" day is no later than the clock's date.
+bool HasBegun(std::string_view day) {
+    return day <= FormatDateTime(Now(), 1, 1);
+}
 
 }  // namespace
 
 std::string LaterTradingDate(std::string_view tradingDate, std::string_view moodAnswer) {
-    // The newest listed day that has begun: a day after the clock's date is no trading day.
-    const std::string today = FormatDateTime(Now(), 1, 1);
-    std::string newest;
-    for (const std::string& day : MarketMoodFeedDays(moodAnswer)) {
-        if (DateOf(day) && day <= today) {
-            newest = day;
-            break;
-        }
-    }
+    const std::string newest = NewestListedDay(moodAnswer);
     const auto newestDay = DateOf(newest);
     if (!newestDay) return std::string(tradingDate);
     const auto current = DateOf(tradingDate);
@@ -61,7 +69,7 @@ void PutTradingDaysInFront(const std::vector<std::string>& daysOldestFirst) {
     tradingDaysText.Update([&](std::string& known) {
         std::string newest = known.substr(0, known.find('\r'));
         for (const std::string& day : daysOldestFirst) {
-            if (!DateOf(day) || day <= newest) continue;
+            if (!DateOf(day) || !HasBegun(day) || day <= newest) continue;
             known = known.empty() ? day : day + "\r\n" + known;
             newest = day;
         }
@@ -70,11 +78,6 @@ void PutTradingDaysInFront(const std::vector<std::string>& daysOldestFirst) {
 
 void PutTradingDayInFront(std::string_view day) {
     PutTradingDaysInFront({std::string(day)});
-}
-
-std::string FetchLaterTradingDate(std::string_view tradingDate) {
-    return LaterTradingDate(tradingDate,
-                            FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "20", checkLimitMs.load()));
 }
 
 bool IsNewTradingDayDue(double now, std::string_view latestTradingDate) {
@@ -88,31 +91,42 @@ bool IsNewTradingDayDue(double now, std::string_view latestTradingDate) {
     return parts.hour * 60 + parts.minute >= 9 * 60 + 15;
 }
 
-std::string CheckedLatestTradingDate() {
+TradingDateCheck CheckLatestTradingDate() {
     std::string latest;
     {
         // The date is read under the lock: an ask that ended meanwhile has put its day in front already.
         std::unique_lock hold(checkLock);
         latest = LatestTradingDate();
         const double now = Now();
-        if (!IsNewTradingDayDue(now, latest)) return latest;
+        if (!IsNewTradingDayDue(now, latest)) return {latest, true};
         if (asking) {
-            // Another load asks: its answer is taken when it comes in time, else the date known.
-            checkEnded.wait_for(hold, std::chrono::milliseconds(checkLimitMs.load()), [] { return !asking; });
-            return LatestTradingDate();
+            // Another load asks: its answer is taken when it comes in time, else the date known, which
+            // nothing confirmed.
+            const bool ended = checkEnded.wait_for(hold, std::chrono::milliseconds(checkLimitMs.load()),
+                                                   [] { return !asking; });
+            return {LatestTradingDate(), ended && lastAskAnswered};
         }
         const double tried = tradingDateCheckTime.load();
-        // A clock set back (by hand, or a test's) is no reason to wait.
-        if (tried > 0 && now - tried >= 0 && now - tried < kCheckInterval) return latest;
+        // A clock set back (by hand, or a test's) is no reason to wait. Within the minute the last ask's
+        // outcome holds.
+        if (tried > 0 && now - tried >= 0 && now - tried < kCheckInterval) return {latest, lastAskAnswered};
         asking = true;
     }
-    const std::string later = FetchLaterTradingDate(latest);
-    if (later != latest) PutTradingDayInFront(later);  // failed, or no newer day listed: the date stays
+    const std::string answer = FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "20", checkLimitMs.load());
+    // Failed or late, the date stays unconfirmed; an answer listing no newer day confirms it.
+    const bool answered = !NewestListedDay(answer).empty();
+    const std::string later = LaterTradingDate(latest, answer);
+    if (later != latest) PutTradingDayInFront(later);
     {
         std::lock_guard hold(checkLock);
         tradingDateCheckTime.store(Now());  // the minute counts from the end of the ask
+        lastAskAnswered = answered;
         asking = false;
     }
     checkEnded.notify_all();
-    return LatestTradingDate();
+    return {LatestTradingDate(), answered};
+}
+
+std::string CheckedLatestTradingDate() {
+    return CheckLatestTradingDate().day;
 }

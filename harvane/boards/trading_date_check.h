@@ -23,14 +23,10 @@ long SetTradingDateCheckLimitMs(long limitMs);
 // later than the clock's date: a day after it is no trading day and is left out. The trading date itself
 // when the answer does not parse or names no such day.
 std::string LaterTradingDate(std::string_view tradingDate, std::string_view moodAnswer);
-// Asks the market-mood feed (20 days up to the clock's date), within the check's bound, and gives the
-// later of `tradingDate` and its newest day; `tradingDate` when the feed fails or is too slow. A web
-// request: worker threads only.
-std::string FetchLaterTradingDate(std::string_view tradingDate);
-
 // Puts a trading day the program has learned (from the check, or another feed's newest day) in front of
 // tradingDaysText when it is later than the newest day there, in one step under the days' guard, so
-// that it becomes the latest trading date. Anything but a "yyyy-MM-dd" date is ignored.
+// that it becomes the latest trading date. Anything but a "yyyy-MM-dd" date, and a day after the clock's
+// date (no trading day yet), is ignored.
 void PutTradingDayInFront(std::string_view day);
 // The same for the days of a feed, oldest first: each one later than the newest day there goes in front
 // (all of them while no trading day is known), in one step.
@@ -48,4 +44,16 @@ bool IsNewTradingDayDue(double now, std::string_view latestTradingDate);
 // another one asks waits for that answer no longer than the check's bound, then goes on with the date
 // it knows; no lock is held across the request. A failed, late or older answer keeps the date. A web
 // request: worker threads only, never the window thread.
+//
+// `confirmed` says whether the day is known to be the one traded: no new day was due, or the feed
+// answered, listing the clock's day or not (a weekday holiday). A failed or late ask leaves a due day
+// unconfirmed: a live-only answer is then of the session under way, whichever day that is, and is
+// stored under no day. Through the minute after an ask its outcome holds; a load that waited for
+// another load's ask takes that ask's outcome, and none when it stopped waiting at the bound.
+struct TradingDateCheck {
+    std::string day;
+    bool confirmed = true;
+};
+TradingDateCheck CheckLatestTradingDate();
+// CheckLatestTradingDate().day: for loads that name their rows with the day and store nothing under it.
 std::string CheckedLatestTradingDate();

@@ -180,7 +180,7 @@ PlateKLineModel BuildPlateKLine(std::string_view historyAnswer, std::string_view
         // Today's sums take the newest history rows as the rows before it.
         std::array<double, 3> volumes{};
         averages(n, row, todayCloses, volumes);
-        m.today = DayText(row.day);
+        m.today = ReformatDateText(row.day, 1);
         if (row.Whole()) {
             place(kKLineSlots - 1, row, todayCloses, volumes);
             todayLine = KLineDayLine(row.day, row.open, row.close, row.high, row.low, row.volumeText,

@@ -38,7 +38,7 @@ struct PlateKLineModel {
     std::string tipLines;
     std::string newestHistoryDay;  // `x` of the newest history row
     bool todaySeparate = false;
-    std::string today;  // "yyyy-MM-dd" of today's candle when drawn separately
+    std::string today;  // "yyyy-MM-dd" of today's candle when drawn separately ("" when it names no date)
     bool failed =
         false;  // the history did not come (a failed request, not JSON, no list `x`): nothing to draw
 };

@@ -142,11 +142,8 @@ void DrawPlateKLineThread(SectorWindow& window) {
         // Today's live candle is of the latest trading date, never of a day the mood chart's end was
         // stepped back to; a day begun since the program learned its trading days is checked for first.
         PlateKLineModel model = LoadPlateKLine(plate, CheckedLatestTradingDate());
-        // Today goes in front of the trading days once, as one whole-value update.
-        if (model.todaySeparate && !model.today.empty())
-            tradingDaysText.Update([&](std::string& days) {
-                if (days.find(model.today) == std::string::npos) days = model.today + "\r\n" + days;
-            });
+        // Today's day, a trading day learned, goes in front of the trading days when it is a later one.
+        if (model.todaySeparate) PutTradingDayInFront(model.today);
         post([model = std::move(model)](SectorWindow& w) { ApplyPlateKLine(w, model); });
     });
 }

@@ -222,7 +222,8 @@ void RunSectorPlayback(SectorWindow& window) {
         window, window.StockListLoads(), [plateCode, plateName, tradingDate](const SectorPost& post) {
             // The live ranking is of the day under way: when a day has begun since the program learned
             // its trading days, the start day shown is no longer the latest one, and the list stays.
-            if (CheckedLatestTradingDate() != tradingDate) {
+            const TradingDateCheck checked = CheckLatestTradingDate();
+            if (checked.day != tradingDate) {
                 post([](SectorWindow& w) {
                     if (auto* label = w.Control<KitLabel>("标签_板块整理")) label->hide();
                     ShowMessageBox(kLatestDayOnly, &w);
@@ -256,9 +257,11 @@ void RunSectorPlayback(SectorWindow& window) {
             });
             playbackRankingText.Set(ranking);
             playbackRecords.Set(playback.records);
-            // A failed ranking is no list of the day: an earlier file stays.
+            // A failed ranking is no list of the day, nor is the live one of a day the check could not
+            // confirm (it may be of another session): an earlier file stays.
             const std::string path = PlaybackDayFilePath(plateName, tradingDate);
-            if (!ranking.empty() && !path.empty()) WriteDataFile(path, RemoveBlankLines(ranking));
+            if (checked.confirmed && !ranking.empty() && !path.empty())
+                WriteDataFile(path, RemoveBlankLines(ranking));
             // An empty playback says why: the plate's stocks or the day's changes did not come, or
             // none of the stocks changed.
             if (playback.rows.empty() && stockChangesFailed.load()) failed = true;

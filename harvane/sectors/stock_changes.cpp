@@ -11,6 +11,7 @@
 #include "common/list_rows.h"
 #include "common/threads.h"
 #include "harvane/boards/cache_days.h"
+#include "harvane/boards/trading_date_check.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sentiment/mood_feed.h"
 #include "harvane/state/globals.h"
@@ -89,12 +90,16 @@ void FetchLatestTradeDate() {
     const std::string answer = FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "20");
     // Read, compare and replace in one step: a date another thread set meanwhile is never moved back.
     currentTradingDate.Update([&](std::string& day) { day = LaterTradingDate(day, answer); });
+    // The day listed goes in front of the trading days too: the day steppers reach it, and the playback
+    // takes it for the latest trading date.
+    PutTradingDayInFront(LaterTradingDate({}, answer));
 }
 
 void FetchStockChanges() {
-    // The feed answers the changes of the day under way: a day begun since the program learned its
+    // The feed answers the changes of the session under way: a day begun since the program learned its
     // trading days names them.
-    const std::string day = CheckedLatestTradingDate();
+    const TradingDateCheck checked = CheckLatestTradingDate();
+    const std::string& day = checked.day;
     const auto records = StockChangeRecords(HttpRequest(StockChangesUrl(day)));
     stockChangesFailed.store(records ? 0 : 1);
     if (!records || records->empty()) return;
@@ -105,6 +110,9 @@ void FetchStockChanges() {
         grown.Append(*records);
         changes = std::move(grown);
     });
+    // A day the check could not confirm may not be the session the feed answered: the changes serve
+    // the playback, and the stored file of that day (its only copy) stays.
+    if (!checked.confirmed) return;
     const std::string path = StockChangesDayFilePath(day);
     if (!path.empty()) WriteDataFile(path, *records);
 }

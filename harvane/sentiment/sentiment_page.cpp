@@ -366,6 +366,9 @@ bool LoadMarketMoodChart(int mode, const std::string& date, const std::string& d
     if (!model.newestDay.empty()) {
         if (!picked) selectedMoodDay.Set(model.newestDay);
         currentTradingDate.Set(model.newestDay);
+        // The chart's days after the newest trading day known are trading days learned: in front of
+        // the trading days, for every stepper and reader of the latest trading date.
+        PutTradingDaysInFront(model.days);
     }
     auto apply = [model = std::move(model), picked] {
         if (SentimentPage* page = SentimentPage::Current()) page->ApplyMoodChart(model, !picked);

@@ -88,37 +88,55 @@ class CheckedLatestTradingDateTest : public ::testing::Test {
 // The next trading day at 10:00, before the program knows it: a feed that lists the day makes it the
 // latest trading date, in front of the trading days, while the stepped-back end of the mood chart stays.
 // The feed is asked once a minute at most; a failed or older answer keeps the date, and the next check
-// comes a minute later.
+// comes a minute later. The failed ask confirms no day, through the minute after it too.
 TEST_F(CheckedLatestTradingDateTest, AListedDayBecomesTheLatestAndTheFeedIsAskedOnceAMinute) {
     const double start = MakeDateTime(2023, 10, 9, 10, 0);
     SetTestClock(start);
     server_.Answer("GET", kMood, "date=20231009", CannedAnswer{500, "", {}, ""});
-    EXPECT_EQ(CheckedLatestTradingDate(), "2023-09-28") << "a failed check";
+    TradingDateCheck checked = CheckLatestTradingDate();
+    EXPECT_EQ(checked.day, "2023-09-28") << "a failed check";
+    EXPECT_FALSE(checked.confirmed);
     EXPECT_EQ(FeedAsked(), 1u);
     EXPECT_EQ(server_.Requests().back().query.find("date=20231009"), 0u) << server_.Requests().back().query;
     server_.Answer("GET", kMood, "date=20231009", OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28"})));
     SetTestClock(start + 59.0 / 86400);
-    EXPECT_EQ(CheckedLatestTradingDate(), "2023-09-28") << "within the minute";
+    checked = CheckLatestTradingDate();
+    EXPECT_EQ(checked.day, "2023-09-28") << "within the minute";
+    EXPECT_FALSE(checked.confirmed);
     EXPECT_EQ(FeedAsked(), 1u);
     SetTestClock(start + 61.0 / 86400);
-    EXPECT_EQ(CheckedLatestTradingDate(), "2023-10-09");
+    checked = CheckLatestTradingDate();
+    EXPECT_EQ(checked.day, "2023-10-09");
+    EXPECT_TRUE(checked.confirmed);
     EXPECT_EQ(FeedAsked(), 2u);
     EXPECT_EQ(LatestTradingDate(), "2023-10-09");
     EXPECT_EQ(tradingDaysText.Get(), "2023-10-09\r\n2023-09-28\r\n2023-09-27\r\n2023-09-26");
     EXPECT_EQ(currentTradingDate.Get(), "2023-09-27");
     // The day is known now: no further check that day.
     SetTestClock(start + 5.0 / 24);
-    EXPECT_EQ(CheckedLatestTradingDate(), "2023-10-09");
+    checked = CheckLatestTradingDate();
+    EXPECT_EQ(checked.day, "2023-10-09");
+    EXPECT_TRUE(checked.confirmed) << "no new day is due";
     EXPECT_EQ(FeedAsked(), 2u);
 }
 
+// A weekday holiday: the feed answers without the clock's day, which confirms the date known, also
+// through the minute after the answer.
 TEST_F(CheckedLatestTradingDateTest, AFeedWithoutTheDayKeepsTheDate) {
-    SetTestClock(MakeDateTime(2023, 10, 9, 10, 0));
+    const double start = MakeDateTime(2023, 10, 9, 10, 0);
+    SetTestClock(start);
     server_.Answer("GET", kMood, OkAnswer(MoodFeedAnswer({"2023-09-28", "2023-09-27"})));
-    EXPECT_EQ(CheckedLatestTradingDate(), "2023-09-28");
+    TradingDateCheck checked = CheckLatestTradingDate();
+    EXPECT_EQ(checked.day, "2023-09-28");
+    EXPECT_TRUE(checked.confirmed);
     EXPECT_EQ(FeedAsked(), 1u);
     EXPECT_EQ(tradingDaysText.Get(), "2023-09-28\r\n2023-09-27\r\n2023-09-26");
     EXPECT_EQ(currentTradingDate.Get(), "2023-09-27");
+    SetTestClock(start + 30.0 / 86400);
+    checked = CheckLatestTradingDate();
+    EXPECT_EQ(checked.day, "2023-09-28");
+    EXPECT_TRUE(checked.confirmed) << "within the minute";
+    EXPECT_EQ(FeedAsked(), 1u);
 }
 
 // A feed day after the clock's date is no trading day: the newest day up to the clock's date is taken.
@@ -156,31 +174,51 @@ TEST_F(CheckedLatestTradingDateTest, AStalledOrDrippingFeedHoldsALoadNoLongerTha
         SetTestClock(MakeDateTime(2023, 10, 9, 10, 0));
         server_.Handle("GET", kMood, c.handler);
         const auto start = Clock::now();
-        EXPECT_EQ(CheckedLatestTradingDate(), "2023-09-28");
+        const TradingDateCheck checked = CheckLatestTradingDate();
         EXPECT_LT(Clock::now() - start, kWellWithinTheAnswersHold);
+        EXPECT_EQ(checked.day, "2023-09-28");
+        EXPECT_FALSE(checked.confirmed) << "the answer came late";
         EXPECT_EQ(FeedAsked(), 1u);
         EXPECT_EQ(tradingDaysText.Get(), "2023-09-28\r\n2023-09-27\r\n2023-09-26");
     }
     stalled.Release();
 }
 
-// Two loads at once: the second waits for the first one's answer and takes the day it brought, without
-// asking again.
+// Two loads at once: the second waits for the first one's answer and takes the day it brought, and
+// whether it confirmed the day, without asking again.
 TEST_F(CheckedLatestTradingDateTest, ALoadThatComesWhileTheFeedIsAskedTakesItsAnswer) {
     SetTradingDateCheckLimitMs(10000);  // the answer comes well within it, on a busy machine too
-    SetTestClock(MakeDateTime(2023, 10, 9, 10, 0));
-    HeldAnswer held;
-    server_.Handle("GET", kMood, held.Handler(OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28"}))));
-    std::string first, second;
-    std::thread a([&] { first = CheckedLatestTradingDate(); });
-    EXPECT_TRUE(WaitUntil([&] { return held.Seen() == 1; }));
-    std::thread b([&] { second = CheckedLatestTradingDate(); });
-    held.Release();
-    a.join();
-    b.join();
-    EXPECT_EQ(first, "2023-10-09");
-    EXPECT_EQ(second, "2023-10-09");
-    EXPECT_EQ(FeedAsked(), 1u);
+    const struct {
+        const char* what;
+        CannedAnswer answer;
+        const char* day;
+        bool confirmed;
+    } cases[] = {
+        {"listed", OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28"})), "2023-10-09", true},
+        {"a holiday", OkAnswer(MoodFeedAnswer({"2023-09-28", "2023-09-27"})), "2023-09-28", true},
+        {"failed", CannedAnswer{500, "", {}, ""}, "2023-09-28", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Reset();
+        tradingDaysText.Set("2023-09-28\r\n2023-09-27\r\n2023-09-26");
+        tradingDateCheckTime.store(0);
+        SetTestClock(MakeDateTime(2023, 10, 9, 10, 0));
+        HeldAnswer held;
+        server_.Handle("GET", kMood, held.Handler(c.answer));
+        TradingDateCheck first, second;
+        std::thread a([&] { first = CheckLatestTradingDate(); });
+        EXPECT_TRUE(WaitUntil([&] { return held.Seen() == 1; }));
+        std::thread b([&] { second = CheckLatestTradingDate(); });
+        held.Release();
+        a.join();
+        b.join();
+        EXPECT_EQ(first.day, c.day);
+        EXPECT_EQ(second.day, c.day);
+        EXPECT_EQ(first.confirmed, c.confirmed);
+        EXPECT_EQ(second.confirmed, c.confirmed);
+        EXPECT_EQ(FeedAsked(), 1u);
+    }
 }
 
 // A load that comes while another one's ask is held waits no longer than the check's bound, then goes on
@@ -190,16 +228,18 @@ TEST_F(CheckedLatestTradingDateTest, ALoadThatComesWhileTheFeedIsHeldGoesOnWithT
     SetTestClock(MakeDateTime(2023, 10, 9, 10, 0));
     HeldAnswer held;
     server_.Handle("GET", kMood, held.Handler(OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28"}))));
-    std::string first, second;
-    std::thread a([&] { first = CheckedLatestTradingDate(); });
+    TradingDateCheck first, second;
+    std::thread a([&] { first = CheckLatestTradingDate(); });
     ASSERT_TRUE(WaitUntil([&] { return held.Seen() == 1; }));
     SetTradingDateCheckLimitMs(300);
-    std::thread b([&] { second = CheckedLatestTradingDate(); });
+    std::thread b([&] { second = CheckLatestTradingDate(); });
     b.join();  // while the answer is still held
-    EXPECT_EQ(second, "2023-09-28");
+    EXPECT_EQ(second.day, "2023-09-28");
+    EXPECT_FALSE(second.confirmed) << "it stopped waiting at the bound";
     held.Release();
     a.join();
-    EXPECT_EQ(first, "2023-10-09");
+    EXPECT_EQ(first.day, "2023-10-09");
+    EXPECT_TRUE(first.confirmed);
     EXPECT_EQ(FeedAsked(), 1u);
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -15,15 +16,20 @@
 #include "common/kit/popups.h"
 #include "harvane/boards/cache_days.h"
 #include "harvane/boards/kaipanla_form.h"
+#include "harvane/boards/trading_date_check.h"
 #include "harvane/sectors/plate_stock_query.h"
+#include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_menus.h"
 #include "harvane/sectors/stock_changes.h"
 #include "harvane/sectors/stock_list_view.h"
 #include "harvane/sentiment/mood_feed.h"
+#include "harvane/sentiment/sentiment_page.h"
 #include "harvane/state/settings.h"
 #include "sector_answers.h"
 #include "sector_test_env.h"
 #include "support/fixtures.h"
+#include "support/held_answer.h"
+#include "support/mood_feed_answer.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +40,11 @@ std::string Record(const std::string& code, const std::string& time, const std::
                    const std::string& value = "+10.01") {
     return type + "!!" + code + "@" + StockChangeLabel(type) + "#名" + code.substr(5) + "&" + value + "|" +
            time;
+}
+
+// A handler that answers at once (a table of cases holds some answers and not others).
+TestHandler Answering(CannedAnswer answer) {
+    return [answer = std::move(answer)](const RecordedRequest&, TestConnection& c) { c.Send(answer); };
 }
 
 // ---- the feeds -----------------------------------------------------------------------------------------
@@ -205,6 +216,56 @@ TEST_F(SectorFeedsTest, ChangesGrowTheTextAndTheDayFileHoldsThemOnce) {
     server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")), OkAnswer(R"({"data":{"allstock":[]}})"));
     FetchStockChanges();
     EXPECT_EQ(stockChangesFailed.load(), 0) << "an answer without changes came";
+}
+
+// The window opened on Monday 09:20, a weekday the program does not know, with Friday's changes stored:
+// that file is their only copy. The feed answers the changes of the session under way, which the
+// trading-date check names: they are stored under Monday when the mood feed lists it, under Friday when
+// it answers without Monday (a holiday), and under no day when its ask failed or came late; the changes
+// are kept for the playback all the same. Within the minute after the ask its outcome holds.
+TEST_F(SectorFeedsTest, ChangesAreStoredOnlyUnderADayTheCheckConfirmed) {
+    const std::string mood = ServerPath(MarketMoodFeedUrl("x", "20"));
+    const std::string records = *StockChangeRecords(ReadFixture("sectors/stock_changes.json"));
+    const std::string stored = Record("300009", "93000") + "\r\n";
+    const std::string friday = StockChangesDayFilePath("2024-05-17"),
+                      monday = StockChangesDayFilePath("2024-05-20");
+    HeldAnswer stalled;
+    const struct {
+        const char* what;
+        TestHandler mood;
+        const char* storedUnder;  // "" for none
+    } cases[] = {
+        {"stalled", stalled.Handler(OkAnswer(MoodFeedAnswer({"2024-05-20", "2024-05-17"}))), ""},
+        {"failed", Answering(CannedAnswer{500, "", {}, ""}), ""},
+        {"listed", Answering(OkAnswer(MoodFeedAnswer({"2024-05-20", "2024-05-17"}))), "2024-05-20"},
+        {"a holiday", Answering(OkAnswer(MoodFeedAnswer({"2024-05-17", "2024-05-16"}))), "2024-05-17"},
+    };
+    SetTradingDateCheckLimitMs(300);
+    server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")),
+                   OkAnswer(ReadFixture("sectors/stock_changes.json")));
+    SetSectorFeedStarter([](SectorWindow&, SectorFeed feed) {
+        if (feed == SectorFeed::kStockChanges) FetchStockChangesThread();
+    });
+    sectorWindowOpenMode.store(2);
+    for (const auto& c : cases) {
+        tradingDaysText.Set("2024-05-17\r\n2024-05-16");
+        currentTradingDate.Set("2024-05-17");
+        tradingDateCheckTime.store(0);
+        server_.Handle("GET", mood, c.mood);
+        for (const double seconds : {0.0, 30.0}) {
+            SCOPED_TRACE(std::string(c.what) + (seconds > 0 ? ", within the minute after" : ""));
+            SetTestClock(MakeDateTime(2024, 5, 20, 9, 20, 0) + seconds / 86400);
+            ASSERT_TRUE(WriteDataFile(friday, stored));
+            fs::remove(fs::u8path(monday));
+            stockChangesText.Set({});
+            OpenSectorWindow();
+            ASSERT_TRUE(WaitForWorkersToEnd());
+            EXPECT_NE(stockChangesText.Get().Bytes().find(records), std::string::npos);
+            EXPECT_EQ(ReadDataFile(friday), std::string(c.storedUnder) == "2024-05-17" ? records : stored);
+            EXPECT_EQ(ReadDataFile(monday), std::string(c.storedUnder) == "2024-05-20" ? records : "");
+        }
+    }
+    SetTradingDateCheckLimitMs(0);
 }
 
 TEST_F(SectorFeedsTest, OpeningTheWindowStartsBothFeeds) {
@@ -509,6 +570,117 @@ TEST_F(SectorPlaybackWindowTest, TheLatePlaybackWritesNothingOverANewerStockLoad
     EXPECT_EQ(Stocks()->Text(0, 1), "300001");
     EXPECT_EQ(Stocks()->ColumnTitle(2), "股票名称");
     EXPECT_FALSE(label->isVisible());
+}
+
+// Friday 09:20, a weekday the program does not know, with Thursday's ranking of the plate stored: that
+// file is its only copy. The playback of Thursday, the latest trading date, lists its rows whatever the
+// trading-date check says; the live ranking is stored under Thursday only when the check confirmed it
+// (the mood feed answered without Friday: a holiday), not when its ask failed or came late. A feed that
+// lists Friday makes Friday the latest trading date: Thursday's playback is refused. Within the minute
+// after the ask its outcome holds.
+TEST_F(SectorPlaybackWindowTest, TheRankingIsStoredOnlyUnderADayTheCheckConfirmed) {
+    const std::string mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+    const std::string file = DataFilePath("开盘啦数据/ab/2024-02-08.txt");
+    const std::string ranking = "300001^机器人、芯片\r\n688001^减速器\r\n600000^银行";
+    HeldAnswer stalled;
+    const struct {
+        const char* what;
+        TestHandler mood;
+        bool plays, stores;
+    } cases[] = {
+        {"stalled", stalled.Handler(OkAnswer(MoodFeedAnswer({"2024-02-09", "2024-02-08"}))), true, false},
+        {"failed", Answering(CannedAnswer{500, "", {}, ""}), true, false},
+        {"a holiday", Answering(OkAnswer(MoodFeedAnswer({"2024-02-08", "2024-02-07"}))), true, true},
+        {"listed", Answering(OkAnswer(MoodFeedAnswer({"2024-02-09", "2024-02-08"}))), false, false},
+    };
+    SetTradingDateCheckLimitMs(300);
+    for (const auto& c : cases) {
+        tradingDaysText.Set("2024-02-08\r\n2024-02-07");
+        currentTradingDate.Set("2024-02-08");
+        tradingDateCheckTime.store(0);
+        server_.Handle("GET", mood, c.mood);
+        for (const double seconds : {0.0, 30.0}) {
+            SCOPED_TRACE(std::string(c.what) + (seconds > 0 ? ", within the minute after" : ""));
+            SetTestClock(MakeDateTime(2024, 2, 9, 9, 20, 0) + seconds / 86400);
+            ASSERT_TRUE(WriteDataFile(file, "300009^机器人"));
+            messages_.clear();
+            window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-08");
+            Stocks()->DeleteAllRows();
+            Play();
+            ASSERT_TRUE(WaitForWorkersToEnd());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Stocks()->RowCount(), c.plays ? 4 : 0);
+            EXPECT_EQ(messages_.empty(), c.plays);
+            EXPECT_EQ(ReadDataFile(file), c.stores ? ranking : "300009^机器人");
+        }
+    }
+    SetTradingDateCheckLimitMs(0);
+}
+
+// A trading day learned while the program runs, by the mood chart or by the sector window's own opening
+// check, goes in front of the trading days: ▶ reaches it after ◀, also in a window opened before its
+// opening check learned it, and 板块回放 on it asks its ranking.
+TEST_F(SectorPlaybackWindowTest, ADayLearnedAnywhereIsReachedByTheDayButtonAndPlays) {
+    const std::string mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+    SentimentPage page;
+    const struct {
+        const char* what;
+        std::function<void()> beforeOpening;
+        bool openingCheck;
+        const char* opensOn;
+    } cases[] = {
+        // 市场情绪: the chart ends on the new day.
+        {"the mood chart",
+         [&] { page.findChild<KitTabs*>(QString::fromUtf8("选择夹EX1"))->SetCurrent(1); }, false,
+         "2024-02-09"},
+        // Another load's check finds the day not listed yet; the feed lists it when the window opens,
+        // within the minute after.
+        {"the window's opening check",
+         [&] {
+             server_.Answer("GET", mood, OkAnswer(MoodFeedAnswer({"2024-02-08", "2024-02-07"})));
+             EXPECT_EQ(CheckedLatestTradingDate(), "2024-02-08");
+         },
+         true, "2024-02-08"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        delete SectorWindow::Current();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        SetTestClock(MakeDateTime(2024, 2, 9, 9, 20, 0));  // Friday, not known yet
+        tradingDaysText.Set("2024-02-08\r\n2024-02-07");
+        currentTradingDate.Set("2024-02-08");
+        tradingDateCheckTime.store(0);
+        const std::string listed = MoodFeedAnswer({"2024-02-09", "2024-02-08", "2024-02-07"});
+        server_.Answer("GET", mood, OkAnswer(listed));
+        c.beforeOpening();
+        server_.Answer("GET", mood, OkAnswer(listed));
+        SetSectorFeedStarter([&](SectorWindow&, SectorFeed feed) {
+            if (c.openingCheck && feed == SectorFeed::kLatestTradeDate) FetchLatestTradeDateThread();
+        });
+        sectorWindowOpenMode.store(kSectorOpenedFromNavigation);
+        window_ = OpenSectorWindow();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        KitMultiButton* day = window_->Control<KitMultiButton>("多功能按钮_时间");
+        EXPECT_EQ(day->Caption(), c.opensOn);
+        emit day->PartClicked(KitMultiButton::kPreviousPart);
+        EXPECT_NE(day->Caption(), c.opensOn);
+        emit day->PartClicked(KitMultiButton::kNextPart);
+        emit day->PartClicked(KitMultiButton::kNextPart);
+        EXPECT_EQ(day->Caption(), "2024-02-09");
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        currentPlateCode.Set("801001");
+        currentPlateName.Set("a\\b");
+        fs::remove(fs::u8path(DataFilePath("开盘啦数据/ab/2024-02-09.txt")));
+        messages_.clear();
+        const std::size_t pages = PagesAsked();
+        Play();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(messages_.empty());
+        EXPECT_EQ(PagesAsked() - pages, 3u);
+        EXPECT_EQ(ReadDataFile(DataFilePath("开盘啦数据/ab/2024-02-09.txt")),
+                  "300001^机器人、芯片\r\n688001^减速器\r\n600000^银行");
+    }
 }
 
 }  // namespace
