@@ -222,9 +222,14 @@ TEST_F(CheckedLatestTradingDateTest, ALoadThatComesWhileTheFeedIsAskedTakesItsAn
 }
 
 // A load that comes while another one's ask is held waits no longer than the check's bound, then goes on
-// with the date it knows, without asking; the first load takes the answer when it comes.
+// with the date it knows, without asking, and unconfirmed (whatever an ask before confirmed); the first
+// load takes the answer when it comes.
 TEST_F(CheckedLatestTradingDateTest, ALoadThatComesWhileTheFeedIsHeldGoesOnWithTheDateItKnows) {
     SetTradingDateCheckLimitMs(20000);  // the first ask: as long as the answer is held
+    // At 09:58 the feed does not list the day yet: that ask confirms 09-28.
+    SetTestClock(MakeDateTime(2023, 10, 9, 9, 58));
+    server_.Answer("GET", kMood, OkAnswer(MoodFeedAnswer({"2023-09-28", "2023-09-27"})));
+    ASSERT_TRUE(CheckLatestTradingDate().confirmed);
     SetTestClock(MakeDateTime(2023, 10, 9, 10, 0));
     HeldAnswer held;
     server_.Handle("GET", kMood, held.Handler(OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28"}))));
@@ -240,7 +245,7 @@ TEST_F(CheckedLatestTradingDateTest, ALoadThatComesWhileTheFeedIsHeldGoesOnWithT
     a.join();
     EXPECT_EQ(first.day, "2023-10-09");
     EXPECT_TRUE(first.confirmed);
-    EXPECT_EQ(FeedAsked(), 1u);
+    EXPECT_EQ(FeedAsked(), 2u);
 }
 
 // The minute counts from the end of an ask: an answer held for 50 s of the clock puts off the next ask

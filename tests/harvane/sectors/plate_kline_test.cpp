@@ -96,6 +96,13 @@ TEST(PlateKLineTest, HistoryLackingTodayPutsTodayLast) {
     EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(m.tipLines, 0, true)), DayText(26));
     EXPECT_EQ(KLineDayOfLine(KLineTipLineOfSlot(m.tipLines, 39, true)), "2024-02-08");
     EXPECT_EQ(SplitText(m.tipLines, "\r\n").size(), 41u) << "40 history lines and today's";
+    // Today's day as the answer writes it, and none when its text is no date.
+    for (const auto& [written, day] :
+         {std::pair<const char*, const char*>{"20240208", "2024-02-08"}, {"abc", ""}, {"", ""}}) {
+        const std::string other =
+            R"({"x":[")" + std::string(written) + R"("],"y":[[900,2000,5000,100]],"vol":["1"]})";
+        EXPECT_EQ(BuildPlateKLine(HistoryAnswer(days), other, "2024-02-08").today, day) << written;
+    }
     // Today's candle widens no axis; the 40th history row (undrawn) counts for it.
     EXPECT_EQ(m.priceMax, 1020 + 30);
     EXPECT_EQ(m.priceMin, 980 - 30);

@@ -108,6 +108,24 @@ TEST_F(PlateViewsTest, ChartDrawsHistoryAndTodayAndAddsTodayToTheTradingDaysOnce
     EXPECT_EQ(KitThreadViolations(), 0);
 }
 
+// Today's candle naming a day after the clock's date, or a text that is no date, is drawn, but names no
+// trading day: nothing goes in front of the trading days, and the latest trading date, which the live
+// lists of the other pages ask, stays.
+TEST_F(PlateViewsTest, TodayNamingNoTradingDayPutsNothingInFrontOfTheTradingDays) {
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    for (const std::string day : {"2099-12-31", "abc", "2024-02-09"}) {
+        SCOPED_TRACE(day);
+        tradingDaysText.Set("2024-02-07\r\n2024-02-06\r\n");
+        server_.Answer("GET", live, "a=GetKLineToday",
+                       OkAnswer(R"({"x":[")" + day +
+                                R"("],"y":[[1140,1160,1170,1130]],"vol":["2500000"],"bal":["260000000"]})"));
+        DrawAndWait();
+        EXPECT_TRUE(window_->Control<CandleChart>("烛线图Ex1")->HasCandleAt(39));
+        EXPECT_EQ(tradingDaysText.Get(), "2024-02-07\r\n2024-02-06\r\n");
+        EXPECT_EQ(LatestTradingDate(), "2024-02-08");
+    }
+}
+
 // The mood chart's end stepped back to a day before the history's newest: the history holds the latest
 // trading date, so no live candle of today is drawn after it under the stepped-back day.
 TEST_F(PlateViewsTest, AStepBackOfTheTradingDateDrawsNoLiveCandleAfterTheHistory) {

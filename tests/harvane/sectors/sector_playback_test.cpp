@@ -18,8 +18,8 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/boards/trading_date_check.h"
 #include "harvane/sectors/plate_stock_query.h"
-#include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_menus.h"
+#include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/stock_changes.h"
 #include "harvane/sectors/stock_list_view.h"
 #include "harvane/sentiment/mood_feed.h"
@@ -630,9 +630,8 @@ TEST_F(SectorPlaybackWindowTest, ADayLearnedAnywhereIsReachedByTheDayButtonAndPl
         const char* opensOn;
     } cases[] = {
         // 市场情绪: the chart ends on the new day.
-        {"the mood chart",
-         [&] { page.findChild<KitTabs*>(QString::fromUtf8("选择夹EX1"))->SetCurrent(1); }, false,
-         "2024-02-09"},
+        {"the mood chart", [&] { page.findChild<KitTabs*>(QString::fromUtf8("选择夹EX1"))->SetCurrent(1); },
+         false, "2024-02-09"},
         // Another load's check finds the day not listed yet; the feed lists it when the window opens,
         // within the minute after.
         {"the window's opening check",
