@@ -47,6 +47,24 @@ TestHandler Answering(CannedAnswer answer) {
     return [answer = std::move(answer)](const RecordedRequest&, TestConnection& c) { c.Send(answer); };
 }
 
+const std::string kMoodPath = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
+
+// One case of the trading-date check: `days` known (newest first, the newest the trading date), no ask
+// made yet, the mood feed answering by `mood`; `run` at `morning` and again 30 s later, within the minute
+// after the check's ask.
+void AtTheCheckAndWithinTheMinute(TestServer& server, const std::string& what, TestHandler mood,
+                                  const std::string& days, double morning, const std::function<void()>& run) {
+    tradingDaysText.Set(days);
+    currentTradingDate.Set(days.substr(0, days.find('\r')));
+    tradingDateCheckTime.store(0);
+    server.Handle("GET", kMoodPath, std::move(mood));
+    for (const double seconds : {0.0, 30.0}) {
+        SCOPED_TRACE(what + (seconds > 0 ? ", within the minute after" : ""));
+        SetTestClock(morning + seconds / 86400);
+        run();
+    }
+}
+
 // ---- the feeds -----------------------------------------------------------------------------------------
 
 TEST(StockChangesTest, RequestRecordsAndValues) {
@@ -224,7 +242,6 @@ TEST_F(SectorFeedsTest, ChangesGrowTheTextAndTheDayFileHoldsThemOnce) {
 // it answers without Monday (a holiday), and under no day when its ask failed or came late; the changes
 // are kept for the playback all the same. Within the minute after the ask its outcome holds.
 TEST_F(SectorFeedsTest, ChangesAreStoredOnlyUnderADayTheCheckConfirmed) {
-    const std::string mood = ServerPath(MarketMoodFeedUrl("x", "20"));
     const std::string records = *StockChangeRecords(ReadFixture("sectors/stock_changes.json"));
     const std::string stored = Record("300009", "93000") + "\r\n";
     const std::string friday = StockChangesDayFilePath("2024-05-17"),
@@ -247,24 +264,19 @@ TEST_F(SectorFeedsTest, ChangesAreStoredOnlyUnderADayTheCheckConfirmed) {
         if (feed == SectorFeed::kStockChanges) FetchStockChangesThread();
     });
     sectorWindowOpenMode.store(2);
-    for (const auto& c : cases) {
-        tradingDaysText.Set("2024-05-17\r\n2024-05-16");
-        currentTradingDate.Set("2024-05-17");
-        tradingDateCheckTime.store(0);
-        server_.Handle("GET", mood, c.mood);
-        for (const double seconds : {0.0, 30.0}) {
-            SCOPED_TRACE(std::string(c.what) + (seconds > 0 ? ", within the minute after" : ""));
-            SetTestClock(MakeDateTime(2024, 5, 20, 9, 20, 0) + seconds / 86400);
-            ASSERT_TRUE(WriteDataFile(friday, stored));
-            fs::remove(fs::u8path(monday));
-            stockChangesText.Set({});
-            OpenSectorWindow();
-            ASSERT_TRUE(WaitForWorkersToEnd());
-            EXPECT_NE(stockChangesText.Get().Bytes().find(records), std::string::npos);
-            EXPECT_EQ(ReadDataFile(friday), std::string(c.storedUnder) == "2024-05-17" ? records : stored);
-            EXPECT_EQ(ReadDataFile(monday), std::string(c.storedUnder) == "2024-05-20" ? records : "");
-        }
-    }
+    for (const auto& c : cases)
+        AtTheCheckAndWithinTheMinute(
+            server_, c.what, c.mood, "2024-05-17\r\n2024-05-16", MakeDateTime(2024, 5, 20, 9, 20, 0), [&] {
+                ASSERT_TRUE(WriteDataFile(friday, stored));
+                fs::remove(fs::u8path(monday));
+                stockChangesText.Set({});
+                OpenSectorWindow();
+                ASSERT_TRUE(WaitForWorkersToEnd());
+                EXPECT_NE(stockChangesText.Get().Bytes().find(records), std::string::npos);
+                EXPECT_EQ(ReadDataFile(friday),
+                          std::string(c.storedUnder) == "2024-05-17" ? records : stored);
+                EXPECT_EQ(ReadDataFile(monday), std::string(c.storedUnder) == "2024-05-20" ? records : "");
+            });
     SetTradingDateCheckLimitMs(0);
 }
 
@@ -579,7 +591,6 @@ TEST_F(SectorPlaybackWindowTest, TheLatePlaybackWritesNothingOverANewerStockLoad
 // lists Friday makes Friday the latest trading date: Thursday's playback is refused. Within the minute
 // after the ask its outcome holds.
 TEST_F(SectorPlaybackWindowTest, TheRankingIsStoredOnlyUnderADayTheCheckConfirmed) {
-    const std::string mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
     const std::string file = DataFilePath("开盘啦数据/ab/2024-02-08.txt");
     const std::string ranking = "300001^机器人、芯片\r\n688001^减速器\r\n600000^银行";
     HeldAnswer stalled;
@@ -594,26 +605,20 @@ TEST_F(SectorPlaybackWindowTest, TheRankingIsStoredOnlyUnderADayTheCheckConfirme
         {"listed", Answering(OkAnswer(MoodFeedAnswer({"2024-02-09", "2024-02-08"}))), false, false},
     };
     SetTradingDateCheckLimitMs(300);
-    for (const auto& c : cases) {
-        tradingDaysText.Set("2024-02-08\r\n2024-02-07");
-        currentTradingDate.Set("2024-02-08");
-        tradingDateCheckTime.store(0);
-        server_.Handle("GET", mood, c.mood);
-        for (const double seconds : {0.0, 30.0}) {
-            SCOPED_TRACE(std::string(c.what) + (seconds > 0 ? ", within the minute after" : ""));
-            SetTestClock(MakeDateTime(2024, 2, 9, 9, 20, 0) + seconds / 86400);
-            ASSERT_TRUE(WriteDataFile(file, "300009^机器人"));
-            messages_.clear();
-            window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-08");
-            Stocks()->DeleteAllRows();
-            Play();
-            ASSERT_TRUE(WaitForWorkersToEnd());
-            QCoreApplication::processEvents();
-            EXPECT_EQ(Stocks()->RowCount(), c.plays ? 4 : 0);
-            EXPECT_EQ(messages_.empty(), c.plays);
-            EXPECT_EQ(ReadDataFile(file), c.stores ? ranking : "300009^机器人");
-        }
-    }
+    for (const auto& c : cases)
+        AtTheCheckAndWithinTheMinute(
+            server_, c.what, c.mood, "2024-02-08\r\n2024-02-07", MakeDateTime(2024, 2, 9, 9, 20, 0), [&] {
+                ASSERT_TRUE(WriteDataFile(file, "300009^机器人"));
+                messages_.clear();
+                window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-08");
+                Stocks()->DeleteAllRows();
+                Play();
+                ASSERT_TRUE(WaitForWorkersToEnd());
+                QCoreApplication::processEvents();
+                EXPECT_EQ(Stocks()->RowCount(), c.plays ? 4 : 0);
+                EXPECT_EQ(messages_.empty(), c.plays);
+                EXPECT_EQ(ReadDataFile(file), c.stores ? ranking : "300009^机器人");
+            });
     SetTradingDateCheckLimitMs(0);
 }
 
@@ -621,7 +626,6 @@ TEST_F(SectorPlaybackWindowTest, TheRankingIsStoredOnlyUnderADayTheCheckConfirme
 // check, goes in front of the trading days: ▶ reaches it after ◀, also in a window opened before its
 // opening check learned it, and 板块回放 on it asks its ranking.
 TEST_F(SectorPlaybackWindowTest, ADayLearnedAnywhereIsReachedByTheDayButtonAndPlays) {
-    const std::string mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
     SentimentPage page;
     const struct {
         const char* what;
@@ -636,7 +640,7 @@ TEST_F(SectorPlaybackWindowTest, ADayLearnedAnywhereIsReachedByTheDayButtonAndPl
         // within the minute after.
         {"the window's opening check",
          [&] {
-             server_.Answer("GET", mood, OkAnswer(MoodFeedAnswer({"2024-02-08", "2024-02-07"})));
+             server_.Answer("GET", kMoodPath, OkAnswer(MoodFeedAnswer({"2024-02-08", "2024-02-07"})));
              EXPECT_EQ(CheckedLatestTradingDate(), "2024-02-08");
          },
          true, "2024-02-08"},
@@ -650,17 +654,23 @@ TEST_F(SectorPlaybackWindowTest, ADayLearnedAnywhereIsReachedByTheDayButtonAndPl
         currentTradingDate.Set("2024-02-08");
         tradingDateCheckTime.store(0);
         const std::string listed = MoodFeedAnswer({"2024-02-09", "2024-02-08", "2024-02-07"});
-        server_.Answer("GET", mood, OkAnswer(listed));
+        server_.Answer("GET", kMoodPath, OkAnswer(listed));
         c.beforeOpening();
-        server_.Answer("GET", mood, OkAnswer(listed));
+        // The opening check's answer comes once the window is open.
+        HeldAnswer opening;
+        server_.Handle("GET", kMoodPath, opening.Handler(OkAnswer(listed)));
         SetSectorFeedStarter([&](SectorWindow&, SectorFeed feed) {
             if (c.openingCheck && feed == SectorFeed::kLatestTradeDate) FetchLatestTradeDateThread();
         });
         sectorWindowOpenMode.store(kSectorOpenedFromNavigation);
         window_ = OpenSectorWindow();
-        ASSERT_TRUE(WaitForWorkersToEnd());
         KitMultiButton* day = window_->Control<KitMultiButton>("多功能按钮_时间");
         EXPECT_EQ(day->Caption(), c.opensOn);
+        if (c.openingCheck) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return opening.Seen() == 1; }, 10000));
+        }
+        opening.Release();
+        ASSERT_TRUE(WaitForWorkersToEnd());
         emit day->PartClicked(KitMultiButton::kPreviousPart);
         EXPECT_NE(day->Caption(), c.opensOn);
         emit day->PartClicked(KitMultiButton::kNextPart);
