@@ -170,8 +170,8 @@ TEST_F(LeaderLoadTest, KaiPanLaLiveDayIsShownFromTheCacheThenRewrittenFromTheTop
               kLive +
                   "?Order=1&a=RealRankingInfo&st=21&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&"
                   "DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&");
-    EXPECT_EQ(Column(10),
-              (std::vector<std::string>{"新一", "新二", "新三", "旧四", "旧五", "", "", "", "", ""}));
+    // The live answer replaces the whole column: no row of the cached snapshot stays under it.
+    EXPECT_EQ(Column(10), (std::vector<std::string>{"新一", "新二", "新三", "", "", "", "", "", "", ""}));
     EXPECT_EQ(Column(9)[0], "旧一");
 
     // The live day is stored anew, unmarked; the others stay as they were.
@@ -580,7 +580,7 @@ TEST_F(LeaderLoadTest, ARefreshSaysADayWhoseDatedAnswerDidNotComeFailed) {
 // The live day 05-10 is built live and stored as still in progress ("假"), also while the mood chart's
 // end stands stepped back to 05-09 (the trading date then): a missing 05-10 is not built from its dated
 // lists of the morning and stored as a complete day, and a cached 05-10 is built again, not shown as the
-// cache holds it from earlier in the day.
+// cache holds it from earlier in the day (none of its cached rows stays under the rebuilt ones).
 TEST_F(LeaderLoadTest, XuanGuBaoShowsTheCacheAndBuildsMissingAndLiveDays) {
     struct Case {
         const char* tradingDate;
@@ -623,9 +623,9 @@ TEST_F(LeaderLoadTest, XuanGuBaoShowsTheCacheAndBuildsMissingAndLiveDays) {
         const std::vector<std::string> built = {"芯片[3]", "华为[2]", "机器人[2]"};
         EXPECT_EQ(Column(9),
                   (std::vector<std::string>{built[0], built[1], built[2], "", "", "", "", "", "", ""}));
+        // The rebuilt live day replaces its whole cached column, the cached fourth row too.
         EXPECT_EQ(Column(10),
-                  (std::vector<std::string>{built[0], built[1], built[2], c.liveDayCached ? "丁[6]" : "", "",
-                                            "", "", "", "", ""}));
+                  (std::vector<std::string>{built[0], built[1], built[2], "", "", "", "", "", "", ""}));
         EXPECT_EQ(page_->Grid()->TextColor(1, 10), 0xFFC0C0C0u);
         EXPECT_EQ(page_->LadderHeightChart()->XLabels().size(), 10u);
         EXPECT_EQ(themeDayList.Get(), GridDays());
