@@ -164,7 +164,17 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
 
 std::string LimitUpDayMark(const JsonReader& cache, std::string_view day) {
     const JsonPath mark = CacheDayPath(day).Key("zdxz");
-    return cache.GetType(mark) == kJsonString ? cache.GetText(mark) : std::string();
+    if (cache.GetType(mark) != kJsonString) return {};
+    std::string text = cache.GetText(mark);
+    // A day marked final whose theme list is empty while it files stocks under themes lacks its themes
+    // (they did not come when it was stored): it is not final, and is asked again.
+    if (text == "真" && cache.GetCount(JsonPath().Key(kLimitUpThemesMember).Key(day)) == 0) {
+        std::vector<std::string> members;
+        cache.GetMemberNames(members, CacheDayPath(day));
+        if (std::any_of(members.begin(), members.end(), [](const std::string& m) { return m != "zdxz"; }))
+            text = "假";
+    }
+    return text;
 }
 
 void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& built,

@@ -82,7 +82,8 @@ std::string LimitUpStockRecord(const XuanGuBaoPoolStock& stock, std::string_view
 bool IsStoredTheme(std::string_view plate);
 
 // The day's mark in the limit-up cache ("真", "假", or "" when not built). Only a text value counts:
-// a mark of any other type reads as "" (not complete, built again).
+// a mark of any other type reads as "" (not complete, built again). A day marked "真" that files stocks
+// under themes but lists no theme reads "假": its themes did not come, it is asked again.
 std::string LimitUpDayMark(const JsonReader& cache, std::string_view day);
 // Replaces the day (stocks, theme list, mark) in the limit-up cache document.
 void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& built, std::string_view mark);

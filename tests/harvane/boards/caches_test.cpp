@@ -489,8 +489,9 @@ TEST_F(CacheTest, TheWorkerAndASecondWriterKeepEachOthersDays) {
     while (held.Seen() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // Meanwhile another page writes another day of both files.
     LimitUpDay other;
-    other.poolOk = true;
+    other.poolOk = other.surgeOk = true;
     other.themes = {{"旅游", {R"({"gpdm":"600009.SS","gpmc":"庚"})"}}};
+    other.themeCells = {"旅游[1]"};
     other.ladder = {R"({"gpdm":"600009.SS","gpmc":"庚","zt":"2"})"};
     ASSERT_TRUE(UpdateDataFile(DataFilePath(kLimitUpCacheFile),
                                [&](JsonReader& doc) { StoreLimitUpDay(doc, "2024-05-08", other, "真"); }));
@@ -538,6 +539,20 @@ TEST(CacheDayMarks, OnlyTheTextTrueCompletesADay) {
         themes.SetExpression(JsonPath().Key(kThemeRankingMember).Key("2024-05-09").Index(0).Key("zdxz"),
                              json);
         EXPECT_EQ(ThemeDayMark(themes, "2024-05-09"), read) << json;
+    }
+    // A day marked final that files stocks under themes but lists none lacks its themes: not final.
+    const std::pair<const char*, const char*> days[] = {
+        {R"({"选股宝":{"2024-05-09":{"芯片":[{}],"zdxz":"真"}},"选股宝题材":{"2024-05-09":{}}})", "假"},
+        {R"({"选股宝":{"2024-05-09":{"芯片":[{}],"zdxz":"真"}}})", "假"},
+        {R"({"选股宝":{"2024-05-09":{"芯片":[{}],"zdxz":"真"}},"选股宝题材":{"2024-05-09":[{"tcmc":"芯片[1]"}]}})",
+         "真"},
+        {R"({"选股宝":{"2024-05-09":{"zdxz":"真"}},"选股宝题材":{"2024-05-09":{}}})", "真"},
+        {R"({"选股宝":{"2024-05-09":{"芯片":[{}],"zdxz":"假"}},"选股宝题材":{"2024-05-09":{}}})", "假"},
+    };
+    for (auto [json, read] : days) {
+        JsonReader limitUp;
+        ASSERT_TRUE(limitUp.ParseJsonText(json));
+        EXPECT_EQ(LimitUpDayMark(limitUp, "2024-05-09"), read) << json;
     }
 }
 

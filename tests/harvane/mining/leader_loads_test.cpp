@@ -691,6 +691,36 @@ TEST_F(LeaderLoadTest, AColumnAskedAgainShowsOnlyItsAnswerAndAPartialAnswerSettl
     }
 }
 
+// A XuanGuBao day that a file holds as final with its stocks but without its themes (they did not come when
+// it was stored) is no final day: 刷新列表 asks it again and stores it whole, themes and all. A final day
+// that files no stock under a theme needs none.
+TEST_F(LeaderLoadTest, ADayStoredFinalWithoutItsThemesIsAskedAgain) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    currentTradingDate.Set("2024-05-10");
+    page_->SourceTabs()->SetCurrent(kXuanGuBaoSource);
+    AnswerMood12();
+    server_.Answer("GET", kPool, OkAnswer(ReadFixture("caches/pool.json")));
+    server_.Answer("GET", kSurge, OkAnswer(ReadFixture("caches/surge.json")));
+    server_.Answer("GET", kHistory, "a=HisDaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
+    for (const bool filesStocks : {true, false}) {
+        SCOPED_TRACE(filesStocks);
+        StoreEveryDayBut("2024-05-10");
+        JsonReader cache = ReadCache("选股宝涨停.json");
+        cache.SetExpression(
+            JsonPath().Key("选股宝").Key("2024-05-10"),
+            filesStocks ? R"({"芯片":[{"gpdm":"600002.SS"}],"zdxz":"真"})" : R"({"zdxz":"真"})");
+        cache.SetExpression(JsonPath().Key("选股宝题材").Key("2024-05-10"), "{}");
+        WriteCache("选股宝涨停.json", cache.ToJsonText());
+        server_.ForgetRequests();
+        Refresh();
+        EXPECT_EQ(RequestsTo(kPool, "date=2024-05-10").size(), filesStocks ? 1u : 0u);
+        const JsonReader stored = ReadCache("选股宝涨停.json");
+        EXPECT_EQ(LimitUpDayMark(stored, "2024-05-10"), "真");
+        EXPECT_EQ(Column(10)[0], filesStocks ? "芯片[3]" : "");
+        EXPECT_EQ(stored.GetCount(JsonPath().Key("选股宝题材").Key("2024-05-10")), filesStocks ? 3 : 0);
+    }
+}
+
 // 刷新列表 with the day 05-09 missing from the cache and its dated answer not coming: its column says its day
 // failed on either tab, the 开盘啦精选 ranking that lists no plate included (a trading day over has one).
 TEST_F(LeaderLoadTest, ARefreshSaysADayWhoseDatedAnswerDidNotComeFailed) {
