@@ -141,8 +141,8 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
 
     // Theme list: the surge themes by the number of stocks filed under them.
     JsonReader surge;
-    day.surgeOk = ReadListAnswer(surge, answers.surge, "data.items");
-    if (day.surgeOk) {
+    const bool surgeAnswered = ReadListAnswer(surge, answers.surge, "data.items");
+    if (surgeAnswered) {
         std::vector<std::pair<std::string, std::size_t>> counts;
         // Each named theme once, no more than a day could hold (ParseXuanGuBaoSurgePlates).
         for (const XuanGuBaoSurgePlate& plate : ParseXuanGuBaoSurgePlates(answers.surge)) {
@@ -156,12 +156,25 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
         for (const auto& [name, count] : counts)
             if (count > 0) day.themeCells.push_back(ThemeCell(name, count));
     }
+    // The themes came when the surge answer names those of the filed stocks: one that names none of them
+    // (no usable plate) has not come, like one that failed. A day without a filed stock has no theme.
+    day.surgeOk = surgeAnswered && (day.themes.empty() || !day.themeCells.empty());
     return day;
 }
 
 std::string LimitUpDayMark(const JsonReader& cache, std::string_view day) {
     const JsonPath mark = CacheDayPath(day).Key("zdxz");
-    return cache.GetType(mark) == kJsonString ? cache.GetText(mark) : std::string();
+    if (cache.GetType(mark) != kJsonString) return {};
+    std::string text = cache.GetText(mark);
+    // A day marked final whose theme list is empty while it files stocks under themes lacks its themes
+    // (they did not come when it was stored): it is not final, and is asked again.
+    if (text == "真" && cache.GetCount(JsonPath().Key(kLimitUpThemesMember).Key(day)) == 0) {
+        std::vector<std::string> members;
+        cache.GetMemberNames(members, CacheDayPath(day));
+        if (std::any_of(members.begin(), members.end(), [](const std::string& m) { return m != "zdxz"; }))
+            text = "假";
+    }
+    return text;
 }
 
 void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& built,
@@ -174,9 +187,7 @@ void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& 
     }
     cache.SetText(JsonPath(dayPath).Key("zdxz"), mark);
 
-    // A theme list that did not come (a failed surge answer brings no cell) replaces none stored before:
-    // the day stays marked to be asked again, and its themes stay until a run brings them.
-    if (!built.surgeOk && built.themeCells.empty()) return;
+    // The theme list goes with the stocks it counts: the day is replaced whole.
     std::vector<std::string> cells;
     cells.reserve(built.themeCells.size());
     for (const std::string& cell : built.themeCells) {
@@ -193,17 +204,21 @@ void StoreLadderDay(JsonReader& ladder, std::string_view day, const LimitUpDay& 
 
 namespace {
 
-// Whether a built day can be stored. A failed pool is no day; nor is an empty pool of a day no longer
-// being traded: a trading day over has limit-ups, so its dated pool that lists none has not come yet (the
-// service is still filling it). What the cache holds of the day stays and the next run asks again. An
-// empty live pool (before the first limit-up of the day) is the day as it stands.
+// Whether a built day can be stored: a day is stored from one whole set of answers or not at all. A failed
+// pool is no day; nor is an empty pool of a day no longer being traded: a trading day over has limit-ups,
+// so its dated pool that lists none has not come yet (the service is still filling it). Nor are stocks
+// whose themes did not come: stored, they would stand under a theme list of another answer (or none).
+// What the cache holds of the day stays and the next run asks again. An empty live pool (before the first
+// limit-up of the day) is the day as it stands.
 bool IsWholeDay(std::string_view day, const LimitUpDay& built, const CacheDates& dates) {
-    return built.poolOk && (!built.poolEmpty || IsCacheDayInProgress(day, dates));
+    return built.poolOk && built.surgeOk && (!built.poolEmpty || IsCacheDayInProgress(day, dates));
 }
 
+// A day still being traded is a snapshot; a day over is final once its board list came too (without it
+// its records lack their two board fields, and it is asked again).
 std::string DayMark(std::string_view day, const LimitUpDay& built, const CacheDates& dates) {
     if (IsCacheDayInProgress(day, dates)) return "假";
-    return built.surgeOk && built.boardOk ? "真" : "假";
+    return built.boardOk ? "真" : "假";
 }
 
 bool WriteLadderDay(std::string_view day, const LimitUpDay& built,

@@ -18,9 +18,9 @@
 //
 // Both files go through the data-file layer (one lock across each read-modify-write, temporary file
 // and rename, a file that is not JSON is never overwritten), so several writers each keep their days.
-// A day whose pool request failed is not built at all: it keeps what it held and is not marked
-// complete, so the next start fetches it again. A pool that answered with no stocks is a real, empty
-// day.
+// A day is stored from one whole set of answers or not at all. A day whose pool request failed, or
+// whose surge themes did not come, is not built: it keeps what it held and is not marked complete, so the
+// next start fetches it again. A live pool that answered with no stocks is a real, empty day.
 #include <functional>
 #include <optional>
 #include <string>
@@ -65,7 +65,7 @@ LimitUpDayAnswers FetchLimitUpDay(std::string_view day, const CacheDates& dates,
 // One built day, ready to be stored.
 struct LimitUpDay {
     bool poolOk = false;     // the pool answer parsed: the day can be stored
-    bool surgeOk = false;    // the surge answer parsed
+    bool surgeOk = false;    // the surge answer parsed and named the themes of the filed stocks (if any)
     bool boardOk = false;    // the board list parsed
     bool poolEmpty = false;  // the pool parsed and lists no stock
     // Theme name -> the JSON texts of its stock records, themes in order of first use.
@@ -82,7 +82,8 @@ std::string LimitUpStockRecord(const XuanGuBaoPoolStock& stock, std::string_view
 bool IsStoredTheme(std::string_view plate);
 
 // The day's mark in the limit-up cache ("真", "假", or "" when not built). Only a text value counts:
-// a mark of any other type reads as "" (not complete, built again).
+// a mark of any other type reads as "" (not complete, built again). A day marked "真" that files stocks
+// under themes but lists no theme reads "假": its themes did not come, it is asked again.
 std::string LimitUpDayMark(const JsonReader& cache, std::string_view day);
 // Replaces the day (stocks, theme list, mark) in the limit-up cache document.
 void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& built, std::string_view mark);
@@ -111,11 +112,11 @@ inline constexpr LimitUpDayBuild kThemesPageDayBuild{kThemesPageBoardListHistory
 
 // Rebuilds one day into the caller's cache document (which the caller writes back) and into the ladder
 // file (written here, except for a day still being traded). A failed pool request changes nothing, nor
-// does an empty pool of a day no longer being traded (its rows have not come yet). The day is marked
-// "假" while it is still being traded, and also when its surge themes or its board list
-// failed (they are fetched again next time); otherwise "真". `column` and `noGridFlag` are kept for
-// the leader-mining page, which writes the returned theme cells into its grid column itself (workers
-// never touch widgets).
+// does an empty pool of a day no longer being traded (its rows have not come yet), nor a surge answer
+// that failed or named none of the filed stocks' themes. The day is marked "假" while it is still being
+// traded, and also when its board list failed (it is fetched again next time); otherwise "真". `column` and
+// `noGridFlag` are kept for the leader-mining page, which writes the returned theme cells into its grid
+// column itself (workers never touch widgets).
 LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache, int column, int noGridFlag,
                                         const CacheDates& dates);
 LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache, int column, int noGridFlag);

@@ -69,8 +69,9 @@ LeaderGridModel LayOutLeaderGrid(const std::vector<std::string>& daysOldestFirst
 }
 
 void WriteThemeColumn(LeaderGridModel& model, int column, const std::vector<std::string>& themes) {
-    const std::size_t n = std::min<std::size_t>(themes.size(), kLeaderGridThemes);
-    for (std::size_t j = 0; j < n; ++j) model.SetCell(int(j) + 1, column, themes[j], kGridThemeColor);
+    for (std::size_t j = 0; j < std::size_t(kLeaderGridThemes); ++j)
+        model.SetCell(int(j) + 1, column, j < themes.size() ? themes[j] : std::string(),
+                      j < themes.size() ? kGridThemeColor : 0);
 }
 
 std::vector<std::string> CarriedOverThemes(const LeaderGridModel& model, int column, std::size_t limit) {
@@ -113,7 +114,8 @@ LeaderGridModel RunLeaderGridLoad(const std::optional<std::vector<std::string>>&
     }
     if (publish && !model.days.empty()) publish(model);
 
-    // Then the days to fetch, in column order, each written over what its column shows.
+    // Then the days to fetch, in column order: each answer replaces its whole column, rows past it emptied
+    // (what the cache showed of the day is not the day).
     for (const Fetch& f : fetches) {
         if (superseded && superseded()) return model;
         if (!source.fetch) break;

@@ -9,10 +9,9 @@
 //
 // A load reads the trading days from the market-mood feed, lays the grid out, writes each day that
 // its cache holds, then fetches the days the cache lacks (and the live day, which is always fetched
-// again) and writes them over the cached text from row 1 down. The themes that stand both in the
-// latest column and in the one before it are carried over onto the theme buttons. A load publishes
-// its model after the cached days, after each fetched day and once at its end; nothing here touches
-// a widget.
+// again); a fetched day replaces its whole column, rows past its themes empty. The themes that stand both in
+// the latest column and in the one before it are carried over onto the theme buttons. A load publishes its
+// model after the cached days, after each fetched day and once at its end; nothing here touches a widget.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -83,8 +82,8 @@ std::string DayMonthText(std::string_view day);
 // and row number in kGridLabelColor, and the day labels.
 LeaderGridModel LayOutLeaderGrid(const std::vector<std::string>& daysOldestFirst);
 
-// Writes `themes` into day column `column` from row 1 down in kGridThemeColor (at most ten rows);
-// rows below the last theme keep their text.
+// Writes `themes` into day column `column` from row 1 down in kGridThemeColor (at most ten rows); the
+// column's rows below the last theme are emptied: the column is the day's themes and nothing else.
 void WriteThemeColumn(LeaderGridModel& model, int column, const std::vector<std::string>& themes);
 
 // The themes carried over from column `column` - 1 to `column`: for each row m of `column` from 1 to

@@ -143,7 +143,9 @@ std::optional<std::vector<std::string>> CachedRankingCells(const JsonReader& ran
                                                            const JsonReader& themeLimitUpCache,
                                                            std::string_view day) {
     const JsonPath dayPath = JsonPath().Key(kThemeRankingMember).Key(day);
-    if (!rankingCache.HasPath(dayPath)) return std::nullopt;
+    // A day stored without an entry (its live ranking listed no plate yet) carries no mark that says it is
+    // final: it is no day of the cache, and is asked again (with its date once it is over).
+    if (rankingCache.GetCount(dayPath) == 0) return std::nullopt;
     std::vector<std::string> cells;
     const int n = std::min(rankingCache.GetCount(dayPath), kLeaderGridThemes);
     for (int j = 0; j < n; ++j) {

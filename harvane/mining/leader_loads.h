@@ -44,7 +44,7 @@ std::string ThemeCellWithCount(const JsonReader& themeLimitUpCache, std::string_
                                std::string_view theme);
 
 // The theme cells of a KaiPanLa day of the ranking cache (at most ten, names trimmed, with counts);
-// nullopt when the cache has no member for the day.
+// nullopt when the cache has no entry for the day.
 std::optional<std::vector<std::string>> CachedRankingCells(const JsonReader& rankingCache,
                                                            const JsonReader& themeLimitUpCache,
                                                            std::string_view day);

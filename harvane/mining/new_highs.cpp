@@ -179,8 +179,10 @@ void LoadMiningNewHighs(const std::string& date, LoadGeneration::Token token) {
         // The live day is asked like any other; while it is still being traded its groups are taken only
         // once the market has closed (a newest day the clock has left behind is over).
         auto read = ReadNewHighsGroups(HttpRequest(NewHighsUrl(live, day)));
-        failed = failed || !read;
         const bool inProgress = IsCacheDayInProgress(day, dates);
+        // A day over that lists no group has not come yet (a trading day has new highs): it is no answer.
+        if (read && read->empty() && !inProgress) read.reset();
+        failed = failed || !read;
         if (read && (!inProgress || IsNewHighsLiveDayClosed(Now()))) groups = std::move(*read);
         // The day still being traded is not stored (two empty objects: asked again): its live answer holds
         // its first groups only, and once the day is over it is asked with its date. Its groups are shown,

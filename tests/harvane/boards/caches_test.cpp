@@ -415,23 +415,66 @@ TEST_F(CacheTest, AFailedOrEmptyDatedPoolLeavesThePastDayToBeAskedAgain) {
     EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-09"), "真");
 }
 
-TEST_F(CacheTest, AFailedSurgeAnswerStoresTheStocksButLeavesTheDayToBeFetchedAgain) {
-    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
-    AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
-    // A first run brings the day's theme list.
-    ASSERT_TRUE(UpdateLimitUpDay("2024-05-09", {"2024-05-10", "2024-05-11"}).complete);
-    const JsonPath themes = JsonPath().Key(kLimitUpThemesMember).Key("2024-05-09");
-    const int stored = ReadCache(kLimitUpCacheFile).GetCount(themes);
-    ASSERT_GT(stored, 0);
-    server_.Answer("GET", kSurge, CannedAnswer{504, "", {}, ""});
-    const LimitUpDayResult r = UpdateLimitUpDay("2024-05-09", {"2024-05-10", "2024-05-11"});
-    EXPECT_TRUE(r.built);
-    EXPECT_FALSE(r.complete);
-    JsonReader cache = ReadCache(kLimitUpCacheFile);
-    EXPECT_EQ(cache.GetCount(JsonPath().Key("选股宝").Key("2024-05-09").Key("芯片")), 3);
-    EXPECT_EQ(LimitUpDayMark(cache, "2024-05-09"), "假");
-    // The theme list that did not come leaves the one stored before.
-    EXPECT_EQ(cache.GetCount(themes), stored);
+// A day is stored from one whole set of answers or not at all: stocks whose themes did not come (the surge
+// answer failed, or names none of the filed stocks' themes) are not stored under another answer's theme
+// list, nor as a final day without themes. The day stays as it was, past or still being traded, and is
+// asked again; once the themes come it is stored whole. A live pool without a stock is the day as it
+// stands, themes or none.
+TEST_F(CacheTest, StocksWhoseThemesDidNotComeAreNotStored) {
+    SetTestClock(MakeDateTime(2024, 5, 10, 10, 0, 0));
+    const struct {
+        const char* what;
+        CannedAnswer surge;
+    } failures[] = {
+        {"failed", CannedAnswer{504, "", {}, ""}},
+        {"no item", OkAnswer(R"({"code":20000,"data":{"items":[]}})")},
+        {"only excluded names",
+         OkAnswer(R"({"code":20000,"data":{"items":[{"name":"公告"},{"name":"其他"}]}})")},
+        {"no filed theme", OkAnswer(R"({"code":20000,"data":{"items":[{"name":"算力"},{"name":"无关"}]}})")},
+    };
+    for (const bool live : {false, true}) {
+        const std::string day = live ? "2024-05-10" : "2024-05-09";
+        const CacheDates dates{"2024-05-10", "2024-05-10"};
+        for (const auto& f : failures) {
+            SCOPED_TRACE(day + " " + f.what);
+            // The day as an earlier run stored it: one stock, one theme.
+            folder_.Write("数据/选股宝涨停.json", R"({"选股宝":{")" + day +
+                                                      R"(":{"旧":[{"gpdm":"600009.SS"}],"zdxz":"假"}},)"
+                                                      R"("选股宝题材":{")" +
+                                                      day + R"(":[{"tcmc":"旧[1]"}]}})");
+            const std::string before = folder_.Read("数据/选股宝涨停.json");
+            const bool ladder = folder_.Has("数据/市场梯队.json");
+            const std::string ladderBefore = ladder ? folder_.Read("数据/市场梯队.json") : "";
+            server_.Reset();
+            AnswerDay(server_, live, day, Fixture("pool.json"));
+            server_.Answer("GET", kSurge, f.surge);
+            const LimitUpCacheUpdate update = UpdateLimitUpCacheForDays({day}, dates);
+            EXPECT_EQ(update.failed, std::vector<std::string>{day});
+            EXPECT_EQ(folder_.Read("数据/选股宝涨停.json"), before);
+            EXPECT_EQ(folder_.Has("数据/市场梯队.json"), ladder);
+            if (ladder) {
+                EXPECT_EQ(folder_.Read("数据/市场梯队.json"), ladderBefore);
+            }
+        }
+        // Asked again, the themes come: the day is stored whole.
+        server_.Reset();
+        AnswerDay(server_, live, day, Fixture("pool.json"));
+        ASSERT_EQ(UpdateLimitUpCacheForDays({day}, dates).built, std::vector<std::string>{day});
+        const JsonReader cache = ReadCache(kLimitUpCacheFile);
+        EXPECT_EQ(LimitUpDayMark(cache, day), live ? "假" : "真");
+        EXPECT_EQ(cache.GetJsonText(JsonPath().Key(kLimitUpThemesMember).Key(day)),
+                  R"([{"tcmc":"芯片[3]"},{"tcmc":"华为[2]"},{"tcmc":"机器人[2]"}])");
+        EXPECT_FALSE(cache.HasPath(JsonPath().Key("选股宝").Key(day).Key("旧")));
+    }
+
+    // A live pool without a stock, its surge answer naming no theme: the day as it stands, a snapshot.
+    server_.Reset();
+    AnswerDay(server_, true, "2024-05-10", Fixture("empty_pool.json"));
+    server_.Answer("GET", kSurge, OkAnswer(R"({"code":20000,"data":{"items":[]}})"));
+    ASSERT_TRUE(UpdateLimitUpDay("2024-05-10", {"2024-05-10", "2024-05-10"}).built);
+    const JsonReader cache = ReadCache(kLimitUpCacheFile);
+    EXPECT_EQ(LimitUpDayMark(cache, "2024-05-10"), "假");
+    EXPECT_EQ(cache.GetJsonText(JsonPath().Key(kLimitUpThemesMember).Key("2024-05-10")), "{}");
 }
 
 TEST_F(CacheTest, TheWorkerAndASecondWriterKeepEachOthersDays) {
@@ -446,8 +489,9 @@ TEST_F(CacheTest, TheWorkerAndASecondWriterKeepEachOthersDays) {
     while (held.Seen() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // Meanwhile another page writes another day of both files.
     LimitUpDay other;
-    other.poolOk = true;
+    other.poolOk = other.surgeOk = true;
     other.themes = {{"旅游", {R"({"gpdm":"600009.SS","gpmc":"庚"})"}}};
+    other.themeCells = {"旅游[1]"};
     other.ladder = {R"({"gpdm":"600009.SS","gpmc":"庚","zt":"2"})"};
     ASSERT_TRUE(UpdateDataFile(DataFilePath(kLimitUpCacheFile),
                                [&](JsonReader& doc) { StoreLimitUpDay(doc, "2024-05-08", other, "真"); }));
@@ -495,6 +539,20 @@ TEST(CacheDayMarks, OnlyTheTextTrueCompletesADay) {
         themes.SetExpression(JsonPath().Key(kThemeRankingMember).Key("2024-05-09").Index(0).Key("zdxz"),
                              json);
         EXPECT_EQ(ThemeDayMark(themes, "2024-05-09"), read) << json;
+    }
+    // A day marked final that files stocks under themes but lists none lacks its themes: not final.
+    const std::pair<const char*, const char*> days[] = {
+        {R"({"选股宝":{"2024-05-09":{"芯片":[{}],"zdxz":"真"}},"选股宝题材":{"2024-05-09":{}}})", "假"},
+        {R"({"选股宝":{"2024-05-09":{"芯片":[{}],"zdxz":"真"}}})", "假"},
+        {R"({"选股宝":{"2024-05-09":{"芯片":[{}],"zdxz":"真"}},"选股宝题材":{"2024-05-09":[{"tcmc":"芯片[1]"}]}})",
+         "真"},
+        {R"({"选股宝":{"2024-05-09":{"zdxz":"真"}},"选股宝题材":{"2024-05-09":{}}})", "真"},
+        {R"({"选股宝":{"2024-05-09":{"芯片":[{}],"zdxz":"假"}},"选股宝题材":{"2024-05-09":{}}})", "假"},
+    };
+    for (auto [json, read] : days) {
+        JsonReader limitUp;
+        ASSERT_TRUE(limitUp.ParseJsonText(json));
+        EXPECT_EQ(LimitUpDayMark(limitUp, "2024-05-09"), read) << json;
     }
 }
 

@@ -68,7 +68,11 @@ TEST(LeaderGridLayout, ThemeColumnsAndNames) {
     EXPECT_EQ(m.cells[10][3].color, kGridThemeColor);
     WriteThemeColumn(m, 3, {"机器人[3]"});
     EXPECT_EQ(m.Text(1, 3), "机器人[3]");
-    EXPECT_EQ(m.Text(2, 3), "T2");  // rows below keep their text
+    // The column is the themes written and nothing else: the rows below are emptied.
+    for (int row = 2; row <= 10; ++row) {
+        EXPECT_EQ(m.Text(row, 3), "") << row;
+        EXPECT_EQ(m.cells[size_t(row)][3].color, 0u) << row;
+    }
 
     EXPECT_EQ(ThemeNameOfCell("机器人[3]"), "机器人");
     EXPECT_EQ(ThemeNameOfCell("机器人"), "机器人");
@@ -169,10 +173,11 @@ TEST(LeaderGridLoad, CachedDaysFirstThenMissingAndLiveDays) {
     EXPECT_EQ(published[1].Text(1, 5), "W1");
     EXPECT_FALSE(published[2].finished);
     EXPECT_TRUE(published[3].finished);
-    // The live day is written over its cached text from the top; the row below keeps the cache.
+    // The live day's answer replaces its whole cached column: the row past it is emptied.
     EXPECT_EQ(m.Text(1, 10), "new1");
     EXPECT_EQ(m.Text(2, 10), "new2");
-    EXPECT_EQ(m.Text(3, 10), "old3");
+    EXPECT_EQ(m.Text(3, 10), "");
+    EXPECT_EQ(published[2].Text(3, 10), "");
     EXPECT_EQ(m.carriedOver, (std::vector<std::string>{"", "", "", ""}));  // rows 4 down are empty in both
 }
 

@@ -51,7 +51,35 @@ std::string RankingCache(const std::vector<std::pair<std::string, std::vector<st
     return doc.ToJsonText();
 }
 
-using LeaderLoadTest = MiningPageTest;
+class LeaderLoadTest : public MiningPageTest {
+  protected:
+    // 刷新列表, as the user presses it: the load of the tab shown runs on a worker; returns once it ended.
+    void Refresh() {
+        QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+        page_->findChild<KitButton*>(QStringLiteral("按钮_刷新"))->click();
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+    }
+    // Both grids' caches holding every grid day but `missing`, each with the theme "A" and marked final.
+    void StoreEveryDayBut(const std::string& missing) {
+        std::vector<std::pair<std::string, std::vector<std::string>>> rankings;
+        std::vector<std::pair<std::string, std::string>> limitUps;
+        for (const std::string& d : GridDays())
+            if (d != missing) {
+                rankings.push_back({d, {"A"}});
+                limitUps.emplace_back(d, R"([{"tcmc":"A[1]"}])");
+            }
+        JsonReader xuanGuBao;
+        ASSERT_TRUE(xuanGuBao.ParseJsonText(XuanGuBaoCache(limitUps)));
+        xuanGuBao.SetExpression(JsonPath().Key("选股宝"), "{}");
+        for (const std::string& d : GridDays())
+            if (d != missing) xuanGuBao.SetExpression(JsonPath().Key("选股宝").Key(d), R"({"zdxz":"真"})");
+        WriteCache("题材列表.json", RankingCache(rankings));
+        WriteCache("选股宝涨停.json", xuanGuBao.ToJsonText());
+        WriteCache("市场梯队.json", "");
+    }
+};
 
 TEST(ThemeCellWithCount, NamesAreLiteralKeys) {
     JsonReader cache;
@@ -170,8 +198,8 @@ TEST_F(LeaderLoadTest, KaiPanLaLiveDayIsShownFromTheCacheThenRewrittenFromTheTop
               kLive +
                   "?Order=1&a=RealRankingInfo&st=21&apiv=w29&Type=1&c=ZhiShuRanking&PhoneOSNew=1&"
                   "DeviceID=3b81d6e2-5a07-4c9f-b2e4-71c05d9a8e63&Index=0&ZSType=7&");
-    EXPECT_EQ(Column(10),
-              (std::vector<std::string>{"新一", "新二", "新三", "旧四", "旧五", "", "", "", "", ""}));
+    // The live answer replaces the whole column: no row of the cached snapshot stays under it.
+    EXPECT_EQ(Column(10), (std::vector<std::string>{"新一", "新二", "新三", "", "", "", "", "", "", ""}));
     EXPECT_EQ(Column(9)[0], "旧一");
 
     // The live day is stored anew, unmarked; the others stay as they were.
@@ -434,13 +462,6 @@ TEST_F(LeaderLoadTest, ASnapshotIsAskedWithItsDateOnceItsDayIsOver) {
             const bool kaiPanLa = tab == kKaiPanLaSource;
             SCOPED_TRACE(std::string(c.what) + (kaiPanLa ? ", 开盘啦精选" : ", 选股宝"));
             page_->SourceTabs()->SetCurrent(tab);
-            const auto refresh = [this] {
-                QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
-                page_->findChild<KitButton*>(QStringLiteral("按钮_刷新"))->click();
-                ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
-                ASSERT_TRUE(WaitForWorkersToEnd());
-                QApplication::processEvents();
-            };
             const auto mark = [&] {
                 return kaiPanLa ? ThemeDayMark(ReadCache("题材列表.json"), day)
                                 : LimitUpDayMark(ReadCache("选股宝涨停.json"), day);
@@ -454,21 +475,7 @@ TEST_F(LeaderLoadTest, ASnapshotIsAskedWithItsDateOnceItsDayIsOver) {
                 return n;
             };
             // Every day but 05-10 stored final.
-            std::vector<std::pair<std::string, std::vector<std::string>>> rankings;
-            std::vector<std::pair<std::string, std::string>> limitUps;
-            for (const std::string& d : GridDays())
-                if (d != day) {
-                    rankings.push_back({d, {"A"}});
-                    limitUps.emplace_back(d, R"([{"tcmc":"A[1]"}])");
-                }
-            JsonReader xuanGuBao;
-            ASSERT_TRUE(xuanGuBao.ParseJsonText(XuanGuBaoCache(limitUps)));
-            xuanGuBao.SetExpression(JsonPath().Key("选股宝"), "{}");
-            for (const std::string& d : GridDays())
-                if (d != day) xuanGuBao.SetExpression(JsonPath().Key("选股宝").Key(d), R"({"zdxz":"真"})");
-            WriteCache("题材列表.json", RankingCache(rankings));
-            WriteCache("选股宝涨停.json", xuanGuBao.ToJsonText());
-            WriteCache("市场梯队.json", "");
+            StoreEveryDayBut(day);
             server_.Reset();
             AnswerMood12();
             server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(RankingAnswer({"盘中"})));
@@ -482,7 +489,7 @@ TEST_F(LeaderLoadTest, ASnapshotIsAskedWithItsDateOnceItsDayIsOver) {
                 SetTestClock(MakeDateTime(2024, 5, 10, 10, 0));
                 currentTradingDate.Set(day);
                 tradingDaysText.Set(day + "\r\n2024-05-09\r\n");
-                refresh();
+                Refresh();
                 ASSERT_EQ(dayRequests(true), 1u);
                 ASSERT_EQ(mark(), "假");
             } else {
@@ -512,7 +519,7 @@ TEST_F(LeaderLoadTest, ASnapshotIsAskedWithItsDateOnceItsDayIsOver) {
             for (int load = 0; load < 2; ++load) {
                 SCOPED_TRACE(load);
                 server_.ForgetRequests();
-                refresh();
+                Refresh();
                 EXPECT_EQ(dayRequests(true), 0u);
                 if (std::string(c.mark) != "假") {
                     EXPECT_EQ(dayRequests(false), 0u);
@@ -533,6 +540,187 @@ TEST_F(LeaderLoadTest, ASnapshotIsAskedWithItsDateOnceItsDayIsOver) {
     }
 }
 
+// The themes a XuanGuBao day lists each name as many stocks as the day stores under the theme: a click on
+// any of its cells lists the theme's stocks, never "0只".
+void ExpectThemesCountTheirStocks(const JsonReader& cache, const std::string& day) {
+    const JsonPath list = JsonPath().Key("选股宝题材").Key(day);
+    for (int i = 0; i < cache.GetCount(list); ++i) {
+        const std::string cell = cache.GetText(JsonPath(list).Index(size_t(i)).Key("tcmc"));
+        const std::string count = cell.substr(cell.find('[') + 1, cell.size() - cell.find('[') - 2);
+        EXPECT_EQ(
+            std::to_string(cache.GetCount(JsonPath().Key("选股宝").Key(day).Key(ThemeNameOfCell(cell)))),
+            count)
+            << cell;
+    }
+}
+
+// 刷新列表 on the 开盘啦精选 and 选股宝 tabs in a program left running from 10:00 of a trading day to 00:30
+// after it, the day asked live at 10:00 and with its date at 00:30 (then once more). A column asked again
+// shows only its answer: no row of the snapshot stays under a shorter dated answer. An empty live ranking is
+// the day as it stands (no word) and is asked with its date once the day is over. A dated day whose themes
+// did not come (the surge answer failing, or naming no plate of the day's stocks, the board list good) is
+// not stored: the snapshot stays whole, shown and marked "假", and is asked again; without a snapshot the
+// column says its day failed.
+TEST_F(LeaderLoadTest, AColumnAskedAgainShowsOnlyItsAnswerAndAPartialAnswerSettlesNoDay) {
+    const std::string day = "2024-05-10";
+    const std::string onlyDing =
+        R"({"code":20000,"data":[{"symbol":"300004.SZ","stock_chi_name":"丁","limit_up_days":6,)"
+        R"("surge_reason":{"related_plates":[{"plate_name":"芯片"},{"plate_name":"华为"}]}}]})";
+    const std::vector<std::string> snapshot = {"芯片[3]", "华为[2]", "机器人[2]"};  // the 10:00 live pool
+    const std::vector<std::string> none;
+    const CannedAnswer failed{502, "", {}, "busy"};
+    const CannedAnswer noPlate =
+        OkAnswer(R"({"code":20000,"data":{"items":[{"name":"其他"},{"name":"无关"}]}})");
+    const struct {
+        const char* what;
+        int tab;
+        std::optional<std::vector<std::string>> live;  // the 10:00 ranking, or none asked (选股宝: the pool)
+        std::optional<CannedAnswer> datedPool;         // 选股宝: the dated pool, or none asked
+        std::optional<CannedAnswer> datedSurge;        // 选股宝: the dated surge answer (else the fixture)
+        std::vector<std::string> shown;                // column 05-10 after the 00:30 load
+        const char* note;                              // its first cell's note
+        const char* mark;                              // the day's mark in the file then
+        bool askedAgain;                               // the next load asks the day again
+    } cases[] = {
+        {"开盘啦精选, shorter dated answer",
+         kKaiPanLaSource,
+         std::vector<std::string>{"盘一", "盘二", "盘三"},
+         {},
+         {},
+         {"历一", "历二"},
+         "",
+         "真",
+         false},
+        {"开盘啦精选, empty live ranking", kKaiPanLaSource, none, {}, {}, {"历一", "历二"}, "", "真", false},
+        {"选股宝, shorter dated answer",
+         kXuanGuBaoSource,
+         snapshot,
+         OkAnswer(onlyDing),
+         {},
+         {"华为[1]", "芯片[1]"},
+         "",
+         "真",
+         false},
+        {"选股宝, surge failing", kXuanGuBaoSource, snapshot, OkAnswer(onlyDing), failed, snapshot, "", "假",
+         true},
+        {"选股宝, surge naming no plate", kXuanGuBaoSource, snapshot, OkAnswer(onlyDing), noPlate, snapshot,
+         "", "假", true},
+        {"选股宝, surge failing, no snapshot",
+         kXuanGuBaoSource,
+         {},
+         OkAnswer(onlyDing),
+         failed,
+         {},
+         "数据获取失败",
+         "",
+         true},
+        {"选股宝, surge naming no plate, no snapshot",
+         kXuanGuBaoSource,
+         {},
+         OkAnswer(onlyDing),
+         noPlate,
+         {},
+         "数据获取失败",
+         "",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool kaiPanLa = c.tab == kKaiPanLaSource;
+        page_->SourceTabs()->SetCurrent(c.tab);
+        const char* file = kaiPanLa ? "题材列表.json" : "选股宝涨停.json";
+        const auto mark = [&] {
+            return kaiPanLa ? ThemeDayMark(ReadCache(file), day) : LimitUpDayMark(ReadCache(file), day);
+        };
+        const auto datedRequests = [&] {
+            return kaiPanLa ? RequestsTo(kHistory, "ZhiShuRanking&PhoneOSNew=1&Index=0&ZSType=7&Date=" + day)
+                                  .size()
+                            : RequestsTo(kPool, "date=" + day).size();
+        };
+        const auto padded = [](std::vector<std::string> cells) {
+            cells.resize(10);
+            return cells;
+        };
+        StoreEveryDayBut(day);
+        server_.Reset();
+        AnswerMood12();
+        server_.Answer("GET", kSurge, OkAnswer(ReadFixture("caches/surge.json")));
+        server_.Answer("GET", kLive, "a=DaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
+        server_.Answer("GET", kHistory, "a=HisDaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
+        std::string snapshotFile = ReadCache(file).ToJsonText();
+        if (c.live) {
+            // 10:00 of the trading day: the day is asked live and stored as its snapshot.
+            SetTestClock(MakeDateTime(2024, 5, 10, 10, 0));
+            currentTradingDate.Set(day);
+            tradingDaysText.Set(day + "\r\n2024-05-09\r\n");
+            server_.Answer("GET", kLive, "a=RealRankingInfo", OkAnswer(RankingAnswer(*c.live)));
+            server_.Answer("GET", kPool, "pool_name=limit_up", OkAnswer(ReadFixture("caches/pool.json")));
+            Refresh();
+            EXPECT_EQ(Column(10), padded(*c.live));
+            EXPECT_EQ(page_->Grid()->CellNote(1, 10), "");  // an empty live ranking is the day as it stands
+            ASSERT_EQ(mark(), c.live->empty() ? "" : "假");
+            snapshotFile = ReadCache(file).ToJsonText();
+        }
+
+        // 00:30 after it, the program still running.
+        SetTestClock(MakeDateTime(2024, 5, 11, 0, 30));
+        server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(RankingAnswer({"历一", "历二"})));
+        if (c.datedPool) server_.Answer("GET", kPool, "date=" + day, *c.datedPool);
+        if (c.datedSurge) server_.Answer("GET", kSurge, *c.datedSurge);
+        server_.ForgetRequests();
+        Refresh();
+        EXPECT_EQ(datedRequests(), 1u);
+        EXPECT_EQ(Column(10), padded(c.shown));
+        EXPECT_EQ(page_->Grid()->CellNote(1, 10), c.note);
+        EXPECT_EQ(mark(), c.mark);
+        const JsonReader stored = ReadCache(file);
+        if (std::string(c.mark) == "真") {
+            // The day stored is the dated answer alone.
+            const JsonPath list = JsonPath().Key(kaiPanLa ? "开盘啦精选" : "选股宝题材").Key(day);
+            EXPECT_EQ(stored.GetCount(list), int(c.shown.size()));
+        } else {
+            // Nothing of a partial set is stored: the file holds the day as the snapshot left it.
+            EXPECT_EQ(stored.ToJsonText(), snapshotFile);
+        }
+        if (!kaiPanLa) ExpectThemesCountTheirStocks(stored, day);
+
+        server_.ForgetRequests();
+        Refresh();
+        EXPECT_EQ(datedRequests(), c.askedAgain ? 1u : 0u);
+        EXPECT_EQ(Column(10), padded(c.shown));
+    }
+}
+
+// A XuanGuBao day that a file holds as final with its stocks but without its themes (they did not come when
+// it was stored) is no final day: 刷新列表 asks it again and stores it whole, themes and all. A final day
+// that files no stock under a theme needs none.
+TEST_F(LeaderLoadTest, ADayStoredFinalWithoutItsThemesIsAskedAgain) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    currentTradingDate.Set("2024-05-10");
+    page_->SourceTabs()->SetCurrent(kXuanGuBaoSource);
+    AnswerMood12();
+    server_.Answer("GET", kPool, OkAnswer(ReadFixture("caches/pool.json")));
+    server_.Answer("GET", kSurge, OkAnswer(ReadFixture("caches/surge.json")));
+    server_.Answer("GET", kHistory, "a=HisDaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
+    for (const bool filesStocks : {true, false}) {
+        SCOPED_TRACE(filesStocks);
+        StoreEveryDayBut("2024-05-10");
+        JsonReader cache = ReadCache("选股宝涨停.json");
+        cache.SetExpression(
+            JsonPath().Key("选股宝").Key("2024-05-10"),
+            filesStocks ? R"({"芯片":[{"gpdm":"600002.SS"}],"zdxz":"真"})" : R"({"zdxz":"真"})");
+        cache.SetExpression(JsonPath().Key("选股宝题材").Key("2024-05-10"), "{}");
+        WriteCache("选股宝涨停.json", cache.ToJsonText());
+        server_.ForgetRequests();
+        Refresh();
+        EXPECT_EQ(RequestsTo(kPool, "date=2024-05-10").size(), filesStocks ? 1u : 0u);
+        const JsonReader stored = ReadCache("选股宝涨停.json");
+        EXPECT_EQ(LimitUpDayMark(stored, "2024-05-10"), "真");
+        EXPECT_EQ(Column(10)[0], filesStocks ? "芯片[3]" : "");
+        EXPECT_EQ(stored.GetCount(JsonPath().Key("选股宝题材").Key("2024-05-10")), filesStocks ? 3 : 0);
+    }
+}
+
 // 刷新列表 with the day 05-09 missing from the cache and its dated answer not coming: its column says its day
 // failed on either tab, the 开盘啦精选 ranking that lists no plate included (a trading day over has one).
 TEST_F(LeaderLoadTest, ARefreshSaysADayWhoseDatedAnswerDidNotComeFailed) {
@@ -549,25 +737,13 @@ TEST_F(LeaderLoadTest, ARefreshSaysADayWhoseDatedAnswerDidNotComeFailed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.tab) + " " + c.answer.body);
-        std::vector<std::pair<std::string, std::vector<std::string>>> rankings;
-        std::vector<std::pair<std::string, std::string>> limitUps;
-        for (const std::string& d : GridDays())
-            if (d != "2024-05-09") {
-                rankings.push_back({d, {"A"}});
-                limitUps.emplace_back(d, R"([{"tcmc":"A[1]"}])");
-            }
-        WriteCache("题材列表.json", RankingCache(rankings));
-        WriteCache("选股宝涨停.json", XuanGuBaoCache(limitUps));
+        StoreEveryDayBut("2024-05-09");
         server_.Reset();
         AnswerMood12();
         server_.Answer("GET", kHistory, "a=RealRankingInfo", c.answer);
         server_.Answer("GET", kPool, c.answer);
         page_->SourceTabs()->SetCurrent(c.tab);
-        QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
-        page_->findChild<KitButton*>(QStringLiteral("按钮_刷新"))->click();
-        ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
-        ASSERT_TRUE(WaitForWorkersToEnd());
-        QApplication::processEvents();
+        Refresh();
         EXPECT_EQ(Column(9)[0], "");
         EXPECT_EQ(page_->Grid()->CellNote(1, 9), "数据获取失败");
         EXPECT_EQ(Column(8)[0], c.tab == kKaiPanLaSource ? "A" : "A[1]");
@@ -580,7 +756,7 @@ TEST_F(LeaderLoadTest, ARefreshSaysADayWhoseDatedAnswerDidNotComeFailed) {
 // The live day 05-10 is built live and stored as still in progress ("假"), also while the mood chart's
 // end stands stepped back to 05-09 (the trading date then): a missing 05-10 is not built from its dated
 // lists of the morning and stored as a complete day, and a cached 05-10 is built again, not shown as the
-// cache holds it from earlier in the day.
+// cache holds it from earlier in the day (none of its cached rows stays under the rebuilt ones).
 TEST_F(LeaderLoadTest, XuanGuBaoShowsTheCacheAndBuildsMissingAndLiveDays) {
     struct Case {
         const char* tradingDate;
@@ -623,9 +799,9 @@ TEST_F(LeaderLoadTest, XuanGuBaoShowsTheCacheAndBuildsMissingAndLiveDays) {
         const std::vector<std::string> built = {"芯片[3]", "华为[2]", "机器人[2]"};
         EXPECT_EQ(Column(9),
                   (std::vector<std::string>{built[0], built[1], built[2], "", "", "", "", "", "", ""}));
+        // The rebuilt live day replaces its whole cached column, the cached fourth row too.
         EXPECT_EQ(Column(10),
-                  (std::vector<std::string>{built[0], built[1], built[2], c.liveDayCached ? "丁[6]" : "", "",
-                                            "", "", "", "", ""}));
+                  (std::vector<std::string>{built[0], built[1], built[2], "", "", "", "", "", "", ""}));
         EXPECT_EQ(page_->Grid()->TextColor(1, 10), 0xFFC0C0C0u);
         EXPECT_EQ(page_->LadderHeightChart()->XLabels().size(), 10u);
         EXPECT_EQ(themeDayList.Get(), GridDays());

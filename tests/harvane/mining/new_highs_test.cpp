@@ -318,7 +318,8 @@ TEST_F(NewHighsTest, FailedDayIsAskedAgainAndAFailedFeedStillWritesTheFile) {
 
 // 刷新列表 on the 百日新高 tab with one day's answer failing: that day's column says so in its first cell,
 // as the other sources' grids do, and is asked again next time; an object or nothing where the group
-// list stands is such an answer. A real empty list is a day without groups: no word.
+// list stands is such an answer, and so is an empty list of a day over (a trading day has new highs: they
+// have not come yet).
 TEST_F(NewHighsTest, RefreshWithADayFailingSaysSoInItsColumn) {
     SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
     currentTradingDate.Set("2024-05-10");
@@ -331,7 +332,7 @@ TEST_F(NewHighsTest, RefreshWithADayFailingSaysSoInItsColumn) {
         {CannedAnswer{500, "", {}, "oops"}, "数据获取失败"},
         {OkAnswer(R"({"GroupList":{}})"), "数据获取失败"},
         {OkAnswer(R"({"errcode":"1001"})"), "数据获取失败"},
-        {OkAnswer(R"({"GroupList":[]})"), ""},
+        {OkAnswer(R"({"GroupList":[]})"), "数据获取失败"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.day.body);
@@ -392,7 +393,8 @@ TEST_F(NewHighsTest, AnEmptyGridSaysWhy) {
         {OkAnswer("<html>"), OkAnswer(OneGroup("存")), "数据获取失败 2024-05-11"},
         {OkAnswer(ReadFixture("mining/mood_12.json")), CannedAnswer{500, "", {}, "oops"},
          "数据获取失败 2024-05-11"},
-        {OkAnswer(ReadFixture("mining/mood_12.json")), OkAnswer(R"({"GroupList":[]})"), "无数据"},
+        {OkAnswer(ReadFixture("mining/mood_12.json")), OkAnswer(R"({"GroupList":[]})"),
+         "数据获取失败 2024-05-11"},
         {OkAnswer(ReadFixture("mining/mood_12.json")), OkAnswer(OneGroup("存")), ""},
     };
     for (const auto& c : cases) {

@@ -561,8 +561,9 @@ TEST_F(AddStockWindowTest, AnAddAndAnotherWritersDaysKeepEachOther) {
     // Another page stores thirty other days while the add runs.
     std::thread other([] {
         LimitUpDay day;
-        day.poolOk = true;
+        day.poolOk = day.surgeOk = true;
         day.themes = {{"旅游", {R"({"gpmc":"庚"})"}}};
+        day.themeCells = {"旅游[1]"};
         for (int d = 1; d <= 30; ++d) {
             const std::string key = "2024-04-" + std::string(d < 10 ? "0" : "") + std::to_string(d);
             UpdateDataFile(DataFilePath(kLimitUpCacheFile),
