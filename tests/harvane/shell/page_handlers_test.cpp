@@ -625,11 +625,12 @@ TEST_F(PageHandlersTest, ChartPointFillsTheThemeBarAndSelectsTheDay) {
     EXPECT_EQ(EmptyViewNote(Get<SuperList>("超级列表框_Harvane_涨停列表")), "数据获取失败 05-03");
     for (int element = 6; element <= 11; ++element) EXPECT_EQ(boards->ElementText(element), "") << element;
 
-    // Point 0 compares day 1 with the row numbers: the captions stay.
+    // Point 0 compares day 1 with the row numbers: nothing matches, and no button stays captioned for
+    // another day.
     for (int b = 0; b < bar->ButtonCount(); ++b) bar->SetCaption(b, "旧");
     emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 0);
     EXPECT_EQ(selectedMoodDayIndex.load(), 1);
-    EXPECT_EQ(bar->Caption(0), "旧");
+    for (int b = 0; b < bar->ButtonCount(); ++b) EXPECT_EQ(bar->Caption(b), "") << b;
 }
 
 // A point of curves kept by 刷新列表, which empties the theme's name: the point names a day but no theme.
