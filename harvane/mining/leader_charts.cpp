@@ -294,11 +294,11 @@ void DrawThemeHistoryCurves(const std::string& theme) {
 }
 
 void DrawThemeHistoryCurves(const std::string& theme, LoadGeneration::Token token) {
-    DrawThemeHistoryCurves(theme, token, themeDayList.Get());
+    DrawThemeHistoryCurves(theme, token, themeDayList.Get(), pickedTheme.Get().code);
 }
 
 void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token token,
-                            const std::vector<std::string>& days) {
+                            const std::vector<std::string>& days, const std::string& plate) {
     const std::string theme = RemoveBlanks(rawTheme);
     leaderChartReady.store(0);
     ShowLoadHint(token, {});
@@ -311,7 +311,6 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
     // The builder asks for the plate this drawing started with and builds its own days by date: a grid
     // load meanwhile (which empties and refills themeDayList) leaves it to run; only a newer drawing
     // stops it.
-    const std::string plate = pickedTheme.Get().code;
     const CacheDates dates = CurrentCacheDates(days);
     std::vector<std::pair<std::string, std::string>> builtInfo;  // day, "count|height"
     std::vector<ThemeDayChange> changes;
@@ -432,10 +431,14 @@ void DrawFailedCurves(LoadGeneration::Token token, LeaderCurvesModel model) {
 
 void StartThemeHistoryCurves(const std::string& theme) {
     const LoadGeneration::Token token = BeginDrawingOnEmptyCharts();
-    // The days the grid shows now, whatever a grid load does to themeDayList before the worker reads it.
+    // The days the grid shows now and the picked plate, whatever a grid load or a pick does to the globals
+    // before the worker reads them.
     const TextList days = themeDayList.Get();
     if (!StartThreadWithArgs(
-            [token, days](const std::string& copy) { DrawThemeHistoryCurves(copy, token, days); }, theme))
+            [token, days, plate = pickedTheme.Get().code](const std::string& copy) {
+                DrawThemeHistoryCurves(copy, token, days, plate);
+            },
+            theme))
         DrawFailedCurves(token, ComputeThemeHistoryCurves(JsonReader(), JsonReader(), RemoveBlanks(theme),
                                                           days, IsLeaderOptionTicked, nullptr));
 }

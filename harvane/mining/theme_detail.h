@@ -104,9 +104,9 @@ void LoadKaiPanLaTheme(int dayIndex, const std::string& theme, LoadGeneration::T
 void LoadKaiPanLaThemeThread(int dayIndex, const std::string& theme, const std::string& unused2,
                              const std::string& unused3, const std::string& unused4);
 // Starts the detail on a worker through StartThreadWithArgBlock, begun at once so that a later pick
-// supersedes it. Without a worker the pick begins and shows its day as failed (stocks, pullbacks and
+// supersedes it; its first steps (BeginThemeDetail: the curves over the days the grid shows now) are taken
+// here, on the window thread. Without a worker the pick shows its day as failed (stocks, pullbacks and
 // reason), as when its answers fail.
-// Window thread: the pick's first steps (BeginThemeDetail) are taken at once, on the grid shown now.
 void StartKaiPanLaThemeThread(int dayIndex, const std::string& theme);
 // The same for the picked date `day` (dayIndex its column, 0 when the grid does not show it).
 void StartKaiPanLaThemeThread(int dayIndex, const std::string& day, const std::string& theme);
