@@ -69,3 +69,10 @@ std::optional<std::string> LoadStockBoomReason(const std::string& /*theme*/, int
                       IsCacheDayInProgress(days[kNewestGridDay - 1], CurrentCacheDates(days));
     return FetchBoomReason(pickedTheme.Get().code, live, header);
 }
+
+std::optional<std::string> LoadStockBoomReason(const std::string& day, const std::string& header) {
+    const TextList days = themeDayList.Get();
+    const bool live = days.size() >= kNewestGridDay && days[kNewestGridDay - 1] == day &&
+                      IsCacheDayInProgress(day, CurrentCacheDates(days));
+    return FetchBoomReason(pickedTheme.Get().code, live, header);
+}

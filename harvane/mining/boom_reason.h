@@ -46,3 +46,6 @@ std::optional<std::string> FetchBoomReason(std::string_view id, bool live, std::
 // stays; the failure said when the request failed).
 std::optional<std::string> LoadStockBoomReason(const std::string& theme, int dayIndex,
                                                const std::string& header);
+// The same for the theme day of date `day`, wherever the grid shows it now: live while it is the grid's
+// newest day and still being traded.
+std::optional<std::string> LoadStockBoomReason(const std::string& day, const std::string& header);

@@ -123,6 +123,23 @@ void ApplyDrawing(MiningPage& page, const LeaderCurvesModel& m) {
     if (m.readyAfter) leaderChartReady.store(1);
 }
 
+// Shows drawing `token`, drawn over the days labelled `dayLabels`, unless a grid load has put other days
+// under the charts since (it dropped the theme's curves and said so): its points stood over other days,
+// and the next pick of the theme draws it again.
+void PostDrawingOfDays(LoadGeneration::Token token, std::string dayLabels, LeaderCurvesModel model) {
+    PostDrawing(token, [dayLabels = std::move(dayLabels), model = std::move(model)] {
+        MiningPage* page = MiningPage::Current();
+        if (!page) return;
+        const std::string shown = page->LeaderChartAt(kLimitUpCountChart)->XLabelText();
+        if (!shown.empty() && shown != dayLabels) {
+            page->SetHistoryLacksDays(true);
+            return;
+        }
+        ApplyDrawing(*page, model);
+        emit page->LeaderChartsDrawn();
+    });
+}
+
 void ShowLoadHint(LoadGeneration::Token token, const std::string& caption) {
     PostDrawing(token, [caption] {
         if (MiningPage* page = MiningPage::Current()) page->LoadHintLabel()->SetText(caption);
@@ -276,7 +293,12 @@ void DrawThemeHistoryCurves(const std::string& theme) {
     DrawThemeHistoryCurves(theme, LeaderChartDrawings().Begin());
 }
 
-void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token token) {
+void DrawThemeHistoryCurves(const std::string& theme, LoadGeneration::Token token) {
+    DrawThemeHistoryCurves(theme, token, themeDayList.Get(), pickedTheme.Get().code);
+}
+
+void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token token,
+                            const std::vector<std::string>& days, const std::string& plate) {
     const std::string theme = RemoveBlanks(rawTheme);
     leaderChartReady.store(0);
     ShowLoadHint(token, {});
@@ -286,10 +308,9 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
     JsonReader limitUps;
     LoadJsonDataFile(DataFilePath(kThemeInfoCacheFile), info);
     LoadJsonDataFile(DataFilePath(kThemeLimitUpCacheFile), limitUps);
-    // The builder asks for the plate this drawing started with; it reads the days from the globals,
-    // and a day is kept only when the selection still names what this drawing started with.
-    const std::vector<std::string> days = themeDayList.Get();
-    const std::string plate = pickedTheme.Get().code;
+    // The builder asks for the plate this drawing started with and builds its own days by date: a grid
+    // load meanwhile (which empties and refills themeDayList) leaves it to run; only a newer drawing
+    // stops it.
     const CacheDates dates = CurrentCacheDates(days);
     std::vector<std::pair<std::string, std::string>> builtInfo;  // day, "count|height"
     std::vector<ThemeDayChange> changes;
@@ -304,20 +325,13 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
         ShowLoadHint(token, LoadingCaption(day));
         themeBoardCounts.Set({});
         std::string key = theme;
-        ThemeLimitUpDayResult limitUp =
-            BuildThemeLimitUpDay(dayIndex, key, kThemeDayCountMode, limitUps, plate);
-        ThemePullbackResult pullbacks = LoadThemePullbacks(dayIndex, key, limitUps, plate);
-        const TextList nowDays = themeDayList.Get();
-        if (pickedTheme.Get().code != plate || nowDays.size() < size_t(dayIndex) ||
-            nowDays[size_t(dayIndex - 1)] != day) {
-            stopped = true;  // another theme or grid meanwhile: this build is not the theme's day
-            return std::nullopt;
-        }
+        ThemeLimitUpDayResult limitUp = BuildThemeLimitUpDay(day, key, kThemeDayCountMode, limitUps, plate);
+        ThemePullbackResult pullbacks = LoadThemePullbacks(day, key, limitUps, plate);
         if (pullbacks.forShownDay) {
             auto rows = std::make_shared<std::vector<ListRow>>(std::move(pullbacks.rows));
-            PostDrawing(token, [rows, failed = pullbacks.failed, header = DayMonthText(day), dayIndex] {
+            PostDrawing(token, [rows, failed = pullbacks.failed, header = DayMonthText(day), day] {
                 // Only while this day is still the one shown: a pick of another day meanwhile lists its own.
-                if (selectedMoodDayIndex.load() != dayIndex) return;
+                if (pickedTheme.Get().day != day) return;
                 if (MiningPage* page = MiningPage::Current())
                     ShowThemePullbackRows(page, *rows, failed, header);
             });
@@ -355,18 +369,13 @@ void DrawThemeHistoryCurves(const std::string& rawTheme, LoadGeneration::Token t
     StoreThemeDayChanges(changes);
     ShowLoadHint(token, {});
     if (stopped) {
-        // Stopped for a grid or pick that changed under it: the charts lack this theme's days.
+        // Stopped for a newer drawing: the charts lack this theme's days.
         PostDrawing(token, [] {
             if (MiningPage* page = MiningPage::Current()) page->SetHistoryLacksDays(true);
         });
         return;
     }
-    PostDrawing(token, [model = std::move(model)] {
-        if (MiningPage* page = MiningPage::Current()) {
-            ApplyDrawing(*page, model);
-            emit page->LeaderChartsDrawn();
-        }
-    });
+    PostDrawingOfDays(token, LayOutLeaderGrid(days).dayLabels, std::move(model));
 }
 
 void DrawThemeHistoryCurvesThread(const std::string& theme) {
@@ -378,17 +387,17 @@ void DrawXuanGuBaoThemeCurves(const std::string& theme) {
 }
 
 void DrawXuanGuBaoThemeCurves(const std::string& theme, LoadGeneration::Token token) {
+    DrawXuanGuBaoThemeCurves(theme, token, themeDayList.Get());
+}
+
+void DrawXuanGuBaoThemeCurves(const std::string& theme, LoadGeneration::Token token,
+                              const std::vector<std::string>& days) {
     leaderChartReady.store(0);
     JsonReader cache;
     LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), cache);
-    LeaderCurvesModel model = ComputeXuanGuBaoCurves(cache, theme, themeDayList.Get(),
-                                                     [](int row) { return IsLeaderOptionTicked(row); });
-    PostDrawing(token, [model = std::move(model)] {
-        if (MiningPage* page = MiningPage::Current()) {
-            ApplyDrawing(*page, model);
-            emit page->LeaderChartsDrawn();
-        }
-    });
+    LeaderCurvesModel model =
+        ComputeXuanGuBaoCurves(cache, theme, days, [](int row) { return IsLeaderOptionTicked(row); });
+    PostDrawingOfDays(token, LayOutLeaderGrid(days).dayLabels, std::move(model));
 }
 
 void DrawXuanGuBaoThemeCurvesThread(const std::string& theme) {
@@ -422,18 +431,24 @@ void DrawFailedCurves(LoadGeneration::Token token, LeaderCurvesModel model) {
 
 void StartThemeHistoryCurves(const std::string& theme) {
     const LoadGeneration::Token token = BeginDrawingOnEmptyCharts();
-    if (!StartThreadWithArgs([token](const std::string& copy) { DrawThemeHistoryCurves(copy, token); },
-                             theme))
+    // The days the grid shows now and the picked plate, whatever a grid load or a pick does to the globals
+    // before the worker reads them.
+    const TextList days = themeDayList.Get();
+    if (!StartThreadWithArgs(
+            [token, days, plate = pickedTheme.Get().code](const std::string& copy) {
+                DrawThemeHistoryCurves(copy, token, days, plate);
+            },
+            theme))
         DrawFailedCurves(token, ComputeThemeHistoryCurves(JsonReader(), JsonReader(), RemoveBlanks(theme),
-                                                          themeDayList.Get(), IsLeaderOptionTicked, nullptr));
+                                                          days, IsLeaderOptionTicked, nullptr));
 }
 
 void StartXuanGuBaoThemeCurves(const std::string& theme) {
     const LoadGeneration::Token token = BeginDrawingOnEmptyCharts();
-    if (!StartThreadWithArgs([token](const std::string& copy) { DrawXuanGuBaoThemeCurves(copy, token); },
-                             theme))
-        DrawFailedCurves(
-            token, ComputeXuanGuBaoCurves(JsonReader(), theme, themeDayList.Get(), IsLeaderOptionTicked));
+    const TextList days = themeDayList.Get();
+    if (!StartThreadWithArgs(
+            [token, days](const std::string& copy) { DrawXuanGuBaoThemeCurves(copy, token, days); }, theme))
+        DrawFailedCurves(token, ComputeXuanGuBaoCurves(JsonReader(), theme, days, IsLeaderOptionTicked));
 }
 
 void SetLeaderCurveAxisMax(int m) {

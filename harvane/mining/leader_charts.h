@@ -117,10 +117,17 @@ void EmptyLeaderCharts(MiningPage& page);
 // merged at the end, leaderChartReady left 0.
 void DrawThemeHistoryCurves(const std::string& theme);
 void DrawThemeHistoryCurves(const std::string& theme, LoadGeneration::Token token);
+// The same over `days` (oldest first) for plate `plate`, the grid's days and the picked plate when the
+// drawing was started: the drawing is shown unless a grid load has put other days under the charts
+// meanwhile.
+void DrawThemeHistoryCurves(const std::string& theme, LoadGeneration::Token token,
+                            const std::vector<std::string>& days, const std::string& plate);
 void DrawThemeHistoryCurvesThread(const std::string& theme);
 // XuanGuBao theme curves from "数据/选股宝涨停.json"; leaderChartReady 0 during, 1 once shown.
 void DrawXuanGuBaoThemeCurves(const std::string& theme);
 void DrawXuanGuBaoThemeCurves(const std::string& theme, LoadGeneration::Token token);
+void DrawXuanGuBaoThemeCurves(const std::string& theme, LoadGeneration::Token token,
+                              const std::vector<std::string>& days);
 void DrawXuanGuBaoThemeCurvesThread(const std::string& theme);
 // Start a drawing on a worker, begun at once so that any later drawing supersedes it; the charts are
 // emptied of the drawing before (their day labels stay) until this one is shown. Without a worker the

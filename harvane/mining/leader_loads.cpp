@@ -48,14 +48,9 @@ void PostLeaderWork(LoadGeneration::Token token, std::function<void()> work) {
 void PublishLeaderGrid(LoadGeneration::Token token, const LeaderGridModel& model) {
     // themeDayList follows the grid on the window thread, so a handler that has just started a load on
     // a worker still reads the days the grid shows.
-    PostLeaderWork(token, [model, token] {
+    PostLeaderWork(token, [model] {
         themeDayList.Set(model.days);
-        static LoadGeneration::Token shown = 0;  // the load whose models the page shows (window thread)
-        if (MiningPage* page = MiningPage::Current()) {
-            if (token != shown) page->BeginGridLoad();
-            page->ApplyLeaderGrid(model);
-        }
-        shown = token;
+        if (MiningPage* page = MiningPage::Current()) page->ApplyLeaderGrid(model);
     });
 }
 

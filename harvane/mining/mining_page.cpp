@@ -369,10 +369,13 @@ void MiningPage::ApplyLeaderGrid(const LeaderGridModel& model) {
         }
     }
     if (!model.finished) return;
-    if (!buttonsPicked_ && model.style.carriesOver) themeButtonsDay_ = model.carriedOverColumn;
-    for (std::size_t i = 0;
-         !buttonsPicked_ && i < model.carriedOver.size() && int(i) < themeButtons_->ButtonCount(); ++i)
-        themeButtons_->SetCaption(int(i), model.carriedOver[i]);
+    // The load's carried-over themes, unless a pick captioned the buttons: they keep that pick's day.
+    if (!buttonsPicked_ && model.style.carriesOver) {
+        const int column = model.carriedOverColumn;
+        CaptionThemeButtons(model.carriedOver, column >= 1 && column <= int(model.days.size())
+                                                   ? model.days[size_t(column - 1)]
+                                                   : std::string());
+    }
     if (model.style.enablesSourceTabs) sourceTabs_->setEnabled(true);
     emit LeaderGridFinished();
 }
@@ -385,9 +388,14 @@ void MiningPage::ClearLeaderPage() {
     ClearThemeDay();
     SetEmptyViewNote(grid_, "");
     EmptyGrid();
-    for (int i = 0; i < kThemeButtonCount && i < themeButtons_->ButtonCount(); ++i)
-        themeButtons_->SetCaption(i, {});
-    themeButtonsDay_ = 0;
+    CaptionThemeButtons({}, {});
+    buttonsPicked_ = false;  // the next grid load captions them
+}
+
+void MiningPage::CaptionThemeButtons(const std::vector<std::string>& captions, const std::string& day) {
+    for (int i = 0; i < themeButtons_->ButtonCount(); ++i)
+        themeButtons_->SetCaption(i, size_t(i) < captions.size() ? captions[size_t(i)] : std::string());
+    themeButtonsDay_ = day;
 }
 
 void MiningPage::ClearLeaderCurves() {

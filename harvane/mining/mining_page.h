@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "harvane/mining/leader_grid.h"
 
@@ -89,16 +90,17 @@ class MiningPage : public QWidget {
     // labels (once the model has days) and, once the load has finished, the carried-over themes into the
     // theme buttons.
     void ApplyLeaderGrid(const LeaderGridModel& model);
-    // A grid load begins to show its model: the theme buttons are the load's to write at its end.
-    void BeginGridLoad() { buttonsPicked_ = false; }
-    // A pick wrote the theme buttons (a click on a day cell, a point of the count chart): the grid load
-    // that shows its model now leaves them as the pick wrote them.
+    // A pick wrote the theme buttons (a click on a day cell, a point of the count chart): grid loads leave
+    // them, captions and day, as the pick wrote them, until the page is emptied (ClearLeaderPage).
     void NoteThemeButtonsPicked() { buttonsPicked_ = true; }
-    // The day column (1-10) whose themes the theme buttons' captions are, written together with them: a
-    // button opens its theme on that day, whatever column a later right click selected for the menu. 0
-    // while nothing has captioned them (they then stand for the grid's latest day).
-    int ThemeButtonsDay() const { return themeButtonsDay_; }
-    void SetThemeButtonsDay(int column) { themeButtonsDay_ = column; }
+    // The day ("yyyy-MM-dd") whose themes the theme buttons' captions are, written together with them: a
+    // button opens its theme on that day, whatever column a later right click selected for the menu or a
+    // grid load moved the day to. "" while nothing has captioned them (they then stand for the grid's
+    // latest day).
+    const std::string& ThemeButtonsDay() const { return themeButtonsDay_; }
+    // Captions every theme button: `captions` in order, the buttons beyond them empty (none stays captioned
+    // for another day), all for `day`.
+    void CaptionThemeButtons(const std::vector<std::string>& captions, const std::string& day);
     // The theme whose cells are marked, by name (none once the grid is emptied): a grid load that writes
     // its cells anew marks that theme's cells among them, never the places the marks stood on before.
     void SetMarkedTheme(std::optional<std::string> name) { markedTheme_ = std::move(name); }
@@ -140,7 +142,7 @@ class MiningPage : public QWidget {
   private:
     bool historyLacksDays_ = false;
     bool buttonsPicked_ = false;
-    int themeButtonsDay_ = 0;
+    std::string themeButtonsDay_;
     std::optional<std::string> markedTheme_;
     KitTabs* sourceTabs_;
     KitGroupBox* optionBoxes_;

@@ -48,7 +48,10 @@ void ClearLeaderPage() {
     LeaderGridLoads().Begin();
     LeaderChartDrawings().Begin();
     ThemeDetailLoads().Begin();
-    if (MiningPage* page = MiningPage::Current()) page->ClearLeaderPage();
+    if (MiningPage* page = MiningPage::Current()) {
+        page->ClearLeaderPage();
+        EmptyThemeName(*page);  // no theme is shown: a pick of it draws its curves again
+    }
 }
 
 void RefreshMiningPage() {

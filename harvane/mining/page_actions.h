@@ -11,8 +11,8 @@
 std::vector<std::string> MiningCacheFilesOfTab(int tab);
 
 // Supersedes every running grid load, theme detail and chart drawing and empties the page
-// (MiningPage::ClearLeaderPage: the grid, the theme day and the leader charts): nothing of the earlier
-// source or day shows up on the page afterwards.
+// (MiningPage::ClearLeaderPage: the grid, the theme day, the theme buttons and the leader charts) and the
+// theme's name 标签_题材名: nothing of the earlier source or day shows up on the page afterwards.
 void ClearLeaderPage();
 // Starts the index and ladder refresh, captions 多功能按钮EX2 with the latest trading date, empties
 // 标签_题材名, takes the highlight off theme button selectedThemeButton, empties the grid and starts the

@@ -1,6 +1,7 @@
 #include "harvane/mining/theme_detail.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "common/clock.h"
 #include "common/data_file.h"
@@ -113,37 +114,36 @@ void PostThemeDetailWork(LoadGeneration::Token token, std::function<void()> work
     }
 }
 
-ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& rawTheme) {
+ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& theme) {
+    return BuildKaiPanLaThemeDetail(dayIndex, DayOfIndex(themeDayList.Get(), dayIndex),
+                                    pickedTheme.Get().code, theme);
+}
+
+ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& day, const std::string& plate,
+                                     const std::string& rawTheme) {
     ThemeDetail d;
     d.theme = ThemeCacheKey(rawTheme);
     d.dayIndex = dayIndex;
-    const TextList days = themeDayList.Get();
-    const std::string day = DayOfIndex(days, dayIndex);
+    d.day = day;
     const std::string header = DayMonthText(day);
-    const std::string plate = pickedTheme.Get().code;
     const bool fromGrid = themeOpenedOutsideGrid.load() == 0;
     const int row = selectedThemeRowIndex.load();
     // A cached day still being traded is built again: what the cache holds of it is not final.
-    const bool inProgress = !day.empty() && IsCacheDayInProgress(day, CurrentCacheDates(days));
+    const bool inProgress = !day.empty() && IsCacheDayInProgress(day, CurrentCacheDates(themeDayList.Get()));
 
     JsonReader cache;
     LoadJsonDataFile(DataFilePath(kThemeLimitUpCacheFile), cache);
     const bool cached = !day.empty() && IsThemeDayCached(cache, day, d.theme);
-    d.reason = LoadStockBoomReason(d.theme, dayIndex, header).value_or(FailedLoadNote());  // said, not blank
+    d.reason = LoadStockBoomReason(day, header).value_or(FailedLoadNote());  // said, not blank
     if (cached && !inProgress) {
         d.groups = ThemeLadderGroupsOf(ReadThemeLimitUpRecords(cache, day, d.theme));
         d.pullbackRows = CachedPullbackRows(cache, day, d.theme);
     } else {
+        // The picked date and plate are built, whatever the grid shows meanwhile (a reload empties and
+        // refills themeDayList): only a newer pick replaces this one, and its token drops what is shown.
         std::string key = d.theme;
-        ThemeLimitUpDayResult built = BuildThemeLimitUpDay(dayIndex, key, kThemeDayGroupsMode, cache, plate);
-        ThemePullbackResult pullbacks = LoadThemePullbacks(dayIndex, key, cache, plate);
-        // The builder asks for this pick's plate but reads the days from the globals: when another pick
-        // or grid load changed them meanwhile, what it built is not this theme day. A right click selects
-        // for the menu only and leaves the picked plate.
-        if (pickedTheme.Get().code != plate || DayOfIndex(themeDayList.Get(), dayIndex) != day) {
-            d.superseded = true;
-            return d;
-        }
+        ThemeLimitUpDayResult built = BuildThemeLimitUpDay(day, key, kThemeDayGroupsMode, cache, plate);
+        ThemePullbackResult pullbacks = LoadThemePullbacks(day, key, cache, plate);
         d.groups = std::move(built.groups);
         d.failed = built.failed;
         if (pullbacks.forShownDay) {
@@ -193,12 +193,21 @@ void ShowThemeDetail(const ThemeDetail& d, int sourceTab) {
         const std::size_t name = d.caption.compare(0, d.theme.size(), d.theme) == 0 ? d.theme.size() : 0;
         caption->SetTextKeepingEnd(d.caption.substr(0, name), d.caption.substr(name));
     }
-    KitTable* grid = page->Grid();
-    // The cell is rewritten only while its column is still the detail's day: a grid loaded meanwhile
-    // with other days keeps its own cells.
-    if (d.cell && d.cell->first >= 1 && d.cell->first < grid->RowCount() && d.cell->second >= 1 &&
-        d.cell->second < grid->ColumnCount() && grid->Text(0, d.cell->second) == d.header)
-        grid->SetText(d.cell->first, d.cell->second, d.cellText);
+    // The theme's cell of the detail's day takes the count where the grid shows that day now: a grid
+    // loaded meanwhile may have moved the day to another column and the theme to another row, or dropped
+    // them (still loading, the grid has no cells).
+    if (d.cell) {
+        KitTable* grid = page->Grid();
+        const TextList days = themeDayList.Get();
+        const auto at = std::find(days.begin(), days.end(), d.day);
+        const int column = at == days.end() ? 0 : int(at - days.begin()) + 1;
+        int row = 0;
+        for (int r = 1; column >= 1 && r < grid->RowCount() && !row; ++r)
+            if (ThemeNameOfCell(grid->Text(r, column)) == d.theme) row = r;
+        if (!row && column == d.cell->second) row = d.cell->first;  // the cell picked, where it stood
+        if (row >= 1 && row < grid->RowCount() && column >= 1 && column < grid->ColumnCount())
+            grid->SetText(row, column, d.cellText);
+    }
     if (d.showsPullbacks) {
         int pullbacks = 0;
         if (d.pullbackRows) {
@@ -212,15 +221,13 @@ void ShowThemeDetail(const ThemeDetail& d, int sourceTab) {
     ShowBoomReason(page, d.reason);
 }
 
-void LoadKaiPanLaTheme(int dayIndex, const std::string& theme) {
-    LoadKaiPanLaTheme(dayIndex, theme, ThemeDetailLoads().Begin());
-}
+namespace {
 
-void LoadKaiPanLaTheme(int dayIndex, const std::string& theme, LoadGeneration::Token token) {
-    const std::string key = ThemeCacheKey(theme);
-    PostThemeDetailWork(token, [key] { BeginThemeDetail(key, StartThemeHistoryCurves); });
-    ThemeDetail detail = BuildKaiPanLaThemeDetail(dayIndex, theme);
-    if (detail.superseded) return;
+// The detail of pick `token` for the picked date `day`, built on this thread and shown on the window
+// thread; the pick's first steps were taken by the caller.
+void BuildAndShowKaiPanLaTheme(LoadGeneration::Token token, int dayIndex, const std::string& day,
+                               const std::string& plate, const std::string& theme) {
+    ThemeDetail detail = BuildKaiPanLaThemeDetail(dayIndex, day, plate, theme);
     PostThemeDetailWork(token, [detail = std::move(detail)] {
         ShowThemeDetail(detail, kThemeTabKaiPanLa);
         // The day's own auction, for the stocks just shown.
@@ -232,6 +239,23 @@ void LoadKaiPanLaTheme(int dayIndex, const std::string& theme, LoadGeneration::T
     });
 }
 
+void BeginKaiPanLaThemeDetail(LoadGeneration::Token token, const std::string& theme) {
+    PostThemeDetailWork(token,
+                        [key = ThemeCacheKey(theme)] { BeginThemeDetail(key, StartThemeHistoryCurves); });
+}
+
+}  // namespace
+
+void LoadKaiPanLaTheme(int dayIndex, const std::string& theme) {
+    LoadKaiPanLaTheme(dayIndex, theme, ThemeDetailLoads().Begin());
+}
+
+void LoadKaiPanLaTheme(int dayIndex, const std::string& theme, LoadGeneration::Token token) {
+    const std::string day = DayOfIndex(themeDayList.Get(), dayIndex);
+    BeginKaiPanLaThemeDetail(token, theme);
+    BuildAndShowKaiPanLaTheme(token, dayIndex, day, pickedTheme.Get().code, theme);
+}
+
 void LoadKaiPanLaThemeThread(int dayIndex, const std::string& theme, const std::string&, const std::string&,
                              const std::string&) {
     LoadKaiPanLaTheme(dayIndex, theme);
@@ -240,15 +264,16 @@ void LoadKaiPanLaThemeThread(int dayIndex, const std::string& theme, const std::
 namespace {
 
 // The detail of a theme day none of whose answers could be had: its stocks, pullbacks and reason failed.
-ThemeDetail FailedKaiPanLaThemeDetail(int dayIndex, const std::string& theme) {
+ThemeDetail FailedKaiPanLaThemeDetail(int dayIndex, const std::string& day, const std::string& theme) {
     ThemeDetail d;
     d.theme = ThemeCacheKey(theme);
     d.dayIndex = dayIndex;
-    d.header = DayMonthText(DayOfIndex(themeDayList.Get(), dayIndex));
+    d.day = day;
+    d.header = DayMonthText(day);
     d.failed = true;
     d.caption = FailedThemeStockCaption(d.theme, d.header);
     d.reason = FailedLoadNote();
-    if (dayIndex == selectedMoodDayIndex.load()) {
+    if (!day.empty() && day == pickedTheme.Get().day) {
         d.pullbackRows.emplace();
         d.pullbacksFailed = true;
     }
@@ -258,15 +283,21 @@ ThemeDetail FailedKaiPanLaThemeDetail(int dayIndex, const std::string& theme) {
 }  // namespace
 
 void StartKaiPanLaThemeThread(int dayIndex, const std::string& theme) {
+    StartKaiPanLaThemeThread(dayIndex, DayOfIndex(themeDayList.Get(), dayIndex), theme);
+}
+
+void StartKaiPanLaThemeThread(int dayIndex, const std::string& day, const std::string& theme) {
     const LoadGeneration::Token token = ThemeDetailLoads().Begin();
+    BeginKaiPanLaThemeDetail(token, theme);
+    // The pick's date and plate as picked: a later pick or grid load never changes what this one builds.
     if (StartThreadWithArgBlock(
-            [token](int day, const std::string& text, const std::string&, const std::string&,
-                    const std::string&) { LoadKaiPanLaTheme(day, text, token); },
+            [token, day, plate = pickedTheme.Get().code](
+                int column, const std::string& text, const std::string&, const std::string&,
+                const std::string&) { BuildAndShowKaiPanLaTheme(token, column, day, plate, text); },
             dayIndex, theme))
         return;
-    // No worker to build the day: the pick begins and says its day failed, as when its answers fail.
-    ThemeDetailLoads().Post(qApp, token, [detail = FailedKaiPanLaThemeDetail(dayIndex, theme)] {
-        BeginThemeDetail(detail.theme, StartThemeHistoryCurves);
+    // No worker to build the day: the pick says its day failed, as when its answers fail.
+    ThemeDetailLoads().Post(qApp, token, [detail = FailedKaiPanLaThemeDetail(dayIndex, day, theme)] {
         ShowThemeDetail(detail, kThemeTabKaiPanLa);
         StartThemeAuctionThread({});  // the day's own auction, of no stocks
         if (MiningPage* page = MiningPage::Current()) emit page->ThemeDetailShown();

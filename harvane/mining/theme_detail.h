@@ -49,14 +49,16 @@ std::string FailedThemeStockCaption(std::string_view theme, std::string_view hea
 
 struct ThemeDetail {
     std::string theme;         // trimmed
-    int dayIndex = 0;          // 1-based into themeDayList
+    int dayIndex = 0;          // 1-based into themeDayList when picked
+    std::string day;           // the picked date, "yyyy-MM-dd"
     ThemeLadderGroups groups;  // member 5 is shown; themeStockGroups becomes it
     std::string caption;       // 标签_股票涨停
     std::string header;        // the day as "MM-dd", for the lists' notes
     // The day's stocks could not be had (a failed answer, or a day no source holds): the caption says
     // so in place of the count, the list says so with the day, and no cell is rewritten.
     bool failed = false;
-    // The grid cell rewritten (row, column) and its text; none when opened outside the grid.
+    // The grid cell picked (row, column when picked) and the text the theme's cell of the day takes
+    // ("<theme>[<count>]"); none when opened outside the grid.
     std::optional<std::pair<int, int>> cell;
     std::string cellText;
     // The pullback rows of 超级列表框_大面; none: the list is not written (the pick emptied it).
@@ -64,7 +66,6 @@ struct ThemeDetail {
     bool pullbacksFailed = false;  // the rows could not be had: the list says so with the day
     std::string reason;            // 标签_题材上涨理由
     bool showsPullbacks = true;    // the pullback list and its badge belong to the detail (KaiPanLa)
-    bool superseded = false;       // the globals changed under the build: nothing is shown
 };
 
 // The generation of the theme details (both sources): Begin() supersedes every earlier one.
@@ -78,6 +79,10 @@ void PostThemeDetailWork(LoadGeneration::Token token, std::function<void()> work
 // is built again); any other day is built from the web and merged into the file once both its lists (stocks
 // and pullbacks) came. Runs on this thread.
 ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& theme);
+// The same for the picked date `day` (dayIndex its column when picked) of plate `plate`, as picked: they
+// are built and stored also when a grid load meanwhile moved the day to another column or out of the grid.
+ThemeDetail BuildKaiPanLaThemeDetail(int dayIndex, const std::string& day, const std::string& plate,
+                                     const std::string& theme);
 
 // Shows a detail on the mining page (window thread): list, strip, caption, cell, pullbacks, badge,
 // reason; themeStockGroups becomes its groups; then the theme auction of the day starts with the codes
@@ -90,7 +95,8 @@ void ShowThemeDetail(const ThemeDetail& detail, int sourceTab);
 // strip, pullbacks and badge, rise reason, the theme list with its note, themeStockGroups).
 void BeginThemeDetail(const std::string& theme, void (*startCurves)(const std::string&));
 
-// The KaiPanLa detail on this thread (window thread or worker), shown on the window thread.
+// The KaiPanLa detail on this thread (window thread or worker), shown on the window thread: of the day in
+// column dayIndex when called, built and shown whatever a grid load does meanwhile.
 void LoadKaiPanLaTheme(int dayIndex, const std::string& theme);
 // The same as pick `token`, begun by the caller (ThemeDetailLoads().Begin()).
 void LoadKaiPanLaTheme(int dayIndex, const std::string& theme, LoadGeneration::Token token);
@@ -98,6 +104,9 @@ void LoadKaiPanLaTheme(int dayIndex, const std::string& theme, LoadGeneration::T
 void LoadKaiPanLaThemeThread(int dayIndex, const std::string& theme, const std::string& unused2,
                              const std::string& unused3, const std::string& unused4);
 // Starts the detail on a worker through StartThreadWithArgBlock, begun at once so that a later pick
-// supersedes it. Without a worker the pick begins and shows its day as failed (stocks, pullbacks and
+// supersedes it; its first steps (BeginThemeDetail: the curves over the days the grid shows now) are taken
+// here, on the window thread. Without a worker the pick shows its day as failed (stocks, pullbacks and
 // reason), as when its answers fail.
 void StartKaiPanLaThemeThread(int dayIndex, const std::string& theme);
+// The same for the picked date `day` (dayIndex its column, 0 when the grid does not show it).
+void StartKaiPanLaThemeThread(int dayIndex, const std::string& day, const std::string& theme);

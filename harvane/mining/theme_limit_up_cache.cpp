@@ -101,10 +101,10 @@ struct ThemeDayRequest {
     ThemeDayDates dates;
 };
 
-ThemeDayRequest PrepareRequest(int dayIndex, std::string_view theme,
+ThemeDayRequest PrepareRequest(const std::string& day, std::string_view theme,
                                const std::optional<std::string>& plateCode) {
     ThemeDayRequest r;
-    r.dates.day = ThemeDay(dayIndex);
+    r.dates.day = day;
     // The grid's days are trading days known too: its newest one is still being traded also while the
     // trading date lags it, and a day the mood chart's end was stepped back to is not. Only a day still
     // being traded is asked live.
@@ -371,9 +371,14 @@ ThemePullbacks ComposeThemePullbacks(std::string_view plateList, std::string_vie
 
 ThemeLimitUpDayResult BuildThemeLimitUpDay(int dayIndex, std::string& theme, int mode, JsonReader& cache,
                                            const std::optional<std::string>& plateCode) {
+    return BuildThemeLimitUpDay(ThemeDay(dayIndex), theme, mode, cache, plateCode);
+}
+
+ThemeLimitUpDayResult BuildThemeLimitUpDay(const std::string& dayDate, std::string& theme, int mode,
+                                           JsonReader& cache, const std::optional<std::string>& plateCode) {
     ThemeLimitUpDayResult result;
     theme = ThemeCacheKey(theme);
-    const ThemeDayRequest request = PrepareRequest(dayIndex, theme, plateCode);
+    const ThemeDayRequest request = PrepareRequest(dayDate, theme, plateCode);
     if (!request.ok) return result;
 
     // What goes into the cache counts only as a complete answer with a success status.
@@ -406,12 +411,14 @@ ThemeLimitUpDayResult BuildThemeLimitUpDay(int dayIndex, std::string& theme, int
     return result;
 }
 
-ThemePullbackResult LoadThemePullbacks(int dayIndex, const std::string& theme, JsonReader& cache,
-                                       const std::optional<std::string>& plateCode) {
+namespace {
+
+ThemePullbackResult LoadThemePullbacksOf(const std::string& day, bool forShownDay, const std::string& theme,
+                                         JsonReader& cache, const std::optional<std::string>& plateCode) {
     ThemePullbackResult result;
-    result.forShownDay = dayIndex == selectedMoodDayIndex.load();
+    result.forShownDay = forShownDay;
     const std::string key = ThemeCacheKey(theme);
-    const ThemeDayRequest request = PrepareRequest(dayIndex, key, plateCode);
+    const ThemeDayRequest request = PrepareRequest(day, key, plateCode);
     if (!request.ok) return result;
 
     ThemePullbacks pullbacks = ComposeThemePullbacks(
@@ -426,4 +433,17 @@ ThemePullbackResult LoadThemePullbacks(int dayIndex, const std::string& theme, J
     ApplyThemeDayChange(cache, pullbacks.change);
     result.change = std::move(pullbacks.change);
     return result;
+}
+
+}  // namespace
+
+ThemePullbackResult LoadThemePullbacks(int dayIndex, const std::string& theme, JsonReader& cache,
+                                       const std::optional<std::string>& plateCode) {
+    return LoadThemePullbacksOf(ThemeDay(dayIndex), dayIndex == selectedMoodDayIndex.load(), theme, cache,
+                                plateCode);
+}
+
+ThemePullbackResult LoadThemePullbacks(const std::string& day, const std::string& theme, JsonReader& cache,
+                                       const std::optional<std::string>& plateCode) {
+    return LoadThemePullbacksOf(day, !day.empty() && day == pickedTheme.Get().day, theme, cache, plateCode);
 }

@@ -217,12 +217,18 @@ struct ThemeLimitUpDayResult {
 // never sends its plate under this theme.
 ThemeLimitUpDayResult BuildThemeLimitUpDay(int dayIndex, std::string& theme, int mode, JsonReader& cache,
                                            const std::optional<std::string>& plateCode = std::nullopt);
+// The same for the theme day of date `day` ("yyyy-MM-dd"), wherever the grid shows it now or not at all: a
+// pick's loads build the day picked, also while a grid load changes or empties themeDayList.
+ThemeLimitUpDayResult BuildThemeLimitUpDay(const std::string& day, std::string& theme, int mode,
+                                           JsonReader& cache,
+                                           const std::optional<std::string>& plateCode = std::nullopt);
 
 struct ThemePullbackResult {
     bool failed = true;
     int count = 0;              // pullback records added to the cache (0 on a day still being traded)
     int found = 0;              // the day's pullback stocks, stored or not
-    bool forShownDay = false;   // dayIndex is selectedMoodDayIndex: `超级列表框_大面` shows `rows`
+    bool forShownDay = false;   // the day shown (dayIndex is selectedMoodDayIndex; a date is the picked day):
+                                // `超级列表框_大面` shows `rows`
     std::vector<ListRow> rows;  // the rows for `超级列表框_大面` (none when not the shown day)
     ThemeDayChange change;
 };
@@ -230,4 +236,8 @@ struct ThemePullbackResult {
 // When forShownDay is set, the caller empties `超级列表框_大面` and writes the rows, also when the day
 // failed (the list then stays empty). `plateCode` as for BuildThemeLimitUpDay.
 ThemePullbackResult LoadThemePullbacks(int dayIndex, const std::string& theme, JsonReader& cache,
+                                       const std::optional<std::string>& plateCode = std::nullopt);
+// The same for the theme day of date `day`; the rows are for the list when `day` is the picked day
+// (pickedTheme.day).
+ThemePullbackResult LoadThemePullbacks(const std::string& day, const std::string& theme, JsonReader& cache,
                                        const std::optional<std::string>& plateCode = std::nullopt);

@@ -3,6 +3,7 @@
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "common/data_file.h"
 #include "common/http_request.h"
@@ -165,8 +166,6 @@ void OpenThemeGridCell(int row, int column, int clickCode) {
     selectedThemeRowIndex.store(row);
     themeOpenedOutsideGrid.store(0);
 
-    KitToolBar* buttons = page->ThemeButtons();
-    for (int b = 0; b < kThemeButtonCount && b < buttons->ButtonCount(); ++b) buttons->SetCaption(b, {});
     const std::string text = page->Grid()->Text(row, column);
     const bool counted = text.find('[') != std::string::npos;
     const std::string theme = ThemeNameOfCell(text);
@@ -185,10 +184,7 @@ void OpenThemeGridCell(int row, int column, int clickCode) {
     // grid's current row); it is not drawn as selected over its marking.
     KitTable* grid = page->Grid();
     grid->selectionModel()->setCurrentIndex(grid->model()->index(row, column), QItemSelectionModel::NoUpdate);
-    const std::vector<std::string> carried = CarriedOverThemes(GridCells(page->Grid()), column);
-    for (std::size_t b = 0; b < carried.size() && int(b) < buttons->ButtonCount(); ++b)
-        buttons->SetCaption(int(b), carried[b]);
-    page->SetThemeButtonsDay(column);
+    page->CaptionThemeButtons(CarriedOverThemes(GridCells(page->Grid()), column), day);
 
     if (theme.empty()) {
         ShowNoThemeDay();  // an empty cell names no theme
@@ -258,9 +254,13 @@ void SelectThemeButton(int button) {
     const std::string theme = ThemeNameOfCell(buttons->Caption(button));
     if (theme.empty()) return;
     // The day the captions were written for (a right click on another column since selects only for the
-    // menu); before anything captioned them, the buttons show the themes carried over into the latest day.
-    int dayIndex = page->ThemeButtonsDay();
-    if (dayIndex < 1) dayIndex = int(themeDayList.Get().size());
+    // menu; a grid load since may have moved that day to another column, or out of the grid); before
+    // anything captioned them, the buttons show the themes carried over into the latest day.
+    const TextList days = themeDayList.Get();
+    std::string day = page->ThemeButtonsDay();
+    if (day.empty() && !days.empty()) day = days.back();
+    const auto at = std::find(days.begin(), days.end(), day);
+    const int dayIndex = day.empty() || at == days.end() ? 0 : int(at - days.begin()) + 1;
     const int source = page->SourceTabs()->Current();
     // The theme's cell of that day is the one the button picks, as a click on it would. On the new highs
     // it gives the count: a theme without a cell there lists nothing, so it is not selected (the list and
@@ -278,7 +278,6 @@ void SelectThemeButton(int button) {
     }
     // The button's theme on that day is the selected one (the export takes its stocks of that day), not
     // the theme and plate of the last clicked cell.
-    const std::string day = DayOfIndex(dayIndex);
     SelectTheme(theme, dayIndex, day);
     WriteSelectedDay(dayIndex, day);
     // As a cell pick: the day the button opens is the day shown (its pullbacks and auction are listed,
@@ -290,10 +289,10 @@ void SelectThemeButton(int button) {
     StartPlateAuctionThread();
     switch (source) {
         case kXuanGuBaoSource:
-            LoadXuanGuBaoTheme(theme, dayIndex, 1);
+            LoadXuanGuBaoThemeOfDay(theme, dayIndex, day);
             break;
         case kKaiPanLaSource:
-            StartKaiPanLaThemeThread(dayIndex, theme);
+            StartKaiPanLaThemeThread(dayIndex, day, theme);
             break;
         case kNewHighsSource: {
             const bool counted = page->Grid()->Text(row, dayIndex).find('[') != std::string::npos;
@@ -310,9 +309,12 @@ void SelectThemeButton(int button) {
 }
 
 void LoadXuanGuBaoTheme(const std::string& theme, int dayIndex, int) {
+    LoadXuanGuBaoThemeOfDay(theme, dayIndex, DayOfIndex(dayIndex));
+}
+
+void LoadXuanGuBaoThemeOfDay(const std::string& theme, int dayIndex, const std::string& day) {
     const LoadGeneration::Token token = ThemeDetailLoads().Begin();
     PostThemeDetailWork(token, [theme] { BeginThemeDetail(theme, StartXuanGuBaoCurvesWithBoxes); });
-    const std::string day = DayOfIndex(dayIndex);
     JsonReader cache;
     LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), cache);
     ThemeDetail d;

@@ -59,6 +59,8 @@ void SelectThemeButton(int button);
 // stocks by board count from the limit-up cache, the strip, the caption and the rise reason of the day's
 // surge themes; a theme other than the one shown redraws the XuanGuBao curves. `unused` is not read.
 void LoadXuanGuBaoTheme(const std::string& theme, int dayIndex, int unused = 1);
+// The same for the date `day` (dayIndex its column, 0 when the grid does not show it).
+void LoadXuanGuBaoThemeOfDay(const std::string& theme, int dayIndex, const std::string& day);
 
 // The XuanGuBao curves of `theme` on a worker, with their two option boxes shown (涨停数量, 涨停高度) and
 // the other three hidden.

@@ -274,6 +274,11 @@ std::vector<std::string> SharedThemeCaptions(const std::vector<std::vector<std::
 
 void OnLimitUpCountChartPoint(QWidget& window, int point) {
     if (point < 0) return;  // no point chosen
+    // Only on the sources whose list a point changes is it a pick: on the others (the new highs' count
+    // curve) it leaves the pick, its day and the theme buttons as they were, so the list, its auction and
+    // its export stay of one day.
+    const int source = CurrentTab(window, "选择夹_题材切换");
+    if (source != 0 && source != 1) return;
     SelectTabQuietly(FindControl<KitTabs>(window, "选择夹EX2"), 0);
     // As a cell pick: the auction tab shows the picked day's auction only once it is opened again.
     SelectTabQuietly(FindControl<KitTabs>(window, "选择夹_对比"), 0);
@@ -294,19 +299,14 @@ void OnLimitUpCountChartPoint(QWidget& window, int point) {
         for (int r = 0; r < grid->RowCount(); ++r)
             for (int c = 0; c < grid->ColumnCount(); ++c) cells[size_t(r)].push_back(grid->Text(r, c));
         const std::vector<std::string> captions = SharedThemeCaptions(cells, point);
-        if (auto* themes = FindControl<KitToolBar>(window, "工具条EX3")) {
-            // Matches beyond the bar's buttons are dropped; buttons beyond the matches keep their captions.
-            for (int b = 0; b < int(captions.size()) && b < themes->ButtonCount(); ++b)
-                themes->SetCaption(b, captions[size_t(b)]);
-            if (MiningPage* page = MiningPage::Current()) {
-                page->NoteThemeButtonsPicked();
-                page->SetThemeButtonsDay(point + 1);
-            }
+        // Matches beyond the bar's buttons are dropped; buttons beyond the matches are emptied: none stays
+        // captioned for another day.
+        if (MiningPage* page = MiningPage::Current()) {
+            page->CaptionThemeButtons(captions, pickedTheme.Get().day);
+            page->NoteThemeButtonsPicked();
         }
     }
 
-    const int source = CurrentTab(window, "选择夹_题材切换");
-    if (source != 0 && source != 1) return;
     // The theme of 标签_题材名 on day point + 1, on this thread.
     const auto* themeName = FindControl<KitLabel>(window, "标签_题材名");
     const std::string theme = themeName ? themeName->Text() : std::string();

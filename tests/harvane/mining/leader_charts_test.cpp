@@ -383,7 +383,7 @@ TEST_F(ThemeHistoryTest, FailedPullbacksLeaveTheDayUnstoredAndTodaysBarCountsIts
     // 05-09's stocks come, its pullbacks fail: its points stand, it has no bar, and neither cache takes
     // the day (stored without its pullbacks it would show none for good). 05-09 is the shown day: its
     // pullback list says why it is empty. Today's pullbacks, never stored, still make its bar.
-    selectedMoodDayIndex.store(2);
+    PickDayColumn(2);
     server_.Answer("GET", kHistory, "a=ZhiShuStockList_W8&Order=0&Date=2024-05-09",
                    CannedAnswer{500, "", {}, "error"});
     server_.Answer("GET", kLive, "a=ZhiShuStockList_W8&Order=0",

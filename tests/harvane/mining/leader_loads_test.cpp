@@ -325,8 +325,11 @@ TEST_F(LeaderLoadTest, KaiPanLaCarriedOverThemesFillTheFirstButtons) {
     WriteCache("题材列表.json", RankingCache(cached));
     for (int i = 0; i < 4; ++i) page_->ThemeButtons()->SetCaption(i, "旧");
 
+    // Every button is the load's: those past its carried-over themes are emptied, none stays captioned
+    // for another day.
     LoadMiningKaiPanLa("2024-05-11");
-    EXPECT_EQ(Buttons(), (std::vector<std::string>{"机器人", "机器人", "旧", "旧"}));
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"机器人", "机器人", "", ""}));
+    EXPECT_EQ(page_->ThemeButtonsDay(), "2024-05-10");
 }
 
 TEST_F(LeaderLoadTest, KaiPanLaWithoutFeedShowsOnlyTheLayout) {

@@ -670,8 +670,10 @@ TEST_F(ThemeDetailTest, NewerPickSupersedesAnOlderOneBuildingOnAWorker) {
     EXPECT_EQ(Text("标签_股票涨停"), "芯片板块 05-08  股票涨停数量:1只");
     EXPECT_EQ(List("超级列表框_Harvane_涨停列表")->Text(0, 5), "688001");
     EXPECT_EQ(page_->Grid()->Text(3, 2), "机器人");  // the older pick's cell never changed
-    // Built while the plate changed: not stored under the older theme.
-    EXPECT_FALSE(ReadCache("题材涨停.json").HasPath(JsonPath().Key("2024-05-09").Key("机器人")));
+    // Built for its own plate and day: stored under its own theme, with its own stocks.
+    const JsonReader cache = ReadCache("题材涨停.json");
+    EXPECT_EQ(cache.GetText(JsonPath().Key("2024-05-09").Key("机器人").Index(0).Key("gpdm")), "600001");
+    EXPECT_TRUE(RequestsTo(kHistory, "PlateID=801999").empty());
 }
 
 TEST_F(ThemeDetailTest, ThemeAuctionDayIndexAndCodes) {

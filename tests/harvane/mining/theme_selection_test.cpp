@@ -510,9 +510,9 @@ TEST_F(ThemeSelectionTest, ThemeButtonsMarkAndOpenByTab) {
     ASSERT_TRUE(curves.count() == 1 || curves.wait(5000));
 
     selectedThemeDayIndex.store(2);
-    page_->SetThemeButtonsDay(2);
-    SelectThemeButton(1);                                      // on the XuanGuBao tab: loaded here
-    EXPECT_EQ(Caption(), "芯片板块 05-09  股票涨停数量:0只");  // the day holds no 芯片
+    page_->CaptionThemeButtons(Buttons(), themeDayList.Get()[1]);  // the buttons of 05-09
+    SelectThemeButton(1);                                          // on the XuanGuBao tab: loaded here
+    EXPECT_EQ(Caption(), "芯片板块 05-09  股票涨停数量:0只");      // the day holds no 芯片
     EXPECT_EQ(EmptyViewNote(ThemeList()), "无数据");
     EXPECT_TRUE(Marked(1, 2) && Marked(4, 2) && Marked(2, 3));
     EXPECT_FALSE(Marked(3, 2));
@@ -558,7 +558,7 @@ TEST_F(ThemeSelectionTest, ThemeButtonListsThePullbacksOfTheDayItOpens) {
     page_->SourceTabs()->SetCurrent(kKaiPanLaSource);
     page_->ThemeNameLabel()->SetText("机器人");
     selectedThemeDayIndex.store(2);
-    page_->SetThemeButtonsDay(2);
+    page_->CaptionThemeButtons(Buttons(), themeDayList.Get()[1]);  // the buttons of 05-09
     selectedMoodDayIndex.store(1);  // as a pick of the count chart's first point leaves it
     ListRow before;
     before.Set(0, "1");
@@ -633,7 +633,7 @@ TEST_F(ThemeSelectionTest, APickSelectsTheThemesNameAndPlateTogether) {
         SCOPED_TRACE(c.what);
         page_->SourceTabs()->SetCurrent(c.source);
         selectedThemeDayIndex.store(2);
-        page_->SetThemeButtonsDay(2);
+        page_->CaptionThemeButtons(Buttons(), themeDayList.Get()[1]);  // the buttons of 05-09
         selectedThemeName.Set("机器人");
         selectedThemeCode.Set("801235");
         c.pick();
@@ -688,7 +688,7 @@ TEST_F(ThemeSelectionTest, APickEmptiesTheDayShownBeforeWhileItsDayLoads) {
         WriteCache("题材涨停.json", c.cached ? cachedDay : "{}");
         page_->ThemeButtons()->SetCaption(0, "机器人");  // a cell pick rewrites the buttons
         selectedThemeDayIndex.store(2);
-        page_->SetThemeButtonsDay(2);
+        page_->CaptionThemeButtons(Buttons(), themeDayList.Get()[1]);  // the buttons of 05-09
         // 芯片's 05-08, as a chart point showed it: its caption, counts, pullbacks and reason.
         page_->ThemeNameLabel()->SetText("芯片");
         ThemeDetail before;

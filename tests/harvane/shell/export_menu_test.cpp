@@ -334,9 +334,7 @@ class PickedDayTest : public HarvaneTest {
     void SetUp() override {
         HarvaneTest::SetUp();
         SetTestClock(MakeDateTime(2023, 9, 28, 16, 0));
-        const std::vector<std::string> days = {"2023-09-28", "2023-09-27", "2023-09-26", "2023-09-25",
-                                               "2023-09-22", "2023-09-21", "2023-09-20", "2023-09-19",
-                                               "2023-09-18", "2023-09-15", "2023-09-14", "2023-09-13"};
+        const std::vector<std::string>& days = kFeedDays;
         std::string trading;  // as the start-up load keeps them, newest first
         for (const std::string& day : days) trading += day + "\r\n";
         tradingDaysText.Set(trading);
@@ -484,6 +482,55 @@ class PickedDayTest : public HarvaneTest {
         window_->ThemeCellMenu()->Choose(0);
         ASSERT_EQ(selectedThemeName.Get(), theme);  // the menu's command took it
     }
+    std::vector<std::string> ButtonCaptions() {
+        std::vector<std::string> captions;
+        for (int b = 0; b < page_->ThemeButtons()->ButtonCount(); ++b)
+            captions.push_back(page_->ThemeButtons()->Caption(b));
+        return captions;
+    }
+    // The 机器人 cell of `date` in day column `column`, with its stock list (seven stocks) and the mood feed
+    // held, and 刷新列表 once the cell's loads ask and before anything of them lands: the stocks then come
+    // while the reload still waits for the feed (the grid empty, no day in themeDayList), then the feed.
+    // `pickLanded` runs in between.
+    void PickThenRefreshBeforeItsAnswers(int column, const std::string& date,
+                                         const std::function<void()>& pickLanded) {
+        HeldAnswer stocks;
+        HeldAnswer feed;
+        server_.Handle("GET", kHistoryPath, "Type=21&PlateID=801001&Date=" + date,
+                       stocks.Handler(OkAnswer(PlateList(Stocks(kSeven)))));
+        server_.Handle("GET", kMood, feed.Handler(OkAnswer(MoodAnswer(kFeedDays))));
+        QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+        QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+        const int row = RobotRow(column);
+        ASSERT_GT(row, 0);
+        // The cell's list is asked on the window thread, which runs other events while it waits: once its
+        // stocks are asked, 刷新列表; once the reload has begun, the stocks come.
+        bool refreshed = false;
+        QTimer steps;
+        QObject::connect(&steps, &QTimer::timeout, [&] {
+            if (stocks.Seen() == 0) return;
+            if (!steps.property("clicked").toBool()) {
+                steps.setProperty("clicked", true);
+                window_->Control<KitButton>("按钮_刷新")->click();
+            } else if (feed.Seen() > 0 && themeDayList.Get().empty() && Grid()->Text(0, 10).empty()) {
+                refreshed = true;
+                stocks.Release();
+                steps.stop();
+            }
+        });
+        steps.start(1);
+        emit Grid()->CellEvent(row, column, KitTable::kLeftClick);
+        steps.stop();
+        ASSERT_TRUE(refreshed);
+        ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
+        ASSERT_TRUE(finished.isEmpty());  // the feed is still held
+        pickLanded();
+        feed.Release();
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(10000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+        ASSERT_EQ(Grid()->Text(0, 10), "09-28");
+    }
     // The list's own 导入通达信, the button in its header.
     void PressTheListsImport() { OnImportTdxToolButton(*window_); }
     // 801001's stocks asked live: today's, never the list's day.
@@ -496,6 +543,10 @@ class PickedDayTest : public HarvaneTest {
         return n;
     }
 
+    // The trading days the mood feed lists, newest first.
+    const std::vector<std::string> kFeedDays = {"2023-09-28", "2023-09-27", "2023-09-26", "2023-09-25",
+                                                "2023-09-22", "2023-09-21", "2023-09-20", "2023-09-19",
+                                                "2023-09-18", "2023-09-15", "2023-09-14", "2023-09-13"};
     const std::vector<std::string> kSeven = {"600101", "600102", "600103", "600104",
                                              "600105", "600106", "600107"};
     const std::vector<std::string> kSevenLines = {"1600101", "1600102", "1600103", "1600104",
@@ -607,6 +658,81 @@ TEST_F(PickedDayTest, AMenuCommandWhileAPicksLoadsRunLeavesThemToThePick) {
     EXPECT_EQ(window_->Control<KitLabel>("标签_股票涨停")->Text(), "芯片板块 09-27  股票涨停数量:2只");
     EXPECT_EQ(ThemeList()->RowCount(), 2);
     EXPECT_FALSE(page_->HistoryLacksDays());
+}
+
+// The theme buttons keep the day they were captioned for: after the 09-27 机器人 cell and 刷新列表, the 芯片
+// button opens 芯片 of 09-27, and every button still names a theme carried into 09-27, none one of 09-28.
+TEST_F(PickedDayTest, AThemeButtonAfterARefreshOpensTheDayOfItsCaptions) {
+    PickTheCalendarDay();
+    PickTheRobotsOf0927();
+    const std::vector<std::string> captions = ButtonCaptions();
+    ASSERT_EQ(captions[1], "芯片");
+    Refresh();
+    EXPECT_EQ(ButtonCaptions(), captions);
+    EXPECT_EQ(page_->ThemeButtonsDay(), "2023-09-27");
+    server_.Answer("GET", kHistoryPath, "Type=21&PlateID=801002&Date=2023-09-27",
+                   OkAnswer(PlateList(Stocks({"300001", "300002"}, "芯片"))));
+    QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+    emit page_->ThemeButtons()->ButtonClicked(1);
+    ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    EXPECT_EQ(window_->Control<KitLabel>("标签_股票涨停")->Text(), "芯片板块 09-27  股票涨停数量:2只");
+    EXPECT_EQ(ThemeList()->RowCount(), 2);
+    EXPECT_EQ(pickedTheme.Get().day, "2023-09-27");
+    EXPECT_EQ(ButtonCaptions(), captions);
+}
+
+// A pick's loads are replaced only by a newer pick: the 09-27 机器人 cell, then 刷新列表 before its answers
+// land (the reload empties the grid and its days while it waits for the feed). The list with its caption,
+// the theme's curves (09-27 built from the web) and the cell's count all come, and the list's 导入通达信
+// writes its seven stocks of 09-27.
+TEST_F(PickedDayTest, APicksListCurvesAndCellComeThroughARefreshBeforeTheirAnswers) {
+    RefreshTheGrid(*window_);
+    ASSERT_EQ(Grid()->Text(0, 9), "09-27");
+    // 09-27's figures of 机器人 are not stored: its curves build the day from the late answer.
+    std::string info = R"({"机器人":{)";
+    for (size_t i = 0; i < kFeedDays.size(); ++i)
+        if (kFeedDays[i] != "2023-09-27")
+            info += (info.back() == '{' ? "\"" : ",\"") + kFeedDays[i] + "\":\"7|2\"";
+    ASSERT_TRUE(WriteDataFile(DataFilePath("题材信息.json"), info + "}}"));
+    QSignalSpy drawn(page_, &MiningPage::LeaderChartsDrawn);
+    PickThenRefreshBeforeItsAnswers(9, "2023-09-27", [&] {
+        EXPECT_EQ(window_->Control<KitLabel>("标签_股票涨停")->Text(), "机器人板块 09-27  股票涨停数量:7只");
+        EXPECT_EQ(ThemeList()->RowCount(), 7);
+        ASSERT_TRUE(drawn.count() > 0 || drawn.wait(10000));
+    });
+    EXPECT_EQ(window_->Control<KitLabel>("标签_股票涨停")->Text(), "机器人板块 09-27  股票涨停数量:7只");
+    EXPECT_EQ(ThemeList()->RowCount(), 7);
+    // The curves stand over the same days: 7 stocks on 09-27 (point 8), as built.
+    EXPECT_FALSE(page_->HistoryLacksDays());
+    EXPECT_EQ(window_->Control<CurveChart>("曲线图_涨停数量")->PointAt(0, 8), 7);
+    const int row = RobotRow(9);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(Grid()->Text(row, 9), "机器人[7]");
+    const Exported seen = Export([this] { PressTheListsImport(); });
+    EXPECT_EQ(seen.day, "2023-09-27");
+    EXPECT_EQ(seen.written, kSevenLines);
+    EXPECT_TRUE(messages_.empty());
+}
+
+// The same when the picked day leaves the grid: calendar 27, the 09-14 机器人 cell, 刷新列表 (the grid then
+// ends on 09-28 and starts on 09-15). The list of 09-14 comes with its caption, and its export writes it.
+TEST_F(PickedDayTest, APicksListComesThroughARefreshThatDropsItsDay) {
+    PickTheCalendarDay();
+    ASSERT_EQ(Grid()->Text(0, 1), "09-14");
+    PickThenRefreshBeforeItsAnswers(1, "2023-09-14", [&] {
+        EXPECT_EQ(window_->Control<KitLabel>("标签_股票涨停")->Text(), "机器人板块 09-14  股票涨停数量:7只");
+    });
+    EXPECT_EQ(Grid()->Text(0, 1), "09-15");
+    EXPECT_EQ(window_->Control<KitLabel>("标签_股票涨停")->Text(), "机器人板块 09-14  股票涨停数量:7只");
+    EXPECT_EQ(ThemeList()->RowCount(), 7);
+    // The curves, drawn over the days before, stand over none of the new days; the next pick draws them.
+    EXPECT_TRUE(window_->Control<CurveChart>("曲线图_涨停数量")->SparsePoints(0).empty());
+    EXPECT_TRUE(page_->HistoryLacksDays());
+    const Exported seen = Export([this] { PressTheListsImport(); });
+    EXPECT_EQ(seen.day, "2023-09-14");
+    EXPECT_EQ(seen.written, kSevenLines);
+    EXPECT_EQ(LiveStockRequests(), 0u);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "harvane/mining/leader_charts.h"
 #include "harvane/mining/leader_grid.h"
 #include "harvane/mining/mining_page.h"
+#include "harvane/mining/new_highs.h"
 #include "harvane/mining/plate_list_answers.h"
 #include "harvane/mining/theme_selection.h"
 #include "harvane/sectors/sector_state.h"
@@ -414,6 +415,44 @@ TEST_F(AuctionTabTest, AChartPointAsksTheAuctionOfItsDay) {
     EXPECT_EQ(Kept("2024-05-07"), "");
 }
 
+// On 百日新高 a point of the count curve (新高数量) changes no list: it picks nothing. After the 05-10 机器人
+// cell and the 05-07 point the list, its day and the theme buttons stay those of the cell, and
+// 昨日涨停竞价表现 refuses the current day as it did before the point, never showing 05-08's auction beside
+// 05-10's list.
+TEST_F(AuctionTabTest, ANewHighsChartPointPicksNothing) {
+    SetUpThemeDays("2024-05-10");
+    server_.Answer("GET", kHistory, OkAnswer(Answer("2.2")));  // any day's auction, were one asked
+    JsonReader highs;
+    StoreNewHighsDay(highs, "2024-05-10",
+                     {{"机器人", 1, {R"({"gpdm":"600001","gpmc":"甲","lb":"5.21","gptc":"减速器"})"}}});
+    ASSERT_TRUE(WriteDataFile(DataFilePath("百日新高.json"), highs.ToJsonText()));
+    {
+        const QSignalBlocker quiet(page_->SourceTabs());  // the grid stays as it is
+        page_->SourceTabs()->SetCurrent(kNewHighsSource);
+    }
+    emit page_->Grid()->CellEvent(1, 10, KitTable::kLeftClick);
+    ASSERT_EQ(Get<SuperList>("超级列表框_Harvane_涨停列表")->RowCount(), 1);
+    auto* buttons = page_->ThemeButtons();
+    std::vector<std::string> captions;
+    for (int b = 0; b < buttons->ButtonCount(); ++b) captions.push_back(buttons->Caption(b));
+    const std::string caption = Get<KitLabel>("标签_股票涨停")->Text();
+    ASSERT_EQ(caption, "机器人板块 05-10  股票新高数量:1只");
+
+    emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 6);  // 05-07
+    QApplication::processEvents();
+    EXPECT_EQ(pickedTheme.Get().day, "2024-05-10");
+    EXPECT_EQ(selectedMoodDayIndex.load(), 10);
+    EXPECT_EQ(Get<KitLabel>("标签_股票涨停")->Text(), caption);
+    for (int b = 0; b < buttons->ButtonCount(); ++b) EXPECT_EQ(buttons->Caption(b), captions[size_t(b)]) << b;
+    EXPECT_EQ(page_->ThemeButtonsDay(), "2024-05-10");
+
+    Compare()->SetCurrent(1);
+    EXPECT_EQ(messages_, std::vector<std::string>{"不能查看当天的集合竞价，请重新选择"});
+    EXPECT_EQ(Caption(), "");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(List()->RowCount(), 0);
+}
+
 // The theme buttons are written by a grid load at its end and by a pick. A day picked (a cell, a point of
 // the count chart) while the load of 刷新列表 still asks for its last day keeps the buttons of its own day
 // when that load ends; the next load without a pick writes its own.
@@ -625,11 +664,12 @@ TEST_F(PageHandlersTest, ChartPointFillsTheThemeBarAndSelectsTheDay) {
     EXPECT_EQ(EmptyViewNote(Get<SuperList>("超级列表框_Harvane_涨停列表")), "数据获取失败 05-03");
     for (int element = 6; element <= 11; ++element) EXPECT_EQ(boards->ElementText(element), "") << element;
 
-    // Point 0 compares day 1 with the row numbers: the captions stay.
+    // Point 0 compares day 1 with the row numbers: nothing matches, and no button stays captioned for
+    // another day.
     for (int b = 0; b < bar->ButtonCount(); ++b) bar->SetCaption(b, "旧");
     emit Get<CurveChart>("曲线图_涨停数量")->PointClicked(0, 0);
     EXPECT_EQ(selectedMoodDayIndex.load(), 1);
-    EXPECT_EQ(bar->Caption(0), "旧");
+    for (int b = 0; b < bar->ButtonCount(); ++b) EXPECT_EQ(bar->Caption(b), "") << b;
 }
 
 // A point of curves kept by 刷新列表, which empties the theme's name: the point names a day but no theme.
