@@ -265,8 +265,8 @@ TEST_F(HotRankWindowTest, AFailedReloadKeepsNoRowOfTheLoadBefore) {
     EXPECT_EQ(HotList()->EntryCount(), 0);
     const std::size_t loads = Targets(kRankingRequest).size();
     w.Tabs()->SetCurrent(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets(kRankingRequest).size() > loads; }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.PendingRankingLoads() == 0; }, 5000));
+    EXPECT_GT(Targets(kRankingRequest).size(), loads);
     EXPECT_EQ(Ranking()->RowCount(), 0);
     EXPECT_TRUE(EmptyViewNoteShown(Ranking()));
 
