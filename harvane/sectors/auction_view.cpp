@@ -110,11 +110,16 @@ void ToggleAuctionView(SectorWindow& window, int part) {
     const std::string tradingDate = LatestTradingDate();
     const std::string days = tradingDaysText.Get();
     if (!AuctionViewOpen(window) && ButtonCaption(window, "多功能按钮_下拉列表") == kAuctionClosedCaption) {
+        // The auction list of the window's plate, on any start day: a plate-list load landing later
+        // leaves it, and the stock list when the opening writes that too.
         if (start == tradingDate) {
-            // The stock list shows the day before: a plate-list load landing later leaves it.
+            // The stock list shows the day before.
             window.NoteStockListTrigger();
             stockListBaseDay.Set(TradingDayBefore(days, start));
             ShowStocksOfDay(window, stockListBaseDay.Get());
+        } else {
+            // The stock list stays the start day's: a plate-list load landing later brings that plate's.
+            window.NoteAuctionListTrigger();
         }
         auctionDay.Set(AuctionDayOf(days, start, tradingDate));
         LoadPlateStocksInTimeRangeThread(window, auctionDay.Get(), "0930", "6");

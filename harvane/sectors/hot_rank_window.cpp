@@ -204,7 +204,8 @@ void LoadHotRankKaiPanLaThread(HotRankWindow& window) {
             SetEmptyViewNote(list, "");
         }
     });
-    StartThread([target, loads, load](int) {
+    ++window.pendingRankingLoads_;
+    const ThreadHandle started = StartThread([target, loads, load](int) {
         const std::string answer = HttpRequest(HotRankKaiPanLaUrl());
         const bool failed = !AnswerHoldsArray(answer, "List");
         std::vector<ListRow> rows = HotRankKaiPanLaRows(answer);
@@ -216,7 +217,12 @@ void LoadHotRankKaiPanLaThread(HotRankWindow& window) {
             for (const ListRow& row : rows) AddListRow(*list, row);
             list->UnlockDrawing();
         });
+        // After the rows, or in place of a superseded load's.
+        RunOnWindowThread([target] {
+            if (target) --target->pendingRankingLoads_;
+        });
     });
+    if (!started) --window.pendingRankingLoads_;
 }
 
 void LoadHotRankTongHuaShunThread(HotRankWindow& window) {

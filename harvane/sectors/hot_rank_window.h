@@ -33,6 +33,8 @@ class HotRankWindow : public QWidget {
 
     LoadGeneration& RankingLoads() { return rankingLoads_; }  // 超级列表框_涨停
     LoadGeneration& HotListLoads() { return hotListLoads_; }  // 列表框_热股
+    // Ranking loads started and not yet shown or superseded (tests wait for 0). Window thread.
+    int PendingRankingLoads() const { return pendingRankingLoads_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,6 +46,9 @@ class HotRankWindow : public QWidget {
     KitTabs* tabs_ = nullptr;
     LoadGeneration rankingLoads_;
     LoadGeneration hotListLoads_;
+    int pendingRankingLoads_ = 0;
+
+    friend void LoadHotRankKaiPanLaThread(HotRankWindow& window);
 };
 
 // Navigation button 6: closes an open popularity window, makes a new one without a parent (it deletes

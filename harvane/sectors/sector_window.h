@@ -62,12 +62,18 @@ class SectorWindow : public QWidget {
     int PlatePicks() const { return platePicks_; }
     void NotePlatePick() { ++platePicks_; }
     // The triggers that write the stock list or the auction list of the window's plate (a view filter,
-    // the turnover header, the playback, the auction view's opening and closing, a step of the review
-    // range), counted: a plate-list load started before one keeps the window's plate, its stock list
-    // and its auction list when it lands, and gives that plate only its sub-plates of the load's day.
-    // Window thread.
+    // the turnover header, the playback, the auction view's opening on the trading date and its
+    // closing, a step of the review range), counted: a plate-list load started before one keeps the
+    // window's plate, its stock list and its auction list when it lands, and gives that plate only its
+    // sub-plates of the load's day. Window thread.
     int StockListTriggers() const { return stockListTriggers_; }
     void NoteStockListTrigger() { ++stockListTriggers_; }
+    // The triggers that write the auction list of the window's plate and leave its stock list (the
+    // auction view's opening on a range start before the trading date), counted: a plate-list load
+    // started before one keeps the window's plate and its auction list when it lands, and gives that
+    // plate its sub-plates and its stocks of the load's day. Window thread.
+    int AuctionListTriggers() const { return auctionListTriggers_; }
+    void NoteAuctionListTrigger() { ++auctionListTriggers_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +88,7 @@ class SectorWindow : public QWidget {
     LoadGeneration auctionLoads_;
     int platePicks_ = 0;
     int stockListTriggers_ = 0;
+    int auctionListTriggers_ = 0;
 };
 
 // The caption of a multi-function button of the window ("" when there is none), and setting it.

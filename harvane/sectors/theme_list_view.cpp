@@ -16,6 +16,7 @@
 #include "harvane/sectors/sector_setup.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
+#include "harvane/sectors/stock_list_view.h"
 #include "harvane/sectors/theme_list.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
@@ -55,13 +56,15 @@ void LoadThemeListThread(SectorWindow& window) {
     // The landing takes the window's plate, starts its views and moves the highlight only while no pick
     // has been made in the window since this load was started: a later pick's plate, day and reason stand.
     // After a later trigger of the stock list the window keeps its plate with its stock and auction lists,
-    // and the landing gives that plate its sub-plates of the list's day.
+    // and the landing gives that plate its sub-plates of the list's day; after a later trigger of the
+    // auction list alone, its sub-plates and its stocks of that day.
     const int picks = window.PlatePicks();
     const int triggers = window.StockListTriggers();
+    const int auctions = window.AuctionListTriggers();
     // The word said in place of the leader page's theme when that theme has no KaiPanLa plate (written and
     // read on the window thread only).
     auto note = std::make_shared<std::string>();
-    StartThread([request, loads, load, target, picks, triggers, note](int) mutable {
+    StartThread([request, loads, load, target, picks, triggers, auctions, note](int) mutable {
         request.hideSt = ReadSettingFlag(settings::kSectorHideSt);
         request.countLimitUps = ReadSettingFlag(settings::kSectorLimitUpCount);
         if (!loads.IsCurrent(load)) return;
@@ -79,10 +82,14 @@ void LoadThemeListThread(SectorWindow& window) {
             });
         };
         const auto onFirstTheme = [&](const std::string& code, const std::string& name) {
-            post([code, name, day = request.day, picks, triggers, note](SectorWindow& w) {
+            post([code, name, day = request.day, picks, triggers, auctions, note](SectorWindow& w) {
                 if (w.PlatePicks() != picks) return;
-                if (w.StockListTriggers() != triggers) {
-                    if (!currentPlateCode.Get().empty()) LoadSubPlatesThread(w, currentPlateCode.Get(), day);
+                const bool stockListWritten = w.StockListTriggers() != triggers;
+                if (stockListWritten || w.AuctionListTriggers() != auctions) {
+                    const std::string plate = currentPlateCode.Get();
+                    if (plate.empty()) return;
+                    LoadSubPlatesThread(w, plate, day);
+                    if (!stockListWritten) LoadPlateStocksThread(w, plate, day, "1", "1", "6");
                     return;
                 }
                 if (sectorWindowOpenMode.load() == kSectorOpenedFromNavigation) {
@@ -110,10 +117,10 @@ void LoadThemeListThread(SectorWindow& window) {
         post([failed = result.failed, day = request.day](SectorWindow& w) {
             NoteLoadOutcome(w.Control<SuperList>("超级列表框_题材列表"), failed, day);
         });
-        post([picks, triggers, note](SectorWindow& w) {
+        post([picks, triggers, auctions, note](SectorWindow& w) {
             if (w.PlatePicks() != picks) {
                 if (auto* chart = w.Control<QWidget>("烛线图Ex1")) chart->update();
-            } else if (w.StockListTriggers() != triggers) {
+            } else if (w.StockListTriggers() != triggers || w.AuctionListTriggers() != auctions) {
                 FinishPlateListLoadKeepingThePlate(w);
             } else {
                 FinishPlateListLoad(w, *note);

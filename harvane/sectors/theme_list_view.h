@@ -11,9 +11,11 @@ struct ThemeListRow;
 // list load of the window supersedes this one: its rows and plate change then never appear. A plate
 // picked in the window after the load began stands with its views; after a trigger of the stock list
 // (SectorWindow::StockListTriggers) the window keeps its plate, stock list and auction list, the load
-// lists that plate's sub-plates of its day, and row 0 is highlighted only when it is that plate. A list
-// left empty says why: the failed-load note with the day when the ranking did not come, else the
-// no-data note; the current plate then stays and no plate view starts. Window thread.
+// lists that plate's sub-plates of its day, and row 0 is highlighted only when it is that plate; after a
+// trigger of the auction list alone (SectorWindow::AuctionListTriggers) the same, and the load lists that
+// plate's stocks of its day too. A list left empty says why: the failed-load note with the day when the
+// ranking did not come, else the no-data note; the current plate then stays and no plate view starts.
+// Window thread.
 void LoadThemeListThread(SectorWindow& window);
 
 // Appends one theme row to the plate list: the cells, the code element and the sub-plate marker.

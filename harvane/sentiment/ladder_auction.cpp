@@ -272,5 +272,5 @@ void ClearLadderAuction() {
 }
 
 int PendingLadderAuctions() {
-    return pendingAuctions.load();
+    return pendingAuctions.load() + (AuctionAwaitsLadder() ? 1 : 0);
 }

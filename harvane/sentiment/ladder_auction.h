@@ -99,5 +99,6 @@ void LoadLadderAuctionThread(int argument);
 // Empties 超级列表框_情绪竞价 and supersedes the run still filling it (window thread): the ladder its rows
 // were read from is going.
 void ClearLadderAuction();
-// Runs started and not yet shown or superseded (tests wait for 0).
+// Runs started and not yet shown or superseded, an auction waiting for the ladder's last row counted
+// among them (tests wait for 0). Window thread.
 int PendingLadderAuctions();

@@ -254,6 +254,10 @@ bool AuctionWaitsForLadder() {
     return ladderFilling;
 }
 
+bool AuctionAwaitsLadder() {
+    return auctionAwaitsLadder;
+}
+
 void FillLadderRow(const LadderRow& row) {
     if (auto* list = ladderListObject.As<SuperList>()) ApplyRow(list, LadderRowView(row));
 }

@@ -71,3 +71,5 @@ std::string LadderListDay();
 // Whether a load is still filling 超级列表框_连板 (window thread): the auction asked now is then started once
 // the load has handed its last row over (and not at all when a newer trigger takes the auction away).
 bool AuctionWaitsForLadder();
+// Whether an auction waits for the ladder load filling 超级列表框_连板 (window thread).
+bool AuctionAwaitsLadder();

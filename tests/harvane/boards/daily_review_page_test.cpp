@@ -23,6 +23,7 @@
 #include "harvane/boards/theme_limit_up_rows.h"
 #include "harvane/boards/trading_date_check.h"
 #include "harvane/state/globals.h"
+#include "support/ended_workers.h"
 #include "support/fixtures.h"
 #include "support/held_answer.h"
 #include "support/mood_feed_answer.h"
@@ -1030,7 +1031,8 @@ TEST_F(DailyReviewPageTest, APageClosedDuringALoadIsLeftAlone) {
     page->SelectKaiPanLaSource();
     ASSERT_TRUE(server.WaitForRequests(1));
     page.reset();
-    QTest::qWait(400);
+    // The late answer has come to the closed page.
+    ASSERT_TRUE(WaitForWorkersToEnd());
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -497,7 +497,7 @@ TEST_F(PlateStockDownloadTest, SubPlateTableShowsNothingWithoutSubPlates) {
         StartSubPlateTable("2024-05-10");
         ASSERT_TRUE(server_.WaitForRequests(1));
         ASSERT_TRUE(PumpUntil([] { return subPlateCodes.Get().empty(); }));
-        QTest::qWait(30);
+        ASSERT_TRUE(WaitForWorkersToEnd());
         EXPECT_EQ(table_->ColumnCount(), 0) << answer;
         EXPECT_EQ(table_->RowCount(), 0) << answer;
     }

@@ -453,8 +453,8 @@ TEST_F(CompanyPanelsTest, ANewerStockSupersedesTheAnswersOfAnOlderOne) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.Arrived() == 3; }, 5000));
     FetchAndWait("300001");
     held.Release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Answered() == 3; }, 5000));
-    QTest::qWait(100);
+    // The older stock's answers have come and been dropped.
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
     EXPECT_EQ(Profile()->Text(1, 1), "江苏");
     EXPECT_EQ(Businesses()->Text(0, 0), "减速器");
     EXPECT_EQ(Income()->Text(0, 0), "  工业机器人");
@@ -679,8 +679,7 @@ TEST_F(StockProfileTipTest, AnAnswerForACellThePointerHasLeftIsDropped) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.Arrived() == 1; }, 5000));
     ShowStockProfileTip(*window_, 1, 3, 0);
     held.Release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Answered() == 1; }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
     EXPECT_FALSE(QToolTip::isVisible());
 
     // Leaving the list drops it as well.
@@ -693,8 +692,7 @@ TEST_F(StockProfileTipTest, AnAnswerForACellThePointerHasLeftIsDropped) {
     QApplication::sendEvent(Stocks(), &leave);
     ASSERT_TRUE(QTest::qWaitFor([&] { return again.Arrived() == 1; }, 5000));
     again.Release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return again.Answered() == 1; }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
     EXPECT_FALSE(QToolTip::isVisible());
 }
 
@@ -796,7 +794,7 @@ TEST_F(StockProfileTipTest, NothingOfTheStockBeforeStaysOverAnotherStock) {
     const std::size_t asked = RequestsTo("/newchart/min/n/sh688001").size();
     ShowStockProfileTip(*window_, 2, 2, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return RequestsTo("/newchart/min/n/sh688001").size() > asked; }, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
     EXPECT_FALSE(Picture()->isVisible()) << "an empty picture";
 
     // Onto another stock's row in a column that asks no picture.

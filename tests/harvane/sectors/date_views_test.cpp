@@ -82,7 +82,7 @@ TEST_F(DateViewsTest, TheDayButtonStepsThroughTradingDaysAndReloadsTheTab) {
     EXPECT_EQ(window_->Control<SuperList>("超级列表框_涨停")->HeaderText(2, 1), "02-08");
     EXPECT_EQ(window_->Control<KitTabs>("选择夹_连板标识")->Current(), 0);
     ASSERT_TRUE(WaitFor("a=RealRankingInfo", stepped));
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
     EXPECT_EQ(
         Count("a=RealRankingInfo&st=21&apiv=w28&Type=1&c=ZhiShuRanking&ZSType=7&Date=2024-02-07", stepped),
         1);
@@ -94,7 +94,7 @@ TEST_F(DateViewsTest, TheDayButtonStepsThroughTradingDaysAndReloadsTheTab) {
     ApplyCalendarDate(*window_, "2024-02-06");
     EXPECT_EQ(Caption("多功能按钮_时间"), "2024-02-06");
     ASSERT_TRUE(WaitFor("ZSType=7&Date=2024-02-06", picked));
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
     EXPECT_EQ(Count("ZSType=7&Date=2024-02-06", picked), 1);
 }
 
@@ -440,7 +440,7 @@ TEST_F(DateViewsTest, ClosingAfterTheToolsMenuReloadsTheRangeStartDay) {
     ToggleAuctionView(*window_, KitMultiButton::kMainPart);
     EXPECT_EQ(Caption("多功能按钮_下拉列表"), "打开竞价");
     ASSERT_TRUE(WaitFor("a=ZhiShuStockList_W8", before));
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
     EXPECT_EQ(Count("UserID=0&PlateID=801001&", before), 1) << "the start day is today's: the live form";
     for (const RecordedRequest& r : server_.Requests()) {
         const std::string& q = r.query;

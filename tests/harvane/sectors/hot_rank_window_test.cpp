@@ -145,8 +145,7 @@ TEST_F(HotRankWindowTest, TheHotListShowsEachStockOnceAtItsPlace) {
     server_.Answer("GET", kHotListPath, ReadFixture("rankings/ths_hot_list_repeating.json"));
     Show();
     ASSERT_TRUE(WaitForHotItems(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets("/qt.gtimg.cn/").size() == 2; }, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
     EXPECT_EQ(HotList()->EntryCount(), 2);
     EXPECT_EQ(HotList()->FieldText(0, kHotCode), "600519");
     EXPECT_EQ(HotList()->FieldText(0, kHotPosition), "1");
@@ -265,8 +264,8 @@ TEST_F(HotRankWindowTest, AFailedReloadKeepsNoRowOfTheLoadBefore) {
     EXPECT_EQ(HotList()->EntryCount(), 0);
     const std::size_t loads = Targets(kRankingRequest).size();
     w.Tabs()->SetCurrent(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Targets(kRankingRequest).size() > loads; }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.PendingRankingLoads() == 0; }, 5000));
+    EXPECT_GT(Targets(kRankingRequest).size(), loads);
     EXPECT_EQ(Ranking()->RowCount(), 0);
     EXPECT_TRUE(EmptyViewNoteShown(Ranking()));
 
@@ -455,7 +454,7 @@ TEST_F(HotRankWindowTest, NavigationButtonSixOpensOneWindowAtATime) {
     // The open window asks the quotes of its twelve coded items, each once.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return HotList()->EntryCount() == 12 && Targets("/qt.gtimg.cn/").size() >= 12; }, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
     const std::vector<std::string> quotes = Targets("/qt.gtimg.cn/");
     EXPECT_EQ(quotes.size(), 12u);
     EXPECT_EQ(std::set<std::string>(quotes.begin(), quotes.end()).size(), quotes.size());

@@ -240,7 +240,7 @@ TEST_F(PlateListViewTest, AnUnreadableCustomFileStillEndsTheOlderLoad) {
     release.set_value();
     // The old load goes on to its last sub-plate request; its rows must not reach the custom list.
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked("PlateID=801003&"); }, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
     EXPECT_EQ(List()->RowCount(), 0);
 }
 

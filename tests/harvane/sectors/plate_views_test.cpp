@@ -1116,8 +1116,10 @@ TEST_F(PlateViewsTest, AStockListTriggerMadeWhileTheThemesComeStandsWhenTheyLand
 // Tab 0 on 2024-02-08 steps back a day (◀) whose themes come late; meanwhile a stock-list trigger is
 // pressed. 查看涨停股票 lists 2024-02-07's limit-ups of the window's plate: the themes, coming last, keep
 // that plate and its list, and give the plate its sub-plates of 2024-02-07 under that day (row 0, another
-// plate, is not highlighted). 板块回放 is refused on a day that is not the trading date: it leaves the list,
-// its rows and titles, as they were, and the themes then bring the day's first theme with its stocks and
+// plate, is not highlighted). 打开竞价 lists the window's plate's auction of 2024-02-08, the day after the
+// start: the themes keep that plate and its auction, and give the plate its stocks and sub-plates of
+// 2024-02-07 beside it. 板块回放 is refused on a day that is not the trading date: it leaves the list, its
+// rows and titles, as they were, and the themes then bring the day's first theme with its stocks and
 // sub-plates of 2024-02-07, as a day step does.
 TEST_F(PlateViewsTest, AStockListTriggerDuringADayStepKeepsItsOwnListsOnly) {
     const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
@@ -1135,7 +1137,9 @@ TEST_F(PlateViewsTest, AStockListTriggerDuringADayStepKeepsItsOwnListsOnly) {
     SuperList* stocks = List("超级列表框_涨停");
     SuperList* subs = List("超级列表框_子版块");
     KitLabel* status = Label("标签_板块整理");
+    SuperList* auctionList = List("超级列表框_竞价");
     auto* day = window_->Control<KitMultiButton>("多功能按钮_时间");
+    auto* auction = window_->Control<KitMultiButton>("多功能按钮_下拉列表");
     const SectorMenus& menus = SectorMenusOf(*window_);
     const struct {
         const char* what;
@@ -1147,6 +1151,7 @@ TEST_F(PlateViewsTest, AStockListTriggerDuringADayStepKeepsItsOwnListsOnly) {
         const char* title4;             // of the stock list's column 4
         const char* firstSubPlate;      // of the sub-plate list after the landing
         bool highlighted;               // row 0 of the plate list is the current row
+        const char* auctionDay = "";    // of the auction list after the landing ("": the view is closed)
     } cases[] = {
         {"查看涨停股票",
          [&] { menus.viewFilter->Choose(3); },
@@ -1160,6 +1165,16 @@ TEST_F(PlateViewsTest, AStockListTriggerDuringADayStepKeepsItsOwnListsOnly) {
          "涨停",
          "801201",
          false},
+        {"打开竞价",
+         [&] { emit auction->PartClicked(KitMultiButton::kMainPart); },
+         [&] { return auctionList->HeaderText(2, 0) == "02-08" && auctionList->RowCount() == 4; },
+         {},
+         "801001",
+         "300011",
+         "涨幅",
+         "801201",
+         false,
+         "02-08"},
         {"板块回放",
          [&] { menus.tools->Choose(int(SectorTool::kPlayback)); },
          [] { return true; },
@@ -1173,7 +1188,13 @@ TEST_F(PlateViewsTest, AStockListTriggerDuringADayStepKeepsItsOwnListsOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         messages_.clear();
-        // Tab 0 on 2024-02-08 with its first theme, 机器人, its stocks and its sub-plates of that day.
+        // Tab 0 on 2024-02-08 with its first theme, 机器人, its stocks and its sub-plates of that day, the
+        // auction view closed.
+        if (AuctionViewOpen(*window_)) {
+            emit auction->PartClicked(KitMultiButton::kMainPart);
+            ASSERT_TRUE(QTest::qWaitFor([] { return WaitForWorkersToEnd(); }, 10000));
+        }
+        auctionList->DeleteAllRows();
         std::filesystem::remove(std::filesystem::u8path(ThemeListCachePath()));
         day->SetCaption("2024-02-08");
         stockListMode.store(1);
@@ -1220,6 +1241,15 @@ TEST_F(PlateViewsTest, AStockListTriggerDuringADayStepKeepsItsOwnListsOnly) {
         ASSERT_GT(subs->RowCount(), 0);
         EXPECT_EQ(subs->Text(0, 1), c.firstSubPlate);
         EXPECT_EQ(themes->CurrentRow() == 0, c.highlighted);
+        EXPECT_EQ(AuctionViewOpen(*window_), *c.auctionDay != '\0');
+        if (*c.auctionDay) {
+            EXPECT_EQ(auctionList->HeaderText(2, 0), c.auctionDay);
+            EXPECT_EQ(auctionList->RowCount(), 4);
+            for (const std::string& q : Queries())
+                EXPECT_FALSE(q.find("RStart=0925") != std::string::npos &&
+                             q.find("PlateID=801002&") != std::string::npos)
+                    << "no auction of the stepped day's first theme: " << q;
+        }
     }
 }
 
