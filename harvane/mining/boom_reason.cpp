@@ -65,9 +65,8 @@ std::optional<std::string> FetchBoomReason(std::string_view id, bool live, std::
 std::optional<std::string> LoadStockBoomReason(const std::string& /*theme*/, int dayIndex,
                                                const std::string& header) {
     const TextList days = themeDayList.Get();
-    const bool live = dayIndex == kNewestGridDay && days.size() >= kNewestGridDay &&
-                      IsCacheDayInProgress(days[kNewestGridDay - 1], CurrentCacheDates(days));
-    return FetchBoomReason(pickedTheme.Get().code, live, header);
+    return LoadStockBoomReason(
+        dayIndex >= 1 && dayIndex <= int(days.size()) ? days[size_t(dayIndex - 1)] : "", header);
 }
 
 std::optional<std::string> LoadStockBoomReason(const std::string& day, const std::string& header) {

@@ -44,13 +44,9 @@ std::atomic<std::uint64_t> moodDayPicks{0};
 
 // The trading days come once, at start-up, maybe before their feed listed the chart's newest days, or not
 // at all: the chart's days newer than the list's newest go in front, so that the chart's range steps.
-// Read and written in one step under the days' guard: a day another load put in front meanwhile stays.
+// In one step under the days' guard: a day another load put in front meanwhile stays.
 void PutNewerChartDaysInFront() {
-    const TextList chartDays = moodDayList.Get();
-    tradingDaysText.Update([&](std::string& days) {
-        const std::string all = TradingDaysWithLaterDays(days, chartDays);
-        if (all.size() != days.size()) days = BuildTradingDaysText(SplitLines(all));
-    });
+    PutTradingDaysInFront(moodDayList.Get());
 }
 
 }  // namespace
