@@ -33,8 +33,6 @@ std::atomic<long> checkLimitMs{kTradingDateCheckLimitMs};
 std::mutex checkLock;
 std::condition_variable checkEnded;
 bool asking = false;
-// Whether the last ask's answer came, listing days (under checkLock, with tradingDateCheckTime).
-bool lastAskAnswered = false;
 
 // The newest listed day that has begun ("" when the answer lists none): a day after the clock's date is
 // no trading day.
@@ -82,51 +80,46 @@ void PutTradingDayInFront(std::string_view day) {
 
 bool IsNewTradingDayDue(double now, std::string_view latestTradingDate) {
     const auto latest = DateOf(latestTradingDate);
-    CivilDateTime parts;
-    if (!latest || !SplitDateTime(now, parts)) return false;
-    const double today = MakeDateTime(parts.year, parts.month, parts.day);
-    if (today - *latest < 1 - 1e-7) return false;  // the clock's date is no later day
-    const std::string weekday = GetWeekdayName(today);
-    if (weekday == "星期六" || weekday == "星期日") return false;
-    return parts.hour * 60 + parts.minute >= 9 * 60 + 15;
+    if (!latest) return false;
+    // The first weekday after the latest day opens at 09:15; a weekend between is no trading day.
+    double next = *latest + 1;
+    for (std::string weekday = GetWeekdayName(next); weekday == "星期六" || weekday == "星期日";
+         weekday = GetWeekdayName(next))
+        ++next;
+    return now - (next + (9 * 60 + 15) / (24.0 * 60)) > -1e-7;
 }
 
-TradingDateCheck CheckLatestTradingDate() {
+bool MayStoreLiveAnswerUnder(std::string_view day) {
+    return DateOf(day) && !IsNewTradingDayDue(Now(), day);
+}
+
+std::string CheckedLatestTradingDate() {
     std::string latest;
     {
         // The date is read under the lock: an ask that ended meanwhile has put its day in front already.
         std::unique_lock hold(checkLock);
         latest = LatestTradingDate();
         const double now = Now();
-        if (!IsNewTradingDayDue(now, latest)) return {latest, true};
+        if (!IsNewTradingDayDue(now, latest)) return latest;
         if (asking) {
-            // Another load asks: its answer is taken when it comes in time, else the date known, which
-            // nothing confirmed.
-            const bool ended = checkEnded.wait_for(hold, std::chrono::milliseconds(checkLimitMs.load()),
-                                                   [] { return !asking; });
-            return {LatestTradingDate(), ended && lastAskAnswered};
+            // Another load asks: its answer is taken when it comes in time, else the date known.
+            checkEnded.wait_for(hold, std::chrono::milliseconds(checkLimitMs.load()), [] { return !asking; });
+            return LatestTradingDate();
         }
         const double tried = tradingDateCheckTime.load();
-        // A clock set back (by hand, or a test's) is no reason to wait. Within the minute the last ask's
-        // outcome holds.
-        if (tried > 0 && now - tried >= 0 && now - tried < kCheckInterval) return {latest, lastAskAnswered};
+        // A clock set back (by hand, or a test's) is no reason to wait.
+        if (tried > 0 && now - tried >= 0 && now - tried < kCheckInterval) return latest;
         asking = true;
     }
-    const std::string answer = FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "20", checkLimitMs.load());
-    // Failed or late, the date stays unconfirmed; an answer listing no newer day confirms it.
-    const bool answered = !NewestListedDay(answer).empty();
-    const std::string later = LaterTradingDate(latest, answer);
+    // Failed, late or listing no newer day, the date stays.
+    const std::string later =
+        LaterTradingDate(latest, FetchMarketMoodFeed(FormatDateTime(Now(), 3, 1), "20", checkLimitMs.load()));
     if (later != latest) PutTradingDayInFront(later);
     {
         std::lock_guard hold(checkLock);
         tradingDateCheckTime.store(Now());  // the minute counts from the end of the ask
-        lastAskAnswered = answered;
         asking = false;
     }
     checkEnded.notify_all();
-    return {LatestTradingDate(), answered};
-}
-
-std::string CheckedLatestTradingDate() {
-    return CheckLatestTradingDate().day;
+    return LatestTradingDate();
 }

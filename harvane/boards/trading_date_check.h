@@ -1,14 +1,21 @@
 #pragma once
 // The trading-date check: the market-mood feed's newest day, compared with the latest trading date known.
 //
-// The trading days are loaded at start-up. A program started before the open and used after it, or left
-// running overnight, does not know the day under way: the live lists would answer that day's rows under
-// the day before. A load that takes its day from the latest trading date therefore asks the feed first,
-// on its own worker, while the clock's date is a weekday later than that date and the open is near
-// (09:15 or later); a day the feed lists comes in front of the trading days.
+// The trading days are loaded at start-up. A program started before the open and used after it, left
+// running overnight or through a session it never loaded, does not know the day under way: the live
+// lists would answer that day's rows under the day before. A load that takes its day from the latest
+// trading date therefore asks the feed first, on its own worker, once the first weekday after that date
+// has reached 09:15 (whatever the clock's date); a day the feed lists comes in front of the trading days.
+//
+// A live answer (one without a date: the session under way) is stored under a day only while no session
+// can have passed since that day: from the day itself until 09:15 of the first weekday after it. A feed
+// that lists no newer day then (a weekday holiday, or a feed that has not listed the session yet) leaves
+// the day known for naming the rows, never for storing them.
 //
 //   // on the load's worker, before the day is taken:
 //   const std::string day = CheckedLatestTradingDate();
+//   ...
+//   if (MayStoreLiveAnswerUnder(day)) WriteDataFile(...);  // the clock read as it is written
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +39,13 @@ void PutTradingDayInFront(std::string_view day);
 // (all of them while no trading day is known), in one step.
 void PutTradingDaysInFront(const std::vector<std::string>& daysOldestFirst);
 
-// Whether a day may have begun that the program does not know: the clock's date (`now`) is a Monday to
-// Friday later than `latestTradingDate` and the time is 09:15 or later. False while no trading date is
-// known.
+// Whether a day may have begun that the program does not know: the clock (`now`) has reached 09:15 of
+// the first Monday to Friday after `latestTradingDate`. False while no trading date is known.
 bool IsNewTradingDayDue(double now, std::string_view latestTradingDate);
+// Whether a live-only answer may be stored under `day` ("yyyy-MM-dd"), with the clock read now: no new
+// day is due for it (IsNewTradingDayDue). Otherwise the answer may be of a later session, and the day's
+// stored file (its only copy) stays.
+bool MayStoreLiveAnswerUnder(std::string_view day);
 
 // The latest trading date (LatestTradingDate()), after the check when it is due: the feed's newer day
 // goes in front of tradingDaysText (PutTradingDayInFront), so that it becomes the latest trading date
@@ -44,16 +54,4 @@ bool IsNewTradingDayDue(double now, std::string_view latestTradingDate);
 // another one asks waits for that answer no longer than the check's bound, then goes on with the date
 // it knows; no lock is held across the request. A failed, late or older answer keeps the date. A web
 // request: worker threads only, never the window thread.
-//
-// `confirmed` says whether the day is known to be the one traded: no new day was due, or the feed
-// answered, listing the clock's day or not (a weekday holiday). A failed or late ask leaves a due day
-// unconfirmed: a live-only answer is then of the session under way, whichever day that is, and is
-// stored under no day. Through the minute after an ask its outcome holds; a load that waited for
-// another load's ask takes that ask's outcome, and none when it stopped waiting at the bound.
-struct TradingDateCheck {
-    std::string day;
-    bool confirmed = true;
-};
-TradingDateCheck CheckLatestTradingDate();
-// CheckLatestTradingDate().day: for loads that name their rows with the day and store nothing under it.
 std::string CheckedLatestTradingDate();

@@ -21,6 +21,7 @@
 #include "harvane/sectors/plate_stock_query.h"
 #include "harvane/sectors/sector_state.h"
 #include "harvane/sectors/sector_window.h"
+#include "harvane/sectors/stock_changes.h"
 #include "harvane/sectors/stock_list_view.h"
 #include "harvane/state/globals.h"
 #include "harvane/state/settings.h"
@@ -222,8 +223,7 @@ void RunSectorPlayback(SectorWindow& window) {
         window, window.StockListLoads(), [plateCode, plateName, tradingDate](const SectorPost& post) {
             // The live ranking is of the day under way: when a day has begun since the program learned
             // its trading days, the start day shown is no longer the latest one, and the list stays.
-            const TradingDateCheck checked = CheckLatestTradingDate();
-            if (checked.day != tradingDate) {
+            if (CheckedLatestTradingDate() != tradingDate) {
                 post([](SectorWindow& w) {
                     if (auto* label = w.Control<KitLabel>("标签_板块整理")) label->hide();
                     ShowMessageBox(kLatestDayOnly, &w);
@@ -240,6 +240,10 @@ void RunSectorPlayback(SectorWindow& window) {
                 SetupPlaybackColumns(w);
                 ShowStockListDay(w, tradingDate);
             });
+            // The changes kept are of one day: another day's are none of this one, which the feed is
+            // asked for first, as the window's opening asks it.
+            if (stockChangesText.Read([](const DayStockChanges& kept) { return kept.day; }) != tradingDate)
+                FetchStockChangesOfDay(tradingDate);
             std::string ranking;
             bool failed = false;  // the plate's first page did not come
             for (int page = 0; page < kPlaybackPages; ++page) {
@@ -252,19 +256,22 @@ void RunSectorPlayback(SectorWindow& window) {
             PlaybackLook look;
             look.chiNextColour = ReadSettingColor(settings::kChiNextColor);
             look.starColour = ReadSettingColor(settings::kStarMarketColor);
-            Playback playback = stockChangesText.Read([&](const GrowableByteBuffer& changes) {
-                return BuildPlayback(changes.Bytes(), ranking, look);
+            bool changesFailed = false;  // the day's changes did not come (or another day's came since)
+            Playback playback = stockChangesText.Read([&](const DayStockChanges& kept) {
+                changesFailed = kept.day != tradingDate || kept.failed;
+                return BuildPlayback(kept.day == tradingDate ? kept.records.Bytes() : std::string_view(),
+                                     ranking, look);
             });
             playbackRankingText.Set(ranking);
             playbackRecords.Set(playback.records);
-            // A failed ranking is no list of the day, nor is the live one of a day the check could not
-            // confirm (it may be of another session): an earlier file stays.
+            // A failed ranking is no list of the day, nor is the live one once a session may have passed
+            // since the day (it may be of that session): an earlier file stays.
             const std::string path = PlaybackDayFilePath(plateName, tradingDate);
-            if (checked.confirmed && !ranking.empty() && !path.empty())
+            if (!ranking.empty() && !path.empty() && MayStoreLiveAnswerUnder(tradingDate))
                 WriteDataFile(path, RemoveBlankLines(ranking));
             // An empty playback says why: the plate's stocks or the day's changes did not come, or
             // none of the stocks changed.
-            if (playback.rows.empty() && stockChangesFailed.load()) failed = true;
+            if (playback.rows.empty() && changesFailed) failed = true;
             post([rows = std::move(playback.rows), failed, tradingDate](SectorWindow& w) {
                 if (auto* list = w.Control<SuperList>("超级列表框_涨停")) {
                     list->LockDrawing();

@@ -63,7 +63,9 @@ std::string PlaybackDayFilePath(std::string_view plateName, std::string_view tra
 void SetupPlaybackColumns(SectorWindow& window);
 // The 板块回放 command: the list emptied and retitled; with a start day other than currentTradingDate
 // the message "板块回放功能暂时只能查询最后一天的信息" and nothing more; otherwise the ranking pages,
-// the changes and the rows on a worker (a newer stock-list load supersedes it), and the day file. A
+// the changes and the rows on a worker (a newer stock-list load supersedes it), and the day file while
+// the live ranking can only be of that day (MayStoreLiveAnswerUnder). The changes kept are used when they
+// are of the day played; otherwise the change feed is asked for it first (FetchStockChangesOfDay). A
 // playback left empty says why: the failed-load note with the trading date when the plate's first
-// ranking page or the day's last change fetch (stockChangesFailed) did not come, else the no-data note.
+// ranking page or the day's changes did not come, else the no-data note.
 void RunSectorPlayback(SectorWindow& window);

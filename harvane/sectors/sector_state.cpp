@@ -30,7 +30,6 @@ std::atomic<int> imeKeyCode{0};
 std::atomic<int> overlayButtonIndex{0};
 std::atomic<int> mainBusinessToolbarIndex{0};
 std::atomic<int> businessToolbarIndex{0};
-std::atomic<int> stockChangesFailed{0};
 
 KitHandle sectorStockListObject;
 KitHandle themeListObject;
@@ -48,7 +47,7 @@ void InitSectorState() {
     for (std::atomic<int>* n :
          {&stockListMode, &stockListPage, &timeAxisSlotIndex, &wizardFocusLeft, &mainBusinessToolbarIndex,
           &businessToolbarIndex, &kLineHoverIndex, &customSectorSource, &themeListHoverRow, &calendarOwner,
-          &imeKeyCode, &overlayButtonIndex, &stockChangesFailed})
+          &imeKeyCode, &overlayButtonIndex})
         n->store(0);
     for (KitHandle* h : {&sectorStockListObject, &themeListObject, &auctionListObject[0],
                          &auctionListObject[1], &mainBusinessListObject, &subPlateListObject})

@@ -30,9 +30,6 @@ extern Guarded<std::string> companyBusinessLines;
 extern Guarded<std::string> stockPictureSymbol;
 // The plate's stocks of the last playback, one "code^hot plates" CRLF line each.
 extern Guarded<std::string> playbackRankingText;
-// 1 when the last fetch of the day's stock changes did not come (no answer, not JSON), 0 otherwise: a
-// playback without a change then says the changes did not come, not that there were none.
-extern std::atomic<int> stockChangesFailed;
 
 // 1: the stock list shows one day; 2: it shows a review over a date range.
 extern std::atomic<int> stockListMode;

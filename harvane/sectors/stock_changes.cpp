@@ -95,26 +95,40 @@ void FetchLatestTradeDate() {
     PutTradingDayInFront(LaterTradingDate({}, answer));
 }
 
+void FetchStockChangesOfDay(const std::string& day) {
+    const auto records = StockChangeRecords(HttpRequest(StockChangesUrl(day)));
+    // The feed answers the session under way: only while no session can have passed since the day are
+    // they that day's, to be stored under it (its file is their only copy) and gathered with its earlier
+    // fetches. The clock is read as they are stored.
+    const bool storable = MayStoreLiveAnswerUnder(day);
+    stockChangesText.Update([&](DayStockChanges& kept) {
+        if (kept.day == day && kept.storable && storable) {
+            kept.failed = !records;
+            if (!records || records->empty()) return;
+            GrowableByteBuffer grown;
+            grown.Append("\r\n");
+            grown.Append(kept.records.Bytes());
+            grown.Append(*records);
+            kept.records = std::move(grown);
+            return;
+        }
+        // Another day's changes, or ones that may be of another session, are no changes of this day.
+        DayStockChanges fetched;
+        fetched.day = day;
+        fetched.storable = storable;
+        fetched.failed = !records;
+        if (records && !records->empty()) fetched.records.Append("\r\n" + *records);
+        kept = std::move(fetched);
+    });
+    if (!storable || !records || records->empty()) return;
+    const std::string path = StockChangesDayFilePath(day);
+    if (!path.empty()) WriteDataFile(path, *records);
+}
+
 void FetchStockChanges() {
     // The feed answers the changes of the session under way: a day begun since the program learned its
     // trading days names them.
-    const TradingDateCheck checked = CheckLatestTradingDate();
-    const std::string& day = checked.day;
-    const auto records = StockChangeRecords(HttpRequest(StockChangesUrl(day)));
-    stockChangesFailed.store(records ? 0 : 1);
-    if (!records || records->empty()) return;
-    stockChangesText.Update([&](GrowableByteBuffer& changes) {
-        GrowableByteBuffer grown;
-        grown.Append("\r\n");
-        grown.Append(changes.Bytes());
-        grown.Append(*records);
-        changes = std::move(grown);
-    });
-    // A day the check could not confirm may not be the session the feed answered: the changes serve
-    // the playback, and the stored file of that day (its only copy) stays.
-    if (!checked.confirmed) return;
-    const std::string path = StockChangesDayFilePath(day);
-    if (!path.empty()) WriteDataFile(path, *records);
+    FetchStockChangesOfDay(CheckedLatestTradingDate());
 }
 
 void FetchLatestTradeDateThread() {

@@ -2,7 +2,8 @@
 // The two feeds every opening of the sector window starts: the trading-date check, which moves
 // currentTradingDate forward when the market-mood feed already lists a later day, and the day's
 // abnormal stock changes of all stocks from the eastmoney changes service, kept in stockChangesText
-// for the sector playback and stored in StockChangesDayFile ("数据/选股宝数据/" + day + ".txt").
+// for the sector playback and stored in StockChangesDayFile ("数据/选股宝数据/" + day + ".txt") while they
+// can only be of that day.
 //
 // A change record is one line: t "!!" code "@" label "#" name "&" value "|" time, e.g.
 // "4!!600000@+%封涨停板#浦发银行&+10.01|93512". The label's first character is the sign the playback
@@ -35,9 +36,14 @@ std::string StockChangesDayFilePath(std::string_view tradingDate);
 // Asks the market-mood feed (20 days, today's date) and moves currentTradingDate forward to its newest
 // day when that is later; a failed answer changes nothing.
 void FetchLatestTradeDate();
-// Asks the changes of currentTradingDate; their records are appended to stockChangesText (then a CRLF
-// put in front of it) and written to the day file. A failed or empty answer adds nothing and leaves the
-// day file as it is; stockChangesFailed tells whether the answer came.
+// Asks the changes of the session under way for `day` and keeps them in stockChangesText, which holds
+// one day's changes: they gather (each fetch's records appended, then a CRLF put in front) while the
+// kept ones are of the same day and both could be stored under it (MayStoreLiveAnswerUnder, the clock
+// read as they come); any other fetch replaces them, a failed one leaving none for its day. Records that
+// could be stored are written to the day file; a failed or empty answer leaves the file as it is. `failed`
+// of stockChangesText tells whether the last fetch for its day came.
+void FetchStockChangesOfDay(const std::string& day);
+// The same for the latest trading date, after the trading-date check (CheckedLatestTradingDate).
 void FetchStockChanges();
 // Start each on a worker of its own (the window's set-up, in this order).
 void FetchLatestTradeDateThread();

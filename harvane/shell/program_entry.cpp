@@ -26,7 +26,7 @@ void FreeGlobals() {
     toastControls.Set({});
     themeBoardCounts.Set({});
     plateListText.Set(GrowableByteBuffer());
-    stockChangesText.Set(GrowableByteBuffer());
+    stockChangesText.Set({});
     for (Guarded<std::string>* text :
          {&selectedMoodDay, &currentTradingDate, &tradingDaysText, &limitUpListTheme, &limitUpListThemeCodes,
           &plateDirectoryText, &limitUpCacheText, &marketLadderCacheText, &auctionCacheFileText,

@@ -34,7 +34,7 @@ Guarded<TextList> subPlateCodes;
 Guarded<TextList> xuanGuBaoDayThemes;
 Guarded<GrowableByteBuffer> plateListText;
 Guarded<TextList> playbackRecords;
-Guarded<GrowableByteBuffer> stockChangesText;
+Guarded<DayStockChanges> stockChangesText;
 
 std::atomic<int> extraFeaturesFlag{0};
 std::atomic<int> navPageIndex{0};
@@ -102,7 +102,7 @@ void InitGlobals() {
     xuanGuBaoDayThemes.Set({});
     plateListText.Set(GrowableByteBuffer());
     playbackRecords.Set({});
-    stockChangesText.Set(GrowableByteBuffer());
+    stockChangesText.Set({});
 
     for (std::atomic<int>* n :
          {&extraFeaturesFlag, &navPageIndex, &selectedMoodDayIndex, &limitUpSource, &themeComboOpened,

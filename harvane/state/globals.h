@@ -83,7 +83,16 @@ extern Guarded<TextList> subPlateCodes;
 extern Guarded<TextList> xuanGuBaoDayThemes;
 extern Guarded<GrowableByteBuffer> plateListText;
 extern Guarded<TextList> playbackRecords;
-extern Guarded<GrowableByteBuffer> stockChangesText;
+// The stock changes of one trading day, kept for the sector playback: the day they were fetched for,
+// whether they could be stored under it (a live answer of that day's session), whether the last fetch
+// for that day did not come, and the change records, each enclosed by CRLFs.
+struct DayStockChanges {
+    std::string day;
+    bool storable = false;
+    bool failed = false;
+    GrowableByteBuffer records;
+};
+extern Guarded<DayStockChanges> stockChangesText;
 
 // ---- further globals (numbers start at 0, texts empty, unless noted) ------------------------------
 

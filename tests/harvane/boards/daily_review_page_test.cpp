@@ -429,14 +429,16 @@ TEST_F(DailyReviewPageTest, AFailedKaiPanLaListSaysSoWithItsDay) {
 }
 
 // The lists are live: they name the latest trading date, which the worker checks first for a day begun
-// since the program learned its trading days (from 09:15 on a weekday after it). On the next trading day
-// a day the mood feed lists names the rows (the day button, whose caption the marks are dated with); a
-// feed that does not list it, the newest day itself, the Saturday after it or a clock after midnight
-// before the open leave the newest day known, and only a due check asks the feed, once a minute.
+// since the program learned its trading days (from 09:15 of the first weekday after it, whatever the
+// clock's date). On the next trading day a day the mood feed lists names the rows (the day button, whose
+// caption the marks are dated with); a feed that does not list it (on the Saturday after too, the Friday
+// a holiday), the newest day itself or a clock after midnight before the open leave the newest day known,
+// and only a due check asks the feed, once a minute.
 TEST_F(DailyReviewPageTest, TheListsNameADayBegunSinceTheStartWhenTheFeedListsIt) {
     const std::string mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
     const std::string kpl = RedirectedPath(LimitUpPlatesQueryUrl());
     server.Answer("GET", mood, "date=20261211", OkAnswer(MoodFeedAnswer({"2026-12-11", "2026-12-10"})));
+    server.Answer("GET", mood, "date=20261212", OkAnswer(MoodFeedAnswer({"2026-12-10", "2026-12-09"})));
     server.Answer("GET", mood, "date=20261214", OkAnswer(MoodFeedAnswer({"2026-12-10", "2026-12-09"})));
     struct Trigger {
         const char* what;
@@ -458,7 +460,7 @@ TEST_F(DailyReviewPageTest, TheListsNameADayBegunSinceTheStartWhenTheFeedListsIt
         {"the newest day at 16:00", MakeDateTime(2026, 12, 10, 16, 0), false, "2026-12-10"},
         {"00:30 after midnight", MakeDateTime(2026, 12, 11, 0, 30), false, "2026-12-10"},
         {"the next trading day at 10:00, listed", MakeDateTime(2026, 12, 11, 10, 0), true, "2026-12-11"},
-        {"the Saturday after", MakeDateTime(2026, 12, 12, 12, 0), false, "2026-12-10"},
+        {"the Saturday after, not listed", MakeDateTime(2026, 12, 12, 12, 0), true, "2026-12-10"},
         {"a Monday at 10:00, not listed", MakeDateTime(2026, 12, 14, 10, 0), true, "2026-12-10"},
     };
     for (const auto& c : cases) {

@@ -20,8 +20,9 @@ namespace {
 
 const std::string kMood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
 
-// 2023-09-28 is a Thursday, 09-29 a Friday, 09-30 a Saturday, 10-09 a Monday.
-TEST(TradingDateCheckTest, ItIsDueOnAWeekdayAfterTheLatestTradingDateFromQuarterPastNine) {
+// 2023-09-27 is a Wednesday, 09-28 a Thursday, 09-29 a Friday, 09-30 a Saturday, 10-02 a Monday, 10-09 a
+// Monday.
+TEST(TradingDateCheckTest, ItIsDueFromQuarterPastNineOfTheFirstWeekdayAfterTheLatestTradingDate) {
     const struct {
         const char* what;
         double now;
@@ -34,14 +35,28 @@ TEST(TradingDateCheckTest, ItIsDueOnAWeekdayAfterTheLatestTradingDateFromQuarter
         {"the next day at 09:14", MakeDateTime(2023, 9, 29, 9, 14, 59), "2023-09-28", false},
         {"the next day at 09:15", MakeDateTime(2023, 9, 29, 9, 15), "2023-09-28", true},
         {"the next day at 10:00", MakeDateTime(2023, 9, 29, 10, 0), "2023-09-28", true},
-        {"the Saturday after", MakeDateTime(2023, 9, 30, 12, 0), "2023-09-29", false},
-        {"the Sunday after", MakeDateTime(2023, 10, 1, 12, 0), "2023-09-29", false},
+        {"the Saturday after a Friday", MakeDateTime(2023, 9, 30, 12, 0), "2023-09-29", false},
+        {"the Sunday after a Friday", MakeDateTime(2023, 10, 1, 12, 0), "2023-09-29", false},
+        {"the Monday after a Friday at 09:14", MakeDateTime(2023, 10, 2, 9, 14), "2023-09-29", false},
+        {"the Monday after a Friday at 09:15", MakeDateTime(2023, 10, 2, 9, 15), "2023-09-29", true},
+        // A session (the Friday) has passed since the Thursday, whatever the clock's date is now.
+        {"the Saturday after a Thursday", MakeDateTime(2023, 9, 30, 12, 0), "2023-09-28", true},
+        {"the Monday after a Wednesday at 09:05", MakeDateTime(2023, 10, 2, 9, 5), "2023-09-27", true},
+        {"a weekday 08:00 after a weekday holiday", MakeDateTime(2023, 9, 29, 8, 0), "2023-09-27", true},
         {"a Monday after a holiday week", MakeDateTime(2023, 10, 9, 10, 0), "2023-09-28", true},
         {"a clock before the latest day", MakeDateTime(2023, 9, 27, 10, 0), "2023-09-28", false},
         {"no trading date known", MakeDateTime(2023, 9, 29, 10, 0), "", false},
         {"no date", MakeDateTime(2023, 9, 29, 10, 0), "09-28", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsNewTradingDayDue(c.now, c.latest), c.due) << c.what;
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsNewTradingDayDue(c.now, c.latest), c.due) << c.what;
+        // A live answer is stored under the day only while no new day is due for it.
+        SetTestClock(c.now);
+        EXPECT_EQ(MayStoreLiveAnswerUnder(c.latest),
+                  !c.due && *c.latest && std::string(c.latest).size() == 10)
+            << c.what;
+    }
+    ClearTestClock();
 }
 
 using Clock = std::chrono::steady_clock;
@@ -88,54 +103,47 @@ class CheckedLatestTradingDateTest : public ::testing::Test {
 // The next trading day at 10:00, before the program knows it: a feed that lists the day makes it the
 // latest trading date, in front of the trading days, while the stepped-back end of the mood chart stays.
 // The feed is asked once a minute at most; a failed or older answer keeps the date, and the next check
-// comes a minute later. The failed ask confirms no day, through the minute after it too.
+// comes a minute later. Nothing live is stored under the day known until the new day is learned.
 TEST_F(CheckedLatestTradingDateTest, AListedDayBecomesTheLatestAndTheFeedIsAskedOnceAMinute) {
     const double start = MakeDateTime(2023, 10, 9, 10, 0);
     SetTestClock(start);
     server_.Answer("GET", kMood, "date=20231009", CannedAnswer{500, "", {}, ""});
-    TradingDateCheck checked = CheckLatestTradingDate();
-    EXPECT_EQ(checked.day, "2023-09-28") << "a failed check";
-    EXPECT_FALSE(checked.confirmed);
+    EXPECT_EQ(CheckedLatestTradingDate(), "2023-09-28") << "a failed check";
+    EXPECT_FALSE(MayStoreLiveAnswerUnder("2023-09-28"));
     EXPECT_EQ(FeedAsked(), 1u);
     EXPECT_EQ(server_.Requests().back().query.find("date=20231009"), 0u) << server_.Requests().back().query;
     server_.Answer("GET", kMood, "date=20231009", OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28"})));
     SetTestClock(start + 59.0 / 86400);
-    checked = CheckLatestTradingDate();
-    EXPECT_EQ(checked.day, "2023-09-28") << "within the minute";
-    EXPECT_FALSE(checked.confirmed);
+    EXPECT_EQ(CheckedLatestTradingDate(), "2023-09-28") << "within the minute";
     EXPECT_EQ(FeedAsked(), 1u);
     SetTestClock(start + 61.0 / 86400);
-    checked = CheckLatestTradingDate();
-    EXPECT_EQ(checked.day, "2023-10-09");
-    EXPECT_TRUE(checked.confirmed);
+    EXPECT_EQ(CheckedLatestTradingDate(), "2023-10-09");
+    EXPECT_TRUE(MayStoreLiveAnswerUnder("2023-10-09"));
     EXPECT_EQ(FeedAsked(), 2u);
     EXPECT_EQ(LatestTradingDate(), "2023-10-09");
     EXPECT_EQ(tradingDaysText.Get(), "2023-10-09\r\n2023-09-28\r\n2023-09-27\r\n2023-09-26");
     EXPECT_EQ(currentTradingDate.Get(), "2023-09-27");
     // The day is known now: no further check that day.
     SetTestClock(start + 5.0 / 24);
-    checked = CheckLatestTradingDate();
-    EXPECT_EQ(checked.day, "2023-10-09");
-    EXPECT_TRUE(checked.confirmed) << "no new day is due";
+    EXPECT_EQ(CheckedLatestTradingDate(), "2023-10-09");
     EXPECT_EQ(FeedAsked(), 2u);
 }
 
-// A weekday holiday: the feed answers without the clock's day, which confirms the date known, also
-// through the minute after the answer.
-TEST_F(CheckedLatestTradingDateTest, AFeedWithoutTheDayKeepsTheDate) {
+// A feed that answers without the clock's day (a weekday holiday, or a feed that has not listed the
+// session yet) keeps the date known for naming the rows, at the ask and within the minute after it; the
+// session under way may be one the feed does not list yet, so nothing live is stored under that date.
+TEST_F(CheckedLatestTradingDateTest, AFeedWithoutTheDayKeepsTheDateButStoresNothingUnderIt) {
     const double start = MakeDateTime(2023, 10, 9, 10, 0);
     SetTestClock(start);
     server_.Answer("GET", kMood, OkAnswer(MoodFeedAnswer({"2023-09-28", "2023-09-27"})));
-    TradingDateCheck checked = CheckLatestTradingDate();
-    EXPECT_EQ(checked.day, "2023-09-28");
-    EXPECT_TRUE(checked.confirmed);
+    EXPECT_EQ(CheckedLatestTradingDate(), "2023-09-28");
+    EXPECT_FALSE(MayStoreLiveAnswerUnder("2023-09-28"));
     EXPECT_EQ(FeedAsked(), 1u);
     EXPECT_EQ(tradingDaysText.Get(), "2023-09-28\r\n2023-09-27\r\n2023-09-26");
     EXPECT_EQ(currentTradingDate.Get(), "2023-09-27");
     SetTestClock(start + 30.0 / 86400);
-    checked = CheckLatestTradingDate();
-    EXPECT_EQ(checked.day, "2023-09-28");
-    EXPECT_TRUE(checked.confirmed) << "within the minute";
+    EXPECT_EQ(CheckedLatestTradingDate(), "2023-09-28");
+    EXPECT_FALSE(MayStoreLiveAnswerUnder("2023-09-28")) << "within the minute";
     EXPECT_EQ(FeedAsked(), 1u);
 }
 
@@ -174,29 +182,27 @@ TEST_F(CheckedLatestTradingDateTest, AStalledOrDrippingFeedHoldsALoadNoLongerTha
         SetTestClock(MakeDateTime(2023, 10, 9, 10, 0));
         server_.Handle("GET", kMood, c.handler);
         const auto start = Clock::now();
-        const TradingDateCheck checked = CheckLatestTradingDate();
+        const std::string checked = CheckedLatestTradingDate();
         EXPECT_LT(Clock::now() - start, kWellWithinTheAnswersHold);
-        EXPECT_EQ(checked.day, "2023-09-28");
-        EXPECT_FALSE(checked.confirmed) << "the answer came late";
+        EXPECT_EQ(checked, "2023-09-28");
         EXPECT_EQ(FeedAsked(), 1u);
         EXPECT_EQ(tradingDaysText.Get(), "2023-09-28\r\n2023-09-27\r\n2023-09-26");
     }
     stalled.Release();
 }
 
-// Two loads at once: the second waits for the first one's answer and takes the day it brought, and
-// whether it confirmed the day, without asking again.
+// Two loads at once: the second waits for the first one's answer and takes the day it brought, without
+// asking again.
 TEST_F(CheckedLatestTradingDateTest, ALoadThatComesWhileTheFeedIsAskedTakesItsAnswer) {
     SetTradingDateCheckLimitMs(10000);  // the answer comes well within it, on a busy machine too
     const struct {
         const char* what;
         CannedAnswer answer;
         const char* day;
-        bool confirmed;
     } cases[] = {
-        {"listed", OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28"})), "2023-10-09", true},
-        {"a holiday", OkAnswer(MoodFeedAnswer({"2023-09-28", "2023-09-27"})), "2023-09-28", true},
-        {"failed", CannedAnswer{500, "", {}, ""}, "2023-09-28", false},
+        {"listed", OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28"})), "2023-10-09"},
+        {"a holiday", OkAnswer(MoodFeedAnswer({"2023-09-28", "2023-09-27"})), "2023-09-28"},
+        {"failed", CannedAnswer{500, "", {}, ""}, "2023-09-28"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,45 +212,40 @@ TEST_F(CheckedLatestTradingDateTest, ALoadThatComesWhileTheFeedIsAskedTakesItsAn
         SetTestClock(MakeDateTime(2023, 10, 9, 10, 0));
         HeldAnswer held;
         server_.Handle("GET", kMood, held.Handler(c.answer));
-        TradingDateCheck first, second;
-        std::thread a([&] { first = CheckLatestTradingDate(); });
+        std::string first, second;
+        std::thread a([&] { first = CheckedLatestTradingDate(); });
         EXPECT_TRUE(WaitUntil([&] { return held.Seen() == 1; }));
-        std::thread b([&] { second = CheckLatestTradingDate(); });
+        std::thread b([&] { second = CheckedLatestTradingDate(); });
         held.Release();
         a.join();
         b.join();
-        EXPECT_EQ(first.day, c.day);
-        EXPECT_EQ(second.day, c.day);
-        EXPECT_EQ(first.confirmed, c.confirmed);
-        EXPECT_EQ(second.confirmed, c.confirmed);
+        EXPECT_EQ(first, c.day);
+        EXPECT_EQ(second, c.day);
         EXPECT_EQ(FeedAsked(), 1u);
     }
 }
 
 // A load that comes while another one's ask is held waits no longer than the check's bound, then goes on
-// with the date it knows, without asking, and unconfirmed (whatever an ask before confirmed); the first
-// load takes the answer when it comes.
+// with the date it knows, without asking; the first load takes the answer when it comes.
 TEST_F(CheckedLatestTradingDateTest, ALoadThatComesWhileTheFeedIsHeldGoesOnWithTheDateItKnows) {
     SetTradingDateCheckLimitMs(20000);  // the first ask: as long as the answer is held
-    // At 09:58 the feed does not list the day yet: that ask confirms 09-28.
+    // At 09:58 the feed does not list the day yet.
     SetTestClock(MakeDateTime(2023, 10, 9, 9, 58));
     server_.Answer("GET", kMood, OkAnswer(MoodFeedAnswer({"2023-09-28", "2023-09-27"})));
-    ASSERT_TRUE(CheckLatestTradingDate().confirmed);
+    ASSERT_EQ(CheckedLatestTradingDate(), "2023-09-28");
     SetTestClock(MakeDateTime(2023, 10, 9, 10, 0));
     HeldAnswer held;
     server_.Handle("GET", kMood, held.Handler(OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28"}))));
-    TradingDateCheck first, second;
-    std::thread a([&] { first = CheckLatestTradingDate(); });
+    std::string first, second;
+    std::thread a([&] { first = CheckedLatestTradingDate(); });
     ASSERT_TRUE(WaitUntil([&] { return held.Seen() == 1; }));
     SetTradingDateCheckLimitMs(300);
-    std::thread b([&] { second = CheckLatestTradingDate(); });
+    std::thread b([&] { second = CheckedLatestTradingDate(); });
     b.join();  // while the answer is still held
-    EXPECT_EQ(second.day, "2023-09-28");
-    EXPECT_FALSE(second.confirmed) << "it stopped waiting at the bound";
+    EXPECT_EQ(second, "2023-09-28") << "it stopped waiting at the bound";
     held.Release();
     a.join();
-    EXPECT_EQ(first.day, "2023-10-09");
-    EXPECT_TRUE(first.confirmed);
+    EXPECT_EQ(first, "2023-10-09");
     EXPECT_EQ(FeedAsked(), 2u);
 }
 

@@ -143,7 +143,8 @@ TEST_F(PlateViewsTest, AStepBackOfTheTradingDateDrawsNoLiveCandleAfterTheHistory
 // Today's candle is of the latest trading date, checked first for a day begun since the program learned
 // its trading days: on the next trading day from 09:15 a day the mood feed lists becomes the latest
 // trading date and its live candle is drawn after the history (its day in front of the trading days); a
-// feed that does not list it, a Saturday or a clock before 09:15 leave the history's newest day the last.
+// feed that does not list it (on the Saturday after, too: Friday's session was due) or a clock before
+// 09:15 leave the history's newest day the last.
 TEST_F(PlateViewsTest, TodaysCandleIsOfADayBegunSinceTheStartWhenTheFeedListsIt) {
     const std::string mood = "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood";
     server_.Answer("GET", "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php",
@@ -151,6 +152,7 @@ TEST_F(PlateViewsTest, TodaysCandleIsOfADayBegunSinceTheStartWhenTheFeedListsIt)
                    OkAnswer(R"({"x":["2024-02-02"],"y":[[1140,1160,1170,1130]],"vol":["2500000"],)"
                             R"("bal":["260000000"]})"));
     server_.Answer("GET", mood, "date=20240202", OkAnswer(R"({"data":{"infoList":[["2024-02-02",1]]}})"));
+    server_.Answer("GET", mood, "date=20240203", OkAnswer(R"({"data":{"infoList":[["2024-02-01",1]]}})"));
     server_.Answer("GET", mood, "date=20240205", OkAnswer(R"({"data":{"infoList":[["2024-02-01",1]]}})"));
     const struct {
         const char* what;
@@ -162,7 +164,7 @@ TEST_F(PlateViewsTest, TodaysCandleIsOfADayBegunSinceTheStartWhenTheFeedListsIt)
         {"the newest day at 16:00", MakeDateTime(2024, 2, 1, 16, 0), false, "02-01"},
         {"00:30 after midnight", MakeDateTime(2024, 2, 2, 0, 30), false, "02-01"},
         {"the next trading day at 10:00, listed", MakeDateTime(2024, 2, 2, 10, 0), true, "02-02"},
-        {"the Saturday after", MakeDateTime(2024, 2, 3, 12, 0), false, "02-01"},
+        {"the Saturday after, not listed", MakeDateTime(2024, 2, 3, 12, 0), true, "02-01"},
         {"the next Monday at 10:00, not listed", MakeDateTime(2024, 2, 5, 10, 0), true, "02-01"},
     };
     for (const auto& c : cases) {
@@ -1024,10 +1026,7 @@ TEST_F(PlateViewsTest, AStockListTriggerMadeWhileTheThemesComeStandsWhenTheyLand
     server_.Answer("GET", history, "a=InterviewsByDate",
                    OkAnswer(R"({"List":[["300001","丁","",null,"","","1","2","3","4","a","","","1"]]})"));
     tradingDaysText.Set("2024-02-08\r\n2024-02-07\r\n2024-02-06\r\n");
-    stockChangesText.Set({});
-    stockChangesText.Update([](GrowableByteBuffer& b) {
-        b.Append("\r\n" + *StockChangeRecords(ReadFixture("sectors/stock_changes.json")));
-    });
+    KeepRecordedStockChanges("2024-02-08");
     SuperList* themes = List("超级列表框_题材列表");
     SuperList* stocks = List("超级列表框_涨停");
     KitLabel* status = Label("标签_板块整理");

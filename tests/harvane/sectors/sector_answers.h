@@ -5,6 +5,8 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/sectors/company_profile.h"
 #include "harvane/sectors/plate_stocks.h"
+#include "harvane/sectors/stock_changes.h"
+#include "harvane/state/globals.h"
 #include "support/fixtures.h"
 #include "support/test_server.h"
 
@@ -46,4 +48,14 @@ inline std::string PlateStocksOfOtherCodes() {
     for (const char* code : {"300001", "600001", "688001", "002001"})
         answer.replace(answer.find(code), 6, std::string(code, 4) + "11");
     return answer;
+}
+
+// The changes of the recorded answer kept as those of `day`, fetched as they could be stored (what the
+// window's opening leaves for the playback on that day).
+inline void KeepRecordedStockChanges(const std::string& day) {
+    DayStockChanges kept;
+    kept.day = day;
+    kept.storable = true;
+    kept.records.Append("\r\n" + *StockChangeRecords(ReadFixture("sectors/stock_changes.json")));
+    stockChangesText.Set(std::move(kept));
 }

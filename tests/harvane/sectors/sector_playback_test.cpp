@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 
+#include "common/datetime.h"
 #include "common/hosts.h"
 #include "common/kit/empty_view.h"
 #include "common/kit/popups.h"
@@ -208,54 +209,87 @@ TEST_F(SectorFeedsTest, ChangesGrowTheTextAndTheDayFileHoldsThemOnce) {
     FetchStockChanges();
     FetchStockChanges();
     const std::string records = *StockChangeRecords(ReadFixture("sectors/stock_changes.json"));
-    EXPECT_EQ(stockChangesText.Get().Bytes(), "\r\n\r\n" + records + records);
+    const auto kept = [] { return stockChangesText.Get(); };
+    EXPECT_EQ(kept().records.Bytes(), "\r\n\r\n" + records + records);
+    EXPECT_EQ(kept().day, "2024-05-17");
     EXPECT_EQ(DayFile(), records);
     const RecordedRequest asked = LastRequestTo(ServerPath(StockChangesUrl("2024-05-17")));
     EXPECT_EQ("?" + asked.query,
               StockChangesUrl("2024-05-17").substr(StockChangesUrl("2024-05-17").find('?')));
 
-    EXPECT_EQ(stockChangesFailed.load(), 0);
+    EXPECT_FALSE(kept().failed);
 
     // A failed answer adds nothing, leaves the day file and is told to the playback.
     server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")), CannedAnswer{500, "", {}, "oops"});
     FetchStockChanges();
-    EXPECT_EQ(stockChangesText.Get().Size(), 4 + 2 * records.size());
+    EXPECT_EQ(kept().records.Size(), 4 + 2 * records.size());
     EXPECT_EQ(DayFile(), records);
-    EXPECT_EQ(stockChangesFailed.load(), 1);
+    EXPECT_TRUE(kept().failed);
     // So does an answer with an object where the list of changes stands.
     server_.Answer(
         "GET", ServerPath(StockChangesUrl("2024-05-17")),
         OkAnswer(R"({"data":{"allstock":{"0":{"t":"4","c":"300001","n":"丁","i":"0.1","tm":1}}}})"));
-    stockChangesFailed.store(0);
+    stockChangesText.Update([](DayStockChanges& k) { k.failed = false; });
     FetchStockChanges();
-    EXPECT_EQ(stockChangesText.Get().Size(), 4 + 2 * records.size());
+    EXPECT_EQ(kept().records.Size(), 4 + 2 * records.size());
     EXPECT_EQ(DayFile(), records);
-    EXPECT_EQ(stockChangesFailed.load(), 1);
+    EXPECT_TRUE(kept().failed);
     server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")), OkAnswer(R"({"data":{"allstock":[]}})"));
     FetchStockChanges();
-    EXPECT_EQ(stockChangesFailed.load(), 0) << "an answer without changes came";
+    EXPECT_FALSE(kept().failed) << "an answer without changes came";
+    EXPECT_EQ(kept().records.Size(), 4 + 2 * records.size());
 }
 
-// The window opened on Monday 09:20, a weekday the program does not know, with Friday's changes stored:
-// that file is their only copy. The feed answers the changes of the session under way, which the
-// trading-date check names: they are stored under Monday when the mood feed lists it, under Friday when
-// it answers without Monday (a holiday), and under no day when its ask failed or came late; the changes
-// are kept for the playback all the same. Within the minute after the ask its outcome holds.
-TEST_F(SectorFeedsTest, ChangesAreStoredOnlyUnderADayTheCheckConfirmed) {
+// One case of a window opened on a day: the trading days known (newest first, the newest the trading
+// date), the clock, the mood feed's answer to the check, and the day the live changes are stored under
+// ("" for none). The newest day's file holds earlier changes (their only copy).
+struct StoredDayCase {
+    const char* what;
+    const char* days;
+    double clock;
+    TestHandler mood;
+    const char* storedUnder;
+};
+
+// The window opened on a day with earlier changes stored under the newest trading day known, that file
+// their only copy. The feed answers the changes of the session under way: they are stored under the day
+// the check leaves the latest only while no session can have passed since that day (until 09:15 of the
+// first weekday after it), with the clock read as they are stored. A feed that lists the clock's day
+// makes that day the latest, and they are stored under it; a check whose ask failed, came late or found
+// no newer day (a weekday holiday, or a feed that has not listed the session yet) leaves a day a session
+// may have passed since, and nothing is stored; the changes are kept for the playback all the same. So
+// too a day behind: a program left running from Wednesday whose feed lists Thursday on the Saturday or
+// the Monday morning after (Friday, a weekday the feed does not list, has passed since Thursday), where
+// on Friday 08:00 Thursday's changes are stored under it. The evening of a traded day and the weekend
+// after a trading Friday store under the day as before. Each case at the check and again within the
+// minute after its ask, whose outcome decides nothing.
+TEST_F(SectorFeedsTest, ChangesAreStoredOnlyUnderADayNoSessionHasPassedSince) {
     const std::string records = *StockChangeRecords(ReadFixture("sectors/stock_changes.json"));
     const std::string stored = Record("300009", "93000") + "\r\n";
-    const std::string friday = StockChangesDayFilePath("2024-05-17"),
-                      monday = StockChangesDayFilePath("2024-05-20");
     HeldAnswer stalled;
-    const struct {
-        const char* what;
-        TestHandler mood;
-        const char* storedUnder;  // "" for none
-    } cases[] = {
-        {"stalled", stalled.Handler(OkAnswer(MoodFeedAnswer({"2024-05-20", "2024-05-17"}))), ""},
-        {"failed", Answering(CannedAnswer{500, "", {}, ""}), ""},
-        {"listed", Answering(OkAnswer(MoodFeedAnswer({"2024-05-20", "2024-05-17"}))), "2024-05-20"},
-        {"a holiday", Answering(OkAnswer(MoodFeedAnswer({"2024-05-17", "2024-05-16"}))), "2024-05-17"},
+    const auto listing = [](std::vector<std::string> days) {
+        return Answering(OkAnswer(MoodFeedAnswer(days)));
+    };
+    // 2024-05-17 is a Friday, 05-20 a Monday; 2023-09-27 is a Wednesday, 09-30 a Saturday, 10-02 a Monday.
+    const StoredDayCase cases[] = {
+        {"Monday 09:20, stalled", "2024-05-17\r\n2024-05-16", MakeDateTime(2024, 5, 20, 9, 20),
+         stalled.Handler(OkAnswer(MoodFeedAnswer({"2024-05-20", "2024-05-17"}))), ""},
+        {"Monday 09:20, failed", "2024-05-17\r\n2024-05-16", MakeDateTime(2024, 5, 20, 9, 20),
+         Answering(CannedAnswer{500, "", {}, ""}), ""},
+        {"Monday 09:20, listed", "2024-05-17\r\n2024-05-16", MakeDateTime(2024, 5, 20, 9, 20),
+         listing({"2024-05-20", "2024-05-17"}), "2024-05-20"},
+        {"Monday 09:20, not listed", "2024-05-17\r\n2024-05-16", MakeDateTime(2024, 5, 20, 9, 20),
+         listing({"2024-05-17", "2024-05-16"}), ""},
+        {"Friday 16:00", "2024-05-17\r\n2024-05-16", MakeDateTime(2024, 5, 17, 16, 0),
+         listing({"2024-05-17", "2024-05-16"}), "2024-05-17"},
+        {"the Saturday after a trading Friday", "2024-05-17\r\n2024-05-16", MakeDateTime(2024, 5, 18, 12, 0),
+         listing({"2024-05-17", "2024-05-16"}), "2024-05-17"},
+        {"left running from Wednesday, Saturday", "2023-09-27\r\n2023-09-26",
+         MakeDateTime(2023, 9, 30, 12, 0), listing({"2023-09-28", "2023-09-27"}), ""},
+        {"left running from Wednesday, Monday 09:05", "2023-09-27\r\n2023-09-26",
+         MakeDateTime(2023, 10, 2, 9, 5), listing({"2023-09-28", "2023-09-27"}), ""},
+        {"left running from Wednesday, Friday 08:00", "2023-09-27\r\n2023-09-26",
+         MakeDateTime(2023, 9, 29, 8, 0), listing({"2023-09-28", "2023-09-27"}), "2023-09-28"},
     };
     SetTradingDateCheckLimitMs(300);
     server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")),
@@ -264,19 +298,27 @@ TEST_F(SectorFeedsTest, ChangesAreStoredOnlyUnderADayTheCheckConfirmed) {
         if (feed == SectorFeed::kStockChanges) FetchStockChangesThread();
     });
     sectorWindowOpenMode.store(2);
-    for (const auto& c : cases)
-        AtTheCheckAndWithinTheMinute(
-            server_, c.what, c.mood, "2024-05-17\r\n2024-05-16", MakeDateTime(2024, 5, 20, 9, 20, 0), [&] {
-                ASSERT_TRUE(WriteDataFile(friday, stored));
-                fs::remove(fs::u8path(monday));
-                stockChangesText.Set({});
-                OpenSectorWindow();
-                ASSERT_TRUE(WaitForWorkersToEnd());
-                EXPECT_NE(stockChangesText.Get().Bytes().find(records), std::string::npos);
-                EXPECT_EQ(ReadDataFile(friday),
-                          std::string(c.storedUnder) == "2024-05-17" ? records : stored);
-                EXPECT_EQ(ReadDataFile(monday), std::string(c.storedUnder) == "2024-05-20" ? records : "");
-            });
+    for (const StoredDayCase& c : cases) {
+        const std::string newest = std::string(c.days).substr(0, 10);
+        // Every day a file could be written under: the newest known, the one listed, the clock's.
+        std::vector<std::string> others = {FormatDateTime(c.clock, 1, 1), "2024-05-20", "2023-09-28"};
+        AtTheCheckAndWithinTheMinute(server_, c.what, c.mood, c.days, c.clock, [&] {
+            ASSERT_TRUE(WriteDataFile(StockChangesDayFilePath(newest), stored));
+            for (const std::string& day : others)
+                if (day != newest) fs::remove(fs::u8path(StockChangesDayFilePath(day)));
+            stockChangesText.Set({});
+            OpenSectorWindow();
+            ASSERT_TRUE(WaitForWorkersToEnd());
+            EXPECT_NE(stockChangesText.Get().records.Bytes().find(records), std::string::npos);
+            EXPECT_EQ(ReadDataFile(StockChangesDayFilePath(newest)),
+                      newest == c.storedUnder ? records : stored);
+            for (const std::string& day : others) {
+                if (day == newest) continue;
+                EXPECT_EQ(ReadDataFile(StockChangesDayFilePath(day)), day == c.storedUnder ? records : "")
+                    << day;
+            }
+        });
+    }
     SetTradingDateCheckLimitMs(0);
 }
 
@@ -412,10 +454,7 @@ class SectorPlaybackWindowTest : public SectorWindowFixture {
         window_ = OpenSectorWindow();
         currentPlateCode.Set("801001");
         currentPlateName.Set("a\\b");
-        stockChangesText.Set({});
-        stockChangesText.Update([](GrowableByteBuffer& b) {
-            b.Append("\r\n" + *StockChangeRecords(ReadFixture("sectors/stock_changes.json")));
-        });
+        KeepRecordedStockChanges("2024-02-08");
     }
     SuperList* Stocks() const { return window_->Control<SuperList>("超级列表框_涨停"); }
     std::size_t PagesAsked() const {
@@ -526,7 +565,7 @@ TEST_F(SectorPlaybackWindowTest, AnEmptyPlaybackSaysWhy) {
         {OkAnswer(R"({"list":{},"errcode":"0"})"), "数据获取失败 2024-02-08"},
         {OkAnswer(R"({"list":[],"errcode":"0"})"), "无数据"},
     };
-    ASSERT_EQ(stockChangesFailed.load(), 0);
+    ASSERT_FALSE(stockChangesText.Get().failed);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page.body);
         server_.Answer("GET", live, "a=ZhiShuStockList_W8&Index=000&PlateID=801001", c.page);
@@ -544,8 +583,10 @@ TEST_F(SectorPlaybackWindowTest, AnEmptyPlaybackSaysWhy) {
     EXPECT_FALSE(EmptyViewNoteShown(Stocks()));
 
     // The day's changes did not come: the stocks that did find none, and the list says the load failed.
-    stockChangesText.Set({});
-    stockChangesFailed.store(1);
+    DayStockChanges failed;
+    failed.day = "2024-02-08";
+    failed.storable = failed.failed = true;
+    stockChangesText.Set(failed);
     Play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !label->isVisible() && EmptyViewNoteShown(Stocks()); }, 5000));
     EXPECT_EQ(EmptyViewNote(Stocks()), "数据获取失败 2024-02-08");
@@ -584,41 +625,68 @@ TEST_F(SectorPlaybackWindowTest, TheLatePlaybackWritesNothingOverANewerStockLoad
     EXPECT_FALSE(label->isVisible());
 }
 
-// Friday 09:20, a weekday the program does not know, with Thursday's ranking of the plate stored: that
-// file is its only copy. The playback of Thursday, the latest trading date, lists its rows whatever the
-// trading-date check says; the live ranking is stored under Thursday only when the check confirmed it
-// (the mood feed answered without Friday: a holiday), not when its ask failed or came late. A feed that
-// lists Friday makes Friday the latest trading date: Thursday's playback is refused. Within the minute
-// after the ask its outcome holds.
-TEST_F(SectorPlaybackWindowTest, TheRankingIsStoredOnlyUnderADayTheCheckConfirmed) {
-    const std::string file = DataFilePath("开盘啦数据/ab/2024-02-08.txt");
+// The playback of the latest trading date with the plate's ranking of that day stored (its only copy):
+// its rows are listed whatever the trading-date check says, and the live ranking is stored under the day
+// only while no session can have passed since it, as the day's changes are. On Friday 09:20, a weekday
+// the program does not know, a check whose ask failed, came late or found no Friday (a holiday, or a
+// feed that has not listed the session yet) leaves Thursday, which plays and is stored nothing under; a
+// feed that lists Friday makes Friday the latest trading date, and Thursday's playback is refused. A
+// program left running from Wednesday whose check comes late on the Saturday after plays Wednesday and
+// stores nothing under it; the evening of a traded day and the weekend after a trading Friday store as
+// before. Each case at the check and again within the minute after its ask.
+TEST_F(SectorPlaybackWindowTest, TheRankingIsStoredOnlyUnderADayNoSessionHasPassedSince) {
     const std::string ranking = "300001^机器人、芯片\r\n688001^减速器\r\n600000^银行";
+    server_.Answer("GET", ServerPath(StockChangesUrl("2024-02-08")),
+                   OkAnswer(ReadFixture("sectors/stock_changes.json")));
     HeldAnswer stalled;
+    const auto listing = [](std::vector<std::string> days) {
+        return Answering(OkAnswer(MoodFeedAnswer(days)));
+    };
+    // 2024-02-08 is a Thursday, 02-09 a Friday, 02-10 a Saturday; 2023-09-27 is a Wednesday.
     const struct {
-        const char* what;
-        TestHandler mood;
-        bool plays, stores;
+        StoredDayCase day;
+        bool plays;
     } cases[] = {
-        {"stalled", stalled.Handler(OkAnswer(MoodFeedAnswer({"2024-02-09", "2024-02-08"}))), true, false},
-        {"failed", Answering(CannedAnswer{500, "", {}, ""}), true, false},
-        {"a holiday", Answering(OkAnswer(MoodFeedAnswer({"2024-02-08", "2024-02-07"}))), true, true},
-        {"listed", Answering(OkAnswer(MoodFeedAnswer({"2024-02-09", "2024-02-08"}))), false, false},
+        {{"Friday 09:20, stalled", "2024-02-08\r\n2024-02-07", MakeDateTime(2024, 2, 9, 9, 20),
+          stalled.Handler(OkAnswer(MoodFeedAnswer({"2024-02-09", "2024-02-08"}))), ""},
+         true},
+        {{"Friday 09:20, failed", "2024-02-08\r\n2024-02-07", MakeDateTime(2024, 2, 9, 9, 20),
+          Answering(CannedAnswer{500, "", {}, ""}), ""},
+         true},
+        {{"Friday 09:20, not listed", "2024-02-08\r\n2024-02-07", MakeDateTime(2024, 2, 9, 9, 20),
+          listing({"2024-02-08", "2024-02-07"}), ""},
+         true},
+        {{"Friday 09:20, listed", "2024-02-08\r\n2024-02-07", MakeDateTime(2024, 2, 9, 9, 20),
+          listing({"2024-02-09", "2024-02-08"}), ""},
+         false},
+        {{"Thursday 16:00", "2024-02-08\r\n2024-02-07", MakeDateTime(2024, 2, 8, 16, 0),
+          listing({"2024-02-08", "2024-02-07"}), "2024-02-08"},
+         true},
+        {{"the Saturday after a trading Friday", "2024-02-09\r\n2024-02-08", MakeDateTime(2024, 2, 10, 12, 0),
+          listing({"2024-02-09", "2024-02-08"}), "2024-02-09"},
+         true},
+        {{"left running from Wednesday, Saturday, late", "2023-09-27\r\n2023-09-26",
+          MakeDateTime(2023, 9, 30, 12, 0),
+          stalled.Handler(OkAnswer(MoodFeedAnswer({"2023-09-28", "2023-09-27"}))), ""},
+         true},
     };
     SetTradingDateCheckLimitMs(300);
-    for (const auto& c : cases)
-        AtTheCheckAndWithinTheMinute(
-            server_, c.what, c.mood, "2024-02-08\r\n2024-02-07", MakeDateTime(2024, 2, 9, 9, 20, 0), [&] {
-                ASSERT_TRUE(WriteDataFile(file, "300009^机器人"));
-                messages_.clear();
-                window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-08");
-                Stocks()->DeleteAllRows();
-                Play();
-                ASSERT_TRUE(WaitForWorkersToEnd());
-                QCoreApplication::processEvents();
-                EXPECT_EQ(Stocks()->RowCount(), c.plays ? 4 : 0);
-                EXPECT_EQ(messages_.empty(), c.plays);
-                EXPECT_EQ(ReadDataFile(file), c.stores ? ranking : "300009^机器人");
-            });
+    for (const auto& c : cases) {
+        const std::string day = std::string(c.day.days).substr(0, 10);
+        const std::string file = DataFilePath("开盘啦数据/ab/" + day + ".txt");
+        AtTheCheckAndWithinTheMinute(server_, c.day.what, c.day.mood, c.day.days, c.day.clock, [&] {
+            ASSERT_TRUE(WriteDataFile(file, "300009^机器人"));
+            messages_.clear();
+            window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption(day);
+            Stocks()->DeleteAllRows();
+            Play();
+            ASSERT_TRUE(WaitForWorkersToEnd());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Stocks()->RowCount(), c.plays ? 4 : 0);
+            EXPECT_EQ(messages_.empty(), c.plays);
+            EXPECT_EQ(ReadDataFile(file), day == c.day.storedUnder ? ranking : "300009^机器人");
+        });
+    }
     SetTradingDateCheckLimitMs(0);
 }
 
@@ -689,6 +757,84 @@ TEST_F(SectorPlaybackWindowTest, ADayLearnedAnywhereIsReachedByTheDayButtonAndPl
         EXPECT_EQ(PagesAsked() - pages, 3u);
         EXPECT_EQ(ReadDataFile(DataFilePath("开盘啦数据/ab/2024-02-09.txt")),
                   "300001^机器人、芯片\r\n688001^减速器\r\n600000^银行");
+    }
+}
+
+// The changes kept are of one day. Harvane left running from Thursday 2023-09-28 16:00, when the window's
+// opening fetched Thursday's changes, to the Monday after at 09:35 (a holiday week between), when the mood
+// feed lists Monday and the change feed answers Monday's two changes: after 市场情绪 Monday's playback
+// lists Monday's changes and none of Thursday's, whether the window is opened again (its opening fetch
+// replaces Thursday's changes) or was left open and ▶ steps it to Monday (the playback asks the feed for
+// Monday first). When that ask fails the playback says the data did not come, not that there is none.
+TEST_F(SectorPlaybackWindowTest, TheNewDayPlaysOnlyItsOwnChanges) {
+    const auto changesOf = [](const std::string& day) {
+        const std::string url = StockChangesUrl(day);
+        return url.substr(url.find("_="));
+    };
+    const std::string monday = R"({"data":{"allstock":[{"tm":92100,"c":"300001","n":"丁","t":4,"i":"0.2"},)"
+                               R"({"tm":92200,"c":"600000","n":"浦发银行","t":8201,"i":"0.05"}]}})";
+    SentimentPage page;
+    const struct {
+        const char* what;
+        bool reopened;
+        bool mondayAnswers;
+    } cases[] = {
+        {"the window opened again", true, true},
+        {"the window left open, ▶", false, true},
+        {"the window left open, ▶, Monday's changes failing", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        delete SectorWindow::Current();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        server_.Answer("GET", ServerPath(StockChangesUrl("2023-09-28")), changesOf("2023-09-28"),
+                       OkAnswer(ReadFixture("sectors/stock_changes.json")));
+        server_.Answer("GET", ServerPath(StockChangesUrl("2023-10-09")), changesOf("2023-10-09"),
+                       c.mondayAnswers ? OkAnswer(monday) : CannedAnswer{500, "", {}, ""});
+        server_.Answer("GET", kMoodPath, OkAnswer(MoodFeedAnswer({"2023-09-28", "2023-09-27"})));
+        SetTestClock(MakeDateTime(2023, 9, 28, 16, 0));
+        tradingDaysText.Set("2023-09-28\r\n2023-09-27");
+        currentTradingDate.Set("2023-09-28");
+        tradingDateCheckTime.store(0);
+        stockChangesText.Set({});
+        SetSectorFeedStarter([](SectorWindow&, SectorFeed feed) {
+            if (feed == SectorFeed::kStockChanges) FetchStockChangesThread();
+        });
+        sectorWindowOpenMode.store(kSectorOpenedFromNavigation);
+        window_ = OpenSectorWindow();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        ASSERT_EQ(stockChangesText.Get().day, "2023-09-28");
+
+        SetTestClock(MakeDateTime(2023, 10, 9, 9, 35));
+        server_.Answer("GET", kMoodPath,
+                       OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28", "2023-09-27"})));
+        page.findChild<KitTabs*>(QString::fromUtf8("选择夹EX1"))->SetCurrent(0);
+        page.findChild<KitTabs*>(QString::fromUtf8("选择夹EX1"))->SetCurrent(1);
+        ASSERT_EQ(LatestTradingDate(), "2023-10-09");
+        if (c.reopened) {
+            delete SectorWindow::Current();
+            window_ = OpenSectorWindow();
+            ASSERT_TRUE(WaitForWorkersToEnd());
+        } else {
+            emit window_->Control<KitMultiButton>("多功能按钮_时间")->PartClicked(KitMultiButton::kNextPart);
+            ASSERT_TRUE(WaitForWorkersToEnd());
+        }
+        ASSERT_EQ(window_->Control<KitMultiButton>("多功能按钮_开始时间")->Caption(), "2023-10-09");
+        currentPlateCode.Set("801001");
+        currentPlateName.Set("a\\b");
+        messages_.clear();
+        Play();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(messages_.empty());
+        if (c.mondayAnswers) {
+            ASSERT_EQ(Stocks()->RowCount(), 2);
+            EXPECT_EQ(Stocks()->Text(0, 2), "09:22:00");
+            EXPECT_EQ(Stocks()->Text(1, 2), "09:21:00");
+        } else {
+            EXPECT_EQ(Stocks()->RowCount(), 0);
+            EXPECT_EQ(EmptyViewNote(Stocks()), "数据获取失败 2023-10-09");
+        }
     }
 }
 
