@@ -8,13 +8,6 @@
 #include "harvane/boards/kaipanla_form.h"
 #include "harvane/state/globals.h"
 
-namespace {
-
-// The newest day of the theme grid, which shows ten days.
-constexpr int kNewestGridDay = 10;
-
-}  // namespace
-
 std::string BoomReasonUrl(std::string_view id, bool live) {
     const std::string code(id);
     if (live)
@@ -70,8 +63,8 @@ std::optional<std::string> LoadStockBoomReason(const std::string& /*theme*/, int
 }
 
 std::optional<std::string> LoadStockBoomReason(const std::string& day, const std::string& header) {
-    const TextList days = themeDayList.Get();
-    const bool live = days.size() >= kNewestGridDay && days[kNewestGridDay - 1] == day &&
-                      IsCacheDayInProgress(day, CurrentCacheDates(days));
+    // The day itself decides, not the column the grid shows it in: a grid reload empties the grid's days
+    // while a pick of the day under way still loads.
+    const bool live = !day.empty() && IsCacheDayInProgress(day, CurrentCacheDates(themeDayList.Get()));
     return FetchBoomReason(pickedTheme.Get().code, live, header);
 }

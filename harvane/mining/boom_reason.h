@@ -38,14 +38,15 @@ std::string QueryBoomReason(std::string_view id, bool live, std::string_view day
 // The same, nullopt when the request failed (ReadBoomReasonAnswer); "" for a refused id (nothing sent).
 std::optional<std::string> FetchBoomReason(std::string_view id, bool live, std::string_view dayText);
 
-// The reason of the picked theme (plate pickedTheme.code) on theme day dayIndex (1-based into
-// themeDayList; `header` is that day's "MM-dd" column header of the theme grid). The live form is sent
-// when dayIndex is 10, the newest day of the grid, and that day is still being traded
-// (IsCacheDayInProgress); otherwise the history form. `theme` is not sent. nullopt when the request failed.
-// The caller puts the text into `标签_题材上涨理由` (empty when nothing matched, so an earlier reason never
-// stays; the failure said when the request failed).
+// The reason of the picked theme (plate pickedTheme.code) on the theme day of date `day` ("yyyy-MM-dd";
+// `header` is its "MM-dd" column header of the theme grid). The live form is sent when that day is still
+// being traded (IsCacheDayInProgress: the newest trading day known, on the clock's date), whichever column
+// of the grid shows it, or none (a reload has emptied the grid); every other day, and "", is asked with
+// the history form. nullopt when the request failed. The caller puts the text into `标签_题材上涨理由`
+// (empty when nothing matched, so an earlier reason never stays; the failure said when the request
+// failed).
+std::optional<std::string> LoadStockBoomReason(const std::string& day, const std::string& header);
+// The same for theme day dayIndex (1-based into themeDayList as it is now; "" past its end). `theme` is
+// not sent.
 std::optional<std::string> LoadStockBoomReason(const std::string& theme, int dayIndex,
                                                const std::string& header);
-// The same for the theme day of date `day`, wherever the grid shows it now: live while it is the grid's
-// newest day and still being traded.
-std::optional<std::string> LoadStockBoomReason(const std::string& day, const std::string& header);

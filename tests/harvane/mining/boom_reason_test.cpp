@@ -78,7 +78,7 @@ class BoomReasonTest : public ::testing::Test {
     ScopedBaseUrl redirect_{server_};
 };
 
-TEST_F(BoomReasonTest, LiveFormOnlyForTheNewestGridDayWhileItIsBeingTraded) {
+TEST_F(BoomReasonTest, LiveFormOnlyForTheDayBeingTraded) {
     EXPECT_EQ(LoadStockBoomReason("机器人", 10, "05-10"), "live reason");
     EXPECT_EQ(server_.LastRequest().path, kLive);
     EXPECT_EQ(server_.LastRequest().query, kLiveQuery);
@@ -115,6 +115,30 @@ TEST_F(BoomReasonTest, LiveFormOnlyForTheNewestGridDayWhileItIsBeingTraded) {
                       "2024-05-06", "2024-05-07", "2024-05-08", "2024-05-09"});
     EXPECT_EQ(LoadStockBoomReason("机器人", 10, "05-09"), "first of the ninth");
     EXPECT_EQ(server_.LastRequest().path, kHistory);
+}
+
+// The day being traded is asked live whichever column shows it, or none: a grid of fewer days, and a grid
+// a reload has emptied while the pick of that day still loads. Its date decides, not the grid.
+TEST_F(BoomReasonTest, TheDayBeingTradedIsAskedLiveWhereverTheGridShowsIt) {
+    const struct {
+        const char* what;
+        TextList grid;
+    } cases[] = {
+        {"the third of three days", {"2024-05-08", "2024-05-09", "2024-05-10"}},
+        {"a grid emptied by a reload", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        themeDayList.Set(c.grid);
+        EXPECT_EQ(LoadStockBoomReason(std::string("2024-05-10"), "05-10"), "live reason");
+        EXPECT_EQ(server_.LastRequest().path, kLive);
+        EXPECT_EQ(server_.LastRequest().query, kLiveQuery);
+        EXPECT_EQ(LoadStockBoomReason(std::string("2024-05-09"), "05-09"), "first of the ninth");
+        EXPECT_EQ(server_.LastRequest().path, kHistory);
+    }
+    themeDayList.Set({"2024-05-08", "2024-05-09", "2024-05-10"});
+    EXPECT_EQ(LoadStockBoomReason("机器人", 3, "05-10"), "live reason");
+    EXPECT_EQ(server_.LastRequest().path, kLive);
 }
 
 TEST_F(BoomReasonTest, AFailedRequestOrABadCodeGivesNoReason) {

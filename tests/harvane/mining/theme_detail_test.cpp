@@ -246,13 +246,15 @@ TEST_F(ThemeDetailTest, CurrentDayIsRebuiltAndAFailedBuildStoresNothing) {
                    OkAnswer(PlateList({{"600001", "甲", "机器人", "\"1\"", "\"1\""},
                                        {"600002", "乙", "机器人", "\"1\"", "\"1\""}})));
     server_.Answer("GET", kLive, "Type=6", OkAnswer(PlateList({})));
+    server_.Answer("GET", kLive, "a=GetBaseFaceListZDEvnArtNew", OkAnswer(R"({"BoomReason":"盘中"})"));
     PickDayColumn(3);
     selectedThemeRowIndex.store(1);
     LoadKaiPanLaTheme(3, "机器人");
     EXPECT_EQ(RequestsTo(kLive, "Type=20").size(), 1u);
     EXPECT_EQ(Text("标签_股票涨停"), "机器人板块 05-10  股票涨停数量:2只");
     EXPECT_EQ(page_->Grid()->Text(1, 3), "机器人[2]");
-    EXPECT_EQ(Text("标签_题材上涨理由"), "今日");
+    // The day being traded has its reason asked live, though the grid shows it in its third column.
+    EXPECT_EQ(Text("标签_题材上涨理由"), "盘中");
 
     // A failed build: the failure where the count would stand, the cell as it was, nothing written.
     const std::string before = folder_.Read("数据/题材涨停.json");

@@ -1111,6 +1111,65 @@ int GridRowOf(KitTable& grid, int column, const std::string& theme) {
     return 0;
 }
 
+// On 09-28 at 10:00, the day under way: 龙头挖掘 (the KaiPanLa grid), its 09-28 机器人 cell, then 刷新列表
+// with the mood feed late and, while the reload waits for it (the grid and its days emptied), the 机器人
+// theme button. The button's day is still the one being traded: its rise reason is asked in the live
+// form and the live text shows, through the wait and after the grid has come back.
+TEST_F(SourceSwitchTest, TheDayUnderWaysReasonIsAskedLiveWhileTheGridReloads) {
+    SetTestClock(MakeDateTime(2023, 9, 28, 10, 0));
+    const std::string liveReason = "特斯拉人形机器人Optimus新视频发布，可自主分拣物品，国内产业链加速落地";
+    const auto reasonsAsked = [this](const char* host, const char* form) {
+        int n = 0;
+        for (const RecordedRequest& r : server_.Requests())
+            n += r.path == std::string("/") + host + "/w1/api/index.php" &&
+                 r.query.find(std::string("a=") + form + "&") != std::string::npos;
+        return n;
+    };
+    auto* grid = Get<KitTable>("高级表格EX1");
+    auto* reason = Get<KitLabel>("标签_题材上涨理由");
+    auto* buttons = Get<KitToolBar>("工具条EX3");
+    OnNavToolbar(*window_, kMiningPage);
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    QApplication::processEvents();
+    ASSERT_EQ(tabs_->Current(), kKaiPanLaSource);
+    ASSERT_EQ(grid->Text(0, 10), "09-28");
+    const int row = GridRowOf(*grid, 10, "机器人");
+    ASSERT_GT(row, 0);
+    emit grid->CellEvent(row, 10, KitTable::kLeftClick);
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    QApplication::processEvents();
+    ASSERT_EQ(reason->Text(), liveReason);
+    ASSERT_EQ(reasonsAsked("apphwhq.longhuvip.com", "GetBaseFaceListZDEvnArtNew"), 1);
+    int button = -1;
+    for (int b = 0; b < buttons->ButtonCount() && button < 0; ++b)
+        if (ThemeNameOfCell(buttons->Caption(b)) == "机器人") button = b;
+    ASSERT_GE(button, 0);
+
+    HeldAnswer feed;  // the grid's twenty days
+    server_.Handle("GET", "/goserver.huanshoulv.com/aimapp/surgeLimit/marketMood", "page_count=20",
+                   feed.Handler(OkAnswer(ReadFixture("sentiment/market_mood_22.json")), 1));
+    QSignalSpy finished(page_, &MiningPage::LeaderGridFinished);
+    QSignalSpy shown(page_, &MiningPage::ThemeDetailShown);
+    Get<KitButton>("按钮_刷新")->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return feed.Seen() == 1 && themeDayList.Get().empty() && grid->Text(0, 10).empty(); }, 10000));
+    emit buttons->ButtonClicked(button);
+    ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
+    QApplication::processEvents();
+    ASSERT_TRUE(finished.isEmpty()) << "the feed is still held";
+    EXPECT_EQ(reasonsAsked("apphwhq.longhuvip.com", "GetBaseFaceListZDEvnArtNew"), 2);
+    EXPECT_EQ(reasonsAsked("apphis.longhuvip.com", "GetDayBaseFaceListZDEvnArt"), 0);
+    EXPECT_EQ(reason->Text(), liveReason);
+
+    feed.Release();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(10000));
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    QApplication::processEvents();
+    EXPECT_EQ(grid->Text(0, 10), "09-28");
+    EXPECT_EQ(reason->Text(), liveReason);
+    EXPECT_EQ(reasonsAsked("apphis.longhuvip.com", "GetDayBaseFaceListZDEvnArt"), 0);
+}
+
 // 09-22 华为 picked on the KaiPanLa tab, its lists of that day answering late; within the wait a right
 // click on 09-26 低空经济 pops the theme menu, closed with Esc. The right click is no pick: when the lists
 // land, the list, caption, pullbacks and curves are 华为's of 09-22, and the theme list's 导入通达信 exports
