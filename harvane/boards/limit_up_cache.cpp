@@ -110,6 +110,9 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
     std::unordered_map<std::string, std::pair<std::string, std::string>> boardFields;
     JsonReader board;
     day.boardOk = ReadListAnswer(board, answers.board, "list");
+    // The board list holds the day's limit-up stocks: one without a row while the pool lists stocks has not
+    // come (its records would lack their two board fields for good).
+    if (day.boardOk && board.GetCount("list") == 0 && !day.poolEmpty) day.boardOk = false;
     if (day.boardOk) {
         const int rows = std::min(board.GetCount("list"), answers.boardRows);
         for (int i = 0; i < rows; ++i) {

@@ -21,9 +21,9 @@
 // A day whose pool came is stored from it: its stocks under their own plates and its ladder, with the
 // theme list of its own surge answer, or with none when that answer failed or named none of the filed
 // stocks' themes (a list stored before for the day leaves with the stocks it counted). Such a day is not
-// marked complete, nor is one whose board list failed: the next start fetches it again. A day whose pool
-// request failed is not built: it keeps what it held and is not marked complete. A live pool that answered
-// with no stocks is a real, empty day.
+// marked complete, nor is one whose board list failed or listed no row for the pool's stocks: the next
+// start fetches it again. A day whose pool request failed is not built: it keeps what it held and is not
+// marked complete. A live pool that answered with no stocks is a real, empty day.
 #include <functional>
 #include <optional>
 #include <string>
@@ -69,7 +69,7 @@ LimitUpDayAnswers FetchLimitUpDay(std::string_view day, const CacheDates& dates,
 struct LimitUpDay {
     bool poolOk = false;     // the pool answer parsed: the day can be stored
     bool surgeOk = false;    // the surge answer parsed and named the themes of the filed stocks (if any)
-    bool boardOk = false;    // the board list parsed
+    bool boardOk = false;    // the board list parsed, with rows when the pool lists stocks
     bool poolEmpty = false;  // the pool parsed and lists no stock
     // Theme name -> the JSON texts of its stock records, themes in order of first use.
     std::vector<std::pair<std::string, std::vector<std::string>>> themes;

@@ -629,14 +629,32 @@ TEST_F(CacheTest, ErrorStatusesAndKeylessRowsAreFailedDownloads) {
     server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09", gbkPool);
     ASSERT_EQ(UpdateLimitUpCacheForDays({"2024-05-09"}, dates).built, std::vector<std::string>{"2024-05-09"});
     EXPECT_EQ(folder_.Read("数据/选股宝涨停.json"), fromUtf8);
-    // The board list and the surge themes behind an error status leave the day incomplete ("假").
-    folder_.Write("数据/选股宝涨停.json", "{}");
-    server_.Reset();
-    AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
-    server_.Answer("GET", kHistory, "a=HisDaBanList&Day=2024-05-09",
-                   CannedAnswer{500, "", {}, Fixture("board_list.json")});
-    ASSERT_EQ(UpdateLimitUpCacheForDays({"2024-05-09"}, dates).built, std::vector<std::string>{"2024-05-09"});
-    EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-09"), "假");
+    // A board list behind an error status, or one that lists no row while the pool lists stocks (a day over
+    // has them on it: it has not come), leaves the day incomplete ("假"), its records without their two
+    // board fields, and the next start asks it again.
+    for (const CannedAnswer& board :
+         {CannedAnswer{500, "", {}, Fixture("board_list.json")}, OkAnswer(R"({"errcode":"0","list":[]})")}) {
+        SCOPED_TRACE(board.body);
+        folder_.Write("数据/选股宝涨停.json", "{}");
+        server_.Reset();
+        AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
+        server_.Answer("GET", kHistory, "a=HisDaBanList&Day=2024-05-09", board);
+        ASSERT_EQ(UpdateLimitUpCacheForDays({"2024-05-09"}, dates).built,
+                  std::vector<std::string>{"2024-05-09"});
+        const JsonReader cache = ReadCache(kLimitUpCacheFile);
+        EXPECT_EQ(LimitUpDayMark(cache, "2024-05-09"), "假");
+        const JsonPath first = JsonPath().Key("选股宝").Key("2024-05-09").Key("机器人").Index(0);
+        EXPECT_EQ(cache.GetText(JsonPath(first).Key("gpmc")), "甲股份");
+        EXPECT_EQ(cache.GetText(JsonPath(first).Key("gptc")), "");
+        EXPECT_EQ(cache.GetText(JsonPath(first).Key("ltsz")), "");
+
+        server_.Reset();
+        AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
+        ASSERT_EQ(UpdateLimitUpCacheForDays({"2024-05-09"}, dates).built,
+                  std::vector<std::string>{"2024-05-09"});
+        EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-09"), "真");
+        EXPECT_EQ(ReadCache(kLimitUpCacheFile).GetText(JsonPath(first).Key("gptc")), "一字板");
+    }
 }
 
 // ---- plate directory -------------------------------------------------------------------------------

@@ -566,7 +566,8 @@ void ExpectThemesCountTheirStocks(const JsonReader& cache, const std::string& da
 // stored from its pool alone (its stocks under their own plates, its ladder), also when its themes did not
 // come (the surge answer failing, or naming no plate of the day's stocks): it then lists no theme, none of
 // the snapshot's included, its column says its day failed in the load that stored it, and it is "假" and
-// asked again until its themes come.
+// asked again until its themes come. A board list without a row for the pool's stocks did not come either:
+// "假", asked again.
 TEST_F(LeaderLoadTest, AColumnAskedAgainShowsOnlyItsAnswerAndAPartialAnswerSettlesNoDay) {
     const std::string day = "2024-05-10";
     const std::string onlyDing =
@@ -578,6 +579,7 @@ TEST_F(LeaderLoadTest, AColumnAskedAgainShowsOnlyItsAnswerAndAPartialAnswerSettl
     const CannedAnswer failed{502, "", {}, "busy"};
     const CannedAnswer noPlate =
         OkAnswer(R"({"code":20000,"data":{"items":[{"name":"其他"},{"name":"无关"}]}})");
+    const CannedAnswer noBoardRow = OkAnswer(R"({"errcode":"0","list":[]})");
     struct Case {
         std::string what;
         int tab;
@@ -621,6 +623,16 @@ TEST_F(LeaderLoadTest, AColumnAskedAgainShowsOnlyItsAnswerAndAPartialAnswerSettl
          "",
          "真",
          false},
+        {"选股宝, board list without a row",
+         kXuanGuBaoSource,
+         snapshot,
+         OkAnswer(onlyDing),
+         {},
+         noBoardRow,
+         dingsThemes,
+         "",
+         "假",
+         true},
     };
     // The dated day's themes not coming, over the snapshot and without one.
     for (const bool withSnapshot : {true, false})
