@@ -110,6 +110,9 @@ LimitUpDay ComposeLimitUpDay(const LimitUpDayAnswers& answers) {
     std::unordered_map<std::string, std::pair<std::string, std::string>> boardFields;
     JsonReader board;
     day.boardOk = ReadListAnswer(board, answers.board, "list");
+    // The board list holds the day's limit-up stocks: one without a row while the pool lists stocks has not
+    // come (its records would lack their two board fields for good).
+    if (day.boardOk && board.GetCount("list") == 0 && !day.poolEmpty) day.boardOk = false;
     if (day.boardOk) {
         const int rows = std::min(board.GetCount("list"), answers.boardRows);
         for (int i = 0; i < rows; ++i) {
@@ -187,7 +190,8 @@ void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& 
     }
     cache.SetText(JsonPath(dayPath).Key("zdxz"), mark);
 
-    // The theme list goes with the stocks it counts: the day is replaced whole.
+    // The theme list goes with the stocks it counts: the day is replaced whole, and a list stored before
+    // leaves with it also when the day's own themes did not come (the day then lists none).
     std::vector<std::string> cells;
     cells.reserve(built.themeCells.size());
     for (const std::string& cell : built.themeCells) {
@@ -204,21 +208,20 @@ void StoreLadderDay(JsonReader& ladder, std::string_view day, const LimitUpDay& 
 
 namespace {
 
-// Whether a built day can be stored: a day is stored from one whole set of answers or not at all. A failed
-// pool is no day; nor is an empty pool of a day no longer being traded: a trading day over has limit-ups,
-// so its dated pool that lists none has not come yet (the service is still filling it). Nor are stocks
-// whose themes did not come: stored, they would stand under a theme list of another answer (or none).
-// What the cache holds of the day stays and the next run asks again. An empty live pool (before the first
-// limit-up of the day) is the day as it stands.
+// Whether a built day can be stored: the pool gives the day (its stocks under their own plates, its
+// ladder), whether or not its themes came. A failed pool is no day; nor is an empty pool of a day no longer
+// being traded: a trading day over has limit-ups, so its dated pool that lists none has not come yet (the
+// service is still filling it). What the cache holds of the day then stays and the next run asks again. An
+// empty live pool (before the first limit-up of the day) is the day as it stands.
 bool IsWholeDay(std::string_view day, const LimitUpDay& built, const CacheDates& dates) {
-    return built.poolOk && built.surgeOk && (!built.poolEmpty || IsCacheDayInProgress(day, dates));
+    return built.poolOk && (!built.poolEmpty || IsCacheDayInProgress(day, dates));
 }
 
-// A day still being traded is a snapshot; a day over is final once its board list came too (without it
-// its records lack their two board fields, and it is asked again).
+// A day still being traded is a snapshot; a day over is final once its themes and its board list came too
+// (without them it lacks its theme list or its records their two board fields, and it is asked again).
 std::string DayMark(std::string_view day, const LimitUpDay& built, const CacheDates& dates) {
     if (IsCacheDayInProgress(day, dates)) return "假";
-    return built.boardOk ? "真" : "假";
+    return built.surgeOk && built.boardOk ? "真" : "假";
 }
 
 bool WriteLadderDay(std::string_view day, const LimitUpDay& built,

@@ -18,9 +18,12 @@
 //
 // Both files go through the data-file layer (one lock across each read-modify-write, temporary file
 // and rename, a file that is not JSON is never overwritten), so several writers each keep their days.
-// A day is stored from one whole set of answers or not at all. A day whose pool request failed, or
-// whose surge themes did not come, is not built: it keeps what it held and is not marked complete, so the
-// next start fetches it again. A live pool that answered with no stocks is a real, empty day.
+// A day whose pool came is stored from it: its stocks under their own plates and its ladder, with the
+// theme list of its own surge answer, or with none when that answer failed or named none of the filed
+// stocks' themes (a list stored before for the day leaves with the stocks it counted). Such a day is not
+// marked complete, nor is one whose board list failed or listed no row for the pool's stocks: the next
+// start fetches it again. A day whose pool request failed is not built: it keeps what it held and is not
+// marked complete. A live pool that answered with no stocks is a real, empty day.
 #include <functional>
 #include <optional>
 #include <string>
@@ -66,7 +69,7 @@ LimitUpDayAnswers FetchLimitUpDay(std::string_view day, const CacheDates& dates,
 struct LimitUpDay {
     bool poolOk = false;     // the pool answer parsed: the day can be stored
     bool surgeOk = false;    // the surge answer parsed and named the themes of the filed stocks (if any)
-    bool boardOk = false;    // the board list parsed
+    bool boardOk = false;    // the board list parsed, with rows when the pool lists stocks
     bool poolEmpty = false;  // the pool parsed and lists no stock
     // Theme name -> the JSON texts of its stock records, themes in order of first use.
     std::vector<std::pair<std::string, std::vector<std::string>>> themes;
@@ -112,11 +115,11 @@ inline constexpr LimitUpDayBuild kThemesPageDayBuild{kThemesPageBoardListHistory
 
 // Rebuilds one day into the caller's cache document (which the caller writes back) and into the ladder
 // file (written here, except for a day still being traded). A failed pool request changes nothing, nor
-// does an empty pool of a day no longer being traded (its rows have not come yet), nor a surge answer
-// that failed or named none of the filed stocks' themes. The day is marked "假" while it is still being
-// traded, and also when its board list failed (it is fetched again next time); otherwise "真". `column` and
-// `noGridFlag` are kept for the leader-mining page, which writes the returned theme cells into its grid
-// column itself (workers never touch widgets).
+// does an empty pool of a day no longer being traded (its rows have not come yet). A surge answer that
+// failed or named none of the filed stocks' themes leaves the day without a theme list. The day is marked
+// "假" while it is still being traded, and also when its themes or its board list did not come (it is
+// fetched again next time); otherwise "真". `column` and `noGridFlag` are kept for the leader-mining page,
+// which writes the returned theme cells into its grid column itself (workers never touch widgets).
 LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache, int column, int noGridFlag,
                                         const CacheDates& dates);
 LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache, int column, int noGridFlag);

@@ -119,10 +119,10 @@ LeaderGridModel RunLeaderGridLoad(const std::optional<std::vector<std::string>>&
     for (const Fetch& f : fetches) {
         if (superseded && superseded()) return model;
         if (!source.fetch) break;
-        const auto fetched = source.fetch(model.days[size_t(f.column - 1)], f.live);
-        model.failed[size_t(f.column)] = !fetched;
-        if (!fetched) continue;
-        WriteThemeColumn(model, f.column, *fetched);
+        const FetchedLeaderDay fetched = source.fetch(model.days[size_t(f.column - 1)], f.live);
+        model.failed[size_t(f.column)] = !fetched.cells || fetched.failed;
+        if (!fetched.cells) continue;
+        WriteThemeColumn(model, f.column, *fetched.cells);
         if (publish) publish(model);
     }
     if (superseded && superseded()) return model;

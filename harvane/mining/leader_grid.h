@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 inline constexpr int kLeaderGridDays = 10;                     // day columns 1-10
@@ -95,14 +96,23 @@ std::vector<std::string> CarriedOverThemes(const LeaderGridModel& model, int col
 
 // ---- the day loop -------------------------------------------------------------------------------------
 
+// What a fetch of a day gave: its theme cells, or nullopt when the download failed (nothing stored: the
+// column keeps what it shows, and the model marks it failed). `failed` marks the column failed though cells
+// came: the day was stored without its themes, its cells (none) replace what the column showed. A fetch
+// that only ever fails by giving nothing returns its cells alone.
+struct FetchedLeaderDay {
+    FetchedLeaderDay(std::optional<std::vector<std::string>> dayCells = std::nullopt, bool dayFailed = false)
+        : cells(std::move(dayCells)), failed(dayFailed) {}
+    std::optional<std::vector<std::string>> cells;
+    bool failed = false;
+};
+
 // What a source of the grid provides for a day (called on the loading thread).
 struct LeaderDaySource {
     // The day's theme cells as its cache holds them; nullopt when the cache lacks the day.
     std::function<std::optional<std::vector<std::string>>(const std::string& day)> cached;
-    // Fetches the day (live: today's live trading day), stores it and returns its theme cells;
-    // nullopt when the download failed (nothing stored: the column keeps what it shows, and the model
-    // marks it failed).
-    std::function<std::optional<std::vector<std::string>>(const std::string& day, bool live)> fetch;
+    // Fetches the day (live: today's live trading day), stores it and returns what it gave.
+    std::function<FetchedLeaderDay(const std::string& day, bool live)> fetch;
     // Whether a day the cache holds is fetched again; default: only the live day.
     std::function<bool(const std::string& day, bool live)> refetchCached;
     LeaderGridStyle style;

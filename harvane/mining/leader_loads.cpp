@@ -247,11 +247,14 @@ void LoadMiningXuanGuBao(const std::string& date, LoadGeneration::Token token) {
         return IsCachedDayAskedAgain(day, LimitUpDayMark(limitUps, day), dates);
     };
     bool failed = !days;
-    source.fetch = [&](const std::string& day, bool) -> std::optional<std::vector<std::string>> {
+    source.fetch = [&](const std::string& day, bool) -> FetchedLeaderDay {
         const LimitUpDayResult built = UpdateLimitUpDay(day, dates, [token] { return !IsSuperseded(token); });
-        failed = failed || !built.built;
-        if (!built.built) return std::nullopt;
-        return built.themeCells;
+        // A day stored without its themes failed as one not stored: its column shows no theme of an earlier
+        // snapshot (the file no longer lists them) and says so.
+        const bool themesFailed = built.built && !built.surgeOk;
+        failed = failed || !built.built || themesFailed;
+        if (!built.built) return {};
+        return {built.themeCells, themesFailed};
     };
     const LeaderGridModel model = RunLeaderGridLoadOnPage(token, days, source, dates);
     if (!IsSuperseded(token)) NoteEmptyLeaderGrid(token, model, failed, date);

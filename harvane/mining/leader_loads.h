@@ -83,7 +83,8 @@ void ClearLeaderGridNote(LoadGeneration::Token token);
 // grid), and enables 选择夹_题材切换 at its end.
 void LoadMiningKaiPanLa(const std::string& date);
 // Grid from the XuanGuBao limit-up themes: makes the mining page current and empties its grid
-// first; changes neither currentTradingDate nor selectedThemeCode.
+// first; changes neither currentTradingDate nor selectedThemeCode. A day fetched and stored without its
+// themes counts as failed: its column shows none and says so.
 void LoadMiningXuanGuBao(const std::string& date);
 // The same as load `token`, begun by the caller (LeaderGridLoads().Begin()).
 void LoadMiningKaiPanLa(const std::string& date, LoadGeneration::Token token);

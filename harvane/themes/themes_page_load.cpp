@@ -91,11 +91,13 @@ LimitUpPageLoad LoadLimitUpPage(std::string_view dateText, const LimitUpPageOutp
         // is over while the cache holds the snapshot taken of it live.
         if (cached && !IsCachedDayAskedAgain(day, LimitUpDayMark(cache, day), dates)) continue;
         bool themesFailed = false;
-        (BuildLimitUpDay(i, day, dates, output, &themesFailed) ? load.built : load.failed).push_back(day);
-        // A column left without a theme because its themes did not come says so.
+        const bool stored = BuildLimitUpDay(i, day, dates, output, &themesFailed);
+        (stored ? load.built : load.failed).push_back(day);
+        // A column left without a theme because its themes did not come says so: a day stored without them
+        // (the themes the cache showed left the file with it), or one left as it was with none cached.
         const bool cachedThemes = cached && std::any_of(cached->begin(), cached->end(),
                                                         [](const std::string& c) { return !c.empty(); });
-        if (themesFailed && !cachedThemes && output.showFailedDay && StillCurrent(output))
+        if (themesFailed && (stored || !cachedThemes) && output.showFailedDay && StillCurrent(output))
             output.showFailedDay(i, day);
     }
     return load;

@@ -45,7 +45,8 @@ struct LimitUpPageOutput {
     // The ten theme cells of a column, row 1 first ("" empties a row).
     std::function<void(int column, const std::vector<std::string>& cells)> showThemes;
     // The themes of the column's day did not come (its pool or its surge themes failed) and the column
-    // shows none from the cache: the column says so instead of standing empty.
+    // shows none of the day's: the day was stored without them, or the cache holds none. The column says
+    // so instead of standing empty or showing themes the file no longer lists.
     std::function<void(int column, const std::string& day)> showFailedDay;
 };
 
@@ -68,8 +69,9 @@ LimitUpPageLoad LoadLimitUpPage(std::string_view dateText, const LimitUpPageOutp
 
 // Builds `day` from the web (the XuanGuBao pool and surge themes, KaiPanLa's board list with 30 history
 // rows), stores it in both cache files and shows its themes in grid column `column`. A failed pool
-// request stores and shows nothing; failed surge themes show nothing (the column keeps what it shows).
-// True when the day was built; `themesFailed`, when given, tells whether the day's themes did not come.
+// request stores and shows nothing; failed surge themes store the day without a theme list and show
+// nothing. True when the day was built; `themesFailed`, when given, tells whether the day's themes did not
+// come.
 bool BuildLimitUpDay(int column, std::string_view day, const CacheDates& dates,
                      const LimitUpPageOutput& output, bool* themesFailed = nullptr);
 

@@ -415,12 +415,12 @@ TEST_F(CacheTest, AFailedOrEmptyDatedPoolLeavesThePastDayToBeAskedAgain) {
     EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-09"), "真");
 }
 
-// A day is stored from one whole set of answers or not at all: stocks whose themes did not come (the surge
-// answer failed, or names none of the filed stocks' themes) are not stored under another answer's theme
-// list, nor as a final day without themes. The day stays as it was, past or still being traded, and is
-// asked again; once the themes come it is stored whole. A live pool without a stock is the day as it
-// stands, themes or none.
-TEST_F(CacheTest, StocksWhoseThemesDidNotComeAreNotStored) {
+// A day whose pool came is stored from it also when its themes did not come (the surge answer failed, or
+// names none of the filed stocks' themes): its stocks under their own plates and its ladder, without a theme
+// list (one stored before for the day leaves with the stocks it counted), marked "假". The next start asks it
+// again and, once the themes come, stores it whole. A live pool without a stock is the day as it stands,
+// themes or none.
+TEST_F(CacheTest, ADayWhoseThemesDidNotComeIsStoredFromItsPoolAndAskedAgain) {
     SetTestClock(MakeDateTime(2024, 5, 10, 10, 0, 0));
     const struct {
         const char* what;
@@ -432,39 +432,52 @@ TEST_F(CacheTest, StocksWhoseThemesDidNotComeAreNotStored) {
          OkAnswer(R"({"code":20000,"data":{"items":[{"name":"公告"},{"name":"其他"}]}})")},
         {"no filed theme", OkAnswer(R"({"code":20000,"data":{"items":[{"name":"算力"},{"name":"无关"}]}})")},
     };
+    const CacheDates dates{"2024-05-10", "2024-05-10"};
     for (const bool live : {false, true}) {
         const std::string day = live ? "2024-05-10" : "2024-05-09";
-        const CacheDates dates{"2024-05-10", "2024-05-10"};
         for (const auto& f : failures) {
-            SCOPED_TRACE(day + " " + f.what);
-            // The day as an earlier run stored it: one stock, one theme.
-            folder_.Write("数据/选股宝涨停.json", R"({"选股宝":{")" + day +
-                                                      R"(":{"旧":[{"gpdm":"600009.SS"}],"zdxz":"假"}},)"
-                                                      R"("选股宝题材":{")" +
-                                                      day + R"(":[{"tcmc":"旧[1]"}]}})");
-            const std::string before = folder_.Read("数据/选股宝涨停.json");
-            const bool ladder = folder_.Has("数据/市场梯队.json");
-            const std::string ladderBefore = ladder ? folder_.Read("数据/市场梯队.json") : "";
-            server_.Reset();
-            AnswerDay(server_, live, day, Fixture("pool.json"));
-            server_.Answer("GET", kSurge, f.surge);
-            const LimitUpCacheUpdate update = UpdateLimitUpCacheForDays({day}, dates);
-            EXPECT_EQ(update.failed, std::vector<std::string>{day});
-            EXPECT_EQ(folder_.Read("数据/选股宝涨停.json"), before);
-            EXPECT_EQ(folder_.Has("数据/市场梯队.json"), ladder);
-            if (ladder) {
-                EXPECT_EQ(folder_.Read("数据/市场梯队.json"), ladderBefore);
+            for (const bool snapshot : {true, false}) {
+                SCOPED_TRACE(day + " " + f.what + (snapshot ? ", over a stored snapshot" : ", first build"));
+                std::filesystem::remove(std::filesystem::u8path(DataFilePath(kLimitUpCacheFile)));
+                std::filesystem::remove(std::filesystem::u8path(DataFilePath(kMarketLadderCacheFile)));
+                if (snapshot) {
+                    // The day as an earlier run stored it: one stock, one theme.
+                    folder_.Write("数据/选股宝涨停.json",
+                                  R"({"选股宝":{")" + day +
+                                      R"(":{"旧":[{"gpdm":"600009.SS"}],"zdxz":"假"}},)"
+                                      R"("选股宝题材":{")" +
+                                      day + R"(":[{"tcmc":"旧[1]"}]}})");
+                }
+                server_.Reset();
+                AnswerDay(server_, live, day, Fixture("pool.json"));
+                server_.Answer("GET", kSurge, f.surge);
+                const LimitUpCacheUpdate update = UpdateLimitUpCacheForDays({day}, dates);
+                EXPECT_EQ(update.built, std::vector<std::string>{day});
+                const JsonReader cache = ReadCache(kLimitUpCacheFile);
+                std::vector<std::string> themes;
+                cache.GetMemberNames(themes, JsonPath().Key("选股宝").Key(day));
+                EXPECT_EQ(themes, (std::vector<std::string>{"机器人", "芯片", "华为", "zdxz"}));
+                EXPECT_EQ(cache.GetCount(JsonPath().Key("选股宝").Key(day).Key("芯片")), 3);
+                EXPECT_EQ(cache.GetJsonText(JsonPath().Key(kLimitUpThemesMember).Key(day)), "{}");
+                EXPECT_EQ(cache.GetText(JsonPath().Key("选股宝").Key(day).Key("zdxz")), "假");
+                // The ladder of a day over is written as for any day built; a day still being traded leaves
+                // the file alone.
+                ASSERT_EQ(folder_.Has("数据/市场梯队.json"), !live);
+                if (!live) {
+                    EXPECT_EQ(ReadCache(kMarketLadderCacheFile).GetCount(JsonPath().Key("市场梯队").Key(day)),
+                              2);
+                }
             }
         }
-        // Asked again, the themes come: the day is stored whole.
+        // The next start asks the day again; the themes come: the day is stored whole.
         server_.Reset();
         AnswerDay(server_, live, day, Fixture("pool.json"));
         ASSERT_EQ(UpdateLimitUpCacheForDays({day}, dates).built, std::vector<std::string>{day});
+        EXPECT_EQ(RequestsTo(kPool).size(), 1u);
         const JsonReader cache = ReadCache(kLimitUpCacheFile);
         EXPECT_EQ(LimitUpDayMark(cache, day), live ? "假" : "真");
         EXPECT_EQ(cache.GetJsonText(JsonPath().Key(kLimitUpThemesMember).Key(day)),
                   R"([{"tcmc":"芯片[3]"},{"tcmc":"华为[2]"},{"tcmc":"机器人[2]"}])");
-        EXPECT_FALSE(cache.HasPath(JsonPath().Key("选股宝").Key(day).Key("旧")));
     }
 
     // A live pool without a stock, its surge answer naming no theme: the day as it stands, a snapshot.
@@ -616,14 +629,32 @@ TEST_F(CacheTest, ErrorStatusesAndKeylessRowsAreFailedDownloads) {
     server_.Answer("GET", kPool, "pool_name=limit_up&date=2024-05-09", gbkPool);
     ASSERT_EQ(UpdateLimitUpCacheForDays({"2024-05-09"}, dates).built, std::vector<std::string>{"2024-05-09"});
     EXPECT_EQ(folder_.Read("数据/选股宝涨停.json"), fromUtf8);
-    // The board list and the surge themes behind an error status leave the day incomplete ("假").
-    folder_.Write("数据/选股宝涨停.json", "{}");
-    server_.Reset();
-    AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
-    server_.Answer("GET", kHistory, "a=HisDaBanList&Day=2024-05-09",
-                   CannedAnswer{500, "", {}, Fixture("board_list.json")});
-    ASSERT_EQ(UpdateLimitUpCacheForDays({"2024-05-09"}, dates).built, std::vector<std::string>{"2024-05-09"});
-    EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-09"), "假");
+    // A board list behind an error status, or one that lists no row while the pool lists stocks (a day over
+    // has them on it: it has not come), leaves the day incomplete ("假"), its records without their two
+    // board fields, and the next start asks it again.
+    for (const CannedAnswer& board :
+         {CannedAnswer{500, "", {}, Fixture("board_list.json")}, OkAnswer(R"({"errcode":"0","list":[]})")}) {
+        SCOPED_TRACE(board.body);
+        folder_.Write("数据/选股宝涨停.json", "{}");
+        server_.Reset();
+        AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
+        server_.Answer("GET", kHistory, "a=HisDaBanList&Day=2024-05-09", board);
+        ASSERT_EQ(UpdateLimitUpCacheForDays({"2024-05-09"}, dates).built,
+                  std::vector<std::string>{"2024-05-09"});
+        const JsonReader cache = ReadCache(kLimitUpCacheFile);
+        EXPECT_EQ(LimitUpDayMark(cache, "2024-05-09"), "假");
+        const JsonPath first = JsonPath().Key("选股宝").Key("2024-05-09").Key("机器人").Index(0);
+        EXPECT_EQ(cache.GetText(JsonPath(first).Key("gpmc")), "甲股份");
+        EXPECT_EQ(cache.GetText(JsonPath(first).Key("gptc")), "");
+        EXPECT_EQ(cache.GetText(JsonPath(first).Key("ltsz")), "");
+
+        server_.Reset();
+        AnswerDay(server_, false, "2024-05-09", Fixture("pool.json"));
+        ASSERT_EQ(UpdateLimitUpCacheForDays({"2024-05-09"}, dates).built,
+                  std::vector<std::string>{"2024-05-09"});
+        EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), "2024-05-09"), "真");
+        EXPECT_EQ(ReadCache(kLimitUpCacheFile).GetText(JsonPath(first).Key("gptc")), "一字板");
+    }
 }
 
 // ---- plate directory -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "common/threads.h"
 #include "harvane/boards/limit_up_cache.h"
 #include "harvane/boards/theme_cache.h"
+#include "harvane/mining/theme_selection.h"
 #include "mining_page_fixture.h"
 
 using namespace mining_test;
@@ -560,73 +562,92 @@ void ExpectThemesCountTheirStocks(const JsonReader& cache, const std::string& da
 // 刷新列表 on the 开盘啦精选 and 选股宝 tabs in a program left running from 10:00 of a trading day to 00:30
 // after it, the day asked live at 10:00 and with its date at 00:30 (then once more). A column asked again
 // shows only its answer: no row of the snapshot stays under a shorter dated answer. An empty live ranking is
-// the day as it stands (no word) and is asked with its date once the day is over. A dated day whose themes
-// did not come (the surge answer failing, or naming no plate of the day's stocks, the board list good) is
-// not stored: the snapshot stays whole, shown and marked "假", and is asked again; without a snapshot the
-// column says its day failed.
+// the day as it stands (no word) and is asked with its date once the day is over. A dated 选股宝 day is
+// stored from its pool alone (its stocks under their own plates, its ladder), also when its themes did not
+// come (the surge answer failing, or naming no plate of the day's stocks): it then lists no theme, none of
+// the snapshot's included, its column says its day failed in the load that stored it, and it is "假" and
+// asked again until its themes come. A board list without a row for the pool's stocks did not come either:
+// "假", asked again.
 TEST_F(LeaderLoadTest, AColumnAskedAgainShowsOnlyItsAnswerAndAPartialAnswerSettlesNoDay) {
     const std::string day = "2024-05-10";
     const std::string onlyDing =
         R"({"code":20000,"data":[{"symbol":"300004.SZ","stock_chi_name":"丁","limit_up_days":6,)"
         R"("surge_reason":{"related_plates":[{"plate_name":"芯片"},{"plate_name":"华为"}]}}]})";
     const std::vector<std::string> snapshot = {"芯片[3]", "华为[2]", "机器人[2]"};  // the 10:00 live pool
+    const std::vector<std::string> dingsThemes = {"华为[1]", "芯片[1]"};            // the dated pool
     const std::vector<std::string> none;
     const CannedAnswer failed{502, "", {}, "busy"};
     const CannedAnswer noPlate =
         OkAnswer(R"({"code":20000,"data":{"items":[{"name":"其他"},{"name":"无关"}]}})");
-    const struct {
-        const char* what;
+    const CannedAnswer noBoardRow = OkAnswer(R"({"errcode":"0","list":[]})");
+    struct Case {
+        std::string what;
         int tab;
         std::optional<std::vector<std::string>> live;  // the 10:00 ranking, or none asked (选股宝: the pool)
         std::optional<CannedAnswer> datedPool;         // 选股宝: the dated pool, or none asked
         std::optional<CannedAnswer> datedSurge;        // 选股宝: the dated surge answer (else the fixture)
+        std::optional<CannedAnswer> datedBoard;        // 选股宝: the dated board list (else the fixture)
         std::vector<std::string> shown;                // column 05-10 after the 00:30 load
         const char* note;                              // its first cell's note
         const char* mark;                              // the day's mark in the file then
         bool askedAgain;                               // the next load asks the day again
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"开盘啦精选, shorter dated answer",
          kKaiPanLaSource,
          std::vector<std::string>{"盘一", "盘二", "盘三"},
+         {},
          {},
          {},
          {"历一", "历二"},
          "",
          "真",
          false},
-        {"开盘啦精选, empty live ranking", kKaiPanLaSource, none, {}, {}, {"历一", "历二"}, "", "真", false},
+        {"开盘啦精选, empty live ranking",
+         kKaiPanLaSource,
+         none,
+         {},
+         {},
+         {},
+         {"历一", "历二"},
+         "",
+         "真",
+         false},
         {"选股宝, shorter dated answer",
          kXuanGuBaoSource,
          snapshot,
          OkAnswer(onlyDing),
          {},
-         {"华为[1]", "芯片[1]"},
+         {},
+         dingsThemes,
          "",
          "真",
          false},
-        {"选股宝, surge failing", kXuanGuBaoSource, snapshot, OkAnswer(onlyDing), failed, snapshot, "", "假",
-         true},
-        {"选股宝, surge naming no plate", kXuanGuBaoSource, snapshot, OkAnswer(onlyDing), noPlate, snapshot,
-         "", "假", true},
-        {"选股宝, surge failing, no snapshot",
+        {"选股宝, board list without a row",
          kXuanGuBaoSource,
-         {},
+         snapshot,
          OkAnswer(onlyDing),
-         failed,
          {},
-         "数据获取失败",
+         noBoardRow,
+         dingsThemes,
          "",
-         true},
-        {"选股宝, surge naming no plate, no snapshot",
-         kXuanGuBaoSource,
-         {},
-         OkAnswer(onlyDing),
-         noPlate,
-         {},
-         "数据获取失败",
-         "",
+         "假",
          true},
     };
+    // The dated day's themes not coming, over the snapshot and without one.
+    for (const bool withSnapshot : {true, false})
+        for (const auto& [what, surge] :
+             {std::pair{"surge failing", failed}, {"surge naming no plate", noPlate}})
+            cases.push_back({std::string("选股宝, ") + what + (withSnapshot ? "" : ", no snapshot"),
+                             kXuanGuBaoSource,
+                             withSnapshot ? std::optional(snapshot) : std::nullopt,
+                             OkAnswer(onlyDing),
+                             surge,
+                             {},
+                             none,
+                             "数据获取失败",
+                             "假",
+                             true});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const bool kaiPanLa = c.tab == kKaiPanLaSource;
@@ -644,13 +665,16 @@ TEST_F(LeaderLoadTest, AColumnAskedAgainShowsOnlyItsAnswerAndAPartialAnswerSettl
             cells.resize(10);
             return cells;
         };
+        const auto answerDatedLists = [&] {
+            server_.Answer("GET", kSurge, OkAnswer(ReadFixture("caches/surge.json")));
+            server_.Answer("GET", kHistory, "a=HisDaBanList",
+                           OkAnswer(ReadFixture("caches/board_list.json")));
+        };
         StoreEveryDayBut(day);
         server_.Reset();
         AnswerMood12();
-        server_.Answer("GET", kSurge, OkAnswer(ReadFixture("caches/surge.json")));
+        answerDatedLists();
         server_.Answer("GET", kLive, "a=DaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
-        server_.Answer("GET", kHistory, "a=HisDaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
-        std::string snapshotFile = ReadCache(file).ToJsonText();
         if (c.live) {
             // 10:00 of the trading day: the day is asked live and stored as its snapshot.
             SetTestClock(MakeDateTime(2024, 5, 10, 10, 0));
@@ -662,7 +686,6 @@ TEST_F(LeaderLoadTest, AColumnAskedAgainShowsOnlyItsAnswerAndAPartialAnswerSettl
             EXPECT_EQ(Column(10), padded(*c.live));
             EXPECT_EQ(page_->Grid()->CellNote(1, 10), "");  // an empty live ranking is the day as it stands
             ASSERT_EQ(mark(), c.live->empty() ? "" : "假");
-            snapshotFile = ReadCache(file).ToJsonText();
         }
 
         // 00:30 after it, the program still running.
@@ -670,6 +693,7 @@ TEST_F(LeaderLoadTest, AColumnAskedAgainShowsOnlyItsAnswerAndAPartialAnswerSettl
         server_.Answer("GET", kHistory, "a=RealRankingInfo", OkAnswer(RankingAnswer({"历一", "历二"})));
         if (c.datedPool) server_.Answer("GET", kPool, "date=" + day, *c.datedPool);
         if (c.datedSurge) server_.Answer("GET", kSurge, *c.datedSurge);
+        if (c.datedBoard) server_.Answer("GET", kHistory, "a=HisDaBanList", *c.datedBoard);
         server_.ForgetRequests();
         Refresh();
         EXPECT_EQ(datedRequests(), 1u);
@@ -677,21 +701,107 @@ TEST_F(LeaderLoadTest, AColumnAskedAgainShowsOnlyItsAnswerAndAPartialAnswerSettl
         EXPECT_EQ(page_->Grid()->CellNote(1, 10), c.note);
         EXPECT_EQ(mark(), c.mark);
         const JsonReader stored = ReadCache(file);
-        if (std::string(c.mark) == "真") {
-            // The day stored is the dated answer alone.
-            const JsonPath list = JsonPath().Key(kaiPanLa ? "开盘啦精选" : "选股宝题材").Key(day);
-            EXPECT_EQ(stored.GetCount(list), int(c.shown.size()));
-        } else {
-            // Nothing of a partial set is stored: the file holds the day as the snapshot left it.
-            EXPECT_EQ(stored.ToJsonText(), snapshotFile);
+        // The day stored is the dated answer alone, its theme list the column's.
+        const JsonPath list = JsonPath().Key(kaiPanLa ? "开盘啦精选" : "选股宝题材").Key(day);
+        EXPECT_EQ(stored.GetCount(list), int(c.shown.size()));
+        if (!kaiPanLa) {
+            std::vector<std::string> themes;
+            stored.GetMemberNames(themes, JsonPath().Key("选股宝").Key(day));
+            EXPECT_EQ(themes, (std::vector<std::string>{"芯片", "华为", "zdxz"}));
+            ExpectThemesCountTheirStocks(stored, day);
+            // Its ladder too, themes or none.
+            const JsonReader ladder = ReadCache("市场梯队.json");
+            ASSERT_EQ(ladder.GetCount(JsonPath().Key("市场梯队").Key(day)), 1);
+            EXPECT_EQ(ladder.GetText(JsonPath().Key("市场梯队").Key(day).Index(0).Key("gpmc")), "丁");
         }
-        if (!kaiPanLa) ExpectThemesCountTheirStocks(stored, day);
 
         server_.ForgetRequests();
         Refresh();
         EXPECT_EQ(datedRequests(), c.askedAgain ? 1u : 0u);
         EXPECT_EQ(Column(10), padded(c.shown));
+        EXPECT_EQ(page_->Grid()->CellNote(1, 10), c.note);
+        if (!c.askedAgain) continue;
+
+        // The lists the day lacked come: it is stored final and asked no more.
+        answerDatedLists();
+        server_.ForgetRequests();
+        Refresh();
+        EXPECT_EQ(datedRequests(), 1u);
+        EXPECT_EQ(mark(), "真");
+        EXPECT_EQ(Column(10), padded(dingsThemes));
+        EXPECT_EQ(page_->Grid()->CellNote(1, 10), "");
     }
+}
+
+// 龙头挖掘 → 选股宝 → 刷新列表 in a fresh 数据 folder on the Saturday, the 05-09 surge answer failing or
+// naming none of the pool's themes, then a 05-10 theme cell with 涨停数量 and 连板高度 ticked: 05-09 is
+// stored from its pool, so 市场梯队.json holds its ladder and the theme's curves get its point, while its
+// column says its day failed.
+TEST_F(LeaderLoadTest, ADayWhoseThemesDidNotComeKeepsItsLadderAndItsCurvePoints) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 10, 0));
+    currentTradingDate.Set("2024-05-10");
+    QObject::connect(page_->Grid(), &KitTable::CellEvent, page_,
+                     [](int row, int column, int code) { OpenThemeGridCell(row, column, code); });
+    for (const int chart : {kLimitUpCountChart, kLadderHeightChart})
+        page_->findChild<KitCheckBox*>(QString::fromUtf8(kLeaderOptions[size_t(chart)].box))
+            ->SetChecked(true);
+    const struct {
+        const char* what;
+        CannedAnswer surge;
+        int row;  // the 05-10 cell clicked: its theme, and that theme's stocks and most boards on each day
+        double count;
+        double height;
+    } cases[] = {
+        {"surge failing", CannedAnswer{500, "", {}, "error"}, 1, 3, 5},  // 芯片
+        {"surge naming no plate of the pool",
+         OkAnswer(R"({"code":20000,"data":{"items":[{"name":"其他"},{"name":"无关"}]}})"), 2, 2, 5},  // 华为
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* file : {"选股宝涨停.json", "市场梯队.json"})
+            fs::remove(fs::u8path(DataFilePath(file)));
+        server_.Reset();
+        AnswerMood12();
+        server_.Answer("GET", kPool, OkAnswer(ReadFixture("caches/pool.json")));
+        server_.Answer("GET", kSurge, OkAnswer(ReadFixture("caches/surge.json")));
+        server_.Answer("GET", kSurge, "date=1715184000", c.surge);  // 05-09
+        server_.Answer("GET", kHistory, "a=HisDaBanList", OkAnswer(ReadFixture("caches/board_list.json")));
+        page_->SourceTabs()->SetCurrent(kXuanGuBaoSource);
+        Refresh();
+        EXPECT_EQ(Column(9), std::vector<std::string>(10));
+        EXPECT_EQ(page_->Grid()->CellNote(1, 9), "数据获取失败");
+        EXPECT_EQ(LimitUpDayMark(ReadCache("选股宝涨停.json"), "2024-05-09"), "假");
+        const JsonReader ladder = ReadCache("市场梯队.json");
+        const JsonPath ladderDay = JsonPath().Key("市场梯队").Key("2024-05-09");
+        ASSERT_EQ(ladder.GetCount(ladderDay), 2);
+        EXPECT_EQ(ladder.GetText(JsonPath(ladderDay).Index(0).Key("gpmc")), "甲股份");
+        EXPECT_EQ(ladder.GetText(JsonPath(ladderDay).Index(1).Key("gpmc")), "丁");
+
+        QSignalSpy drawn(page_, &MiningPage::LeaderChartsDrawn);
+        KitTable* grid = page_->Grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(c.row, 10)).center());
+        ASSERT_TRUE(drawn.count() >= 1 || drawn.wait(5000));
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QApplication::processEvents();
+        for (const auto& [chart, value] :
+             {std::pair{kLimitUpCountChart, c.count}, {kLadderHeightChart, c.height}}) {
+            auto* curve = qobject_cast<CurveChart*>(page_->LeaderChartAt(chart));
+            ASSERT_NE(curve, nullptr);
+            EXPECT_EQ(curve->PointAt(0, 8), value) << chart;  // 05-09
+            EXPECT_EQ(curve->PointAt(0, 9), value) << chart;  // 05-10
+        }
+    }
+
+    // No day's themes came: every day is stored from its pool, and the grid says in its one line that its
+    // days failed, not that they have no theme.
+    for (const char* file : {"选股宝涨停.json", "市场梯队.json"}) fs::remove(fs::u8path(DataFilePath(file)));
+    server_.Answer("GET", kSurge, CannedAnswer{500, "", {}, "error"});
+    Refresh();
+    EXPECT_EQ(Column(10), std::vector<std::string>(10));
+    EXPECT_EQ(LimitUpDayMark(ReadCache("选股宝涨停.json"), "2024-05-10"), "假");
+    EXPECT_EQ(EmptyViewNote(page_->Grid()), "数据获取失败 2024-05-11");
+    EXPECT_TRUE(EmptyViewNoteShown(page_->Grid()));
 }
 
 // A XuanGuBao day that a file holds as final with its stocks but without its themes (they did not come when

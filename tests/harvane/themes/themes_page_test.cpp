@@ -511,9 +511,10 @@ TEST_F(ThemesPageTest, AFailedPoolLeavesTheDayOutOfBothFilesUntilTheNextLoad) {
 }
 
 // The themes of a day come with its surge-theme answer: where it did not come (a status other than 2xx,
-// not JSON, an object where the list of themes stands) a day without cached themes says so in its column
-// instead of standing empty, and the live day keeps the themes it showed from the cache. A grid whose
-// every day failed so says 数据获取失败, not 无数据. A click on a failed cell picks no theme.
+// not JSON, an object where the list of themes stands) the day is stored from its pool without themes and
+// its column says so instead of standing empty: a day the cache lacked, and the live day too, whose cached
+// themes left the file with its stocks. Their ladders are stored: 市场梯队 lists them. A grid whose every day
+// failed so says 数据获取失败, not 无数据. A click on a failed cell picks no theme.
 TEST_F(ThemesPageTest, ADayWhoseThemesDidNotComeSaysSo) {
     SetTestClock(MakeDateTime(2024, 5, 10, 10, 30, 0));
     currentTradingDate.Set("2024-05-10");
@@ -532,10 +533,24 @@ TEST_F(ThemesPageTest, ADayWhoseThemesDidNotComeSaysSo) {
         failedColumn[0] = "数据获取失败 05-08";
         EXPECT_EQ(GridColumn(8), failedColumn);
         EXPECT_EQ(page_->Grid()->TextColor(1, 8), kThemePageNoteColor);
-        // The live day, rebuilt with themes that did not come, keeps what the cache showed.
-        EXPECT_EQ(GridColumn(10)[0], "旧题材[5]");
+        // The live day, rebuilt with themes that did not come, shows none of the cache's.
+        Texts liveColumn(10);
+        liveColumn[0] = "数据获取失败 05-10";
+        EXPECT_EQ(GridColumn(10), liveColumn);
+        EXPECT_EQ(ReadCache(kLimitUpCacheFile).GetJsonText(JsonPath().Key("选股宝题材").Key("2024-05-10")),
+                  "{}");
         EXPECT_EQ(GridColumn(7)[0], "旧题材[5]");
         EXPECT_EQ(EmptyViewNote(page_->Grid()), "");
+        // 市场梯队: both days' ladders, most boards first.
+        page_->LadderBar()->Button(1)->click();
+        for (const int column : {8, 10}) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(page_->List()->Text(0, column), "甲\r\n\r\n");
+            EXPECT_EQ(page_->List()->Text(1, column), "丙\r\n\r\n");
+            EXPECT_EQ(page_->List()->Text(2, column), "戊\r\n\r\n");
+        }
+        EXPECT_EQ(page_->List()->RowCount(), 3);
+        page_->LadderBar()->Button(0)->click();
         if (failure.status == 500) {
             page_->show();
             QTest::qWait(200);
