@@ -102,23 +102,19 @@ void FetchStockChangesOfDay(const std::string& day) {
     // fetches. The clock is read as they are stored.
     const bool storable = MayStoreLiveAnswerUnder(day);
     stockChangesText.Update([&](DayStockChanges& kept) {
-        if (kept.day == day && kept.storable && storable) {
-            kept.failed = !records;
-            if (!records || records->empty()) return;
-            GrowableByteBuffer grown;
-            grown.Append("\r\n");
-            grown.Append(kept.records.Bytes());
-            grown.Append(*records);
-            kept.records = std::move(grown);
-            return;
-        }
         // Another day's changes, or ones that may be of another session, are no changes of this day.
-        DayStockChanges fetched;
-        fetched.day = day;
-        fetched.storable = storable;
-        fetched.failed = !records;
-        if (records && !records->empty()) fetched.records.Append("\r\n" + *records);
-        kept = std::move(fetched);
+        if (kept.day != day || !kept.storable || !storable) {
+            kept = DayStockChanges();
+            kept.day = day;
+            kept.storable = storable;
+        }
+        kept.failed = !records;
+        if (!records || records->empty()) return;
+        GrowableByteBuffer grown;
+        grown.Append("\r\n");
+        grown.Append(kept.records.Bytes());
+        grown.Append(*records);
+        kept.records = std::move(grown);
     });
     if (!storable || !records || records->empty()) return;
     const std::string path = StockChangesDayFilePath(day);

@@ -82,7 +82,8 @@ class CheckedLatestTradingDateTest : public ::testing::Test {
         // The mood chart's end stands stepped back to 09-27; the newest trading day known is 09-28.
         currentTradingDate.Set("2023-09-27");
         tradingDaysText.Set("2023-09-28\r\n2023-09-27\r\n2023-09-26");
-        SetTradingDateCheckLimitMs(1000);
+        // An answer that comes gets a bound no busy machine reaches; a test that holds one sets its own.
+        SetTradingDateCheckLimitMs(10000);
     }
     void TearDown() override {
         EXPECT_TRUE(WaitForWorkersToEnd());
@@ -158,6 +159,7 @@ TEST_F(CheckedLatestTradingDateTest, AFeedDayAfterTheClocksDateIsLeftOut) {
 // The feed answering nothing, or a byte now and then: the load goes on with the date it knows within the
 // check's bound, long before the answer would end.
 TEST_F(CheckedLatestTradingDateTest, AStalledOrDrippingFeedHoldsALoadNoLongerThanTheChecksBound) {
+    SetTradingDateCheckLimitMs(1000);
     const std::string listed = MoodFeedAnswer({"2023-10-09", "2023-09-28"});
     HeldAnswer stalled;
     // The answer, padded to 200 bytes, a byte every 50 ms: 10 s in all.

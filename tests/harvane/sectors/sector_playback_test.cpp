@@ -241,15 +241,23 @@ TEST_F(SectorFeedsTest, ChangesGrowTheTextAndTheDayFileHoldsThemOnce) {
 }
 
 // One case of a window opened on a day: the trading days known (newest first, the newest the trading
-// date), the clock, the mood feed's answer to the check, and the day the live changes are stored under
-// ("" for none). The newest day's file holds earlier changes (their only copy).
+// date), the clock, the mood feed's answer to the check, whether that answer is held (the check then ends
+// at its bound, kept short; an answer that comes gets a bound no busy machine reaches), and the day the
+// live changes are stored under ("" for none). The newest day's file holds earlier changes (their only
+// copy).
 struct StoredDayCase {
     const char* what;
     const char* days;
     double clock;
     TestHandler mood;
+    bool late;
     const char* storedUnder;
 };
+
+// The check's bound for a case.
+long CheckLimitFor(const StoredDayCase& c) {
+    return c.late ? 300 : 10000;
+}
 
 // The window opened on a day with earlier changes stored under the newest trading day known, that file
 // their only copy. The feed answers the changes of the session under way: they are stored under the day
@@ -273,25 +281,24 @@ TEST_F(SectorFeedsTest, ChangesAreStoredOnlyUnderADayNoSessionHasPassedSince) {
     // 2024-05-17 is a Friday, 05-20 a Monday; 2023-09-27 is a Wednesday, 09-30 a Saturday, 10-02 a Monday.
     const StoredDayCase cases[] = {
         {"Monday 09:20, stalled", "2024-05-17\r\n2024-05-16", MakeDateTime(2024, 5, 20, 9, 20),
-         stalled.Handler(OkAnswer(MoodFeedAnswer({"2024-05-20", "2024-05-17"}))), ""},
+         stalled.Handler(OkAnswer(MoodFeedAnswer({"2024-05-20", "2024-05-17"}))), true, ""},
         {"Monday 09:20, failed", "2024-05-17\r\n2024-05-16", MakeDateTime(2024, 5, 20, 9, 20),
-         Answering(CannedAnswer{500, "", {}, ""}), ""},
+         Answering(CannedAnswer{500, "", {}, ""}), false, ""},
         {"Monday 09:20, listed", "2024-05-17\r\n2024-05-16", MakeDateTime(2024, 5, 20, 9, 20),
-         listing({"2024-05-20", "2024-05-17"}), "2024-05-20"},
+         listing({"2024-05-20", "2024-05-17"}), false, "2024-05-20"},
         {"Monday 09:20, not listed", "2024-05-17\r\n2024-05-16", MakeDateTime(2024, 5, 20, 9, 20),
-         listing({"2024-05-17", "2024-05-16"}), ""},
+         listing({"2024-05-17", "2024-05-16"}), false, ""},
         {"Friday 16:00", "2024-05-17\r\n2024-05-16", MakeDateTime(2024, 5, 17, 16, 0),
-         listing({"2024-05-17", "2024-05-16"}), "2024-05-17"},
+         listing({"2024-05-17", "2024-05-16"}), false, "2024-05-17"},
         {"the Saturday after a trading Friday", "2024-05-17\r\n2024-05-16", MakeDateTime(2024, 5, 18, 12, 0),
-         listing({"2024-05-17", "2024-05-16"}), "2024-05-17"},
+         listing({"2024-05-17", "2024-05-16"}), false, "2024-05-17"},
         {"left running from Wednesday, Saturday", "2023-09-27\r\n2023-09-26",
-         MakeDateTime(2023, 9, 30, 12, 0), listing({"2023-09-28", "2023-09-27"}), ""},
+         MakeDateTime(2023, 9, 30, 12, 0), listing({"2023-09-28", "2023-09-27"}), false, ""},
         {"left running from Wednesday, Monday 09:05", "2023-09-27\r\n2023-09-26",
-         MakeDateTime(2023, 10, 2, 9, 5), listing({"2023-09-28", "2023-09-27"}), ""},
+         MakeDateTime(2023, 10, 2, 9, 5), listing({"2023-09-28", "2023-09-27"}), false, ""},
         {"left running from Wednesday, Friday 08:00", "2023-09-27\r\n2023-09-26",
-         MakeDateTime(2023, 9, 29, 8, 0), listing({"2023-09-28", "2023-09-27"}), "2023-09-28"},
+         MakeDateTime(2023, 9, 29, 8, 0), listing({"2023-09-28", "2023-09-27"}), false, "2023-09-28"},
     };
-    SetTradingDateCheckLimitMs(300);
     server_.Answer("GET", ServerPath(StockChangesUrl("2024-05-17")),
                    OkAnswer(ReadFixture("sectors/stock_changes.json")));
     SetSectorFeedStarter([](SectorWindow&, SectorFeed feed) {
@@ -302,6 +309,7 @@ TEST_F(SectorFeedsTest, ChangesAreStoredOnlyUnderADayNoSessionHasPassedSince) {
         const std::string newest = std::string(c.days).substr(0, 10);
         // Every day a file could be written under: the newest known, the one listed, the clock's.
         std::vector<std::string> others = {FormatDateTime(c.clock, 1, 1), "2024-05-20", "2023-09-28"};
+        SetTradingDateCheckLimitMs(CheckLimitFor(c));
         AtTheCheckAndWithinTheMinute(server_, c.what, c.mood, c.days, c.clock, [&] {
             ASSERT_TRUE(WriteDataFile(StockChangesDayFilePath(newest), stored));
             for (const std::string& day : others)
@@ -648,30 +656,30 @@ TEST_F(SectorPlaybackWindowTest, TheRankingIsStoredOnlyUnderADayNoSessionHasPass
         bool plays;
     } cases[] = {
         {{"Friday 09:20, stalled", "2024-02-08\r\n2024-02-07", MakeDateTime(2024, 2, 9, 9, 20),
-          stalled.Handler(OkAnswer(MoodFeedAnswer({"2024-02-09", "2024-02-08"}))), ""},
+          stalled.Handler(OkAnswer(MoodFeedAnswer({"2024-02-09", "2024-02-08"}))), true, ""},
          true},
         {{"Friday 09:20, failed", "2024-02-08\r\n2024-02-07", MakeDateTime(2024, 2, 9, 9, 20),
-          Answering(CannedAnswer{500, "", {}, ""}), ""},
+          Answering(CannedAnswer{500, "", {}, ""}), false, ""},
          true},
         {{"Friday 09:20, not listed", "2024-02-08\r\n2024-02-07", MakeDateTime(2024, 2, 9, 9, 20),
-          listing({"2024-02-08", "2024-02-07"}), ""},
+          listing({"2024-02-08", "2024-02-07"}), false, ""},
          true},
         {{"Friday 09:20, listed", "2024-02-08\r\n2024-02-07", MakeDateTime(2024, 2, 9, 9, 20),
-          listing({"2024-02-09", "2024-02-08"}), ""},
+          listing({"2024-02-09", "2024-02-08"}), false, ""},
          false},
         {{"Thursday 16:00", "2024-02-08\r\n2024-02-07", MakeDateTime(2024, 2, 8, 16, 0),
-          listing({"2024-02-08", "2024-02-07"}), "2024-02-08"},
+          listing({"2024-02-08", "2024-02-07"}), false, "2024-02-08"},
          true},
         {{"the Saturday after a trading Friday", "2024-02-09\r\n2024-02-08", MakeDateTime(2024, 2, 10, 12, 0),
-          listing({"2024-02-09", "2024-02-08"}), "2024-02-09"},
+          listing({"2024-02-09", "2024-02-08"}), false, "2024-02-09"},
          true},
         {{"left running from Wednesday, Saturday, late", "2023-09-27\r\n2023-09-26",
           MakeDateTime(2023, 9, 30, 12, 0),
-          stalled.Handler(OkAnswer(MoodFeedAnswer({"2023-09-28", "2023-09-27"}))), ""},
+          stalled.Handler(OkAnswer(MoodFeedAnswer({"2023-09-28", "2023-09-27"}))), true, ""},
          true},
     };
-    SetTradingDateCheckLimitMs(300);
     for (const auto& c : cases) {
+        SetTradingDateCheckLimitMs(CheckLimitFor(c.day));
         const std::string day = std::string(c.day.days).substr(0, 10);
         const std::string file = DataFilePath("开盘啦数据/ab/" + day + ".txt");
         AtTheCheckAndWithinTheMinute(server_, c.day.what, c.day.mood, c.day.days, c.day.clock, [&] {
