@@ -224,10 +224,57 @@ std::string DayMark(std::string_view day, const LimitUpDay& built, const CacheDa
     return built.surgeOk && built.boardOk ? "真" : "假";
 }
 
-bool WriteLadderDay(std::string_view day, const LimitUpDay& built,
+// The theme list a cache holds for the day, every entry.
+std::vector<std::string> StoredThemeCells(const JsonReader& cache, std::string_view day) {
+    const JsonPath list = JsonPath().Key(kLimitUpThemesMember).Key(day);
+    std::vector<std::string> cells;
+    const int n = cache.GetCount(list);
+    cells.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        cells.push_back(cache.GetText(JsonPath(list).Index(std::size_t(i)).Key("tcmc")));
+    return cells;
+}
+
+// Whether a build gives way to a day stored final: a dated build that is not final does (a slower load whose
+// themes or board list did not come would take the day's theme list or its stocks' two board fields, and
+// leave it to be asked again). A final build replaces the day as any build does, and so does the live build
+// of the day still being traded: that day is a snapshot, whatever its mark says.
+bool GivesWayToFinalDay(std::string_view day, std::string_view mark, const CacheDates& dates) {
+    return mark != "真" && !IsCacheDayInProgress(day, dates);
+}
+
+// Stores the built day into the cache document, unless the build gives way and the document holds the day
+// final; a day so kept is handed back as stored, complete, with the theme list the document holds (a loader
+// shows it as a day found cached).
+LimitUpDayResult StoreBuiltDay(JsonReader& cache, std::string_view day, const LimitUpDay& built,
+                               const std::string& mark, bool givesWay, bool& kept) {
+    LimitUpDayResult result;
+    result.built = result.poolOk = true;
+    kept = givesWay && LimitUpDayMark(cache, day) == "真";
+    if (kept) {
+        result.complete = result.surgeOk = true;
+        result.themeCells = StoredThemeCells(cache, day);
+        return result;
+    }
+    StoreLimitUpDay(cache, day, built, mark);
+    result.complete = mark == "真";
+    result.surgeOk = built.surgeOk;
+    result.themeCells = built.themeCells;
+    return result;
+}
+
+// Writes the day's ladder. A build that gives way writes none over a day the limit-up file holds final by
+// now: a final build of another load may have been stored between this build's two writes.
+bool WriteLadderDay(std::string_view day, const LimitUpDay& built, bool givesWay,
                     const std::function<bool()>& stillWanted = {}) {
     return UpdateDataFile(DataFilePath(kMarketLadderCacheFile), [&](JsonReader& ladder) {
         if (stillWanted && !stillWanted()) return false;
+        if (givesWay) {
+            JsonReader cache;
+            if (LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), cache) &&
+                LimitUpDayMark(cache, day) == "真")
+                return false;
+        }
         StoreLadderDay(ladder, day, built);
         return true;
     });
@@ -237,17 +284,14 @@ bool WriteLadderDay(std::string_view day, const LimitUpDay& built,
 
 LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache, int /*column*/,
                                         int /*noGridFlag*/, const CacheDates& dates) {
-    LimitUpDayResult result;
     const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates));
-    if (!IsWholeDay(day, built, dates)) return result;
+    if (!IsWholeDay(day, built, dates)) return {};
     const std::string mark = DayMark(day, built, dates);
-    StoreLimitUpDay(cache, day, built, mark);
-    result.built = true;
-    result.complete = mark == "真";
-    if (!IsCacheDayInProgress(day, dates)) result.ladderWritten = WriteLadderDay(day, built);
-    result.poolOk = true;
-    result.surgeOk = built.surgeOk;
-    result.themeCells = built.themeCells;
+    const bool givesWay = GivesWayToFinalDay(day, mark, dates);
+    bool kept = false;
+    LimitUpDayResult result = StoreBuiltDay(cache, day, built, mark, givesWay, kept);
+    if (!kept && !IsCacheDayInProgress(day, dates))
+        result.ladderWritten = WriteLadderDay(day, built, givesWay);
     return result;
 }
 
@@ -257,26 +301,28 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
 
 LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
                                   const std::function<bool()>& stillWanted, const LimitUpDayBuild& how) {
-    LimitUpDayResult result;
     const LimitUpDay built = ComposeLimitUpDay(FetchLimitUpDay(day, dates, how.historyBoardQuery));
+    LimitUpDayResult result;
     if (!IsWholeDay(day, built, dates)) return result;
     result.poolOk = true;
     result.surgeOk = built.surgeOk;
     result.themeCells = built.themeCells;
     const std::string mark = DayMark(day, built, dates);
-    bool wanted = true;
-    result.built = UpdateDataFile(DataFilePath(kLimitUpCacheFile), [&](JsonReader& cache) {
+    const bool givesWay = GivesWayToFinalDay(day, mark, dates);
+    bool wanted = true, kept = false;
+    // Decided under the file's lock: what the file holds of the day when this build is stored.
+    const bool written = UpdateDataFile(DataFilePath(kLimitUpCacheFile), [&](JsonReader& cache) {
         wanted = !stillWanted || stillWanted();
-        if (wanted) StoreLimitUpDay(cache, day, built, mark);
-        return wanted;
+        if (!wanted) return false;
+        result = StoreBuiltDay(cache, day, built, mark, givesWay, kept);
+        return !kept;
     });
-    if (!result.built || !wanted) {
-        result.built = false;
+    if (!written || !wanted) {
+        result.built = result.complete = false;
         return result;
     }
-    result.complete = mark == "真";
-    if (how.ladderOnLiveDay || !IsCacheDayInProgress(day, dates))
-        result.ladderWritten = WriteLadderDay(day, built, stillWanted);
+    if (!kept && (how.ladderOnLiveDay || !IsCacheDayInProgress(day, dates)))
+        result.ladderWritten = WriteLadderDay(day, built, givesWay, stillWanted);
     return result;
 }
 

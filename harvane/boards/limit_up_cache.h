@@ -23,7 +23,10 @@
 // stocks' themes (a list stored before for the day leaves with the stocks it counted). Such a day is not
 // marked complete, nor is one whose board list failed or listed no row for the pool's stocks: the next
 // start fetches it again. A day whose pool request failed is not built: it keeps what it held and is not
-// marked complete. A live pool that answered with no stocks is a real, empty day.
+// marked complete. A live pool that answered with no stocks is a real, empty day. A day a file holds
+// complete is replaced by a complete build, or by the live build of the day still being traded; a dated
+// build that is not complete leaves its stocks, theme list and ladder as they are (a slower load whose
+// themes or board list did not come never takes them).
 #include <functional>
 #include <optional>
 #include <string>
@@ -118,7 +121,8 @@ inline constexpr LimitUpDayBuild kThemesPageDayBuild{kThemesPageBoardListHistory
 // does an empty pool of a day no longer being traded (its rows have not come yet). A surge answer that
 // failed or named none of the filed stocks' themes leaves the day without a theme list. The day is marked
 // "假" while it is still being traded, and also when its themes or its board list did not come (it is
-// fetched again next time); otherwise "真". `column` and `noGridFlag` are kept for the leader-mining page,
+// fetched again next time); otherwise "真". A day the document holds "真" is kept from a dated build that
+// is not (see UpdateLimitUpDay). `column` and `noGridFlag` are kept for the leader-mining page,
 // which writes the returned theme cells into its grid column itself (workers never touch widgets).
 LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache, int column, int noGridFlag,
                                         const CacheDates& dates);
@@ -128,7 +132,10 @@ LimitUpDayResult BuildMarketLadderCache(std::string_view day, JsonReader& cache,
 // cache document: the start-up worker, the leader-mining and themes pages). `stillWanted`, when given,
 // is asked under each file's lock: false stores nothing more (a load that a newer one has overtaken
 // never writes over it); the result then says not built. `how` tells the board list's history rows and
-// whether the live day's ladder is written.
+// whether the live day's ladder is written. A day the file holds "真" (LimitUpDayMark) when a dated build
+// that is not "真" comes to be stored stays as it is, its ladder too, and is handed back as stored and
+// complete with the theme list the file holds. The day still being traded is a snapshot: its live build
+// replaces it whatever its mark.
 LimitUpDayResult UpdateLimitUpDay(std::string_view day, const CacheDates& dates,
                                   const std::function<bool()>& stillWanted = {},
                                   const LimitUpDayBuild& how = {});

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "common/clock.h"
@@ -520,6 +522,133 @@ TEST_F(CacheTest, TheWorkerAndASecondWriterKeepEachOthersDays) {
     JsonReader ladder = ReadCache(kMarketLadderCacheFile);
     EXPECT_EQ(ladder.GetCount(JsonPath().Key("市场梯队").Key("2024-05-08")), 1);
     EXPECT_EQ(ladder.GetCount(JsonPath().Key("市场梯队").Key("2024-05-09")), 2);
+}
+
+// A day stored final stays final against a slower load's build that is not: its surge answer or its board
+// list did not come (failing, naming no plate of the day, listing no row). Its stocks, theme list and ladder
+// stay as they are, and the build is handed back as a stored, complete day with the file's theme list (a
+// loader shows it as one found cached). A final build replaces it, one more stock and all, and a day read as
+// not final (stored "真" with stocks but no theme list) is rebuilt by any build. The document of
+// BuildMarketLadderCache keeps its final day too.
+TEST_F(CacheTest, ADayStoredFinalIsReplacedOnlyByAFinalBuild) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    const CacheDates dates{"2024-05-10", "2024-05-11"};
+    const std::string day = "2024-05-09";
+    const std::string pool = Fixture("pool.json");
+    const std::string poolWithGeng = pool.substr(0, pool.rfind(']')) +
+                                     R"(,{"symbol":"600007.SS","stock_chi_name":"庚","limit_up_days":1,)"
+                                     R"("surge_reason":{"related_plates":[{"plate_name":"芯片"}]}}]})";
+    const std::vector<std::string> stored = {"芯片[3]", "华为[2]", "机器人[2]"};
+    const auto text = [](const char* file) { return ReadDataFile(DataFilePath(file)); };
+    const struct {
+        const char* what;
+        std::optional<CannedAnswer> surge;  // else the fixture
+        std::optional<CannedAnswer> board;  // else the fixture
+        bool withGeng;                      // the pool lists one more stock
+        bool replaces;
+        std::vector<std::string> cells;  // handed back
+    } cases[] = {
+        {"surge failing", CannedAnswer{500, "", {}, "error"}, {}, false, false, stored},
+        {"surge naming no plate",
+         OkAnswer(R"({"code":20000,"data":{"items":[{"name":"无关"}]}})"),
+         {},
+         false,
+         false,
+         stored},
+        {"board list failing", {}, CannedAnswer{502, "", {}, "busy"}, false, false, stored},
+        {"board list without a row", {}, OkAnswer(R"({"errcode":"0","list":[]})"), true, false, stored},
+        {"a final build with one more stock", {}, {}, true, true, {"芯片[4]", "华为[2]", "机器人[2]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(std::filesystem::u8path(DataFilePath(kLimitUpCacheFile)));
+        std::filesystem::remove(std::filesystem::u8path(DataFilePath(kMarketLadderCacheFile)));
+        server_.Reset();
+        AnswerDay(server_, false, day, pool);
+        ASSERT_TRUE(UpdateLimitUpDay(day, dates).complete);
+        const std::string cacheBefore = text(kLimitUpCacheFile), ladderBefore = text(kMarketLadderCacheFile);
+
+        server_.Reset();
+        AnswerDay(server_, false, day, c.withGeng ? poolWithGeng : pool);
+        if (c.surge) server_.Answer("GET", kSurge, *c.surge);
+        if (c.board) server_.Answer("GET", kHistory, "a=HisDaBanList&Day=" + day, *c.board);
+        const LimitUpDayResult r = UpdateLimitUpDay(day, dates);
+        EXPECT_TRUE(r.built && r.complete && r.poolOk && r.surgeOk);
+        EXPECT_EQ(r.themeCells, c.cells);
+        const JsonReader cache = ReadCache(kLimitUpCacheFile);
+        EXPECT_EQ(LimitUpDayMark(cache, day), "真");
+        if (c.replaces) {
+            EXPECT_EQ(cache.GetCount(JsonPath().Key("选股宝").Key(day).Key("芯片")), 4);
+            continue;
+        }
+        EXPECT_EQ(text(kLimitUpCacheFile), cacheBefore);
+        EXPECT_EQ(text(kMarketLadderCacheFile), ladderBefore);  // its records keep their two board fields
+
+        // The caller's document keeps its final day as the file does.
+        JsonReader doc;
+        ASSERT_TRUE(doc.ParseJsonText(cacheBefore));
+        const LimitUpDayResult b = BuildMarketLadderCache(day, doc, 9, 1, dates);
+        EXPECT_TRUE(b.built && b.complete && b.surgeOk);
+        EXPECT_FALSE(b.ladderWritten);
+        EXPECT_EQ(b.themeCells, stored);
+        EXPECT_EQ(doc.ToJsonText(), cache.ToJsonText());
+        EXPECT_EQ(text(kMarketLadderCacheFile), ladderBefore);
+    }
+
+    // A day stored "真" with stocks but no theme list is no final day: a build whose themes did not come
+    // replaces it.
+    folder_.Write("数据/选股宝涨停.json", R"({"选股宝":{")" + day +
+                                              R"(":{"旧":[{"gpdm":"600009.SS"}],"zdxz":"真"}},)"
+                                              R"("选股宝题材":{")" +
+                                              day + R"(":{}}})");
+    server_.Reset();
+    AnswerDay(server_, false, day, pool);
+    server_.Answer("GET", kSurge, CannedAnswer{500, "", {}, "error"});
+    const LimitUpDayResult r = UpdateLimitUpDay(day, dates);
+    EXPECT_TRUE(r.built);
+    EXPECT_FALSE(r.complete || r.surgeOk);
+    std::vector<std::string> themes;
+    ReadCache(kLimitUpCacheFile).GetMemberNames(themes, JsonPath().Key("选股宝").Key(day));
+    EXPECT_EQ(themes, (std::vector<std::string>{"机器人", "芯片", "华为", "zdxz"}));
+}
+
+// A build whose board list did not come stores its day not final and then waits for the ladder file's lock
+// while another load stores the day final, ladder and all: the ladder of the build that is not final is not
+// written over the final day's.
+TEST_F(CacheTest, ALadderOfABuildThatIsNotFinalLeavesTheLadderOfADayStoredFinalMeanwhile) {
+    SetTestClock(MakeDateTime(2024, 5, 11, 9, 0, 0));
+    const CacheDates dates{"2024-05-10", "2024-05-11"};
+    const std::string day = "2024-05-09";
+    AnswerDay(server_, false, day, Fixture("pool.json"));
+    server_.Answer("GET", kHistory, "a=HisDaBanList&Day=" + day, CannedAnswer{502, "", {}, "busy"});
+    LimitUpDay finalDay;
+    finalDay.poolOk = finalDay.surgeOk = finalDay.boardOk = true;
+    finalDay.themes = {{"芯片", {R"({"gpdm":"300004.SZ","gpmc":"丁","zt":"5","gptc":"芯片","ltsz":"1"})"}}};
+    finalDay.themeCells = {"芯片[1]"};
+    finalDay.ladder = finalDay.themes[0].second;
+    std::string ladderWritten;
+    std::thread late;
+    {
+        DataFileGuard ladderLock(DataFilePath(kMarketLadderCacheFile));
+        late = std::thread([&] { UpdateLimitUpDay(day, dates); });
+        // The late build has stored its day ("假") and waits for the ladder's lock.
+        bool stored = false;
+        for (int i = 0; i < 1000 && !stored; ++i) {
+            JsonReader cache;
+            stored = LoadJsonDataFile(DataFilePath(kLimitUpCacheFile), cache) &&
+                     LimitUpDayMark(cache, day) == "假";
+            if (!stored) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(stored);
+        ASSERT_TRUE(UpdateDataFile(DataFilePath(kLimitUpCacheFile),
+                                   [&](JsonReader& doc) { StoreLimitUpDay(doc, day, finalDay, "真"); }));
+        ASSERT_TRUE(UpdateDataFile(DataFilePath(kMarketLadderCacheFile),
+                                   [&](JsonReader& doc) { StoreLadderDay(doc, day, finalDay); }));
+        ladderWritten = ReadDataFile(DataFilePath(kMarketLadderCacheFile));
+    }
+    late.join();  // it takes the ladder's lock once the block let it go
+    EXPECT_EQ(ReadDataFile(DataFilePath(kMarketLadderCacheFile)), ladderWritten);
+    EXPECT_EQ(LimitUpDayMark(ReadCache(kLimitUpCacheFile), day), "真");
 }
 
 TEST_F(CacheTest, BuildMarketLadderCacheChangesTheCallersDocument) {
