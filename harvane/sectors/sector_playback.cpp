@@ -241,9 +241,11 @@ void RunSectorPlayback(SectorWindow& window) {
                 ShowStockListDay(w, tradingDate);
             });
             // The changes kept are of one day: another day's are none of this one, which the feed is
-            // asked for first, as the window's opening asks it.
-            if (stockChangesText.Read([](const DayStockChanges& kept) { return kept.day; }) != tradingDate)
-                FetchStockChangesOfDay(tradingDate);
+            // asked for first, as the window's opening asks it; so is the day whose last ask failed (once a
+            // click). The playback goes on with its own copy: a fetch of another day landing meanwhile
+            // changes nothing of it.
+            DayStockChanges changes = stockChangesText.Get();
+            if (changes.day != tradingDate || changes.failed) changes = FetchStockChangesOfDay(tradingDate);
             std::string ranking;
             bool failed = false;  // the plate's first page did not come
             for (int page = 0; page < kPlaybackPages; ++page) {
@@ -256,12 +258,9 @@ void RunSectorPlayback(SectorWindow& window) {
             PlaybackLook look;
             look.chiNextColour = ReadSettingColor(settings::kChiNextColor);
             look.starColour = ReadSettingColor(settings::kStarMarketColor);
-            bool changesFailed = false;  // the day's changes did not come (or another day's came since)
-            Playback playback = stockChangesText.Read([&](const DayStockChanges& kept) {
-                changesFailed = kept.day != tradingDate || kept.failed;
-                return BuildPlayback(kept.day == tradingDate ? kept.records.Bytes() : std::string_view(),
-                                     ranking, look);
-            });
+            const bool changesFailed = changes.day != tradingDate || changes.failed;  // they did not come
+            Playback playback = BuildPlayback(
+                changes.day == tradingDate ? changes.records.Bytes() : std::string_view(), ranking, look);
             playbackRankingText.Set(ranking);
             playbackRecords.Set(playback.records);
             // A failed ranking is no list of the day, nor is the live one once a session may have passed

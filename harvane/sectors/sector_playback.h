@@ -65,7 +65,8 @@ void SetupPlaybackColumns(SectorWindow& window);
 // the message "板块回放功能暂时只能查询最后一天的信息" and nothing more; otherwise the ranking pages,
 // the changes and the rows on a worker (a newer stock-list load supersedes it), and the day file while
 // the live ranking can only be of that day (MayStoreLiveAnswerUnder). The changes kept are used when they
-// are of the day played; otherwise the change feed is asked for it first (FetchStockChangesOfDay). A
+// are of the day played and their last ask came; otherwise the change feed is asked for it first
+// (FetchStockChangesOfDay), once a click, and the playback builds from what that fetch left. A
 // playback left empty says why: the failed-load note with the trading date when the plate's first
 // ranking page or the day's changes did not come, else the no-data note.
 void RunSectorPlayback(SectorWindow& window);

@@ -95,12 +95,13 @@ void FetchLatestTradeDate() {
     PutTradingDayInFront(LaterTradingDate({}, answer));
 }
 
-void FetchStockChangesOfDay(const std::string& day) {
+DayStockChanges FetchStockChangesOfDay(const std::string& day) {
     const auto records = StockChangeRecords(HttpRequest(StockChangesUrl(day)));
     // The feed answers the session under way: only while no session can have passed since the day are
     // they that day's, to be stored under it (its file is their only copy) and gathered with its earlier
     // fetches. The clock is read as they are stored.
     const bool storable = MayStoreLiveAnswerUnder(day);
+    DayStockChanges after;  // the changes as this fetch left them
     stockChangesText.Update([&](DayStockChanges& kept) {
         // Another day's changes, or ones that may be of another session, are no changes of this day.
         if (kept.day != day || !kept.storable || !storable) {
@@ -109,16 +110,20 @@ void FetchStockChangesOfDay(const std::string& day) {
             kept.storable = storable;
         }
         kept.failed = !records;
-        if (!records || records->empty()) return;
-        GrowableByteBuffer grown;
-        grown.Append("\r\n");
-        grown.Append(kept.records.Bytes());
-        grown.Append(*records);
-        kept.records = std::move(grown);
+        if (records && !records->empty()) {
+            GrowableByteBuffer grown;
+            grown.Append("\r\n");
+            grown.Append(kept.records.Bytes());
+            grown.Append(*records);
+            kept.records = std::move(grown);
+        }
+        after = kept;
     });
-    if (!storable || !records || records->empty()) return;
-    const std::string path = StockChangesDayFilePath(day);
-    if (!path.empty()) WriteDataFile(path, *records);
+    if (storable && records && !records->empty()) {
+        const std::string path = StockChangesDayFilePath(day);
+        if (!path.empty()) WriteDataFile(path, *records);
+    }
+    return after;
 }
 
 void FetchStockChanges() {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "harvane/boards/trading_date_check.h"  // LaterTradingDate
+#include "harvane/state/globals.h"              // DayStockChanges
 
 // ---- plain parts ---------------------------------------------------------------------------------------
 
@@ -41,8 +42,9 @@ void FetchLatestTradeDate();
 // kept ones are of the same day and both could be stored under it (MayStoreLiveAnswerUnder, the clock
 // read as they come); any other fetch replaces them, a failed one leaving none for its day. Records that
 // could be stored are written to the day file; a failed or empty answer leaves the file as it is. `failed`
-// of stockChangesText tells whether the last fetch for its day came.
-void FetchStockChangesOfDay(const std::string& day);
+// of stockChangesText tells whether the last fetch for its day came. Returns the changes as this fetch left
+// them (a fetch of another day landing later changes nothing of the copy).
+DayStockChanges FetchStockChangesOfDay(const std::string& day);
 // The same for the latest trading date, after the trading-date check (CheckedLatestTradingDate).
 void FetchStockChanges();
 // Start each on a worker of its own (the window's set-up, in this order).

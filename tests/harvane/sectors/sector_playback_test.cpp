@@ -330,6 +330,41 @@ TEST_F(SectorFeedsTest, ChangesAreStoredOnlyUnderADayNoSessionHasPassedSince) {
     SetTradingDateCheckLimitMs(0);
 }
 
+// Monday 09:14, the day known Friday 2024-05-17: the window's opening asks Friday's changes, whose answer
+// comes at 09:14:30 or at 09:16. They are stored under Friday by the clock when they came: only those that
+// came before 09:15, when Monday's session may begin, are.
+TEST_F(SectorFeedsTest, ChangesAreStoredByTheClockWhenTheyCame) {
+    const std::string records = *StockChangeRecords(ReadFixture("sectors/stock_changes.json"));
+    const std::string stored = Record("300009", "93000") + "\r\n";
+    SetSectorFeedStarter([](SectorWindow&, SectorFeed feed) {
+        if (feed == SectorFeed::kStockChanges) FetchStockChangesThread();
+    });
+    sectorWindowOpenMode.store(2);
+    for (const bool beforeNineFifteen : {true, false}) {
+        SCOPED_TRACE(beforeNineFifteen ? "came at 09:14:30" : "came at 09:16");
+        delete SectorWindow::Current();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        ASSERT_TRUE(WriteDataFile(StockChangesDayFilePath("2024-05-17"), stored));
+        stockChangesText.Set({});
+        tradingDaysText.Set("2024-05-17\r\n2024-05-16");
+        currentTradingDate.Set("2024-05-17");
+        tradingDateCheckTime.store(0);
+        SetTestClock(MakeDateTime(2024, 5, 20, 9, 14));
+        HeldAnswer held;
+        server_.Handle("GET", ServerPath(StockChangesUrl("2024-05-17")),
+                       held.Handler(OkAnswer(ReadFixture("sectors/stock_changes.json"))));
+        OpenSectorWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.Seen() == 1; }, 10000));
+        SetTestClock(beforeNineFifteen ? MakeDateTime(2024, 5, 20, 9, 14, 30)
+                                       : MakeDateTime(2024, 5, 20, 9, 16));
+        held.Release();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        EXPECT_EQ(DayFile(), beforeNineFifteen ? records : stored);
+        EXPECT_EQ(stockChangesText.Get().storable, beforeNineFifteen);
+        EXPECT_NE(stockChangesText.Get().records.Bytes().find(records), std::string::npos);
+    }
+}
+
 TEST_F(SectorFeedsTest, OpeningTheWindowStartsBothFeeds) {
     SetSectorFeedStarter({});
     sectorWindowOpenMode.store(2);
@@ -768,37 +803,27 @@ TEST_F(SectorPlaybackWindowTest, ADayLearnedAnywhereIsReachedByTheDayButtonAndPl
     }
 }
 
-// The changes kept are of one day. Harvane left running from Thursday 2023-09-28 16:00, when the window's
-// opening fetched Thursday's changes, to the Monday after at 09:35 (a holiday week between), when the mood
-// feed lists Monday and the change feed answers Monday's two changes: after 市场情绪 Monday's playback
-// lists Monday's changes and none of Thursday's, whether the window is opened again (its opening fetch
-// replaces Thursday's changes) or was left open and ▶ steps it to Monday (the playback asks the feed for
-// Monday first). When that ask fails the playback says the data did not come, not that there is none.
-TEST_F(SectorPlaybackWindowTest, TheNewDayPlaysOnlyItsOwnChanges) {
-    const auto changesOf = [](const std::string& day) {
-        const std::string url = StockChangesUrl(day);
-        return url.substr(url.find("_="));
-    };
-    const std::string monday = R"({"data":{"allstock":[{"tm":92100,"c":"300001","n":"丁","t":4,"i":"0.2"},)"
-                               R"({"tm":92200,"c":"600000","n":"浦发银行","t":8201,"i":"0.05"}]}})";
-    SentimentPage page;
-    const struct {
-        const char* what;
-        bool reopened;
-        bool mondayAnswers;
-    } cases[] = {
-        {"the window opened again", true, true},
-        {"the window left open, ▶", false, true},
-        {"the window left open, ▶, Monday's changes failing", false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+// The changes of 2023-10-09's session (a Monday after a holiday week): two of the plate's stocks.
+const std::string kMondayChanges =
+    R"({"data":{"allstock":[{"tm":92100,"c":"300001","n":"丁","t":4,"i":"0.2"},)"
+    R"({"tm":92200,"c":"600000","n":"浦发银行","t":8201,"i":"0.05"}]}})";
+
+// What the change feed's route of a day asks besides the path: the day's timestamp.
+std::string ChangesQueryOf(const std::string& day) {
+    const std::string url = StockChangesUrl(day);
+    return url.substr(url.find("_="));
+}
+
+// The playback's window, opened in a program started on Thursday 2023-09-28 16:00 (the opening fetched
+// Thursday's changes) and left running to the Monday after at 09:35, when 市场情绪 learns Monday from the
+// mood feed (without a page, the feed does not list Monday yet).
+class PlaybackAcrossDaysTest : public SectorPlaybackWindowTest {
+  protected:
+    void OpenOnThursdayAndRunToMonday(SentimentPage* page) {
         delete SectorWindow::Current();
         ASSERT_TRUE(WaitForWorkersToEnd());
-        server_.Answer("GET", ServerPath(StockChangesUrl("2023-09-28")), changesOf("2023-09-28"),
+        server_.Answer("GET", ServerPath(StockChangesUrl("2023-09-28")), ChangesQueryOf("2023-09-28"),
                        OkAnswer(ReadFixture("sectors/stock_changes.json")));
-        server_.Answer("GET", ServerPath(StockChangesUrl("2023-10-09")), changesOf("2023-10-09"),
-                       c.mondayAnswers ? OkAnswer(monday) : CannedAnswer{500, "", {}, ""});
         server_.Answer("GET", kMoodPath, OkAnswer(MoodFeedAnswer({"2023-09-28", "2023-09-27"})));
         SetTestClock(MakeDateTime(2023, 9, 28, 16, 0));
         tradingDaysText.Set("2023-09-28\r\n2023-09-27");
@@ -814,11 +839,69 @@ TEST_F(SectorPlaybackWindowTest, TheNewDayPlaysOnlyItsOwnChanges) {
         ASSERT_EQ(stockChangesText.Get().day, "2023-09-28");
 
         SetTestClock(MakeDateTime(2023, 10, 9, 9, 35));
+        if (!page) return;
         server_.Answer("GET", kMoodPath,
                        OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28", "2023-09-27"})));
+        ClickSentiment(*page);
+        ASSERT_EQ(LatestTradingDate(), "2023-10-09");
+    }
+    static void ClickSentiment(SentimentPage& page) {
         page.findChild<KitTabs*>(QString::fromUtf8("选择夹EX1"))->SetCurrent(0);
         page.findChild<KitTabs*>(QString::fromUtf8("选择夹EX1"))->SetCurrent(1);
-        ASSERT_EQ(LatestTradingDate(), "2023-10-09");
+    }
+    // 板块回放 on the plate, to its end.
+    void PlayToTheEnd() {
+        currentPlateCode.Set("801001");
+        currentPlateName.Set("a\\b");
+        messages_.clear();
+        Play();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(messages_.empty());
+    }
+    void AnswerMondayChanges(bool good) {
+        server_.Answer("GET", ServerPath(StockChangesUrl("2023-10-09")), ChangesQueryOf("2023-10-09"),
+                       good ? OkAnswer(kMondayChanges) : CannedAnswer{500, "", {}, ""});
+    }
+    std::size_t ChangeRequestsOf(const std::string& day) const {
+        std::size_t n = 0;
+        for (const RecordedRequest& r : server_.Requests())
+            n += r.path == ServerPath(StockChangesUrl(day)) &&
+                 r.query.find(ChangesQueryOf(day)) != std::string::npos;
+        return n;
+    }
+    // Monday's two changes, latest first.
+    void ExpectMondaysRows() {
+        ASSERT_EQ(Stocks()->RowCount(), 2);
+        EXPECT_EQ(Stocks()->Text(0, 2), "09:22:00");
+        EXPECT_EQ(Stocks()->Text(1, 2), "09:21:00");
+    }
+};
+
+// The changes kept are of one day: after 市场情绪 Monday's playback lists Monday's changes and none of
+// Thursday's, whether the window is opened again (its opening fetch replaces Thursday's changes) or was left
+// open and ▶ steps it to Monday (the playback asks the feed for Monday first). A Monday answer that failed,
+// at the window's opening or at the playback's own ask, is asked again by the next 板块回放, once a click: a
+// failing ask says the data did not come, not that there is none, and once the answer comes the playback
+// lists the day's changes.
+TEST_F(PlaybackAcrossDaysTest, TheNewDayPlaysOnlyItsOwnChangesAndAFailedAskIsAskedAgain) {
+    SentimentPage page;
+    enum class Failing { kNever, kAtTheOpening, kAtThePlayback };
+    const struct {
+        const char* what;
+        bool reopened;
+        Failing failing;
+    } cases[] = {
+        {"the window opened again", true, Failing::kNever},
+        {"the window left open, ▶", false, Failing::kNever},
+        {"the window opened again, Monday's changes failing at its opening", true, Failing::kAtTheOpening},
+        {"the window left open, ▶, Monday's changes failing at the playback's ask", false,
+         Failing::kAtThePlayback},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnswerMondayChanges(c.failing == Failing::kNever);
+        OpenOnThursdayAndRunToMonday(&page);
         if (c.reopened) {
             delete SectorWindow::Current();
             window_ = OpenSectorWindow();
@@ -828,21 +911,122 @@ TEST_F(SectorPlaybackWindowTest, TheNewDayPlaysOnlyItsOwnChanges) {
             ASSERT_TRUE(WaitForWorkersToEnd());
         }
         ASSERT_EQ(window_->Control<KitMultiButton>("多功能按钮_开始时间")->Caption(), "2023-10-09");
-        currentPlateCode.Set("801001");
-        currentPlateName.Set("a\\b");
-        messages_.clear();
-        Play();
-        ASSERT_TRUE(WaitForWorkersToEnd());
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(messages_.empty());
-        if (c.mondayAnswers) {
-            ASSERT_EQ(Stocks()->RowCount(), 2);
-            EXPECT_EQ(Stocks()->Text(0, 2), "09:22:00");
-            EXPECT_EQ(Stocks()->Text(1, 2), "09:21:00");
-        } else {
+        if (c.failing == Failing::kAtTheOpening) {
+            ASSERT_TRUE(stockChangesText.Get().failed);
+            AnswerMondayChanges(true);
+        }
+        if (c.failing == Failing::kAtThePlayback) {
+            const std::size_t asked = ChangeRequestsOf("2023-10-09");
+            PlayToTheEnd();
+            EXPECT_EQ(ChangeRequestsOf("2023-10-09") - asked, 1u);
             EXPECT_EQ(Stocks()->RowCount(), 0);
             EXPECT_EQ(EmptyViewNote(Stocks()), "数据获取失败 2023-10-09");
+            AnswerMondayChanges(true);
         }
+        const std::size_t asked = ChangeRequestsOf("2023-10-09");
+        PlayToTheEnd();
+        EXPECT_EQ(ChangeRequestsOf("2023-10-09") - asked,
+                  c.failing == Failing::kNever && c.reopened ? 0u : 1u);
+        ExpectMondaysRows();
+        // Played again, the changes kept are the day's: no ask.
+        PlayToTheEnd();
+        EXPECT_EQ(ChangeRequestsOf("2023-10-09") - asked,
+                  c.failing == Failing::kNever && c.reopened ? 0u : 1u);
+        ExpectMondaysRows();
+    }
+}
+
+// The window opened again on Monday 09:35 within the minute after a check that found Monday not listed yet
+// asks Thursday's changes, and their answer is held; 市场情绪 then learns Monday, ▶ steps to it and 板块回放
+// asks and gets Monday's changes. Thursday's late answer lands while the playback reads its ranking pages:
+// the playback lists Monday's changes all the same.
+TEST_F(PlaybackAcrossDaysTest, AnOlderDaysFetchLandingDuringThePlaybackChangesNothingOfIt) {
+    SentimentPage page;
+    AnswerMondayChanges(true);
+    OpenOnThursdayAndRunToMonday(nullptr);
+    // The check made on reopening finds Monday not listed.
+    delete SectorWindow::Current();
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    HeldAnswer thursday;
+    server_.Handle("GET", ServerPath(StockChangesUrl("2023-09-28")), ChangesQueryOf("2023-09-28"),
+                   thursday.Handler(OkAnswer(ReadFixture("sectors/stock_changes.json"))));
+    window_ = OpenSectorWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thursday.Seen() == 1; }, 10000));
+
+    server_.Answer("GET", kMoodPath, OkAnswer(MoodFeedAnswer({"2023-10-09", "2023-09-28", "2023-09-27"})));
+    ClickSentiment(page);
+    ASSERT_EQ(LatestTradingDate(), "2023-10-09");
+    emit window_->Control<KitMultiButton>("多功能按钮_时间")->PartClicked(KitMultiButton::kNextPart);
+    ASSERT_EQ(window_->Control<KitMultiButton>("多功能按钮_开始时间")->Caption(), "2023-10-09");
+    // The plate's first ranking page is held until Thursday's changes have landed.
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    HeldAnswer firstPage;
+    server_.Handle("GET", live, "a=ZhiShuStockList_W8&Index=000&PlateID=801001&apiv=w21",
+                   firstPage.Handler(OkAnswer(
+                       R"({"list":[["300001","丁",0,0,"机器人、芯片"],["688001","乙",0,0,"减速器"]]})")));
+    currentPlateCode.Set("801001");
+    currentPlateName.Set("a\\b");
+    messages_.clear();
+    Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstPage.Seen() == 1; }, 10000));
+    EXPECT_EQ(ChangeRequestsOf("2023-10-09"), 1u);
+    thursday.Release();
+    ASSERT_TRUE(QTest::qWaitFor([] { return stockChangesText.Get().day == "2023-09-28"; }, 10000));
+    firstPage.Release();
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages_.empty());
+    ExpectMondaysRows();
+}
+
+// The changes of another session do not gather under the day known. Harvane opened 板块梳理 on Thursday
+// 16:00 (Thursday's changes kept and stored) and runs on to Monday 09:35, when the mood feed does not list
+// Monday yet: the window opened again asks the changes of the day known, Thursday, and gets Monday's session.
+// They cannot be stored under Thursday, and they replace Thursday's kept changes: Thursday's playback lists
+// those two alone, and Thursday's file stays.
+TEST_F(PlaybackAcrossDaysTest, AnotherSessionsChangesReplaceTheKeptChangesOfTheDayKnown) {
+    OpenOnThursdayAndRunToMonday(nullptr);
+    const std::string thursdayFile = ReadDataFile(StockChangesDayFilePath("2023-09-28"));
+    ASSERT_EQ(thursdayFile, *StockChangeRecords(ReadFixture("sectors/stock_changes.json")));
+    delete SectorWindow::Current();
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    server_.Answer("GET", ServerPath(StockChangesUrl("2023-09-28")), ChangesQueryOf("2023-09-28"),
+                   OkAnswer(kMondayChanges));
+    window_ = OpenSectorWindow();
+    ASSERT_TRUE(WaitForWorkersToEnd());
+    ASSERT_EQ(window_->Control<KitMultiButton>("多功能按钮_开始时间")->Caption(), "2023-09-28");
+    PlayToTheEnd();
+    ExpectMondaysRows();
+    EXPECT_EQ(ReadDataFile(StockChangesDayFilePath("2023-09-28")), thursdayFile);
+}
+
+// The playback of Thursday 2024-02-08 on Friday 09:14, the plate's first ranking page answering at 09:14:30
+// or at 09:16: the live ranking is stored under Thursday by the clock when it came, so only the one that came
+// before 09:15 is.
+TEST_F(SectorPlaybackWindowTest, TheRankingIsStoredByTheClockWhenItCame) {
+    const std::string file = DataFilePath("开盘啦数据/ab/2024-02-08.txt");
+    const std::string live = "/" + KaiPanLaHostName(KaiPanLaHost::kLive) + "/w1/api/index.php";
+    for (const bool beforeNineFifteen : {true, false}) {
+        SCOPED_TRACE(beforeNineFifteen ? "came at 09:14:30" : "came at 09:16");
+        ASSERT_TRUE(WriteDataFile(file, "300009^机器人"));
+        SetTestClock(MakeDateTime(2024, 2, 9, 9, 14));
+        tradingDaysText.Set("2024-02-08\r\n2024-02-07");
+        currentTradingDate.Set("2024-02-08");
+        window_->Control<KitMultiButton>("多功能按钮_开始时间")->SetCaption("2024-02-08");
+        HeldAnswer firstPage;
+        server_.Handle("GET", live, "a=ZhiShuStockList_W8&Index=000&PlateID=801001&apiv=w21",
+                       firstPage.Handler(OkAnswer(R"({"list":[["300001","丁",0,0,"机器人、芯片"]]})")));
+        Stocks()->DeleteAllRows();
+        Play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return firstPage.Seen() == 1; }, 10000));
+        SetTestClock(beforeNineFifteen ? MakeDateTime(2024, 2, 9, 9, 14, 30)
+                                       : MakeDateTime(2024, 2, 9, 9, 16));
+        firstPage.Release();
+        ASSERT_TRUE(WaitForWorkersToEnd());
+        QCoreApplication::processEvents();
+        EXPECT_GT(Stocks()->RowCount(), 0);
+        EXPECT_EQ(ReadDataFile(file),
+                  beforeNineFifteen ? "300001^机器人、芯片\r\n600000^银行" : "300009^机器人");
     }
 }
 
