@@ -180,6 +180,15 @@ std::string LimitUpDayMark(const JsonReader& cache, std::string_view day) {
     return text;
 }
 
+std::vector<std::string> StoredThemeCells(const JsonReader& cache, std::string_view day, std::size_t most) {
+    const JsonPath list = JsonPath().Key(kLimitUpThemesMember).Key(day);
+    std::vector<std::string> cells;
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(cache.GetCount(list), 0)), most);
+    cells.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) cells.push_back(cache.GetText(JsonPath(list).Index(i).Key("tcmc")));
+    return cells;
+}
+
 void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& built,
                      std::string_view mark) {
     ReplaceDay(cache, kLimitUpCacheMember, day, "{}");
@@ -222,17 +231,6 @@ bool IsWholeDay(std::string_view day, const LimitUpDay& built, const CacheDates&
 std::string DayMark(std::string_view day, const LimitUpDay& built, const CacheDates& dates) {
     if (IsCacheDayInProgress(day, dates)) return "假";
     return built.surgeOk && built.boardOk ? "真" : "假";
-}
-
-// The theme list a cache holds for the day, every entry.
-std::vector<std::string> StoredThemeCells(const JsonReader& cache, std::string_view day) {
-    const JsonPath list = JsonPath().Key(kLimitUpThemesMember).Key(day);
-    std::vector<std::string> cells;
-    const int n = cache.GetCount(list);
-    cells.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        cells.push_back(cache.GetText(JsonPath(list).Index(std::size_t(i)).Key("tcmc")));
-    return cells;
 }
 
 // Whether a build gives way to a day stored final: a dated build that is not final does (a slower load whose

@@ -91,6 +91,10 @@ bool IsStoredTheme(std::string_view plate);
 // a mark of any other type reads as "" (not complete, built again). A day marked "真" that files stocks
 // under themes but lists no theme reads "假": its themes did not come, it is asked again.
 std::string LimitUpDayMark(const JsonReader& cache, std::string_view day);
+// The day's theme list as the limit-up cache holds it ("theme[count]" texts), at most `most` entries; none
+// when the cache lacks the day.
+std::vector<std::string> StoredThemeCells(const JsonReader& cache, std::string_view day,
+                                          std::size_t most = static_cast<std::size_t>(-1));
 // Replaces the day (stocks, theme list, mark) in the limit-up cache document.
 void StoreLimitUpDay(JsonReader& cache, std::string_view day, const LimitUpDay& built, std::string_view mark);
 // Replaces the day in the ladder document.

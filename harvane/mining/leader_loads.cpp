@@ -153,13 +153,8 @@ std::optional<std::vector<std::string>> CachedRankingCells(const JsonReader& ran
 
 std::optional<std::vector<std::string>> CachedXuanGuBaoCells(const JsonReader& limitUpCache,
                                                              std::string_view day) {
-    const JsonPath dayPath = JsonPath().Key(kLimitUpThemesMember).Key(day);
-    if (!limitUpCache.HasPath(dayPath)) return std::nullopt;
-    std::vector<std::string> cells;
-    const int n = std::min(limitUpCache.GetCount(dayPath), kLeaderGridThemes);
-    for (int j = 0; j < n; ++j)
-        cells.push_back(limitUpCache.GetText(JsonPath(dayPath).Index(size_t(j)).Key("tcmc")));
-    return cells;
+    if (!limitUpCache.HasPath(JsonPath().Key(kLimitUpThemesMember).Key(day))) return std::nullopt;
+    return StoredThemeCells(limitUpCache, day, kLeaderGridThemes);
 }
 
 bool IsCachedDayAskedAgain(std::string_view day, std::string_view mark, const CacheDates& dates) {
